@@ -1,0 +1,54 @@
+# Shared build settings and helpers for every folder of the suite.
+
+set(CMAKE_AUTOMOC ON)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui)
+if(NOT ZANT_CORE_ONLY)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Multimedia Test)
+endif()
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(ZANT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(ZANT_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# zant_library(NAME [QT Widgets ...] [LIBS ...]): one library per folder, made of
+# every .cpp/.h in that folder (sub-folders are libraries of their own).
+function(zant_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS;QT" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  foreach(q IN LISTS ARG_QT)
+    target_link_libraries(${name} PUBLIC Qt6::${q})
+  endforeach()
+endfunction()
+
+# zant_test(NAME [GUI] [SOURCES ...] [LIBS ...]): one GoogleTest binary, one CTest entry.
+# Without SOURCES it takes every .cpp of the current folder. GUI tests get a QApplication
+# on the offscreen platform; every test gets private settings, data, documents and temp
+# folders (tests/support).
+function(zant_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE zant_test_main_gui ${ARG_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE zant_test_main ${ARG_LIBS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANT_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,480 @@
+#include "Bitmap32.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Arith.h"
+#include "Errors.h"
+
+namespace zant {
+
+bool BitmapSizeAllowed(int64_t width, int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
+         width * height <= kMaxBitmapPixels;
+}
+
+TColor32 BlendColor32(TColor32 f, TColor32 b, uint32_t a) {
+  if (a >= 255) return f;
+  if (a == 0) return b;
+  const uint32_t na = 255 - a;
+  TColor32 r = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t fc = (f >> shift) & 0xFF;
+    const uint32_t bc = (b >> shift) & 0xFF;
+    r |= ((fc * a + bc * na + 127) / 255) << shift;
+  }
+  return r;
+}
+
+TColor32 MergeColor32(TColor32 f, TColor32 b, uint32_t a) {
+  if (a >= 255) return SetAlpha(f, 255);
+  if (a == 0) return b;
+  const uint32_t ba = AlphaComponent(b);
+  if (ba == 0) return SetAlpha(f, uint8_t(a));
+  // Weight of the target is its alpha scaled by what the source leaves through.
+  const uint32_t bw = (ba * (255 - a) + 127) / 255;
+  const uint32_t ra = a + bw;
+  TColor32 r = ra << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t fc = (f >> shift) & 0xFF;
+    const uint32_t bc = (b >> shift) & 0xFF;
+    r |= ((fc * a + bc * bw + ra / 2) / ra) << shift;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+TBitmap32::TBitmap32(int32_t width, int32_t height) { SetSize(width, height); }
+
+TBitmap32::TBitmap32(const TBitmap32& other) { Assign(other); }
+
+TBitmap32& TBitmap32::operator=(const TBitmap32& other) {
+  if (this != &other) Assign(other);
+  return *this;
+}
+
+TBitmap32::TBitmap32(TBitmap32&& other) noexcept
+    : FWidth(other.FWidth), FHeight(other.FHeight), FBits(std::move(other.FBits)) {
+  CopySettingsFrom(other);
+  other.FWidth = other.FHeight = 0;
+  other.FBits.clear();
+}
+
+TBitmap32& TBitmap32::operator=(TBitmap32&& other) noexcept {
+  if (this != &other) {
+    FWidth = other.FWidth;
+    FHeight = other.FHeight;
+    FBits = std::move(other.FBits);
+    CopySettingsFrom(other);
+    other.FWidth = other.FHeight = 0;
+    other.FBits.clear();
+  }
+  return *this;
+}
+
+void TBitmap32::CopySettingsFrom(const TBitmap32& o) {
+  DrawMode = o.DrawMode;
+  CombineMode = o.CombineMode;
+  MasterAlpha = o.MasterAlpha;
+  OuterColor = o.OuterColor;
+  Resampler = o.Resampler;
+  Font = o.Font;
+}
+
+bool TBitmap32::SetSize(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) {
+    const bool changed = !Empty();
+    FWidth = FHeight = 0;
+    FBits.clear();
+    FBits.shrink_to_fit();
+    return changed;
+  }
+  if (!BitmapSizeAllowed(width, height))
+    throw EBitmapSize("picture too large: " + std::to_string(width) + " x " + std::to_string(height));
+  const bool changed = width != FWidth || height != FHeight;
+  FWidth = width;
+  FHeight = height;
+  FBits.assign(size_t(width) * size_t(height), 0);
+  return changed;
+}
+
+void TBitmap32::Assign(const TBitmap32& source) {
+  if (this == &source) return;
+  FWidth = source.FWidth;
+  FHeight = source.FHeight;
+  FBits = source.FBits;
+  CopySettingsFrom(source);
+}
+
+TColor32 TBitmap32::PixelS(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return 0;
+  return Pixel(x, y);
+}
+
+void TBitmap32::SetPixelS(int32_t x, int32_t y, TColor32 c) {
+  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return;
+  SetPixel(x, y, c);
+}
+
+// ---------------------------------------------------------------- filling
+
+void TBitmap32::Clear(TColor32 color) { std::fill(FBits.begin(), FBits.end(), color); }
+
+void TBitmap32::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor32 color) {
+  const TRect r = IntersectRect(TRect{x1, y1, x2, y2}, BoundsRect());
+  for (int32_t y = r.Top; y < r.Bottom; ++y) std::fill(ScanLine(y) + r.Left, ScanLine(y) + r.Right, color);
+}
+
+void TBitmap32::FillRectTS(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor32 color) {
+  const TRect r = IntersectRect(TRect{x1, y1, x2, y2}, BoundsRect());
+  const uint32_t a = AlphaComponent(color);
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    TColor32* p = ScanLine(y);
+    for (int32_t x = r.Left; x < r.Right; ++x)
+      p[x] = CombineMode == TCombineMode::cmMerge ? MergeColor32(color, p[x], a) : BlendColor32(color, p[x], a);
+  }
+}
+
+void TBitmap32::FrameRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor32 color) {
+  if (x2 <= x1 || y2 <= y1) return;
+  HorzLine(x1, y1, x2 - 1, color);
+  HorzLine(x1, y2 - 1, x2 - 1, color);
+  VertLine(x1, y1, y2 - 1, color);
+  VertLine(x2 - 1, y1, y2 - 1, color);
+}
+
+void TBitmap32::HorzLine(int32_t x1, int32_t y, int32_t x2, TColor32 color) {
+  if (x1 > x2) std::swap(x1, x2);
+  FillRect(x1, y, x2 + 1, y + 1, color);
+}
+
+void TBitmap32::VertLine(int32_t x, int32_t y1, int32_t y2, TColor32 color) {
+  if (y1 > y2) std::swap(y1, y2);
+  FillRect(x, y1, x + 1, y2 + 1, color);
+}
+
+void TBitmap32::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor32 color, bool drawLastPixel) {
+  // Bresenham; each point is clipped on its own so long lines far outside stay cheap
+  // enough for the sizes the programs draw.
+  int64_t dx = std::llabs(int64_t(x2) - x1), dy = -std::llabs(int64_t(y2) - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int64_t err = dx + dy;
+  int64_t x = x1, y = y1;
+  while (true) {
+    const bool last = x == x2 && y == y2;
+    if (!last || drawLastPixel) SetPixelS(int32_t(x), int32_t(y), color);
+    if (last) break;
+    const int64_t e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+}
+
+void TBitmap32::ResetAlpha(uint8_t alpha) {
+  const TColor32 a = TColor32(alpha) << 24;
+  for (TColor32& p : FBits) p = (p & 0x00FFFFFFu) | a;
+}
+
+// ---------------------------------------------------------------- drawing
+
+namespace {
+
+// Puts one source pixel onto a target pixel by the source's settings.
+struct Combiner {
+  TDrawMode mode;
+  TCombineMode combine;
+  uint32_t master;
+  TColor32 outerRgb;
+
+  explicit Combiner(const TBitmap32& s)
+      : mode(s.DrawMode), combine(s.CombineMode), master(s.MasterAlpha), outerRgb(s.OuterColor & 0x00FFFFFFu) {}
+
+  void Put(TColor32 s, TColor32& d) const {
+    switch (mode) {
+      case TDrawMode::dmOpaque:
+        d = s;
+        return;
+      case TDrawMode::dmTransparent:
+        if ((s & 0x00FFFFFFu) != outerRgb) d = s;
+        return;
+      case TDrawMode::dmBlend: {
+        const uint32_t a = master == 255 ? AlphaComponent(s) : EffectiveAlpha(AlphaComponent(s), master);
+        if (a == 0) return;
+        d = combine == TCombineMode::cmMerge ? MergeColor32(s, d, a) : BlendColor32(s, d, a);
+        return;
+      }
+    }
+  }
+
+  void PutRow(const TColor32* s, TColor32* d, int32_t n) const {
+    if (mode == TDrawMode::dmOpaque) {
+      std::copy(s, s + n, d);
+      return;
+    }
+    for (int32_t i = 0; i < n; ++i) Put(s[i], d[i]);
+  }
+};
+
+inline TColor32 Lerp2(TColor32 a, TColor32 b, uint32_t w /* 0..256 weight of b */) {
+  const uint32_t rbA = a & 0x00FF00FFu, gaA = (a >> 8) & 0x00FF00FFu;
+  const uint32_t rbB = b & 0x00FF00FFu, gaB = (b >> 8) & 0x00FF00FFu;
+  const uint32_t rb = ((rbA * (256 - w) + rbB * w) >> 8) & 0x00FF00FFu;
+  const uint32_t ga = ((gaA * (256 - w) + gaB * w) >> 8) & 0x00FF00FFu;
+  return rb | (ga << 8);
+}
+
+inline double CubicWeight(double t) {
+  // Catmull-Rom (a = -0.5)
+  t = std::fabs(t);
+  if (t < 1) return (1.5 * t - 2.5) * t * t + 1;
+  if (t < 2) return ((-0.5 * t + 2.5) * t - 4) * t + 2;
+  return 0;
+}
+
+}  // namespace
+
+void TBitmap32::DrawTo(TBitmap32& target, int32_t x, int32_t y) const {
+  DrawTo(target, x, y, BoundsRect());
+}
+
+void TBitmap32::DrawTo(TBitmap32& target, int32_t x, int32_t y, const TRect& sourceRect) const {
+  TRect src = IntersectRect(sourceRect, BoundsRect());
+  if (src.IsEmpty() || target.Empty()) return;
+  // Move the destination with whatever the source clip cut from the left and top.
+  int64_t dx = int64_t(x) + (src.Left - sourceRect.Left);
+  int64_t dy = int64_t(y) + (src.Top - sourceRect.Top);
+  int64_t x0 = std::max<int64_t>(dx, 0), y0 = std::max<int64_t>(dy, 0);
+  int64_t x1 = std::min<int64_t>(dx + src.Width(), target.Width());
+  int64_t y1 = std::min<int64_t>(dy + src.Height(), target.Height());
+  if (x1 <= x0 || y1 <= y0) return;
+  const Combiner c(*this);
+  const int32_t n = int32_t(x1 - x0);
+  for (int64_t ty = y0; ty < y1; ++ty) {
+    const TColor32* s = ScanLine(int32_t(src.Top + (ty - dy))) + (src.Left + (x0 - dx));
+    c.PutRow(s, target.ScanLine(int32_t(ty)) + x0, n);
+  }
+}
+
+void TBitmap32::DrawTo(TBitmap32& target, const TRect& destRect) const {
+  DrawTo(target, destRect, BoundsRect());
+}
+
+void TBitmap32::DrawTo(TBitmap32& target, const TRect& destRect, const TRect& sourceRect) const {
+  if (destRect.IsEmpty() || sourceRect.IsEmpty()) return;
+  if (destRect.Width() == sourceRect.Width() && destRect.Height() == sourceRect.Height()) {
+    DrawTo(target, destRect.Left, destRect.Top, sourceRect);
+    return;
+  }
+  const TRect src = IntersectRect(sourceRect, BoundsRect());
+  if (src.IsEmpty()) return;
+  // Shrink the destination in proportion to what was cut from the source.
+  const double sx = double(destRect.Width()) / sourceRect.Width();
+  const double sy = double(destRect.Height()) / sourceRect.Height();
+  const TFloatRect dst{destRect.Left + (src.Left - sourceRect.Left) * sx, destRect.Top + (src.Top - sourceRect.Top) * sy,
+                       destRect.Left + (src.Right - sourceRect.Left) * sx, destRect.Top + (src.Bottom - sourceRect.Top) * sy};
+  if (src == BoundsRect()) {
+    DrawTo(target, dst, target.BoundsRect());
+  } else {
+    TBitmap32 part;
+    part.CopySettingsFrom(*this);
+    part.SetSize(src.Width(), src.Height());
+    for (int32_t yy = 0; yy < src.Height(); ++yy)
+      std::copy_n(ScanLine(src.Top + yy) + src.Left, src.Width(), part.ScanLine(yy));
+    part.DrawTo(target, dst, target.BoundsRect());
+  }
+}
+
+void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip) const {
+  if (Empty() || target.Empty()) return;
+  const double dw = d.Right - d.Left, dh = d.Bottom - d.Top;
+  if (!(dw > 0) || !(dh > 0)) return;
+  const TRect area = IntersectRect(clip, target.BoundsRect());
+  if (area.IsEmpty()) return;
+  // Target pixels whose centres fall inside the destination rectangle.
+  const int64_t px0 = std::max<int64_t>(area.Left, int64_t(std::ceil(d.Left - 0.5)));
+  const int64_t px1 = std::min<int64_t>(area.Right, int64_t(std::ceil(d.Right - 0.5)));
+  const int64_t py0 = std::max<int64_t>(area.Top, int64_t(std::ceil(d.Top - 0.5)));
+  const int64_t py1 = std::min<int64_t>(area.Bottom, int64_t(std::ceil(d.Bottom - 0.5)));
+  if (px1 <= px0 || py1 <= py0) return;
+  const double scaleX = FWidth / dw, scaleY = FHeight / dh;
+  const int32_t n = int32_t(px1 - px0);
+  const Combiner c(*this);
+  std::vector<TColor32> row(size_t(n), 0);
+
+  if (Resampler == TResamplerKind::Nearest) {
+    std::vector<int32_t> xs(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+      const double sx = (px0 + i + 0.5 - d.Left) * scaleX;
+      xs[size_t(i)] = std::clamp<int32_t>(int32_t(std::floor(sx)), 0, FWidth - 1);
+    }
+    for (int64_t py = py0; py < py1; ++py) {
+      const double sy = (py + 0.5 - d.Top) * scaleY;
+      const TColor32* s = ScanLine(std::clamp<int32_t>(int32_t(std::floor(sy)), 0, FHeight - 1));
+      for (int32_t i = 0; i < n; ++i) row[size_t(i)] = s[xs[size_t(i)]];
+      c.PutRow(row.data(), target.ScanLine(int32_t(py)) + px0, n);
+    }
+    return;
+  }
+
+  if (Resampler == TResamplerKind::Linear) {
+    std::vector<int32_t> xa(static_cast<size_t>(n)), xb(static_cast<size_t>(n));
+    std::vector<uint32_t> xw(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+      const double sx = std::clamp((px0 + i + 0.5 - d.Left) * scaleX - 0.5, 0.0, double(FWidth - 1));
+      const int32_t ix = int32_t(sx);
+      xa[size_t(i)] = ix;
+      xb[size_t(i)] = std::min(ix + 1, FWidth - 1);
+      xw[size_t(i)] = uint32_t((sx - ix) * 256 + 0.5);
+    }
+    for (int64_t py = py0; py < py1; ++py) {
+      const double sy = std::clamp((py + 0.5 - d.Top) * scaleY - 0.5, 0.0, double(FHeight - 1));
+      const int32_t iy = int32_t(sy);
+      const uint32_t yw = uint32_t((sy - iy) * 256 + 0.5);
+      const TColor32* s0 = ScanLine(iy);
+      const TColor32* s1 = ScanLine(std::min(iy + 1, FHeight - 1));
+      for (int32_t i = 0; i < n; ++i) {
+        const TColor32 top = Lerp2(s0[xa[size_t(i)]], s0[xb[size_t(i)]], xw[size_t(i)]);
+        const TColor32 bottom = Lerp2(s1[xa[size_t(i)]], s1[xb[size_t(i)]], xw[size_t(i)]);
+        row[size_t(i)] = Lerp2(top, bottom, yw);
+      }
+      c.PutRow(row.data(), target.ScanLine(int32_t(py)) + px0, n);
+    }
+    return;
+  }
+
+  // Bicubic (Catmull-Rom), 4 x 4 taps clamped at the edges.
+  std::vector<int32_t> xi(size_t(n) * 4);
+  std::vector<double> xwt(size_t(n) * 4);
+  for (int32_t i = 0; i < n; ++i) {
+    const double sx = (px0 + i + 0.5 - d.Left) * scaleX - 0.5;
+    const int32_t ix = int32_t(std::floor(sx));
+    for (int k = 0; k < 4; ++k) {
+      xi[size_t(i) * 4 + k] = std::clamp(ix - 1 + k, 0, FWidth - 1);
+      xwt[size_t(i) * 4 + k] = CubicWeight(sx - (ix - 1 + k));
+    }
+  }
+  for (int64_t py = py0; py < py1; ++py) {
+    const double sy = (py + 0.5 - d.Top) * scaleY - 0.5;
+    const int32_t iy = int32_t(std::floor(sy));
+    const TColor32* rows[4];
+    double yw[4];
+    for (int k = 0; k < 4; ++k) {
+      rows[k] = ScanLine(std::clamp(iy - 1 + k, 0, FHeight - 1));
+      yw[k] = CubicWeight(sy - (iy - 1 + k));
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      double acc[4] = {0, 0, 0, 0};
+      for (int ky = 0; ky < 4; ++ky) {
+        for (int kx = 0; kx < 4; ++kx) {
+          const double w = yw[ky] * xwt[size_t(i) * 4 + kx];
+          const TColor32 p = rows[ky][xi[size_t(i) * 4 + kx]];
+          acc[0] += w * (p & 0xFF);
+          acc[1] += w * ((p >> 8) & 0xFF);
+          acc[2] += w * ((p >> 16) & 0xFF);
+          acc[3] += w * (p >> 24);
+        }
+      }
+      TColor32 out = 0;
+      for (int ch = 0; ch < 4; ++ch) out |= TColor32(Clamp255(int(std::lround(acc[ch])))) << (8 * ch);
+      row[size_t(i)] = out;
+    }
+    c.PutRow(row.data(), target.ScanLine(int32_t(py)) + px0, n);
+  }
+}
+
+void TBitmap32::Tile(const TRect& destRect, const TBitmap32& source) {
+  if (source.Empty()) return;
+  const TRect area = IntersectRect(destRect, BoundsRect());
+  if (area.IsEmpty()) return;
+  for (int64_t y = destRect.Top; y < area.Bottom; y += source.Height()) {
+    if (y + source.Height() <= area.Top) continue;
+    for (int64_t x = destRect.Left; x < area.Right; x += source.Width()) {
+      if (x + source.Width() <= area.Left) continue;
+      // Clip the tile itself to destRect so nothing spills over its right or bottom.
+      const TRect part = IntersectRect(TRect{int32_t(x), int32_t(y), int32_t(x + source.Width()), int32_t(y + source.Height())}, area);
+      source.DrawTo(*this, part.Left, part.Top,
+                    TRect{int32_t(part.Left - x), int32_t(part.Top - y), int32_t(part.Right - x), int32_t(part.Bottom - y)});
+    }
+  }
+}
+
+// ---------------------------------------------------------------- turns and flips
+
+namespace {
+void Finish(TBitmap32& self, TBitmap32* target, TBitmap32&& result) {
+  if (target) {
+    *target = std::move(result);
+  } else {
+    self = std::move(result);
+  }
+}
+}  // namespace
+
+void TBitmap32::RotateClockwise90(TBitmap32* target) {
+  TBitmap32 r;
+  r.CopySettingsFrom(*this);
+  r.SetSize(FHeight, FWidth);
+  for (int32_t y = 0; y < FHeight; ++y) {
+    const TColor32* s = ScanLine(y);
+    for (int32_t x = 0; x < FWidth; ++x) r.SetPixel(FHeight - 1 - y, x, s[x]);
+  }
+  Finish(*this, target, std::move(r));
+}
+
+void TBitmap32::RotateCounterClockwise90(TBitmap32* target) {
+  TBitmap32 r;
+  r.CopySettingsFrom(*this);
+  r.SetSize(FHeight, FWidth);
+  for (int32_t y = 0; y < FHeight; ++y) {
+    const TColor32* s = ScanLine(y);
+    for (int32_t x = 0; x < FWidth; ++x) r.SetPixel(y, FWidth - 1 - x, s[x]);
+  }
+  Finish(*this, target, std::move(r));
+}
+
+void TBitmap32::Rotate180(TBitmap32* target) {
+  TBitmap32 r(*this);
+  std::reverse(r.FBits.begin(), r.FBits.end());
+  Finish(*this, target, std::move(r));
+}
+
+void TBitmap32::FlipHorz(TBitmap32* target) {
+  TBitmap32 r(*this);
+  for (int32_t y = 0; y < FHeight; ++y) std::reverse(r.ScanLine(y), r.ScanLine(y) + FWidth);
+  Finish(*this, target, std::move(r));
+}
+
+void TBitmap32::FlipVert(TBitmap32* target) {
+  TBitmap32 r(*this);
+  for (int32_t y = 0; y < FHeight / 2; ++y) std::swap_ranges(r.ScanLine(y), r.ScanLine(y) + FWidth, r.ScanLine(FHeight - 1 - y));
+  Finish(*this, target, std::move(r));
+}
+
+// ---------------------------------------------------------------- QImage
+
+QImage TBitmap32::View() {
+  if (Empty()) return QImage();
+  return QImage(reinterpret_cast<uchar*>(FBits.data()), FWidth, FHeight, FWidth * 4, QImage::Format_ARGB32);
+}
+
+void TBitmap32::AssignFromQImage(const QImage& image) {
+  if (image.isNull()) {
+    SetSize(0, 0);
+    return;
+  }
+  const QImage src = image.convertToFormat(QImage::Format_ARGB32);
+  SetSize(src.width(), src.height());
+  for (int32_t y = 0; y < FHeight; ++y)
+    std::copy_n(reinterpret_cast<const TColor32*>(src.constScanLine(y)), FWidth, ScanLine(y));
+}
+
+QImage TBitmap32::ToQImage() const {
+  if (Empty()) return QImage();
+  QImage out(FWidth, FHeight, QImage::Format_ARGB32);
+  for (int32_t y = 0; y < FHeight; ++y) std::copy_n(ScanLine(y), FWidth, reinterpret_cast<TColor32*>(out.scanLine(y)));
+  return out;
+}
+
+}  // namespace zant

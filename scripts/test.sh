@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#  1. the whole suite (gcc) with its unit and window tests;
+#  2. the core libraries with AddressSanitizer + UndefinedBehaviorSanitizer (clang),
+#     their tests, and each fuzz target for a few seconds on its seed corpus.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build and test the suite"
+cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANT_BENCH=ON >/dev/null
+cmake --build "$top/build/test" -j "$jobs"
+ctest --test-dir "$top/build/test" -j "$jobs" --output-on-failure
+
+echo "== sanitizer build of the core libraries, their tests and the fuzz targets"
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DZANT_CORE_ONLY=ON -DZANT_SANITIZE=ON -DZANT_FUZZ=ON >/dev/null
+cmake --build "$top/build/asan" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$top/build/asan" -j "$jobs" --output-on-failure
+
+echo "== fuzz targets, a few seconds each on their seed corpus"
+fuzzed=0
+for target in "$top"/build/asan/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  seeds="$top/fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+  "$target" -max_total_time="${ZANT_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 "$work" 2>"$work.log" \
+    || { tail -50 "$work.log"; echo "fuzz target $name failed"; exit 1; }
+  rm -rf "$work" "$work.log"
+  fuzzed=$((fuzzed + 1))
+done
+echo "fuzz targets run: $fuzzed"

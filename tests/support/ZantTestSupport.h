@@ -1,0 +1,19 @@
+// Helpers every test binary shares: the private folder a test run works in and the
+// small fixtures kept under tests/data.
+#pragma once
+
+#include <QString>
+
+namespace zant::test {
+
+// Root of this test run's private folders (settings, shared data, documents, temp);
+// removed when the run ends.
+QString RunFolder();
+
+// A fresh empty folder below RunFolder(), unique per call.
+QString NewFolder(const QString& hint = QStringLiteral("t"));
+
+// Full path of a fixture file under tests/data.
+QString DataPath(const QString& relative);
+
+}  // namespace zant::test
