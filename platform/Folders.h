@@ -1,0 +1,31 @@
+// The folders the Windows suite took from the system, as per-user Linux folders. Each
+// can be moved by an environment variable, which the tests use to run hermetically.
+// Every result is an absolute path ending with "/"; the folder is created when missing
+// (except the documents folder, which is only reported).
+#pragma once
+
+#include <QString>
+
+namespace zant {
+
+// Settings files (the Windows system folder's role): $XDG_CONFIG_HOME/zant/.
+QString ConfigFolder();
+// Shared content (the Common Files folder's role, holding "_ZANTTOOLS_/"):
+// $XDG_DATA_HOME/zant/, seeded from the installed content when first used.
+QString CommonFilesFolder();
+// The user's documents folder: $ZANT_DOCUMENTS_DIR, else the desktop's documents
+// location, else the home folder.
+QString DocumentsFolder();
+// A private per-user temp folder (mode 0700): $ZANT_TEMP_DIR, else <system temp>/zant-<uid>/.
+QString TempFolder();
+// The folder of the running program (its read-only install folder): $ZANT_PROGRAM_DIR,
+// else the executable's folder.
+QString ProgramFolder();
+// The installed read-only shared content, copied into CommonFilesFolder on first use:
+// $ZANT_CONTENT_DIR, else <prefix>/share/zant/content, else the source tree's content/.
+QString InstalledContentFolder();
+
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool ForceFolder(const QString& dir);
+
+}  // namespace zant

@@ -1,0 +1,85 @@
+// Picture files in and out of 32-bit bitmaps: the formats the suite's programs open and
+// save. Formats are recognised by their content (magic bytes) first and the extension
+// second. Every reader checks sizes and counts before allocating (kMaxBitmapSide,
+// kMaxBitmapPixels) and never reads past its input; garbage gives an error, never a crash.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "Bitmap32.h"
+
+namespace zant {
+
+enum class TPictureFormat {
+  Unknown, Jpeg, Png, Bmp, Gif, Tiff, Pcx, Wbmp, Tga, Jpeg2000, Raw, Pdf
+};
+
+struct TLoadOptions {
+  // When above 0, the reader may deliver a smaller picture whose sides are still at
+  // least this size (JPEG DCT scaling by 1/2, 1/4, 1/8; RAW embedded thumbnail).
+  // 0 loads the full picture.
+  int32_t MinWidth = 0;
+  int32_t MinHeight = 0;
+  // For camera RAW files: take the embedded preview instead of developing the file.
+  bool RawThumbnail = false;
+};
+
+struct TLoadResult {
+  bool Ok = false;
+  TPictureFormat Format = TPictureFormat::Unknown;
+  QString Error;          // a sentence for the user (English technical detail), when !Ok
+  int32_t FullWidth = 0;  // the picture's size in the file (before any scaling)
+  int32_t FullHeight = 0;
+  bool HasAlpha = false;  // the file carried an alpha channel
+};
+
+// Pixels arrive with alpha 255 unless the file carries alpha (PNG, TGA, 32-bit BMP,
+// TIFF with alpha, GIF transparency as alpha 0). CMYK and YCCK JPEGs load with correct
+// colours. On failure the bitmap is emptied.
+TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options = {});
+TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options = {},
+                                  const QString& nameHint = QString());
+// Format by magic bytes, else by the extension of nameHint.
+TPictureFormat DetectPictureFormat(const QByteArray& head, const QString& nameHint = QString());
+// The extensions (lower case, with dot) that LoadPicture understands.
+QStringList ReadablePictureExtensions();
+
+struct TSaveOptions {
+  int Quality = 80;       // JPEG quality 1..100 (also the JPEG pages of PDF)
+  int DpiX = 0;           // JPEG / PNG / BMP / TIFF density; 0 writes none
+  int DpiY = 0;
+  bool KeepAlpha = false; // PNG, TIFF, 32-bit BMP: write the alpha channel
+  int BmpBitCount = 24;   // 24, 32 or 8 (8: palette by median cut / exact when <= 256 colours)
+};
+
+// Saves by the lower-cased extension of fileName: .jpg .jpeg .png .bmp .gif .tif .tiff
+// .pcx .wbmp .pdf. The file is replaced atomically; the result is the writer's own
+// (false and the old file untouched on any failure; error filled when given).
+bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOptions& options = {},
+                 QString* error = nullptr);
+// Encodes into memory in the given format (not Unknown / Raw / Jpeg2000).
+bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& out,
+                   const TSaveOptions& options = {}, QString* error = nullptr);
+
+// ---- JPEG specifics (libjpeg-turbo), used by the editor's JPEG unit and the SWF maker.
+// Reads the size and component count without decoding; false when not a JPEG.
+bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components);
+
+// ---- animated GIF
+struct TGifFrame {
+  TBitmap32 Picture;       // opaque pixels; quantised to 256 colours when written
+  int DelayCentiseconds = 10;
+};
+// Writes every frame in order; loopCount 0 loops for ever. Atomic like SavePicture.
+bool SaveAnimatedGif(const std::vector<TGifFrame>& frames, const QString& fileName, int loopCount = 0,
+                     QString* error = nullptr);
+
+// ---- PDF of JPEG pages: each page as large as its picture (in points, one pixel one
+// point) showing the picture encoded as JPEG with the given quality.
+bool SaveJpegPdf(const std::vector<const TBitmap32*>& pages, const QString& fileName, int quality = 100,
+                 QString* error = nullptr);
+
+}  // namespace zant

@@ -1,0 +1,163 @@
+#include "Dialogs.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace zant {
+namespace {
+
+class TQtDialogService : public IDialogService {
+ public:
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
+                 TMsgIcon icon) override {
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+      case TMsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+      case TMsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+      case TMsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+      case TMsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+      case TMsgIcon::None: break;
+    }
+    switch (buttons) {
+      case TMsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+      case TMsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+      case TMsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+      case TMsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+      case QMessageBox::Ok: return idOk;
+      case QMessageBox::Yes: return idYes;
+      case QMessageBox::No: return idNo;
+      case QMessageBox::Cancel: return idCancel;
+      default:
+        return buttons == TMsgButtons::OK ? idOk : (buttons == TMsgButtons::YesNo ? idNo : idCancel);
+    }
+  }
+
+  bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) override {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok) value = answer;
+    return ok;
+  }
+
+  QStringList OpenFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        bool multiSelect) override {
+    if (multiSelect) return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    const QString one = QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+  }
+
+  QString SaveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                   QString* selectedFilter) override {
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+  }
+
+  QString SelectFolder(QWidget* parent, const QString& caption, const QString& dir) override {
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+  }
+
+  int ExecDialog(QDialog* dialog) override { return dialog->exec(); }
+
+  bool ShellOpen(const QString& target) override {
+    const QUrl url = target.contains(':') && !target.startsWith('/') ? QUrl(target) : QUrl::fromLocalFile(target);
+    return QDesktopServices::openUrl(url);
+  }
+
+  bool StartProgram(const QString& program, const QStringList& arguments) override {
+    return QProcess::startDetached(program, arguments);
+  }
+};
+
+TQtDialogService g_qt;
+IDialogService* g_current = nullptr;
+
+}  // namespace
+
+IDialogService& Dialogs() { return g_current ? *g_current : g_qt; }
+void SetDialogs(IDialogService* service) { g_current = service; }
+
+// ---------------------------------------------------------------- scripted
+
+int TScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption, TMsgButtons buttons,
+                                 TMsgIcon icon) {
+  shown.push_back({"message", caption, text, buttons, icon});
+  if (!messageAnswers.empty()) {
+    const int a = messageAnswers.front();
+    messageAnswers.pop_front();
+    return a;
+  }
+  return buttons == TMsgButtons::OK ? idOk : (buttons == TMsgButtons::YesNo ? idNo : idCancel);
+}
+
+bool TScriptedDialogs::InputQuery(QWidget*, const QString& caption, const QString& prompt, QString& value) {
+  shown.push_back({"input", caption, prompt});
+  if (inputAnswers.empty()) return false;
+  auto [ok, text] = inputAnswers.front();
+  inputAnswers.pop_front();
+  if (ok) value = text;
+  return ok;
+}
+
+QStringList TScriptedDialogs::OpenFiles(QWidget*, const QString& caption, const QString&, const QString& filter,
+                                        bool) {
+  shown.push_back({"open", caption, filter});
+  if (openAnswers.empty()) return {};
+  QStringList a = openAnswers.front();
+  openAnswers.pop_front();
+  return a;
+}
+
+QString TScriptedDialogs::SaveFile(QWidget*, const QString& caption, const QString&, const QString& filter,
+                                   QString* selectedFilter) {
+  shown.push_back({"save", caption, filter});
+  if (saveAnswers.empty()) return {};
+  QString a = saveAnswers.front();
+  saveAnswers.pop_front();
+  if (selectedFilter && selectedFilter->isEmpty()) *selectedFilter = filter.section(";;", 0, 0);
+  return a;
+}
+
+QString TScriptedDialogs::SelectFolder(QWidget*, const QString& caption, const QString&) {
+  shown.push_back({"folder", caption, {}});
+  if (folderAnswers.empty()) return {};
+  QString a = folderAnswers.front();
+  folderAnswers.pop_front();
+  return a;
+}
+
+int TScriptedDialogs::ExecDialog(QDialog* dialog) {
+  shown.push_back({"dialog", dialog->windowTitle(), dialog->objectName()});
+  if (dialogHandlers.empty()) return QDialog::Rejected;
+  auto handler = std::move(dialogHandlers.front());
+  dialogHandlers.pop_front();
+  return handler(dialog);
+}
+
+bool TScriptedDialogs::ShellOpen(const QString& target) {
+  shown.push_back({"shell", {}, target});
+  return shellResult;
+}
+
+bool TScriptedDialogs::StartProgram(const QString& program, const QStringList& arguments) {
+  shown.push_back({"start", program, arguments.join(' ')});
+  return shellResult;
+}
+
+QStringList TScriptedDialogs::Messages() const {
+  QStringList out;
+  for (const Shown& s : shown)
+    if (s.kind == "message") out << s.text;
+  return out;
+}
+
+}  // namespace zant
