@@ -19,6 +19,7 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD
   -DZANT_CORE_ONLY=ON -DZANT_SANITIZE=ON -DZANT_FUZZ=ON >/dev/null
 cmake --build "$top/build/asan" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$top/build/asan" -j "$jobs" --output-on-failure
 
