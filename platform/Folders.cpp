@@ -1,0 +1,137 @@
+#include "Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zant {
+namespace {
+
+QString EnvPath(const char* name) {
+  const QByteArray value = qgetenv(name);
+  return value.isEmpty() ? QString() : QFile::decodeName(value);
+}
+
+QString WithSlash(const QString& dir) {
+  QString path = QDir::cleanPath(QDir(dir).absolutePath());
+  if (!path.endsWith('/')) path += '/';
+  return path;
+}
+
+QString HomeFolder() {
+  const QString home = EnvPath("HOME");
+  return home.isEmpty() ? QDir::homePath() : home;
+}
+
+// A folder only this user may enter: created with mode 0700, or an existing one we own
+// that is tightened to 0700. Anything else (a link, another user's folder) is refused.
+bool PrivateFolder(const QString& dir) {
+  const QByteArray path = QFile::encodeName(dir);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0) return false;
+  return true;
+}
+
+// Copies every file of source that target lacks; what the user already has stays.
+void SeedFolder(const QString& source, const QString& target) {
+  QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  const QDir root(source);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString dest = target + root.relativeFilePath(file);
+    if (QFileInfo::exists(dest)) continue;
+    QDir().mkpath(QFileInfo(dest).absolutePath());
+    QFile::copy(file, dest);
+  }
+}
+
+}  // namespace
+
+bool ForceFolder(const QString& dir) {
+  if (dir.isEmpty()) return false;
+  return QDir().mkpath(dir) && QFileInfo(dir).isDir();
+}
+
+QString ConfigFolder() {
+  QString base = EnvPath("XDG_CONFIG_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = HomeFolder() + "/.config";
+  const QString dir = WithSlash(base + "/zant");
+  ForceFolder(dir);
+  return dir;
+}
+
+QString CommonFilesFolder() {
+  QString base = EnvPath("XDG_DATA_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = HomeFolder() + "/.local/share";
+  const QString dir = WithSlash(base + "/zant");
+  ForceFolder(dir);
+  // Seeding walks the installed content once per program run and folder.
+  static std::mutex mutex;
+  static QStringList seeded;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (!seeded.contains(dir)) {
+    seeded << dir;
+    const QString content = InstalledContentFolder();
+    if (!content.isEmpty() && QFileInfo(content).isDir() && WithSlash(content) != dir) SeedFolder(content, dir);
+  }
+  return dir;
+}
+
+QString DocumentsFolder() {
+  const QString env = EnvPath("ZANT_DOCUMENTS_DIR");
+  if (!env.isEmpty()) return WithSlash(env);
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!docs.isEmpty() && QFileInfo(docs).isDir()) return WithSlash(docs);
+  return WithSlash(HomeFolder());
+}
+
+QString TempFolder() {
+  const QString env = EnvPath("ZANT_TEMP_DIR");
+  if (!env.isEmpty()) {
+    const QString dir = WithSlash(env);
+    ForceFolder(dir);
+    ::chmod(QFile::encodeName(dir).constData(), 0700);
+    return dir;
+  }
+  const QString dir = WithSlash(QDir::tempPath() + "/zant-" + QString::number(::geteuid()));
+  if (PrivateFolder(dir)) return dir;
+  // Someone else holds the usual name: fall back to a fresh private folder for this run.
+  static QTemporaryDir fallback(QDir::tempPath() + "/zant-" + QString::number(::geteuid()) + "-XXXXXX");
+  return WithSlash(fallback.path());
+}
+
+QString ProgramFolder() {
+  const QString env = EnvPath("ZANT_PROGRAM_DIR");
+  QString dir = env;
+  if (dir.isEmpty() && QCoreApplication::instance()) dir = QCoreApplication::applicationDirPath();
+  if (dir.isEmpty()) dir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+  dir = WithSlash(dir);
+  ForceFolder(dir);
+  return dir;
+}
+
+QString InstalledContentFolder() {
+  const QString env = EnvPath("ZANT_CONTENT_DIR");
+  if (!env.isEmpty()) return WithSlash(env);
+  QStringList candidates;
+  QString exeDir;
+  if (QCoreApplication::instance()) exeDir = QCoreApplication::applicationDirPath();
+  if (!exeDir.isEmpty()) candidates << exeDir + "/../share/zant/content";
+  // A program run from its build folder finds the content of the source tree it was built from.
+  candidates << QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../content";
+  for (const QString& c : candidates)
+    if (QFileInfo(c).isDir()) return WithSlash(c);
+  return QString();
+}
+
+}  // namespace zant
