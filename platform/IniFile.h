@@ -60,6 +60,7 @@ class TIniFile {
   QString FFileName;
   std::vector<Section> FSections;
   bool FModified = false;
+  bool FUnreadable = false;  // a file exists that could not be read: never overwrite it
 };
 
 }  // namespace zant
