@@ -1,0 +1,250 @@
+#include "pqGR32_JPEG.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "Arith.h"
+
+namespace zant {
+
+namespace {
+
+// The stages a failure is reported in, as the error text names them.
+enum TStage { stInit = 0, stParams = 1, stRead = 2, stSave = 3 };
+const char* const kStageTexts[] = {"initialising for", "reading parameters of", "reading", "Saving"};
+
+// Photos larger than this are not JPEG files the editor can hold anyway.
+constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
+
+struct TErrorMgr {
+  jpeg_error_mgr pub;
+  jmp_buf jump;
+};
+
+void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<TErrorMgr*>(cinfo->err)->jump, 1); }
+void NoOutput(j_common_ptr) {}
+
+// What a codec run reports back; plain data only, because the codec leaves by longjmp.
+struct TCodecResult {
+  int stage = stInit;
+  int code = 0;
+  char text[JMSG_LENGTH_MAX] = {};
+  bool tooLarge = false;
+  int width = 0;
+  int height = 0;
+  int components = 0;
+  bool adobe = false;            // an Adobe marker: real CMYK / YCCK ink values
+  unsigned char* pixels = nullptr;  // width * height * 4 bytes (malloc), decoder only
+};
+
+// Decodes into 4 bytes per pixel: B, G, R, 255 for one- and three-channel files, the
+// four raw channels (after YCCK -> CMYK) for four-channel files. Every other channel
+// count is refused by the codec's colour conversion. No C++ object lives in this frame,
+// so leaving it by longjmp is safe.
+bool DecodeJpeg(const unsigned char* data, unsigned long size, TCodecResult& out) {
+  jpeg_decompress_struct cinfo;
+  TErrorMgr err;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  volatile int stage = stInit;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = ErrorExit;
+  err.pub.output_message = NoOutput;
+  if (setjmp(err.jump)) {
+    out.stage = stage;
+    out.code = err.pub.msg_code;
+    (*err.pub.format_message)(reinterpret_cast<j_common_ptr>(&cinfo), out.text);
+    jpeg_destroy_decompress(&cinfo);
+    std::free(out.pixels);
+    out.pixels = nullptr;
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  stage = stParams;
+  jpeg_mem_src(&cinfo, data, size);
+  jpeg_read_header(&cinfo, TRUE);
+  out.width = int(cinfo.image_width);
+  out.height = int(cinfo.image_height);
+  out.components = cinfo.num_components;
+  out.adobe = cinfo.saw_Adobe_marker;
+  if (!BitmapSizeAllowed(out.width, out.height)) {
+    out.tooLarge = true;
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  stage = stRead;
+  cinfo.out_color_space = cinfo.num_components == 4 ? JCS_CMYK : JCS_EXT_BGRX;
+  jpeg_start_decompress(&cinfo);
+  const size_t stride = size_t(out.width) * 4;
+  out.pixels = static_cast<unsigned char*>(std::malloc(stride * size_t(out.height)));
+  if (!out.pixels) {
+    std::snprintf(out.text, sizeof out.text, "Out of memory");
+    out.code = JERR_OUT_OF_MEMORY;
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = out.pixels + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+// Encodes B, G, R, x pixels as a three-channel YCbCr JPEG into a malloc'd buffer.
+bool EncodeJpeg(const unsigned char* pixels, int width, int height, int quality, unsigned char** buffer,
+                unsigned long* size, TCodecResult& out) {
+  jpeg_compress_struct cinfo;
+  TErrorMgr err;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  volatile int stage = stInit;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = ErrorExit;
+  err.pub.output_message = NoOutput;
+  if (setjmp(err.jump)) {
+    out.stage = stage;
+    out.code = err.pub.msg_code;
+    (*err.pub.format_message)(reinterpret_cast<j_common_ptr>(&cinfo), out.text);
+    jpeg_destroy_compress(&cinfo);
+    std::free(*buffer);
+    *buffer = nullptr;
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  stage = stSave;
+  jpeg_mem_dest(&cinfo, buffer, size);
+  cinfo.image_width = JDIMENSION(width);
+  cinfo.image_height = JDIMENSION(height);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_BGRX;  // the fourth byte (alpha) is ignored
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_colorspace(&cinfo, JCS_YCbCr);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  const size_t stride = size_t(width) * 4;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<unsigned char*>(pixels) + stride * cinfo.next_scanline;
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+uint8_t ClampByte(int v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+// The four-channel path: Y, Cb, Cr, A in memory become R, G, B, A bytes (JFIF colour
+// conversion), which PremultiplyRGBA then turns into premultiplied B, G, R, A.
+void YCbCrAToRGBA(unsigned char* p, size_t count) {
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    const double y = p[0], cb = p[1] - 128.0, cr = p[2] - 128.0;
+    p[0] = ClampByte(int(Round(y + 1.402 * cr)));
+    p[1] = ClampByte(int(Round(y - 0.344136 * cb - 0.714136 * cr)));
+    p[2] = ClampByte(int(Round(y + 1.772 * cb)));
+  }
+}
+
+// Adobe CMYK (ink values stored inverted) to opaque-colour B, G, R with alpha 0.
+void InvertedCmykToBGR0(unsigned char* p, size_t count) {
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    const int c = p[0], m = p[1], y = p[2], k = p[3];
+    p[0] = uint8_t((y * k + 127) / 255);
+    p[1] = uint8_t((m * k + 127) / 255);
+    p[2] = uint8_t((c * k + 127) / 255);
+    p[3] = 0;
+  }
+}
+
+}  // namespace
+
+EIJLError::EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code)
+    : EZantError(QStringLiteral("Error %1 image:\r%2\rError: %3\rIJL Error number: %4")
+                     .arg(stage, fileName, errorText)
+                     .arg(code)
+                     .toStdString()),
+      FCode(code) {}
+
+void PremultiplyRGBA(uint32_t* Pixels, int32_t Width, int32_t Height) {
+  if (!Pixels || Width <= 0 || Height <= 0) return;
+  auto* p = reinterpret_cast<unsigned char*>(Pixels);
+  const size_t count = size_t(Width) * size_t(Height);
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    const unsigned a = p[3];
+    const unsigned first = p[0];
+    p[0] = uint8_t((p[2] * a + 1) >> 8);
+    p[1] = uint8_t((p[1] * a + 1) >> 8);
+    p[2] = uint8_t((first * a + 1) >> 8);
+  }
+}
+
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName) {
+  if (!Bitmap) throw EZantError("Bitmap not initialised");
+  const QFileInfo info(FileName);
+  if (!info.exists() || !info.isFile()) throw EZantError((FileName + "\r" + "does not exist").toStdString());
+  const QString ext = info.suffix().toLower();
+  if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + "is not a JPEG file").toStdString());
+
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
+    throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
+  const QByteArray data = file.readAll();
+
+  TCodecResult r;
+  if (!DecodeJpeg(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()),
+                  r)) {
+    if (r.tooLarge)
+      throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large").arg(FileName).arg(r.width).arg(r.height)
+                            .toStdString());
+    throw EIJLError(kStageTexts[r.stage], FileName, QString::fromLocal8Bit(r.text), r.code);
+  }
+  const size_t count = size_t(r.width) * size_t(r.height);
+  if (r.components == 4) {
+    if (r.adobe) {
+      InvertedCmykToBGR0(r.pixels, count);
+    } else {
+      YCbCrAToRGBA(r.pixels, count);
+      PremultiplyRGBA(reinterpret_cast<uint32_t*>(r.pixels), r.width, r.height);
+    }
+  } else {
+    // Opaque pictures arrive as a GDI copy would leave them: colour with alpha 0.
+    unsigned char* p = r.pixels;
+    for (size_t i = 0; i < count; ++i, p += 4) p[3] = 0;
+  }
+  try {
+    Bitmap->SetSize(r.width, r.height);
+  } catch (...) {
+    std::free(r.pixels);
+    throw;
+  }
+  std::memcpy(Bitmap->Bits(), r.pixels, count * 4);
+  std::free(r.pixels);
+  Bitmap->Changed();
+}
+
+void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality) {
+  if (Bitmap.Empty()) throw EZantError("No image to save");
+  TCodecResult r;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  const int quality = Quality > 100 ? 100 : Quality;
+  if (!EncodeJpeg(reinterpret_cast<const unsigned char*>(Bitmap.Bits()), Bitmap.Width(), Bitmap.Height(), quality,
+                  &buffer, &size, r))
+    throw EIJLError(kStageTexts[r.stage], FileName, QString::fromLocal8Bit(r.text), r.code);
+
+  QSaveFile out(FileName);
+  const bool written = out.open(QIODevice::WriteOnly) &&
+                       out.write(reinterpret_cast<const char*>(buffer), qint64(size)) == qint64(size) &&
+                       out.commit();
+  std::free(buffer);
+  if (!written) throw EZantError((FileName + "\r" + "could not be written").toStdString());
+}
+
+}  // namespace zant
