@@ -1,6 +1,8 @@
 #include "IniFile.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <limits>
 
 #include "Cp949.h"
@@ -84,6 +86,7 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes) {
   // Settings edited with a modern editor may arrive as UTF-8 with its mark.
   const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : FromCp949(bytes);
   Section* current = nullptr;
+  QHash<QString, size_t> indexOf;  // folded section name -> index, so huge files stay linear
   qsizetype start = 0;
   while (start <= text.size()) {
     qsizetype end = text.indexOf('\n', start);
@@ -97,26 +100,32 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes) {
       qsizetype close = trimmed.indexOf(']');
       if (close < 0) close = trimmed.size();
       const QString name = trimmed.mid(1, close - 1).trimmed();
+      if (name.isEmpty()) {
+        // "[]" names nothing a program can ask for; what follows is kept as text.
+        FSections.push_back(Section{QString(), {Entry{QString(), trimmed}}});
+        current = &FSections.back();
+        continue;
+      }
       // A section named twice continues the first one, so nothing of either is lost.
-      current = nullptr;
-      for (Section& s : FSections)
-        if (SameName(s.name, name)) current = &s;
-      if (!current) {
+      const QString folded = name.toCaseFolded();
+      if (const auto it = indexOf.constFind(folded); it != indexOf.constEnd()) {
+        current = &FSections[*it];
+      } else {
+        indexOf.insert(folded, FSections.size());
         FSections.push_back(Section{name, {}});
         current = &FSections.back();
       }
       continue;
     }
-    const qsizetype eq = trimmed.indexOf('=');
-    const bool isKey = !trimmed.startsWith(';') && eq > 0 && !trimmed.left(eq).trimmed().isEmpty();
+    // Lines outside any named section (before the first one) are kept as text in a
+    // nameless section that no lookup finds.
     if (!current) {
-      // Lines before the first section belong to no section; comments there are kept in
-      // a nameless leading section that no lookup finds.
-      if (isKey) continue;
-      if (FSections.empty()) FSections.push_back(Section{QString(), {}});
-      FSections.front().entries.push_back(Entry{QString(), trimmed});
-      continue;
+      FSections.push_back(Section{QString(), {}});
+      current = &FSections.back();
     }
+    const qsizetype eq = trimmed.indexOf('=');
+    const bool isKey = !current->name.isEmpty() && !trimmed.startsWith(';') && eq > 0 &&
+                       !trimmed.left(eq).trimmed().isEmpty();
     // Comments and lines without "=" are kept as they stand (an entry without a key).
     if (isKey)
       current->entries.push_back(Entry{trimmed.left(eq).trimmed(), trimmed.mid(eq + 1).trimmed()});
@@ -243,9 +252,13 @@ QStringList TIniFile::ReadSections() const {
 
 QStringList TIniFile::ReadSection(const QString& section) const {
   QStringList out;
+  QSet<QString> seen;
   if (const Section* s = FindSection(section.trimmed())) {
     for (const Entry& e : s->entries)
-      if (!e.key.isEmpty() && !out.contains(e.key, Qt::CaseInsensitive)) out << e.key;
+      if (!e.key.isEmpty() && !seen.contains(e.key.toCaseFolded())) {
+        seen.insert(e.key.toCaseFolded());
+        out << e.key;
+      }
   }
   return out;
 }

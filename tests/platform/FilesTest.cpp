@@ -1,0 +1,152 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "FileUtil.h"
+#include "Folders.h"
+#include "ZantTestSupport.h"
+
+using namespace zant;
+
+namespace {
+QByteArray Contents(const QString& path) {
+  QByteArray data;
+  return ReadWholeFile(path, data) ? data : QByteArray("<missing>");
+}
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value) : FName(name), FOld(qgetenv(name)), FHad(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (FHad) qputenv(FName, FOld); else qunsetenv(FName);
+  }
+ private:
+  const char* FName;
+  QByteArray FOld;
+  bool FHad;
+};
+}  // namespace
+
+TEST(FileUtil, AtomicWriteReplacesOrLeavesTheOldFile) {
+  const QString dir = test::NewFolder();
+  const QString path = dir + "/photo.txt";
+  ASSERT_TRUE(WriteFileAtomically(path, "first"));
+  ASSERT_TRUE(WriteFileAtomically(path, "second"));
+  EXPECT_EQ(Contents(path), "second");
+  // A target that cannot be written (a folder stands in its place, or the folder is missing).
+  QDir().mkpath(dir + "/taken");
+  EXPECT_FALSE(WriteFileAtomically(dir + "/taken", "x"));
+  EXPECT_FALSE(WriteFileAtomically(dir + "/missing/file.txt", "x"));
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.txt"});  // no leftovers
+}
+
+TEST(FileUtil, ReplaceViaKeepsOldFileWhenTheWriterFails) {
+  const QString dir = test::NewFolder();
+  const QString path = dir + "/album.jpg";
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  ::chmod(QFile::encodeName(path).constData(), 0640);
+
+  QString seen;
+  // The writer fails after writing half a file.
+  EXPECT_FALSE(ReplaceFileVia(path, [&](const QString& temp) {
+    seen = temp;
+    QFile f(temp);
+    return f.open(QIODevice::WriteOnly) && f.write("partial") > 0 && false;
+  }));
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_FALSE(QFileInfo::exists(seen));
+  EXPECT_EQ(QFileInfo(seen).absolutePath(), dir);  // beside the target, same extension
+  EXPECT_EQ(LowerExt(seen), ".jpg");
+  // The writer says yes but wrote nothing: that is no success either.
+  EXPECT_FALSE(ReplaceFileVia(path, [](const QString&) { return true; }));
+  EXPECT_EQ(Contents(path), "old");
+
+  EXPECT_TRUE(ReplaceFileVia(path, [](const QString& temp) {
+    QFile f(temp);
+    return f.open(QIODevice::WriteOnly) && f.write("new") == 3;
+  }));
+  EXPECT_EQ(Contents(path), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its permissions
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"album.jpg"});
+}
+
+TEST(FileUtil, ReadWholeFileIsBounded) {
+  const QString path = test::NewFolder() + "/ten";
+  ASSERT_TRUE(WriteFileAtomically(path, "0123456789"));
+  QByteArray data("stale");
+  EXPECT_TRUE(ReadWholeFile(path, data, 10));
+  EXPECT_EQ(data, "0123456789");
+  EXPECT_FALSE(ReadWholeFile(path, data, 9));
+  EXPECT_TRUE(data.isEmpty());
+  EXPECT_FALSE(ReadWholeFile(path + "-missing", data));
+  EXPECT_FALSE(ReadWholeFile(QFileInfo(path).absolutePath(), data));  // a folder
+}
+
+TEST(FileUtil, UniqueTempPathsAreNewAndInThePrivateFolder) {
+  const QString a = UniqueTempPath("paste", ".bmp");
+  const QString b = UniqueTempPath("paste", "bmp");
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(a.startsWith(TempFolder() + "paste"));
+  EXPECT_TRUE(a.endsWith(".bmp") && b.endsWith(".bmp"));
+  EXPECT_FALSE(QFileInfo::exists(a));
+}
+
+struct ExtCase { const char* name; const char* ext; };
+class LowerExtTable : public ::testing::TestWithParam<ExtCase> {};
+TEST_P(LowerExtTable, IsTheLastDotOfTheName) { EXPECT_EQ(LowerExt(GetParam().name), GetParam().ext); }
+INSTANTIATE_TEST_SUITE_P(Cases, LowerExtTable, ::testing::Values(
+  ExtCase{"photo.JPG", ".jpg"}, ExtCase{"a.tar.GZ", ".gz"}, ExtCase{"noext", ""},
+  ExtCase{"dir.d/file", ""}, ExtCase{"/x/.hidden", ".hidden"}, ExtCase{"trail.", "."},
+  ExtCase{"C:\\My.Photos\\pic", ""}, ExtCase{"", ""}));
+
+TEST(Folders, FollowTheEnvironmentAndEndWithSlash) {
+  const QString root = test::NewFolder("env");
+  const ScopedEnv config("XDG_CONFIG_HOME", (root + "/cfg").toUtf8());
+  const ScopedEnv data("XDG_DATA_HOME", (root + "/data").toUtf8());
+  const ScopedEnv docs("ZANT_DOCUMENTS_DIR", (root + "/docs").toUtf8());
+  const ScopedEnv program("ZANT_PROGRAM_DIR", (root + "/prog").toUtf8());
+  const ScopedEnv temp("ZANT_TEMP_DIR", (root + "/tmp").toUtf8());
+  const ScopedEnv content("ZANT_CONTENT_DIR", (root + "/content").toUtf8());
+
+  EXPECT_EQ(ConfigFolder(), root + "/cfg/zant/");
+  EXPECT_EQ(DocumentsFolder(), root + "/docs/");
+  EXPECT_EQ(ProgramFolder(), root + "/prog/");
+  EXPECT_EQ(TempFolder(), root + "/tmp/");
+  EXPECT_EQ(InstalledContentFolder(), root + "/content/");
+  EXPECT_TRUE(QFileInfo(root + "/cfg/zant").isDir());
+  EXPECT_FALSE(QFileInfo::exists(root + "/docs"));  // reported, not created
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(TempFolder()).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // Shared content is seeded from the installed content; the user's own files stay.
+  ASSERT_TRUE(ForceFolder(root + "/content/_ZANTTOOLS_/frames"));
+  ASSERT_TRUE(WriteFileAtomically(root + "/content/_ZANTTOOLS_/frames/f1.zfr", "frame"));
+  ASSERT_TRUE(WriteFileAtomically(root + "/content/_ZANTTOOLS_/mine.txt", "installed"));
+  ASSERT_TRUE(ForceFolder(root + "/data/zant/_ZANTTOOLS_"));
+  ASSERT_TRUE(WriteFileAtomically(root + "/data/zant/_ZANTTOOLS_/mine.txt", "edited"));
+  EXPECT_EQ(CommonFilesFolder(), root + "/data/zant/");
+  EXPECT_EQ(Contents(root + "/data/zant/_ZANTTOOLS_/frames/f1.zfr"), "frame");
+  EXPECT_EQ(Contents(root + "/data/zant/_ZANTTOOLS_/mine.txt"), "edited");
+}
+
+TEST(Folders, PrivateTempFolderWithoutOverride) {
+  const QString root = test::NewFolder("sys");
+  const ScopedEnv temp("ZANT_TEMP_DIR", QByteArray());
+  const ScopedEnv system("TMPDIR", root.toUtf8());
+  const QString dir = TempFolder();
+  EXPECT_TRUE(dir.startsWith(root + "/zant-"));
+  EXPECT_TRUE(dir.endsWith('/'));
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(dir.chopped(1)).constData(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+}
