@@ -1,0 +1,195 @@
+#include "uContentClass.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "Errors.h"
+#include "FileUtil.h"
+#include "PictureFile.h"
+
+namespace zant {
+
+namespace {
+
+constexpr qint64 kMaxContentFileBytes = qint64(256) << 20;
+
+// A grey bitmap whose level is the picture's alpha.
+TBitmap32 AlphaAsGrey(const TBitmap32& picture) {
+  TBitmap32 grey(picture.Width(), picture.Height());
+  const size_t n = size_t(picture.Width()) * size_t(picture.Height());
+  const TColor32* s = picture.Bits();
+  TColor32* d = grey.Bits();
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t a = AlphaComponent(s[i]);
+    d[i] = Color32(a, a, a);
+  }
+  return grey;
+}
+
+// Decodes a whole picture file held in memory; an empty bitmap when it is not one.
+TBitmap32 DecodeBlock(const QByteArray& bytes) {
+  TBitmap32 bitmap;
+  if (!LoadPictureFromMemory(bytes, bitmap).Ok) bitmap.Delete();
+  return bitmap;
+}
+
+}  // namespace
+
+int CQelImage::DetectStreamFormat(const QByteArray& data) {
+  const TPictureFormat format = DetectPictureFormat(data.left(64));
+  switch (format) {
+    case TPictureFormat::Unknown: return kFormatUnknown;
+    case TPictureFormat::Jpeg: return kFormatJpeg;
+    case TPictureFormat::Bmp: return kFormatBmp;
+    case TPictureFormat::Png: return kFormatPng;
+    default: return 100 + int(format);  // other formats keep distinct numbers of their own
+  }
+}
+
+void CQelImage::SetPicture(TBitmap32&& picture) {
+  FPicture = std::move(picture);
+  FAlpha.Delete();
+  FHasAlpha = false;
+  FWidth = FPicture.Width();
+  FHeight = FPicture.Height();
+}
+
+void CQelImage::LoadFromFile(const QString& fileName) {
+  if (!QFileInfo(fileName).isFile()) return;
+  const QString ext = LowerExt(fileName);
+  if (ext == ".qimg") {
+    LoadQimgFile(fileName);
+    return;
+  }
+  if (ext == ".qtxt") {
+    LoadQtxtFile(fileName);
+    return;
+  }
+  const bool png = ext == ".png";
+  if (!png && !(ext == ".tga" && FReadTga)) return;
+  try {
+    QByteArray data;
+    if (!ReadWholeFile(fileName, data, kMaxContentFileBytes)) return;
+    // Each reader takes only its own format: a ".png" that holds a JPEG loads nothing.
+    const TPictureFormat wanted = png ? TPictureFormat::Png : TPictureFormat::Tga;
+    if (DetectPictureFormat(data.left(64), fileName) != wanted) return;
+    TBitmap32 loaded;
+    const TLoadResult result = LoadPictureFromMemory(data, loaded, {}, fileName);
+    if (!result.Ok || loaded.Empty()) return;
+    TBitmap32 alpha;
+    if (result.HasAlpha) alpha = AlphaAsGrey(loaded);
+    SetPicture(std::move(loaded));
+    if (result.HasAlpha) {
+      FAlpha = std::move(alpha);
+      FHasAlpha = true;
+    }
+  } catch (const std::exception&) {
+    // A content picture that cannot be read simply shows nothing.
+  }
+}
+
+void CQelImage::LoadQimgFile(const QString& fileName) {
+  QByteArray data;
+  if (!ReadWholeFile(fileName, data, kMaxContentFileBytes)) return;
+  TByteReader stream(data);
+  LoadQimgStream(stream);
+}
+
+void CQelImage::LoadQimgStream(TByteReader& stream) {
+  try {
+    int32_t count = 0;
+    QByteArray block;
+    if (!stream.ReadInt32(count)) return;
+    if (count > 0) {
+      if (count > stream.Remaining() || !stream.ReadBytes(count, block)) return;
+      TBitmap32 picture;
+      const int format = DetectStreamFormat(block);
+      if (format == kFormatJpeg || format == kFormatBmp) {
+        picture = DecodeBlock(block);
+        if (picture.Empty()) return;
+        picture.ResetAlpha(255);  // the colour block is a 24-bit picture
+      }
+      SetPicture(std::move(picture));
+    }
+
+    if (!stream.ReadInt32(count)) return;
+    if (count > 0) {
+      if (count > stream.Remaining() || !stream.ReadBytes(count, block)) return;
+      TBitmap32 mask;
+      const int format = DetectStreamFormat(block);
+      if (format == kFormatBmp || format == kFormatPng) {
+        mask = DecodeBlock(block);
+        if (mask.Empty()) return;
+        // A PNG mask's own transparency counts: its pixels are laid over black first.
+        TBitmap32 flat(mask.Width(), mask.Height());
+        flat.Clear(clBlack32);
+        mask.DrawMode = TDrawMode::dmBlend;
+        if (format == kFormatPng)
+          mask.DrawTo(flat, 0, 0);
+        else
+          flat = std::move(mask);
+        flat.ResetAlpha(255);
+        mask = std::move(flat);
+      }
+      FAlpha = std::move(mask);
+      FHasAlpha = true;
+    }
+  } catch (const std::exception&) {
+    // What was read before the error stays.
+  }
+}
+
+void CQelImage::LoadQtxtFile(const QString& fileName) {
+  QByteArray data;
+  if (!ReadWholeFile(fileName, data, kMaxContentFileBytes))
+    throw EZantError("cannot read the text frame " + fileName.toStdString());
+  LoadQtxtData(data);
+}
+
+void CQelImage::LoadQtxtData(const QByteArray& data) {
+  TByteReader stream(data);
+  TRect r;
+  int32_t count = 0;
+  if (!stream.ReadInt32(r.Left) || !stream.ReadInt32(r.Top) || !stream.ReadInt32(r.Right) ||
+      !stream.ReadInt32(r.Bottom) || !stream.ReadInt32(count))
+    throw EZantError("the text frame file is cut short");
+  QByteArray block;
+  if (count <= 0 || count > stream.Remaining() || !stream.ReadBytes(count, block))
+    throw EZantError("the text frame's picture is missing or cut short");
+  TBitmap32 picture;
+  const TLoadResult result = LoadPictureFromMemory(block, picture);
+  if (!result.Ok || picture.Empty())
+    throw EZantError("the text frame's picture cannot be read: " + result.Error.toStdString());
+  TBitmap32 alpha;
+  if (result.HasAlpha) alpha = AlphaAsGrey(picture);
+  FTextRect = r;
+  SetPicture(std::move(picture));
+  if (result.HasAlpha) {
+    FAlpha = std::move(alpha);
+    FHasAlpha = true;
+  }
+}
+
+void CQelImage::ToBitmap32(TBitmap32& bitmap) const {
+  if (FPicture.Empty()) return;
+  // The picture's own size: FWidth and FHeight are open to callers.
+  const int32_t w = FPicture.Width(), h = FPicture.Height();
+  bitmap.SetSize(w, h);
+  const size_t n = size_t(w) * size_t(h);
+  std::copy_n(FPicture.Bits(), n, bitmap.Bits());
+  TColor32* d = bitmap.Bits();
+  if (!FHasAlpha) {
+    for (size_t i = 0; i < n; ++i) d[i] = SetAlpha(d[i], 255);
+    return;
+  }
+  // The mask lies at the top-left of a black field of the picture's size, so a smaller
+  // mask leaves the rest transparent.
+  const int32_t mw = std::min(FAlpha.Width(), w), mh = std::min(FAlpha.Height(), h);
+  for (int32_t y = 0; y < h; ++y) {
+    TColor32* row = bitmap.ScanLine(y);
+    const TColor32* m = y < mh ? FAlpha.ScanLine(y) : nullptr;
+    for (int32_t x = 0; x < w; ++x) row[x] = SetAlpha(row[x], m && x < mw ? Intensity(m[x]) : 0);
+  }
+}
+
+}  // namespace zant

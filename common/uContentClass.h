@@ -1,0 +1,64 @@
+// The loader of the suite's decoration pictures (stamps, icons, borders, masks, text
+// frames): ".png", ".tga", and the packed ".qimg" (picture + grey mask) and ".qtxt"
+// (picture + text rectangle) files, handed over as a 32-bit bitmap whose alpha comes
+// from the mask. The editor and the batch editor load every content picture through it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "Bitmap32.h"
+#include "Streams.h"
+#include "Types.h"
+
+namespace zant {
+
+class CQelImage {
+ public:
+  // Content-recognised picture formats; other formats give other values, 0 unknown.
+  static constexpr int kFormatUnknown = 0;
+  static constexpr int kFormatJpeg = 3;
+  static constexpr int kFormatBmp = 5;
+  static constexpr int kFormatPng = 8;
+
+  // readTga: the batch editor reads ".tga" files; the editor's loader does not know
+  // them and loads nothing from one.
+  explicit CQelImage(bool readTga = false) : FReadTga(readTga) {}
+
+  // By the lower-cased extension: ".png", ".tga" (when enabled), ".qimg", ".qtxt".
+  // A missing file or another extension loads nothing. Errors of ".png", ".tga" and
+  // ".qimg" are swallowed (the object keeps what was loaded so far); ".qtxt" errors
+  // throw EZantError.
+  void LoadFromFile(const QString& fileName);
+  void LoadQimgFile(const QString& fileName);
+  // Colour block (JPEG or BMP) into the picture, then mask block (BMP or PNG) into the
+  // alpha channel; a count of 0 or less skips a block. Stops silently at the first
+  // error (a count beyond the data, an unreadable block).
+  void LoadQimgStream(TByteReader& stream);
+  // Text rectangle, then a picture of any readable format. Throws EZantError when the
+  // file is short or the picture unreadable; the object is then unchanged.
+  void LoadQtxtFile(const QString& fileName);
+  void LoadQtxtData(const QByteArray& data);
+  // The picture format recognised from the data's first bytes.
+  static int DetectStreamFormat(const QByteArray& data);
+
+  // Nothing when no picture is loaded (bitmap untouched). Otherwise bitmap becomes the
+  // picture with alpha = the mask's intensity (R * 61 + G * 174 + B * 21) shr 8; pixels
+  // the mask does not reach get alpha 0; without a mask the result is opaque.
+  void ToBitmap32(TBitmap32& bitmap) const;
+
+  TRect FTextRect;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+
+ private:
+  void SetPicture(TBitmap32&& picture);
+
+  bool FReadTga = false;
+  TBitmap32 FPicture;   // colours only
+  TBitmap32 FAlpha;     // grey mask, its own size
+  bool FHasAlpha = false;
+};
+
+}  // namespace zant
