@@ -41,6 +41,8 @@ void Radix64EncodeGroup(const uint8_t* g, int n, QByteArray& out) {
   if (n > 2) out += kAlphabet[(v >> 18) & 63];
 }
 
+}  // namespace
+
 QByteArray Radix64Encode(const QByteArray& s) {
   QByteArray out;
   out.reserve(s.size() / 3 * 4 + 3);
@@ -48,6 +50,8 @@ QByteArray Radix64Encode(const QByteArray& s) {
   for (qsizetype i = 0; i < s.size(); i += 3) Radix64EncodeGroup(p + i, int(std::min<qsizetype>(3, s.size() - i)), out);
   return out;
 }
+
+namespace {
 
 uint32_t AlphabetIndex(char c) {
   if (c >= 'A' && c <= 'Z') return uint32_t(c - 'A');
@@ -65,6 +69,8 @@ void Radix64DecodeGroup(const char* g, int n, QByteArray& out) {
   for (int i = 0; i < n - 1; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 
+}  // namespace
+
 QByteArray Radix64Decode(const QByteArray& s) {
   QByteArray out;
   out.reserve(s.size() / 4 * 3 + 2);
@@ -72,6 +78,8 @@ QByteArray Radix64Decode(const QByteArray& s) {
     Radix64DecodeGroup(s.constData() + i, int(std::min<qsizetype>(4, s.size() - i)), out);
   return out;
 }
+
+namespace {
 
 QByteArray BytesToHex(const QByteArray& b) {
   QByteArray out;

@@ -36,4 +36,10 @@ QByteArray ShortEncrypt(const QByteArray& s, uint16_t key);
 // last character is ignored.
 std::optional<QByteArray> ShortDecrypt(const QByteArray& s, uint16_t key);
 
+// The packing alone: three bytes g0 g1 g2 become the characters of bits 0-5, 6-11,
+// 12-17 and 18-23 of g0 + 256 * g1 + 65536 * g2 ("abc" -> "hJ2Y", "ab" -> "hJG",
+// "a" -> "hB").
+QByteArray Radix64Encode(const QByteArray& s);
+QByteArray Radix64Decode(const QByteArray& s);
+
 }  // namespace zant
