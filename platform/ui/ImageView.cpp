@@ -1,0 +1,315 @@
+#include "ImageView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "Arith.h"
+
+namespace zant {
+
+namespace {
+
+TShiftState ShiftFrom(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  TShiftState s = 0;
+  if (mods & Qt::ShiftModifier) s |= ssShift;
+  if (mods & Qt::AltModifier) s |= ssAlt;
+  if (mods & Qt::ControlModifier) s |= ssCtrl;
+  if (buttons & Qt::LeftButton) s |= ssLeft;
+  if (buttons & Qt::RightButton) s |= ssRight;
+  if (buttons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+bool ButtonFrom(Qt::MouseButton b, TMouseButton& out) {
+  switch (b) {
+    case Qt::LeftButton: out = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: out = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: out = TMouseButton::mbMiddle; return true;
+    default: return false;
+  }
+}
+
+// Copies pixels as they are (no draw mode); the caller keeps inside both bitmaps.
+void CopyPixels(const TBitmap32& src, const TRect& r, TBitmap32& dst, int x, int y) {
+  for (int row = 0; row < r.Height(); ++row)
+    std::copy_n(src.ScanLine(r.Top + row) + r.Left, r.Width(), dst.ScanLine(y + row) + x);
+}
+
+}  // namespace
+
+TImgView32::TImgView32(QWidget* parent)
+    : QWidget(parent), FHorzBar(new QScrollBar(Qt::Horizontal, this)), FVertBar(new QScrollBar(Qt::Vertical, this)) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  FHorzBar->hide();
+  FVertBar->hide();
+  auto scrolled = [this] {
+    if (FUpdatingBars) return;
+    UpdateTransform();
+    update();
+    if (OnScroll) OnScroll();
+  };
+  connect(FHorzBar, &QScrollBar::valueChanged, this, scrolled);
+  connect(FVertBar, &QScrollBar::valueChanged, this, scrolled);
+  Bitmap.SetOnChange([this] { Changed(); });
+  Layers.OnChange = [this] { update(); };
+  UpdateScrollBars();
+}
+
+TImgView32::~TImgView32() {
+  // Layers may still report changes while they are deleted; the widget is going away.
+  Layers.OnChange = nullptr;
+  Layers.Clear();
+}
+
+void TImgView32::SetScale(double value) {
+  if (!(value >= 0.001)) value = 0.001;
+  if (value == FScale) return;
+  const TRect vp = GetViewportRect();
+  const TFloatPoint centre = ControlToBitmap(TFloatPoint{vp.Width() / 2.0, vp.Height() / 2.0});
+  FScale = value;
+  UpdateScrollBars();
+  // Scroll so that the same picture point stays in the middle of the view.
+  FUpdatingBars = true;
+  FHorzBar->setValue(int(Round(centre.X * FScale - vp.Width() / 2.0)));
+  FVertBar->setValue(int(Round(centre.Y * FScale - vp.Height() / 2.0)));
+  FUpdatingBars = false;
+  UpdateTransform();
+  update();
+  if (OnScaleChange) OnScaleChange();
+}
+
+void TImgView32::SetBitmapAlign(TBitmapAlign value) {
+  FBitmapAlign = value;
+  UpdateScrollBars();
+  update();
+}
+
+void TImgView32::SetOffset(double horz, double vert) {
+  FOffsetHorz = horz;
+  FOffsetVert = vert;
+  UpdateTransform();
+  update();
+}
+
+void TImgView32::SetScrollBars(TScrollBarVisibility value) {
+  FScrollBars = value;
+  UpdateScrollBars();
+  update();
+}
+
+void TImgView32::SetScrollPos(int horz, int vert) {
+  FUpdatingBars = true;
+  FHorzBar->setValue(horz);
+  FVertBar->setValue(vert);
+  FUpdatingBars = false;
+  UpdateTransform();
+  update();
+}
+
+QPoint TImgView32::ScrollPos() const { return QPoint(FHorzBar->value(), FVertBar->value()); }
+
+void TImgView32::SetColor(TColor32 value) {
+  FColor = value;
+  update();
+}
+
+TRect TImgView32::GetViewportRect() const {
+  const int w = width() - (FVertBar->isVisibleTo(this) ? FVertBar->width() : 0);
+  const int h = height() - (FHorzBar->isVisibleTo(this) ? FHorzBar->height() : 0);
+  return TRect{0, 0, std::max(w, 0), std::max(h, 0)};
+}
+
+double TImgView32::AxisShift(double content, int viewport, int scrollPos, double offset) const {
+  switch (FBitmapAlign) {
+    case TBitmapAlign::baCustom:
+      return offset;
+    case TBitmapAlign::baCenter:
+      // A picture smaller than the view sits in the middle on whole pixels.
+      if (content <= viewport) return std::floor((viewport - content) / 2);
+      return -scrollPos;
+    case TBitmapAlign::baTopLeft:
+      break;
+  }
+  return content <= viewport ? 0 : -scrollPos;
+}
+
+TFloatRect TImgView32::GetBitmapRect() const {
+  const TRect vp = GetViewportRect();
+  const double w = Bitmap.Width() * FScale, h = Bitmap.Height() * FScale;
+  const double x = AxisShift(w, vp.Width(), FHorzBar->value(), FOffsetHorz);
+  const double y = AxisShift(h, vp.Height(), FVertBar->value(), FOffsetVert);
+  return TFloatRect{x, y, x + w, y + h};
+}
+
+TFloatPoint TImgView32::ControlToBitmap(const TFloatPoint& p) const {
+  const TFloatRect r = GetBitmapRect();
+  return TFloatPoint{(p.X - r.Left) / FScale, (p.Y - r.Top) / FScale};
+}
+
+TPoint TImgView32::ControlToBitmap(const TPoint& p) const {
+  const TFloatPoint f = ControlToBitmap(TFloatPoint{double(p.X), double(p.Y)});
+  return TPoint{int32_t(std::floor(f.X)), int32_t(std::floor(f.Y))};
+}
+
+TFloatPoint TImgView32::BitmapToControl(const TFloatPoint& p) const {
+  const TFloatRect r = GetBitmapRect();
+  return TFloatPoint{p.X * FScale + r.Left, p.Y * FScale + r.Top};
+}
+
+TPoint TImgView32::BitmapToControl(const TPoint& p) const {
+  const TFloatPoint f = BitmapToControl(TFloatPoint{double(p.X), double(p.Y)});
+  return TPoint{int32_t(Round(f.X)), int32_t(Round(f.Y))};
+}
+
+void TImgView32::UpdateTransform() {
+  const TFloatRect r = GetBitmapRect();
+  Layers.SetTransform(FScale, FScale, r.Left, r.Top);
+}
+
+void TImgView32::UpdateScrollBars() {
+  FUpdatingBars = true;
+  FKnownWidth = Bitmap.Width();
+  FKnownHeight = Bitmap.Height();
+  const double cw = Bitmap.Width() * FScale, ch = Bitmap.Height() * FScale;
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const bool custom = FBitmapAlign == TBitmapAlign::baCustom;
+  bool showH = false, showV = false;
+  if (FScrollBars == TScrollBarVisibility::svAlways) {
+    showH = showV = true;
+  } else if (FScrollBars == TScrollBarVisibility::svAuto && !custom) {
+    // Each bar takes room from the other direction, so decide twice.
+    for (int pass = 0; pass < 2; ++pass) {
+      showH = cw > width() - (showV ? extent : 0);
+      showV = ch > height() - (showH ? extent : 0);
+    }
+  }
+  const int vw = std::max(0, width() - (showV ? extent : 0));
+  const int vh = std::max(0, height() - (showH ? extent : 0));
+  FHorzBar->setGeometry(0, height() - extent, vw, extent);
+  FVertBar->setGeometry(width() - extent, 0, extent, vh);
+  FHorzBar->setRange(0, std::max(0, int(std::ceil(cw)) - vw));
+  FVertBar->setRange(0, std::max(0, int(std::ceil(ch)) - vh));
+  FHorzBar->setPageStep(std::max(1, vw));
+  FVertBar->setPageStep(std::max(1, vh));
+  FHorzBar->setSingleStep(std::max(1, vw / 20));
+  FVertBar->setSingleStep(std::max(1, vh / 20));
+  FHorzBar->setVisible(showH);
+  FVertBar->setVisible(showV);
+  FUpdatingBars = false;
+  UpdateTransform();
+}
+
+void TImgView32::Changed() {
+  UpdateScrollBars();
+  update();
+}
+
+void TImgView32::RenderBuffer() {
+  const TRect vp = GetViewportRect();
+  if (FBuffer.Width() != vp.Width() || FBuffer.Height() != vp.Height()) FBuffer.SetSize(vp.Width(), vp.Height());
+  if (FBuffer.Empty()) return;
+  FBuffer.Clear(FColor);
+  if (OnPaintStage) OnPaintStage(FBuffer, PST_BACKGROUND);
+  UpdateTransform();
+  Bitmap.DrawTo(FBuffer, GetBitmapRect(), FBuffer.BoundsRect());
+  Layers.Paint(FBuffer);
+}
+
+void TImgView32::PaintTo(TBitmap32& dest, const TRect& destRect) {
+  if (dest.Empty() || destRect.IsEmpty() || Bitmap.Empty()) return;
+  const TRect clip = IntersectRect(destRect, dest.BoundsRect());
+  if (clip.IsEmpty()) return;
+  // Layers paint wherever the buffer reaches; when destRect covers only part of dest they
+  // paint into a copy of that part, which then goes back.
+  const bool whole = clip == dest.BoundsRect();
+  TBitmap32 part;
+  if (!whole) {
+    part.SetSize(clip.Width(), clip.Height());
+    CopyPixels(dest, clip, part, 0, 0);
+  }
+  TBitmap32& target = whole ? dest : part;
+  const double left = destRect.Left - (whole ? 0 : clip.Left), top = destRect.Top - (whole ? 0 : clip.Top);
+  Layers.SetTransform(double(destRect.Width()) / Bitmap.Width(), double(destRect.Height()) / Bitmap.Height(), left,
+                      top);
+  Bitmap.DrawTo(target, TFloatRect{left, top, left + destRect.Width(), top + destRect.Height()},
+                target.BoundsRect());
+  Layers.Paint(target);
+  UpdateTransform();
+  if (!whole) CopyPixels(part, part.BoundsRect(), dest, clip.Left, clip.Top);
+}
+
+void TImgView32::paintEvent(QPaintEvent*) {
+  if (Bitmap.Width() != FKnownWidth || Bitmap.Height() != FKnownHeight) UpdateScrollBars();
+  RenderBuffer();
+  QPainter painter(this);
+  if (!FBuffer.Empty()) {
+    // The buffer's alpha bytes mean nothing on screen: show it as an opaque picture.
+    const QImage image(reinterpret_cast<const uchar*>(FBuffer.Bits()), FBuffer.Width(), FBuffer.Height(),
+                       FBuffer.Width() * 4, QImage::Format_RGB32);
+    painter.drawImage(0, 0, image);
+  }
+  if (FHorzBar->isVisibleTo(this) && FVertBar->isVisibleTo(this))
+    painter.fillRect(FVertBar->x(), FHorzBar->y(), FVertBar->width(), FHorzBar->height(), palette().window());
+}
+
+void TImgView32::resizeEvent(QResizeEvent*) { UpdateScrollBars(); }
+
+void TImgView32::mousePressEvent(QMouseEvent* event) {
+  TMouseButton button;
+  if (!ButtonFrom(event->button(), button)) return;
+  const QPoint p = event->position().toPoint();
+  const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons());
+  TCustomLayer* layer = Layers.MouseDown(button, shift, p.x(), p.y());
+  if (OnMouseDown) OnMouseDown(button, shift, p.x(), p.y(), layer);
+}
+
+void TImgView32::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons());
+  TCustomLayer* layer = Layers.MouseMove(shift, p.x(), p.y());
+  if (OnMouseMove) OnMouseMove(shift, p.x(), p.y(), layer);
+}
+
+void TImgView32::mouseReleaseEvent(QMouseEvent* event) {
+  TMouseButton button;
+  if (!ButtonFrom(event->button(), button)) return;
+  const QPoint p = event->position().toPoint();
+  const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons());
+  TCustomLayer* layer = Layers.MouseUp(button, shift, p.x(), p.y());
+  if (OnMouseUp) OnMouseUp(button, shift, p.x(), p.y(), layer);
+}
+
+void TImgView32::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is a press too (with ssDouble), then the click.
+  TMouseButton button;
+  if (ButtonFrom(event->button(), button)) {
+    const QPoint p = event->position().toPoint();
+    const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons()) | ssDouble;
+    TCustomLayer* layer = Layers.MouseDown(button, shift, p.x(), p.y());
+    if (OnMouseDown) OnMouseDown(button, shift, p.x(), p.y(), layer);
+  }
+  if (OnDblClick) OnDblClick();
+}
+
+void TImgView32::wheelEvent(QWheelEvent* event) {
+  const int dy = event->angleDelta().y();
+  if (dy == 0) return;
+  const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons());
+  const QPoint p = event->position().toPoint();
+  const TMouseWheelEvent& handler = dy < 0 ? OnMouseWheelDown : OnMouseWheelUp;
+  if (handler) {
+    handler(shift, p);
+  } else {
+    FVertBar->setValue(FVertBar->value() - dy / 120 * FVertBar->singleStep() * 3);
+  }
+  event->accept();
+}
+
+}  // namespace zant

@@ -1,0 +1,245 @@
+#include "ImageView.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace zant {
+namespace {
+
+// A shown view with a picture and hidden scroll bars, so the viewport is the widget.
+struct ViewFixture {
+  TImgView32 view;
+  ViewFixture(int w, int h, int bw, int bh, TScrollBarVisibility bars = TScrollBarVisibility::svHidden) {
+    view.SetScrollBars(bars);
+    view.resize(w, h);
+    view.Bitmap.SetSize(bw, bh);
+    view.Bitmap.Clear(clWhite32);
+    view.Changed();
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+  }
+  TBitmapLayer* AddLayer(const TFloatRect& where, TColor32 colour) {
+    auto* l = new TBitmapLayer(&view.Layers);
+    l->Bitmap.SetSize(2, 2);
+    l->Bitmap.Clear(colour);
+    l->SetScaled(true);
+    l->SetLocation(where);
+    return l;
+  }
+};
+
+TEST(ImageView, ScaleIsClampedToAThousandth) {
+  TImgView32 view;
+  for (double bad : {0.0, -3.0, 0.0004, std::numeric_limits<double>::quiet_NaN()}) {
+    view.SetScale(bad);
+    EXPECT_EQ(view.Scale(), 0.001) << bad;
+  }
+  view.SetScale(2.5);
+  EXPECT_EQ(view.Scale(), 2.5);
+}
+
+struct ConvCase {
+  TBitmapAlign align;
+  double scale;
+  double offX, offY;  // baCustom only
+  TPoint control, bitmap, back;
+};
+class Conversion : public ::testing::TestWithParam<ConvCase> {};
+TEST_P(Conversion, ControlAndBitmapCoordinatesMatch) {
+  const ConvCase& k = GetParam();
+  ViewFixture f(200, 100, 100, 50);
+  f.view.SetBitmapAlign(k.align);
+  f.view.SetOffset(k.offX, k.offY);
+  f.view.SetScale(k.scale);
+  f.view.SetScrollPos(0, 0);
+  EXPECT_EQ(f.view.ControlToBitmap(k.control), k.bitmap);
+  EXPECT_EQ(f.view.BitmapToControl(k.bitmap), k.back);
+}
+// A 100 x 50 picture in a 200 x 100 view. Centred at scale 1 it starts at (50, 25); at
+// scale 2 it fills the view; at 0.5 it starts at (75, floor(37.5)). Custom offsets are
+// fractional; the way back rounds halves to even.
+INSTANTIATE_TEST_SUITE_P(Cases, Conversion, ::testing::Values(
+    ConvCase{TBitmapAlign::baCenter, 1, 0, 0, {50, 25}, {0, 0}, {50, 25}},
+    ConvCase{TBitmapAlign::baCenter, 1, 0, 0, {149, 74}, {99, 49}, {149, 74}},
+    ConvCase{TBitmapAlign::baCenter, 1, 0, 0, {10, 10}, {-40, -15}, {10, 10}},
+    ConvCase{TBitmapAlign::baCenter, 2, 0, 0, {199, 99}, {99, 49}, {198, 98}},
+    ConvCase{TBitmapAlign::baCenter, 2, 0, 0, {1, 1}, {0, 0}, {0, 0}},
+    ConvCase{TBitmapAlign::baCenter, 0.5, 0, 0, {75, 37}, {0, 0}, {75, 37}},
+    ConvCase{TBitmapAlign::baCenter, 0.5, 0, 0, {76, 38}, {2, 2}, {76, 38}},
+    ConvCase{TBitmapAlign::baCenter, 0.5, 0, 0, {74, 36}, {-2, -2}, {74, 36}},
+    ConvCase{TBitmapAlign::baTopLeft, 1, 0, 0, {30, 20}, {30, 20}, {30, 20}},
+    ConvCase{TBitmapAlign::baTopLeft, 3, 0, 0, {31, 20}, {10, 6}, {30, 18}},
+    ConvCase{TBitmapAlign::baCustom, 2, 10.5, -4, {30, 20}, {9, 12}, {28, 20}},
+    ConvCase{TBitmapAlign::baCustom, 0.25, 5, 5, {6, 6}, {4, 4}, {6, 6}}));
+
+TEST(ImageView, ScrollingMovesAPictureLargerThanTheView) {
+  ViewFixture f(200, 100, 400, 300, TScrollBarVisibility::svAuto);
+  auto* h = f.view.findChild<QScrollBar*>();
+  ASSERT_NE(h, nullptr);
+  const TRect vp = f.view.GetViewportRect();
+  EXPECT_LT(vp.Width(), 200);  // both bars are shown
+  EXPECT_LT(vp.Height(), 100);
+  EXPECT_EQ(f.view.GetBitmapRect(), FloatRect(0, 0, 400, 300));
+  f.view.SetScrollPos(30, 1000);  // vertical clamped to the end
+  EXPECT_EQ(f.view.ScrollPos(), QPoint(30, 300 - vp.Height()));
+  EXPECT_EQ(f.view.ControlToBitmap(TPoint{0, 0}), (TPoint{30, 300 - vp.Height()}));
+  f.view.SetScale(0.25);  // now it fits: bars go, the picture is centred
+  EXPECT_EQ(f.view.GetViewportRect(), Rect(0, 0, 200, 100));
+  EXPECT_EQ(f.view.GetBitmapRect(), FloatRect(50, 12, 150, 87));
+}
+
+TEST(ImageView, ZoomKeepsThePictureCentreInTheMiddle) {
+  ViewFixture f(200, 100, 1000, 1000);
+  f.view.SetBitmapAlign(TBitmapAlign::baTopLeft);
+  f.view.SetScrollPos(400, 450);  // centre of the view at picture point (500, 500)
+  f.view.SetScale(2);
+  const TFloatPoint c = f.view.ControlToBitmap(TFloatPoint{100, 50});
+  EXPECT_NEAR(c.X, 500, 0.5);
+  EXPECT_NEAR(c.Y, 500, 0.5);
+}
+
+TEST(ImageView, MouseEventsReportTheTopmostHitLayer) {
+  ViewFixture f(200, 100, 100, 50);  // picture at (50, 25) on screen
+  f.view.SetScale(1);
+  auto* low = f.AddLayer(FloatRect(0, 0, 100, 50), clWhite32);
+  auto* high = f.AddLayer(FloatRect(10, 10, 30, 30), clWhite32);
+  struct Seen { TMouseButton button; TShiftState shift; int x, y; TCustomLayer* layer; };
+  std::vector<Seen> downs;
+  f.view.OnMouseDown = [&](TMouseButton b, TShiftState s, int x, int y, TCustomLayer* l) {
+    downs.push_back({b, s, x, y, l});
+  };
+  QTest::mouseClick(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(65, 40));   // picture (15, 15)
+  QTest::mouseClick(&f.view, Qt::RightButton, Qt::ShiftModifier, QPoint(55, 30));  // (5, 5)
+  QTest::mouseClick(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));   // outside the picture
+  high->SetMouseEvents(false);
+  QTest::mouseClick(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(65, 40));
+  ASSERT_EQ(downs.size(), 4u);
+  EXPECT_EQ(downs[0].layer, high);
+  EXPECT_EQ(downs[0].button, TMouseButton::mbLeft);
+  EXPECT_EQ(downs[0].shift & ssLeft, ssLeft);
+  EXPECT_EQ((QPoint{downs[0].x, downs[0].y}), QPoint(65, 40));
+  EXPECT_EQ(downs[1].layer, low);
+  EXPECT_EQ(downs[1].button, TMouseButton::mbRight);
+  EXPECT_EQ(downs[1].shift & (ssShift | ssRight), ssShift | ssRight);
+  EXPECT_EQ(downs[2].layer, nullptr);
+  EXPECT_EQ(downs[3].layer, low);
+}
+
+TEST(ImageView, RubberBandDragsWithTheMouseAtScaleTwo) {
+  ViewFixture f(300, 200, 100, 50);
+  f.view.SetScale(2);  // picture at (50, 50) to (250, 150)
+  auto* photo = f.AddLayer(FloatRect(20, 10, 60, 30), clWhite32);
+  auto* band = new TRubberbandLayer(&f.view.Layers);
+  band->SetChildLayer(photo);
+  band->HandleSize = 5;
+  band->MinWidth = band->MinHeight = 10;
+  // The band lies on top, so presses on its handles and inside reach it first.
+  // Bottom-right handle on screen: (50 + 120 - 1, 50 + 60 - 1).
+  QTest::mousePress(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(169, 109));
+  EXPECT_TRUE(band->IsDragging());
+  QTest::mouseMove(&f.view, QPoint(189, 119));
+  QTest::mouseRelease(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(189, 119));
+  EXPECT_EQ(photo->Location(), FloatRect(20, 10, 70, 35));
+  // Inside, away from the handles: a move by (-20, 10) screen = (-10, 5) picture pixels.
+  QTest::mousePress(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(110, 80));
+  EXPECT_EQ(f.view.Layers.MouseListener(), band);
+  QTest::mouseMove(&f.view, QPoint(90, 90));
+  QTest::mouseRelease(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(90, 90));
+  EXPECT_EQ(photo->Location(), FloatRect(10, 15, 60, 40));
+  EXPECT_EQ(f.view.Layers.MouseListener(), nullptr);
+}
+
+TEST(ImageView, WheelAndDoubleClickReachTheirHandlers) {
+  ViewFixture f(200, 100, 100, 50);
+  std::vector<int> wheel;
+  int doubles = 0;
+  f.view.OnMouseWheelDown = [&](TShiftState, QPoint) { wheel.push_back(-1); };
+  f.view.OnMouseWheelUp = [&](TShiftState, QPoint) { wheel.push_back(1); };
+  f.view.OnDblClick = [&] { ++doubles; };
+  for (int delta : {-120, 120, -240}) {
+    QWheelEvent e(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&f.view, &e);
+  }
+  QTest::mouseDClick(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(60, 30));
+  EXPECT_EQ(wheel, (std::vector<int>{-1, 1, -1}));
+  EXPECT_EQ(doubles, 1);
+}
+
+// ---------------------------------------------------------------- painting
+
+TEST(ImageView, PaintToFlattensPictureAndVisibleLayersPerPixel) {
+  TImgView32 view;
+  view.SetScale(3);  // the view's own zoom must not matter
+  view.Bitmap.SetSize(4, 2);
+  view.Bitmap.Clear(Color32(0, 0, 100));
+  auto* half = new TBitmapLayer(&view.Layers);
+  half->Bitmap.SetSize(1, 1);
+  half->Bitmap.Clear(Color32(200, 0, 0, 128));
+  half->Bitmap.DrawMode = TDrawMode::dmBlend;
+  half->SetScaled(true);
+  half->SetLocation(FloatRect(1, 0, 3, 1));
+  auto* hidden = new TBitmapLayer(&view.Layers);
+  hidden->Bitmap.SetSize(1, 1);
+  hidden->Bitmap.Clear(clWhite32);
+  hidden->SetScaled(true);
+  hidden->SetLocation(FloatRect(0, 0, 4, 2));
+  hidden->SetVisible(false);
+
+  TBitmap32 flat(4, 2);
+  flat.Clear(clBlack32);
+  view.PaintTo(flat, flat.BoundsRect());
+  const TColor32 mixed = BlendColor32(Color32(200, 0, 0, 128), Color32(0, 0, 100), 128);
+  const TColor32 expected[2][4] = {{Color32(0, 0, 100), mixed, mixed, Color32(0, 0, 100)},
+                                   {Color32(0, 0, 100), Color32(0, 0, 100), Color32(0, 0, 100), Color32(0, 0, 100)}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(flat.Pixel(x, y), expected[y][x]) << x << "," << y;
+
+  // Into a part of a larger target at double size: outside destRect nothing changes.
+  TBitmap32 big(12, 6);
+  big.Clear(clBlack32);
+  view.PaintTo(big, Rect(2, 1, 10, 5));
+  EXPECT_EQ(big.Pixel(1, 1), clBlack32);
+  EXPECT_EQ(big.Pixel(10, 4), clBlack32);
+  EXPECT_EQ(big.Pixel(2, 1), Color32(0, 0, 100));
+  EXPECT_EQ(big.Pixel(4, 1), mixed);
+  EXPECT_EQ(big.Pixel(7, 2), mixed);
+  EXPECT_EQ(big.Pixel(8, 2), Color32(0, 0, 100));
+  EXPECT_EQ(big.Pixel(4, 3), Color32(0, 0, 100));
+  EXPECT_EQ(big.Pixel(5, 5), clBlack32);
+}
+
+TEST(ImageView, ScreenShowsBackgroundStagePictureAndLayers) {
+  ViewFixture f(60, 40, 20, 10);  // picture at (20, 15) to (40, 25)
+  f.view.SetColor(Color32(1, 2, 3));
+  std::vector<uint32_t> stages;
+  f.view.OnPaintStage = [&](TBitmap32& buffer, uint32_t stage) {
+    stages.push_back(stage);
+    buffer.FillRect(0, 0, 5, 5, Color32(9, 9, 9));  // e.g. a checkerboard square
+  };
+  auto* keyed = new TBitmapLayer(&f.view.Layers);  // a painter layer: key colour shows nothing
+  keyed->Bitmap.SetSize(20, 10);
+  keyed->Bitmap.Clear(clFuchsia32);
+  keyed->Bitmap.FillRect(0, 0, 2, 2, Color32(250, 0, 0));
+  keyed->Bitmap.DrawMode = TDrawMode::dmTransparent;
+  keyed->Bitmap.OuterColor = clFuchsia32;
+  keyed->SetScaled(true);
+  keyed->SetLocation(FloatRect(0, 0, 20, 10));
+  const QImage shot = f.view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(stages.empty());
+  EXPECT_EQ(stages.front(), PST_BACKGROUND);
+  EXPECT_EQ(shot.pixel(2, 2), 0xFF090909u);
+  EXPECT_EQ(shot.pixel(10, 30), 0xFF010203u);
+  EXPECT_EQ(shot.pixel(21, 16), 0xFFFA0000u);
+  EXPECT_EQ(shot.pixel(30, 20), 0xFFFFFFFFu);
+}
+
+}  // namespace
+}  // namespace zant
