@@ -145,26 +145,59 @@ void TBitmap32::FrameRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor
   VertLine(x2 - 1, y1, y2 - 1, color);
 }
 
+// The inclusive ends are clamped to the bitmap first, so "+ 1" cannot overflow at INT32_MAX.
 void TBitmap32::HorzLine(int32_t x1, int32_t y, int32_t x2, TColor32 color) {
   if (x1 > x2) std::swap(x1, x2);
-  FillRect(x1, y, x2 + 1, y + 1, color);
+  if (y < 0 || y >= FHeight || x2 < 0 || x1 >= FWidth) return;
+  FillRect(std::max(x1, 0), y, std::min(x2, FWidth - 1) + 1, y + 1, color);
 }
 
 void TBitmap32::VertLine(int32_t x, int32_t y1, int32_t y2, TColor32 color) {
   if (y1 > y2) std::swap(y1, y2);
-  FillRect(x, y1, x + 1, y2 + 1, color);
+  if (x < 0 || x >= FWidth || y2 < 0 || y1 >= FHeight) return;
+  FillRect(x, std::max(y1, 0), x + 1, std::min(y2, FHeight - 1) + 1, color);
 }
 
 void TBitmap32::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor32 color, bool drawLastPixel) {
-  // Bresenham; each point is clipped on its own so long lines far outside stay cheap
-  // enough for the sizes the programs draw.
-  int64_t dx = std::llabs(int64_t(x2) - x1), dy = -std::llabs(int64_t(y2) - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  if (Empty()) return;
+  // A line whose box misses the bitmap draws nothing.
+  if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= FWidth || std::min(y1, y2) >= FHeight)
+    return;
+  int64_t ax = x1, ay = y1, bx = x2, by = y2;
+  bool drawLast = drawLastPixel;
+  // Far longer than the bitmap: cut the line to the bitmap's neighbourhood first, so a
+  // line between huge coordinates costs what its visible part costs. Ordinary lines
+  // keep their exact Bresenham pixels.
+  const int64_t limit = 4 * (int64_t(FWidth) + FHeight) + 64;
+  if (std::llabs(bx - ax) > limit || std::llabs(by - ay) > limit) {
+    const double margin = 2;
+    const double lo[2] = {-margin, -margin}, hi[2] = {FWidth - 1 + margin, FHeight - 1 + margin};
+    const double p0[2] = {double(ax), double(ay)}, d[2] = {double(bx - ax), double(by - ay)};
+    double t0 = 0, t1 = 1;
+    for (int k = 0; k < 2; ++k) {
+      if (d[k] == 0) {
+        if (p0[k] < lo[k] || p0[k] > hi[k]) return;
+        continue;
+      }
+      double ta = (lo[k] - p0[k]) / d[k], tb = (hi[k] - p0[k]) / d[k];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+    }
+    if (t0 > t1) return;
+    if (t1 < 1) drawLast = true;  // the cut end lies outside anyway
+    bx = int64_t(std::nearbyint(p0[0] + d[0] * t1));
+    by = int64_t(std::nearbyint(p0[1] + d[1] * t1));
+    ax = int64_t(std::nearbyint(p0[0] + d[0] * t0));
+    ay = int64_t(std::nearbyint(p0[1] + d[1] * t0));
+  }
+  const int64_t dx = std::llabs(bx - ax), dy = -std::llabs(by - ay);
+  const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int64_t err = dx + dy;
-  int64_t x = x1, y = y1;
+  int64_t x = ax, y = ay;
   while (true) {
-    const bool last = x == x2 && y == y2;
-    if (!last || drawLastPixel) SetPixelS(int32_t(x), int32_t(y), color);
+    const bool last = x == bx && y == by;
+    if ((!last || drawLast) && x >= 0 && y >= 0 && x < FWidth && y < FHeight) SetPixel(int32_t(x), int32_t(y), color);
     if (last) break;
     const int64_t e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += sx; }
@@ -220,8 +253,9 @@ struct Combiner {
 inline TColor32 Lerp2(TColor32 a, TColor32 b, uint32_t w /* 0..256 weight of b */) {
   const uint32_t rbA = a & 0x00FF00FFu, gaA = (a >> 8) & 0x00FF00FFu;
   const uint32_t rbB = b & 0x00FF00FFu, gaB = (b >> 8) & 0x00FF00FFu;
-  const uint32_t rb = ((rbA * (256 - w) + rbB * w) >> 8) & 0x00FF00FFu;
-  const uint32_t ga = ((gaA * (256 - w) + gaB * w) >> 8) & 0x00FF00FFu;
+  // Rounded, not cut: cutting darkens every in-between pixel by up to one level.
+  const uint32_t rb = ((rbA * (256 - w) + rbB * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const uint32_t ga = ((gaA * (256 - w) + gaB * w + 0x00800080u) >> 8) & 0x00FF00FFu;
   return rb | (ga << 8);
 }
 
@@ -243,8 +277,8 @@ void TBitmap32::DrawTo(TBitmap32& target, int32_t x, int32_t y, const TRect& sou
   TRect src = IntersectRect(sourceRect, BoundsRect());
   if (src.IsEmpty() || target.Empty()) return;
   // Move the destination with whatever the source clip cut from the left and top.
-  int64_t dx = int64_t(x) + (src.Left - sourceRect.Left);
-  int64_t dy = int64_t(y) + (src.Top - sourceRect.Top);
+  const int64_t dx = int64_t(x) + (int64_t(src.Left) - sourceRect.Left);
+  const int64_t dy = int64_t(y) + (int64_t(src.Top) - sourceRect.Top);
   int64_t x0 = std::max<int64_t>(dx, 0), y0 = std::max<int64_t>(dy, 0);
   int64_t x1 = std::min<int64_t>(dx + src.Width(), target.Width());
   int64_t y1 = std::min<int64_t>(dy + src.Height(), target.Height());
@@ -263,17 +297,22 @@ void TBitmap32::DrawTo(TBitmap32& target, const TRect& destRect) const {
 
 void TBitmap32::DrawTo(TBitmap32& target, const TRect& destRect, const TRect& sourceRect) const {
   if (destRect.IsEmpty() || sourceRect.IsEmpty()) return;
-  if (destRect.Width() == sourceRect.Width() && destRect.Height() == sourceRect.Height()) {
+  // Sizes in 64 bits: rectangles may span nearly the whole int32 range.
+  const int64_t dw = int64_t(destRect.Right) - destRect.Left, dh = int64_t(destRect.Bottom) - destRect.Top;
+  const int64_t sw = int64_t(sourceRect.Right) - sourceRect.Left, sh = int64_t(sourceRect.Bottom) - sourceRect.Top;
+  if (dw == sw && dh == sh) {
     DrawTo(target, destRect.Left, destRect.Top, sourceRect);
     return;
   }
   const TRect src = IntersectRect(sourceRect, BoundsRect());
   if (src.IsEmpty()) return;
   // Shrink the destination in proportion to what was cut from the source.
-  const double sx = double(destRect.Width()) / sourceRect.Width();
-  const double sy = double(destRect.Height()) / sourceRect.Height();
-  const TFloatRect dst{destRect.Left + (src.Left - sourceRect.Left) * sx, destRect.Top + (src.Top - sourceRect.Top) * sy,
-                       destRect.Left + (src.Right - sourceRect.Left) * sx, destRect.Top + (src.Bottom - sourceRect.Top) * sy};
+  const double sx = double(dw) / double(sw);
+  const double sy = double(dh) / double(sh);
+  const TFloatRect dst{destRect.Left + (double(src.Left) - sourceRect.Left) * sx,
+                       destRect.Top + (double(src.Top) - sourceRect.Top) * sy,
+                       destRect.Left + (double(src.Right) - sourceRect.Left) * sx,
+                       destRect.Top + (double(src.Bottom) - sourceRect.Top) * sy};
   if (src == BoundsRect()) {
     DrawTo(target, dst, target.BoundsRect());
   } else {
@@ -289,14 +328,18 @@ void TBitmap32::DrawTo(TBitmap32& target, const TRect& destRect, const TRect& so
 void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip) const {
   if (Empty() || target.Empty()) return;
   const double dw = d.Right - d.Left, dh = d.Bottom - d.Top;
-  if (!(dw > 0) || !(dh > 0)) return;
+  if (!(dw > 0) || !(dh > 0) || !std::isfinite(dw) || !std::isfinite(dh)) return;
   const TRect area = IntersectRect(clip, target.BoundsRect());
   if (area.IsEmpty()) return;
-  // Target pixels whose centres fall inside the destination rectangle.
-  const int64_t px0 = std::max<int64_t>(area.Left, int64_t(std::ceil(d.Left - 0.5)));
-  const int64_t px1 = std::min<int64_t>(area.Right, int64_t(std::ceil(d.Right - 0.5)));
-  const int64_t py0 = std::max<int64_t>(area.Top, int64_t(std::ceil(d.Top - 0.5)));
-  const int64_t py1 = std::min<int64_t>(area.Bottom, int64_t(std::ceil(d.Bottom - 0.5)));
+  // Target pixels whose centres fall inside the destination rectangle (clamped before
+  // the conversion: a far-away rectangle must not overflow it).
+  const auto firstCentre = [](double edge, int32_t lo, int32_t hi) {
+    return int64_t(std::clamp(std::ceil(edge - 0.5), double(lo), double(hi)));
+  };
+  const int64_t px0 = firstCentre(d.Left, area.Left, area.Right);
+  const int64_t px1 = firstCentre(d.Right, area.Left, area.Right);
+  const int64_t py0 = firstCentre(d.Top, area.Top, area.Bottom);
+  const int64_t py1 = firstCentre(d.Bottom, area.Top, area.Bottom);
   if (px1 <= px0 || py1 <= py0) return;
   const double scaleX = FWidth / dw, scaleY = FHeight / dh;
   const int32_t n = int32_t(px1 - px0);
@@ -388,14 +431,16 @@ void TBitmap32::Tile(const TRect& destRect, const TBitmap32& source) {
   if (source.Empty()) return;
   const TRect area = IntersectRect(destRect, BoundsRect());
   if (area.IsEmpty()) return;
-  for (int64_t y = destRect.Top; y < area.Bottom; y += source.Height()) {
-    if (y + source.Height() <= area.Top) continue;
-    for (int64_t x = destRect.Left; x < area.Right; x += source.Width()) {
-      if (x + source.Width() <= area.Left) continue;
+  const int64_t w = source.Width(), h = source.Height();
+  // Start at the first tile that reaches the visible area, however far away destRect begins.
+  const int64_t x0 = destRect.Left + (int64_t(area.Left) - destRect.Left) / w * w;
+  const int64_t y0 = destRect.Top + (int64_t(area.Top) - destRect.Top) / h * h;
+  for (int64_t y = y0; y < area.Bottom; y += h) {
+    for (int64_t x = x0; x < area.Right; x += w) {
       // Clip the tile itself to destRect so nothing spills over its right or bottom.
-      const TRect part = IntersectRect(TRect{int32_t(x), int32_t(y), int32_t(x + source.Width()), int32_t(y + source.Height())}, area);
-      source.DrawTo(*this, part.Left, part.Top,
-                    TRect{int32_t(part.Left - x), int32_t(part.Top - y), int32_t(part.Right - x), int32_t(part.Bottom - y)});
+      const int32_t l = int32_t(std::max<int64_t>(x, area.Left)), t = int32_t(std::max<int64_t>(y, area.Top));
+      const int32_t r = int32_t(std::min<int64_t>(x + w, area.Right)), b = int32_t(std::min<int64_t>(y + h, area.Bottom));
+      source.DrawTo(*this, l, t, TRect{int32_t(l - x), int32_t(t - y), int32_t(r - x), int32_t(b - y)});
     }
   }
 }

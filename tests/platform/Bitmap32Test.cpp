@@ -1,9 +1,35 @@
+#include <QPainter>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "Bitmap32.h"
 #include "Errors.h"
 
 using namespace zant;
+
+namespace {
+
+constexpr TColor32 kInk = 0xFF112233;
+
+// True when exactly the pixels of r (clipped) hold color and every other pixel is still 0.
+::testing::AssertionResult PaintedExactly(const TBitmap32& b, const TRect& r, TColor32 color) {
+  for (int32_t y = 0; y < b.Height(); ++y)
+    for (int32_t x = 0; x < b.Width(); ++x) {
+      const TColor32 want = PtInRect(r, Point(x, y)) ? color : 0u;
+      if (b.Pixel(x, y) != want)
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex << b.Pixel(x, y)
+                                             << ", expected " << want;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+TBitmap32 Filled(int32_t w, int32_t h, TColor32 color) {
+  TBitmap32 b(w, h);
+  b.Clear(color);
+  return b;
+}
+
+}  // namespace
 
 TEST(Bitmap32, SetSizeClearsAndRefusesHugeSizes) {
   TBitmap32 b(3, 2);
@@ -13,6 +39,8 @@ TEST(Bitmap32, SetSizeClearsAndRefusesHugeSizes) {
   EXPECT_THROW(b.SetSize(20000, 20000), EBitmapSize);
   b.SetSize(0, 5);
   EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.PixelS(0, 0), 0u);  // checked access on an empty bitmap
+  b.SetPixelS(0, 0, kInk);
 }
 
 struct BlendCase { TColor32 f, b; uint32_t a; TColor32 expected; };
@@ -26,60 +54,261 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlendTable, ::testing::Values(
   BlendCase{0xFFFFFFFF, 0xFF000000, 128, 0xFF808080},
   BlendCase{0x80FF0000, 0x01010101, 128, 0x41800000}));
 
-TEST(Bitmap32, DrawModesOnTarget) {
-  TBitmap32 dst(2, 1);
-  dst.Clear(0xFF000000);
-  TBitmap32 src(2, 1);
-  src.SetPixel(0, 0, 0x80FFFFFF);
-  src.SetPixel(1, 0, 0xFFFF00FF);
+class MergeTable : public ::testing::TestWithParam<BlendCase> {};
+TEST_P(MergeTable, CombinesAlphasLikeOver) {
+  EXPECT_EQ(MergeColor32(GetParam().f, GetParam().b, GetParam().a), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, MergeTable, ::testing::Values(
+  BlendCase{0x00FF0000, 0x800000FF, 255, 0xFFFF0000},  // full strength: the source, opaque
+  BlendCase{0xFFFF0000, 0x800000FF, 0, 0x800000FF},    // no strength: the target
+  BlendCase{0xFFFF0000, 0x000000FF, 100, 0x64FF0000},  // onto nothing: the source at that alpha
+  BlendCase{0xFFFFFFFF, 0xFF000000, 128, 0xFF808080},  // onto opaque: the same as blending
+  BlendCase{0xFFFF0000, 0x800000FF, 128, 0xC0AA0055}));
 
-  TBitmap32 d1(dst);
-  src.DrawMode = TDrawMode::dmOpaque;
-  src.DrawTo(d1, 0, 0);
-  EXPECT_EQ(d1.Pixel(0, 0), 0x80FFFFFFu);
+struct DrawCase {
+  TDrawMode mode; TCombineMode combine; uint8_t master; TColor32 outer;
+  TColor32 source, target, expected;
+};
+class DrawModeTable : public ::testing::TestWithParam<DrawCase> {};
+TEST_P(DrawModeTable, PutsThePixelBySourceSettings) {
+  const DrawCase& c = GetParam();
+  TBitmap32 src = Filled(1, 1, c.source);
+  src.DrawMode = c.mode;
+  src.CombineMode = c.combine;
+  src.MasterAlpha = c.master;
+  src.OuterColor = c.outer;
+  TBitmap32 dst = Filled(1, 1, c.target);
+  src.DrawTo(dst, 0, 0);
+  EXPECT_EQ(dst.Pixel(0, 0), c.expected);
+  // The stretching path puts pixels the same way.
+  TBitmap32 dst2 = Filled(2, 2, c.target);
+  src.DrawTo(dst2, dst2.BoundsRect());
+  EXPECT_EQ(dst2.Pixel(1, 1), c.expected);
+}
+using enum TDrawMode;
+using enum TCombineMode;
+INSTANTIATE_TEST_SUITE_P(Cases, DrawModeTable, ::testing::Values(
+  DrawCase{dmOpaque, cmBlend, 100, 0, 0x80FFFFFF, 0xFF000000, 0x80FFFFFF},         // copy, alpha too
+  DrawCase{dmBlend, cmBlend, 255, 0, 0x80FFFFFF, 0xFF000000, 0xBF808080},
+  DrawCase{dmBlend, cmBlend, 128, 0, 0xFFFFFFFF, 0xFF000000, 0xFF808080},          // master alpha scales
+  DrawCase{dmBlend, cmBlend, 0, 0, 0xFFFFFFFF, 0xFF000000, 0xFF000000},
+  DrawCase{dmBlend, cmBlend, 255, 0, 0x00FFFFFF, 0xFF000000, 0xFF000000},          // transparent source
+  DrawCase{dmBlend, cmMerge, 255, 0, 0x80FFFFFF, 0x00000000, 0x80FFFFFF},
+  DrawCase{dmBlend, cmMerge, 128, 0, 0xFFFF0000, 0x800000FF, 0xC0AA0055},
+  DrawCase{dmTransparent, cmBlend, 255, 0x00FF00FF, 0xFFFF00FF, 0xFF000000, 0xFF000000},  // key by RGB
+  DrawCase{dmTransparent, cmBlend, 128, 0x00FF00FF, 0x80123456, 0xFF000000, 0x80123456}));
 
-  TBitmap32 d2(dst);
-  src.DrawMode = TDrawMode::dmBlend;
-  src.MasterAlpha = 255;
-  src.DrawTo(d2, 0, 0);
-  EXPECT_EQ(d2.Pixel(0, 0), BlendColor32(0x80FFFFFF, 0xFF000000, 0x80));
-  EXPECT_EQ(d2.Pixel(1, 0), 0xFFFF00FFu);
-
-  TBitmap32 d3(dst);
-  src.DrawMode = TDrawMode::dmTransparent;
-  src.OuterColor = 0xFFFF00FF;
-  src.DrawTo(d3, 0, 0);
-  EXPECT_EQ(d3.Pixel(0, 0), 0x80FFFFFFu);
-  EXPECT_EQ(d3.Pixel(1, 0), 0xFF000000u);
+TEST(Bitmap32, FillRectTSBlendsOrMergesAndClips) {
+  TBitmap32 b = Filled(3, 1, 0x800000FF);
+  b.FillRectTS(-5, -5, 2, 7, 0x80FF0000);  // partly outside: two pixels
+  EXPECT_EQ(b.Pixel(0, 0), BlendColor32(0x80FF0000, 0x800000FF, 0x80));
+  EXPECT_EQ(b.Pixel(2, 0), 0x800000FFu);
+  b.CombineMode = TCombineMode::cmMerge;
+  b.FillRectTS(2, 0, INT32_MAX, INT32_MAX, 0x80FF0000);
+  EXPECT_EQ(b.Pixel(2, 0), MergeColor32(0x80FF0000, 0x800000FF, 0x80));
+  b.FillRectTS(0, 0, 3, 1, 0x00FFFFFF);  // alpha 0 changes nothing
+  EXPECT_EQ(b.Pixel(2, 0), MergeColor32(0x80FF0000, 0x800000FF, 0x80));
 }
 
-TEST(Bitmap32, DrawingIsClippedOnBothSides) {
+TEST(Bitmap32, FillsAndLinesStayInsideForAnyCoordinates) {
+  TBitmap32 b(4, 4);
+  b.FillRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, kInk);
+  EXPECT_TRUE(PaintedExactly(b, b.BoundsRect(), kInk));
+  b.Clear(0);
+  b.FillRect(3, 3, 1, 1, kInk);  // inverted
+  b.FrameRect(-1, -1, 5, 5, kInk);  // the frame runs just outside
+  b.HorzLine(INT32_MAX, INT32_MAX, INT32_MIN, kInk);
+  b.VertLine(INT32_MIN, 0, 3, kInk);
+  EXPECT_TRUE(PaintedExactly(b, TRect{}, 0));
+  b.HorzLine(INT32_MAX, 1, INT32_MIN, kInk);
+  EXPECT_TRUE(PaintedExactly(b, Rect(0, 1, 4, 2), kInk));
+  b.Clear(0);
+  b.FrameRect(0, 0, 4, 4, kInk);
+  EXPECT_EQ(b.Pixel(3, 3), kInk);
+  EXPECT_EQ(b.Pixel(1, 1), 0u);
+
+  // A line between huge coordinates draws its visible part, and quickly.
+  b.Clear(0);
+  b.Line(INT32_MIN, 2, INT32_MAX, 2, kInk);
+  EXPECT_TRUE(PaintedExactly(b, Rect(0, 2, 4, 3), kInk));
+  b.Clear(0);
+  b.Line(-1000000000, -1000000000, 1000000000, 1000000000, kInk);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(b.Pixel(i, i), kInk);
+  b.Clear(0);
+  b.Line(0, 0, 3, 0, kInk);  // the last pixel is left out unless asked for
+  EXPECT_TRUE(PaintedExactly(b, Rect(0, 0, 3, 1), kInk));
+  b.Line(0, 1, 3, 1, kInk, true);
+  EXPECT_EQ(b.Pixel(3, 1), kInk);
+  b.Line(10, 10, 20, 20, kInk);  // wholly outside
+}
+
+struct ClipCase { int32_t x, y; TRect sourceRect; TRect painted; };
+class BlockClip : public ::testing::TestWithParam<ClipCase> {};
+TEST_P(BlockClip, CopiesOnlyWhatLiesInsideBoth) {
+  const ClipCase& c = GetParam();
+  const TBitmap32 src = Filled(3, 3, kInk);
   TBitmap32 dst(4, 4);
-  TBitmap32 src(3, 3);
-  src.Clear(0xFF112233);
-  src.DrawTo(dst, -2, -2);
-  EXPECT_EQ(dst.Pixel(0, 0), 0xFF112233u);
-  EXPECT_EQ(dst.Pixel(1, 0), 0u);
-  src.DrawTo(dst, 3, 3, Rect(-5, -5, 10, 10));
-  EXPECT_EQ(dst.Pixel(3, 3), 0u);  // source rect starts outside: moved by the cut
+  src.DrawTo(dst, c.x, c.y, c.sourceRect);
+  EXPECT_TRUE(PaintedExactly(dst, c.painted, kInk));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, BlockClip, ::testing::Values(
+  ClipCase{-2, -2, Rect(0, 0, 3, 3), Rect(0, 0, 1, 1)},
+  ClipCase{3, 3, Rect(0, 0, 3, 3), Rect(3, 3, 4, 4)},
+  ClipCase{4, 0, Rect(0, 0, 3, 3), TRect{}},
+  ClipCase{INT32_MAX, INT32_MAX, Rect(0, 0, 3, 3), TRect{}},
+  ClipCase{INT32_MIN, INT32_MIN, Rect(0, 0, 3, 3), TRect{}},
+  ClipCase{0, 0, Rect(1, 1, 3, 3), Rect(0, 0, 2, 2)},
+  ClipCase{1, 1, Rect(-5, -5, 10, 10), TRect{}},             // moved by the cut: starts at 6
+  ClipCase{-4, -4, Rect(-5, -5, 10, 10), Rect(1, 1, 4, 4)},
+  ClipCase{0, 0, Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), TRect{}},
+  ClipCase{0, 0, Rect(3, 3, 0, 0), TRect{}},                 // inverted
+  ClipCase{0, 0, Rect(5, 5, 9, 9), TRect{}}));               // wholly outside the source
+
+struct StretchCase { TRect dest; TRect source; TRect painted; };
+class StretchClip : public ::testing::TestWithParam<std::tuple<StretchCase, TResamplerKind>> {};
+TEST_P(StretchClip, ScalesOnlyWhatLiesInsideBoth) {
+  const auto& [c, kind] = GetParam();
+  TBitmap32 src = Filled(3, 3, kInk);
+  src.Resampler = kind;
+  TBitmap32 dst(4, 4);
+  src.DrawTo(dst, c.dest, c.source);
+  EXPECT_TRUE(PaintedExactly(dst, c.painted, kInk));  // a plain picture stays plain
+}
+INSTANTIATE_TEST_SUITE_P(Cases, StretchClip, ::testing::Combine(::testing::Values(
+  StretchCase{Rect(-100, -100, 100, 100), Rect(0, 0, 3, 3), Rect(0, 0, 4, 4)},
+  StretchCase{Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), Rect(0, 0, 3, 3), Rect(0, 0, 4, 4)},
+  StretchCase{Rect(2, 2, 10, 10), Rect(0, 0, 3, 3), Rect(2, 2, 4, 4)},
+  StretchCase{Rect(0, 0, 1, 1), Rect(0, 0, 3, 3), Rect(0, 0, 1, 1)},             // shrunk to one pixel
+  StretchCase{Rect(4, 4, 0, 0), Rect(0, 0, 3, 3), TRect{}},
+  StretchCase{Rect(5, 5, 9, 9), Rect(0, 0, 3, 3), TRect{}},
+  StretchCase{Rect(0, 0, 4, 4), Rect(-3, -3, 6, 6), Rect(1, 1, 3, 3)},           // source partly outside
+  StretchCase{Rect(0, 0, 4, 4), Rect(0, 0, INT32_MAX, INT32_MAX), TRect{}},      // a sliver of a vast source
+  StretchCase{Rect(0, 0, 4, 4), Rect(4, 4, 8, 8), TRect{}}),
+  ::testing::Values(TResamplerKind::Nearest, TResamplerKind::Linear, TResamplerKind::Bicubic)));
+
+TEST(Bitmap32, FloatDestinationsFarAwayOrInvalidDrawSafely) {
+  TBitmap32 src = Filled(3, 3, kInk);
+  TBitmap32 dst(4, 4);
   for (auto kind : {TResamplerKind::Nearest, TResamplerKind::Linear, TResamplerKind::Bicubic}) {
     src.Resampler = kind;
-    src.DrawTo(dst, Rect(-100, -100, 100, 100));
-    EXPECT_EQ(dst.Pixel(2, 2), 0xFF112233u);
+    dst.Clear(0);
+    src.DrawTo(dst, FloatRect(-1e300, -1e300, 1e300, 1e300), dst.BoundsRect());
+    EXPECT_TRUE(PaintedExactly(dst, dst.BoundsRect(), kInk));
+    dst.Clear(0);
+    src.DrawTo(dst, FloatRect(0, 0, std::nan(""), 4), dst.BoundsRect());
+    src.DrawTo(dst, FloatRect(-INFINITY, 0, INFINITY, 4), dst.BoundsRect());
+    EXPECT_TRUE(PaintedExactly(dst, TRect{}, 0)) << "NaN and infinite rectangles draw nothing";
+    src.DrawTo(dst, FloatRect(0.6, 0.4, 2.6, 1e9), Rect(0, 0, 2, 4));  // centres inside, clipped
+    EXPECT_TRUE(PaintedExactly(dst, Rect(1, 0, 2, 4), kInk));
   }
 }
 
-TEST(Bitmap32, TurnsAndFlips) {
-  TBitmap32 b(2, 1);
-  b.SetPixel(0, 0, 1);
-  b.SetPixel(1, 0, 2);
-  TBitmap32 r;
-  b.RotateClockwise90(&r);
-  ASSERT_EQ(r.Width(), 1);
-  EXPECT_EQ(r.Pixel(0, 0), 1u);
-  EXPECT_EQ(r.Pixel(0, 1), 2u);
-  b.RotateCounterClockwise90(&r);
-  EXPECT_EQ(r.Pixel(0, 0), 2u);
-  b.FlipHorz();
-  EXPECT_EQ(b.Pixel(0, 0), 2u);
+struct ResampleCase { TResamplerKind kind; uint8_t expected[4]; };
+class TwoPixelsUpscaled : public ::testing::TestWithParam<ResampleCase> {};
+TEST_P(TwoPixelsUpscaled, GiveTheResamplersValues) {
+  TBitmap32 src(2, 1);
+  src.SetPixel(0, 0, 0xFF000000);
+  src.SetPixel(1, 0, 0xFFFFFFFF);
+  src.Resampler = GetParam().kind;
+  TBitmap32 dst(4, 1);
+  src.DrawTo(dst, dst.BoundsRect());
+  for (int x = 0; x < 4; ++x) {
+    const uint8_t v = GetParam().expected[x];
+    EXPECT_EQ(dst.Pixel(x, 0), Color32(v, v, v)) << "x = " << x;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TwoPixelsUpscaled, ::testing::Values(
+  ResampleCase{TResamplerKind::Nearest, {0, 0, 255, 255}},
+  ResampleCase{TResamplerKind::Linear, {0, 64, 191, 255}},     // quarter steps, rounded
+  ResampleCase{TResamplerKind::Bicubic, {0, 52, 203, 255}}));  // Catmull-Rom overshoot clamped
+
+TEST(Bitmap32, TileRepeatsFromTheRectanglesCorner) {
+  TBitmap32 src(2, 2);
+  const TColor32 colours[4] = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004};
+  for (int i = 0; i < 4; ++i) src.SetPixel(i % 2, i / 2, colours[i]);
+  for (const int32_t left : {-1, -1999999999}) {  // the same parity: the same picture
+    TBitmap32 dst(5, 4);
+    dst.Tile(Rect(left, 0, 5, 3), src);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(dst.Pixel(x, y), y < 3 ? colours[(y % 2) * 2 + (x + 1) % 2] : 0u) << x << "," << y;
+  }
+  TBitmap32 dst(3, 3);
+  dst.Tile(Rect(3, 3, 0, 0), src);
+  dst.Tile(dst.BoundsRect(), TBitmap32());
+  EXPECT_TRUE(PaintedExactly(dst, TRect{}, 0));
+}
+
+struct TurnCase {
+  const char* name;
+  void (TBitmap32::*turn)(TBitmap32*);
+  int32_t width, height;
+  int (*sourceIndexAt)(int x, int y);  // which pixel of the 3 x 2 source lands at (x, y)
+};
+class Turns : public ::testing::TestWithParam<TurnCase> {};
+TEST_P(Turns, MovePixelsAndKeepTheSourceWhenGivenATarget) {
+  TBitmap32 b(3, 2);
+  for (int i = 0; i < 6; ++i) b.SetPixel(i % 3, i / 3, TColor32(i));
+  const TBitmap32 original(b);
+  TBitmap32 out;
+  (b.*GetParam().turn)(&out);
+  EXPECT_EQ(b.ToQImage(), original.ToQImage());
+  (b.*GetParam().turn)(nullptr);
+  for (const TBitmap32* r : {&out, &b}) {
+    ASSERT_EQ(r->Width(), GetParam().width);
+    ASSERT_EQ(r->Height(), GetParam().height);
+    for (int y = 0; y < r->Height(); ++y)
+      for (int x = 0; x < r->Width(); ++x)
+        EXPECT_EQ(r->Pixel(x, y), TColor32(GetParam().sourceIndexAt(x, y))) << GetParam().name << " " << x << "," << y;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, Turns, ::testing::Values(
+  TurnCase{"cw", &TBitmap32::RotateClockwise90, 2, 3, [](int x, int y) { return (1 - x) * 3 + y; }},
+  TurnCase{"ccw", &TBitmap32::RotateCounterClockwise90, 2, 3, [](int x, int y) { return x * 3 + (2 - y); }},
+  TurnCase{"180", &TBitmap32::Rotate180, 3, 2, [](int x, int y) { return (1 - y) * 3 + (2 - x); }},
+  TurnCase{"horz", &TBitmap32::FlipHorz, 3, 2, [](int x, int y) { return y * 3 + (2 - x); }},
+  TurnCase{"vert", &TBitmap32::FlipVert, 3, 2, [](int x, int y) { return (1 - y) * 3 + x; }}));
+
+TEST(Bitmap32, ViewSharesThePixels) {
+  TBitmap32 b(3, 2);
+  QImage view = b.View();
+  ASSERT_EQ(view.format(), QImage::Format_ARGB32);
+  view.setPixel(2, 1, 0xFF102030);
+  EXPECT_EQ(b.Pixel(2, 1), 0xFF102030u);
+  {
+    QPainter p(&view);
+    p.fillRect(0, 0, 1, 1, QColor(0x40, 0x50, 0x60));
+  }
+  EXPECT_EQ(b.Pixel(0, 0), 0xFF405060u);
+  b.SetPixel(1, 0, 0x11223344);
+  EXPECT_EQ(view.pixel(1, 0), 0x11223344u);
+  EXPECT_TRUE(TBitmap32().View().isNull());
+
+  // Copies are independent, both ways.
+  TBitmap32 copy;
+  copy.AssignFromQImage(view);
+  QImage image = b.ToQImage();
+  image.setPixel(0, 0, 0);
+  EXPECT_EQ(copy.Pixel(0, 0), 0xFF405060u);
+  EXPECT_EQ(b.Pixel(0, 0), 0xFF405060u);
+}
+
+TEST(Bitmap32, TextOutLeavesAlphaZeroOnTouchedPixels) {
+  TBitmap32 b = Filled(80, 30, clWhite32);
+  b.Font.Name = QStringLiteral("굴림");
+  b.Font.Size = 12;
+  b.Font.Color = clRed;
+  const QString text = QStringLiteral("잔트포토");
+  EXPECT_GT(b.TextWidth(text), 0);
+  EXPECT_GT(b.TextHeight(text), 0);
+  b.TextOut(2, 2, text);
+  int touched = 0, other = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      if (b.Pixel(x, y) == 0x00FF0000u) ++touched;
+      else if (b.Pixel(x, y) != clWhite32) ++other;
+    }
+  EXPECT_GT(touched, 20);
+  EXPECT_EQ(other, 0);  // crisp: nothing in between
+  b.TextOut(-1000, INT32_MAX - 5, text);  // far outside: nothing, no crash
 }
