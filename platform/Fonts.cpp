@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <mutex>
 
 #include "Arith.h"
 
@@ -41,8 +42,11 @@ bool Installed(const QString& family) {
 }  // namespace
 
 QString SubstituteFontFamily(const QString& windowsName) {
+  // Worker threads measure text too: the cache is shared under a lock.
+  static std::mutex mutex;
   static QHash<QString, QString> cache;
   const QString key = windowsName.trimmed().toLower();
+  const std::lock_guard<std::mutex> lock(mutex);
   if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
   QString result;
   for (const Substitute& s : kTable) {
