@@ -1,0 +1,36 @@
+// The canvas editor embedded in the main window. This is its outline only: the members
+// the main window already calls. The canvas, its layers and its commands come with the
+// canvas issue; until then there is never a canvas and every call is a no-op.
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QSlider;
+
+namespace zant::editor {
+
+class TEditorForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TEditorForm(QWidget* parent = nullptr);
+  ~TEditorForm() override;
+
+  // True when the canvas bitmap is not empty.
+  bool HasCanvas() const;
+  // Adds FileName as a new photo layer on the canvas; false when it cannot be loaded.
+  bool AddPhotoLayer(const QString& FileName);
+  // Moves the selected layer by (dx, dy) canvas pixels.
+  void NudgeSelectedLayer(int dx, int dy);
+
+  QWidget* imgEditorView;  // the canvas view (placeholder until the canvas exists)
+  QSlider* tbarViewSize;   // zoom bar, 2..500 per cent
+  QAction* actReturnOriginal;
+  QAction* actDelAll;
+  QAction* actDelSelect;
+};
+
+// The one editor form of the program, from the main window's creation to its end.
+extern TEditorForm* EditorForm;
+
+}  // namespace zant::editor

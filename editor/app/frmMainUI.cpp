@@ -1,0 +1,414 @@
+#include "frmMainUI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "Dialogs.h"
+#include "FileUtil.h"
+#include "Messages.h"
+#include "frmAboutMe.h"
+#include "frmBasket.h"
+#include "frmContent.h"
+#include "frmEditor.h"
+#include "frmSelect.h"
+#include "uUtil.h"
+
+namespace zant::editor {
+
+TMainUIForm* MainUIForm = nullptr;
+
+namespace {
+
+const char* const kContactAddress = "zantphoto@users.noreply.example";
+
+// A paint box: its painting is done by the form that owns it.
+class TPaintBox : public QWidget {
+ public:
+  TPaintBox(QWidget* parent, std::function<void(QWidget*)> paint) : QWidget(parent), FPaint(std::move(paint)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { FPaint(this); }
+
+ private:
+  std::function<void(QWidget*)> FPaint;
+};
+
+QFrame* NewPanel(QWidget* parent, const char* name) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  return panel;
+}
+
+QWidget* NewSheet(QTabWidget* pages, const char* name, const QString& caption) {
+  auto* sheet = new QWidget(pages);
+  sheet->setObjectName(name);
+  pages->addTab(sheet, caption);
+  return sheet;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int width) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  if (width > 0) label->setFixedWidth(width);
+  return label;
+}
+
+// Embeds a form borderless and client-aligned in its panel.
+void Embed(QWidget* form, QWidget* panel) {
+  form->setParent(panel);
+  form->setWindowFlags(Qt::Widget);
+  panel->layout()->addWidget(form);
+}
+
+// "Ctrl" in the shortcut table: the Ctrl key alone, no Shift or Alt, no mouse button.
+bool CtrlAlone(Qt::KeyboardModifiers shift) {
+  return (shift & ~Qt::KeypadModifier) == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
+}
+
+}  // namespace
+
+QString ProgramTitle() { return QStringLiteral("잔트포토 (Zant Photo Editor)"); }
+
+void CenterOnScreen(QWidget* window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen || !window) return;
+  const QRect area = screen->geometry();
+  window->move((area.width() - window->width()) / 2, (area.height() - window->height()) / 2);
+}
+
+TMainUIForm::TMainUIForm() : QWidget(nullptr) {
+  MainUIForm = this;
+  setObjectName("MainUIForm");
+  setAttribute(Qt::WA_DeleteOnClose);
+  // The taskbar text of the program.
+  setWindowIconText("잔트포토에디터");
+  setWindowTitle(ProgramTitle() + " - version [" +
+                 GetFileVersionText(QCoreApplication::applicationFilePath()) + "]");
+  resize(967, 707);
+
+  // Top: three skin buttons that do nothing.
+  spSkinPanel5 = NewPanel(this, "spSkinPanel5");
+  auto* topRow = new QHBoxLayout(spSkinPanel5);
+  topRow->setContentsMargins(4, 2, 4, 2);
+  for (const char* caption : {"편집하기", "앨범만들기", "스토리포토"}) topRow->addWidget(new QPushButton(caption, spSkinPanel5));
+  topRow->addStretch(1);
+
+  // Client: the page control whose tab row is hidden; only the edit sheet has content.
+  pnlPageControlBack = NewPanel(this, "pnlPageControlBack");
+  pctrlMain = new QTabWidget(pnlPageControlBack);
+  pctrlMain->setObjectName("pctrlMain");
+  tshtEdit = NewSheet(pctrlMain, "tshtEdit", "0");
+  tshtAlbum = NewSheet(pctrlMain, "tshtAlbum", "1");
+  tshtStory = NewSheet(pctrlMain, "tshtStory", "2");
+  pctrlMain->tabBar()->hide();
+  auto* pageBack = new QVBoxLayout(pnlPageControlBack);
+  pageBack->setContentsMargins(0, 0, 0, 0);
+  pageBack->addWidget(pctrlMain);
+  pnlHideTab = NewPanel(pnlPageControlBack, "pnlHideTab");
+  pnlHideTab->setGeometry(1, 0, 967, 3);
+
+  pnlLeftMenuBack = NewPanel(tshtEdit, "pnlLeftMenuBack");
+  pnlLeftMenuBack->setFixedWidth(196);
+  pctrlEdit = new QTabWidget(pnlLeftMenuBack);
+  pctrlEdit->setObjectName("pctrlEdit");
+  tshtEditMainMenu = NewSheet(pctrlEdit, "tshtEditMainMenu", "편  집");
+  tshtFilter = NewSheet(pctrlEdit, "tshtFilter", "효  과");
+  tshtContent = NewSheet(pctrlEdit, "tshtContent", "꾸미기");
+  tshtPainter = NewSheet(pctrlEdit, "tshtPainter", "그리기");
+  pctrlEdit->setTabToolTip(0, "사진편집");
+  pctrlEdit->setTabToolTip(1, "효과적용");
+  auto* leftMenu = new QVBoxLayout(pnlLeftMenuBack);
+  leftMenu->setContentsMargins(0, 0, 0, 0);
+  leftMenu->addWidget(pctrlEdit);
+  auto* contentLayout = new QVBoxLayout(tshtContent);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+
+  pnlEditorBack = NewPanel(tshtEdit, "pnlEditorBack");
+  pnlBasketBack = NewPanel(pnlEditorBack, "pnlBasketBack");
+  pnlBasketBack->setFixedHeight(82);
+  auto* basketLayout = new QVBoxLayout(pnlBasketBack);
+  basketLayout->setContentsMargins(0, 0, 0, 0);
+  auto* editorBack = new QVBoxLayout(pnlEditorBack);
+  editorBack->setContentsMargins(0, 0, 0, 0);
+  editorBack->setSpacing(0);
+  editorBack->addWidget(pnlBasketBack);
+
+  auto* editSheet = new QHBoxLayout(tshtEdit);
+  editSheet->setContentsMargins(0, 0, 0, 0);
+  editSheet->addWidget(pnlLeftMenuBack);
+  editSheet->addWidget(pnlEditorBack, 1);
+
+  // Bottom: the status bar.
+  pnlStatusBar = NewPanel(this, "pnlStatusBar");
+  lblStatusPixelInfo = NewLabel(pnlStatusBar, "lblStatusPixelInfo", "FFFFFF", 60);
+  pbxPixelInfo = new TPaintBox(pnlStatusBar, [this](QWidget* box) { PaintPixelInfo(box); });
+  pbxPixelInfo->setObjectName("pbxPixelInfo");
+  pbxPixelInfo->setFixedSize(34, 33);
+  pbxPixelInfo->setToolTip("색상 - 마우스 위치의 Pixel Color");
+  lblStatusSizeInfo = NewLabel(pnlStatusBar, "lblStatusSizeInfo", "0x0Pixel", 110);
+  lblStatusLoadingInfo = NewLabel(pnlStatusBar, "lblStatusLoadingInfo", "", 110);
+  lblStatusPathInfo = NewLabel(pnlStatusBar, "lblStatusPathInfo", "", 0);
+  edtMakeInfo = new QLineEdit(kContactAddress, pnlStatusBar);
+  edtMakeInfo->setObjectName("edtMakeInfo");
+  edtMakeInfo->setReadOnly(true);
+  edtMakeInfo->setToolTip("문의사항은 email로 알려 주세요.");
+  edtMakeInfo->setFixedWidth(230);
+  btnPaypal = new QPushButton("지원금, (Paypal)", pnlStatusBar);
+  btnPaypal->setObjectName("btnPaypal");
+  auto* status = new QHBoxLayout(pnlStatusBar);
+  status->setContentsMargins(4, 1, 4, 1);
+  status->addWidget(lblStatusPixelInfo);
+  status->addWidget(pbxPixelInfo);
+  status->addWidget(lblStatusSizeInfo);
+  status->addWidget(lblStatusLoadingInfo);
+  status->addWidget(lblStatusPathInfo, 1);
+  status->addWidget(edtMakeInfo);
+  status->addWidget(btnPaypal);
+
+  auto* form = new QVBoxLayout(this);
+  form->setContentsMargins(0, 0, 0, 0);
+  form->setSpacing(0);
+  form->addWidget(spSkinPanel5);
+  form->addWidget(pnlPageControlBack, 1);
+  form->addWidget(pnlStatusBar);
+
+  setWindowState(Qt::WindowMaximized);
+  CreateChildForms();
+  pctrlMain->setCurrentIndex(0);
+  pctrlEdit->setCurrentIndex(0);
+
+  // Files dropped anywhere on the editor or basket area arrive at pnlEditorBack, the
+  // first widget up the chain that takes drops.
+  pnlEditorBack->setAcceptDrops(true);
+  pnlEditorBack->installEventFilter(this);
+  // The form sees every key first, whichever of its controls has the focus.
+  qApp->installEventFilter(this);
+
+  PostMessageTo(this, WM_SHOWABOUT, [this] { WMShowAbout(); });
+}
+
+TMainUIForm::~TMainUIForm() {
+  qApp->removeEventFilter(this);
+  pnlEditorBack->removeEventFilter(this);
+  pnlEditorBack->setAcceptDrops(false);
+  DeleteTempFiles();
+  FreeChildForms();
+  if (MainUIForm == this) MainUIForm = nullptr;
+}
+
+void TMainUIForm::CreateChildForms() {
+  EditorForm = new TEditorForm;
+  Embed(EditorForm, pnlEditorBack);
+  SelectForm = new TSelectForm;
+  Embed(SelectForm, pnlEditorBack);
+  SelectForm->hide();
+  BasketForm = new TBasketForm;
+  Embed(BasketForm, pnlBasketBack);
+  ContentForm = new TContentForm;
+  Embed(ContentForm, tshtContent);
+}
+
+void TMainUIForm::FreeChildForms() {
+  // The reverse of creation.
+  delete ContentForm;
+  ContentForm = nullptr;
+  delete BasketForm;
+  BasketForm = nullptr;
+  delete SelectForm;
+  SelectForm = nullptr;
+  delete EditorForm;
+  EditorForm = nullptr;
+}
+
+void TMainUIForm::WMShowAbout() {
+  repaint();
+  TAboutMeForm about(this);
+  CenterOnScreen(&about);
+  if (TAboutMeForm::ShowAtStartup()) Dialogs().ExecDialog(&about);
+}
+
+bool TMainUIForm::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && ContentForm) {
+    TContentForm* content = ContentForm;
+    PostMessageTo(content, WM_LOADCONTENT, [content] { content->WMLoadContent(); });
+  }
+  return QWidget::event(e);
+}
+
+bool TMainUIForm::FormCloseQuery() {
+  if (!BasketForm || BasketForm->ItemCount() < 1) return true;
+  return ShowMessage(this, ProgramTitle(), "바구니에 사진이 담겨져 있습니다.\n바구니를 비우고 종료하시겠습니까 ?",
+                     TMsgButtons::YesNo, TMsgIcon::Question) == idYes;
+}
+
+void TMainUIForm::closeEvent(QCloseEvent* e) {
+  if (FormCloseQuery())
+    e->accept();
+  else
+    e->ignore();
+}
+
+void TMainUIForm::DeleteTempFiles() {
+  for (const QString& file : FTempFiles)
+    if (QFile::exists(file)) QFile::remove(file);
+  FTempFiles.clear();
+}
+
+int TMainUIForm::AskCanvasOrBasket(const QString& toCanvas, const QString& toBasket) {
+  return ShowMessage(this, ProgramTitle(), toCanvas + " \"예(Y)\"\n\n" + toBasket + " \"아니오(N)\"\n\n작업취소 \"취소(C)\"",
+                     TMsgButtons::YesNoCancel, TMsgIcon::Question);
+}
+
+void TMainUIForm::DropFileTargetDrop(const QStringList& Files) {
+  if (EditorForm && EditorForm->HasCanvas()) {
+    const int answer = AskCanvasOrBasket("현재 편집화면에 추가", "바구니에 추가");
+    if (answer == idCancel) return;
+    if (answer == idYes) {
+      for (const QString& file : Files) EditorForm->AddPhotoLayer(file);
+      return;
+    }
+    if (answer != idNo) return;
+  }
+  for (const QString& file : Files) BasketForm->AddFile(file);
+}
+
+void TMainUIForm::PasteClipboardPicture() {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (!mime || !mime->hasImage()) {
+    ShowMessage(this, ProgramTitle(), "붙여넣기할 데이터가 없습니다.", TMsgButtons::OK, TMsgIcon::Information);
+    return;
+  }
+  const QImage image = qvariant_cast<QImage>(mime->imageData());
+  if (image.isNull()) return;
+  TBitmap32 picture;
+  picture.AssignFromQImage(image);
+  if (picture.Empty()) return;
+  // A private temporary file, deleted at exit; not a working copy of a photo layer.
+  const QString file = UniqueTempPath("ZantPaste_", ".bmp");
+  if (!SaveBitmap32ByExt(picture, file, ".bmp")) return;
+  FTempFiles << file;
+  if (EditorForm && EditorForm->HasCanvas()) {
+    const int answer = AskCanvasOrBasket("현재 편집화면에 붙여넣기", "바구니에 새로 추가");
+    if (answer == idYes) EditorForm->AddPhotoLayer(file);
+    if (answer != idNo) return;
+  }
+  BasketForm->AddFile(file);
+}
+
+bool TMainUIForm::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+      if (watched == pnlEditorBack) {
+        auto* drag = static_cast<QDropEvent*>(e);
+        if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+        return true;
+      }
+      break;
+    case QEvent::Drop:
+      if (watched == pnlEditorBack) {
+        auto* drop = static_cast<QDropEvent*>(e);
+        QStringList files;
+        for (const QUrl& url : drop->mimeData()->urls())
+          if (url.isLocalFile()) files << url.toLocalFile();
+        drop->acceptProposedAction();
+        if (!files.isEmpty()) DropFileTargetDrop(files);
+        return true;
+      }
+      break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      // A key event travels up from the focus widget; take it once, where it starts.
+      QWidget* first = QApplication::focusWidget();
+      if (!first || first->window() != this) first = this;
+      if (watched != first) break;
+      auto* key = static_cast<QKeyEvent*>(e);
+      if (e->type() == QEvent::KeyPress)
+        FormKeyDown(key->key(), key->modifiers());
+      else if (!key->isAutoRepeat())  // once per real release, as on Windows
+        FormKeyUp(key->key());
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void TMainUIForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+  const bool ctrl = CtrlAlone(shift);
+  const bool keypad = shift.testFlag(Qt::KeypadModifier);
+  if (key == Qt::Key_V && ctrl) {
+    PasteClipboardPicture();
+  } else if (key == Qt::Key_Plus && keypad && ctrl) {
+    if (EditorForm && EditorForm->tbarViewSize->value() < EditorForm->tbarViewSize->maximum())
+      EditorForm->tbarViewSize->setValue(EditorForm->tbarViewSize->value() + 5);
+  } else if (key == Qt::Key_Minus && keypad && ctrl) {
+    if (EditorForm && EditorForm->tbarViewSize->value() > EditorForm->tbarViewSize->minimum())
+      EditorForm->tbarViewSize->setValue(EditorForm->tbarViewSize->value() - 5);
+  } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ctrl) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else if (key == Qt::Key_Q && ctrl) {
+    close();
+  } else if (key == Qt::Key_O && ctrl) {
+    if (BasketForm) BasketForm->actOpenOriginal->trigger();
+  } else if (key == Qt::Key_Z && ctrl) {
+    if (EditorForm) EditorForm->actReturnOriginal->trigger();
+  } else if (key == Qt::Key_Delete && ctrl) {
+    if (EditorForm) EditorForm->actDelAll->trigger();
+  } else if (key == Qt::Key_Delete) {
+    if (EditorForm) EditorForm->actDelSelect->trigger();
+  }
+}
+
+void TMainUIForm::FormKeyUp(int key) {
+  if (!EditorForm) return;
+  switch (key) {
+    case Qt::Key_Left: EditorForm->NudgeSelectedLayer(-2, 0); break;
+    case Qt::Key_Up: EditorForm->NudgeSelectedLayer(0, -2); break;
+    case Qt::Key_Right: EditorForm->NudgeSelectedLayer(2, 0); break;
+    case Qt::Key_Down: EditorForm->NudgeSelectedLayer(0, 2); break;
+    default: break;
+  }
+}
+
+void TMainUIForm::pbxPixelInfoPaint() { pbxPixelInfo->update(); }
+
+void TMainUIForm::PaintPixelInfo(QWidget* box) {
+  if (!EditorForm || !EditorForm->imgEditorView) return;
+  QWidget* view = EditorForm->imgEditorView;
+  const QRect around(FPreviewX - 1, FPreviewY - 1, 3, 3);
+  const QRect readable = around.intersected(view->rect());
+  if (readable.isEmpty()) return;
+  // The view as displayed, not the canvas bitmap.
+  const QImage shown = view->grab(readable).toImage();
+  QPainter painter(box);
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const QPoint at(FPreviewX - 1 + column, FPreviewY - 1 + row);
+      if (!readable.contains(at)) continue;  // a pixel that cannot be read is skipped
+      const QPoint inShown = (at - readable.topLeft()) * shown.devicePixelRatio();
+      if (!shown.valid(inShown)) continue;
+      painter.fillRect(QRect(2 + 10 * column, 1 + 10 * row, 10, 10), shown.pixelColor(inShown));
+    }
+  }
+}
+
+}  // namespace zant::editor

@@ -1,0 +1,96 @@
+// The editor's main window: a frame that hosts the canvas editor, the selection view,
+// the photo basket and the content browser, and owns the command tabs, the status bar,
+// the program-wide shortcuts, dropping and pasting pictures, the temporary files
+// deleted at exit and the about window shown after start-up.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zant::editor {
+
+// The editor's messages to its own windows (queued calls; see platform Messages.h).
+constexpr int WM_SHOWABOUT = 1024 + 101;
+constexpr int WM_EDITLAYER = 1024 + 108;
+constexpr int WM_MAKEMOVIE = 1024 + 519;
+constexpr int WM_LOADCONTENT = 1024 + 701;
+
+// The caption of every message box of the editor.
+QString ProgramTitle();
+
+// Places a window in the middle of the primary screen, as every modal window of the
+// editor is placed before it is shown.
+void CenterOnScreen(QWidget* window);
+
+class TMainUIForm : public QWidget {
+  Q_OBJECT
+ public:
+  TMainUIForm();
+  ~TMainUIForm() override;  // the form's destroy step: temp files and embedded forms
+
+  // Files dropped on the editor or basket area, in drop order.
+  void DropFileTargetDrop(const QStringList& Files);
+  // Ctrl+V: a picture on the clipboard goes to the canvas or the basket.
+  void PasteClipboardPicture();
+  // Deletes every listed temporary file that still exists and empties the list.
+  void DeleteTempFiles();
+  // Redraws the 3 x 3 colour preview around (FPreviewX, FPreviewY) of the canvas view.
+  void pbxPixelInfoPaint();
+  void WMShowAbout();
+
+  // Full paths of temporary files deleted at exit (pasted pictures, calendar bitmaps).
+  QStringList FTempFiles;
+  // View coordinates of the last mouse position over the canvas.
+  int FPreviewX = 0;
+  int FPreviewY = 0;
+
+  QFrame* spSkinPanel5;
+  QFrame* pnlPageControlBack;
+  QTabWidget* pctrlMain;
+  QWidget* tshtEdit;
+  QWidget* tshtAlbum;
+  QWidget* tshtStory;
+  QFrame* pnlHideTab;
+  QFrame* pnlLeftMenuBack;
+  QTabWidget* pctrlEdit;
+  QWidget* tshtEditMainMenu;
+  QWidget* tshtFilter;
+  QWidget* tshtContent;
+  QWidget* tshtPainter;
+  QFrame* pnlEditorBack;
+  QFrame* pnlBasketBack;
+  QFrame* pnlStatusBar;
+  QLabel* lblStatusPixelInfo;
+  QWidget* pbxPixelInfo;
+  QLabel* lblStatusSizeInfo;
+  QLabel* lblStatusLoadingInfo;
+  QLabel* lblStatusPathInfo;
+  QLineEdit* edtMakeInfo;
+  QPushButton* btnPaypal;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void CreateChildForms();
+  void FreeChildForms();
+  bool FormCloseQuery();
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  void FormKeyUp(int key);
+  void PaintPixelInfo(QWidget* box);
+  // Yes/No/Cancel about where pictures go when a canvas is open.
+  int AskCanvasOrBasket(const QString& toCanvas, const QString& toBasket);
+};
+
+// The one main window of the program, from its creation to its end.
+extern TMainUIForm* MainUIForm;
+
+}  // namespace zant::editor

@@ -1,0 +1,13 @@
+// The photo editor program: one main window, run until it closes.
+#include <QApplication>
+
+#include "Random.h"
+#include "frmMainUI.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zant::Randomize();
+  auto* window = new zant::editor::TMainUIForm;  // frees itself when closed
+  window->show();
+  return app.exec();
+}
