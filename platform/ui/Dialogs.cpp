@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -69,7 +70,11 @@ class TQtDialogService : public IDialogService {
   int ExecDialog(QDialog* dialog) override { return dialog->exec(); }
 
   bool ShellOpen(const QString& target) override {
-    const QUrl url = target.contains(':') && !target.startsWith('/') ? QUrl(target) : QUrl::fromLocalFile(target);
+    // "mailto:", "http:" and the like are links; anything else is a file, relative ones
+    // taken from the current folder (a colon inside a file name does not make a link).
+    const qsizetype colon = target.indexOf(':');
+    const bool link = colon > 1 && !target.left(colon).contains('/');
+    const QUrl url = link ? QUrl(target) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
     return QDesktopServices::openUrl(url);
   }
 

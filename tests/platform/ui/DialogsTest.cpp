@@ -1,0 +1,157 @@
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "Dialogs.h"
+
+using namespace zant;
+
+namespace {
+// Runs action on the modal window that the next exec() opens.
+void WhenModalOpens(std::function<void(QWidget*)> action) {
+  QTimer::singleShot(0, [action = std::move(action)] {
+    QWidget* w = QApplication::activeModalWidget();
+    ASSERT_NE(w, nullptr);
+    action(w);
+  });
+}
+}  // namespace
+
+TEST(Dialogs, ScriptedServiceIsInstalledAndRemoved) {
+  IDialogService* qt = &Dialogs();
+  EXPECT_EQ(dynamic_cast<TScriptedDialogs*>(qt), nullptr);
+  {
+    TScopedDialogs scoped;
+    EXPECT_EQ(&Dialogs(), &scoped.script);
+    TScriptedDialogs other;
+    SetDialogs(&other);
+    EXPECT_EQ(&Dialogs(), &other);
+  }
+  EXPECT_EQ(&Dialogs(), qt);
+  SetDialogs(nullptr);
+  EXPECT_EQ(&Dialogs(), qt);
+}
+
+struct DefaultAnswer { TMsgButtons buttons; int answer; };
+class UnansweredMessage : public ::testing::TestWithParam<DefaultAnswer> {};
+TEST_P(UnansweredMessage, CountsAsClosingTheBox) {
+  TScopedDialogs d;
+  EXPECT_EQ(ShowMessage(nullptr, "Zant", "text", GetParam().buttons, TMsgIcon::Question), GetParam().answer);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, UnansweredMessage, ::testing::Values(
+  DefaultAnswer{TMsgButtons::OK, idOk}, DefaultAnswer{TMsgButtons::OKCancel, idCancel},
+  DefaultAnswer{TMsgButtons::YesNo, idNo}, DefaultAnswer{TMsgButtons::YesNoCancel, idCancel}));
+
+TEST(Dialogs, ScriptedServiceAnswersInOrderAndRecordsEverything) {
+  TScopedDialogs d;
+  TScriptedDialogs& s = d.script;
+  s.messageAnswers = {idYes, idNo};
+  s.inputAnswers = {{true, "새 앨범"}, {false, "ignored"}};
+  s.openAnswers = {{"/a.jpg", "/b.png"}};
+  s.saveAnswers = {"/out.jpg"};
+  s.folderAnswers = {"/photos"};
+  s.shellResult = false;
+
+  EXPECT_EQ(ShowMessage(nullptr, "잔트포토", "저장할까요?", TMsgButtons::YesNo, TMsgIcon::Question), idYes);
+  EXPECT_EQ(Dialogs().MessageBox(nullptr, "second", "cap", TMsgButtons::YesNoCancel, TMsgIcon::Warning), idNo);
+  QString value = "default";
+  EXPECT_TRUE(Dialogs().InputQuery(nullptr, "이름", "앨범 이름", value));
+  EXPECT_EQ(value, "새 앨범");
+  EXPECT_FALSE(Dialogs().InputQuery(nullptr, "이름", "again", value));
+  EXPECT_EQ(value, "새 앨범");  // a cancelled box leaves the value alone
+  EXPECT_FALSE(Dialogs().InputQuery(nullptr, "이름", "unanswered", value));
+  EXPECT_EQ(Dialogs().OpenFiles(nullptr, "열기", "/", "Pictures (*.jpg)", true), QStringList({"/a.jpg", "/b.png"}));
+  EXPECT_TRUE(Dialogs().OpenFiles(nullptr, "열기", "/", "", false).isEmpty());
+  QString filter;
+  EXPECT_EQ(Dialogs().SaveFile(nullptr, "저장", "/", "JPEG (*.jpg);;PNG (*.png)", &filter), "/out.jpg");
+  EXPECT_EQ(filter, "JPEG (*.jpg)");
+  EXPECT_EQ(Dialogs().SaveFile(nullptr, "저장", "/", "", nullptr), "");
+  EXPECT_EQ(Dialogs().SelectFolder(nullptr, "폴더", "/"), "/photos");
+  EXPECT_FALSE(Dialogs().ShellOpen("mailto:someone@example.org"));
+  EXPECT_FALSE(Dialogs().StartProgram("/usr/bin/true", {"-a", "b"}));
+
+  EXPECT_EQ(s.Messages(), QStringList({"저장할까요?", "second"}));
+  ASSERT_EQ(s.shown.size(), 12u);
+  EXPECT_EQ(s.shown[0].caption, "잔트포토");
+  EXPECT_EQ(s.shown[0].buttons, TMsgButtons::YesNo);
+  EXPECT_EQ(s.shown[1].icon, TMsgIcon::Warning);
+  EXPECT_EQ(s.shown[2].kind, "input");
+  EXPECT_EQ(s.shown[2].text, "앨범 이름");
+  EXPECT_EQ(s.shown[10].text, "mailto:someone@example.org");
+  EXPECT_EQ(s.shown[11].caption, "/usr/bin/true");
+  EXPECT_EQ(s.shown[11].text, "-a b");
+}
+
+TEST(Dialogs, ScriptedModalWindowsRunTheirHandler) {
+  TScopedDialogs d;
+  QDialog dialog;
+  dialog.setObjectName("frmOptions");
+  dialog.setWindowTitle("설정");
+  auto* edit = new QLineEdit(&dialog);
+  edit->setObjectName("edtName");
+  d.script.dialogHandlers.push_back([](QDialog* shown) {
+    shown->findChild<QLineEdit*>("edtName")->setText("typed");
+    return int(QDialog::Accepted);
+  });
+  EXPECT_EQ(Dialogs().ExecDialog(&dialog), QDialog::Accepted);
+  EXPECT_EQ(edit->text(), "typed");
+  EXPECT_EQ(Dialogs().ExecDialog(&dialog), QDialog::Rejected);  // no handler left
+  ASSERT_EQ(d.script.shown.size(), 2u);
+  EXPECT_EQ(d.script.shown[0].caption, "설정");
+  EXPECT_EQ(d.script.shown[0].text, "frmOptions");
+}
+
+// The Qt service on the offscreen platform: the buttons map to the Windows answers and
+// closing a box gives Cancel, or No where there is no Cancel.
+struct QtBoxCase { TMsgButtons buttons; int press; int answer; };
+class QtMessageBox : public ::testing::TestWithParam<QtBoxCase> {};
+TEST_P(QtMessageBox, MapsButtonsAndClosing) {
+  SetDialogs(nullptr);
+  const QtBoxCase c = GetParam();
+  WhenModalOpens([c](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "캡션");
+    EXPECT_EQ(box->text(), "본문");
+    if (c.press == 0) QTest::keyClick(box, Qt::Key_Escape);
+    else box->button(QMessageBox::StandardButton(c.press))->click();
+  });
+  EXPECT_EQ(Dialogs().MessageBox(nullptr, "본문", "캡션", c.buttons, TMsgIcon::Warning), c.answer);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, QtMessageBox, ::testing::Values(
+  QtBoxCase{TMsgButtons::YesNo, QMessageBox::Yes, idYes},
+  QtBoxCase{TMsgButtons::YesNoCancel, QMessageBox::No, idNo},
+  QtBoxCase{TMsgButtons::OKCancel, QMessageBox::Ok, idOk},
+  QtBoxCase{TMsgButtons::OK, 0, idOk},
+  QtBoxCase{TMsgButtons::OKCancel, 0, idCancel},
+  QtBoxCase{TMsgButtons::YesNo, 0, idNo},
+  QtBoxCase{TMsgButtons::YesNoCancel, 0, idCancel}));
+
+TEST(Dialogs, QtInputQueryAndModalWindow) {
+  SetDialogs(nullptr);
+  WhenModalOpens([](QWidget* w) {
+    auto* input = qobject_cast<QInputDialog*>(w);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->textValue(), "old");
+    input->setTextValue("new");
+    input->accept();
+  });
+  QString value = "old";
+  EXPECT_TRUE(Dialogs().InputQuery(nullptr, "caption", "prompt", value));
+  EXPECT_EQ(value, "new");
+
+  WhenModalOpens([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
+  EXPECT_FALSE(Dialogs().InputQuery(nullptr, "caption", "prompt", value));
+  EXPECT_EQ(value, "new");
+
+  QDialog dialog;
+  WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+  EXPECT_EQ(Dialogs().ExecDialog(&dialog), QDialog::Accepted);
+}
