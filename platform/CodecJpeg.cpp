@@ -1,0 +1,239 @@
+// JPEG through libjpeg-turbo: decoded straight into the bitmap's memory (its BGRA
+// extension matches our pixel layout), scaled in the DCT for thumbnails, CMYK and YCCK
+// turned into RGB. Library errors jump back here, so a broken file never ends the program.
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "CodecPrivate.h"
+
+namespace zant::codec {
+
+namespace {
+
+// libjpeg's working memory for one picture; with no backing store a larger need fails
+// cleanly ("backing store not supported") instead of growing without bound.
+constexpr long kJpegMemoryLimit = 1024L * 1024L * 1024L;
+// A file with this many corrupt-data warnings is garbage rather than a damaged photo.
+constexpr long kMaxWarnings = 1000;
+
+struct TJpegError {
+  jpeg_error_mgr Manager;
+  jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+  TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, e->Message);
+  std::longjmp(e->Jump, 1);
+}
+
+// Warnings (corrupt data the library can step over) are not fatal, except running out
+// of data: a truncated file is reported as such, not shown half grey.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
+  e->Manager.num_warnings++;
+  if (e->Manager.msg_code == JWRN_JPEG_EOF || e->Manager.num_warnings > kMaxWarnings) {
+    (*cinfo->err->format_message)(cinfo, e->Message);
+    std::longjmp(e->Jump, 1);
+  }
+}
+
+void OutputMessage(j_common_ptr) {}
+
+void SetUpErrors(TJpegError& err) {
+  jpeg_std_error(&err.Manager);
+  err.Manager.error_exit = ErrorExit;
+  err.Manager.emit_message = EmitMessage;
+  err.Manager.output_message = OutputMessage;
+  err.Message[0] = 0;
+}
+
+// The largest DCT reduction (1/8, 1/4, 1/2) whose result still covers the minimum size.
+int ScaleDenominator(uint32_t width, uint32_t height, const TLoadOptions& options) {
+  if (options.MinWidth <= 0 && options.MinHeight <= 0) return 1;
+  for (int d = 8; d >= 2; d /= 2) {
+    const uint32_t w = (width + uint32_t(d) - 1) / uint32_t(d);
+    const uint32_t h = (height + uint32_t(d) - 1) / uint32_t(d);
+    if (int64_t(w) >= options.MinWidth && int64_t(h) >= options.MinHeight) return d;
+  }
+  return 1;
+}
+
+// CMYK rows as the library gives them; Adobe's writers store the inks inverted.
+void CmykRowToBgra(const uint8_t* src, TColor32* dst, uint32_t width, bool inverted) {
+  for (uint32_t x = 0; x < width; ++x, src += 4) {
+    uint32_t c = src[0], m = src[1], y = src[2], k = src[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    // Each value is now the light left over (255 = no ink).
+    dst[x] = Color32(uint8_t((c * k + 127) / 255), uint8_t((m * k + 127) / 255), uint8_t((y * k + 127) / 255));
+  }
+}
+
+struct TDecodeState {
+  jpeg_decompress_struct Info;
+  TJpegError Error;
+};
+
+enum class TStage { Header, Decode };
+
+// Everything that may jump lives here: no object with a destructor is crossed by longjmp.
+bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bitmap, const TLoadOptions& options,
+                TLoadResult& result, std::vector<uint8_t>& cmykRow, QString& error) {
+  jpeg_decompress_struct& info = s.Info;
+  info.err = &s.Error.Manager;
+  SetUpErrors(s.Error);
+  if (setjmp(s.Error.Jump)) {
+    error = QString::fromLocal8Bit(s.Error.Message);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kJpegMemoryLimit;
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  if (!AcceptSize(info.image_width, info.image_height, result)) {
+    error = result.Error;
+    return false;
+  }
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  const int d = ScaleDenominator(info.image_width, info.image_height, options);
+  info.scale_num = 1;
+  info.scale_denom = unsigned(d);
+  jpeg_calc_output_dimensions(&info);
+  bitmap.SetSize(int32_t(info.output_width), int32_t(info.output_height));
+  if (cmyk) cmykRow.resize(size_t(info.output_width) * 4);
+  jpeg_start_decompress(&info);
+  const bool inverted = info.saw_Adobe_marker;
+  JSAMPROW rows[8];
+  while (info.output_scanline < info.output_height) {
+    const uint32_t y = info.output_scanline;
+    if (cmyk) {
+      rows[0] = cmykRow.data();
+      jpeg_read_scanlines(&info, rows, 1);
+      CmykRowToBgra(cmykRow.data(), bitmap.ScanLine(int32_t(y)), info.output_width, inverted);
+    } else {
+      const uint32_t n = std::min<uint32_t>(8, info.output_height - y);
+      for (uint32_t i = 0; i < n; ++i) rows[i] = reinterpret_cast<JSAMPROW>(bitmap.ScanLine(int32_t(y + i)));
+      jpeg_read_scanlines(&info, rows, n);
+    }
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+struct TEncodeState {
+  jpeg_compress_struct Info;
+  TJpegError Error;
+  unsigned char* Buffer = nullptr;
+  unsigned long Size = 0;
+};
+
+bool EncodeJpeg(TEncodeState& s, const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QString& error) {
+  jpeg_compress_struct& info = s.Info;
+  info.err = &s.Error.Manager;
+  SetUpErrors(s.Error);
+  if (setjmp(s.Error.Jump)) {
+    error = QString::fromLocal8Bit(s.Error.Message);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &s.Buffer, &s.Size);
+  info.image_width = JDIMENSION(bitmap.Width());
+  info.image_height = JDIMENSION(bitmap.Height());
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;  // the alpha byte is dropped, not composited
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+  if (dpiX > 0 && dpiY > 0) {
+    info.density_unit = 1;
+    info.X_density = UINT16(std::min(dpiX, 65535));
+    info.Y_density = UINT16(std::min(dpiY, 65535));
+  }
+  jpeg_start_compress(&info, TRUE);
+  JSAMPROW rows[8];
+  while (info.next_scanline < info.image_height) {
+    const uint32_t y = info.next_scanline;
+    const uint32_t n = std::min<uint32_t>(8, info.image_height - y);
+    for (uint32_t i = 0; i < n; ++i)
+      rows[i] = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(bitmap.ScanLine(int32_t(y + i))));
+    jpeg_write_scanlines(&info, rows, n);
+  }
+  jpeg_finish_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  TDecodeState state{};
+  std::vector<uint8_t> cmykRow;
+  QString error;
+  bool ok = false;
+  try {
+    ok = DecodeJpeg(state, reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), bitmap, options,
+                    result, cmykRow, error);
+  } catch (...) {
+    jpeg_destroy_decompress(&state.Info);
+    throw;
+  }
+  jpeg_destroy_decompress(&state.Info);
+  if (!ok) {
+    Refuse(result, error.isEmpty() ? QStringLiteral("The JPEG file could not be read.")
+                                   : QStringLiteral("The JPEG file could not be read: %1").arg(error));
+    return;
+  }
+  result.Ok = true;
+  result.HasAlpha = false;
+}
+
+bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error) {
+  TEncodeState state{};
+  const bool ok = EncodeJpeg(state, bitmap, quality, dpiX, dpiY, error);
+  if (ok) out = QByteArray(reinterpret_cast<const char*>(state.Buffer), qsizetype(state.Size));
+  jpeg_destroy_compress(&state.Info);
+  std::free(state.Buffer);
+  if (!ok) error = QStringLiteral("The JPEG file could not be written: %1").arg(error);
+  return ok;
+}
+
+}  // namespace zant::codec
+
+namespace zant {
+
+bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components) {
+  width = height = 0;
+  components = 0;
+  codec::TDecodeState s{};
+  jpeg_decompress_struct& info = s.Info;
+  info.err = &s.Error.Manager;
+  codec::SetUpErrors(s.Error);
+  volatile bool ok = false;
+  if (!setjmp(s.Error.Jump)) {
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
+      width = int32_t(info.image_width);
+      height = int32_t(info.image_height);
+      components = info.num_components;
+      ok = true;
+    }
+  }
+  jpeg_destroy_decompress(&info);
+  return ok;
+}
+
+}  // namespace zant

@@ -1,0 +1,119 @@
+// What the picture-file codecs share among themselves and with PictureFile.cpp: one
+// reader and one writer per format, a bounded byte reader for the formats we parse
+// ourselves, and the palette builder behind 8-bit BMP and GIF. Not for other units.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "PictureFile.h"
+
+namespace zant::codec {
+
+// ---- readers. Each fills bitmap and result (Ok, FullWidth/FullHeight, HasAlpha, Error);
+// the caller empties the bitmap when Ok is false.
+void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
+void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadBmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadWbmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
+
+// ---- writers (the bitmap is not empty). False with error filled on failure.
+bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error);
+bool WritePng(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
+bool WriteBmp(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
+bool WriteGif(const std::vector<TGifFrame>& frames, int loopCount, bool animated, QByteArray& out,
+              QString& error);
+bool WriteGifStill(const TBitmap32& bitmap, QByteArray& out, QString& error);
+bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
+bool WritePcx(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
+bool WriteWbmp(const TBitmap32& bitmap, QByteArray& out, QString& error);
+bool WritePdf(const std::vector<const TBitmap32*>& pages, int quality, QByteArray& out, QString& error);
+
+// ---- shared helpers
+// Records the size in the file and refuses sizes of 0 or outside the bitmap limits.
+bool AcceptSize(int64_t width, int64_t height, TLoadResult& result);
+// Sets the error of result and returns false, for one-line refusals.
+bool Refuse(TLoadResult& result, const QString& error);
+// True when some pixel is not opaque.
+bool AnyTranslucent(const TBitmap32& bitmap);
+// Writers that leave the alpha bytes of a 32-bit format at zero mean an opaque picture,
+// not an invisible one: when every alpha is 0, all become 255.
+void OpaqueWhenAlphaUnused(TBitmap32& bitmap);
+// Pixels per metre for a density in dots per inch (0 stays 0).
+uint32_t DpiToPixelsPerMetre(int dpi);
+
+// Reads little-endian numbers from a block; a read past the end gives 0 and clears Ok,
+// so a parser can read a whole header and check once.
+class TByteReader {
+ public:
+  TByteReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+  explicit TByteReader(const QByteArray& data)
+      : FData(reinterpret_cast<const uint8_t*>(data.constData())), FSize(size_t(data.size())) {}
+  bool Ok() const { return FOk; }
+  size_t Pos() const { return FPos; }
+  size_t Size() const { return FSize; }
+  size_t Left() const { return FSize - FPos; }
+  bool Seek(size_t pos) {
+    if (pos > FSize) return FOk = false;
+    FPos = pos;
+    return true;
+  }
+  bool Skip(size_t n) { return n <= Left() ? Seek(FPos + n) : (FOk = false); }
+  uint8_t U8() { return Left() >= 1 ? FData[FPos++] : Fail(); }
+  uint16_t U16() {
+    if (Left() < 2) return Fail();
+    const uint16_t v = uint16_t(FData[FPos] | (FData[FPos + 1] << 8));
+    FPos += 2;
+    return v;
+  }
+  uint32_t U32() {
+    if (Left() < 4) return Fail();
+    const uint32_t v = uint32_t(FData[FPos]) | (uint32_t(FData[FPos + 1]) << 8) |
+                       (uint32_t(FData[FPos + 2]) << 16) | (uint32_t(FData[FPos + 3]) << 24);
+    FPos += 4;
+    return v;
+  }
+  // n bytes in place, or nullptr (and Ok cleared) when fewer are left.
+  const uint8_t* Take(size_t n) {
+    if (n > Left()) {
+      FOk = false;
+      return nullptr;
+    }
+    const uint8_t* p = FData + FPos;
+    FPos += n;
+    return p;
+  }
+
+ private:
+  uint8_t Fail() {
+    FOk = false;
+    FPos = FSize;
+    return 0;
+  }
+  const uint8_t* FData;
+  size_t FSize;
+  size_t FPos = 0;
+  bool FOk = true;
+};
+
+// Little-endian writers for the formats we build byte by byte.
+void PutU16(QByteArray& out, uint32_t v);
+void PutU32(QByteArray& out, uint32_t v);
+
+// A palette of at most maxColors opaque colours for the bitmap and one index per pixel
+// (row by row): the exact colours when there are few enough, else median cut. With
+// clearSlot, pixels whose alpha is below 128 take no part and get the index
+// palette.size() (the caller adds the transparent entry there).
+void BuildPalette(const TBitmap32& bitmap, int maxColors, bool clearSlot, std::vector<TColor32>& palette,
+                  std::vector<uint8_t>& indices);
+
+}  // namespace zant::codec

@@ -1,0 +1,210 @@
+// TIFF through libtiff, in memory both ways. Reading goes through libtiff's RGBA
+// interface (every photometric and depth it knows) after the size is checked; writing
+// makes LZW-compressed RGB or RGBA (unassociated alpha) files.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "CodecPrivate.h"
+
+namespace zant::codec {
+
+namespace {
+
+// Largest single buffer libtiff may ask for while reading one file (strips, tiles, tables).
+constexpr tmsize_t kTiffMaxAlloc = tmsize_t(512) * 1024 * 1024;
+
+struct TMemoryFile {
+  const uint8_t* Data = nullptr;  // reading
+  std::vector<uint8_t>* Out = nullptr;  // writing
+  uint64_t Size = 0;
+  uint64_t Pos = 0;
+  char Message[512] = {};
+};
+
+uint64_t FileSize(const TMemoryFile* f) { return f->Out ? f->Out->size() : f->Size; }
+
+tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
+  auto* f = static_cast<TMemoryFile*>(h);
+  const uint64_t total = FileSize(f);
+  if (size <= 0 || f->Pos >= total) return 0;
+  const uint64_t n = std::min<uint64_t>(uint64_t(size), total - f->Pos);
+  std::memcpy(buffer, (f->Out ? f->Out->data() : f->Data) + f->Pos, size_t(n));
+  f->Pos += n;
+  return tmsize_t(n);
+}
+
+tmsize_t WriteProc(thandle_t h, void* buffer, tmsize_t size) {
+  auto* f = static_cast<TMemoryFile*>(h);
+  if (!f->Out || size < 0) return -1;
+  const uint64_t end = f->Pos + uint64_t(size);
+  if (end > uint64_t(1) << 32) return -1;  // classic TIFF offsets are 32-bit
+  if (end > f->Out->size()) f->Out->resize(size_t(end));
+  std::memcpy(f->Out->data() + f->Pos, buffer, size_t(size));
+  f->Pos = end;
+  return size;
+}
+
+toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
+  auto* f = static_cast<TMemoryFile*>(h);
+  uint64_t base = 0;
+  if (whence == SEEK_CUR) base = f->Pos;
+  else if (whence == SEEK_END) base = FileSize(f);
+  const uint64_t pos = base + offset;
+  if (pos > (uint64_t(1) << 40)) return toff_t(-1);
+  f->Pos = pos;
+  return pos;
+}
+
+int CloseProc(thandle_t) { return 0; }
+toff_t SizeProc(thandle_t h) { return FileSize(static_cast<TMemoryFile*>(h)); }
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+int ErrorHandler(TIFF*, void* user, const char* module, const char* format, va_list args) {
+  auto* f = static_cast<TMemoryFile*>(user);
+  if (f->Message[0] == 0) std::vsnprintf(f->Message, sizeof f->Message, format, args);
+  return 1;
+}
+
+int WarningHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+TIFF* OpenMemory(TMemoryFile& file, const char* mode) {
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, kTiffMaxAlloc);
+  TIFFOpenOptionsSetErrorHandlerExtR(options, ErrorHandler, &file);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, WarningHandler, &file);
+  TIFF* tif = TIFFClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+                                UnmapProc, options);
+  TIFFOpenOptionsFree(options);
+  return tif;
+}
+
+// libtiff hands out RGBA with colours multiplied by alpha; our bitmaps are straight.
+void Unpremultiply(TBitmap32& bitmap) {
+  const size_t n = size_t(bitmap.Width()) * size_t(bitmap.Height());
+  TColor32* p = bitmap.Bits();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t a = AlphaComponent(p[i]);
+    if (a == 255) continue;
+    if (a == 0) {
+      p[i] = 0;
+      continue;
+    }
+    auto un = [a](uint32_t c) { return uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+    p[i] = Color32(un(RedComponent(p[i])), un(GreenComponent(p[i])), un(BlueComponent(p[i])), uint8_t(a));
+  }
+}
+
+}  // namespace
+
+void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
+  TMemoryFile file;
+  file.Data = reinterpret_cast<const uint8_t*>(data.constData());
+  file.Size = uint64_t(data.size());
+  TIFF* tif = OpenMemory(file, "rm");
+  auto fail = [&](const char* what) {
+    const QString detail = file.Message[0] ? QString::fromLocal8Bit(file.Message) : QString::fromLatin1(what);
+    Refuse(result, QStringLiteral("The TIFF file could not be read: %1").arg(detail));
+  };
+  if (!tif) {
+    fail("not a TIFF file");
+    return;
+  }
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  char message[1024] = {};
+  TIFFRGBAImage image{};
+  bool begun = false;
+  if (!AcceptSize(width, height, result)) {
+  } else if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message)) {
+    if (!file.Message[0]) std::snprintf(file.Message, sizeof file.Message, "%s", message);
+    fail("unsupported kind of TIFF");
+  } else {
+    begun = true;
+    image.req_orientation = ORIENTATION_TOPLEFT;
+    try {
+      bitmap.SetSize(int32_t(width), int32_t(height));
+    } catch (...) {
+      TIFFRGBAImageEnd(&image);
+      TIFFClose(tif);
+      throw;
+    }
+    if (!TIFFRGBAImageGet(&image, reinterpret_cast<uint32_t*>(bitmap.Bits()), width, height)) {
+      fail("damaged picture data");
+    } else {
+      // The raster holds R, G, B, A bytes; our pixels are B, G, R, A.
+      const size_t n = size_t(width) * size_t(height);
+      TColor32* p = bitmap.Bits();
+      for (size_t i = 0; i < n; ++i) p[i] = (p[i] & 0xFF00FF00u) | ((p[i] >> 16) & 0xFF) | ((p[i] & 0xFF) << 16);
+      if (image.alpha != 0) {
+        Unpremultiply(bitmap);
+        result.HasAlpha = true;
+      }
+      result.Ok = true;
+    }
+  }
+  if (begun) TIFFRGBAImageEnd(&image);
+  TIFFClose(tif);
+}
+
+bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error) {
+  std::vector<uint8_t> buffer;
+  TMemoryFile file;
+  file.Out = &buffer;
+  TIFF* tif = OpenMemory(file, "wm");
+  if (!tif) {
+    error = QStringLiteral("The TIFF file could not be written.");
+    return false;
+  }
+  const bool alpha = options.KeepAlpha;
+  const uint16_t samples = alpha ? 4 : 3;
+  const uint32_t w = uint32_t(bitmap.Width()), h = uint32_t(bitmap.Height());
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+  if (alpha) {
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  if (options.DpiX > 0 && options.DpiY > 0) {
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(options.DpiX));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(options.DpiY));
+  }
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+  std::vector<uint8_t> row(size_t(w) * samples);
+  bool ok = true;
+  for (uint32_t y = 0; ok && y < h; ++y) {
+    const TColor32* src = bitmap.ScanLine(int32_t(y));
+    uint8_t* d = row.data();
+    for (uint32_t x = 0; x < w; ++x) {
+      *d++ = RedComponent(src[x]);
+      *d++ = GreenComponent(src[x]);
+      *d++ = BlueComponent(src[x]);
+      if (alpha) *d++ = AlphaComponent(src[x]);
+    }
+    ok = TIFFWriteScanline(tif, row.data(), y, 0) == 1;
+  }
+  if (ok) ok = TIFFWriteDirectory(tif) == 1;
+  TIFFClose(tif);
+  if (!ok) {
+    error = QStringLiteral("The TIFF file could not be written: %1").arg(QString::fromLocal8Bit(file.Message));
+    return false;
+  }
+  out = QByteArray(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size()));
+  return true;
+}
+
+}  // namespace zant::codec

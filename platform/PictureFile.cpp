@@ -1,0 +1,315 @@
+#include "PictureFile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "CodecPrivate.h"
+#include "Errors.h"
+#include "FileUtil.h"
+
+namespace zant {
+
+namespace {
+
+// Camera RAW files; several are TIFF inside, so the extension decides for those.
+const char* const kRawExtensions[] = {".cr2", ".crw", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".dng",
+                                      ".orf", ".rw2", ".pef", ".raf", ".srw", ".raw", ".3fr", ".erf",
+                                      ".kdc", ".mos", ".mrw", ".x3f", ".rwl", ".iiq"};
+
+bool IsRawExtension(const QString& ext) {
+  for (const char* e : kRawExtensions)
+    if (ext == QLatin1String(e)) return true;
+  return false;
+}
+
+bool StartsWith(const QByteArray& head, const char* magic, int size) {
+  return head.size() >= size && std::memcmp(head.constData(), magic, size_t(size)) == 0;
+}
+
+TPictureFormat FormatByExtension(const QString& ext) {
+  struct TExt {
+    const char* Ext;
+    TPictureFormat Format;
+  };
+  static const TExt kTable[] = {
+      {".jpg", TPictureFormat::Jpeg},  {".jpeg", TPictureFormat::Jpeg},  {".jpe", TPictureFormat::Jpeg},
+      {".jfif", TPictureFormat::Jpeg}, {".png", TPictureFormat::Png},    {".bmp", TPictureFormat::Bmp},
+      {".dib", TPictureFormat::Bmp},   {".gif", TPictureFormat::Gif},    {".tif", TPictureFormat::Tiff},
+      {".tiff", TPictureFormat::Tiff}, {".pcx", TPictureFormat::Pcx},    {".wbmp", TPictureFormat::Wbmp},
+      {".wbm", TPictureFormat::Wbmp},  {".tga", TPictureFormat::Tga},    {".vda", TPictureFormat::Tga},
+      {".icb", TPictureFormat::Tga},   {".vst", TPictureFormat::Tga},    {".jp2", TPictureFormat::Jpeg2000},
+      {".j2k", TPictureFormat::Jpeg2000}, {".j2c", TPictureFormat::Jpeg2000},
+      {".jpc", TPictureFormat::Jpeg2000}, {".jpx", TPictureFormat::Jpeg2000}, {".pdf", TPictureFormat::Pdf},
+  };
+  for (const TExt& e : kTable)
+    if (ext == QLatin1String(e.Ext)) return e.Format;
+  return IsRawExtension(ext) ? TPictureFormat::Raw : TPictureFormat::Unknown;
+}
+
+QString FormatName(TPictureFormat format) {
+  switch (format) {
+    case TPictureFormat::Jpeg: return QStringLiteral("JPEG");
+    case TPictureFormat::Png: return QStringLiteral("PNG");
+    case TPictureFormat::Bmp: return QStringLiteral("BMP");
+    case TPictureFormat::Gif: return QStringLiteral("GIF");
+    case TPictureFormat::Tiff: return QStringLiteral("TIFF");
+    case TPictureFormat::Pcx: return QStringLiteral("PCX");
+    case TPictureFormat::Wbmp: return QStringLiteral("WBMP");
+    case TPictureFormat::Tga: return QStringLiteral("TGA");
+    case TPictureFormat::Jpeg2000: return QStringLiteral("JPEG 2000");
+    case TPictureFormat::Raw: return QStringLiteral("camera RAW");
+    case TPictureFormat::Pdf: return QStringLiteral("PDF");
+    case TPictureFormat::Unknown: break;
+  }
+  return QStringLiteral("unknown");
+}
+
+void Dispatch(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  using namespace codec;
+  switch (result.Format) {
+    case TPictureFormat::Jpeg: ReadJpeg(data, bitmap, options, result); return;
+    case TPictureFormat::Png: ReadPng(data, bitmap, result); return;
+    case TPictureFormat::Bmp: ReadBmp(data, bitmap, result); return;
+    case TPictureFormat::Gif: ReadGif(data, bitmap, result); return;
+    case TPictureFormat::Tiff: ReadTiff(data, bitmap, result); return;
+    case TPictureFormat::Pcx: ReadPcx(data, bitmap, result); return;
+    case TPictureFormat::Wbmp: ReadWbmp(data, bitmap, result); return;
+    case TPictureFormat::Tga: ReadTga(data, bitmap, result); return;
+    case TPictureFormat::Jpeg2000: ReadJpeg2000(data, bitmap, result); return;
+    case TPictureFormat::Raw: ReadRaw(data, bitmap, options, result); return;
+    case TPictureFormat::Pdf:
+      result.Error = QStringLiteral("PDF files cannot be opened as pictures.");
+      return;
+    case TPictureFormat::Unknown: break;
+  }
+  result.Error = QStringLiteral("The file is not a picture in a known format.");
+}
+
+}  // namespace
+
+TPictureFormat DetectPictureFormat(const QByteArray& head, const QString& nameHint) {
+  const QString ext = LowerExt(nameHint);
+  if (StartsWith(head, "\xFF\xD8\xFF", 3)) return TPictureFormat::Jpeg;
+  if (StartsWith(head, "\x89PNG\r\n\x1A\n", 8)) return TPictureFormat::Png;
+  if (StartsWith(head, "GIF87a", 6) || StartsWith(head, "GIF89a", 6)) return TPictureFormat::Gif;
+  if (StartsWith(head, "\0\0\0\x0CjP  \r\n\x87\n", 12) || StartsWith(head, "\xFF\x4F\xFF\x51", 4))
+    return TPictureFormat::Jpeg2000;
+  if (StartsWith(head, "%PDF", 4)) return TPictureFormat::Pdf;
+  if (StartsWith(head, "FUJIFILMCCD-RAW", 15) || StartsWith(head, "IIRO", 4) || StartsWith(head, "IIRS", 4) ||
+      StartsWith(head, "IIU\0", 4) || StartsWith(head, "FOVb", 4) ||
+      (head.size() >= 12 && std::memcmp(head.constData() + 4, "ftypcrx ", 8) == 0))
+    return TPictureFormat::Raw;
+  if (StartsWith(head, "II*\0", 4) || StartsWith(head, "MM\0*", 4) || StartsWith(head, "II+\0", 4) ||
+      StartsWith(head, "MM\0+", 4))
+    return IsRawExtension(ext) ? TPictureFormat::Raw : TPictureFormat::Tiff;
+  if (StartsWith(head, "BM", 2) && head.size() >= 18) return TPictureFormat::Bmp;
+  // PCX has a one-byte mark; the version, encoding and depth fields make it reliable enough.
+  if (head.size() >= 4 && uint8_t(head[0]) == 0x0A && uint8_t(head[1]) <= 5 && uint8_t(head[2]) <= 1 &&
+      (head[3] == 1 || head[3] == 2 || head[3] == 4 || head[3] == 8))
+    return TPictureFormat::Pcx;
+  // TGA and WBMP carry no mark at all: only their extension names them.
+  return FormatByExtension(ext);
+}
+
+QStringList ReadablePictureExtensions() {
+  QStringList list = {".jpg", ".jpeg", ".jpe", ".jfif", ".png", ".bmp", ".dib", ".gif", ".tif",
+                      ".tiff", ".pcx", ".wbmp", ".wbm", ".tga", ".vda", ".icb", ".vst", ".jp2",
+                      ".j2k", ".j2c", ".jpc", ".jpx"};
+  for (const char* e : kRawExtensions) list << QLatin1String(e);
+  return list;
+}
+
+TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options,
+                                  const QString& nameHint) {
+  TLoadResult result;
+  result.Format = DetectPictureFormat(data.left(64), nameHint);
+  if (data.isEmpty()) {
+    result.Error = QStringLiteral("The picture file is empty.");
+  } else {
+    try {
+      Dispatch(data, bitmap, options, result);
+    } catch (const std::bad_alloc&) {
+      result.Ok = false;
+      result.Error = QStringLiteral("Not enough memory to open the picture.");
+    } catch (const std::exception& e) {
+      result.Ok = false;
+      result.Error = QString::fromUtf8(e.what());
+    }
+  }
+  if (!result.Ok) {
+    bitmap.Delete();
+    if (result.Error.isEmpty())
+      result.Error = QStringLiteral("The %1 picture could not be read.").arg(FormatName(result.Format));
+  }
+  return result;
+}
+
+TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options) {
+  QByteArray data;
+  if (!ReadWholeFile(fileName, data)) {
+    bitmap.Delete();
+    TLoadResult result;
+    result.Error = QFileInfo::exists(fileName)
+                       ? QStringLiteral("The file could not be read: %1").arg(fileName)
+                       : QStringLiteral("The file does not exist: %1").arg(fileName);
+    return result;
+  }
+  return LoadPictureFromMemory(data, bitmap, options, fileName);
+}
+
+bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& out, const TSaveOptions& options,
+                   QString* error) {
+  using namespace codec;
+  out.clear();
+  QString message;
+  bool ok = false;
+  if (bitmap.Empty()) {
+    message = QStringLiteral("No image to save.");
+  } else {
+    try {
+      switch (format) {
+        case TPictureFormat::Jpeg:
+          ok = WriteJpeg(bitmap, options.Quality, options.DpiX, options.DpiY, out, message);
+          break;
+        case TPictureFormat::Png: ok = WritePng(bitmap, options, out, message); break;
+        case TPictureFormat::Bmp: ok = WriteBmp(bitmap, options, out, message); break;
+        case TPictureFormat::Gif: ok = WriteGifStill(bitmap, out, message); break;
+        case TPictureFormat::Tiff: ok = WriteTiff(bitmap, options, out, message); break;
+        case TPictureFormat::Pcx: ok = WritePcx(bitmap, options, out, message); break;
+        case TPictureFormat::Wbmp: ok = WriteWbmp(bitmap, out, message); break;
+        case TPictureFormat::Pdf: ok = WritePdf({&bitmap}, options.Quality, out, message); break;
+        default: message = QStringLiteral("Pictures cannot be saved as %1.").arg(FormatName(format)); break;
+      }
+    } catch (const std::bad_alloc&) {
+      ok = false;
+      message = QStringLiteral("Not enough memory to save the picture.");
+    }
+  }
+  if (!ok) {
+    out.clear();
+    if (error) *error = message.isEmpty() ? QStringLiteral("The picture could not be encoded.") : message;
+  }
+  return ok;
+}
+
+namespace {
+
+bool WriteOut(const QByteArray& data, const QString& fileName, QString* error) {
+  if (WriteFileAtomically(fileName, data)) return true;
+  if (error) *error = QStringLiteral("The file could not be written: %1").arg(fileName);
+  return false;
+}
+
+}  // namespace
+
+bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOptions& options, QString* error) {
+  const QString ext = LowerExt(fileName);
+  const TPictureFormat format = FormatByExtension(ext);
+  const bool writable = format == TPictureFormat::Jpeg || format == TPictureFormat::Png ||
+                        format == TPictureFormat::Bmp || format == TPictureFormat::Gif ||
+                        format == TPictureFormat::Tiff || format == TPictureFormat::Pcx ||
+                        format == TPictureFormat::Wbmp || format == TPictureFormat::Pdf;
+  if (!writable) {
+    if (error) *error = QStringLiteral("Pictures cannot be saved with the extension \"%1\".").arg(ext);
+    return false;
+  }
+  QByteArray data;
+  return EncodePicture(bitmap, format, data, options, error) && WriteOut(data, fileName, error);
+}
+
+bool SaveAnimatedGif(const std::vector<TGifFrame>& frames, const QString& fileName, int loopCount,
+                     QString* error) {
+  QByteArray data;
+  QString message;
+  bool ok = false;
+  try {
+    ok = codec::WriteGif(frames, loopCount, true, data, message);
+  } catch (const std::bad_alloc&) {
+    message = QStringLiteral("Not enough memory to save the animation.");
+  }
+  if (!ok) {
+    if (error) *error = message;
+    return false;
+  }
+  return WriteOut(data, fileName, error);
+}
+
+bool SaveJpegPdf(const std::vector<const TBitmap32*>& pages, const QString& fileName, int quality,
+                 QString* error) {
+  QByteArray data;
+  QString message;
+  bool ok = false;
+  try {
+    ok = codec::WritePdf(pages, quality, data, message);
+  } catch (const std::bad_alloc&) {
+    message = QStringLiteral("Not enough memory to save the PDF file.");
+  }
+  if (!ok) {
+    if (error) *error = message;
+    return false;
+  }
+  return WriteOut(data, fileName, error);
+}
+
+// ---------------------------------------------------------------- shared helpers
+
+namespace codec {
+
+bool Refuse(TLoadResult& result, const QString& error) {
+  result.Ok = false;
+  result.Error = error;
+  return false;
+}
+
+bool AcceptSize(int64_t width, int64_t height, TLoadResult& result) {
+  result.FullWidth = int32_t(std::min<int64_t>(std::max<int64_t>(width, 0), INT32_MAX));
+  result.FullHeight = int32_t(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX));
+  if (width <= 0 || height <= 0) return Refuse(result, QStringLiteral("The picture has no pixels."));
+  if (!BitmapSizeAllowed(width, height))
+    return Refuse(result, QStringLiteral("The picture is too large (%1 x %2 pixels); at most %3 pixels a side "
+                                         "and %4 megapixels can be opened.")
+                              .arg(width)
+                              .arg(height)
+                              .arg(kMaxBitmapSide)
+                              .arg(kMaxBitmapPixels / 1000000));
+  return true;
+}
+
+bool AnyTranslucent(const TBitmap32& bitmap) {
+  const size_t n = size_t(bitmap.Width()) * size_t(bitmap.Height());
+  const TColor32* p = bitmap.Bits();
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] < 0xFF000000u) return true;
+  return false;
+}
+
+void OpaqueWhenAlphaUnused(TBitmap32& bitmap) {
+  const size_t n = size_t(bitmap.Width()) * size_t(bitmap.Height());
+  const TColor32* p = bitmap.Bits();
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] >> 24) return;
+  bitmap.ResetAlpha(255);
+}
+
+uint32_t DpiToPixelsPerMetre(int dpi) {
+  if (dpi <= 0) return 0;
+  return uint32_t(double(dpi) / 0.0254 + 0.5);
+}
+
+void PutU16(QByteArray& out, uint32_t v) {
+  out.append(char(v & 0xFF));
+  out.append(char((v >> 8) & 0xFF));
+}
+
+void PutU32(QByteArray& out, uint32_t v) {
+  PutU16(out, v & 0xFFFF);
+  PutU16(out, v >> 16);
+}
+
+}  // namespace codec
+
+}  // namespace zant
