@@ -1,0 +1,261 @@
+#include "uColorAdjust.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Arith.h"
+#include "uBlendModes.h"
+#include "uPixelEffects.h"
+
+namespace zant {
+namespace {
+
+size_t PixelCount(const TBitmap32& bitmap) {
+  return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
+}
+
+// Red, green and blue through one table; alpha 255.
+void MapRGB(TBitmap32& bitmap, const TLookupTable& table) {
+  TColor32* p = bitmap.Bits();
+  const size_t n = PixelCount(bitmap);
+  for (size_t i = 0; i < n; ++i) {
+    const TColor32 c = p[i];
+    p[i] = 0xFF000000u | (TColor32(table[(c >> 16) & 0xFF]) << 16) |
+           (TColor32(table[(c >> 8) & 0xFF]) << 8) | table[c & 0xFF];
+  }
+  bitmap.Changed();
+}
+
+// The tables keep each step's value as a 32-bit float and compute between the steps in
+// extended precision; entries near a half depend on both.
+float StepOfRamp(int i) { return float(Extended(i) / 255); }
+
+uint8_t TableEntry(float t) { return uint8_t(Clamp255(int(Round(Extended(t) * 255)))); }
+
+TLookupTable BrightnessTable(double amount) {
+  TLookupTable table;
+  for (int i = 0; i < 256; ++i) {
+    const float t = float(Extended(StepOfRamp(i)) + Extended(amount));
+    table[i] = TableEntry(t);
+  }
+  return table;
+}
+
+TLookupTable ContrastTable(double amount) {
+  TLookupTable table;
+  for (int i = 0; i < 256; ++i) {
+    const float t = float((Extended(amount) + 1) * (Extended(StepOfRamp(i)) - 0.5L) + 0.5L);
+    table[i] = TableEntry(t);
+  }
+  return table;
+}
+
+TLookupTable GammaTable(double gamma) {
+  const Extended g = std::clamp(Extended(gamma), 0.0L, 5.0L);
+  TLookupTable table;
+  for (int i = 0; i < 256; ++i) {
+    const float t = StepOfRamp(i);  // i / 255 never leaves 0..1
+    // A zero exponent gives 1 even for a zero base, so gamma 0 maps everything to 255.
+    const float p = g == 0 ? 1.0f : float(std::pow(Extended(t), g));
+    table[i] = TableEntry(p);
+  }
+  return table;
+}
+
+TLookupTable IdentityTable() {
+  TLookupTable table;
+  for (int i = 0; i < 256; ++i) table[i] = uint8_t(i);
+  return table;
+}
+
+}  // namespace
+
+void AdjustRGB(TBitmap32& bitmap, int dR, int dG, int dB) {
+  if (bitmap.Empty()) return;
+  TColor32* p = bitmap.Bits();
+  const size_t n = PixelCount(bitmap);
+  for (size_t i = 0; i < n; ++i) {
+    const TColor32 c = p[i];
+    p[i] = Color32(uint8_t(Clamp255(RedComponent(c) + dR)), uint8_t(Clamp255(GreenComponent(c) + dG)),
+                   uint8_t(Clamp255(BlueComponent(c) + dB)));
+  }
+  bitmap.Changed();
+}
+
+void Color32ToHSL(TColor32 color, uint8_t& h, uint8_t& s, uint8_t& l) {
+  const int r = RedComponent(color);
+  const int g = GreenComponent(color);
+  const int b = BlueComponent(color);
+  const int mx = std::max({r, g, b});
+  const int mn = std::min({r, g, b});
+  l = uint8_t((mx + mn) / 2);
+  if (mx == mn) {
+    h = 0;
+    s = 0;
+    return;
+  }
+  const int d = (mx - mn) * 255;
+  s = uint8_t(l < 128 ? d / (mx + mn) : d / (510 - mx - mn));
+  const int d6 = 6 * d;
+  int hue;
+  if (r == mx)
+    hue = (g - b) * 65025 / d6;
+  else if (g == mx)
+    hue = 85 + (b - r) * 65025 / d6;
+  else
+    hue = 170 + (r - g) * 65025 / d6;
+  if (hue < 0) hue += 510;
+  h = uint8_t(hue);
+}
+
+TColor32 HSLToColor32(int h, int s, int l) {
+  h &= 0xFF;
+  const int v = l <= 127 ? (l * (256 + s)) >> 8 : l + s - (l * s) / 255;
+  if (v <= 0) return 0;
+  const int m = 2 * l - v;
+  const int h6 = 6 * h;
+  const int f = ((v - m) * (h6 & 0xFF)) >> 8;
+  const int m1 = m + f;
+  const int m2 = v - f;
+  int r, g, b;
+  switch (h6 >> 8) {
+    case 0: r = v; g = m1; b = m; break;
+    case 1: r = m2; g = v; b = m; break;
+    case 2: r = m; g = v; b = m1; break;
+    case 3: r = m; g = m2; b = v; break;
+    case 4: r = m1; g = m; b = v; break;
+    default: r = v; g = m; b = m2; break;
+  }
+  return Color32(uint8_t(r), uint8_t(g), uint8_t(b), 0);
+}
+
+void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
+  if (bitmap.Empty()) return;
+  TColor32* p = bitmap.Bits();
+  const size_t n = PixelCount(bitmap);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t h, s, l;
+    Color32ToHSL(p[i], h, s, l);
+    // HSLToColor32 wraps the hue into 0..255, negative offsets included.
+    p[i] = HSLToColor32(h + dH, Clamp255(s + dS), Clamp255(l + dL)) | 0xFF000000u;
+  }
+  bitmap.Changed();
+}
+
+void RGBToCMYK(uint8_t r, uint8_t g, uint8_t b, uint8_t& c, uint8_t& m, uint8_t& y, uint8_t& k) {
+  c = uint8_t(255 - r);
+  m = uint8_t(255 - g);
+  y = uint8_t(255 - b);
+  k = std::min({c, m, y});
+  if (k > 0) {
+    c = uint8_t(c - k);
+    m = uint8_t(m - k);
+    y = uint8_t(y - k);
+  }
+}
+
+void CMYKToRGB(uint8_t c, uint8_t m, uint8_t y, uint8_t k, uint8_t& r, uint8_t& g, uint8_t& b) {
+  r = c + k > 254 ? 0 : uint8_t(255 - c - k);
+  g = m + k > 254 ? 0 : uint8_t(255 - m - k);
+  b = y + k > 254 ? 0 : uint8_t(255 - y - k);
+}
+
+void AdjustCMYK(TBitmap32& bitmap, int dC, int dM, int dK, int dY) {
+  if (bitmap.Empty()) return;
+  TColor32* p = bitmap.Bits();
+  const size_t n = PixelCount(bitmap);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t c, m, y, k, r, g, b;
+    RGBToCMYK(RedComponent(p[i]), GreenComponent(p[i]), BlueComponent(p[i]), c, m, y, k);
+    CMYKToRGB(uint8_t(Clamp255(c + dC)), uint8_t(Clamp255(m + dM)), uint8_t(Clamp255(y + dY)),
+              uint8_t(Clamp255(k + dK)), r, g, b);
+    p[i] = Color32(r, g, b);
+  }
+  bitmap.Changed();
+}
+
+void AdjustBrightness(TBitmap32& bitmap, double amount) {
+  if (!bitmap.Empty()) MapRGB(bitmap, BrightnessTable(amount));
+}
+
+void AdjustContrast(TBitmap32& bitmap, double amount) {
+  if (!bitmap.Empty()) MapRGB(bitmap, ContrastTable(amount));
+}
+
+void AdjustGamma(TBitmap32& bitmap, double gamma) {
+  if (!bitmap.Empty()) MapRGB(bitmap, GammaTable(gamma));
+}
+
+void FillLevelRamp(TLookupTable& table, uint8_t loIndex, uint8_t loValue, uint8_t hiIndex,
+                   uint8_t hiValue) {
+  const int n = hiIndex - loIndex;
+  if (n == 0) return;
+  // 16.16 fixed point; the +1 lets the ramp reach its top value before the last entry.
+  const int32_t step = (hiValue - loValue + 1) * 65536 / n;
+  int32_t acc = loValue * 65536;
+  for (int k = loIndex; k < hiIndex; ++k) {
+    table[k] = uint8_t(uint32_t(acc) >> 16);
+    acc += step;
+  }
+  table[hiIndex] = hiValue;
+}
+
+void ApplyChannelLUTs(TBitmap32& dst, const TBitmap32& src, const TLookupTable& redLut,
+                      const TLookupTable& greenLut, const TLookupTable& blueLut) {
+  const size_t n = PixelCount(src);
+  if (n == 0) return;
+  if (PixelCount(dst) < n) dst.SetSize(src.Width(), src.Height());
+  const TColor32* s = src.Bits();
+  TColor32* d = dst.Bits();
+  for (size_t i = 0; i < n; ++i) {
+    const TColor32 c = s[i];
+    d[i] = 0xFF000000u | (TColor32(redLut[(c >> 16) & 0xFF]) << 16) |
+           (TColor32(greenLut[(c >> 8) & 0xFF]) << 8) | blueLut[c & 0xFF];
+  }
+  dst.Changed();
+}
+
+void AutoLevels(TBitmap32& bitmap) {
+  const size_t n = PixelCount(bitmap);
+  if (n == 0) return;
+  uint8_t minR = 255, minG = 255, minB = 255, maxR = 0, maxG = 0, maxB = 0;
+  const TColor32* p = bitmap.Bits();
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t r = RedComponent(p[i]), g = GreenComponent(p[i]), b = BlueComponent(p[i]);
+    minR = std::min(minR, r);
+    maxR = std::max(maxR, r);
+    minG = std::min(minG, g);
+    maxG = std::max(maxG, g);
+    minB = std::min(minB, b);
+    maxB = std::max(maxB, b);
+  }
+  if (minR == 0 && minG == 0 && minB == 0 && maxR == 255 && maxG == 255 && maxB == 255) return;
+  // A channel with one value everywhere gets no ramp; starting from the identity keeps
+  // that value instead of leaving the entry undefined.
+  TLookupTable red = IdentityTable(), green = IdentityTable(), blue = IdentityTable();
+  FillLevelRamp(red, minR, 0, maxR, 255);
+  FillLevelRamp(green, minG, 0, maxG, 255);
+  FillLevelRamp(blue, minB, 0, maxB, 255);
+  ApplyChannelLUTs(bitmap, bitmap, red, green, blue);
+}
+
+void AutoContrast(TBitmap32& bitmap) {
+  if (bitmap.Empty()) return;
+  TLookupTable table;
+  for (int i = 0; i < 256; ++i) table[i] = uint8_t(std::max(i - 10, 0));
+  MapRGB(bitmap, table);
+}
+
+void ApplyBBoshasy(TBitmap32& bitmap, int amount, int kind) {
+  if (bitmap.Empty() || amount == 0) return;
+  AdjustBrightness(bitmap, 0.1);
+  TBitmap32 glow(bitmap);
+  Blur(glow, amount / 5);
+  static const char* const kModes[] = {"average", "lightest", "multiply"};
+  if (kind >= 0 && kind <= 2) BlendByName(glow, bitmap, QString::fromLatin1(kModes[kind]));
+  AdjustBrightness(bitmap, 0.05);
+  AdjustContrast(bitmap, 0.1);
+  bitmap.Changed();
+}
+
+}  // namespace zant

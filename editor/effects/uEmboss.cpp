@@ -1,0 +1,289 @@
+#include "uEmboss.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Arith.h"
+
+namespace zant {
+namespace {
+
+constexpr Extended kDegToRad = 0.017453292519943295769L;
+
+struct TKernelKind {
+  std::array<int, 9> kernel;
+  uint16_t divisor;
+};
+
+// Kinds 0..17; kind 18 is the 5 x 5 box with divisor 25.
+constexpr TKernelKind kKernels[18] = {
+    {{-1, -1, -1, -1, 8, -1, -1, -1, -1}, 1},  {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1},
+    {{1, 1, 1, 1, -2, 1, -1, -1, -1}, 1},      {{-1, -1, -1, -1, 16, -1, -1, -1, -1}, 8},
+    {{0, -1, 0, -1, 5, -1, 0, -1, 0}, 1},      {{1, 0, 1, 0, 0, 0, 1, 0, -2}, 1},
+    {{2, 2, 2, 2, 0, 2, 2, 2, 2}, 16},         {{3, 3, 3, 3, 8, 3, 3, 3, 3}, 32},
+    {{0, 1, 0, 1, -4, 1, 0, 1, 0}, 1},         {{1, -2, 1, -2, 4, -2, 1, -2, 1}, 1},
+    {{1, -2, 1, -2, 5, -2, 1, -2, 1}, 1},      {{-1, -1, -1, 1, -2, 1, 1, 1, 1}, 1},
+    {{1, 2, 1, 0, 0, 0, -1, -2, -1}, 1},       {{1, 0, -1, 2, 0, -2, 1, 0, -1}, 1},
+    {{1, 1, 1, 0, 0, 0, -1, -1, -1}, 1},       {{1, 0, -1, 1, 0, -1, 1, 0, -1}, 1},
+    {{-1, -1, -1, -1, 7, -1, -1, -1, -1}, 1},  {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16},
+};
+
+size_t PixelCount(const TBitmap32& bitmap) {
+  return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
+}
+
+// The picture split into one byte plane per colour channel (0 red, 1 green, 2 blue).
+struct TPlanes {
+  std::vector<uint8_t> channel[3];
+};
+
+TPlanes SplitPlanes(const TBitmap32& bitmap) {
+  TPlanes planes;
+  const size_t n = PixelCount(bitmap);
+  for (auto& c : planes.channel) c.resize(n);
+  const TColor32* p = bitmap.Bits();
+  for (size_t i = 0; i < n; ++i) {
+    planes.channel[0][i] = RedComponent(p[i]);
+    planes.channel[1][i] = GreenComponent(p[i]);
+    planes.channel[2][i] = BlueComponent(p[i]);
+  }
+  return planes;
+}
+
+// An n x n kernel over the interior; the border of n div 2 pixels is kept.
+void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitmap) {
+  const int border = n / 2;
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  if (divisor == 0 || w <= 2 * border || h <= 2 * border) return;
+  const TPlanes planes = SplitPlanes(bitmap);
+  const int32_t inner = w - 2 * border;
+  std::vector<int32_t> acc[3];
+  for (auto& a : acc) a.resize(size_t(inner));
+  for (int32_t y = border; y < h - border; ++y) {
+    for (int c = 0; c < 3; ++c) {
+      int32_t* a = acc[c].data();
+      std::fill(a, a + inner, 0);
+      for (int ky = 0; ky < n; ++ky)
+        for (int kx = 0; kx < n; ++kx) {
+          const int32_t k = kernel[ky * n + kx];
+          if (k == 0) continue;
+          // Source column x + kx - border for output column x = border + i.
+          const uint8_t* s = planes.channel[c].data() + size_t(y + ky - border) * size_t(w) + size_t(kx);
+          for (int32_t i = 0; i < inner; ++i) a[i] += k * s[i];
+        }
+    }
+    TColor32* row = bitmap.ScanLine(y) + border;
+    for (int32_t i = 0; i < inner; ++i) {
+      auto value = [&](int c) {
+        const int32_t v = acc[c][size_t(i)] / divisor;
+        return TColor32(v > 254 ? 255 : (v <= 0 ? 0 : v));
+      };
+      row[i] = 0xFF000000u | (value(0) << 16) | (value(1) << 8) | value(2);
+    }
+  }
+  bitmap.Changed();
+}
+
+// Weighted sum and weight total of the samples of one window row that lie strictly
+// between lower and upper; weights[i] belongs to samples[i].
+inline void RowSelectiveSum(const uint8_t* samples, const uint16_t* weights, int count, int lower, int upper,
+                            int32_t& sum, int32_t& weightTotal) {
+  int32_t s = 0, t = 0;
+  for (int i = 0; i < count; ++i) {
+    const int v = samples[i];
+    const int32_t pass = -int32_t(v > lower && v < upper);  // all ones when counted
+    s += ((v * weights[i]) >> 8) & pass;
+    t += weights[i] & pass;
+  }
+  sum = s;
+  weightTotal = t;
+}
+
+}  // namespace
+
+void EmbossRelief(TBitmap32& bitmap) {
+  if (bitmap.Empty()) return;
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  for (int32_t y = 0; y + 1 < h; ++y) {
+    TColor32* row = bitmap.ScanLine(y);
+    const TColor32* below = bitmap.ScanLine(y + 1);  // not yet rewritten
+    for (int32_t x = 0; x < w; ++x) {
+      const TColor32 c = row[x], b = ~below[x];  // 255 - c_below per channel
+      auto channel = [&](int shift) { return (((c >> shift) & 0xFF) + ((b >> shift) & 0xFF)) >> 1; };
+      row[x] = 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+  }
+  bitmap.Changed();
+}
+
+TColor32 IntensityGray(TColor32 color) {
+  const uint8_t y = Intensity(color);
+  return (color & 0xFF000000u) | (TColor32(y) << 16) | (TColor32(y) << 8) | y;
+}
+
+void TEmbossFilter::ComputeLight(double depth, double elevationRad, double azimuthRad) {
+  const Extended az = azimuthRad, el = elevationRad;
+  LightX = double(std::cos(az) * std::cos(el) * 255.9L);
+  LightY = double(std::sin(az) * std::cos(el) * 255.9L);
+  LightZ = double(std::sin(el) * 255.9L);
+  NormalZ = 1530 / depth;
+  NormalZ2 = NormalZ * NormalZ;
+  NormalZLightZ = NormalZ * LightZ;
+  FlatShade = LightZ;
+}
+
+void TEmbossFilter::ShadeRow(const TColor32* above, const TColor32* middle, const TColor32* below,
+                             int32_t width, TColor32* dst, const TColor32* texture) const {
+  if (width < 1) return;
+  if (GrayMode == 1) {
+    dst[0] = IntensityGray(dst[0]);
+    dst[width - 1] = IntensityGray(dst[width - 1]);
+  }
+  // The height each pixel stands for: one channel, or the luminance.
+  std::vector<int32_t> heights(size_t(width) * 3);
+  int32_t* a = heights.data();
+  int32_t* m = a + width;
+  int32_t* b = m + width;
+  auto height = [this](TColor32 c) -> int32_t {
+    switch (Channel) {
+      case 0: return RedComponent(c);
+      case 1: return GreenComponent(c);
+      case 2: return BlueComponent(c);
+      default: return Intensity(c);
+    }
+  };
+  for (int32_t x = 0; x < width; ++x) {
+    a[x] = height(above[x]);
+    m[x] = height(middle[x]);
+    b[x] = height(below[x]);
+  }
+  const int32_t flat = Clamp255(int(Round(FlatShade)));
+  for (int32_t x = 1; x + 1 < width; ++x) {
+    const int32_t nx = a[x - 1] + m[x - 1] + b[x - 1] - a[x + 1] - m[x + 1] - b[x + 1];
+    const int32_t ny = b[x - 1] + b[x] + b[x + 1] - a[x - 1] - a[x] - a[x + 1];
+    int32_t shade;
+    if (nx == 0 && ny == 0) {
+      shade = flat;
+    } else {
+      const int64_t ndotl = Round(nx * LightX + ny * LightY + NormalZLightZ);
+      if (ndotl < 0)
+        shade = 0;
+      else
+        shade = Clamp255(int(Round(double(ndotl) / std::sqrt(double(nx) * nx + double(ny) * ny + NormalZ2))));
+    }
+    const TColor32 alpha = dst[x] & 0xFF000000u;
+    if (texture) {
+      const TColor32 t = texture[x];
+      dst[x] = alpha | ((((t >> 16) & 0xFF) * TColor32(shade) >> 8) << 16) |
+               ((((t >> 8) & 0xFF) * TColor32(shade) >> 8) << 8) | ((t & 0xFF) * TColor32(shade) >> 8);
+    } else {
+      dst[x] = alpha | (TColor32(shade) << 16) | (TColor32(shade) << 8) | TColor32(shade);
+    }
+  }
+}
+
+void TEmbossFilter::Apply(TBitmap32& bitmap) {
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  // The shading reads a full 3 x 3 neighbourhood and divides by the depth.
+  if (w < 3 || h < 3 || Depth == 0) return;
+  TBitmap32 copy(bitmap);
+  ComputeLight(Depth, double(Elevation * kDegToRad), double(Azimuth * kDegToRad));
+  auto shade = [&](int32_t top, int32_t out) {
+    const TColor32* texture = GrayMode == 0 ? copy.ScanLine(top) : nullptr;
+    ShadeRow(copy.ScanLine(top), copy.ScanLine(top + 1), copy.ScanLine(top + 2), w, bitmap.ScanLine(out), texture);
+  };
+  // The edge rows are shaded as if the picture went on with a copy of its second
+  // (second-last) row; the rows next to them then see that copy too.
+  std::copy_n(copy.ScanLine(1), w, copy.ScanLine(0));
+  shade(0, 0);
+  std::copy_n(copy.ScanLine(h - 2), w, copy.ScanLine(h - 1));
+  shade(h - 3, h - 1);
+  for (int32_t k = 0; k <= h - 3; ++k) shade(k, k + 1);
+  bitmap.Changed();
+}
+
+void ConvolveByKind(TBitmap32& bitmap, int kind) {
+  if (kind >= 0 && kind < 18) {
+    Convolve3x3(kKernels[kind].kernel, kKernels[kind].divisor, bitmap);
+  } else if (kind == 18) {
+    std::array<int, 25> box;
+    box.fill(1);
+    Convolve5x5(box, 25, bitmap);
+  }
+}
+
+void Convolve3x3(const std::array<int, 9>& kernel, uint16_t divisor, TBitmap32& bitmap) {
+  ConvolveSquare(kernel.data(), 3, divisor, bitmap);
+}
+
+void Convolve5x5(const std::array<int, 25>& kernel, uint16_t divisor, TBitmap32& bitmap) {
+  ConvolveSquare(kernel.data(), 5, divisor, bitmap);
+}
+
+std::vector<uint16_t> MakeGaussianWeights(int radius) {
+  if (radius <= 0) return {};
+  std::vector<uint16_t> weights(size_t(2 * radius + 5), 0);
+  const Extended sigma = Extended(radius) / 3.329042969L;
+  const float c = float(-0.5L / (sigma * sigma));
+  for (int i = -radius; i <= radius; ++i)
+    weights[size_t(radius + i)] = uint16_t(Round(std::exp(Extended(i) * i * c) * 255));
+  return weights;
+}
+
+void ReduceNoise(const TBitmap32& src, TBitmap32& dst, int radius, int maxDelta) {
+  if (src.Empty()) {
+    if (&dst != &src) dst.Delete();
+    return;
+  }
+  const int32_t w = src.Width(), h = src.Height();
+  TPlanes planes = SplitPlanes(src);
+  if (&dst != &src && (dst.Width() != w || dst.Height() != h)) dst.Assign(src);
+  TPlanes out = planes;
+
+  // Radius 0 has no spread and maxDelta 0 lets no sample pass: both would divide by
+  // zero, so the picture is left as src has it.
+  if (radius > 0 && maxDelta > 0) {
+    const int r = radius;
+    const std::vector<uint16_t> weights = MakeGaussianWeights(r);
+    // Row sums per (centre value, row) of the current column and plane, with the last
+    // row cached for each centre value.
+    std::vector<int32_t> sums(size_t(256) * size_t(h) * 2);
+    int32_t lastRow[256];
+    for (int32_t x = 0; x < w; ++x) {
+      const int dLo = std::max(-r, -x), dHi = std::min(r, w - 1 - x);
+      const uint16_t* rowWeights = weights.data() + (r + dLo);
+      for (int c = 0; c < 3; ++c) {
+        const uint8_t* plane = planes.channel[c].data();
+        uint8_t* result = out.channel[c].data();
+        std::fill(std::begin(lastRow), std::end(lastRow), -1);
+        for (int32_t y = 0; y < h; ++y) {
+          const int v = plane[size_t(y) * size_t(w) + size_t(x)];
+          const int32_t j0 = std::max(0, y - r), j1 = std::min(h - 1, y + r);
+          int32_t* cache = sums.data() + size_t(v) * size_t(h) * 2;
+          for (int32_t j = std::max(j0, lastRow[v] + 1); j <= j1; ++j)
+            RowSelectiveSum(plane + size_t(j) * size_t(w) + size_t(x + dLo), rowWeights, dHi - dLo + 1,
+                            v - maxDelta, v + maxDelta, cache[2 * j], cache[2 * j + 1]);
+          lastRow[v] = std::max(lastRow[v], j1);
+          int64_t n = 0, t = 0;
+          for (int32_t j = j0; j <= j1; ++j) {
+            const int32_t wj = weights[size_t(r + j - y)];
+            n += int64_t(wj) * cache[2 * j];
+            t += int64_t(wj) * cache[2 * j + 1];
+          }
+          // The centre always passes, so t div 256 is at least 254; the truncated
+          // divisor can push the mean past 255.
+          result[size_t(y) * size_t(w) + size_t(x)] = uint8_t(std::min<int64_t>(n / (t / 256), 255));
+        }
+      }
+    }
+  }
+
+  TColor32* d = dst.Bits();
+  const size_t count = PixelCount(src);
+  for (size_t i = 0; i < count; ++i)
+    d[i] = (d[i] & 0xFF000000u) | (TColor32(out.channel[0][i]) << 16) | (TColor32(out.channel[1][i]) << 8) |
+           out.channel[2][i];
+  dst.Changed();
+}
+
+}  // namespace zant

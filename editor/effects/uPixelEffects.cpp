@@ -1,0 +1,236 @@
+#include "uPixelEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "Random.h"
+
+namespace zant {
+namespace {
+
+constexpr double kHalfPi = 1.5707964;  // the effects' own rounded quarter turn
+
+size_t PixelCount(const TBitmap32& bitmap) {
+  return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
+}
+
+// Trunc for source points that can lie far outside the picture (64-bit, so far points
+// still wrap correctly); values beyond that range, or not numbers, are held at a bound.
+int64_t TruncPoint(double v) {
+  constexpr double kLimit = 4.0e18;
+  if (!(v > -kLimit)) return v != v ? 0 : -int64_t(kLimit);
+  if (v >= kLimit) return int64_t(kLimit);
+  return int64_t(v);
+}
+
+// Brings an index into 0..size-1 the way the sampler wraps it (negative indexes fold
+// from the far edge), and gives its neighbour index.
+void WrapIndex(int64_t& i, int32_t size, int32_t& index, int32_t& next) {
+  if (i < 0)
+    i = size - ((-i) % size) - 1;
+  else if (i > size - 1)
+    i = i % size;
+  index = int32_t(i);
+  next = index + 1 < size ? index + 1 : size - index - 1;
+}
+
+// Bilinear sample of the picture at (sx, sy); the result is opaque. Points outside the
+// picture wrap round; for negative coordinates the weights follow the truncated index.
+TColor32 SampleBilinear(const TBitmap32& src, double sx, double sy) {
+  int64_t ix = TruncPoint(sx), iy = TruncPoint(sy);
+  double wx0, wx1, wy0, wy1;
+  if (sx >= 0) {
+    wx1 = sx - double(ix);
+    wx0 = 1 - wx1;
+  } else {
+    wx0 = double(ix) - sx;
+    wx1 = 1 - wx0;
+  }
+  if (sy >= 0) {
+    wy1 = sy - double(iy);
+    wy0 = 1 - wy1;
+  } else {
+    wy0 = double(iy) - sy;
+    wy1 = 1 - wy0;
+  }
+  int32_t x0, x1, y0, y1;
+  WrapIndex(ix, src.Width(), x0, x1);
+  WrapIndex(iy, src.Height(), y0, y1);
+  const TColor32 c00 = src.Pixel(x0, y0), c10 = src.Pixel(x1, y0);
+  const TColor32 c01 = src.Pixel(x0, y1), c11 = src.Pixel(x1, y1);
+  const double w00 = wx0 * wy0, w10 = wx1 * wy0, w01 = wx0 * wy1, w11 = wx1 * wy1;
+  auto channel = [&](int shift) {
+    const double v = double((c00 >> shift) & 0xFF) * w00 + double((c10 >> shift) & 0xFF) * w10 +
+                     double((c01 >> shift) & 0xFF) * w01 + double((c11 >> shift) & 0xFF) * w11;
+    return TColor32(Clamp255(int(Round(v))));
+  };
+  return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+// Runs a source-point mapping over every pixel into a copy and writes the copy back.
+template <typename MapPoint>
+void Remap(TBitmap32& bitmap, MapPoint mapPoint) {
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  std::vector<TColor32> result(PixelCount(bitmap));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      double sx, sy;
+      mapPoint(x, y, sx, sy);
+      result[size_t(y) * size_t(w) + size_t(x)] = SampleBilinear(bitmap, sx, sy);
+    }
+  std::copy(result.begin(), result.end(), bitmap.Bits());
+  bitmap.Changed();
+}
+
+}  // namespace
+
+void Mosaic(TBitmap32& bitmap, int size) {
+  if (bitmap.Empty()) return;
+  if (size < 1) size = 1;
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  for (int32_t by = 0; by < h; by += size) {
+    const int32_t bottom = int32_t(std::min<int64_t>(int64_t(by) + size, h));
+    for (int32_t y = by; y < bottom; ++y) {
+      TColor32* row = bitmap.ScanLine(y);
+      const TColor32* top = bitmap.ScanLine(by);  // the same row while y == by
+      for (int32_t bx = 0; bx < w; bx += size) {
+        const TColor32 c = top[bx] | 0xFF000000u;
+        const int32_t right = int32_t(std::min<int64_t>(int64_t(bx) + size, w));
+        std::fill(row + bx, row + right, c);
+      }
+    }
+  }
+  bitmap.Changed();
+}
+
+void AddNoise(TBitmap32& bitmap, uint32_t range) {
+  if (bitmap.Empty()) return;
+  const int64_t half = range / 2;
+  TColor32* p = bitmap.Bits();
+  const size_t n = PixelCount(bitmap);
+  for (size_t i = 0; i < n; ++i) {
+    const int offset = int(std::clamp<int64_t>(Random(int32_t(range)) - half, 0, 255));
+    const TColor32 c = p[i];
+    p[i] = Color32(uint8_t(Clamp255(RedComponent(c) + offset)), uint8_t(Clamp255(GreenComponent(c) + offset)),
+                   uint8_t(Clamp255(BlueComponent(c) + offset)));
+  }
+  bitmap.Changed();
+}
+
+void Blur(TBitmap32& bitmap, int passes) {
+  for (int i = 0; i <= passes; ++i) SplitBlur(bitmap, 1);
+}
+
+void SplitBlur(TBitmap32& bitmap, int distance) {
+  if (bitmap.Empty() || distance == 0) return;
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  const int64_t d = distance;
+  // The fallback for a sample past the far edge is the mirrored index, which is itself
+  // outside for the first row or column when the distance reaches the size: every index
+  // is kept inside the picture.
+  auto lower = [d](int64_t i, int32_t size) { return int32_t(std::clamp<int64_t>(i - d < 0 ? i : i - d, 0, size - 1)); };
+  auto upper = [d](int64_t i, int32_t size) {
+    return int32_t(std::clamp<int64_t>(i + d >= size ? size - i : i + d, 0, size - 1));
+  };
+  std::vector<int32_t> left(static_cast<size_t>(w)), right(static_cast<size_t>(w));
+  for (int32_t x = 0; x < w; ++x) {
+    left[size_t(x)] = lower(x, w);
+    right[size_t(x)] = upper(x, w);
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    // Rows above (and pixels to the left) are read as already rewritten, as the effect
+    // always worked in place.
+    const TColor32* above = bitmap.ScanLine(lower(y, h));
+    const TColor32* below = bitmap.ScanLine(upper(y, h));
+    TColor32* row = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const TColor32 a = above[left[size_t(x)]], b = below[left[size_t(x)]];
+      const TColor32 c = above[right[size_t(x)]], e = below[right[size_t(x)]];
+      // Red and blue share one word, green another; four 8-bit values sum within 10 bits.
+      const uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (e & 0x00FF00FFu);
+      const uint32_t g = (a & 0x0000FF00u) + (b & 0x0000FF00u) + (c & 0x0000FF00u) + (e & 0x0000FF00u);
+      row[x] = 0xFF000000u | ((rb >> 2) & 0x00FF00FFu) | ((g >> 2) & 0x0000FF00u);
+    }
+  }
+  bitmap.Changed();
+}
+
+void Posterize(TBitmap32& bitmap, int step) {
+  if (bitmap.Empty() || step == 0) return;
+  uint8_t table[256];
+  for (int c = 0; c < 256; ++c)
+    table[c] = uint8_t(std::clamp<int64_t>(step * Round(Extended(c) / step), 0, 255));
+  TColor32* p = bitmap.Bits();
+  const size_t n = PixelCount(bitmap);
+  for (size_t i = 0; i < n; ++i) {
+    const TColor32 c = p[i];
+    p[i] = Color32(table[RedComponent(c)], table[GreenComponent(c)], table[BlueComponent(c)]);
+  }
+  bitmap.Changed();
+}
+
+void Solarize(TBitmap32& bitmap, int threshold) {
+  if (bitmap.Empty()) return;
+  TColor32* p = bitmap.Bits();
+  const size_t n = PixelCount(bitmap);
+  for (size_t i = 0; i < n; ++i) {
+    const TColor32 c = p[i];
+    const int mean = (RedComponent(c) + GreenComponent(c) + BlueComponent(c)) / 3;
+    p[i] = mean > threshold ? (~c | 0xFF000000u) : (c | 0xFF000000u);
+  }
+  bitmap.Changed();
+}
+
+void Twist(TBitmap32& bitmap, int amount) {
+  if (bitmap.Empty() || amount == 0) return;
+  const float cx = float(bitmap.Width() - 1) / 2;
+  const float cy = float(bitmap.Height() - 1) / 2;
+  Remap(bitmap, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    const double dx = x - double(cx), dy = y - double(cy);
+    const double r = std::sqrt(dx * dx + dy * dy);
+    if (r == 0) {
+      sx = cx;
+      sy = cy;
+      return;
+    }
+    double a;
+    if (dx != 0) {
+      a = std::atan(dy / dx);
+      if (dx < 0) a = double(a + std::numbers::pi_v<Extended>);
+    } else {
+      a = dy > 0 ? kHalfPi : -kHalfPi;
+    }
+    const double b = a - r / amount + kHalfPi;
+    sx = cx + r * std::cos(b);
+    sy = cy + r * std::sin(b);
+  });
+}
+
+void FishEye(TBitmap32& bitmap, Extended amount) {
+  if (bitmap.Empty() || amount / 10 == 0) return;
+  const float cx = float(bitmap.Width()) / 2;
+  const float cy = float(bitmap.Height()) / 2;
+  float k = float(amount / 10 * bitmap.Width());
+  if (k == 0) k = 1;
+  Remap(bitmap, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    const double dx = x - double(cx), dy = y - double(cy);
+    const double r = std::sqrt(dx * dx + dy * dy);
+    if (r == 0) {
+      sx = cx;
+      sy = cy;
+      return;
+    }
+    // o is -r / k, kept in extended precision as the effect always computed it; the
+    // point lands on the far side of the centre at distance k^2 / (2r), which for small r
+    // lies far outside the picture (the sampler wraps it).
+    Extended o = (1 - Extended(r) / k) - 1;
+    if (o == 0) o = 1;
+    const float u = float((1 / o) * (Extended(k) / 2));
+    sx = cx + dx * u / r;
+    sy = cy + dy * u / r;
+  });
+}
+
+}  // namespace zant

@@ -1,0 +1,35 @@
+// The parametrised pixel effects of the filter dialog's mosaic and filters pages, also
+// the blur stage of the soft glow. Every routine works in place and leaves an empty
+// bitmap alone; where an effect runs, every alpha becomes 255.
+#pragma once
+
+#include <cstdint>
+
+#include "Arith.h"
+#include "Bitmap32.h"
+
+namespace zant {
+
+// Blocks of size x size pixels from the top-left corner take the colour of their
+// top-left pixel. Size 0 or 1 only makes the picture opaque.
+void Mosaic(TBitmap32& bitmap, int size);
+// Adds one random offset per pixel (Random(range) - range div 2, negative draws add
+// nothing) to red, green and blue; draws from the program's random generator.
+void AddNoise(TBitmap32& bitmap, uint32_t range);
+// passes + 1 rounds of SplitBlur(bitmap, 1).
+void Blur(TBitmap32& bitmap, int passes);
+// Every pixel becomes the mean of four samples at +-distance in both directions, read
+// from the picture as it is being rewritten (rows top first). Samples that would fall
+// outside the picture are taken at its edge. Distance 0 does nothing.
+void SplitBlur(TBitmap32& bitmap, int distance);
+// Each channel to the nearest multiple of step (halves to even), at most 255. Step 0
+// does nothing.
+void Posterize(TBitmap32& bitmap, int step);
+// Inverts the colour of pixels whose channel mean (div 3) is above threshold.
+void Solarize(TBitmap32& bitmap, int threshold);
+// Swirls the picture round its centre; a smaller amount swirls more. 0 does nothing.
+void Twist(TBitmap32& bitmap, int amount);
+// Turns the picture inside out round its centre, like a fish-eye lens. 0 does nothing.
+void FishEye(TBitmap32& bitmap, Extended amount);
+
+}  // namespace zant
