@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "Dialogs.h"
+#include "Folders.h"
+#include "IniFile.h"
+#include "PictureFile.h"
+#include "frmAboutMe.h"
+#include "frmBasket.h"
+#include "frmContent.h"
+#include "frmEditor.h"
+#include "frmMainUI.h"
+#include "frmSelect.h"
+#include "uUtil.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+namespace {
+
+class MainUI : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(ZantToolIniPath());
+    QGuiApplication::clipboard()->clear();
+  }
+  void TearDown() override {
+    if (form) {
+      BasketForm->FItems.clear();
+      delete form.data();
+    }
+  }
+
+  // A main window, shown, with its start-up messages handled.
+  TMainUIForm* Open() {
+    form = new TMainUIForm;
+    form->show();
+    QCoreApplication::processEvents();
+    return form;
+  }
+  // Where a key press starts: the focused control of the window, else the window.
+  QWidget* KeyTarget() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == form ? focus : form.data();
+  }
+  void Press(int key, Qt::KeyboardModifiers shift) {
+    QTest::keyClick(KeyTarget(), Qt::Key(key), shift);
+  }
+  bool AboutShown() const {
+    for (const auto& s : dialogs.script.shown)
+      if (s.kind == "dialog" && s.text == "AboutMeForm") return true;
+    return false;
+  }
+  static void WriteIni(const QByteArray& text) {
+    QFile f(ZantToolIniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  static void DeleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  TScopedDialogs dialogs;
+  QPointer<TMainUIForm> form;
+};
+
+}  // namespace
+
+TEST_F(MainUI, ControlsExistWithTheirNamesAndCaptions) {
+  Open();
+  EXPECT_TRUE(QRegularExpression("^잔트포토 \\(Zant Photo Editor\\) - version \\[\\d+\\.\\d+\\.\\d+\\.\\d+\\]$")
+                  .match(form->windowTitle())
+                  .hasMatch())
+      << form->windowTitle().toStdString();
+  EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
+
+  auto* main = form->findChild<QTabWidget*>("pctrlMain");
+  ASSERT_NE(main, nullptr);
+  EXPECT_FALSE(main->tabBar()->isVisibleTo(form));
+  ASSERT_EQ(main->count(), 3);
+  EXPECT_EQ(main->currentWidget()->objectName(), "tshtEdit");
+  EXPECT_EQ(main->tabText(2), "2");
+
+  auto* edit = form->findChild<QTabWidget*>("pctrlEdit");
+  ASSERT_NE(edit, nullptr);
+  const QStringList names{"tshtEditMainMenu", "tshtFilter", "tshtContent", "tshtPainter"};
+  const QStringList captions{"편  집", "효  과", "꾸미기", "그리기"};
+  ASSERT_EQ(edit->count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(edit->widget(i)->objectName(), names[i]);
+    EXPECT_EQ(edit->tabText(i), captions[i]);
+  }
+  EXPECT_EQ(edit->currentIndex(), 0);
+
+  for (const char* name : {"spSkinPanel5", "pnlPageControlBack", "pnlHideTab", "pnlLeftMenuBack", "pnlEditorBack",
+                           "pnlBasketBack", "pnlStatusBar", "pbxPixelInfo", "lblStatusLoadingInfo",
+                           "lblStatusPathInfo", "btnPaypal"})
+    EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
+  EXPECT_EQ(form->findChild<QWidget*>("pnlBasketBack")->height(), 82);
+  EXPECT_EQ(form->findChild<QLabel*>("lblStatusPixelInfo")->text(), "FFFFFF");
+  EXPECT_EQ(form->findChild<QLabel*>("lblStatusSizeInfo")->text(), "0x0Pixel");
+  EXPECT_EQ(form->findChild<QWidget*>("pbxPixelInfo")->toolTip(), "색상 - 마우스 위치의 Pixel Color");
+  auto* contact = form->findChild<QLineEdit*>("edtMakeInfo");
+  ASSERT_NE(contact, nullptr);
+  EXPECT_TRUE(contact->isReadOnly());
+  EXPECT_EQ(contact->toolTip(), "문의사항은 email로 알려 주세요.");
+  EXPECT_TRUE(contact->text().contains('@'));
+
+  // The four embedded forms sit in their panels; the selection view starts hidden.
+  ASSERT_TRUE(EditorForm && SelectForm && BasketForm && ContentForm);
+  EXPECT_EQ(MainUIForm, form.data());
+  EXPECT_EQ(EditorForm->parentWidget(), form->pnlEditorBack);
+  EXPECT_EQ(SelectForm->parentWidget(), form->pnlEditorBack);
+  EXPECT_EQ(BasketForm->parentWidget(), form->pnlBasketBack);
+  EXPECT_EQ(ContentForm->parentWidget(), form->tshtContent);
+  EXPECT_TRUE(EditorForm->isVisibleTo(form));
+  EXPECT_FALSE(SelectForm->isVisibleTo(form));
+}
+
+TEST_F(MainUI, EmbeddedFormsAreFreedInReverseOrder) {
+  Open();
+  QStringList freed;
+  for (QWidget* w : std::initializer_list<QWidget*>{EditorForm, SelectForm, BasketForm, ContentForm}) {
+    const QString name = w->objectName();
+    QObject::connect(w, &QObject::destroyed, [&freed, name] { freed << name; });
+  }
+  EXPECT_TRUE(form->close());  // empty basket: no question
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  DeleteLaterNow();
+  EXPECT_TRUE(form.isNull());
+  EXPECT_EQ(freed, (QStringList{"ContentForm", "BasketForm", "SelectForm", "EditorForm"}));
+  EXPECT_TRUE(!MainUIForm && !EditorForm && !SelectForm && !BasketForm && !ContentForm);
+}
+
+TEST_F(MainUI, AboutWindowShownPerSettingsFile) {
+  struct Case { const char* ini; bool shown; };
+  const Case cases[] = {
+      {nullptr, true},
+      {"[Function]\r\nShowAboutWindow=True\r\n", true},
+      {"[Other]\r\nShowAboutWindow=False\r\n", true},
+      {"[Function]\r\nShowAboutWindow=False\r\n", false},
+      {"[Function]\r\nShowAboutWindow=true\r\n", false},
+      {"[Function]\r\nShowAboutWindow=1\r\n", false},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(ZantToolIniPath());
+    if (c.ini) WriteIni(c.ini);
+    dialogs.script.shown.clear();
+    Open();
+    EXPECT_EQ(AboutShown(), c.shown) << (c.ini ? c.ini : "no file");
+    delete form.data();
+  }
+}
+
+TEST_F(MainUI, AboutWindowWritesTheKeyOnEveryClosing) {
+  // No file: shown; closed without ticking, the file gets "True".
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "정보");
+    EXPECT_EQ(d->size(), QSize(409, 277));
+    EXPECT_TRUE(d->findChild<QPlainTextEdit*>("memoText")->isReadOnly());
+    EXPECT_EQ(d->findChild<QCheckBox*>("chkShow")->text(), "다음에 안보기");
+    EXPECT_FALSE(d->findChild<QCheckBox*>("chkShow")->isChecked());
+    auto* ok = d->findChild<QPushButton*>("btnOk");
+    EXPECT_EQ(ok->text(), "확인");
+    ok->click();
+    return d->result();
+  });
+  Open();
+  ASSERT_TRUE(AboutShown());
+  EXPECT_EQ(TIniFile(ZantToolIniPath()).ReadString("Function", "ShowAboutWindow", ""), "True");
+  delete form.data();
+
+  // Ticked: "False", and the next start shows nothing.
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    d->findChild<QCheckBox*>("chkShow")->setChecked(true);
+    d->reject();
+    return d->result();
+  });
+  Open();
+  EXPECT_EQ(TIniFile(ZantToolIniPath()).ReadString("Function", "ShowAboutWindow", ""), "False");
+  delete form.data();
+  dialogs.script.shown.clear();
+  Open();
+  EXPECT_FALSE(AboutShown());
+}
+
+TEST_F(MainUI, CloseAsksWhenTheBasketHoldsPhotos) {
+  Open();
+  BasketForm->FItems << "/photos/a.jpg";
+  dialogs.script.messageAnswers = {idNo, idYes};
+  EXPECT_FALSE(form->close());
+  ASSERT_EQ(dialogs.script.shown.size(), 2u);  // the about window, then the question
+  const auto& asked = dialogs.script.shown.back();
+  EXPECT_EQ(asked.caption, "잔트포토 (Zant Photo Editor)");
+  EXPECT_EQ(asked.text, "바구니에 사진이 담겨져 있습니다.\n바구니를 비우고 종료하시겠습니까 ?");
+  EXPECT_EQ(asked.buttons, TMsgButtons::YesNo);
+  EXPECT_EQ(asked.icon, TMsgIcon::Question);
+  DeleteLaterNow();
+  ASSERT_FALSE(form.isNull());
+  EXPECT_TRUE(form->close());
+  DeleteLaterNow();
+  EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(MainUI, CtrlVWithoutAPictureSaysSo) {
+  Open();
+  QGuiApplication::clipboard()->setText("just text");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"붙여넣기할 데이터가 없습니다."});
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
+  EXPECT_EQ(dialogs.script.shown.back().caption, "잔트포토 (Zant Photo Editor)");
+  EXPECT_TRUE(form->FTempFiles.isEmpty());
+}
+
+TEST_F(MainUI, PastedPictureIsAPrivateTempFileDeletedAtExit) {
+  Open();
+  QImage picture(5, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(10, 20, 30));
+  QGuiApplication::clipboard()->setImage(picture);
+
+  Press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);  // Ctrl must be alone
+  EXPECT_TRUE(form->FTempFiles.isEmpty());
+
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());  // no canvas: straight to the basket
+  ASSERT_EQ(form->FTempFiles.size(), 1);
+  const QString file = form->FTempFiles.first();
+  EXPECT_EQ(QFileInfo(file).absolutePath() + "/", TempFolder());
+  EXPECT_TRUE(QFileInfo(file).fileName().endsWith(".bmp"));
+  EXPECT_FALSE(IsAutoSaveTempFile(file));  // never taken for a layer's working copy
+  TBitmap32 back;
+  ASSERT_TRUE(LoadPicture(file, back).Ok);
+  EXPECT_EQ(back.Pixel(4, 3), Color32(10, 20, 30));
+
+  Press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(form->FTempFiles.size(), 2);
+  EXPECT_NE(form->FTempFiles[0], form->FTempFiles[1]);
+  const QStringList files = form->FTempFiles;
+
+  Press(Qt::Key_Q, Qt::ControlModifier);  // closes: the basket is empty
+  DeleteLaterNow();
+  EXPECT_TRUE(form.isNull());
+  for (const QString& f : files) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+}
+
+TEST_F(MainUI, ShortcutTable) {
+  Open();
+  struct Case { int key; Qt::KeyboardModifiers shift; const char* action; };
+  const Case cases[] = {
+      {Qt::Key_Z, Qt::ControlModifier, "actReturnOriginal"},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, nullptr},
+      {Qt::Key_O, Qt::ControlModifier, "actOpenOriginal"},
+      {Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, nullptr},
+      {Qt::Key_Delete, Qt::ControlModifier, "actDelAll"},
+      {Qt::Key_Delete, Qt::ShiftModifier, "actDelSelect"},
+      {Qt::Key_Delete, Qt::NoModifier, "actDelSelect"},
+      {Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, "actDelSelect"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    QStringList names;
+    for (QAction* a : {EditorForm->actReturnOriginal, EditorForm->actDelAll, EditorForm->actDelSelect,
+                       BasketForm->actOpenOriginal}) {
+      spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
+      names << a->objectName();
+    }
+    Press(c.key, c.shift);
+    for (size_t i = 0; i < spies.size(); ++i)
+      EXPECT_EQ(spies[i]->count(), c.action && names[int(i)] == c.action ? 1 : 0)
+          << names[int(i)].toStdString() << " after key " << c.key << " shift " << int(c.shift);
+  }
+}
+
+TEST_F(MainUI, ZoomKeysStepByFiveWithinTheBar) {
+  Open();
+  QSlider* zoom = EditorForm->tbarViewSize;
+  struct Case { int start; int key; Qt::KeyboardModifiers shift; int expected; };
+  const Case cases[] = {
+      {100, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 105},
+      {100, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 95},
+      {500, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 500},
+      {2, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 2},
+      {100, Qt::Key_Plus, Qt::ControlModifier, 100},  // the main keyboard's plus is not the keypad's
+      {100, Qt::Key_Plus, Qt::KeypadModifier, 100},
+  };
+  for (const Case& c : cases) {
+    zoom->setValue(c.start);
+    Press(c.key, c.shift);
+    EXPECT_EQ(zoom->value(), c.expected) << c.start << " key " << c.key;
+  }
+}
