@@ -31,6 +31,32 @@ void DrawStippledFrame(TBitmap32& buffer, const TRect& r, TColor32 dark) {
 
 }  // namespace
 
+void DrawBitmapTo(const TBitmap32& bitmap, TBitmap32& target, const TFloatRect& dst, const TRect& clip) {
+  if (bitmap.Empty() || target.Empty()) return;
+  const bool ownSize = dst.Right - dst.Left == bitmap.Width() && dst.Bottom - dst.Top == bitmap.Height();
+  const bool far = std::fabs(dst.Left) > 1e9 || std::fabs(dst.Top) > 1e9;
+  if (ownSize && !far) {
+    // Nearest sampling at its own size picks source pixel (x - ceil(left - 0.5)) for
+    // every target pixel x, whatever the fraction; the other resamplers are plain
+    // copies only on whole pixels.
+    const bool nearest = bitmap.Resampler == TResamplerKind::Nearest;
+    const double x = nearest ? std::ceil(dst.Left - 0.5) : dst.Left;
+    const double y = nearest ? std::ceil(dst.Top - 0.5) : dst.Top;
+    if (x == std::floor(x) && y == std::floor(y)) {
+      const int64_t ix = int64_t(x), iy = int64_t(y);
+      const TRect area = IntersectRect(clip, target.BoundsRect());
+      const int64_t l = std::max<int64_t>(area.Left, ix), t = std::max<int64_t>(area.Top, iy);
+      const int64_t r = std::min<int64_t>(area.Right, ix + bitmap.Width());
+      const int64_t b = std::min<int64_t>(area.Bottom, iy + bitmap.Height());
+      if (r <= l || b <= t) return;
+      bitmap.DrawTo(target, int32_t(l), int32_t(t),
+                    TRect{int32_t(l - ix), int32_t(t - iy), int32_t(r - ix), int32_t(b - iy)});
+      return;
+    }
+  }
+  bitmap.DrawTo(target, dst, clip);
+}
+
 // ---------------------------------------------------------------- TCustomLayer
 
 TCustomLayer::TCustomLayer(TLayerCollection* owner) : FLayerCollection(owner) {
@@ -122,11 +148,11 @@ TBitmapLayer::TBitmapLayer(TLayerCollection* owner) : TPositionedLayer(owner) {
 void TBitmapLayer::Paint(TBitmap32& buffer) {
   if (Bitmap.Empty() || buffer.Empty()) return;
   const TFloatRect dst = GetAdjustedLocation();
-  // Bitmap32 only visits the target pixels inside the clip, so a big layer seen through
-  // a small view costs only what shows.
+  // Only the target pixels inside the clip are visited, so a big layer seen through a
+  // small view costs only what shows.
   TRect clip = buffer.BoundsRect();
   if (Cropped) clip = IntersectRect(clip, RoundRect(dst));
-  Bitmap.DrawTo(buffer, dst, clip);
+  DrawBitmapTo(Bitmap, buffer, dst, clip);
 }
 
 // ---------------------------------------------------------------- TRubberbandLayer

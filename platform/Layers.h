@@ -39,6 +39,10 @@ constexpr uint32_t LOB_NO_UPDATE = 0x10000000u;
 
 class TLayerCollection;
 
+// Draws bitmap stretched onto dst (view coordinates), clipped to clip, with its draw
+// settings. A bitmap shown at its own size on whole pixels is copied row by row.
+void DrawBitmapTo(const TBitmap32& bitmap, TBitmap32& target, const TFloatRect& dst, const TRect& clip);
+
 // The base of every layer: its place in the stack, its options, painting and mouse.
 // A layer belongs to its collection from construction: the collection deletes the
 // layers it still holds, and deleting a layer takes it out of its collection.

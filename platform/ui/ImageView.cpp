@@ -218,7 +218,7 @@ void TImgView32::RenderBuffer() {
   FBuffer.Clear(FColor);
   if (OnPaintStage) OnPaintStage(FBuffer, PST_BACKGROUND);
   UpdateTransform();
-  Bitmap.DrawTo(FBuffer, GetBitmapRect(), FBuffer.BoundsRect());
+  DrawBitmapTo(Bitmap, FBuffer, GetBitmapRect(), FBuffer.BoundsRect());
   Layers.Paint(FBuffer);
 }
 
@@ -238,8 +238,8 @@ void TImgView32::PaintTo(TBitmap32& dest, const TRect& destRect) {
   const double left = destRect.Left - (whole ? 0 : clip.Left), top = destRect.Top - (whole ? 0 : clip.Top);
   Layers.SetTransform(double(destRect.Width()) / Bitmap.Width(), double(destRect.Height()) / Bitmap.Height(), left,
                       top);
-  Bitmap.DrawTo(target, TFloatRect{left, top, left + destRect.Width(), top + destRect.Height()},
-                target.BoundsRect());
+  DrawBitmapTo(Bitmap, target, TFloatRect{left, top, left + destRect.Width(), top + destRect.Height()},
+               target.BoundsRect());
   Layers.Paint(target);
   UpdateTransform();
   if (!whole) CopyPixels(part, part.BoundsRect(), dest, clip.Left, clip.Top);

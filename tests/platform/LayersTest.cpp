@@ -192,6 +192,31 @@ TEST(LayerPainting, ScaledLayersFollowTheTransformAndCroppedOnesStayInside) {
   EXPECT_EQ(l->GetAdjustedLocation(), FloatRect(5, 0, 9, 2));
 }
 
+// The row-copy shortcut for layers at their own size must give the resampled result.
+TEST(LayerPainting, OwnSizeShortcutMatchesTheStretchedDrawing) {
+  TBitmap32 src(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) src.SetPixel(x, y, Color32(uint8_t(40 * x), uint8_t(60 * y), 7, uint8_t(50 + 40 * x)));
+  src.DrawMode = TDrawMode::dmBlend;
+  const double origins[] = {0, 2, -1.5, 0.2, 0.5, 0.7, 1.5, 2.5, -0.3, 6.49};
+  for (TResamplerKind kind : {TResamplerKind::Nearest, TResamplerKind::Linear}) {
+    src.Resampler = kind;
+    for (double ox : origins) {
+      for (TRect clip : {Rect(0, 0, 9, 7), Rect(1, 2, 6, 5)}) {
+        const TFloatRect dst = FloatRect(ox, ox / 2, ox + 5, ox / 2 + 4);
+        TBitmap32 fast(9, 7), slow(9, 7);
+        fast.Clear(Color32(9, 9, 9));
+        slow.Clear(Color32(9, 9, 9));
+        DrawBitmapTo(src, fast, dst, clip);
+        src.DrawTo(slow, dst, clip);
+        for (int y = 0; y < 7; ++y)
+          for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(fast.Pixel(x, y), slow.Pixel(x, y)) << "origin " << ox << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- rubber band
 
 struct BandFixture {
