@@ -1,0 +1,12 @@
+// ZantMakeMovie: turns a list of JPEG photos into an SWF slide show. The editor starts
+// it by name from its own folder; nothing is returned.
+#include <QApplication>
+
+#include "frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zant::movie::TMainForm form;
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,69 @@
+#include "uMovieFiles.h"
+
+#include "Bitmap32.h"
+#include "FileUtil.h"
+#include "PictureFile.h"
+#include "uUtil.h"
+
+namespace zant::movie {
+namespace {
+
+// Photos larger than this are not read at all.
+constexpr qint64 kMaxPhotoBytes = qint64(512) << 20;
+
+}  // namespace
+
+void ListFolderFiles(QStringList& List, const QString& Folder, const QString& Mask) {
+  ListFiles(true, List, Folder, Mask);
+}
+
+bool ResizeImageFile(const QString& Source, const QString& Destination, TResizeMode Mode, int Width, int Height) {
+  if (Width <= 0 || Height <= 0) return false;
+  QByteArray data;
+  if (!ReadWholeFile(Source, data, kMaxPhotoBytes)) return false;
+
+  // A JPEG may be decoded at 1/2, 1/4 or 1/8 of its size as long as it stays at least as
+  // large as what is made of it: much faster for camera photos.
+  TLoadOptions options;
+  int32_t fullWidth = 0, fullHeight = 0;
+  int components = 0;
+  if (ReadJpegInfo(data, fullWidth, fullHeight, components) && fullWidth > 0 && fullHeight > 0) {
+    if (Mode == TResizeMode::Stretch) {
+      options.MinWidth = Width;
+      options.MinHeight = Height;
+    } else {
+      TRect fitted = Rect(0, 0, fullWidth, fullHeight);
+      ScaleRectToFit(fitted, Width, Height);
+      options.MinWidth = RectWidth(fitted);
+      options.MinHeight = RectHeight(fitted);
+    }
+  }
+  TBitmap32 picture;
+  const TLoadResult loaded = LoadPictureFromMemory(data, picture, options, Source);
+  if (!loaded.Ok || picture.Empty()) return false;
+  data.clear();
+
+  TBitmap32 result(Width, Height);
+  picture.DrawMode = TDrawMode::dmOpaque;
+  picture.ResetAlpha(255);
+  if (Mode == TResizeMode::Stretch) {
+    picture.Resampler = TResamplerKind::Bicubic;
+    picture.DrawTo(result, Rect(0, 0, Width, Height));
+  } else {
+    result.Clear(clWhite32);
+    // The fitted size comes from the picture's size in the file, so a reduced decode
+    // gives the same layout as a full one.
+    TRect fitted = loaded.FullWidth > 0 && loaded.FullHeight > 0 ? Rect(0, 0, loaded.FullWidth, loaded.FullHeight)
+                                                                 : picture.BoundsRect();
+    ScaleRectToFit(fitted, Width, Height);
+    const int32_t w = RectWidth(fitted);
+    const int32_t h = RectHeight(fitted);
+    const int32_t left = (Width - w) / 2;
+    const int32_t top = (Height - h) / 2;
+    picture.Resampler = TResamplerKind::Linear;
+    picture.DrawTo(result, Rect(left, top, left + w, top + h));
+  }
+  return SavePicture(result, Destination);
+}
+
+}  // namespace zant::movie

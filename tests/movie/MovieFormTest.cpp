@@ -1,0 +1,268 @@
+// The movie maker's window on the offscreen platform with scripted dialogs: its
+// controls, the photo list, the refusals, and whole movies read back with the SWF
+// tests' reader.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "Dialogs.h"
+#include "Folders.h"
+#include "PictureFile.h"
+#include "SwfReader.h"
+#include "ZantTestSupport.h"
+#include "frmMain.h"
+
+using namespace zant;
+using zant::movie::TMainForm;
+
+namespace {
+
+const QString kDuplicates = QStringLiteral("1 개의 파일은 이미 추가되어 있는 파일입니다.");
+const QString kTooSmall = QStringLiteral("화면크기가 최소 50 pixel 이상이어야 합니다.");
+const QString kTooLarge = QStringLiteral("화면크기는 최대 1638 pixel 까지만 가능합니다.");
+const QString kNoSaveName = QStringLiteral("저장이름을 입력해 주십시오.");
+const QString kDone = QStringLiteral("플래쉬(SWF) 파일 생성 \"완료\"");
+
+void WriteJpeg(const QString& path, int w, int h, TColor32 color) {
+  TBitmap32 b(w, h);
+  b.Clear(color);
+  ASSERT_TRUE(SavePicture(b, path, TSaveOptions{95}));
+}
+
+// The JPEG files embedded in the movie's DefineBitsJPEG2 tags, in file order.
+std::vector<QByteArray> EmbeddedJpegs(const swftest::Bytes& data, const swftest::File& f) {
+  std::vector<QByteArray> jpegs;
+  for (const swftest::Tag& t : f.Tags) {
+    if (t.Code != 21) continue;
+    // id, the empty table block FF D9 FF D8, the file, FF D9
+    jpegs.emplace_back(reinterpret_cast<const char*>(data.data() + t.Offset + 6), int(t.Length) - 8);
+  }
+  return jpegs;
+}
+
+bool Near(TColor32 a, TColor32 b) {
+  auto d = [](int x, int y) { return std::abs(x - y) <= 24; };
+  return d(RedComponent(a), RedComponent(b)) && d(GreenComponent(a), GreenComponent(b)) &&
+         d(BlueComponent(a), BlueComponent(b));
+}
+
+int TempEntries() { return QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(); }
+
+struct MovieForm : ::testing::Test {
+  TScopedDialogs dialogs;
+  TMainForm form;
+  QString dir = test::NewFolder("movie");
+
+  template <class T>
+  T* Find(const char* name) {
+    T* w = form.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Click(const char* name) { Find<QPushButton>(name)->click(); }
+  QTreeWidget* View() { return Find<QTreeWidget>("lvAlbumFileView"); }
+  void AddFiles(const QStringList& files) {
+    dialogs.script.openAnswers.push_back(files);
+    Click("btnSelectFile");
+  }
+  void ChooseSaveName(const QString& name) {
+    dialogs.script.saveAnswers.push_back(name);
+    Click("btnSwfSaveName");
+  }
+};
+
+TEST_F(MovieForm, ControlsCarryTheirNamesAndCaptions) {
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Movie 제작"));
+  const std::pair<const char*, const char*> buttons[] = {
+      {"btnSelectFile", "파일선택"}, {"btnSelectFolder", "폴더선택"}, {"btnSelectDelete", "삭      제"},
+      {"btnSwfSaveName", "swf저장이름"}, {"btnOk", "확인"}, {"btnCancel", "취소"}};
+  for (const auto& [name, text] : buttons) EXPECT_EQ(Find<QPushButton>(name)->text(), QString::fromUtf8(text));
+  EXPECT_EQ(Find<QLabel>("lblAlbumCaption")->text(), QStringLiteral("파일 리스트 : 총 0 개."));
+  EXPECT_EQ(Find<QLabel>("lblSwfInfo")->text(), QStringLiteral("INFO : "));
+  for (const char* name : {"edtSwfWidth", "edtSwfHeight"}) {
+    EXPECT_EQ(Find<QLineEdit>(name)->text(), QStringLiteral("500"));
+    EXPECT_EQ(Find<QLineEdit>(name)->maxLength(), 4);
+  }
+  EXPECT_TRUE(Find<QLineEdit>("edtSwfSaveName")->isReadOnly());
+  QComboBox* seconds = Find<QComboBox>("cbxSwfFrameSecond");
+  EXPECT_EQ(seconds->count(), 10);
+  EXPECT_EQ(seconds->currentText(), QStringLiteral("3"));
+  QTreeWidget* view = View();
+  EXPECT_EQ(view->toolTip(), QStringLiteral("파일 리스트 입니다."));
+  EXPECT_EQ(view->headerItem()->text(0), QStringLiteral("번호"));
+  EXPECT_EQ(view->headerItem()->text(1), QStringLiteral("파일이름"));
+  EXPECT_EQ(view->headerItem()->text(2), QStringLiteral("위치"));
+  EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(MovieForm, PhotosAreListedOnceRenumberedAndRemoved) {
+  const QString a = dir + "/a.jpg", b = dir + "/b.jpg", c = dir + "/c.jpg";
+  AddFiles({a, b});
+  AddFiles({b, c});
+  EXPECT_EQ(form.PhotoList(), (QStringList{a, b, c}));
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{kDuplicates});
+  EXPECT_EQ(Find<QLabel>("lblAlbumCaption")->text(), QStringLiteral("파일 리스트 : 총 3 개"));
+  ASSERT_EQ(View()->topLevelItemCount(), 3);
+  EXPECT_EQ(View()->topLevelItem(2)->text(0), QStringLiteral("3"));
+  EXPECT_EQ(View()->topLevelItem(2)->text(1), QStringLiteral("c.jpg"));
+  EXPECT_EQ(View()->topLevelItem(2)->text(2), dir + "/");
+
+  View()->topLevelItem(0)->setSelected(true);
+  View()->topLevelItem(2)->setSelected(true);
+  Click("btnSelectDelete");
+  EXPECT_EQ(form.PhotoList(), QStringList{b});
+  ASSERT_EQ(View()->topLevelItemCount(), 1);
+  EXPECT_EQ(View()->topLevelItem(0)->text(0), QStringLiteral("1"));
+  EXPECT_EQ(View()->topLevelItem(0)->text(1), QStringLiteral("b.jpg"));
+  EXPECT_EQ(Find<QLabel>("lblAlbumCaption")->text(), QStringLiteral("파일 리스트 : 총 1 개"));
+}
+
+TEST_F(MovieForm, FolderAddingMatchesJpgInAnyLetterCase) {
+  for (const char* name : {"b.JPG", "a.jpg", "c.Jpg", "d.png", "e.jpeg"}) {
+    QFile f(dir + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  dialogs.script.folderAnswers.push_back(dir);
+  Click("btnSelectFolder");
+  EXPECT_EQ(form.PhotoList(), (QStringList{dir + "/a.jpg", dir + "/b.JPG", dir + "/c.Jpg"}));
+  dialogs.script.folderAnswers.push_back(dir);
+  Click("btnSelectFolder");
+  EXPECT_EQ(form.PhotoList().size(), 3);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("3 개의 파일은 이미 추가되어 있는 파일입니다.")});
+}
+
+TEST_F(MovieForm, SizeEditsTakeDigitsOnlyAndSaveNamesGetSwf) {
+  QLineEdit* width = Find<QLineEdit>("edtSwfWidth");
+  width->clear();
+  QTest::keyClicks(width, "1a2-3");
+  EXPECT_EQ(width->text(), QStringLiteral("123"));
+  QTest::keyClick(width, Qt::Key_Backspace);
+  EXPECT_EQ(width->text(), QStringLiteral("12"));
+
+  ChooseSaveName(dir + "/show");
+  EXPECT_EQ(Find<QLineEdit>("edtSwfSaveName")->text(), dir + "/show.swf");
+  ChooseSaveName(dir + "/other.swf");
+  EXPECT_EQ(Find<QLineEdit>("edtSwfSaveName")->text(), dir + "/other.swf");
+  ChooseSaveName(QString());  // cancelled: the name stays
+  EXPECT_EQ(Find<QLineEdit>("edtSwfSaveName")->text(), dir + "/other.swf");
+}
+
+TEST_F(MovieForm, RefusesSizesAndSaveNamesItCannotUse) {
+  struct Case {
+    const char *width, *height;
+    QString message;
+    const char* focus;
+  };
+  const Case cases[] = {{"49", "500", kTooSmall, "edtSwfWidth"},   {"500", "49", kTooSmall, "edtSwfHeight"},
+                        {"", "500", kTooSmall, "edtSwfWidth"},     {"1639", "500", kTooLarge, "edtSwfWidth"},
+                        {"500", "9999", kTooLarge, "edtSwfHeight"}};
+  form.show();
+  ChooseSaveName(dir + "/m.swf");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    dialogs.script.shown.clear();
+    Find<QLineEdit>("edtSwfWidth")->setText(QString::fromLatin1(c.width));
+    Find<QLineEdit>("edtSwfHeight")->setText(QString::fromLatin1(c.height));
+    Click("btnOk");
+    ASSERT_EQ(dialogs.script.shown.size(), 1u);
+    EXPECT_EQ(dialogs.script.shown[0].text, c.message);
+    EXPECT_EQ(dialogs.script.shown[0].caption, QStringLiteral("Movie 제작"));
+    EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+    EXPECT_EQ(form.focusWidget(), Find<QLineEdit>(c.focus));
+  }
+  EXPECT_FALSE(QFile::exists(dir + "/m.swf"));
+
+  Find<QLineEdit>("edtSwfWidth")->setText("500");
+  Find<QLineEdit>("edtSwfHeight")->setText("500");
+  ChooseSaveName(dir + "/missing/m.swf");
+  dialogs.script.shown.clear();
+  Click("btnOk");
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{kNoSaveName});
+}
+
+TEST_F(MovieForm, AnEmptyListMakesAMovieWithoutFrames) {
+  ChooseSaveName(dir + "/empty.swf");
+  Click("btnOk");
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{kDone});
+  const swftest::Bytes data = swftest::LoadBytes((dir + "/empty.swf").toStdString());
+  const swftest::File f = swftest::ReadFile(data);
+  EXPECT_EQ(f.FrameCount, 0);
+  EXPECT_EQ(f.FrameSize.XMax, 10000);
+  EXPECT_EQ(f.FrameRate, 12 << 8);
+  EXPECT_EQ(f.Tags.size(), 2u);  // background, End
+}
+
+TEST_F(MovieForm, PhotosBecomeFittedSlidesWithTheNextPhotoAsThumbnail) {
+  const QString a = dir + "/a.jpg", b = dir + "/b.jpg", c = dir + "/c.jpg";
+  WriteJpeg(a, 120, 80, Color32(255, 0, 0));  // wide: white bars above and below
+  WriteJpeg(b, 60, 90, Color32(0, 255, 0));
+  WriteJpeg(c, 200, 200, Color32(0, 0, 255));
+  const QByteArray originalA = [&] { QFile f(a); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  AddFiles({a, b, c});
+  Find<QComboBox>("cbxSwfFrameSecond")->setCurrentIndex(0);  // 1 second: 10 frames
+  ChooseSaveName(dir + "/show.swf");
+  Click("btnOk");
+
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{kDone});
+  EXPECT_EQ(TempEntries(), 0);  // copies and thumbnails are gone
+  EXPECT_EQ(Find<QLabel>("lblSwfInfo")->text(), QStringLiteral("INFO : "));
+  QFile original(a);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), originalA);  // the user's photo is untouched
+
+  const swftest::Bytes data = swftest::LoadBytes((dir + "/show.swf").toStdString());
+  const swftest::File f = swftest::ReadFile(data);
+  EXPECT_EQ(f.FrameCount, 30);
+  const std::vector<QByteArray> jpegs = EmbeddedJpegs(data, f);
+  ASSERT_EQ(jpegs.size(), 6u);  // photo, thumbnail per slide
+  const TColor32 red = Color32(255, 0, 0), green = Color32(0, 255, 0), blue = Color32(0, 0, 255);
+  const TColor32 photoColour[] = {red, green, blue};
+  const TColor32 thumbColour[] = {green, blue, red};  // A shows B, B shows C, C shows A
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    TBitmap32 photo, thumb;
+    ASSERT_TRUE(LoadPictureFromMemory(jpegs[2 * i], photo).Ok);
+    ASSERT_TRUE(LoadPictureFromMemory(jpegs[2 * i + 1], thumb).Ok);
+    EXPECT_EQ(photo.Width(), 500);
+    EXPECT_EQ(photo.Height(), 500);
+    EXPECT_EQ(thumb.Width(), 50);
+    EXPECT_EQ(thumb.Height(), 50);
+    EXPECT_TRUE(Near(photo.Pixel(250, 250), photoColour[i]));
+    EXPECT_TRUE(Near(thumb.Pixel(25, 25), thumbColour[i]));
+  }
+  TBitmap32 first;
+  ASSERT_TRUE(LoadPictureFromMemory(jpegs[0], first).Ok);
+  EXPECT_TRUE(Near(first.Pixel(250, 20), clWhite32));  // 500 x 333 centred on white
+  EXPECT_TRUE(Near(first.Pixel(250, 100), red));
+}
+
+TEST_F(MovieForm, UnreadablePhotosAreLeftOutAndReported) {
+  const QString good = dir + "/good.jpg", bad = dir + "/bad.jpg", gone = dir + "/gone.jpg";
+  WriteJpeg(good, 64, 64, Color32(10, 200, 30));
+  WriteJpeg(gone, 64, 64, Color32(10, 200, 30));
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture at all");
+  }
+  AddFiles({good, bad, gone});
+  QFile::remove(gone);
+  ChooseSaveName(dir + "/some.swf");
+  Click("btnOk");
+
+  EXPECT_EQ(dialogs.script.Messages(),
+            (QStringList{kDone, QStringLiteral("2 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.")}));
+  EXPECT_EQ(TempEntries(), 0);
+  const swftest::Bytes data = swftest::LoadBytes((dir + "/some.swf").toStdString());
+  EXPECT_EQ(swftest::ReadFile(data).FrameCount, 30);
+}
+
+}  // namespace
