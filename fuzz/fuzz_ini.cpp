@@ -1,5 +1,6 @@
 // Settings files come from disk and may be anything: parse, read every value as every
-// type, and write the result back, which must parse again to the same sections.
+// type, and write the result back. Bytes that are not CP949 are replaced on the first
+// save, so from the second save on the text must come back unchanged.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)ini.ValueExists(section, key);
     }
   }
-  const QByteArray saved = ini.SaveToBytes();
   zant::TIniFile again(QString{});
-  again.LoadFromBytes(saved);
-  if (again.ReadSections() != ini.ReadSections()) std::abort();
+  again.LoadFromBytes(ini.SaveToBytes());
+  const QByteArray settled = again.SaveToBytes();
+  again.LoadFromBytes(settled);
+  if (again.SaveToBytes() != settled) std::abort();
   return 0;
 }

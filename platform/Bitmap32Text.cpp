@@ -34,12 +34,12 @@ void TBitmap32::TextOut(int32_t x, int32_t y, const QString& text) {
   // GDI writes the colour and leaves alpha 0 on every pixel it touches.
   const TColor32 color = Color32FromColor(Font.Color) & 0x00FFFFFFu;
   for (int my = 0; my < mask.height(); ++my) {
-    const int ty = y + my;
+    const int64_t ty = int64_t(y) + my;
     if (ty < 0 || ty >= FHeight) continue;
     const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
-    TColor32* d = ScanLine(ty);
+    TColor32* d = ScanLine(int32_t(ty));
     for (int mx = 0; mx < mask.width(); ++mx) {
-      const int tx = x + mx;
+      const int64_t tx = int64_t(x) + mx;
       if (tx < 0 || tx >= FWidth || qAlpha(m[mx]) < 128) continue;
       d[tx] = color;
     }
@@ -52,12 +52,12 @@ void TBitmap32::RenderText(int32_t x, int32_t y, const QString& text, TColor32 c
   const QImage mask = CoverageMask(Font, text, true);
   const uint32_t ca = AlphaComponent(color);
   for (int my = 0; my < mask.height(); ++my) {
-    const int ty = y + my;
+    const int64_t ty = int64_t(y) + my;
     if (ty < 0 || ty >= FHeight) continue;
     const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
-    TColor32* d = ScanLine(ty);
+    TColor32* d = ScanLine(int32_t(ty));
     for (int mx = 0; mx < mask.width(); ++mx) {
-      const int tx = x + mx;
+      const int64_t tx = int64_t(x) + mx;
       if (tx < 0 || tx >= FWidth) continue;
       const uint32_t a = (uint32_t(qAlpha(m[mx])) * ca + 127) / 255;
       if (a == 0) continue;
