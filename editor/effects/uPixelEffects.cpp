@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -16,13 +17,12 @@ size_t PixelCount(const TBitmap32& bitmap) {
   return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
 }
 
-// Trunc for source points that can lie far outside the picture (64-bit, so far points
-// still wrap correctly); values beyond that range, or not numbers, are held at a bound.
-int64_t TruncPoint(double v) {
-  constexpr double kLimit = 4.0e18;
-  if (!(v > -kLimit)) return v != v ? 0 : -int64_t(kLimit);
-  if (v >= kLimit) return int64_t(kLimit);
-  return int64_t(v);
+// Source points can lie far outside the picture: they are truncated in 64 bits so far
+// points still wrap correctly, and held at a bound beyond that range (not-a-number at 0).
+double HoldPoint(double v) {
+  constexpr double kLimit = 4.0e18;  // a whole number, exact as double and as int64
+  if (v != v) return 0;
+  return std::clamp(v, -kLimit, kLimit);
 }
 
 // Brings an index into 0..size-1 the way the sampler wraps it (negative indexes fold
@@ -39,7 +39,9 @@ void WrapIndex(int64_t& i, int32_t size, int32_t& index, int32_t& next) {
 // Bilinear sample of the picture at (sx, sy); the result is opaque. Points outside the
 // picture wrap round; for negative coordinates the weights follow the truncated index.
 TColor32 SampleBilinear(const TBitmap32& src, double sx, double sy) {
-  int64_t ix = TruncPoint(sx), iy = TruncPoint(sy);
+  sx = HoldPoint(sx);
+  sy = HoldPoint(sy);
+  int64_t ix = int64_t(sx), iy = int64_t(sy);
   double wx0, wx1, wy0, wy1;
   if (sx >= 0) {
     wx1 = sx - double(ix);
@@ -212,7 +214,8 @@ void FishEye(TBitmap32& bitmap, Extended amount) {
   if (bitmap.Empty() || amount / 10 == 0) return;
   const float cx = float(bitmap.Width()) / 2;
   const float cy = float(bitmap.Height()) / 2;
-  float k = float(amount / 10 * bitmap.Width());
+  constexpr Extended kFloatMax = std::numeric_limits<float>::max();
+  float k = float(std::clamp(amount / 10 * bitmap.Width(), -kFloatMax, kFloatMax));
   if (k == 0) k = 1;
   Remap(bitmap, [&](int32_t x, int32_t y, double& sx, double& sy) {
     const double dx = x - double(cx), dy = y - double(cy);
@@ -227,7 +230,7 @@ void FishEye(TBitmap32& bitmap, Extended amount) {
     // lies far outside the picture (the sampler wraps it).
     Extended o = (1 - Extended(r) / k) - 1;
     if (o == 0) o = 1;
-    const float u = float((1 / o) * (Extended(k) / 2));
+    const float u = float(std::clamp((1 / o) * (Extended(k) / 2), -kFloatMax, kFloatMax));
     sx = cx + dx * u / r;
     sy = cy + dy * u / r;
   });

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "EffectsFixtures.h"
+#include "Random.h"
+#include "uEmboss.h"
+
+namespace zant {
+namespace {
+
+using test::FromPixels;
+using test::Uniform;
+
+std::vector<TColor32> PixelsOf(const TBitmap32& b) {
+  return std::vector<TColor32>(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
+}
+
+TEST(Emboss, ReliefMixesEachPixelWithTheInverseOfTheOneBelow) {
+  TBitmap32 flat = Uniform(3, 3, Color32(200, 100, 50, 0));
+  EmbossRelief(flat);
+  for (int x = 0; x < 3; ++x) {
+    EXPECT_EQ(flat.Pixel(x, 0), Color32(127, 127, 127));
+    EXPECT_EQ(flat.Pixel(x, 1), Color32(127, 127, 127));
+    EXPECT_EQ(flat.Pixel(x, 2), Color32(200, 100, 50, 0));  // the last row is kept
+  }
+  TBitmap32 b = FromPixels(1, 3, {Color32(100, 0, 255, 0), Color32(30, 255, 0, 0), Color32(0, 0, 0, 0)});
+  EmbossRelief(b);
+  EXPECT_EQ(b.Pixel(0, 0), Color32(162, 0, 255));  // row 1 read before it was rewritten
+  EXPECT_EQ(b.Pixel(0, 1), Color32(142, 255, 127));
+}
+
+TEST(Emboss, IntensityGrayKeepsAlpha) {
+  EXPECT_EQ(IntensityGray(Color32(200, 100, 50, 77)), Color32(119, 119, 119, 77));
+  EXPECT_EQ(IntensityGray(Color32(255, 255, 255, 0)), Color32(255, 255, 255, 0));
+}
+
+TEST(Emboss, DefaultFilterShadesAFlatPictureWithTheFlatShade) {
+  TEmbossFilter filter;  // azimuth 30, elevation 45, depth 20, grey mode, red channel
+  TBitmap32 b = Uniform(5, 4, Color32(200, 100, 50, 77));
+  filter.Apply(b);
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(b.Pixel(0, y), Color32(119, 119, 119, 77)) << y;  // edge columns turn grey
+    EXPECT_EQ(b.Pixel(4, y), Color32(119, 119, 119, 77)) << y;
+    for (int x = 1; x < 4; ++x) EXPECT_EQ(b.Pixel(x, y), Color32(181, 181, 181, 77)) << x << "," << y;
+  }
+  TEmbossFilter sketch;
+  sketch.Channel = 3;
+  sketch.Azimuth = 0;
+  sketch.Elevation = 90;
+  sketch.Depth = 23;
+  TBitmap32 s = Uniform(3, 3, Color32(10, 20, 30));
+  sketch.Apply(s);
+  EXPECT_EQ(s.Pixel(1, 1), Color32(255, 255, 255));  // Round(255.9) limited to 255
+}
+
+struct ChannelCase {
+  uint8_t channel;
+  TColor32 left;  // the left half; the right half is black
+};
+
+class EmbossChannels : public ::testing::TestWithParam<ChannelCase> {};
+TEST_P(EmbossChannels, AVerticalEdgeFacingTheLightIsBright) {
+  // Columns left, left, black, black: Nx = 270 at both inner columns.
+  const TColor32 l = GetParam().left, k = Color32(0, 0, 0);
+  TBitmap32 b = FromPixels(4, 3, {l, l, k, k, l, l, k, k, l, l, k, k});
+  TEmbossFilter filter;
+  filter.Channel = GetParam().channel;
+  filter.Apply(b);
+  for (int y = 0; y < 3; ++y) {
+    EXPECT_EQ(b.Pixel(1, y), Color32(200, 200, 200)) << y;
+    EXPECT_EQ(b.Pixel(2, y), Color32(200, 200, 200)) << y;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, EmbossChannels, ::testing::Values(
+    ChannelCase{0, Color32(90, 0, 0)}, ChannelCase{1, Color32(0, 90, 0)}, ChannelCase{2, Color32(0, 0, 90)},
+    ChannelCase{3, Color32(90, 90, 90)}));
+
+TEST(Emboss, EdgesAwayFromTheLightAreDarkAndRowsUseTheLightsY) {
+  TEmbossFilter filter;
+  // Bright on the right: Nx = -270 gives a negative dot product, shade 0.
+  const TColor32 g = Color32(90, 90, 90), k = Color32(0, 0, 0);
+  TBitmap32 away = FromPixels(4, 3, {k, k, g, g, k, k, g, g, k, k, g, g});
+  filter.Apply(away);
+  EXPECT_EQ(away.Pixel(1, 1), Color32(0, 0, 0));
+  // Bright rows at the bottom: Ny = 270 on every row (the edge rows repeat their
+  // neighbours), shade Round(38271 / sqrt(270^2 + 76.5^2)) = 136.
+  TBitmap32 rows = FromPixels(3, 4, {k, k, k, k, k, k, g, g, g, g, g, g});
+  filter.Apply(rows);
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(rows.Pixel(1, y), Color32(136, 136, 136)) << y;
+}
+
+TEST(Emboss, TextureModeMultipliesTheColourOfTheRowAbove) {
+  const TColor32 c = Color32(90, 60, 30, 0), k = Color32(0, 0, 0, 5);
+  TBitmap32 b = FromPixels(4, 3, {c, c, k, k, c, c, k, k, c, c, k, k});
+  TEmbossFilter filter;
+  filter.GrayMode = 0;
+  filter.Apply(b);
+  for (int y = 0; y < 3; ++y) {
+    EXPECT_EQ(b.Pixel(0, y), c) << y;  // edge columns untouched outside grey mode
+    EXPECT_EQ(b.Pixel(1, y), Color32(70, 46, 23, 0)) << y;  // shade 200, own alpha kept
+    EXPECT_EQ(b.Pixel(2, y), Color32(0, 0, 0, 5)) << y;
+  }
+}
+
+TEST(Emboss, TooSmallPicturesAndDepthZeroAreLeftAlone) {
+  for (auto [w, h] : {std::pair{2, 5}, {5, 2}, {1, 1}}) {
+    TBitmap32 b(w, h);
+    for (int i = 0; i < w * h; ++i) b.Bits()[i] = Color32(uint8_t(i * 40), 3, 4, 0);
+    const auto before = PixelsOf(b);
+    TEmbossFilter().Apply(b);
+    EXPECT_EQ(PixelsOf(b), before) << w << " x " << h;
+  }
+  TEmbossFilter flat;
+  flat.Depth = 0;
+  TBitmap32 b = FromPixels(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  flat.Apply(b);
+  EXPECT_EQ(PixelsOf(b), (std::vector<TColor32>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(Convolution, KernelsOnAFlatPictureKeepTheBorder) {
+  const int expected[19] = {0, 100, 0, 100, 100, 100, 100, 100, 0, 0, 100, 0, 0, 0, 0, 0, 0, 100, 100};
+  for (int kind = 0; kind < 19; ++kind) {
+    TBitmap32 b = Uniform(6, 6, Color32(100, 100, 100, 0));
+    ConvolveByKind(b, kind);
+    const int border = kind == 18 ? 2 : 1;
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) {
+        const bool inside = x >= border && y >= border && x < 6 - border && y < 6 - border;
+        const uint8_t v = uint8_t(expected[kind]);
+        EXPECT_EQ(b.Pixel(x, y), inside ? Color32(v, v, v) : Color32(100, 100, 100, 0))
+            << "kind " << kind << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(Convolution, SumsDivideAndLimit) {
+  // 5 x 5 grey 10 with 50 in the middle.
+  auto spot = [] {
+    TBitmap32 b = Uniform(5, 5, Color32(10, 10, 10));
+    b.SetPixel(2, 2, Color32(50, 50, 50));
+    return b;
+  };
+  TBitmap32 edge = spot();
+  ConvolveByKind(edge, 4);
+  EXPECT_EQ(RedComponent(edge.Pixel(2, 2)), 210);  // 5 x 50 - 4 x 10
+  EXPECT_EQ(RedComponent(edge.Pixel(1, 2)), 0);    // 50 - 80 is below 0
+  EXPECT_EQ(RedComponent(edge.Pixel(1, 1)), 10);
+  TBitmap32 sharpen = spot();
+  ConvolveByKind(sharpen, 3);
+  EXPECT_EQ(RedComponent(sharpen.Pixel(2, 2)), 90);  // (800 - 80) div 8
+  EXPECT_EQ(RedComponent(sharpen.Pixel(1, 2)), 5);   // (160 - 120) div 8
+  TBitmap32 box = spot();
+  ConvolveByKind(box, 18);
+  EXPECT_EQ(RedComponent(box.Pixel(2, 2)), 11);  // 290 div 25
+  TBitmap32 bright = Uniform(3, 3, Color32(0, 0, 0));
+  bright.SetPixel(1, 1, Color32(255, 30, 0));
+  ConvolveByKind(bright, 1);
+  EXPECT_EQ(bright.Pixel(1, 1), Color32(255, 255, 0));  // 9 x 255 and 9 x 30 above 254
+  for (int kind : {-1, 19}) {
+    TBitmap32 b = spot();
+    ConvolveByKind(b, kind);
+    EXPECT_EQ(PixelsOf(b), PixelsOf(spot())) << kind;
+  }
+}
+
+TEST(NoiseReduction, GaussianWeights) {
+  EXPECT_EQ(MakeGaussianWeights(1), (std::vector<uint16_t>{1, 255, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(MakeGaussianWeights(3), (std::vector<uint16_t>{1, 22, 138, 255, 138, 22, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(MakeGaussianWeights(5), (std::vector<uint16_t>{1, 7, 35, 105, 204, 255, 204, 105, 35, 7, 1, 0, 0, 0, 0}));
+  EXPECT_TRUE(MakeGaussianWeights(0).empty());
+}
+
+TEST(NoiseReduction, AFlatPlaneLosesALittleToTheIntegerSums) {
+  TBitmap32 b = Uniform(3, 3, Color32(255, 255, 255, 40));
+  ReduceNoise(b, b, 1, 1);
+  const std::vector<int> expected = {254, 253, 254, 254, 253, 254, 254, 253, 254};
+  for (int i = 0; i < 9; ++i) {
+    const uint8_t v = uint8_t(expected[size_t(i)]);
+    EXPECT_EQ(b.Bits()[i], Color32(v, v, v, 40)) << i;  // alpha untouched
+  }
+}
+
+TEST(NoiseReduction, RadiusOrDeltaZeroLeavesThePicture) {
+  const TBitmap32 src = FromPixels(2, 2, {Color32(1, 2, 3, 4), Color32(5, 6, 7, 8), Color32(9, 10, 11, 12),
+                                          Color32(13, 14, 15, 16)});
+  for (auto [radius, delta] : {std::pair{0, 10}, {10, 0}, {-1, 5}}) {
+    TBitmap32 same = src;
+    ReduceNoise(same, same, radius, delta);
+    EXPECT_EQ(PixelsOf(same), PixelsOf(src)) << radius << " " << delta;
+    TBitmap32 other(7, 1);
+    ReduceNoise(src, other, radius, delta);
+    EXPECT_EQ(PixelsOf(other), PixelsOf(src)) << radius << " " << delta;
+  }
+}
+
+// The formula without any cache: each pixel sums its whole window.
+std::vector<uint8_t> NaiveReduce(const std::vector<uint8_t>& plane, int w, int h, int r, int delta) {
+  const std::vector<uint16_t> weight = MakeGaussianWeights(r);
+  std::vector<uint8_t> out(plane.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int v = plane[size_t(y * w + x)];
+      int64_t n = 0, t = 0;
+      for (int j = std::max(0, y - r); j <= std::min(h - 1, y + r); ++j) {
+        int64_t rs = 0, rw = 0;
+        for (int d = std::max(-r, -x); d <= std::min(r, w - 1 - x); ++d) {
+          const int s = plane[size_t(j * w + x + d)];
+          if (s > v - delta && s < v + delta) {
+            rs += (s * weight[size_t(r + d)]) >> 8;
+            rw += weight[size_t(r + d)];
+          }
+        }
+        n += weight[size_t(r + j - y)] * rs;
+        t += weight[size_t(r + j - y)] * rw;
+      }
+      out[size_t(y * w + x)] = uint8_t(std::min<int64_t>(n / (t / 256), 255));
+    }
+  return out;
+}
+
+TEST(NoiseReduction, CachedRowSumsAgreeWithTheWholeWindow) {
+  RandSeed(2024);
+  struct Case { int w, h, radius, delta, levels; };
+  for (const Case& c : {Case{17, 23, 1, 1, 4}, Case{17, 23, 2, 10, 256}, Case{31, 19, 5, 30, 8},
+                        Case{9, 40, 5, 256, 3}, Case{40, 9, 3, 5, 256}, Case{1, 6, 5, 20, 5}, Case{6, 1, 3, 20, 5}}) {
+    TBitmap32 b(c.w, c.h);
+    std::vector<uint8_t> planes[3];
+    for (auto& p : planes) p.resize(size_t(c.w * c.h));
+    for (int i = 0; i < c.w * c.h; ++i) {
+      // Few levels make the cache hit; many make it miss.
+      for (auto& p : planes) p[size_t(i)] = uint8_t(Random(c.levels) * (255 / std::max(1, c.levels - 1)));
+      b.Bits()[i] = Color32(planes[0][size_t(i)], planes[1][size_t(i)], planes[2][size_t(i)], uint8_t(i));
+    }
+    TBitmap32 dst;
+    ReduceNoise(b, dst, c.radius, c.delta);
+    ASSERT_EQ(dst.Width(), c.w);
+    std::vector<uint8_t> expected[3];
+    for (int k = 0; k < 3; ++k) expected[k] = NaiveReduce(planes[k], c.w, c.h, c.radius, c.delta);
+    for (int i = 0; i < c.w * c.h; ++i)
+      ASSERT_EQ(dst.Bits()[i], Color32(expected[0][size_t(i)], expected[1][size_t(i)], expected[2][size_t(i)], uint8_t(i)))
+          << c.w << " x " << c.h << " radius " << c.radius << " delta " << c.delta << " pixel " << i;
+  }
+}
+
+}  // namespace
+}  // namespace zant
