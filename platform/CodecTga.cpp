@@ -16,7 +16,9 @@ struct THeader {
 
 uint8_t Scale5(uint32_t v) { return uint8_t((v * 255 + 15) / 31); }
 
-// One pixel of the given depth; alphaBits says whether the file means its alpha.
+// One pixel of the given depth. The attribute bit of 16-bit pixels counts only when the
+// header announces alpha bits; the fourth byte of 32-bit pixels is taken as alpha even
+// when the header forgets to say so, as several writers do (all-zero alpha is undone later).
 TColor32 Decode(const uint8_t* p, int depth, int alphaBits) {
   switch (depth) {
     case 8: return Color32(p[0], p[0], p[0]);
@@ -27,7 +29,7 @@ TColor32 Decode(const uint8_t* p, int depth, int alphaBits) {
       return Color32(Scale5((v >> 10) & 31), Scale5((v >> 5) & 31), Scale5(v & 31), a);
     }
     case 24: return Color32(p[2], p[1], p[0]);
-    default: return Color32(p[2], p[1], p[0], alphaBits > 0 ? p[3] : 255);
+    default: return Color32(p[2], p[1], p[0], p[3]);
   }
 }
 
@@ -127,7 +129,8 @@ void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     Refuse(result, QStringLiteral("The TGA file is truncated."));
     return;
   }
-  const bool alpha = alphaBits > 0 && (h.Depth == 32 || h.Depth == 16 || (kind == 1 && (h.MapDepth == 32 || h.MapDepth == 16)));
+  const int pixelDepth = kind == 1 ? h.MapDepth : h.Depth;
+  const bool alpha = pixelDepth == 32 || (pixelDepth == 16 && alphaBits > 0);
   if (alpha) OpaqueWhenAlphaUnused(bitmap);
   result.HasAlpha = alpha && AnyTranslucent(bitmap);
   result.Ok = true;

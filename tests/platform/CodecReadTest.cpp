@@ -1,0 +1,541 @@
+// Reading pictures that other programs wrote (ImageMagick, libjpeg's own tools, or
+// libjpeg driven directly for CMYK/YCCK), thumbnail scaling, and readers facing
+// truncated, damaged and oversized input.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+#include <zlib.h>
+
+#include <jpeglib.h>
+
+#include "PictureFile.h"
+#include "Random.h"
+#include "ZantTestSupport.h"
+
+using namespace zant;
+
+namespace {
+
+const char* const kConvert = "/usr/bin/convert";
+constexpr int kW = 29, kH = 19;
+
+// Twenty flat colours in blocks of 4 x 3, so every palette format keeps them exactly
+// and any flip or shift shows.
+TColor32 BlockColour(int x, int y) {
+  const int k = (x / 4 + (y / 3) * 5) % 20;
+  return Color32(uint8_t(k * 13), uint8_t(255 - k * 11), uint8_t((k * 97) & 255));
+}
+uint8_t BlockGrey(int x, int y) { return uint8_t(((x / 4 + y / 3) % 8) * 36); }
+// Opaque, invisible and half-transparent blocks.
+uint8_t BlockAlpha(int x, int y) {
+  const int k = (x / 4 + y / 3) % 3;
+  return k == 0 ? 255 : k == 1 ? 0 : 128;
+}
+
+enum class TSource { Colour, Grey, BlackWhite, Alpha };
+
+TColor32 Expected(TSource s, int x, int y) {
+  switch (s) {
+    case TSource::Colour: return BlockColour(x, y);
+    case TSource::Grey: {
+      const uint8_t g = BlockGrey(x, y);
+      return Color32(g, g, g);
+    }
+    case TSource::BlackWhite: return ((x / 3 + y / 2) & 1) ? clWhite32 : clBlack32;
+    case TSource::Alpha: return SetAlpha(BlockColour(x, y), BlockAlpha(x, y));
+  }
+  return 0;
+}
+
+// The source as a netpbm file that ImageMagick reads without guessing.
+QString WriteSource(TSource s, const QString& folder) {
+  QByteArray data;
+  const bool alpha = s == TSource::Alpha, grey = s == TSource::Grey || s == TSource::BlackWhite;
+  QString name;
+  if (alpha) {
+    data = "P7\nWIDTH 29\nHEIGHT 19\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    name = "source.pam";
+  } else {
+    data = QByteArray(grey ? "P5" : "P6") + "\n29 19\n255\n";
+    name = grey ? "source.pgm" : "source.ppm";
+  }
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const TColor32 c = Expected(s, x, y);
+      if (grey) {
+        data.append(char(RedComponent(c)));
+        continue;
+      }
+      data.append(char(RedComponent(c)));
+      data.append(char(GreenComponent(c)));
+      data.append(char(BlueComponent(c)));
+      if (alpha) data.append(char(AlphaComponent(c)));
+    }
+  const QString path = folder + "/" + name;
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+  return path;
+}
+
+bool RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Largest channel difference (alpha included; colour not compared where alpha is 0)
+// and the mean colour difference.
+void Measure(TSource s, const TBitmap32& b, int& maxError, double& meanError) {
+  maxError = 0;
+  long long sum = 0, n = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const TColor32 e = Expected(s, x, y), p = b.Pixel(x, y);
+      maxError = std::max(maxError, std::abs(int(AlphaComponent(e)) - int(AlphaComponent(p))));
+      if (AlphaComponent(e) == 0) continue;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int d = std::abs(int((e >> shift) & 0xFF) - int((p >> shift) & 0xFF));
+        maxError = std::max(maxError, d);
+        sum += d;
+        ++n;
+      }
+    }
+  meanError = n ? double(sum) / double(n) : 0;
+}
+
+struct ToolCase {
+  const char* Name;
+  TSource Source;
+  const char* Command;  // shell command; {in} is the source file, {out} the picture
+  const char* Output;   // file name of the picture
+  TPictureFormat Format;
+  int MaxError;
+  double MeanError;
+};
+
+class ToolWritten : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(ToolWritten, ReadsLikeTheSource) {
+  const ToolCase& c = GetParam();
+  const QString command = QString::fromLatin1(c.Command);
+  const QString tool = command.section(' ', 0, 0);
+  if (!QFile::exists(tool)) GTEST_SKIP() << tool.toStdString() << " is not installed";
+  const QString folder = test::NewFolder();
+  const QString out = folder + "/" + c.Output;
+  const QString line = QString(command).replace("{in}", WriteSource(c.Source, folder)).replace("{out}", out);
+  ASSERT_TRUE(RunTool("/bin/sh", {"-c", line})) << line.toStdString();
+  TBitmap32 b;
+  const TLoadResult r = LoadPicture(out, b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_EQ(r.Format, c.Format);
+  ASSERT_EQ(b.Width(), kW);
+  ASSERT_EQ(b.Height(), kH);
+  EXPECT_EQ(r.HasAlpha, c.Source == TSource::Alpha);
+  int maxError = 0;
+  double meanError = 0;
+  Measure(c.Source, b, maxError, meanError);
+  EXPECT_LE(maxError, c.MaxError);
+  EXPECT_LE(meanError, c.MeanError);
+}
+
+#define IM "/usr/bin/convert {in} "
+INSTANTIATE_TEST_SUITE_P(
+    OtherWriters, ToolWritten,
+    ::testing::Values(
+        ToolCase{"Bmp24", TSource::Colour, IM "-type TrueColor BMP3:{out}", "o.bmp", TPictureFormat::Bmp, 0, 0},
+        ToolCase{"Bmp8", TSource::Colour, IM "-type Palette BMP3:{out}", "o.bmp", TPictureFormat::Bmp, 0, 0},
+        ToolCase{"BmpRle8", TSource::Colour, IM "-type Palette -compress RLE BMP3:{out}", "o.bmp",
+                 TPictureFormat::Bmp, 0, 0},
+        ToolCase{"Bmp4", TSource::Grey, IM "-type Palette BMP3:{out}", "o.bmp", TPictureFormat::Bmp, 0, 0},
+        ToolCase{"Bmp1", TSource::BlackWhite, IM "-type Bilevel BMP3:{out}", "o.bmp", TPictureFormat::Bmp, 0, 0},
+        ToolCase{"BmpOs2", TSource::Colour, IM "-type Palette BMP2:{out}", "o.bmp", TPictureFormat::Bmp, 0, 0},
+        // The tool truncates to 5 and 6 bits, so colours sit up to 8 below the source.
+        ToolCase{"Bmp565", TSource::Colour, IM "-type TrueColor -define bmp:subtype=RGB565 BMP:{out}", "o.bmp",
+                 TPictureFormat::Bmp, 8, 4},
+        ToolCase{"Bmp32Alpha", TSource::Alpha, IM "BMP:{out}", "o.bmp", TPictureFormat::Bmp, 0, 0},
+        ToolCase{"Pcx24", TSource::Colour, IM "-type TrueColor {out}", "o.pcx", TPictureFormat::Pcx, 0, 0},
+        ToolCase{"Pcx8", TSource::Colour, IM "-type Palette {out}", "o.pcx", TPictureFormat::Pcx, 0, 0},
+        ToolCase{"Pcx1", TSource::BlackWhite, IM "-type Bilevel {out}", "o.pcx", TPictureFormat::Pcx, 0, 0},
+        // Targa from netpbm: this ImageMagick stores Targa rows in the wrong order.
+        ToolCase{"Tga24", TSource::Colour, "/usr/bin/ppmtotga -rgb -norle {in} > {out}", "o.tga",
+                 TPictureFormat::Tga, 0, 0},
+        ToolCase{"TgaRle", TSource::Colour, "/usr/bin/ppmtotga -rgb {in} > {out}", "o.tga", TPictureFormat::Tga, 0, 0},
+        ToolCase{"TgaMapped", TSource::Colour, "/usr/bin/ppmtotga -cmap {in} > {out}", "o.tga", TPictureFormat::Tga,
+                 0, 0},
+        ToolCase{"TgaGrey", TSource::Grey, "/usr/bin/ppmtotga -mono {in} > {out}", "o.tga", TPictureFormat::Tga, 0, 0},
+        ToolCase{"Tga32Alpha", TSource::Alpha, "/usr/bin/pamtotga -rgb {in} > {out}", "o.tga", TPictureFormat::Tga, 0,
+                 0},
+        ToolCase{"Wbmp", TSource::BlackWhite, IM "{out}", "o.wbmp", TPictureFormat::Wbmp, 0, 0},
+        ToolCase{"Gif", TSource::Colour, IM "{out}", "o.gif", TPictureFormat::Gif, 0, 0},
+        ToolCase{"GifInterlaced", TSource::Colour, IM "-interlace GIF {out}", "o.gif", TPictureFormat::Gif, 0, 0},
+        ToolCase{"TiffLzw", TSource::Colour, IM "-compress LZW {out}", "o.tif", TPictureFormat::Tiff, 0, 0},
+        ToolCase{"TiffZip16", TSource::Colour, IM "-depth 16 -compress Zip {out}", "o.tif", TPictureFormat::Tiff, 0, 0},
+        ToolCase{"TiffGrey", TSource::Grey, IM "-type Grayscale {out}", "o.tif", TPictureFormat::Tiff, 0, 0},
+        ToolCase{"TiffPalette", TSource::Colour, IM "-type Palette {out}", "o.tif", TPictureFormat::Tiff, 0, 0},
+        ToolCase{"TiffTiled", TSource::Colour, IM "-compress LZW -define tiff:tile-geometry=16x16 {out}", "o.tif",
+                 TPictureFormat::Tiff, 0, 0},
+        ToolCase{"TiffAlpha", TSource::Alpha, IM "{out}", "o.tif", TPictureFormat::Tiff, 1, 1},
+        ToolCase{"Png16", TSource::Colour, IM "-depth 16 {out}", "o.png", TPictureFormat::Png, 0, 0},
+        ToolCase{"PngPalette", TSource::Colour, IM "PNG8:{out}", "o.png", TPictureFormat::Png, 0, 0},
+        ToolCase{"PngGrey", TSource::Grey, IM "-type Grayscale {out}", "o.png", TPictureFormat::Png, 0, 0},
+        ToolCase{"PngAlphaInterlaced", TSource::Alpha, IM "-interlace PNG {out}", "o.png", TPictureFormat::Png, 0, 0},
+        ToolCase{"Jp2", TSource::Colour, IM "-quality 100 {out}", "o.jp2", TPictureFormat::Jpeg2000, 0, 0},
+        ToolCase{"J2k", TSource::Grey, IM "-quality 100 {out}", "o.j2k", TPictureFormat::Jpeg2000, 0, 0},
+        ToolCase{"Jp2Alpha", TSource::Alpha, IM "-quality 100 {out}", "o.jp2", TPictureFormat::Jpeg2000, 0, 0},
+        ToolCase{"Jpeg", TSource::Colour, IM "-quality 95 {out}", "o.jpg", TPictureFormat::Jpeg, 80, 4},
+        ToolCase{"JpegProgressive", TSource::Colour, IM "-quality 95 -interlace JPEG {out}", "o.jpg",
+                 TPictureFormat::Jpeg, 80, 4},
+        ToolCase{"JpegGrey", TSource::Grey, IM "-quality 95 -type Grayscale {out}", "o.jpg", TPictureFormat::Jpeg, 24,
+                 2},
+        // ImageMagick writes CMYK JPEGs with the Adobe marker and inverted inks.
+        ToolCase{"JpegCmyk", TSource::Colour, IM "-quality 95 -colorspace CMYK {out}", "o.jpg", TPictureFormat::Jpeg,
+                 80, 5}),
+    [](const auto& info) { return std::string(info.param.Name); });
+#undef IM
+
+TEST(CodecRead, GreyJpegFromCjpegHasEqualChannels) {
+  if (!QFile::exists("/usr/bin/cjpeg")) GTEST_SKIP() << "cjpeg is not installed";
+  const QString folder = test::NewFolder();
+  const QString source = WriteSource(TSource::Colour, folder);
+  ASSERT_TRUE(RunTool("/usr/bin/cjpeg", {"-grayscale", "-quality", "95", "-outfile", folder + "/g.jpg", source}));
+  int32_t w = 0, h = 0;
+  int components = 0;
+  ASSERT_TRUE(ReadJpegInfo(ReadAll(folder + "/g.jpg"), w, h, components));
+  EXPECT_EQ(components, 1);
+  TBitmap32 b;
+  ASSERT_TRUE(LoadPicture(folder + "/g.jpg", b).Ok);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const TColor32 p = b.Pixel(x, y);
+      ASSERT_EQ(RedComponent(p), GreenComponent(p));
+      ASSERT_EQ(GreenComponent(p), BlueComponent(p));
+      ASSERT_EQ(AlphaComponent(p), 255);
+    }
+}
+
+// ---- CMYK and YCCK written through libjpeg itself, as Adobe's programs store them.
+
+QByteArray WriteCmykJpeg(J_COLOR_SPACE stored, const uint8_t cmyk[4], bool adobeMarker) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = 16;
+  info.image_height = 16;
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, stored);
+  info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(16 * 4);
+  for (int x = 0; x < 16; ++x) std::copy(cmyk, cmyk + 4, row.begin() + x * 4);
+  while (info.next_scanline < 16) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  QByteArray data(reinterpret_cast<const char*>(buffer), qsizetype(size));
+  std::free(buffer);
+  return data;
+}
+
+struct CmykCase {
+  const char* Name;
+  J_COLOR_SPACE Stored;
+  uint8_t Cmyk[4];  // as stored in the file
+  bool Adobe;
+  TColor32 Expected;
+};
+class CmykJpeg : public ::testing::TestWithParam<CmykCase> {};
+TEST_P(CmykJpeg, LoadsWithTheColoursMeant) {
+  const CmykCase& c = GetParam();
+  TBitmap32 b;
+  const TLoadResult r = LoadPictureFromMemory(WriteCmykJpeg(c.Stored, c.Cmyk, c.Adobe), b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  const TColor32 p = b.Pixel(8, 8);
+  EXPECT_NEAR(RedComponent(p), RedComponent(c.Expected), 3);
+  EXPECT_NEAR(GreenComponent(p), GreenComponent(c.Expected), 3);
+  EXPECT_NEAR(BlueComponent(p), BlueComponent(c.Expected), 3);
+  EXPECT_EQ(AlphaComponent(p), 255);
+}
+// Adobe files store 255 - ink: full cyan is 0, no ink 255.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CmykJpeg,
+    ::testing::Values(CmykCase{"AdobeCyan", JCS_CMYK, {0, 255, 255, 255}, true, Color32(0, 255, 255)},
+                      CmykCase{"AdobeHalfBlack", JCS_CMYK, {255, 255, 255, 128}, true, Color32(128, 128, 128)},
+                      CmykCase{"AdobeRedish", JCS_CMYK, {255, 155, 55, 200}, true, Color32(200, 122, 43)},
+                      CmykCase{"YcckRedish", JCS_YCCK, {255, 155, 55, 200}, true, Color32(200, 122, 43)},
+                      CmykCase{"YcckWhite", JCS_YCCK, {255, 255, 255, 255}, true, Color32(255, 255, 255)},
+                      CmykCase{"PlainCmykMagenta", JCS_CMYK, {0, 255, 0, 0}, false, Color32(255, 0, 255)}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- thumbnails: DCT scaling keeps at least the asked size.
+
+struct ScaleCase {
+  int MinWidth, MinHeight;
+  int Width, Height;  // of the delivered picture for a 400 x 300 file
+};
+class JpegScaling : public ::testing::TestWithParam<ScaleCase> {};
+TEST_P(JpegScaling, TakesTheSmallestScaleThatCoversTheMinimum) {
+  TBitmap32 source(400, 300);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) source.SetPixel(x, y, x < 200 ? Color32(200, 30, 30) : Color32(30, 30, 200));
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(source, TPictureFormat::Jpeg, jpeg));
+  TLoadOptions options;
+  options.MinWidth = GetParam().MinWidth;
+  options.MinHeight = GetParam().MinHeight;
+  TBitmap32 b;
+  const TLoadResult r = LoadPictureFromMemory(jpeg, b, options);
+  ASSERT_TRUE(r.Ok);
+  EXPECT_EQ(b.Width(), GetParam().Width);
+  EXPECT_EQ(b.Height(), GetParam().Height);
+  EXPECT_EQ(r.FullWidth, 400);
+  EXPECT_EQ(r.FullHeight, 300);
+  EXPECT_NEAR(RedComponent(b.Pixel(2, 2)), 200, 6);  // the left half stays red at any scale
+  EXPECT_NEAR(BlueComponent(b.Pixel(b.Width() - 3, 2)), 200, 6);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, JpegScaling,
+                         ::testing::Values(ScaleCase{0, 0, 400, 300}, ScaleCase{50, 0, 50, 38},
+                                           ScaleCase{51, 0, 100, 75}, ScaleCase{130, 100, 200, 150},
+                                           ScaleCase{201, 0, 400, 300}, ScaleCase{10, 76, 200, 150}));
+
+// ---- bounded readers
+
+// A small valid file of every readable format we can make without outside tools.
+QByteArray TinyTga() {
+  QByteArray d(18, '\0');
+  d[2] = 2;
+  d[12] = 3;  // 3 x 2, 24-bit, top-down
+  d[14] = 2;
+  d[16] = 24;
+  d[17] = 0x20;
+  for (int i = 0; i < 6; ++i) d += QByteArray("\x10\x20\x30", 3);
+  return d;
+}
+
+struct ValidFile {
+  const char* Name;
+  QByteArray Data;
+};
+
+std::vector<ValidFile> ValidFiles() {
+  TBitmap32 b(23, 17);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 23; ++x) b.SetPixel(x, y, BlockColour(x, y));
+  std::vector<ValidFile> files;
+  auto add = [&](const char* name, TPictureFormat f, int bmpBits = 24) {
+    TSaveOptions o;
+    o.BmpBitCount = bmpBits;
+    QByteArray d;
+    EXPECT_TRUE(EncodePicture(b, f, d, o)) << name;
+    files.push_back({name, d});
+  };
+  add("x.jpg", TPictureFormat::Jpeg);
+  add("x.png", TPictureFormat::Png);
+  add("x.bmp", TPictureFormat::Bmp);
+  add("x8.bmp", TPictureFormat::Bmp, 8);
+  add("x.gif", TPictureFormat::Gif);
+  add("x.tif", TPictureFormat::Tiff);
+  add("x.pcx", TPictureFormat::Pcx);
+  add("x.wbmp", TPictureFormat::Wbmp);
+  files.push_back({"x.tga", TinyTga()});
+  return files;
+}
+
+TEST(CodecRead, TruncatedFilesGiveAnErrorAndAnEmptyBitmap) {
+  for (const ValidFile& f : ValidFiles()) {
+    TBitmap32 b;
+    ASSERT_TRUE(LoadPictureFromMemory(f.Data, b, {}, f.Name).Ok) << f.Name;
+    for (qsizetype cut : {qsizetype(1), qsizetype(8), qsizetype(20), f.Data.size() / 2, f.Data.size() * 3 / 4}) {
+      if (cut >= f.Data.size()) continue;
+      b.SetSize(5, 5);
+      const TLoadResult r = LoadPictureFromMemory(f.Data.left(cut), b, {}, f.Name);
+      EXPECT_FALSE(r.Ok) << f.Name << " cut at " << cut;
+      EXPECT_FALSE(r.Error.isEmpty()) << f.Name;
+      EXPECT_TRUE(b.Empty()) << f.Name;
+    }
+  }
+}
+
+TEST(CodecRead, DamagedFilesNeverCrash) {
+  // Random bytes behind each format's first bytes, and valid files with bytes changed:
+  // the readers may fail or deliver something, but stay inside their input.
+  RandSeed(777);
+  for (const ValidFile& f : ValidFiles()) {
+    for (int round = 0; round < 60; ++round) {
+      QByteArray d = f.Data;
+      if (round < 10) {
+        for (qsizetype i = 4; i < d.size(); ++i) d[i] = char(Random(256));
+      } else {
+        for (int k = 0; k < 1 + round % 8; ++k) d[Random(int(d.size()))] = char(Random(256));
+      }
+      TBitmap32 b;
+      const TLoadResult r = LoadPictureFromMemory(d, b, {}, f.Name);
+      if (r.Ok) {
+        EXPECT_FALSE(b.Empty()) << f.Name;
+      } else {
+        EXPECT_FALSE(r.Error.isEmpty()) << f.Name;
+        EXPECT_TRUE(b.Empty()) << f.Name;
+      }
+    }
+  }
+}
+
+TEST(CodecRead, GarbageAndEmptyInputAreRefused) {
+  TBitmap32 b;
+  for (const char* hint : {"", "x.jpg", "x.png", "x.bmp", "x.gif", "x.tif", "x.pcx", "x.wbmp", "x.tga", "x.jp2",
+                           "x.nef", "x.pdf"}) {
+    EXPECT_FALSE(LoadPictureFromMemory(QByteArray(), b, {}, hint).Ok) << hint;
+    const TLoadResult r = LoadPictureFromMemory(QByteArray("\x01\x02 this is no picture at all", 28), b, {}, hint);
+    EXPECT_FALSE(r.Ok) << hint;
+    EXPECT_FALSE(r.Error.isEmpty()) << hint;
+  }
+  const TLoadResult missing = LoadPicture(test::NewFolder() + "/missing.png", b);
+  EXPECT_FALSE(missing.Ok);
+  EXPECT_TRUE(missing.Error.contains("does not exist"));
+}
+
+void PutLe32(QByteArray& d, int at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) d[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+void PutBe(QByteArray& d, int at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) d[at + i] = char((v >> (8 * (bytes - 1 - i))) & 0xFF);
+}
+
+// Valid small files whose headers are changed to claim a huge picture.
+struct OversizeCase {
+  const char* Name;
+  QByteArray (*Make)();
+};
+
+QByteArray EncodeSmall(TPictureFormat f) {
+  QByteArray d;
+  EXPECT_TRUE(EncodePicture(TBitmap32(8, 8), f, d));
+  return d;
+}
+
+QByteArray HugeBmp() {
+  QByteArray d = EncodeSmall(TPictureFormat::Bmp);
+  PutLe32(d, 18, 40000);
+  PutLe32(d, 22, 40000);
+  return d;
+}
+QByteArray TooManyPixelsBmp() {  // each side allowed, the area not
+  QByteArray d = EncodeSmall(TPictureFormat::Bmp);
+  PutLe32(d, 18, 20000);
+  PutLe32(d, 22, uint32_t(-20000));
+  return d;
+}
+QByteArray HugePng() {
+  QByteArray d = EncodeSmall(TPictureFormat::Png);
+  PutBe(d, 16, 40000, 4);
+  PutBe(d, 20, 40000, 4);
+  PutBe(d, 29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(d.constData()) + 12, 17)), 4);
+  return d;
+}
+QByteArray HugeJpeg() {
+  QByteArray d = EncodeSmall(TPictureFormat::Jpeg);
+  const qsizetype sof = d.indexOf("\xFF\xC0");
+  PutBe(d, int(sof + 5), 60000, 2);
+  PutBe(d, int(sof + 7), 60000, 2);
+  return d;
+}
+QByteArray HugeGif() {
+  QByteArray d = EncodeSmall(TPictureFormat::Gif);
+  d[6] = d[7] = d[8] = d[9] = char(0xFF);
+  return d;
+}
+QByteArray HugeGifFrame() {  // a small screen but a huge frame
+  QByteArray d = EncodeSmall(TPictureFormat::Gif);
+  const qsizetype desc = d.indexOf(',');
+  d[desc + 5] = d[desc + 6] = d[desc + 7] = d[desc + 8] = char(0xFF);
+  return d;
+}
+QByteArray HugePcx() {
+  QByteArray d = EncodeSmall(TPictureFormat::Pcx);
+  d[8] = d[9] = d[10] = d[11] = char(0xFE);
+  return d;
+}
+QByteArray HugeWbmp() { return QByteArray("\0\0\x82\xB8\x40\x01", 6) + QByteArray(64, '\0'); }  // 40000 x 1
+QByteArray HugeTga() {
+  QByteArray d = TinyTga();
+  d[12] = d[13] = d[14] = d[15] = char(0xFF);
+  return d;
+}
+QByteArray HugeTiff() {
+  QByteArray d = EncodeSmall(TPictureFormat::Tiff);
+  // Walk the first directory and make width and length 40000.
+  const uint32_t ifd = uint8_t(d[4]) | (uint8_t(d[5]) << 8) | (uint8_t(d[6]) << 16);
+  const int count = uint8_t(d[ifd]) | (uint8_t(d[ifd + 1]) << 8);
+  for (int i = 0; i < count; ++i) {
+    const int at = int(ifd) + 2 + i * 12;
+    const int tag = uint8_t(d[at]) | (uint8_t(d[at + 1]) << 8);
+    const int type = uint8_t(d[at + 2]) | (uint8_t(d[at + 3]) << 8);
+    if (tag == 256 || tag == 257) {
+      if (type == 3) {
+        d[at + 8] = char(0x40);
+        d[at + 9] = char(0x9C);
+      } else {
+        PutLe32(d, at + 8, 40000);
+      }
+    }
+  }
+  return d;
+}
+
+class Oversize : public ::testing::TestWithParam<OversizeCase> {};
+TEST_P(Oversize, RefusedFromTheHeader) {
+  TBitmap32 b(3, 3);
+  const TLoadResult r = LoadPictureFromMemory(GetParam().Make(), b, {}, GetParam().Name);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_TRUE(r.Error.contains("is too large")) << r.Error.toStdString();
+  EXPECT_TRUE(b.Empty());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Headers, Oversize,
+    ::testing::Values(OversizeCase{"huge.bmp", HugeBmp}, OversizeCase{"area.bmp", TooManyPixelsBmp},
+                      OversizeCase{"huge.png", HugePng}, OversizeCase{"huge.jpg", HugeJpeg},
+                      OversizeCase{"huge.gif", HugeGif}, OversizeCase{"frame.gif", HugeGifFrame},
+                      OversizeCase{"huge.pcx", HugePcx}, OversizeCase{"huge.wbmp", HugeWbmp},
+                      OversizeCase{"huge.tga", HugeTga}, OversizeCase{"huge.tif", HugeTiff}),
+    [](const auto& info) {
+      std::string n = info.param.Name;
+      n[n.find('.')] = '_';
+      return n;
+    });
+
+TEST(CodecRead, BmpRowsTopDownAndBottomUpAgree) {
+  TBitmap32 source(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) source.SetPixel(x, y, BlockColour(x * 4, y * 3));
+  QByteArray bottomUp;
+  ASSERT_TRUE(EncodePicture(source, TPictureFormat::Bmp, bottomUp));
+  // The same rows stored from the top, as the negative height says.
+  QByteArray topDown = bottomUp.left(54);
+  PutLe32(topDown, 22, uint32_t(-5));
+  const int stride = 24;  // 7 * 3 rounded up to 4
+  for (int row = 4; row >= 0; --row) topDown += bottomUp.mid(54 + row * stride, stride);
+  for (const QByteArray& d : {bottomUp, topDown}) {
+    TBitmap32 b;
+    ASSERT_TRUE(LoadPictureFromMemory(d, b).Ok);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) ASSERT_EQ(b.Pixel(x, y), source.Pixel(x, y));
+  }
+}
+
+}  // namespace
