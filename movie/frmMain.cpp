@@ -316,7 +316,9 @@ void TMainForm::btnOkClick() {
       lblSwfInfo->setText(QStringLiteral("INFO : "));
       FBusy = false;
     }};
-    for (const QString& photo : FPhotoList) {
+    // The list may change while pending events are processed; work on this copy.
+    const QStringList photos = FPhotoList;
+    for (const QString& photo : photos) {
       // Unique names in the private temp folder: no two copies can meet.
       const QString copy = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
       if (QFile::copy(photo, copy)) {

@@ -187,6 +187,39 @@ TEST_F(SlideFixture, PhotosThatAreNotJpegsAreRefusedAndLeaveNothing) {
   EXPECT_EQ(data[f.Tags[8].Offset], 3);  // the second photo's bitmap id
 }
 
+TEST(SwfJpegCheck, WalksMarkerSegmentsWithinTheData) {
+  const Bytes sof = {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x10, 0x00, 0x20, 0x01, 0x01, 0x11, 0x00};
+  auto with = [&](Bytes head) {
+    head.insert(head.end(), sof.begin(), sof.end());
+    return head;
+  };
+  struct Case {
+    const char* name;
+    Bytes data;
+    bool jpeg;
+  };
+  const Case cases[] = {
+      {"plain", with({0xFF, 0xD8}), true},
+      {"fill bytes and a restart marker first", with({0xFF, 0xD8, 0xFF, 0xFF, 0xD0}), true},
+      {"progressive frame", {0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x08, 0x08, 0x00, 0x01, 0x00, 0x01, 0x01}, true},
+      {"huffman table is not a frame", {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x08, 0x08, 0x00, 0x01, 0x00, 0x01, 0x01}, false},
+      {"segment length below 2", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01, 0xFF, 0xD9}, false},
+      {"segment passes the end", {0xFF, 0xD8, 0xFF, 0xE0, 0x40, 0x00, 0x00, 0x00}, false},
+      {"frame header too short", {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x07, 0x08, 0x00, 0x10, 0x00, 0x20}, false},
+      {"no marker after SOI", {0xFF, 0xD8, 0x00, 0x00}, false},
+      {"only fill bytes", {0xFF, 0xD8, 0xFF, 0xFF, 0xFF}, false},
+      {"SOI alone", {0xFF, 0xD8}, false},
+  };
+  for (const Case& c : cases) {
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(zant::swf::IsJpegData(c.data, &w, &h), c.jpeg) << c.name;
+    if (c.jpeg && c.data == with({0xFF, 0xD8})) {
+      EXPECT_EQ(w, 32);
+      EXPECT_EQ(h, 16);
+    }
+  }
+}
+
 TEST_F(SlideFixture, FrameCountsPastTheSixteenBitFieldAreRefused) {
   int32_t h = CreateSWFFile(out.c_str(), 100, 100, 12);
   EXPECT_EQ(AddPhotoFrame(h, photo.c_str(), "", 65535), ZANT_SWF_PHOTO_ADDED);
