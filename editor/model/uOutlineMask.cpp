@@ -36,11 +36,6 @@ void ShapeMask(TBitmap32& bitmap, DrawShape draw) {
   ApplyIntensityAsAlpha(bitmap, mask);
 }
 
-QColor ToQColor(TColor c) {
-  const int32_t rgb = ColorToRGB(c);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 // The oval fade's ramp needs at least one ellipse: (width div 2) div 5 - 2 steps of it
 // must leave room for the first one at step 2.
 bool OvalFits(int32_t width) { return (width / 2) / 5 - 2 >= 3; }
