@@ -125,13 +125,14 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
   pnlHideTab->setGeometry(1, 0, 967, 3);
 
   pnlLeftMenuBack = NewPanel(tshtEdit, "pnlLeftMenuBack");
-  pnlLeftMenuBack->setFixedWidth(196);
+  pnlLeftMenuBack->setMinimumWidth(196);
   pctrlEdit = new QTabWidget(pnlLeftMenuBack);
   pctrlEdit->setObjectName("pctrlEdit");
   tshtEditMainMenu = NewSheet(pctrlEdit, "tshtEditMainMenu", "편  집");
   tshtFilter = NewSheet(pctrlEdit, "tshtFilter", "효  과");
   tshtContent = NewSheet(pctrlEdit, "tshtContent", "꾸미기");
   tshtPainter = NewSheet(pctrlEdit, "tshtPainter", "그리기");
+  pctrlEdit->setUsesScrollButtons(false);  // all four tabs always in view
   pctrlEdit->setTabToolTip(0, "사진편집");
   pctrlEdit->setTabToolTip(1, "효과적용");
   auto* leftMenu = new QVBoxLayout(pnlLeftMenuBack);
@@ -152,7 +153,7 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
 
   auto* editSheet = new QHBoxLayout(tshtEdit);
   editSheet->setContentsMargins(0, 0, 0, 0);
-  editSheet->addWidget(pnlLeftMenuBack);
+  editSheet->addWidget(pnlLeftMenuBack, 0);
   editSheet->addWidget(pnlEditorBack, 1);
 
   // Bottom: the status bar.
