@@ -112,6 +112,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   sizeLayout->addWidget(edtSwfHeight, 1, 1);
   sizeLayout->addWidget(new QLabel(QStringLiteral("간격(초) : "), grpSize), 2, 0);
   sizeLayout->addWidget(cbxSwfFrameSecond, 2, 1);
+  sizeLayout->setColumnStretch(2, 1);
+  for (QWidget* w : {static_cast<QWidget*>(edtSwfWidth), static_cast<QWidget*>(edtSwfHeight),
+                     static_cast<QWidget*>(cbxSwfFrameSecond)})
+    w->setFixedWidth(80);
 
   grpSave = new QGroupBox(QStringLiteral("저장위치"), this);
   grpSave->setObjectName(QStringLiteral("grpSave"));
