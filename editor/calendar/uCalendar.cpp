@@ -142,6 +142,7 @@ void TBitmapCalendar::DrawCalendar(int32_t year, int32_t month, const TCalendarI
   FBitmap.SetSize(std::max(0, width), std::max(0, height));
   FBitmap.Clear(0x01010101u);
   FBitmap.DrawMode = TDrawMode::dmBlend;
+  FBitmap.CombineMode = TCombineMode::cmMerge;  // a translucent picture over whatever lies below
   FBitmap.MasterAlpha = 255;
   if (FBitmap.Empty() || month < 1 || month > 12) return;
   const TCalendarLayout layout = CalendarLayout(year, month, width, height, FShowMiniMonths);
