@@ -45,6 +45,21 @@ struct TCodecResult {
   unsigned char* pixels = nullptr;  // width * height * 4 bytes (malloc), decoder only
 };
 
+jpeg_error_mgr* UseErrorManager(TErrorMgr& err) {
+  jpeg_std_error(&err.pub);
+  err.pub.error_exit = ErrorExit;
+  err.pub.output_message = NoOutput;
+  return &err.pub;
+}
+
+// After a longjmp: records the stage, code and text of the failure, frees the codec.
+void NoteFailure(j_common_ptr cinfo, TErrorMgr& err, int stage, TCodecResult& out) {
+  out.stage = stage;
+  out.code = err.pub.msg_code;
+  (*err.pub.format_message)(cinfo, out.text);
+  jpeg_destroy(cinfo);
+}
+
 // Decodes into 4 bytes per pixel: B, G, R, 255 for one- and three-channel files, the
 // four raw channels (after YCCK -> CMYK) for four-channel files. Every other channel
 // count is refused by the codec's colour conversion. No C++ object lives in this frame,
@@ -54,14 +69,9 @@ bool DecodeJpeg(const unsigned char* data, unsigned long size, TCodecResult& out
   TErrorMgr err;
   std::memset(&cinfo, 0, sizeof cinfo);
   volatile int stage = stInit;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = ErrorExit;
-  err.pub.output_message = NoOutput;
+  cinfo.err = UseErrorManager(err);
   if (setjmp(err.jump)) {
-    out.stage = stage;
-    out.code = err.pub.msg_code;
-    (*err.pub.format_message)(reinterpret_cast<j_common_ptr>(&cinfo), out.text);
-    jpeg_destroy_decompress(&cinfo);
+    NoteFailure(reinterpret_cast<j_common_ptr>(&cinfo), err, stage, out);
     std::free(out.pixels);
     out.pixels = nullptr;
     return false;
@@ -85,6 +95,7 @@ bool DecodeJpeg(const unsigned char* data, unsigned long size, TCodecResult& out
   const size_t stride = size_t(out.width) * 4;
   out.pixels = static_cast<unsigned char*>(std::malloc(stride * size_t(out.height)));
   if (!out.pixels) {
+    out.stage = stRead;
     std::snprintf(out.text, sizeof out.text, "Out of memory");
     out.code = JERR_OUT_OF_MEMORY;
     jpeg_destroy_decompress(&cinfo);
@@ -106,14 +117,9 @@ bool EncodeJpeg(const unsigned char* pixels, int width, int height, int quality,
   TErrorMgr err;
   std::memset(&cinfo, 0, sizeof cinfo);
   volatile int stage = stInit;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = ErrorExit;
-  err.pub.output_message = NoOutput;
+  cinfo.err = UseErrorManager(err);
   if (setjmp(err.jump)) {
-    out.stage = stage;
-    out.code = err.pub.msg_code;
-    (*err.pub.format_message)(reinterpret_cast<j_common_ptr>(&cinfo), out.text);
-    jpeg_destroy_compress(&cinfo);
+    NoteFailure(reinterpret_cast<j_common_ptr>(&cinfo), err, stage, out);
     std::free(*buffer);
     *buffer = nullptr;
     return false;
