@@ -1,6 +1,7 @@
 // Settings files come from disk and may be anything: parse, read every value as every
-// type, and write the result back. Bytes that are not CP949 are replaced on the first
-// save, so from the second save on the text must come back unchanged.
+// type, and write the result back. Bytes that are not CP949 become '?' on the first save,
+// which can make two section names equal; the second load merges those, and from then
+// on saving and loading must give back the same text.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   zant::TIniFile again(QString{});
   again.LoadFromBytes(ini.SaveToBytes());
+  again.LoadFromBytes(again.SaveToBytes());
   const QByteArray settled = again.SaveToBytes();
   again.LoadFromBytes(settled);
   if (again.SaveToBytes() != settled) std::abort();

@@ -17,72 +17,103 @@ class TConverter {
   TConverter(const TConverter&) = delete;
   TConverter& operator=(const TConverter&) = delete;
 
-  bool Valid() const { return FCd != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts all of input; at a sequence the target cannot take (or the source does not
-  // hold), skip(pointer, bytes left) says how many input bytes to drop and the
-  // replacement is written in their place.
-  template <typename Skip>
-  QByteArray Run(const QByteArray& input, const QByteArray& replacement, Skip skip) {
-    QByteArray out;
-    if (!Valid()) return out;
+  // Appends the conversion of size bytes to out; false (out as it was) when any of them
+  // does not convert. Converters disagree on where they stop at a bad sequence, so the
+  // callers never try to resume after an error; they convert piece by piece instead.
+  bool Append(const char* data, size_t size, QByteArray& out) {
+    if (FCd == reinterpret_cast<iconv_t>(-1)) return false;
     iconv(FCd, nullptr, nullptr, nullptr, nullptr);
-    out.resize(input.size() * 2 + 16);
-    char* in = const_cast<char*>(input.constData());
-    size_t inLeft = size_t(input.size());
-    size_t used = 0;
-    while (inLeft > 0) {
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(size) * 2 + 16);
+    char* in = const_cast<char*>(data);
+    size_t inLeft = size;
+    size_t used = size_t(start);
+    while (true) {
       char* dst = out.data() + used;
       size_t outLeft = size_t(out.size()) - used;
-      const size_t rc = iconv(FCd, &in, &inLeft, &dst, &outLeft);
+      const size_t rc = inLeft ? iconv(FCd, &in, &inLeft, &dst, &outLeft) : iconv(FCd, nullptr, nullptr, &dst, &outLeft);
       used = size_t(out.size()) - outLeft;
-      if (rc != size_t(-1)) break;
-      if (errno == E2BIG) {
+      if (rc != size_t(-1) && inLeft == 0) {
+        out.resize(qsizetype(used));
+        return true;
+      }
+      if (rc == size_t(-1) && errno == E2BIG) {
         out.resize(out.size() * 2);
         continue;
       }
-      // EILSEQ (a sequence that does not convert) or EINVAL (cut off at the end).
-      const size_t drop = std::max<size_t>(1, std::min(inLeft, skip(in, inLeft)));
-      in += drop;
-      inLeft -= drop;
-      if (size_t(out.size()) - used < size_t(replacement.size())) out.resize(out.size() * 2 + replacement.size());
-      std::copy(replacement.begin(), replacement.end(), out.data() + used);
-      used += size_t(replacement.size());
-      iconv(FCd, nullptr, nullptr, nullptr, nullptr);
+      out.resize(start);
+      return false;
     }
-    out.resize(qsizetype(used));
-    return out;
   }
 
  private:
   iconv_t FCd;
 };
 
-// Length of the UTF-8 sequence starting at p (1 for a stray byte).
-size_t Utf8SequenceLength(const char* p, size_t left) {
-  const uint8_t b = uint8_t(*p);
-  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (n > left) return 1;
-  for (size_t i = 1; i < n; ++i)
-    if ((uint8_t(p[i]) & 0xC0) != 0x80) return 1;
-  return n;
+TConverter& Decoder() {
+  thread_local TConverter decoder("UTF-8", "CP949");
+  return decoder;
 }
+
+TConverter& Encoder() {
+  thread_local TConverter encoder("CP949", "UTF-8");
+  return encoder;
+}
+
+bool IsTrailByte(uint8_t b) { return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || b >= 0x81; }
 
 }  // namespace
 
 QString FromCp949(const QByteArray& bytes) {
   if (bytes.isEmpty()) return QString();
-  thread_local TConverter decoder("UTF-8", "CP949");
-  // A bad byte is dropped alone, so the character after it is still read.
+  QByteArray utf8;
+  if (Decoder().Append(bytes.constData(), size_t(bytes.size()), utf8)) return QString::fromUtf8(utf8);
+  // Broken text: character by character. A bad lead byte is dropped alone, so a letter
+  // after it is still read; a pair of high bytes that names no character counts as one.
   static const QByteArray kReplacement("\xEF\xBF\xBD");
-  const QByteArray utf8 = decoder.Run(bytes, kReplacement, [](const char*, size_t) { return size_t(1); });
+  utf8.clear();
+  const char* p = bytes.constData();
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    const uint8_t b = uint8_t(p[i]);
+    if (b < 0x80) {
+      utf8.append(char(b));
+      ++i;
+      continue;
+    }
+    const bool pair = b >= 0x81 && b <= 0xFE && i + 1 < n && IsTrailByte(uint8_t(p[i + 1]));
+    if (pair && Decoder().Append(p + i, 2, utf8)) {
+      i += 2;
+      continue;
+    }
+    utf8.append(kReplacement);
+    i += pair && uint8_t(p[i + 1]) >= 0x80 ? 2 : 1;
+  }
   return QString::fromUtf8(utf8);
 }
 
 QByteArray ToCp949(const QString& text) {
   if (text.isEmpty()) return QByteArray();
-  thread_local TConverter encoder("CP949", "UTF-8");
-  return encoder.Run(text.toUtf8(), QByteArray("?"), Utf8SequenceLength);
+  const QByteArray utf8 = text.toUtf8();
+  QByteArray out;
+  if (Encoder().Append(utf8.constData(), size_t(utf8.size()), out)) return out;
+  // Some character has no CP949 form: code point by code point, '?' for those.
+  out.clear();
+  for (qsizetype i = 0; i < text.size();) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      out.append(char(c));
+      ++i;
+      continue;
+    }
+    const bool surrogatePair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const qsizetype len = surrogatePair ? 2 : 1;
+    const QByteArray one = text.mid(i, len).toUtf8();
+    if (QChar::isSurrogate(c) && !surrogatePair) out.append('?');
+    else if (!Encoder().Append(one.constData(), size_t(one.size()), out)) out.append('?');
+    i += len;
+  }
+  return out;
 }
 
 int Cp949Length(const QString& text) { return int(ToCp949(text).size()); }

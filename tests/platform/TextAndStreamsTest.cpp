@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "Cp949.h"
@@ -18,6 +19,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, Cp949Decode, ::testing::Values(
   Cp949Case{"\xFF" "A", "\xEF\xBF\xBD" "A"},                 // the byte after a bad one is read
   Cp949Case{"ab\xB0", "ab\xEF\xBF\xBD"},                     // cut off in the middle of a character
   Cp949Case{"\x81\x41", "갂"}));                             // an extended (UHC) character
+
+TEST(Cp949, PairsTheConverterRejectsAfterReadingThemLoseNothingElse) {
+  // The system converter consumes this pair before it reports it as invalid; the letter
+  // after it must survive, and a pair at the very end must not run past the data.
+  for (const char* tail : {"A", ""}) {
+    const QString text = FromCp949(QByteArray("\xA2\xE8") + tail);
+    EXPECT_EQ(text.size(), 1 + qsizetype(strlen(tail)));
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8(tail)));
+  }
+}
 
 TEST(Cp949, RoundTripsAndCountsBytes) {
   const QString text = QString::fromUtf8("여름 휴가 2009 - Summer 갂");
