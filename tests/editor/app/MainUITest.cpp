@@ -305,3 +305,18 @@ TEST_F(MainUI, ZoomKeysStepByFiveWithinTheBar) {
     EXPECT_EQ(zoom->value(), c.expected) << c.start << " key " << c.key;
   }
 }
+
+TEST_F(MainUI, ColourPreviewShowsTheViewAroundTheMouseAndSkipsWhatIsOutside) {
+  Open();
+  QWidget* view = EditorForm->imgEditorView;
+  ASSERT_GT(view->width(), 3);
+  // At the view's top-left corner the first row and column lie outside the view.
+  form->FPreviewX = 0;
+  form->FPreviewY = 0;
+  form->pbxPixelInfoPaint();
+  const QImage box = form->pbxPixelInfo->grab().toImage();
+  const QColor viewColour = view->grab(QRect(0, 0, 1, 1)).toImage().pixelColor(0, 0);
+  EXPECT_EQ(box.pixelColor(12 + 5, 11 + 5), viewColour);  // row 1, column 1: the view's pixel (0, 0)
+  EXPECT_EQ(box.pixelColor(22 + 5, 21 + 5), viewColour);  // row 2, column 2
+  EXPECT_NE(box.pixelColor(2 + 5, 1 + 5), viewColour);    // row 0, column 0: skipped
+}

@@ -255,12 +255,18 @@ TEST(Pictures, SaveBitmap32ByExtRefusals) {
   EXPECT_FALSE(QFile::exists(folder + "/q.png"));
 }
 
-TEST(Pictures, FailedWriteKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST(Pictures, FailedWriteKeepsWhatWasThere) {
   const QString folder = test::NewFolder();
+  TBitmap32 src(2, 2);
+  // A folder in the way: the write fails and is reported, and the folder keeps its file.
+  QDir(folder).mkdir("taken.png");
+  WriteText(folder + "/taken.png/inside", "x");
+  EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/taken.png", ".png"));
+  EXPECT_EQ(ReadAll(folder + "/taken.png/inside"), "x");
+
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   WriteText(folder + "/keep.png", "old");
   QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-  TBitmap32 src(2, 2);
   EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/keep.png", ".png"));
   QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(ReadAll(folder + "/keep.png"), "old");
