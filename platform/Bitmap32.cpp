@@ -18,13 +18,14 @@ TColor32 BlendColor32(TColor32 f, TColor32 b, uint32_t a) {
   if (a >= 255) return f;
   if (a == 0) return b;
   const uint32_t na = 255 - a;
-  TColor32 r = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t fc = (f >> shift) & 0xFF;
-    const uint32_t bc = (b >> shift) & 0xFF;
-    r |= ((fc * a + bc * na + 127) / 255) << shift;
-  }
-  return r;
+  // Two channels per 32-bit word (red and blue, then alpha and green): each 16-bit lane
+  // holds at most 255 * 255 + 127, and (v + 1 + (v >> 8)) >> 8 equals v / 255 exactly
+  // in that range, so no lane carries into the next.
+  const uint32_t rb = (f & 0x00FF00FFu) * a + (b & 0x00FF00FFu) * na + 0x007F007Fu;
+  const uint32_t ag = ((f >> 8) & 0x00FF00FFu) * a + ((b >> 8) & 0x00FF00FFu) * na + 0x007F007Fu;
+  const uint32_t rbq = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  const uint32_t agq = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  return rbq | (agq << 8);
 }
 
 TColor32 MergeColor32(TColor32 f, TColor32 b, uint32_t a) {
@@ -246,6 +247,14 @@ struct Combiner {
       std::copy(s, s + n, d);
       return;
     }
+    if (mode == TDrawMode::dmBlend && combine == TCombineMode::cmBlend) {
+      // The common case of layers and the view, without the per-pixel mode switch.
+      for (int32_t i = 0; i < n; ++i) {
+        const uint32_t a = master == 255 ? AlphaComponent(s[i]) : EffectiveAlpha(AlphaComponent(s[i]), master);
+        if (a != 0) d[i] = BlendColor32(s[i], d[i], a);
+      }
+      return;
+    }
     for (int32_t i = 0; i < n; ++i) Put(s[i], d[i]);
   }
 };
@@ -355,8 +364,13 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
     for (int64_t py = py0; py < py1; ++py) {
       const double sy = (py + 0.5 - d.Top) * scaleY;
       const TColor32* s = ScanLine(std::clamp<int32_t>(int32_t(std::floor(sy)), 0, FHeight - 1));
+      TColor32* d = target.ScanLine(int32_t(py)) + px0;
+      if (DrawMode == TDrawMode::dmOpaque) {
+        for (int32_t i = 0; i < n; ++i) d[i] = s[xs[size_t(i)]];
+        continue;
+      }
       for (int32_t i = 0; i < n; ++i) row[size_t(i)] = s[xs[size_t(i)]];
-      c.PutRow(row.data(), target.ScanLine(int32_t(py)) + px0, n);
+      c.PutRow(row.data(), d, n);
     }
     return;
   }
