@@ -193,3 +193,42 @@ TEST(JpegErrors, UnsupportedChannelCountFailsWhileReading) {
   EXPECT_TRUE(MessageOf([&] { LoadJPEG(&b, path); }).startsWith("Error reading image:\r"));
   EXPECT_EQ(b.Width(), 5);
 }
+
+TEST(JpegErrors, DamagedFilesLoadOrFailCleanly) {
+  // Truncated and corrupted copies of a real file either load or raise an error;
+  // under the sanitizers this also proves the decoder stays inside its input.
+  const QString folder = test::NewFolder();
+  TBitmap32 src(40, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) src.SetPixel(x, y, Color32(uint8_t(x * 6), uint8_t(y * 10), uint8_t(x ^ y)));
+  SaveJPEG(src, folder + "/good.jpg", 75);
+  QFile f(folder + "/good.jpg");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray good = f.readAll();
+
+  std::vector<QByteArray> damaged;
+  for (const int cut : {2, 20, 100, 200, int(good.size()) / 2, int(good.size()) - 2}) damaged.push_back(good.left(cut));
+  for (int i = 0; i < 40; ++i) {
+    QByteArray bad = good;
+    const int at = 2 + (i * 7919) % (int(good.size()) - 2);
+    bad[at] = char(bad[at] ^ (1 << (i % 8)));
+    damaged.push_back(bad);
+  }
+  int loaded = 0;
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    const QString path = folder + QStringLiteral("/bad%1.jpg").arg(i);
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(damaged[i]);
+    out.close();
+    TBitmap32 b;
+    try {
+      LoadJPEG(&b, path);
+      ++loaded;
+      EXPECT_FALSE(b.Empty());
+    } catch (const EZantError&) {
+      EXPECT_TRUE(b.Empty()) << "a failed load must not touch the bitmap";
+    }
+  }
+  EXPECT_GT(loaded, 0);
+}
