@@ -73,6 +73,11 @@ void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     Refuse(result, QStringLiteral("The PCX file is damaged (its lines are too short)."));
     return;
   }
+  // A run of two bytes stands for at most 63: a shorter file cannot fill the picture.
+  if (uint64_t(h) * planes * bytesPerLine > 32 * uint64_t(data.size() - kHeaderSize)) {
+    Refuse(result, QStringLiteral("The PCX file is truncated."));
+    return;
+  }
   TColor32 palette[256];
   if (mono) {
     // Two-colour files mostly mean black and white; the EGA table decides when it says otherwise.

@@ -66,6 +66,13 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     png_image_free(&image);
     return;
   }
+  // Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at
+  // least one bit a pixel: a smaller file cannot hold the picture it claims.
+  if ((uint64_t(image.width + 7) / 8 + 1) * image.height > 1032 * uint64_t(data.size())) {
+    Refuse(result, QStringLiteral("The PNG file is truncated."));
+    png_image_free(&image);
+    return;
+  }
   result.HasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   // 16-bit files without gamma information are sRGB like 8-bit ones, not linear light.
   image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;

@@ -94,7 +94,8 @@ void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   }
   const size_t bytes = (size_t(h.Depth) + 7) / 8;
   const size_t count = size_t(h.Width) * size_t(h.Height);
-  if (!rle && r.Left() / bytes < count) {
+  // A run packet of two bytes or more stands for at most 128 pixels.
+  if ((!rle && r.Left() / bytes < count) || (rle && r.Left() < count / 64)) {
     Refuse(result, QStringLiteral("The TGA file is truncated."));
     return;
   }

@@ -1,0 +1,23 @@
+// The shared body of the picture-reader fuzz targets. Picture files come from anywhere:
+// a reader must refuse or deliver a picture, never read outside its input, and never
+// hand over a bitmap that disagrees with its answer.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "PictureFile.h"
+
+inline int FuzzPictureReader(const uint8_t* data, size_t size, const char* nameHint,
+                             const zant::TLoadOptions& options = {}) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  zant::TBitmap32 bitmap;
+  const zant::TLoadResult result =
+      zant::LoadPictureFromMemory(bytes, bitmap, options, QString::fromLatin1(nameHint));
+  if (result.Ok == bitmap.Empty() || (!result.Ok && result.Error.isEmpty())) std::abort();
+  if (result.Ok && (bitmap.Width() > result.FullWidth || bitmap.Height() > result.FullHeight)) std::abort();
+  return 0;
+}
