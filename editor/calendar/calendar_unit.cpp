@@ -255,6 +255,13 @@ int64_t NewMoonDay(int64_t k) { return LocalDayOfJd(NewMoonJdUt(k)); }
 int64_t LunationOnOrBefore(int64_t day) {
   const double jd = kJdUnixEpoch + double(day - AbsoluteDay(1970, 1, 1));
   int64_t k = int64_t(std::floor((jd - 2451550.09766) / 29.530588861));
+  // Far from the present the clock correction moves new moons by many days: jump by
+  // whole lunations first, then step.
+  for (int i = 0; i < 8; ++i) {
+    const int64_t off = int64_t(std::floor(double(day - NewMoonDay(k)) / 29.530588861));
+    if (off == 0) break;
+    k += off;
+  }
   for (int i = 0; i < 4 && NewMoonDay(k + 1) <= day; ++i) ++k;
   for (int i = 0; i < 4 && NewMoonDay(k) > day; ++i) --k;
   return k;
@@ -428,6 +435,7 @@ TLunarDate SolarToLunar(int32_t year, int32_t month, int32_t day) {
   r.Year = ordinal < 2 ? ly->Base : ly->Base + 1;
   r.Day = int32_t(d - ly->Starts[i] + 1);
   r.LongMonth = ly->Starts[i + 1] - ly->Starts[i] == 30;
+  if (r.Day < 1 || r.Day > 30) return TLunarDate{year, 1, 1, false, false};  // the series broke down
   return r;
 }
 

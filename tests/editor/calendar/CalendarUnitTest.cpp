@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#ifdef CALENDAR_ICU_ORACLE
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+#endif
 
 #include <memory>
 #include <tuple>
@@ -190,10 +192,13 @@ TEST(LunarCalendar, LongFlagAndFarYears) {
   EXPECT_TRUE(SolarToLunar(2016, 2, 8).LongMonth);    // 1st month of 2016: 30 days (to 03-08)
   EXPECT_FALSE(SolarToLunar(2016, 1, 20).LongMonth);  // 12th month of 2015: 29 days
   // Far outside the dialog's range: no crash, a date of some kind.
-  for (int y : {-2000000000, -5000, 9999, 2000000000}) {
+  for (int y : {-2000000000, -100000, -5000, 9999, 60000, 100000, 2000000000}) {
     const TLunarDate r = SolarToLunar(y, 6, 15);
     EXPECT_GE(r.Day, 1);
     EXPECT_LE(r.Day, 30);
+    const TSolarMonthTerms t = SolarTermsOfMonth(TCalendarMoment{y, 6, 15, 12, 0});
+    EXPECT_GE(t.Index, 0);
+    EXPECT_LE(t.Index, 11);
   }
 }
 
@@ -214,6 +219,7 @@ TEST(LunarCalendar, FindLunationGivesTheNewMoonsAroundTheDay) {
   EXPECT_NEAR(MoonSunElongation(x + 14.77), 180, 8);
 }
 
+#ifdef CALENDAR_ICU_ORACLE
 // ICU's Korean calendar as a second opinion on month numbers, leap months and years: it
 // is compared in the middle of each month, where a day's difference in the month start
 // (its astronomy is coarser near midnight) does not matter.
@@ -240,3 +246,4 @@ TEST(LunarCalendar, MonthNumbersAgreeWithIcuMidMonth) {
   }
   EXPECT_GT(compared, 1500);
 }
+#endif
