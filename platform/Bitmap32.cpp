@@ -285,6 +285,12 @@ void TBitmap32::DrawTo(TBitmap32& target, int32_t x, int32_t y) const {
 void TBitmap32::DrawTo(TBitmap32& target, int32_t x, int32_t y, const TRect& sourceRect) const {
   TRect src = IntersectRect(sourceRect, BoundsRect());
   if (src.IsEmpty() || target.Empty()) return;
+  if (&target == this) {
+    // Drawing a bitmap onto itself reads pixels it has already overwritten: use a copy.
+    const TBitmap32 copy(*this);
+    copy.DrawTo(target, x, y, sourceRect);
+    return;
+  }
   // Move the destination with whatever the source clip cut from the left and top.
   const int64_t dx = int64_t(x) + (int64_t(src.Left) - sourceRect.Left);
   const int64_t dy = int64_t(y) + (int64_t(src.Top) - sourceRect.Top);
@@ -336,6 +342,11 @@ void TBitmap32::DrawTo(TBitmap32& target, const TRect& destRect, const TRect& so
 
 void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip) const {
   if (Empty() || target.Empty()) return;
+  if (&target == this) {
+    const TBitmap32 copy(*this);
+    copy.DrawTo(target, d, clip);
+    return;
+  }
   const double dw = d.Right - d.Left, dh = d.Bottom - d.Top;
   if (!(dw > 0) || !(dh > 0) || !std::isfinite(dw) || !std::isfinite(dh)) return;
   const TRect area = IntersectRect(clip, target.BoundsRect());

@@ -44,7 +44,10 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& data) {
 
 bool ReplaceFileVia(const QString& fileName, const std::function<bool(const QString& tempPath)>& write) {
   if (fileName.isEmpty() || !write) return false;
-  const QFileInfo target(fileName);
+  // A link is replaced where it points, as QSaveFile does, so the link itself survives.
+  const QFileInfo given(fileName);
+  const QString path = given.isSymLink() ? given.symLinkTarget() : fileName;
+  const QFileInfo target(path);
   if (target.isDir()) return false;
   // The temporary file keeps the target's extension: some writers choose their format by it.
   const QString dir = target.absolutePath();
@@ -67,9 +70,9 @@ bool ReplaceFileVia(const QString& fileName, const std::function<bool(const QStr
   ok = ok && written.exists() && written.isFile() && !written.isSymLink() && SyncFile(temp);
   if (ok) {
     struct stat old {};
-    if (::stat(QFile::encodeName(fileName).constData(), &old) == 0)
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
       ::chmod(QFile::encodeName(temp).constData(), old.st_mode & 07777);
-    ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(fileName).constData()) == 0;
+    ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
   }
   if (!ok) QFile::remove(temp);
   return ok;

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "Arith.h"
@@ -62,8 +64,9 @@ QString SubstituteFontFamily(const QString& windowsName) {
 }
 
 int PointsToPixels(int points) {
-  if (points < 0) return -points;
-  return static_cast<int>(Round(points * 96.0 / 72.0));
+  // In 64 bits and clamped: sizes come from files, and INT_MIN has no positive twin.
+  const int64_t pixels = points < 0 ? -int64_t(points) : Round(points * 96.0 / 72.0);
+  return int(std::min<int64_t>(pixels, INT32_MAX));
 }
 
 QFont ToQFont(const TFont& font) {

@@ -1,6 +1,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
+#include <climits>
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
@@ -97,7 +98,7 @@ TEST(Fonts, EveryWindowsNameResolvesToAnInstalledFamily) {
 }
 
 TEST(Fonts, PointSizesBecomePixelsAt96Dpi) {
-  for (auto [points, pixels] : std::vector<std::pair<int, int>>{{9, 12}, {10, 13}, {12, 16}, {8, 11}, {-15, 15}, {0, 0}})
+  for (auto [points, pixels] : std::vector<std::pair<int, int>>{{9, 12}, {10, 13}, {12, 16}, {8, 11}, {-15, 15}, {0, 0}, {INT_MIN, INT_MAX}})
     EXPECT_EQ(PointsToPixels(points), pixels) << points;
   TFont font;
   font.Size = 12;

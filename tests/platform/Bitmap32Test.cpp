@@ -222,6 +222,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoPixelsUpscaled, ::testing::Values(
   ResampleCase{TResamplerKind::Linear, {0, 64, 191, 255}},     // quarter steps, rounded
   ResampleCase{TResamplerKind::Bicubic, {0, 52, 203, 255}}));  // Catmull-Rom overshoot clamped
 
+TEST(Bitmap32, DrawingOntoItselfReadsTheOriginalPixels) {
+  // Shifted right by one, whole-pixel and stretched: a copy in place would smear pixel 0.
+  for (const bool stretched : {false, true}) {
+    TBitmap32 b(4, 1);
+    for (int x = 0; x < 4; ++x) b.SetPixel(x, 0, TColor32(x + 1));
+    if (stretched) b.DrawTo(b, FloatRect(1, 0, 5, 1), b.BoundsRect());
+    else b.DrawTo(b, 1, 0);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(b.Pixel(x, 0), TColor32(x == 0 ? 1 : x)) << x;
+  }
+}
+
 TEST(Bitmap32, TileRepeatsFromTheRectanglesCorner) {
   TBitmap32 src(2, 2);
   const TColor32 colours[4] = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004};

@@ -77,6 +77,16 @@ TEST(FileUtil, ReplaceViaKeepsOldFileWhenTheWriterFails) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"album.jpg"});
 }
 
+TEST(FileUtil, LinksAreReplacedWhereTheyPoint) {
+  const QString dir = test::NewFolder();
+  ASSERT_TRUE(WriteFileAtomically(dir + "/real.ini", "old"));
+  ASSERT_TRUE(QFile::link(dir + "/real.ini", dir + "/link.ini"));
+  EXPECT_TRUE(WriteFileAtomically(dir + "/link.ini", "one"));
+  EXPECT_TRUE(ReplaceFileVia(dir + "/link.ini", [](const QString& temp) { return WriteFileAtomically(temp, "two"); }));
+  EXPECT_TRUE(QFileInfo(dir + "/link.ini").isSymLink());
+  EXPECT_EQ(Contents(dir + "/real.ini"), "two");
+}
+
 TEST(FileUtil, ReadWholeFileIsBounded) {
   const QString path = test::NewFolder() + "/ten";
   ASSERT_TRUE(WriteFileAtomically(path, "0123456789"));
