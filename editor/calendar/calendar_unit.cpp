@@ -294,7 +294,6 @@ TLunarYear MakeLunarYear(int32_t base) {
   if (y.Months == 13) {
     // Principal terms of the year: 동지, 대한, then 우수 .. 동지 of the next cycle.
     int64_t terms[13];
-    terms[0] = 0;
     for (int j = 0; j < 13; ++j) {
       const TCalendarMoment t = j < 2 ? SolarTermMoment(base, 21 + 2 * j) : SolarTermMoment(base + 1, 2 * j - 3);
       terms[j] = AbsoluteDay(t.Year, t.Month, t.Day);

@@ -126,8 +126,9 @@ void TBitmapCalendar::DrawBorder(TBitmap32& bitmap, const TRect& rect, TColor co
 QString TBitmapCalendar::LanguageText() const {
   switch (FLanguage) {
     case 0: return QStringLiteral("kor");
+    case 1: return QStringLiteral("eng");
     case 2: return QStringLiteral("hanja");
-    default: return QStringLiteral("eng");
+    default: return QString();  // no names: the header shows the weekday numbers
   }
 }
 

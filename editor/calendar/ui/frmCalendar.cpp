@@ -67,7 +67,7 @@ TBitmap32 MakeBackgroundTile() {
 QComboBox* FontCombo(const QString& name, const QStringList& fonts, QWidget* parent) {
   auto* c = new QComboBox(parent);
   c->setObjectName(name);
-  // Editable like the Windows drop-down: a face that is not installed keeps its name
+  // Editable drop-down: a face that is not installed keeps its name
   // (drawn through the font substitution) with no entry selected.
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
