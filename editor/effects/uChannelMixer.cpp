@@ -1,21 +1,24 @@
 #include "uChannelMixer.h"
 
-#include "Arith.h"
+#include <cmath>
+#include <vector>
+
 
 namespace zant {
 namespace {
 
-// One output channel: every partial sum is kept as a 32-bit float, innermost bracket
-// first, which decides the rounding of values near a half.
-int MixChannel(int r, int g, int b, float wr, float wg, float wb, float constant) {
-  float t = float(r) * wr;  // (R x RR + 0) is R x RR
-  t = float(g) * wg + t;
-  t = float(b) * wb + t;
+// One output channel from the products of the three inputs with their weights: every
+// partial sum is kept as a 32-bit float, innermost bracket (red) first, which decides
+// the rounding of values near a half.
+int MixChannel(float redProduct, float greenProduct, float blueProduct, float constant) {
+  float t = redProduct;  // (R x RR + 0) is R x RR
+  t = greenProduct + t;
+  t = blueProduct + t;
   const float c = constant * 255.0f;
   t = c + t;
   if (!(t > 0)) return 0;  // also a weight so large that the sum is no number
   if (t >= 255) return 255;
-  return int(Round(t));
+  return int(std::lrint(t));  // halves to even in the default rounding mode
 }
 
 }  // namespace
@@ -71,22 +74,33 @@ void TChannelMixer::SetBlue(float value) { Set(2, value); }
 void TChannelMixer::SetConstant(float value) { Set(3, value); }
 
 TColor32 TChannelMixer::MixPixel() const {
-  const int r = RedComponent(Pixel), g = GreenComponent(Pixel), b = BlueComponent(Pixel);
-  return (Pixel & 0xFF000000u) | (TColor32(MixChannel(r, g, b, RR, RG, RB, CR)) << 16) |
-         (TColor32(MixChannel(r, g, b, GR, GG, GB, CG)) << 8) | TColor32(MixChannel(r, g, b, BR, BG, BB, CB));
+  const float r = RedComponent(Pixel), g = GreenComponent(Pixel), b = BlueComponent(Pixel);
+  return (Pixel & 0xFF000000u) | (TColor32(MixChannel(r * RR, g * RG, b * RB, CR)) << 16) |
+         (TColor32(MixChannel(r * GR, g * GG, b * GB, CG)) << 8) | TColor32(MixChannel(r * BR, g * BG, b * BB, CB));
 }
 
 void MixChannels(TChannelMixer& mixer, const TBitmap32& src, TBitmap32& dst) {
   if (&dst != &src && (dst.Width() != src.Width() || dst.Height() != src.Height()))
     dst.SetSize(src.Width(), src.Height());
   if (src.Empty()) return;
+  // The nine products of a channel value with a weight, as MixPixel forms them.
+  const float weights[9] = {mixer.RR, mixer.RG, mixer.RB, mixer.GR, mixer.GG, mixer.GB, mixer.BR, mixer.BG, mixer.BB};
+  std::vector<float> products(9 * 256);
+  for (int k = 0; k < 9; ++k)
+    for (int v = 0; v < 256; ++v) products[size_t(k) * 256 + size_t(v)] = float(v) * weights[k];
+  const float* p = products.data();
   const size_t n = size_t(src.Width()) * size_t(src.Height());
   const TColor32* s = src.Bits();
   TColor32* d = dst.Bits();
+  const TColor32 last = s[n - 1];  // the mixer's pixel at the end, read before dst may overwrite it
   for (size_t i = 0; i < n; ++i) {
-    mixer.Pixel = s[i];
-    d[i] = mixer.MixPixel();
+    const TColor32 c = s[i];
+    const size_t r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
+    d[i] = (c & 0xFF000000u) | (TColor32(MixChannel(p[r], p[256 + g], p[512 + b], mixer.CR)) << 16) |
+           (TColor32(MixChannel(p[768 + r], p[1024 + g], p[1280 + b], mixer.CG)) << 8) |
+           TColor32(MixChannel(p[1536 + r], p[1792 + g], p[2048 + b], mixer.CB));
   }
+  mixer.Pixel = last;
   dst.Changed();
 }
 

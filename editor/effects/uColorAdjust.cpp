@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Arith.h"
+#include "EffectsArith.h"
 #include "uBlendModes.h"
 #include "uPixelEffects.h"
 
@@ -62,6 +64,16 @@ TLookupTable GammaTable(double gamma) {
   return table;
 }
 
+// Dividers for every divisor the HSL conversion meets (1 .. 1530).
+const TDivisor* HSLDivisors() {
+  static const std::vector<TDivisor> divisors = [] {
+    std::vector<TDivisor> d(1531);
+    for (uint32_t i = 1; i < d.size(); ++i) d[i] = TDivisor(i);
+    return d;
+  }();
+  return divisors.data();
+}
+
 TLookupTable IdentityTable() {
   TLookupTable table;
   for (int i = 0; i < 256; ++i) table[i] = uint8_t(i);
@@ -72,14 +84,13 @@ TLookupTable IdentityTable() {
 
 void AdjustRGB(TBitmap32& bitmap, int dR, int dG, int dB) {
   if (bitmap.Empty()) return;
-  TColor32* p = bitmap.Bits();
-  const size_t n = PixelCount(bitmap);
-  for (size_t i = 0; i < n; ++i) {
-    const TColor32 c = p[i];
-    p[i] = Color32(uint8_t(Clamp255(RedComponent(c) + dR)), uint8_t(Clamp255(GreenComponent(c) + dG)),
-                   uint8_t(Clamp255(BlueComponent(c) + dB)));
+  TLookupTable red, green, blue;
+  for (int i = 0; i < 256; ++i) {
+    red[i] = uint8_t(Clamp255(i + dR));
+    green[i] = uint8_t(Clamp255(i + dG));
+    blue[i] = uint8_t(Clamp255(i + dB));
   }
-  bitmap.Changed();
+  ApplyChannelLUTs(bitmap, bitmap, red, green, blue);
 }
 
 void Color32ToHSL(TColor32 color, uint8_t& h, uint8_t& s, uint8_t& l) {
@@ -94,16 +105,23 @@ void Color32ToHSL(TColor32 color, uint8_t& h, uint8_t& s, uint8_t& l) {
     s = 0;
     return;
   }
-  const int d = (mx - mn) * 255;
-  s = uint8_t(l < 128 ? d / (mx + mn) : d / (510 - mx - mn));
-  const int d6 = 6 * d;
+  const TDivisor* divisors = HSLDivisors();
+  const int delta = mx - mn;
+  // S = D div (Max + Min) or D div (510 - Max - Min) with D = (Max - Min) x 255.
+  s = uint8_t(divisors[l < 128 ? mx + mn : 510 - mx - mn].Divide(uint32_t(delta) * 255));
+  // The hue step diff x 65025 div (6 D) is the same fraction as diff x 255 div (6 delta);
+  // it is cut toward zero.
+  auto step = [&](int diff) {
+    const int q = int(divisors[6 * delta].Divide(uint32_t(diff < 0 ? -diff : diff) * 255));
+    return diff < 0 ? -q : q;
+  };
   int hue;
   if (r == mx)
-    hue = (g - b) * 65025 / d6;
+    hue = step(g - b);
   else if (g == mx)
-    hue = 85 + (b - r) * 65025 / d6;
+    hue = 85 + step(b - r);
   else
-    hue = 170 + (r - g) * 65025 / d6;
+    hue = 170 + step(r - g);
   if (hue < 0) hue += 510;
   h = uint8_t(hue);
 }
@@ -162,14 +180,27 @@ void CMYKToRGB(uint8_t c, uint8_t m, uint8_t y, uint8_t k, uint8_t& r, uint8_t& 
 
 void AdjustCMYK(TBitmap32& bitmap, int dC, int dM, int dK, int dY) {
   if (bitmap.Empty()) return;
+  // Each output channel depends only on its own input channel and on K = 255 - max(R,
+  // G, B), so one table per channel indexed by (K, channel) replaces the conversions.
+  std::vector<uint8_t> tables(3 * 65536);
+  const int offsets[3] = {dC, dM, dY};
+  for (int ch = 0; ch < 3; ++ch)
+    for (int k = 0; k < 256; ++k)
+      for (int v = 0; v <= 255 - k; ++v) {
+        uint8_t c, m, y, key, r, g, b;
+        RGBToCMYK(uint8_t(v), uint8_t(255 - k), uint8_t(255 - k), c, m, y, key);  // key = k
+        CMYKToRGB(uint8_t(Clamp255(c + offsets[ch])), 0, 0, uint8_t(Clamp255(key + dK)), r, g, b);
+        tables[size_t(ch) * 65536 + size_t(k) * 256 + size_t(v)] = r;
+      }
+  const uint8_t* tr = tables.data();
+  const uint8_t* tg = tr + 65536;
+  const uint8_t* tb = tg + 65536;
   TColor32* p = bitmap.Bits();
   const size_t n = PixelCount(bitmap);
   for (size_t i = 0; i < n; ++i) {
-    uint8_t c, m, y, k, r, g, b;
-    RGBToCMYK(RedComponent(p[i]), GreenComponent(p[i]), BlueComponent(p[i]), c, m, y, k);
-    CMYKToRGB(uint8_t(Clamp255(c + dC)), uint8_t(Clamp255(m + dM)), uint8_t(Clamp255(y + dY)),
-              uint8_t(Clamp255(k + dK)), r, g, b);
-    p[i] = Color32(r, g, b);
+    const uint32_t r = RedComponent(p[i]), g = GreenComponent(p[i]), b = BlueComponent(p[i]);
+    const size_t row = size_t(255 - std::max({r, g, b})) * 256;
+    p[i] = 0xFF000000u | (TColor32(tr[row + r]) << 16) | (TColor32(tg[row + g]) << 8) | tb[row + b];
   }
   bitmap.Changed();
 }
@@ -218,17 +249,28 @@ void ApplyChannelLUTs(TBitmap32& dst, const TBitmap32& src, const TLookupTable& 
 void AutoLevels(TBitmap32& bitmap) {
   const size_t n = PixelCount(bitmap);
   if (n == 0) return;
-  uint8_t minR = 255, minG = 255, minB = 255, maxR = 0, maxG = 0, maxB = 0;
+  // Per-byte minimum and maximum over 16-byte groups (four pixels), then per channel.
+  uint8_t lo[16], hi[16];
+  std::fill(std::begin(lo), std::end(lo), 255);
+  std::fill(std::begin(hi), std::end(hi), 0);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(bitmap.Bits());
+  const size_t groups = n / 4;
+  for (size_t i = 0; i < groups; ++i)
+    for (int j = 0; j < 16; ++j) {
+      lo[j] = std::min(lo[j], bytes[16 * i + size_t(j)]);
+      hi[j] = std::max(hi[j], bytes[16 * i + size_t(j)]);
+    }
   const TColor32* p = bitmap.Bits();
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t r = RedComponent(p[i]), g = GreenComponent(p[i]), b = BlueComponent(p[i]);
-    minR = std::min(minR, r);
-    maxR = std::max(maxR, r);
-    minG = std::min(minG, g);
-    maxG = std::max(maxG, g);
-    minB = std::min(minB, b);
-    maxB = std::max(maxB, b);
-  }
+  for (size_t i = groups * 4; i < n; ++i)
+    for (int j = 0; j < 4; ++j) {
+      lo[j] = std::min(lo[j], uint8_t(p[i] >> (8 * j)));
+      hi[j] = std::max(hi[j], uint8_t(p[i] >> (8 * j)));
+    }
+  // Byte j of a pixel holds blue (0), green (1), red (2) and alpha (3).
+  auto channelMin = [&](int j) { return std::min({lo[j], lo[j + 4], lo[j + 8], lo[j + 12]}); };
+  auto channelMax = [&](int j) { return std::max({hi[j], hi[j + 4], hi[j + 8], hi[j + 12]}); };
+  const uint8_t minB = channelMin(0), minG = channelMin(1), minR = channelMin(2);
+  const uint8_t maxB = channelMax(0), maxG = channelMax(1), maxR = channelMax(2);
   if (minR == 0 && minG == 0 && minB == 0 && maxR == 255 && maxG == 255 && maxB == 255) return;
   // A channel with one value everywhere gets no ramp; starting from the identity keeps
   // that value instead of leaving the entry undefined.

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Arith.h"
+#include "EffectsArith.h"
 
 namespace zant {
 namespace {
@@ -57,6 +62,7 @@ void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitma
   if (divisor == 0 || w <= 2 * border || h <= 2 * border) return;
   const TPlanes planes = SplitPlanes(bitmap);
   const int32_t inner = w - 2 * border;
+  const TDivisor div(divisor);
   std::vector<int32_t> acc[3];
   for (auto& a : acc) a.resize(size_t(inner));
   for (int32_t y = border; y < h - border; ++y) {
@@ -75,8 +81,10 @@ void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitma
     TColor32* row = bitmap.ScanLine(y) + border;
     for (int32_t i = 0; i < inner; ++i) {
       auto value = [&](int c) {
-        const int32_t v = acc[c][size_t(i)] / divisor;
-        return TColor32(v > 254 ? 255 : (v <= 0 ? 0 : v));
+        // A sum of 0 or less gives 0 whichever way its quotient is cut.
+        const int32_t sum = acc[c][size_t(i)];
+        const uint32_t v = sum <= 0 ? 0 : div.Divide(uint32_t(sum));
+        return TColor32(v > 254 ? 255 : v);
       };
       row[i] = 0xFF000000u | (value(0) << 16) | (value(1) << 8) | value(2);
     }
@@ -84,20 +92,112 @@ void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitma
   bitmap.Changed();
 }
 
-// Weighted sum and weight total of the samples of one window row that lie strictly
-// between lower and upper; weights[i] belongs to samples[i].
-inline void RowSelectiveSum(const uint8_t* samples, const uint16_t* weights, int count, int lower, int upper,
-                            int32_t& sum, int32_t& weightTotal) {
-  int32_t s = 0, t = 0;
-  for (int i = 0; i < count; ++i) {
-    const int v = samples[i];
-    const int32_t pass = -int32_t(v > lower && v < upper);  // all ones when counted
-    s += ((v * weights[i]) >> 8) & pass;
-    t += weights[i] & pass;
+// The selective Gaussian blur of one byte plane. Columns go left to right and rows top
+// to bottom; the sums of a window row depend only on the column, the row and the centre
+// value, so they are cached per (centre value, row) for the current column.
+class TSelectiveBlur {
+ public:
+  TSelectiveBlur(const std::vector<uint8_t>& plane, int32_t w, int32_t h, int radius, int maxDelta)
+      : FW(w), FH(h), FR(radius), FDelta(std::min(maxDelta, 256)), FWeights(MakeGaussianWeights(radius)) {
+    // Rows padded so that every window, read in whole 16-sample groups from column
+    // x - R, stays inside its row; the padding carries weight 0.
+    FChunks = (2 * FR + 1 + 15) / 16;
+    FStride = size_t(w) + size_t(FR) + size_t(16 * FChunks);
+    FPlane.assign(FStride * size_t(h), 0);
+    for (int32_t y = 0; y < h; ++y)
+      std::copy_n(plane.data() + size_t(y) * size_t(w), w, FPlane.data() + size_t(y) * FStride + size_t(FR));
+    FLaneWeights.assign(size_t(16 * FChunks), 0);
+    FSums.assign(size_t(256) * size_t(h), 0);
+    FTotals.assign(size_t(256) * size_t(h), 0);
   }
-  sum = s;
-  weightTotal = t;
-}
+
+  std::vector<uint8_t> Run() {
+    std::vector<uint8_t> out(size_t(FW) * size_t(FH));
+    for (int32_t x = 0; x < FW; ++x) {
+      // Lane i of a window row is column x - R + i; lanes outside the picture weigh 0.
+      for (int i = 0; i < 16 * FChunks; ++i) {
+        const int dx = i - FR;
+        FLaneWeights[size_t(i)] = dx >= -FR && dx <= FR && x + dx >= 0 && x + dx < FW ? int16_t(FWeights[size_t(i)]) : 0;
+      }
+      std::fill(std::begin(FLastRow), std::end(FLastRow), -1);
+      for (int32_t y = 0; y < FH; ++y) {
+        const int v = FPlane[size_t(y) * FStride + size_t(FR + x)];
+        const int32_t j0 = std::max(0, y - FR), j1 = std::min(FH - 1, y + FR);
+        int32_t* sums = FSums.data() + size_t(v) * size_t(FH);
+        int32_t* totals = FTotals.data() + size_t(v) * size_t(FH);
+        for (int32_t j = std::max(j0, FLastRow[v] + 1); j <= j1; ++j)
+          RowSelectiveSum(FPlane.data() + size_t(j) * FStride + size_t(x), v - FDelta, v + FDelta, sums[j], totals[j]);
+        FLastRow[v] = std::max(FLastRow[v], j1);
+        int64_t n = 0, t = 0;
+        const uint16_t* wy = FWeights.data() + (FR - y);
+        for (int32_t j = j0; j <= j1; ++j) {
+          n += int64_t(wy[j]) * sums[j];
+          t += int64_t(wy[j]) * totals[j];
+        }
+        // The centre always passes, so t div 256 is at least 254. Both numbers are
+        // below 2^31, where a double quotient cut toward zero is the integer one. The
+        // truncated divisor can push the mean past 255.
+        const int64_t q = int64_t(double(n) / double(t / 256));
+        out[size_t(y) * size_t(FW) + size_t(x)] = uint8_t(std::min<int64_t>(q, 255));
+      }
+    }
+    return out;
+  }
+
+ private:
+  // Weighted sum ((sample x weight) shr 8) and weight total of the window row starting
+  // at column x - R, over the samples strictly between lower and upper.
+  void RowSelectiveSum(const uint8_t* samples, int lower, int upper, int32_t& sum, int32_t& total) const {
+#if defined(__SSE2__)
+    // Eight 16-bit lanes at a time: products of a byte and a weight fit 16 bits, and a
+    // lane adds at most 2 x 7 values below 256.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_set1_epi16(int16_t(lower)), hi = _mm_set1_epi16(int16_t(upper));
+    __m128i rs = zero, rw = zero;
+    for (int c = 0; c < FChunks; ++c) {
+      const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + 16 * c));
+      const int16_t* lane = FLaneWeights.data() + 16 * c;
+      for (int half = 0; half < 2; ++half) {
+        const __m128i s16 = half == 0 ? _mm_unpacklo_epi8(s8, zero) : _mm_unpackhi_epi8(s8, zero);
+        const __m128i w16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + 8 * half));
+        const __m128i pass = _mm_and_si128(_mm_cmpgt_epi16(s16, lo), _mm_cmplt_epi16(s16, hi));
+        rs = _mm_add_epi16(rs, _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(s16, w16), 8), pass));
+        rw = _mm_add_epi16(rw, _mm_and_si128(w16, pass));
+      }
+    }
+    const __m128i ones = _mm_set1_epi16(1);
+    auto horizontal = [](__m128i v) {
+      v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+      v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+      return _mm_cvtsi128_si32(v);
+    };
+    sum = horizontal(_mm_madd_epi16(rs, ones));
+    total = horizontal(_mm_madd_epi16(rw, ones));
+#else
+    int32_t s = 0, t = 0;
+    for (int i = 0; i < 16 * FChunks; ++i) {
+      const int v = samples[i], wt = FLaneWeights[size_t(i)];
+      if (v > lower && v < upper) {
+        s += (v * wt) >> 8;
+        t += wt;
+      }
+    }
+    sum = s;
+    total = t;
+#endif
+  }
+
+  int32_t FW, FH;
+  int FR;
+  int FDelta;  // limited to 256, which already lets every sample pass
+  std::vector<uint16_t> FWeights;
+  int FChunks = 1;
+  size_t FStride = 0;
+  std::vector<uint8_t> FPlane;
+  std::vector<int16_t> FLaneWeights;
+  std::vector<int32_t> FSums, FTotals;
+  int32_t FLastRow[256];
+};
 
 }  // namespace
 
@@ -238,51 +338,16 @@ void ReduceNoise(const TBitmap32& src, TBitmap32& dst, int radius, int maxDelta)
   const int32_t w = src.Width(), h = src.Height();
   TPlanes planes = SplitPlanes(src);
   if (&dst != &src && (dst.Width() != w || dst.Height() != h)) dst.Assign(src);
-  TPlanes out = planes;
-
   // Radius 0 has no spread and maxDelta 0 lets no sample pass: both would divide by
   // zero, so the picture is left as src has it.
   if (radius > 0 && maxDelta > 0) {
-    const int r = radius;
-    const std::vector<uint16_t> weights = MakeGaussianWeights(r);
-    // Row sums per (centre value, row) of the current column and plane, with the last
-    // row cached for each centre value.
-    std::vector<int32_t> sums(size_t(256) * size_t(h) * 2);
-    int32_t lastRow[256];
-    for (int32_t x = 0; x < w; ++x) {
-      const int dLo = std::max(-r, -x), dHi = std::min(r, w - 1 - x);
-      const uint16_t* rowWeights = weights.data() + (r + dLo);
-      for (int c = 0; c < 3; ++c) {
-        const uint8_t* plane = planes.channel[c].data();
-        uint8_t* result = out.channel[c].data();
-        std::fill(std::begin(lastRow), std::end(lastRow), -1);
-        for (int32_t y = 0; y < h; ++y) {
-          const int v = plane[size_t(y) * size_t(w) + size_t(x)];
-          const int32_t j0 = std::max(0, y - r), j1 = std::min(h - 1, y + r);
-          int32_t* cache = sums.data() + size_t(v) * size_t(h) * 2;
-          for (int32_t j = std::max(j0, lastRow[v] + 1); j <= j1; ++j)
-            RowSelectiveSum(plane + size_t(j) * size_t(w) + size_t(x + dLo), rowWeights, dHi - dLo + 1,
-                            v - maxDelta, v + maxDelta, cache[2 * j], cache[2 * j + 1]);
-          lastRow[v] = std::max(lastRow[v], j1);
-          int64_t n = 0, t = 0;
-          for (int32_t j = j0; j <= j1; ++j) {
-            const int32_t wj = weights[size_t(r + j - y)];
-            n += int64_t(wj) * cache[2 * j];
-            t += int64_t(wj) * cache[2 * j + 1];
-          }
-          // The centre always passes, so t div 256 is at least 254; the truncated
-          // divisor can push the mean past 255.
-          result[size_t(y) * size_t(w) + size_t(x)] = uint8_t(std::min<int64_t>(n / (t / 256), 255));
-        }
-      }
-    }
+    for (int c = 0; c < 3; ++c) planes.channel[c] = TSelectiveBlur(planes.channel[c], w, h, radius, maxDelta).Run();
   }
-
   TColor32* d = dst.Bits();
   const size_t count = PixelCount(src);
   for (size_t i = 0; i < count; ++i)
-    d[i] = (d[i] & 0xFF000000u) | (TColor32(out.channel[0][i]) << 16) | (TColor32(out.channel[1][i]) << 8) |
-           out.channel[2][i];
+    d[i] = (d[i] & 0xFF000000u) | (TColor32(planes.channel[0][i]) << 16) | (TColor32(planes.channel[1][i]) << 8) |
+           planes.channel[2][i];
   dst.Changed();
 }
 

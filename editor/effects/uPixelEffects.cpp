@@ -141,20 +141,34 @@ void SplitBlur(TBitmap32& bitmap, int distance) {
     left[size_t(x)] = lower(x, w);
     right[size_t(x)] = upper(x, w);
   }
+  auto mean4 = [](TColor32 a, TColor32 b, TColor32 c, TColor32 e) {
+    // Red and blue share one word, green another; four 8-bit values sum within 10 bits.
+    const uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (e & 0x00FF00FFu);
+    const uint32_t g = (a & 0x0000FF00u) + (b & 0x0000FF00u) + (c & 0x0000FF00u) + (e & 0x0000FF00u);
+    return 0xFF000000u | ((rb >> 2) & 0x00FF00FFu) | ((g >> 2) & 0x0000FF00u);
+  };
+  // Columns whose samples need no fallback: x - d and x + d both inside.
+  const int32_t reach = int32_t(std::min<int64_t>(d < 0 ? -d : d, w));
+  const int32_t inLo = reach, inHi = std::max(w - reach, reach);
   for (int32_t y = 0; y < h; ++y) {
     // Rows above (and pixels to the left) are read as already rewritten, as the effect
     // always worked in place.
-    const TColor32* above = bitmap.ScanLine(lower(y, h));
-    const TColor32* below = bitmap.ScanLine(upper(y, h));
+    const int32_t ya = lower(y, h), yb = upper(y, h);
+    const TColor32* above = bitmap.ScanLine(ya);
+    const TColor32* below = bitmap.ScanLine(yb);
     TColor32* row = bitmap.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x) {
-      const TColor32 a = above[left[size_t(x)]], b = below[left[size_t(x)]];
-      const TColor32 c = above[right[size_t(x)]], e = below[right[size_t(x)]];
-      // Red and blue share one word, green another; four 8-bit values sum within 10 bits.
-      const uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (e & 0x00FF00FFu);
-      const uint32_t g = (a & 0x0000FF00u) + (b & 0x0000FF00u) + (c & 0x0000FF00u) + (e & 0x0000FF00u);
-      row[x] = 0xFF000000u | ((rb >> 2) & 0x00FF00FFu) | ((g >> 2) & 0x0000FF00u);
+    auto fromTables = [&](int32_t x) {
+      row[x] = mean4(above[left[size_t(x)]], below[left[size_t(x)]], above[right[size_t(x)]], below[right[size_t(x)]]);
+    };
+    if (ya == y || yb == y) {
+      // A fallback row is this row itself: pixels must go strictly left to right.
+      for (int32_t x = 0; x < w; ++x) fromTables(x);
+      continue;
     }
+    // The samples lie in other rows, so the order within this row does not matter.
+    for (int32_t x = 0; x < inLo; ++x) fromTables(x);
+    for (int64_t x = inLo; x < inHi; ++x) row[x] = mean4(above[x - d], below[x - d], above[x + d], below[x + d]);
+    for (int32_t x = inHi; x < w; ++x) fromTables(x);
   }
   bitmap.Changed();
 }
