@@ -39,6 +39,16 @@ TEditorForm::~TEditorForm() = default;
 
 bool TEditorForm::HasCanvas() const { return false; }
 
+void TEditorForm::ShowBasketItem(const QString&, int) {}
+
+void TEditorForm::SetEditMode(int) {}
+
+void TEditorForm::ToggleThumbnailTimer(bool) {}
+
+bool TEditorForm::SaveFlattened(const QString&, const QString&) { return false; }
+
+void TEditorForm::ClearAllLayers() {}
+
 bool TEditorForm::AddPhotoLayer(const QString&) { return false; }
 
 void TEditorForm::NudgeSelectedLayer(int, int) {}

@@ -18,8 +18,19 @@ class TEditorForm : public QWidget {
 
   // True when the canvas bitmap is not empty.
   bool HasCanvas() const;
-  // Adds FileName as a new photo layer on the canvas; false when it cannot be loaded.
-  bool AddPhotoLayer(const QString& FileName);
+  // Stores the shown photo's layers in its basket record, then rebuilds the canvas from
+  // the record at index (fileName is that photo's working file).
+  void ShowBasketItem(const QString& fileName, int index);
+  // Edit modes 0-5 of the canvas mouse.
+  void SetEditMode(int mode);
+  // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.
+  void ToggleThumbnailTimer(bool on);
+  // Flattens the canvas with its layers and writes it to fileName in the format of ext.
+  bool SaveFlattened(const QString& fileName, const QString& ext);
+  // Removes every layer without asking.
+  void ClearAllLayers();
+  // Adds fileName as a new photo layer on the canvas; false when it cannot be loaded.
+  bool AddPhotoLayer(const QString& fileName);
   // Moves the selected layer by (dx, dy) canvas pixels.
   void NudgeSelectedLayer(int dx, int dy);
 
@@ -28,6 +39,8 @@ class TEditorForm : public QWidget {
   QAction* actReturnOriginal;
   QAction* actDelAll;
   QAction* actDelSelect;
+
+  int FBasketIndex = -1;  // basket record of the shown photo, -1 when none
 };
 
 // The one editor form of the program, from the main window's creation to its end.
