@@ -326,9 +326,13 @@ TFloatRect TLayerCollection::LocalToViewport(const TFloatRect& r, bool scaled) c
   return TFloatRect{a.X, a.Y, b.X, b.Y};
 }
 
-void TLayerCollection::Paint(TBitmap32& buffer) {
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i]->Visible()) FItems[i]->Paint(buffer);
+void TLayerCollection::Paint(TBitmap32& buffer, bool withRubberBands) {
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    TCustomLayer* layer = FItems[i];
+    if (!layer->Visible()) continue;
+    if (!withRubberBands && dynamic_cast<TRubberbandLayer*>(layer)) continue;
+    layer->Paint(buffer);
+  }
 }
 
 TCustomLayer* TLayerCollection::FindLayerAtPos(int x, int y) const {

@@ -205,8 +205,9 @@ class TLayerCollection {
   double ScaleX() const { return FScaleX; }
   double ScaleY() const { return FScaleY; }
 
-  // Paints every visible layer, bottom first.
-  void Paint(TBitmap32& buffer);
+  // Paints every visible layer, bottom first; rubber bands only when asked (a selection
+  // frame belongs on the screen, not in a saved or printed picture).
+  void Paint(TBitmap32& buffer, bool withRubberBands = true);
 
   // The layer that receives every mouse event until the next release; nullptr = none.
   TCustomLayer* MouseListener() const { return FMouseListener; }

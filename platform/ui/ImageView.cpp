@@ -240,7 +240,7 @@ void TImgView32::PaintTo(TBitmap32& dest, const TRect& destRect) {
                       top);
   DrawBitmapTo(Bitmap, target, TFloatRect{left, top, left + destRect.Width(), top + destRect.Height()},
                target.BoundsRect());
-  Layers.Paint(target);
+  Layers.Paint(target, false);
   UpdateTransform();
   if (!whole) CopyPixels(part, part.BoundsRect(), dest, clip.Left, clip.Top);
 }

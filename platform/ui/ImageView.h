@@ -69,7 +69,8 @@ class TImgView32 : public QWidget {
   TFloatPoint BitmapToControl(const TFloatPoint& p) const;
 
   // Paints the picture and every visible layer stretched onto destRect of dest (no
-  // background stage); what lies outside destRect is left alone.
+  // background stage, no rubber band: a selection may stay while the picture is saved or
+  // printed); what lies outside destRect is left alone.
   void PaintTo(TBitmap32& dest, const TRect& destRect);
   // The picture changed (size or pixels): scroll bars and screen are brought up to date.
   void Changed();

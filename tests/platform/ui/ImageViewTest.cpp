@@ -175,7 +175,7 @@ TEST(ImageView, WheelAndDoubleClickReachTheirHandlers) {
 
 // ---------------------------------------------------------------- painting
 
-TEST(ImageView, PaintToFlattensPictureAndVisibleLayersPerPixel) {
+TEST(ImageView, PaintToFlattensPictureAndVisibleLayersWithoutTheSelection) {
   TImgView32 view;
   view.SetScale(3);  // the view's own zoom must not matter
   view.Bitmap.SetSize(4, 2);
@@ -192,6 +192,8 @@ TEST(ImageView, PaintToFlattensPictureAndVisibleLayersPerPixel) {
   hidden->SetScaled(true);
   hidden->SetLocation(FloatRect(0, 0, 4, 2));
   hidden->SetVisible(false);
+  auto* band = new TRubberbandLayer(&view.Layers);  // a selection stays out of the picture
+  band->SetChildLayer(half);
 
   TBitmap32 flat(4, 2);
   flat.Clear(clBlack32);
