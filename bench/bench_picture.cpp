@@ -1,0 +1,153 @@
+// Picture files and bitmap drawing at photo size (4000 x 3000): JPEG load, thumbnail
+// load and save through the picture-file layer, with libjpeg-turbo's own decode of the
+// same file to BGRA as the reference, and blend and stretch of the bitmap.
+// Targets: a full load at most 1.15x the reference; a thumbnail (fits 130 x 100) at
+// least 5x faster than a full load.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+#include "PictureFile.h"
+#include "Random.h"
+
+namespace {
+
+using namespace zant;
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+// Gradients with noise, so the JPEG carries detail like a photo does.
+const TBitmap32& Photo() {
+  static const TBitmap32 photo = [] {
+    TBitmap32 b(kWidth, kHeight);
+    RandSeed(7);
+    for (int y = 0; y < kHeight; ++y) {
+      TColor32* row = b.ScanLine(y);
+      for (int x = 0; x < kWidth; ++x) {
+        const int noise = Random(25) - 12;
+        auto c = [noise](int v) { return uint8_t(std::clamp(v + noise, 0, 255)); };
+        row[x] = Color32(c(x * 220 / kWidth + 20), c(y * 200 / kHeight + 30), c((x + y) * 150 / (kWidth + kHeight) + 50),
+                         uint8_t(Random(256)));
+      }
+    }
+    return b;
+  }();
+  return photo;
+}
+
+const QByteArray& PhotoJpeg() {
+  static const QByteArray jpeg = [] {
+    QByteArray data;
+    TSaveOptions options;
+    options.Quality = 90;
+    EncodePicture(Photo(), TPictureFormat::Jpeg, data, options);
+    return data;
+  }();
+  return jpeg;
+}
+
+void BM_JpegLoad(benchmark::State& state) {
+  const QByteArray& jpeg = PhotoJpeg();
+  for (auto _ : state) {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(jpeg, b);
+    if (!r.Ok) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(b.Bits());
+  }
+}
+BENCHMARK(BM_JpegLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: libjpeg-turbo alone, from memory into a fresh BGRA buffer.
+void BM_JpegReferenceDecode(benchmark::State& state) {
+  const QByteArray& jpeg = PhotoJpeg();
+  for (auto _ : state) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()), jpeg.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    const size_t stride = size_t(info.output_width) * 4;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW rows[8];
+      const unsigned n = std::min(8u, info.output_height - info.output_scanline);
+      for (unsigned i = 0; i < n; ++i) rows[i] = pixels + stride * (info.output_scanline + i);
+      jpeg_read_scanlines(&info, rows, n);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels);
+    std::free(pixels);
+  }
+}
+BENCHMARK(BM_JpegReferenceDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_JpegThumbnailLoad(benchmark::State& state) {
+  const QByteArray& jpeg = PhotoJpeg();
+  TLoadOptions options;
+  options.MinWidth = 130;
+  options.MinHeight = 100;
+  for (auto _ : state) {
+    TBitmap32 b;
+    if (!LoadPictureFromMemory(jpeg, b, options).Ok) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(b.Bits());
+  }
+}
+BENCHMARK(BM_JpegThumbnailLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_JpegSave(benchmark::State& state) {
+  const TBitmap32& photo = Photo();
+  TSaveOptions options;
+  options.Quality = 90;
+  for (auto _ : state) {
+    QByteArray data;
+    if (!EncodePicture(photo, TPictureFormat::Jpeg, data, options)) state.SkipWithError("save failed");
+    benchmark::DoNotOptimize(data.data());
+  }
+}
+BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The photo (translucent pixels) blended over an opaque picture of the same size.
+void BM_DrawBlend(benchmark::State& state) {
+  TBitmap32 source(Photo());
+  source.DrawMode = TDrawMode::dmBlend;
+  source.MasterAlpha = 200;
+  TBitmap32 target(kWidth, kHeight);
+  target.Clear(Color32(40, 80, 120));
+  for (auto _ : state) {
+    source.DrawTo(target, 0, 0);
+    benchmark::DoNotOptimize(target.Bits());
+  }
+}
+BENCHMARK(BM_DrawBlend)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The photo stretched onto a 3000 x 2250 target with each resampler (arg: the kind).
+void BM_Stretch(benchmark::State& state) {
+  TBitmap32 source(Photo());
+  source.Resampler = static_cast<TResamplerKind>(state.range(0));
+  TBitmap32 target(3000, 2250);
+  for (auto _ : state) {
+    source.DrawTo(target, TRect{0, 0, 3000, 2250});
+    benchmark::DoNotOptimize(target.Bits());
+  }
+  static const char* const kNames[] = {"nearest", "linear", "bicubic"};
+  state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_Stretch)
+    ->Arg(int(TResamplerKind::Nearest))
+    ->Arg(int(TResamplerKind::Linear))
+    ->Arg(int(TResamplerKind::Bicubic))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
