@@ -99,30 +99,26 @@ void NotXorLine(QImage& picture, bool vertical, int pos) {
   }
 }
 
-// ---------------------------------------------------------------- THorizRuler
+// ---------------------------------------------------------------- TCustomRuler
 
-THorizRuler::THorizRuler(QWidget* parent) : QWidget(parent) {
+TCustomRuler::TCustomRuler(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   OnPaint = [this] { DrawScale(); };
-  resize(300, 22);
 }
 
-void THorizRuler::SetScalaFactor(int value) { FScalaFactor = value; Repaint(); }
-void THorizRuler::SetScalaFontSize(int value) { FScalaFontSize = value; Repaint(); }
-void THorizRuler::SetScalaOffset(int value) { FBaseOffset = value; Repaint(); }
-void THorizRuler::SetScalaTextIncrement(double value) { FScalaTextIncrement = value; Repaint(); }
-void THorizRuler::SetScalaShowText(bool value) { FScalaShowText = value; Repaint(); }
-void THorizRuler::SetScalaColor(TColor value) { FScalaColor = value; Repaint(); }
-void THorizRuler::SetScalaEdgePos(TPlace value) { FScalaEdgePos = value; Repaint(); }
-void THorizRuler::SetShowUnit(bool value) { FShowUnit = value; Repaint(); }
-void THorizRuler::SetTextUnit(const QString& value) { FTextUnit = value; Repaint(); }
-void THorizRuler::SetUsePanelStyle(bool value) { FUsePanelStyle = value; Repaint(); }
-void THorizRuler::SetScale(float value) { FScale = value; Repaint(); }
-void THorizRuler::SetResolution(int value) { FResolution = value; Repaint(); }
-void THorizRuler::SetColor(TColor value) { FColor = value; Repaint(); }
-void THorizRuler::SetRulerFont(const TFont& value) { FRulerFont = value; Repaint(); }
+void TCustomRuler::SetScalaFactor(int value) { FScalaFactor = value; Repaint(); }
+void TCustomRuler::SetScalaFontSize(int value) { FScalaFontSize = value; Repaint(); }
+void TCustomRuler::SetScalaTextIncrement(double value) { FScalaTextIncrement = value; Repaint(); }
+void TCustomRuler::SetScalaShowText(bool value) { FScalaShowText = value; Repaint(); }
+void TCustomRuler::SetScalaColor(TColor value) { FScalaColor = value; Repaint(); }
+void TCustomRuler::SetTextUnit(const QString& value) { FTextUnit = value; Repaint(); }
+void TCustomRuler::SetUsePanelStyle(bool value) { FUsePanelStyle = value; Repaint(); }
+void TCustomRuler::SetScale(float value) { FScale = value; Repaint(); }
+void TCustomRuler::SetResolution(int value) { FResolution = value; Repaint(); }
+void TCustomRuler::SetColor(TColor value) { FColor = value; Repaint(); }
+void TCustomRuler::SetRulerFont(const TFont& value) { FRulerFont = value; Repaint(); }
 
-void THorizRuler::Repaint() {
+void TCustomRuler::Repaint() {
   if (FPicture.size() != size()) FPicture = QImage(size(), QImage::Format_RGB32);
   if (FPicture.isNull()) return;
   if (FUsePanelStyle) FPicture.fill(ToQColor(FColor));  // the panel's own face
@@ -130,20 +126,55 @@ void THorizRuler::Repaint() {
   update();
 }
 
-void THorizRuler::DrawScale() {
+void TCustomRuler::BeginScale(QPainter& painter) {
   if (FPicture.size() != size()) FPicture = QImage(size(), QImage::Format_RGB32);
-  if (FPicture.isNull()) return;
+  painter.begin(&FPicture);
   const int w = width(), h = height();
-  QPainter p(&FPicture);
-  // The ruler's face with the font-coloured edge a GDI Rectangle(-1, -1, w, h) leaves.
-  p.fillRect(0, 0, w, h, ToQColor(FColor));
-  p.fillRect(w - 1, 0, 1, h, ToQColor(FRulerFont.Color));
-  p.fillRect(0, h - 1, w, 1, ToQColor(FRulerFont.Color));
-  const QColor tickColour = ToQColor(FScalaColor);
+  // The ruler's face with the font-coloured edges a GDI Rectangle(-1, -1, w, h) leaves.
+  painter.fillRect(0, 0, w, h, ToQColor(FColor));
+  painter.fillRect(w - 1, 0, 1, h, ToQColor(FRulerFont.Color));
+  painter.fillRect(0, h - 1, w, 1, ToQColor(FRulerFont.Color));
+  painter.setFont(ToQFont(FRulerFont));
+  painter.setPen(ToQColor(FRulerFont.Color));
+  FCursorDrawn = false;  // the new picture has no cursor line
+}
+
+QColor TCustomRuler::TickColour() const { return ToQColor(FScalaColor); }
+
+void TCustomRuler::MoveCursorLine() {
+  if (CursorPos == FPrevCursorPos) return;
+  if (FPicture.size() != size()) Repaint();
+  if (FCursorDrawn) NotXorLine(FPicture, CursorLineVertical(), CursorLinePos(FPrevCursorPos));
+  NotXorLine(FPicture, CursorLineVertical(), CursorLinePos(CursorPos));
+  FCursorDrawn = true;
+  FPrevCursorPos = CursorPos;
+  update();
+}
+
+void TCustomRuler::paintEvent(QPaintEvent*) {
+  if (FPicture.size() != size()) Repaint();
+  QPainter p(this);
+  p.drawImage(0, 0, FPicture);
+}
+
+void TCustomRuler::resizeEvent(QResizeEvent*) { Repaint(); }
+
+// ---------------------------------------------------------------- THorizRuler
+
+THorizRuler::THorizRuler(QWidget* parent) : TCustomRuler(parent) { resize(300, 22); }
+
+void THorizRuler::SetScalaOffset(int value) { FBaseOffset = value; Repaint(); }
+void THorizRuler::SetScalaEdgePos(TPlace value) { FScalaEdgePos = value; Repaint(); }
+void THorizRuler::SetShowUnit(bool value) { FShowUnit = value; Repaint(); }
+
+void THorizRuler::DrawScale() {
+  if (size().isEmpty()) return;
+  QPainter p;
+  BeginScale(p);
+  const int w = width(), h = height();
+  const QColor tickColour = TickColour();
   const std::vector<TRulerTick> ticks = RulerTicks(w, h, FScalaFactor, ScalaOffset(), FScalaEdgePos == TPlace::plBottom);
   for (const TRulerTick& t : ticks) p.fillRect(t.pos, t.lo, 1, t.hi - t.lo, tickColour);
-  p.setFont(ToQFont(FRulerFont));
-  p.setPen(ToQColor(FRulerFont.Color));
   if (FScalaShowText) {
     const QChar sep = QLocale::system().decimalPoint().at(0);
     for (const TRulerTick& t : ticks) {
@@ -154,25 +185,6 @@ void THorizRuler::DrawScale() {
   }
   p.fillRect(0, 0, kCornerWidth, h, ToQColor(FColor));
   if (FShowUnit) p.drawText(QRect(1, 1, 200, h), Qt::AlignLeft | Qt::AlignTop, FTextUnit);
-  FCursorDrawn = false;
 }
-
-void THorizRuler::MoveCursorLine() {
-  if (CursorPos == FPrevCursorPos) return;
-  if (FPicture.size() != size()) Repaint();
-  if (FCursorDrawn) NotXorLine(FPicture, true, FPrevCursorPos + kCornerWidth);
-  NotXorLine(FPicture, true, CursorPos + kCornerWidth);
-  FCursorDrawn = true;
-  FPrevCursorPos = CursorPos;
-  update();
-}
-
-void THorizRuler::paintEvent(QPaintEvent*) {
-  if (FPicture.size() != size()) Repaint();
-  QPainter p(this);
-  p.drawImage(0, 0, FPicture);
-}
-
-void THorizRuler::resizeEvent(QResizeEvent*) { Repaint(); }
 
 }  // namespace zant::editor

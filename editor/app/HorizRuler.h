@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -60,29 +61,22 @@ int FontPointSize(const TFont& font);
 // A not-xor line in the blue of the cursor: drawing it twice leaves every pixel as it was.
 void NotXorLine(QImage& picture, bool vertical, int pos);
 
-class THorizRuler : public QWidget {
-  Q_OBJECT
-
+// What both rulers share: the scale settings, the backing picture the scale is drawn
+// into, and the cursor line. Every setter stores the value and redraws the scale.
+class TCustomRuler : public QWidget {
  public:
-  explicit THorizRuler(QWidget* parent = nullptr);
+  explicit TCustomRuler(QWidget* parent);
 
   int ScalaFactor() const { return FScalaFactor; }
   void SetScalaFactor(int value);
   int ScalaFontSize() const { return FScalaFontSize; }
   void SetScalaFontSize(int value);
-  // Position of tick 0: the base offset set here plus the 15-pixel corner box.
-  int ScalaOffset() const { return FBaseOffset + kCornerWidth; }
-  void SetScalaOffset(int value);
   double ScalaTextIncrement() const { return FScalaTextIncrement; }
   void SetScalaTextIncrement(double value);
   bool ScalaShowText() const { return FScalaShowText; }
   void SetScalaShowText(bool value);
   TColor ScalaColor() const { return FScalaColor; }
   void SetScalaColor(TColor value);
-  TPlace ScalaEdgePos() const { return FScalaEdgePos; }
-  void SetScalaEdgePos(TPlace value);
-  bool ShowUnit() const { return FShowUnit; }
-  void SetShowUnit(bool value);
   const QString& TextUnit() const { return FTextUnit; }
   void SetTextUnit(const QString& value);
   bool UsePanelStyle() const { return FUsePanelStyle; }
@@ -103,28 +97,28 @@ class THorizRuler : public QWidget {
   bool CursorLineShown() const { return FCursorDrawn; }
 
   // Redraws the scale into the backing picture (the cursor line goes with it).
-  void DrawScale();
+  virtual void DrawScale() = 0;
   const QImage& Picture() const { return FPicture; }
   // Runs after the panel painting; the scale painter unless replaced.
   std::function<void()> OnPaint;
 
-  static constexpr int kCornerWidth = 15;
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-
- private:
   void Repaint();
+  // Starts a scale drawing: a picture of the ruler's size with its face and edges, the
+  // labels' font and colour on the painter.
+  void BeginScale(QPainter& painter);
+  QColor TickColour() const;
+  // Where the cursor line for position pos lies across the picture, and its direction.
+  virtual int CursorLinePos(int pos) const = 0;
+  virtual bool CursorLineVertical() const = 0;
 
   int FScalaFactor = 2;
   int FScalaFontSize = 6;
-  int FBaseOffset = 100;
   double FScalaTextIncrement = 1.0;
   bool FScalaShowText = true;
   TColor FScalaColor = clBlack;
-  TPlace FScalaEdgePos = TPlace::plTop;
-  bool FShowUnit = true;
   QString FTextUnit = QStringLiteral("mm");
   bool FUsePanelStyle = true;
   float FScale = 1.0f;
@@ -134,6 +128,34 @@ class THorizRuler : public QWidget {
   int FPrevCursorPos = 0;
   bool FCursorDrawn = false;
   QImage FPicture;
+};
+
+class THorizRuler : public TCustomRuler {
+  Q_OBJECT
+
+ public:
+  explicit THorizRuler(QWidget* parent = nullptr);
+
+  // Position of tick 0: the base offset set here plus the 15-pixel corner box.
+  int ScalaOffset() const { return FBaseOffset + kCornerWidth; }
+  void SetScalaOffset(int value);
+  TPlace ScalaEdgePos() const { return FScalaEdgePos; }
+  void SetScalaEdgePos(TPlace value);
+  bool ShowUnit() const { return FShowUnit; }
+  void SetShowUnit(bool value);
+
+  void DrawScale() override;
+
+  static constexpr int kCornerWidth = 15;
+
+ protected:
+  int CursorLinePos(int pos) const override { return pos + kCornerWidth; }
+  bool CursorLineVertical() const override { return true; }
+
+ private:
+  int FBaseOffset = 100;
+  TPlace FScalaEdgePos = TPlace::plTop;
+  bool FShowUnit = true;
 };
 
 }  // namespace zant::editor
