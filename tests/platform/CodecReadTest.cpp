@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <jpeglib.h>
@@ -536,6 +537,62 @@ TEST(CodecRead, BmpRowsTopDownAndBottomUpAgree) {
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x) ASSERT_EQ(b.Pixel(x, y), source.Pixel(x, y));
   }
+}
+
+// ---- camera RAW: a small linear DNG written with libtiff, developed by the RAW reader.
+
+void WriteLinearDng(const QString& path) {
+  TIFF* t = TIFFOpen(path.toLocal8Bit().constData(), "w");
+  ASSERT_NE(t, nullptr);
+  const int w = 64, h = 48;
+  const uint8_t version[4] = {1, 4, 0, 0};
+  const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, neutral[3] = {1, 1, 1};
+  TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 34892);  // linear raw
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_MAKE, "Zant");
+  TIFFSetField(t, TIFFTAG_MODEL, "Test");
+  TIFFSetField(t, TIFFTAG_DNGVERSION, version);
+  TIFFSetField(t, TIFFTAG_DNGBACKWARDVERSION, version);
+  TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Zant Test");
+  TIFFSetField(t, TIFFTAG_COLORMATRIX1, 9, identity);
+  TIFFSetField(t, TIFFTAG_CALIBRATIONILLUMINANT1, 21);
+  TIFFSetField(t, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+  std::vector<uint16_t> row(size_t(w) * 3);
+  for (int x = 0; x < w; ++x) {  // red left half, blue right half
+    row[size_t(x) * 3] = x < w / 2 ? 50000 : 2000;
+    row[size_t(x) * 3 + 1] = 2000;
+    row[size_t(x) * 3 + 2] = x < w / 2 ? 2000 : 50000;
+  }
+  for (int y = 0; y < h; ++y) TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
+  TIFFClose(t);
+}
+
+TEST(CodecRead, CameraRawIsDevelopedAndFallsBackWithoutPreview) {
+  const QString file = test::NewFolder() + "/photo.DNG";
+  WriteLinearDng(file);
+  for (bool thumbnail : {false, true}) {  // this file has no preview: the thumbnail request develops it
+    TLoadOptions options;
+    options.RawThumbnail = thumbnail;
+    TBitmap32 b;
+    const TLoadResult r = LoadPicture(file, b, options);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Format, TPictureFormat::Raw);
+    ASSERT_EQ(b.Width(), 64);
+    ASSERT_EQ(b.Height(), 48);
+    EXPECT_EQ(r.FullWidth, 64);
+    const TColor32 left = b.Pixel(5, 24), right = b.Pixel(58, 24);
+    EXPECT_GT(RedComponent(left), BlueComponent(left) + 100);
+    EXPECT_GT(BlueComponent(right), RedComponent(right) + 100);
+    EXPECT_EQ(AlphaComponent(left), 255);
+  }
+  // The same bytes named as a TIFF are read as one, not as a camera file.
+  EXPECT_EQ(DetectPictureFormat(ReadAll(file).left(16), "photo.tif"), TPictureFormat::Tiff);
 }
 
 }  // namespace
