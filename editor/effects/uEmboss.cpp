@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,27 +56,27 @@ TPlanes SplitPlanes(const TBitmap32& bitmap) {
   return planes;
 }
 
-// An n x n kernel over the interior; the border of n div 2 pixels is kept.
-void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitmap) {
+// The rows of ConvolveSquare with sums in Acc (int16_t or int32_t).
+template <typename Acc, typename LoadRow>
+void ConvolveRows(const int* kernel, int n, const TDivisor& div, TBitmap32& bitmap, std::vector<uint8_t> (&ring)[3],
+                  LoadRow& load) {
   const int border = n / 2;
   const int32_t w = bitmap.Width(), h = bitmap.Height();
-  if (divisor == 0 || w <= 2 * border || h <= 2 * border) return;
-  const TPlanes planes = SplitPlanes(bitmap);
   const int32_t inner = w - 2 * border;
-  const TDivisor div(divisor);
-  std::vector<int32_t> acc[3];
+  std::vector<Acc> acc[3];
   for (auto& a : acc) a.resize(size_t(inner));
   for (int32_t y = border; y < h - border; ++y) {
+    load(y + border);  // its slot held the row that left the window
     for (int c = 0; c < 3; ++c) {
-      int32_t* a = acc[c].data();
-      std::fill(a, a + inner, 0);
+      Acc* a = acc[c].data();
+      std::fill(a, a + inner, Acc(0));
       for (int ky = 0; ky < n; ++ky)
         for (int kx = 0; kx < n; ++kx) {
-          const int32_t k = kernel[ky * n + kx];
+          const Acc k = Acc(kernel[ky * n + kx]);
           if (k == 0) continue;
           // Source column x + kx - border for output column x = border + i.
-          const uint8_t* s = planes.channel[c].data() + size_t(y + ky - border) * size_t(w) + size_t(kx);
-          for (int32_t i = 0; i < inner; ++i) a[i] += k * s[i];
+          const uint8_t* s = ring[c].data() + size_t((y + ky - border) % n) * size_t(w) + size_t(kx);
+          for (int32_t i = 0; i < inner; ++i) a[i] = Acc(a[i] + k * s[i]);
         }
     }
     TColor32* row = bitmap.ScanLine(y) + border;
@@ -89,65 +90,125 @@ void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitma
       row[i] = 0xFF000000u | (value(0) << 16) | (value(1) << 8) | value(2);
     }
   }
+}
+
+// An n x n kernel over the interior; the border of n div 2 pixels is kept. The source
+// rows a window needs are kept as channel planes in a ring of n rows, each loaded before
+// its row is rewritten.
+void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitmap) {
+  const int border = n / 2;
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  if (divisor == 0 || w <= 2 * border || h <= 2 * border) return;
+  const TDivisor div(divisor);
+  std::vector<uint8_t> ring[3];
+  for (auto& r : ring) r.resize(size_t(n) * size_t(w));
+  auto load = [&](int32_t y) {
+    const TColor32* p = bitmap.ScanLine(y);
+    const size_t at = size_t(y % n) * size_t(w);
+    for (int32_t x = 0; x < w; ++x) {
+      ring[0][at + size_t(x)] = RedComponent(p[x]);
+      ring[1][at + size_t(x)] = GreenComponent(p[x]);
+      ring[2][at + size_t(x)] = BlueComponent(p[x]);
+    }
+  };
+  for (int32_t y = 0; y < n - 1; ++y) load(y);
+  // Sums fit 16-bit lanes (twice as many per vector) when the kernel's weights, all at
+  // 255, stay within them; that holds for every fixed kernel.
+  int64_t reach = 0;
+  for (int i = 0; i < n * n; ++i) reach += std::abs(int64_t(kernel[i]));
+  if (reach * 255 <= 32767)
+    ConvolveRows<int16_t>(kernel, n, div, bitmap, ring, load);
+  else
+    ConvolveRows<int32_t>(kernel, n, div, bitmap, ring, load);
   bitmap.Changed();
 }
 
-// The selective Gaussian blur of one byte plane. Columns go left to right and rows top
-// to bottom; the sums of a window row depend only on the column, the row and the centre
-// value, so they are cached per (centre value, row) for the current column.
+// The selective Gaussian blur of the three colour planes. Columns go left to right and
+// rows top to bottom; the sums of a window row depend only on the column, the row and the
+// centre value, so for the current column they are kept per (centre value, row) in a ring
+// of 2R + 1 rows, with the last row cached for each centre value. Columns do not depend
+// on each other, so stripes of columns run on separate threads.
 class TSelectiveBlur {
  public:
-  TSelectiveBlur(const std::vector<uint8_t>& plane, int32_t w, int32_t h, int radius, int maxDelta)
+  TSelectiveBlur(const TPlanes& planes, int32_t w, int32_t h, int radius, int maxDelta)
       : FW(w), FH(h), FR(radius), FDelta(std::min(maxDelta, 256)), FWeights(MakeGaussianWeights(radius)) {
     // Rows padded so that every window, read in whole 16-sample groups from column
     // x - R, stays inside its row; the padding carries weight 0.
     FChunks = (2 * FR + 1 + 15) / 16;
     FStride = size_t(w) + size_t(FR) + size_t(16 * FChunks);
-    FPlane.assign(FStride * size_t(h), 0);
-    for (int32_t y = 0; y < h; ++y)
-      std::copy_n(plane.data() + size_t(y) * size_t(w), w, FPlane.data() + size_t(y) * FStride + size_t(FR));
-    FLaneWeights.assign(size_t(16 * FChunks), 0);
-    FSums.assign(size_t(256) * size_t(h), 0);
-    FTotals.assign(size_t(256) * size_t(h), 0);
+    for (int c = 0; c < 3; ++c) {
+      FPlane[c].assign(FStride * size_t(h), 0);
+      for (int32_t y = 0; y < h; ++y)
+        std::copy_n(planes.channel[c].data() + size_t(y) * size_t(w), w, FPlane[c].data() + size_t(y) * FStride + size_t(FR));
+    }
   }
 
-  std::vector<uint8_t> Run() {
-    std::vector<uint8_t> out(size_t(FW) * size_t(FH));
-    for (int32_t x = 0; x < FW; ++x) {
-      // Lane i of a window row is column x - R + i; lanes outside the picture weigh 0.
-      for (int i = 0; i < 16 * FChunks; ++i) {
-        const int dx = i - FR;
-        FLaneWeights[size_t(i)] = dx >= -FR && dx <= FR && x + dx >= 0 && x + dx < FW ? int16_t(FWeights[size_t(i)]) : 0;
-      }
-      std::fill(std::begin(FLastRow), std::end(FLastRow), -1);
-      for (int32_t y = 0; y < FH; ++y) {
-        const int v = FPlane[size_t(y) * FStride + size_t(FR + x)];
-        const int32_t j0 = std::max(0, y - FR), j1 = std::min(FH - 1, y + FR);
-        int32_t* sums = FSums.data() + size_t(v) * size_t(FH);
-        int32_t* totals = FTotals.data() + size_t(v) * size_t(FH);
-        for (int32_t j = std::max(j0, FLastRow[v] + 1); j <= j1; ++j)
-          RowSelectiveSum(FPlane.data() + size_t(j) * FStride + size_t(x), v - FDelta, v + FDelta, sums[j], totals[j]);
-        FLastRow[v] = std::max(FLastRow[v], j1);
-        int64_t n = 0, t = 0;
-        const uint16_t* wy = FWeights.data() + (FR - y);
-        for (int32_t j = j0; j <= j1; ++j) {
-          n += int64_t(wy[j]) * sums[j];
-          t += int64_t(wy[j]) * totals[j];
-        }
-        // The centre always passes, so t div 256 is at least 254. Both numbers are
-        // below 2^31, where a double quotient cut toward zero is the integer one. The
-        // truncated divisor can push the mean past 255.
-        const int64_t q = int64_t(double(n) / double(t / 256));
-        out[size_t(y) * size_t(FW) + size_t(x)] = uint8_t(std::min<int64_t>(q, 255));
-      }
+  // Blurs every plane into out (planes of w x h bytes).
+  void Run(TPlanes& out) const {
+    const int64_t pixels = int64_t(FW) * FH;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int stripes = int(std::clamp<int64_t>(std::min<int64_t>(cores, pixels / 65536), 1, std::min<int64_t>(FW, 16)));
+    if (stripes == 1) {
+      RunColumns(0, FW, out);
+      return;
     }
-    return out;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < stripes; ++i) {
+      const int32_t x0 = int32_t(int64_t(FW) * i / stripes), x1 = int32_t(int64_t(FW) * (i + 1) / stripes);
+      threads.emplace_back([this, x0, x1, &out] { RunColumns(x0, x1, out); });
+    }
+    for (auto& t : threads) t.join();
   }
 
  private:
+  void RunColumns(int32_t x0, int32_t x1, TPlanes& out) const {
+    const int ring = 2 * FR + 1;
+    std::vector<int16_t> laneWeights(size_t(16 * FChunks));
+    std::vector<int32_t> sums(size_t(256) * size_t(ring)), totals(size_t(256) * size_t(ring));
+    int32_t lastRow[256];
+    for (int32_t x = x0; x < x1; ++x) {
+      // Lane i of a window row is column x - R + i; lanes outside the picture weigh 0.
+      for (int i = 0; i < 16 * FChunks; ++i) {
+        const int dx = i - FR;
+        laneWeights[size_t(i)] = dx <= FR && x + dx >= 0 && x + dx < FW ? int16_t(FWeights[size_t(i)]) : 0;
+      }
+      for (int c = 0; c < 3; ++c) {
+        const uint8_t* plane = FPlane[c].data();
+        uint8_t* result = out.channel[c].data();
+        std::fill(std::begin(lastRow), std::end(lastRow), -1);
+        for (int32_t y = 0; y < FH; ++y) {
+          const int v = plane[size_t(y) * FStride + size_t(FR + x)];
+          const int32_t j0 = std::max(0, y - FR), j1 = std::min(FH - 1, y + FR);
+          int32_t* vSums = sums.data() + size_t(v) * size_t(ring);
+          int32_t* vTotals = totals.data() + size_t(v) * size_t(ring);
+          // Rows of the window not yet cached for this value; the slot a new row takes
+          // held a row above the window.
+          for (int32_t j = std::max(j0, lastRow[v] + 1); j <= j1; ++j)
+            RowSelectiveSum(plane + size_t(j) * FStride + size_t(x), laneWeights.data(), v - FDelta, v + FDelta,
+                            vSums[j % ring], vTotals[j % ring]);
+          lastRow[v] = std::max(lastRow[v], j1);
+          int64_t n = 0, t = 0;
+          int slot = j0 % ring;
+          for (int32_t j = j0; j <= j1; ++j) {
+            const int64_t wj = FWeights[size_t(FR + j - y)];
+            n += wj * vSums[slot];
+            t += wj * vTotals[slot];
+            if (++slot == ring) slot = 0;
+          }
+          // The centre always passes, so t div 256 is at least 254. Both numbers are
+          // below 2^31, where a double quotient cut toward zero is the integer one. The
+          // truncated divisor can push the mean past 255.
+          const int64_t q = int64_t(double(n) / double(t / 256));
+          result[size_t(y) * size_t(FW) + size_t(x)] = uint8_t(std::min<int64_t>(q, 255));
+        }
+      }
+    }
+  }
+
   // Weighted sum ((sample x weight) shr 8) and weight total of the window row starting
   // at column x - R, over the samples strictly between lower and upper.
-  void RowSelectiveSum(const uint8_t* samples, int lower, int upper, int32_t& sum, int32_t& total) const {
+  void RowSelectiveSum(const uint8_t* samples, const int16_t* laneWeights, int lower, int upper, int32_t& sum,
+                       int32_t& total) const {
 #if defined(__SSE2__)
     // Eight 16-bit lanes at a time: products of a byte and a weight fit 16 bits, and a
     // lane adds at most 2 x 7 values below 256.
@@ -156,7 +217,7 @@ class TSelectiveBlur {
     __m128i rs = zero, rw = zero;
     for (int c = 0; c < FChunks; ++c) {
       const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + 16 * c));
-      const int16_t* lane = FLaneWeights.data() + 16 * c;
+      const int16_t* lane = laneWeights + 16 * c;
       for (int half = 0; half < 2; ++half) {
         const __m128i s16 = half == 0 ? _mm_unpacklo_epi8(s8, zero) : _mm_unpackhi_epi8(s8, zero);
         const __m128i w16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + 8 * half));
@@ -176,7 +237,7 @@ class TSelectiveBlur {
 #else
     int32_t s = 0, t = 0;
     for (int i = 0; i < 16 * FChunks; ++i) {
-      const int v = samples[i], wt = FLaneWeights[size_t(i)];
+      const int v = samples[i], wt = laneWeights[i];
       if (v > lower && v < upper) {
         s += (v * wt) >> 8;
         t += wt;
@@ -193,10 +254,7 @@ class TSelectiveBlur {
   std::vector<uint16_t> FWeights;
   int FChunks = 1;
   size_t FStride = 0;
-  std::vector<uint8_t> FPlane;
-  std::vector<int16_t> FLaneWeights;
-  std::vector<int32_t> FSums, FTotals;
-  int32_t FLastRow[256];
+  std::vector<uint8_t> FPlane[3];
 };
 
 }  // namespace
@@ -340,9 +398,7 @@ void ReduceNoise(const TBitmap32& src, TBitmap32& dst, int radius, int maxDelta)
   if (&dst != &src && (dst.Width() != w || dst.Height() != h)) dst.Assign(src);
   // Radius 0 has no spread and maxDelta 0 lets no sample pass: both would divide by
   // zero, so the picture is left as src has it.
-  if (radius > 0 && maxDelta > 0) {
-    for (int c = 0; c < 3; ++c) planes.channel[c] = TSelectiveBlur(planes.channel[c], w, h, radius, maxDelta).Run();
-  }
+  if (radius > 0 && maxDelta > 0) TSelectiveBlur(planes, w, h, radius, maxDelta).Run(planes);
   TColor32* d = dst.Bits();
   const size_t count = PixelCount(src);
   for (size_t i = 0; i < count; ++i)

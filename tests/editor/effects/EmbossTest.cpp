@@ -158,6 +158,13 @@ TEST(Convolution, SumsDivideAndLimit) {
   bright.SetPixel(1, 1, Color32(255, 30, 0));
   ConvolveByKind(bright, 1);
   EXPECT_EQ(bright.Pixel(1, 1), Color32(255, 255, 0));  // 9 x 255 and 9 x 30 above 254
+  // Weights too large for 16-bit sums.
+  TBitmap32 doubled = Uniform(3, 3, Color32(100, 200, 7));
+  Convolve3x3({0, 0, 0, 0, 200, 0, 0, 0, 0}, 100, doubled);
+  EXPECT_EQ(doubled.Pixel(1, 1), Color32(200, 255, 14));
+  TBitmap32 none = spot();
+  Convolve3x3({1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, none);
+  EXPECT_EQ(PixelsOf(none), PixelsOf(spot()));
   for (int kind : {-1, 19}) {
     TBitmap32 b = spot();
     ConvolveByKind(b, kind);
@@ -224,7 +231,8 @@ TEST(NoiseReduction, CachedRowSumsAgreeWithTheWholeWindow) {
   RandSeed(2024);
   struct Case { int w, h, radius, delta, levels; };
   for (const Case& c : {Case{17, 23, 1, 1, 4}, Case{17, 23, 2, 10, 256}, Case{31, 19, 5, 30, 8},
-                        Case{9, 40, 5, 256, 3}, Case{40, 9, 3, 5, 256}, Case{1, 6, 5, 20, 5}, Case{6, 1, 3, 20, 5}}) {
+                        Case{9, 40, 5, 256, 3}, Case{40, 9, 3, 5, 256}, Case{1, 6, 5, 20, 5}, Case{6, 1, 3, 20, 5},
+                        Case{400, 400, 2, 12, 16}}) {  // large enough to run in stripes
     TBitmap32 b(c.w, c.h);
     std::vector<uint8_t> planes[3];
     for (auto& p : planes) p.resize(size_t(c.w * c.h));
