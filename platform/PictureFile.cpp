@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <new>
 
 #include "CodecPrivate.h"
@@ -198,7 +199,21 @@ bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& o
 
 namespace {
 
-bool WriteOut(const QByteArray& data, const QString& fileName, QString* error) {
+// Runs an encoder into memory and replaces the file with the result; the file is left
+// alone when encoding or writing fails.
+bool WriteEncoded(const QString& fileName, QString* error, const std::function<bool(QByteArray&, QString&)>& encode) {
+  QByteArray data;
+  QString message;
+  bool ok = false;
+  try {
+    ok = encode(data, message);
+  } catch (const std::bad_alloc&) {
+    message = QStringLiteral("Not enough memory to save the picture.");
+  }
+  if (!ok) {
+    if (error) *error = message.isEmpty() ? QStringLiteral("The picture could not be encoded.") : message;
+    return false;
+  }
   if (WriteFileAtomically(fileName, data)) return true;
   if (error) *error = QStringLiteral("The file could not be written: %1").arg(fileName);
   return false;
@@ -217,42 +232,23 @@ bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOp
     if (error) *error = QStringLiteral("Pictures cannot be saved with the extension \"%1\".").arg(ext);
     return false;
   }
-  QByteArray data;
-  return EncodePicture(bitmap, format, data, options, error) && WriteOut(data, fileName, error);
+  return WriteEncoded(fileName, error, [&](QByteArray& data, QString& message) {
+    return EncodePicture(bitmap, format, data, options, &message);
+  });
 }
 
 bool SaveAnimatedGif(const std::vector<TGifFrame>& frames, const QString& fileName, int loopCount,
                      QString* error) {
-  QByteArray data;
-  QString message;
-  bool ok = false;
-  try {
-    ok = codec::WriteGif(frames, loopCount, true, data, message);
-  } catch (const std::bad_alloc&) {
-    message = QStringLiteral("Not enough memory to save the animation.");
-  }
-  if (!ok) {
-    if (error) *error = message;
-    return false;
-  }
-  return WriteOut(data, fileName, error);
+  return WriteEncoded(fileName, error, [&](QByteArray& data, QString& message) {
+    return codec::WriteGif(frames, loopCount, true, data, message);
+  });
 }
 
 bool SaveJpegPdf(const std::vector<const TBitmap32*>& pages, const QString& fileName, int quality,
                  QString* error) {
-  QByteArray data;
-  QString message;
-  bool ok = false;
-  try {
-    ok = codec::WritePdf(pages, quality, data, message);
-  } catch (const std::bad_alloc&) {
-    message = QStringLiteral("Not enough memory to save the PDF file.");
-  }
-  if (!ok) {
-    if (error) *error = message;
-    return false;
-  }
-  return WriteOut(data, fileName, error);
+  return WriteEncoded(fileName, error, [&](QByteArray& data, QString& message) {
+    return codec::WritePdf(pages, quality, data, message);
+  });
 }
 
 // ---------------------------------------------------------------- shared helpers
