@@ -307,7 +307,7 @@ void TImgView32::wheelEvent(QWheelEvent* event) {
   if (handler) {
     handler(shift, p);
   } else {
-    FVertBar->setValue(FVertBar->value() - dy / 120 * FVertBar->singleStep() * 3);
+    FVertBar->setValue(FVertBar->value() - int(dy * 3.0 * FVertBar->singleStep() / 120));
   }
   event->accept();
 }

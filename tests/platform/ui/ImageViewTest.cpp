@@ -1,5 +1,7 @@
 #include "ImageView.h"
 
+#include "Arith.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -132,29 +134,46 @@ TEST(ImageView, MouseEventsReportTheTopmostHitLayer) {
   EXPECT_EQ(downs[3].layer, low);
 }
 
-TEST(ImageView, RubberBandDragsWithTheMouseAtScaleTwo) {
-  ViewFixture f(300, 200, 100, 50);
-  f.view.SetScale(2);  // picture at (50, 50) to (250, 150)
+struct BandDragCase {
+  const char* what;
+  double scale;
+  bool fixedRatio;
+  QPoint from, to;
+  TFloatRect expected;
+};
+class BandDrag : public ::testing::TestWithParam<BandDragCase> {};
+TEST_P(BandDrag, RubberBandFollowsTheMouse) {
+  const BandDragCase& k = GetParam();
+  ViewFixture f(300, 200, 100, 50);  // picture at (100, 75) at scale 1, (50, 50) at scale 2
+  f.view.SetScale(k.scale);
   auto* photo = f.AddLayer(FloatRect(20, 10, 60, 30), clWhite32);
-  auto* band = new TRubberbandLayer(&f.view.Layers);
+  auto* band = new TRubberbandLayer(&f.view.Layers);  // on top: it gets the presses itself
   band->SetChildLayer(photo);
   band->HandleSize = 5;
   band->MinWidth = band->MinHeight = 10;
-  // The band lies on top, so presses on its handles and inside reach it first.
-  // Bottom-right handle on screen: (50 + 120 - 1, 50 + 60 - 1).
-  QTest::mousePress(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(169, 109));
-  EXPECT_TRUE(band->IsDragging());
-  QTest::mouseMove(&f.view, QPoint(189, 119));
-  QTest::mouseRelease(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(189, 119));
-  EXPECT_EQ(photo->Location(), FloatRect(20, 10, 70, 35));
-  // Inside, away from the handles: a move by (-20, 10) screen = (-10, 5) picture pixels.
-  QTest::mousePress(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(110, 80));
+  if (k.fixedRatio)
+    band->OnResizing = [](TRubberbandLayer*, const TFloatRect& o, TFloatRect& n, TDragState, TShiftState) {
+      const double w = o.Right - o.Left, h = o.Bottom - o.Top;
+      n.Bottom = n.Top + double(Round(h / (w / (n.Right - n.Left))));
+    };
+  QTest::mousePress(&f.view, Qt::LeftButton, Qt::NoModifier, k.from);
   EXPECT_EQ(f.view.Layers.MouseListener(), band);
-  QTest::mouseMove(&f.view, QPoint(90, 90));
-  QTest::mouseRelease(&f.view, Qt::LeftButton, Qt::NoModifier, QPoint(90, 90));
-  EXPECT_EQ(photo->Location(), FloatRect(10, 15, 60, 40));
+  QTest::mouseMove(&f.view, (k.from + k.to) / 2);
+  QTest::mouseMove(&f.view, k.to);
+  QTest::mouseRelease(&f.view, Qt::LeftButton, Qt::NoModifier, k.to);
+  EXPECT_EQ(photo->Location(), k.expected) << k.what;
+  EXPECT_EQ(band->Location(), k.expected) << k.what;
   EXPECT_EQ(f.view.Layers.MouseListener(), nullptr);
 }
+// The photo (20, 10, 60, 30) lies on screen at (120, 85)-(160, 105) at scale 1 and at
+// (90, 70)-(170, 110) at scale 2; its bottom-right handle at (159, 104) and (169, 109).
+INSTANTIATE_TEST_SUITE_P(Cases, BandDrag, ::testing::Values(
+    BandDragCase{"corner, scale 1", 1, false, {159, 104}, {179, 114}, FloatRect(20, 10, 80, 40)},
+    BandDragCase{"corner, scale 2", 2, false, {169, 109}, {189, 119}, FloatRect(20, 10, 70, 35)},
+    BandDragCase{"handle grip 5 px off", 2, false, {174, 114}, {194, 124}, FloatRect(20, 10, 70, 35)},
+    BandDragCase{"move, scale 2", 2, false, {110, 80}, {90, 90}, FloatRect(10, 15, 50, 35)},
+    BandDragCase{"minimum size", 2, false, {169, 109}, {1, 1}, FloatRect(20, 10, 30, 20)},
+    BandDragCase{"fixed ratio", 1, true, {159, 94}, {219, 94}, FloatRect(20, 10, 120, 60)}));
 
 TEST(ImageView, WheelAndDoubleClickReachTheirHandlers) {
   ViewFixture f(200, 100, 100, 50);
