@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "Arith.h"
+#include "Exif.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "PictureFile.h"
@@ -267,6 +268,17 @@ bool Bitmap32ToBitmap(const TBitmap32& Src, QImage& Dst) {
   opaque.ResetAlpha(255);
   Dst = opaque.ToQImage().convertToFormat(QImage::Format_RGB888);
   return true;
+}
+
+// ---- camera data
+
+void GetExifSummary(const QString& FileName, QString& Text) {
+  if (!QFileInfo::exists(FileName)) return;
+  TExif exif;
+  exif.ReadFromFile(FileName);
+  if (!exif.HasExif) return;
+  Text = exif.Model + " | " + exif.DateTimeOriginal + " | " + QString::number(exif.ISOSpeed);
+  if (!exif.ShutterSpeed.isEmpty()) Text += " | " + exif.ShutterSpeed;
 }
 
 }  // namespace zant

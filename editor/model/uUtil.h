@@ -78,4 +78,10 @@ bool SaveJPEGFile(const QString& FileName, const TBitmap32& Bitmap);
 // Dst becomes an opaque 24-bit picture of Src (alpha dropped); false for an empty Src.
 bool Bitmap32ToBitmap(const TBitmap32& Src, QImage& Dst);
 
+// ---- camera data
+// The one-line stamp of a photo's camera data: "Model | DateTimeOriginal | ISO", with
+// " | " + the shutter speed when the photo has one. Without an EXIF block (or file) Text
+// is left as it was.
+void GetExifSummary(const QString& FileName, QString& Text);
+
 }  // namespace zant

@@ -1,0 +1,480 @@
+#include "uPhotoLayer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "Arith.h"
+#include "Cp949.h"
+#include "Errors.h"
+#include "FileUtil.h"
+#include "Fonts.h"
+#include "PictureFile.h"
+#include "uContentClass.h"
+#include "uOutlineMask.h"
+#include "uUtil.h"
+
+namespace zant {
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor::fromRgba(Color32FromColor(c)); }
+
+// A painter on the bitmap's pixels drawing crisp, device-like shapes.
+class CrispPainter : public QPainter {
+ public:
+  CrispPainter(QImage& image, TColor brush, TColor pen) : QPainter(&image) {
+    setRenderHint(QPainter::Antialiasing, false);
+    setRenderHint(QPainter::TextAntialiasing, false);
+    setBrush(ToQColor(brush));
+    setPen(QPen(ToQColor(pen), 1));
+  }
+};
+
+// Edges rounded to whole pixels, left/top before right/bottom.
+TRect NormalRect(const TFloatRect& f) {
+  const int32_t l = int32_t(Round(f.Left)), t = int32_t(Round(f.Top));
+  const int32_t r = int32_t(Round(f.Right)), b = int32_t(Round(f.Bottom));
+  return Rect(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
+}
+
+TRect Shrunk(const TRect& r, int32_t dx, int32_t dy) { return Rect(r.Left + dx, r.Top + dy, r.Right - dx, r.Bottom - dy); }
+
+int32_t TakeOneTurn(int32_t angle) { return angle > 360 ? angle - 360 : angle; }
+
+// Step one of every rebuild: the unedited picture, mirrored as asked. Mirroring comes
+// before any turn so that a flip always runs along the picture's own axes.
+void CopyAndFlip(TBitmap32& bitmap, const TBitmap32& original, bool flipHorz, bool flipVert) {
+  bitmap.Delete();
+  if (original.Empty()) return;
+  bitmap.Assign(original);
+  if (flipHorz) bitmap.FlipHorz();
+  if (flipVert) bitmap.FlipVert();
+}
+
+void TurnLayerBitmap(TBitmapLayer& layer, int32_t angle) {
+  if (angle == 0 || layer.Bitmap.Empty()) return;
+  layer.Bitmap.Resampler = TResamplerKind::Linear;
+  const TBitmap32 copy(layer.Bitmap);
+  layer.Bitmap.Delete();
+  layer.Bitmap.SetSize(copy.Width(), copy.Height());
+  layer.Bitmap.Clear(0);
+  RotateLayerBitmap(layer, copy, float(angle));
+}
+
+void FinishLayerBitmap(TBitmap32& bitmap, int32_t alpha) {
+  if (bitmap.Empty()) return;
+  bitmap.DrawMode = TDrawMode::dmBlend;
+  bitmap.MasterAlpha = uint8_t(Clamp255(alpha));
+}
+
+// Files this program made and may therefore delete: "ZantSave_" names directly in the
+// temp or the work folder.
+bool IsOwnWorkFile(const QString& fileName) {
+  if (fileName.isEmpty()) return false;
+  const QFileInfo info(fileName);
+  if (!info.fileName().startsWith(QLatin1String("ZantSave_"))) return false;
+  const QString folder = fileName.left(fileName.size() - info.fileName().size());
+  return folder == GetTempFolder() || folder == GetWorkFolder();
+}
+
+void RemoveIfExists(const QString& fileName) {
+  if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) QFile::remove(fileName);
+}
+
+// The font a device would pick for a description: the cell height (ascent + descent)
+// and the average character width as asked, measured on the substituted face.
+QFont DeviceFont(const TLogFont& lf) {
+  QFont f(SubstituteFontFamily(lf.FaceName));
+  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setStyleStrategy(QFont::NoAntialias);
+  f.setItalic(lf.Italic);
+  f.setBold(lf.Weight >= 600);
+  constexpr int kReference = 100;
+  f.setPixelSize(kReference);
+  const QFontMetricsF reference(f);
+  const double cell = std::max(1.0, reference.ascent() + reference.descent());
+  int64_t pixels = 12;  // a height of 0 asks for the face's default size
+  if (lf.Height > 0) pixels = Round(double(lf.Height) * kReference / cell);
+  if (lf.Height < 0) pixels = -int64_t(lf.Height);
+  pixels = std::clamp<int64_t>(pixels, 1, 32767);
+  f.setPixelSize(int(pixels));
+  if (lf.Width > 0 && reference.averageCharWidth() > 0) {
+    const double average = reference.averageCharWidth() * double(pixels) / kReference;
+    f.setStretch(int(std::clamp<int64_t>(Round(lf.Width * 100.0 / average), 1, 4000)));
+  }
+  return f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TLayerCanvas
+
+void TLayerCanvas::Rectangle(const TRect& r) {
+  if (r.IsEmpty() || FBitmap.Empty()) return;
+  QImage image = FBitmap.View();
+  CrispPainter p(image, BrushColor, PenColor);
+  p.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void TLayerCanvas::Ellipse(const TRect& r) {
+  if (r.IsEmpty() || FBitmap.Empty()) return;
+  QImage image = FBitmap.View();
+  CrispPainter p(image, BrushColor, PenColor);
+  p.drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void TLayerCanvas::RoundRect(const TRect& r, int cornerWidth, int cornerHeight) {
+  if (r.IsEmpty() || FBitmap.Empty()) return;
+  QImage image = FBitmap.View();
+  CrispPainter p(image, BrushColor, PenColor);
+  p.drawRoundedRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1), cornerWidth / 2.0, cornerHeight / 2.0);
+}
+
+void TLayerCanvas::Polygon(const TPoint* points, int count) {
+  if (count < 2 || FBitmap.Empty()) return;
+  QPolygon polygon;
+  for (int i = 0; i < count; ++i) polygon << QPoint(points[i].X, points[i].Y);
+  QImage image = FBitmap.View();
+  CrispPainter p(image, BrushColor, PenColor);
+  p.drawPolygon(polygon);
+}
+
+void TLayerCanvas::LineTo(int32_t x, int32_t y) {
+  FBitmap.Line(FPenPos.X, FPenPos.Y, x, y, Color32FromColor(PenColor), false);
+  FPenPos = Point(x, y);
+}
+
+// ---------------------------------------------------------------- TImageLayer
+
+TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
+
+void TImageLayer::LoadFromFile(const QString& FileName) {
+  if (!FCutoutFile.isEmpty() && QFileInfo(FCutoutFile).isFile()) {
+    try {
+      CQelImage cutout;
+      cutout.LoadFromFile(FCutoutFile);
+      TBitmap32 picture;
+      cutout.ToBitmap32(picture);
+      // A cut-out that gives no picture counts as broken: the photo file stands in.
+      if (!picture.Empty()) {
+        FOriginal.Assign(picture);
+        FOriginal.Resampler = TResamplerKind::Linear;
+        FOriginal.DrawMode = TDrawMode::dmBlend;
+        FOriginal.MasterAlpha = 255;
+        return;
+      }
+    } catch (...) {
+    }
+  }
+  if (!LoadPictureFile(FileName, FOriginal)) return;
+  FOriginal.Resampler = TResamplerKind::Linear;
+  FOriginal.DrawMode = TDrawMode::dmBlend;
+  FOriginal.MasterAlpha = 255;
+  FOriginal.ResetAlpha(255);
+  FImageFile = FileName;
+}
+
+void TImageLayer::ApplyEdits() {
+  try {
+    CopyAndFlip(Bitmap, FOriginal, FFlipHorz, FFlipVert);
+    if (!Bitmap.Empty()) {
+      switch (FOutlineStyle) {
+        case 1: RoundRectMaskBitmap(Bitmap, FOutlineParam); break;
+        case 2: EllipseMaskBitmap(Bitmap); break;
+        case 3: FadeBitmapEdges(Bitmap, FOutlineParam); break;
+        case 4: FileMaskBitmap(Bitmap, FMaskFile); break;
+        default: break;
+      }
+    }
+    TurnLayerBitmap(*this, FAngle);
+  } catch (...) {
+  }
+  FinishLayerBitmap(Bitmap, FAlpha);
+  Changed();
+}
+
+bool TImageLayer::SaveWorkingCopy() {
+  if (!IsAutoSaveTempFile(FImageFile)) {
+    const QString name = QFileInfo(FImageFile).fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    // The name keeps a hint of the photo, short enough for any file system; the random
+    // part keeps two layers of the same photo apart.
+    const QString prefix = dot < 0 ? QString() : name.left(dot).left(64);
+    FImageFile = GetTempFolder() + QFileInfo(UniqueTempPath("ZantSave_" + prefix + "_", ".jpg")).fileName();
+  }
+  return SaveJPEGFile(FImageFile, FOriginal);
+}
+
+void TImageLayer::ResetEdits() {
+  if (IsAutoSaveTempFile(FImageFile)) RemoveIfExists(FImageFile);
+  FOutlineStyle = 0;
+  FOutlineParam = 0;
+  FAlpha = 255;
+  FFlipHorz = false;
+  FFlipVert = false;
+  FAngle = 0;
+  if (IsOwnWorkFile(FCutoutFile)) RemoveIfExists(FCutoutFile);
+}
+
+void TImageLayer::SetAngle(int32_t A) { FAngle = TakeOneTurn(A); }
+
+void TImageLayer::Paint(TBitmap32& buffer) {
+  try {
+    TBitmapLayer::Paint(buffer);
+  } catch (...) {
+  }
+}
+
+// ---------------------------------------------------------------- TIconLayer
+
+TIconLayer::TIconLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
+
+void TIconLayer::ApplyEdits() {
+  try {
+    CopyAndFlip(Bitmap, FOriginal, FFlipHorz, FFlipVert);
+    TurnLayerBitmap(*this, FAngle);
+  } catch (...) {
+  }
+  FinishLayerBitmap(Bitmap, FAlpha);
+  Changed();
+}
+
+void TIconLayer::ResetEdits() {
+  FFlipHorz = false;
+  FFlipVert = false;
+  FAngle = 0;
+  FAlpha = 255;
+}
+
+void TIconLayer::SetAngle(int32_t A) { FAngle = TakeOneTurn(A); }
+
+// ---------------------------------------------------------------- TTextBoxLayer
+
+TTextBoxLayer::TTextBoxLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
+
+QString TTextBoxLayer::GetText() const {
+  QString text;
+  for (const QString& line : FLines) text += line + QStringLiteral("\r\n");
+  return text;
+}
+
+void TTextBoxLayer::SetText(const QString& S) {
+  FLines.clear();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    if (S[i] != '\r' && S[i] != '\n') continue;
+    FLines << S.mid(start, i - start);
+    if (S[i] == '\r' && i + 1 < S.size() && S[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < S.size()) FLines << S.mid(start);
+}
+
+int TTextBoxLayer::LineCount() const { return std::max<int>(1, int(FLines.size())); }
+
+int TTextBoxLayer::MaxLineLength() const {
+  int longest = 1;
+  for (const QString& line : FLines) longest = std::max(longest, Cp949Length(line));
+  return longest;
+}
+
+bool TTextBoxLayer::ScreenRect(TRect& r) const {
+  r = NormalRect(GetAdjustedLocation());
+  return RectWidth(r) >= 10 && RectHeight(r) >= 10;
+}
+
+void TTextBoxLayer::FitFont(const TRect& r) {
+  FLogFont.Escapement = FEscapement;
+  FLogFont.Italic = FItalic;
+  FLogFont.Width = RectWidth(r) / MaxLineLength();
+  FLogFont.Height = RectHeight(r) / LineCount();
+  FLogFont.FaceName = FFontName;
+}
+
+void TTextBoxLayer::DrawLines(TBitmap32& buffer, const TRect& box, TColor color) const {
+  if (box.IsEmpty() || buffer.Empty() || FLines.isEmpty()) return;
+  const QFont font = DeviceFont(FLogFont);
+  const QFontMetricsF metrics(font);
+  const double lineHeight = std::max(1.0, double(Round(metrics.ascent() + metrics.descent())));
+  QImage image = buffer.View();
+  QPainter p(&image);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.setClipRect(QRect(box.Left, box.Top, box.Width(), box.Height()));
+  p.setFont(font);
+  p.setPen(ToQColor(color));
+  for (qsizetype i = 0; i < FLines.size(); ++i) {
+    const double top = box.Top + double(i) * lineHeight;
+    if (top >= box.Bottom && FLogFont.Escapement == 0) break;
+    const double width = metrics.horizontalAdvance(FLines[i]);
+    double left = box.Left;
+    if (FAlign == 1) left = box.Left + std::trunc((box.Width() - width) / 2);
+    if (FAlign == 2) left = box.Right - width;
+    // Each line turns about its own starting point, as device text with an escapement.
+    p.save();
+    p.translate(left, top);
+    if (FLogFont.Escapement != 0) p.rotate(-FLogFont.Escapement / 10.0);
+    p.drawText(QPointF(0, metrics.ascent()), FLines[i]);
+    p.restore();
+  }
+}
+
+// ---------------------------------------------------------------- TTextLayer
+
+TTextLayer::TTextLayer(TLayerCollection* owner) : TTextBoxLayer(owner) {}
+
+void TTextLayer::Paint(TBitmap32& buffer) {
+  try {
+    TRect r;
+    if (!ScreenRect(r)) return;
+    if (FBackground) {
+      TLayerCanvas canvas(buffer);
+      canvas.BrushColor = FBackColor;
+      canvas.PenColor = FBorderColor;
+      if (FBackgroundShape == 0) canvas.Rectangle(r);
+      if (FBackgroundShape == 1) canvas.Ellipse(r);
+      if (FBackgroundShape == 2) canvas.RoundRect(r, 20, 20);
+    }
+    r = Shrunk(r, RectWidth(r) / 10, RectHeight(r) / 10);
+    FitFont(r);
+    if (FShadow) {
+      // The shadow grows with the letters: one pixel per eleven of font width.
+      const int32_t d = std::max(1, FLogFont.Width / 11);
+      DrawLines(buffer, Rect(r.Left + d, r.Top + d, r.Right + d, r.Bottom + d), FShadowColor);
+    }
+    DrawLines(buffer, r, FTextColor);
+  } catch (...) {
+  }
+}
+
+// ---------------------------------------------------------------- TBalloonLayer
+
+TBalloonLayer::TBalloonLayer(TLayerCollection* owner) : TTextBoxLayer(owner) { FBackground = true; }
+
+void TBalloonLayer::Paint(TBitmap32& buffer) {
+  try {
+    TRect r;
+    if (!ScreenRect(r)) return;
+    TLayerCanvas canvas(buffer);
+    canvas.BrushColor = FBrushColor;
+    canvas.PenColor = FPenColor;
+    r = Shrunk(r, 5, 5);
+    canvas.RoundRect(r, 16, 16);
+    if (RectWidth(r) > 35) DrawTail(FTailPos, canvas, 30, r);
+    r = Shrunk(r, 5, 5);
+    FitFont(r);
+    DrawLines(buffer, r, FTextColor);
+  } catch (...) {
+  }
+}
+
+void TBalloonLayer::DrawTail(int Pos, TLayerCanvas& Canvas, int Inset, const TRect& R) {
+  if (Pos < 0 || Pos > 3) return;
+  const int32_t c = int32_t(Trunc(RectWidth(R) / 14.0));
+  const int32_t e = int32_t(Trunc(RectHeight(R) / 7.0));
+  const int32_t c2 = c / 2;
+  const bool left = Pos == 0 || Pos == 2;
+  const int32_t L = left ? R.Left + Inset : R.Left;
+  const int32_t Rt = left ? R.Right : R.Right - Inset;
+  const int32_t T = R.Top, B = R.Bottom;
+  struct Tail {
+    TPoint p[3];
+    TPoint start;
+    TPoint baseFrom, baseTo;
+  };
+  const Tail tails[4] = {
+      {{{L, T}, {L + c2, T - e}, {L + c, T}}, {L, T}, {L + c - 1, T}, {L, T}},
+      {{{Rt - c, T}, {Rt - c2, T - e}, {Rt, T}}, {Rt - c, T}, {Rt - c, T}, {Rt, T}},
+      {{{L, B - 1}, {L + c2, B + e}, {L + c, B - 1}}, {L, B}, {L + c, B - 1}, {L, B - 1}},
+      {{{Rt - c, B - 1}, {Rt - c2, B + e}, {Rt, B - 1}}, {Rt - c, B}, {Rt - c, B - 1}, {Rt, B - 1}},
+  };
+  const Tail& t = tails[Pos];
+  const TColor pen = Canvas.PenColor;
+  Canvas.Polygon(t.p, 3);
+  Canvas.MoveTo(t.start.X, t.start.Y);
+  Canvas.LineTo(t.p[1].X, t.p[1].Y);
+  Canvas.LineTo(t.p[2].X, t.p[2].Y);
+  // The base in the fill colour opens the balloon's outline into the tail.
+  Canvas.PenColor = Canvas.BrushColor;
+  Canvas.MoveTo(t.baseFrom.X, t.baseFrom.Y);
+  Canvas.LineTo(t.baseTo.X, t.baseTo.Y);
+  Canvas.PenColor = pen;
+}
+
+// ---------------------------------------------------------------- TCalendarLayer
+
+TCalendarLayer::TCalendarLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
+
+void TCalendarLayer::LoadCalendarImage() {
+  if (FCalendarFile.isEmpty() || !QFileInfo(FCalendarFile).isFile()) return;
+  TBitmap32 picture;
+  try {
+    if (!LoadPicture(FCalendarFile, picture).Ok) return;
+  } catch (const EZantError&) {
+    return;
+  }
+  Bitmap.Assign(picture);
+  Bitmap.DrawMode = TDrawMode::dmBlend;
+  Bitmap.MasterAlpha = 255;
+  Changed();
+}
+
+void CopyCalendarInfo(const TCalendarLayer& Src, TCalendarDefaultInfo& Dst) { Dst = Src.FInfo; }
+
+// ---------------------------------------------------------------- rotation
+
+void RotateLayerBitmap(TBitmapLayer& Layer, const TBitmap32& Source, float Angle) {
+  TBitmap32& target = Layer.Bitmap;
+  if (Source.Empty() || target.Empty()) return;
+  const int32_t W = Source.Width(), H = Source.Height();
+  const float a = Angle * std::numbers::pi_v<float> / 180.0f;
+  const double cosA = std::cos(double(a)), sinA = std::sin(double(a));
+  // The turned picture's bounding box is scaled to the source's own size.
+  const double boxW = std::fabs(cosA) * (W - 1) + std::fabs(sinA) * (H - 1);
+  const double boxH = std::fabs(sinA) * (W - 1) + std::fabs(cosA) * (H - 1);
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double s = std::min(boxW > 0 ? W / boxW : kNone, boxH > 0 ? H / boxH : kNone);
+  if (!std::isfinite(s)) s = 1;  // a single pixel has nothing to turn
+  const double cx = (W - 1) / 2.0, cy = (H - 1) / 2.0;
+  const bool linear = Source.Resampler != TResamplerKind::Nearest;
+
+  target.BeginUpdate();
+  target.Clear(0);
+  for (int32_t y = 0; y < target.Height(); ++y) {
+    TColor32* row = target.ScanLine(y);
+    for (int32_t x = 0; x < target.Width(); ++x) {
+      // Each target pixel looks back through the inverse turn and scale.
+      const double u = (x - cx) / s, v = (y - cy) / s;
+      const double sx = u * cosA - v * sinA + cx, sy = u * sinA + v * cosA + cy;
+      if (sx < -0.5 || sy < -0.5 || sx >= W - 0.5 || sy >= H - 0.5) continue;
+      if (!linear) {
+        row[x] = Source.Pixel(int32_t(Round(std::clamp(sx, 0.0, W - 1.0))), int32_t(Round(std::clamp(sy, 0.0, H - 1.0))));
+        continue;
+      }
+      const double fx = std::clamp(sx, 0.0, W - 1.0), fy = std::clamp(sy, 0.0, H - 1.0);
+      const int32_t x0 = int32_t(fx), y0 = int32_t(fy);
+      const int32_t x1 = std::min(x0 + 1, W - 1), y1 = std::min(y0 + 1, H - 1);
+      const double wx = fx - x0, wy = fy - y0;
+      const TColor32 p00 = Source.Pixel(x0, y0), p10 = Source.Pixel(x1, y0);
+      const TColor32 p01 = Source.Pixel(x0, y1), p11 = Source.Pixel(x1, y1);
+      TColor32 out = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const double top = ((p00 >> shift) & 0xFF) * (1 - wx) + ((p10 >> shift) & 0xFF) * wx;
+        const double bottom = ((p01 >> shift) & 0xFF) * (1 - wx) + ((p11 >> shift) & 0xFF) * wx;
+        out |= TColor32(Round(top * (1 - wy) + bottom * wy)) << shift;
+      }
+      row[x] = out;
+    }
+  }
+  target.OuterColor = 0;
+  target.DrawMode = TDrawMode::dmTransparent;
+  target.EndUpdate();
+  Layer.Changed();
+}
+
+}  // namespace zant

@@ -1,0 +1,194 @@
+// The layers a user places on the editor's canvas: photos, decoration icons, text boxes,
+// speech balloons and calendars. Each layer keeps its unedited picture and settings,
+// rebuilds its shown bitmap from them after every edit, and paints itself into the view.
+// The editor creates, stacks and deletes them; the basket stores them as records.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "Bitmap32.h"
+#include "Layers.h"
+#include "Types.h"
+#include "uCalendarInfo.h"
+
+namespace zant {
+
+// The font description a text box draws with; height and width are fitted to the box
+// at every paint.
+struct TLogFont {
+  int32_t Height = 16;     // character cell height in pixels
+  int32_t Width = 0;       // average character width in pixels; 0 lets the face choose
+  int32_t Escapement = 0;  // tenths of a degree, counter-clockwise
+  int32_t Weight = 400;
+  bool Italic = false;
+  QString FaceName = QStringLiteral("굴림");
+};
+
+// The few drawing calls of a device canvas that text and balloon layers use: shapes are
+// filled with BrushColor and outlined one pixel wide in PenColor; lines leave out their
+// last pixel.
+class TLayerCanvas {
+ public:
+  explicit TLayerCanvas(TBitmap32& bitmap) : FBitmap(bitmap) {}
+  TColor BrushColor = clWhite;
+  TColor PenColor = clBlack;
+  void Rectangle(const TRect& r);
+  void Ellipse(const TRect& r);
+  void RoundRect(const TRect& r, int cornerWidth, int cornerHeight);
+  void Polygon(const TPoint* points, int count);
+  void MoveTo(int32_t x, int32_t y) { FPenPos = Point(x, y); }
+  void LineTo(int32_t x, int32_t y);
+  TBitmap32& Bitmap() { return FBitmap; }
+
+ private:
+  TBitmap32& FBitmap;
+  TPoint FPenPos;
+};
+
+// A photo on the canvas with its outline mask, flips, rotation and transparency.
+class TImageLayer : public TBitmapLayer {
+ public:
+  explicit TImageLayer(TLayerCollection* owner);
+
+  TBitmap32 FOriginal;         // the unedited picture; effects change it, then ApplyEdits
+  int32_t FIndex = 0;          // position in the editor's photo list (kept by the editor)
+  QString FOriginalFile;       // the photo file the layer came from
+  QString FImageFile;          // where the picture was last loaded from or saved to
+  QString FCutoutFile;         // lasso cut-out that replaces the picture while it exists
+  uint8_t FOutlineStyle = 0;   // 0 none, 1 round rectangle, 2 ellipse, 3 faded edges, 4 mask file
+  uint8_t FOutlineParam = 0;   // corner size (1) or fade kind (3)
+  int32_t FAlpha = 255;
+  bool FFlipHorz = false;
+  bool FFlipVert = false;
+  int32_t FAngle = 0;          // degrees, counter-clockwise
+  QString FMaskFile;           // mask picture of outline style 4
+
+  // The cut-out when it loads, else FileName (FImageFile then names it). A picture that
+  // cannot be read leaves FOriginal empty; a damaged ".jpg" throws EZantError. Bitmap is
+  // not touched: the caller follows with ApplyEdits.
+  void LoadFromFile(const QString& FileName);
+  // Rebuilds Bitmap from FOriginal: flips, then the outline, then the rotation; master
+  // alpha FAlpha. Never throws.
+  void ApplyEdits();
+  // Writes FOriginal as a JPEG working copy in the temp folder (the same file again once
+  // it is one) and points FImageFile at it. False when nothing was written (empty
+  // picture); a failed write throws EZantError.
+  bool SaveWorkingCopy();
+  // Deletes the working copy and the cut-out (only files this program made) and resets
+  // outline, flips, angle and alpha; file names are kept.
+  void ResetEdits();
+  int32_t GetPictureWidth() const { return Bitmap.Empty() ? -1 : Bitmap.Width(); }
+  int32_t GetPictureHeight() const { return Bitmap.Empty() ? -1 : Bitmap.Height(); }
+  // Above 360 one full turn is taken off (450 -> 90, 800 -> 440).
+  void SetAngle(int32_t A);
+  void Paint(TBitmap32& buffer) override;
+};
+
+// A decoration picture (stamp, icon) with flips, rotation and transparency.
+class TIconLayer : public TBitmapLayer {
+ public:
+  explicit TIconLayer(TLayerCollection* owner);
+
+  TBitmap32 FOriginal;   // the unedited picture, put here by the editor
+  QString FIconFile;     // the content picture file
+  int32_t FIndex = -1;
+  int32_t FAlpha = 255;
+  bool FFlipHorz = false;
+  bool FFlipVert = false;
+  int32_t FAngle = 0;
+
+  void ApplyEdits();  // as the photo layer's, without an outline
+  void ResetEdits();  // flips off, angle 0, alpha 255
+  void SetAngle(int32_t A);
+};
+
+// What text boxes and balloons share: their lines and font, fitted to the box.
+class TTextBoxLayer : public TBitmapLayer {
+ public:
+  explicit TTextBoxLayer(TLayerCollection* owner);
+
+  int32_t FIndex = 0;
+  QStringList FLines{QStringLiteral(" Double Click ")};
+  QString FFontName = QStringLiteral("궁서체");
+  TColor FTextColor = clBlack;
+  int32_t FEscapement = 0;  // tenths of a degree
+  bool FItalic = false;
+  uint8_t FAlign = 1;       // 0 left, 1 centred, 2 right
+  bool FBackground = false;
+  uint8_t FBackgroundShape = 0;  // 0 rectangle, 1 ellipse, 2 round rectangle
+  TLogFont FLogFont;        // what the last paint drew with
+
+  // Every line followed by CR LF, the last one too.
+  QString GetText() const;
+  // Splits at CR, LF and CR LF; a break at the very end starts no new line.
+  void SetText(const QString& S);
+  int LineCount() const;      // at least 1
+  // Length in CP949 bytes of the longest line (a Korean character counts 2), at least 1.
+  int MaxLineLength() const;
+
+ protected:
+  // The layer's place on screen (edges rounded, normalised); false when a side is
+  // below 10 pixels, which paints nothing.
+  bool ScreenRect(TRect& r) const;
+  // Fits FLogFont to the text box r: the width of one byte of the longest line, the
+  // height of one line.
+  void FitFont(const TRect& r);
+  // Draws the lines with FLogFont into box, clipped to it, aligned by FAlign.
+  void DrawLines(TBitmap32& buffer, const TRect& box, TColor color) const;
+};
+
+// A text box with optional shadow and background shape.
+class TTextLayer : public TTextBoxLayer {
+ public:
+  explicit TTextLayer(TLayerCollection* owner);
+
+  bool FShadow = false;
+  TColor FShadowColor = clWhite;
+  TColor FBackColor = clWhite;
+  TColor FBorderColor = clBlack;
+
+  // Draws straight into the view's buffer; Bitmap is not used. Never throws.
+  void Paint(TBitmap32& buffer) override;
+};
+
+// A speech balloon: a round rectangle with a tail at one corner and the text inside.
+// FBackground and FBackgroundShape travel with the balloon but are not painted.
+class TBalloonLayer : public TTextBoxLayer {
+ public:
+  explicit TBalloonLayer(TLayerCollection* owner);
+
+  TColor FBrushColor = clInfoBk;
+  TColor FPenColor = clBlack;
+  uint8_t FTailPos = 3;  // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+
+  void Paint(TBitmap32& buffer) override;
+  // The tail: a triangle outside R's top or bottom edge, Inset pixels in from the side,
+  // whose base erases the balloon's outline. Other Pos values draw nothing.
+  static void DrawTail(int Pos, TLayerCanvas& Canvas, int Inset, const TRect& R);
+
+  static constexpr TColor clInfoBk = int32_t(0x80000018u);  // tooltip background
+};
+
+// A rendered month calendar with the settings that made it.
+class TCalendarLayer : public TBitmapLayer {
+ public:
+  explicit TCalendarLayer(TLayerCollection* owner);
+
+  int32_t FIndex = 0;
+  QString FCalendarFile;  // the rendered calendar's bitmap file
+  TCalendarDefaultInfo FInfo;
+
+  // Loads FCalendarFile (alpha kept) into Bitmap, drawn blended; nothing when missing.
+  void LoadCalendarImage();
+};
+
+void CopyCalendarInfo(const TCalendarLayer& Src, TCalendarDefaultInfo& Dst);
+
+// Draws Source turned by Angle degrees (counter-clockwise) about its centre into the
+// layer's bitmap, scaled down so the turned picture's box keeps Source's size. Pixels
+// outside the turned picture are transparent.
+void RotateLayerBitmap(TBitmapLayer& Layer, const TBitmap32& Source, float Angle);
+
+}  // namespace zant
