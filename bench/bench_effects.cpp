@@ -1,7 +1,7 @@
 // The editor's effects on a 4000 x 3000 photo, against a plain copy of the same pixels
 // as the floor. Targets: the table and per-pixel routines within 4x of the copy; Blur,
 // ReduceNoise at radius 5 and the 5 x 5 kernel within 40x. Each run restores the photo
-// outside the timed part.
+// outside the timed part. Times are wall-clock: the heavier effects run on several threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,47 +64,47 @@ TLookupTable Ramp() {
 
 }  // namespace
 
-BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AdjustRGB, [](TBitmap32& b) { AdjustRGB(b, 20, -10, 5); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AdjustHSL, [](TBitmap32& b) { AdjustHSL(b, 20, 10, 5); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AdjustCMYK, [](TBitmap32& b) { AdjustCMYK(b, 20, 10, 5, 30); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AdjustBrightness, [](TBitmap32& b) { AdjustBrightness(b, 0.1); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AdjustContrast, [](TBitmap32& b) { AdjustContrast(b, 0.3); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AdjustGamma, [](TBitmap32& b) { AdjustGamma(b, 2.2); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AdjustRGB, [](TBitmap32& b) { AdjustRGB(b, 20, -10, 5); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AdjustHSL, [](TBitmap32& b) { AdjustHSL(b, 20, 10, 5); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AdjustCMYK, [](TBitmap32& b) { AdjustCMYK(b, 20, 10, 5, 30); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AdjustBrightness, [](TBitmap32& b) { AdjustBrightness(b, 0.1); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AdjustContrast, [](TBitmap32& b) { AdjustContrast(b, 0.3); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AdjustGamma, [](TBitmap32& b) { AdjustGamma(b, 2.2); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Run, ApplyChannelLUTs, [](TBitmap32& b) {
   static const TLookupTable t = Ramp();
   ApplyChannelLUTs(b, b, t, t, t);
-})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AutoLevels, [](TBitmap32& b) { AutoLevels(b); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AutoContrast, [](TBitmap32& b) { AutoContrast(b); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, ApplyBBoshasy100, [](TBitmap32& b) { ApplyBBoshasy(b, 100, 0); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, Mosaic, [](TBitmap32& b) { Mosaic(b, 10); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, AddNoise, [](TBitmap32& b) { AddNoise(b, 200); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, Blur0, [](TBitmap32& b) { Blur(b, 0); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, Blur20, [](TBitmap32& b) { Blur(b, 20); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, SplitBlur, [](TBitmap32& b) { SplitBlur(b, 15); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, Posterize, [](TBitmap32& b) { Posterize(b, 40); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, Solarize, [](TBitmap32& b) { Solarize(b, 128); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, Twist, [](TBitmap32& b) { Twist(b, 100); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, FishEye, [](TBitmap32& b) { FishEye(b, 10); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, EmbossRelief, [](TBitmap32& b) { EmbossRelief(b); })->Unit(benchmark::kMillisecond);
+})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AutoLevels, [](TBitmap32& b) { AutoLevels(b); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AutoContrast, [](TBitmap32& b) { AutoContrast(b); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, ApplyBBoshasy100, [](TBitmap32& b) { ApplyBBoshasy(b, 100, 0); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, Mosaic, [](TBitmap32& b) { Mosaic(b, 10); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, AddNoise, [](TBitmap32& b) { AddNoise(b, 200); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, Blur0, [](TBitmap32& b) { Blur(b, 0); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, Blur20, [](TBitmap32& b) { Blur(b, 20); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, SplitBlur, [](TBitmap32& b) { SplitBlur(b, 15); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, Posterize, [](TBitmap32& b) { Posterize(b, 40); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, Solarize, [](TBitmap32& b) { Solarize(b, 128); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, Twist, [](TBitmap32& b) { Twist(b, 100); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, FishEye, [](TBitmap32& b) { FishEye(b, 10); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, EmbossRelief, [](TBitmap32& b) { EmbossRelief(b); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Run, EmbossFilter, [](TBitmap32& b) {
   TEmbossFilter filter;
   filter.Channel = 3;
   filter.GrayMode = 0;
   filter.Apply(b);
-})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, Convolve3x3, [](TBitmap32& b) { ConvolveByKind(b, 3); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, Convolve5x5, [](TBitmap32& b) { ConvolveByKind(b, 18); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, ReduceNoise5, [](TBitmap32& b) { ReduceNoise(b, b, 5, 10); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, ReduceNoise20, [](TBitmap32& b) { ReduceNoise(b, b, 20, 10); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Run, BlendByName, [](TBitmap32& b) { BlendByName(Photo(), b, "average"); })->Unit(benchmark::kMillisecond);
+})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, Convolve3x3, [](TBitmap32& b) { ConvolveByKind(b, 3); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, Convolve5x5, [](TBitmap32& b) { ConvolveByKind(b, 18); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, ReduceNoise5, [](TBitmap32& b) { ReduceNoise(b, b, 5, 10); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, ReduceNoise20, [](TBitmap32& b) { ReduceNoise(b, b, 20, 10); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Run, BlendByName, [](TBitmap32& b) { BlendByName(Photo(), b, "average"); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Run, MixChannels, [](TBitmap32& b) {
   TChannelMixer mixer;
   mixer.SetRed(0.7f);
   mixer.SetGreen(0.2f);
   mixer.SetBlue(0.1f);
   MixChannels(mixer, b, b);
-})->Unit(benchmark::kMillisecond);
+})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

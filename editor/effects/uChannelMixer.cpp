@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "EffectsSupport.h"
+
 
 namespace zant {
 namespace {
@@ -93,13 +95,17 @@ void MixChannels(TChannelMixer& mixer, const TBitmap32& src, TBitmap32& dst) {
   const TColor32* s = src.Bits();
   TColor32* d = dst.Bits();
   const TColor32 last = s[n - 1];  // the mixer's pixel at the end, read before dst may overwrite it
-  for (size_t i = 0; i < n; ++i) {
-    const TColor32 c = s[i];
-    const size_t r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
-    d[i] = (c & 0xFF000000u) | (TColor32(MixChannel(p[r], p[256 + g], p[512 + b], mixer.CR)) << 16) |
-           (TColor32(MixChannel(p[768 + r], p[1024 + g], p[1280 + b], mixer.CG)) << 8) |
-           TColor32(MixChannel(p[1536 + r], p[1792 + g], p[2048 + b], mixer.CB));
-  }
+  const int32_t w = src.Width();
+  // Each pixel maps on its own (in place too), so rows can go to several threads.
+  RunInStripes(src.Height(), int64_t(w) * 10, [&](int32_t y0, int32_t y1) {
+    for (size_t i = size_t(y0) * size_t(w); i < size_t(y1) * size_t(w); ++i) {
+      const TColor32 c = s[i];
+      const size_t r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
+      d[i] = (c & 0xFF000000u) | (TColor32(MixChannel(p[r], p[256 + g], p[512 + b], mixer.CR)) << 16) |
+             (TColor32(MixChannel(p[768 + r], p[1024 + g], p[1280 + b], mixer.CG)) << 8) |
+             TColor32(MixChannel(p[1536 + r], p[1792 + g], p[2048 + b], mixer.CB));
+    }
+  });
   mixer.Pixel = last;
   dst.Changed();
 }

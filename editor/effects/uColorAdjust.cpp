@@ -4,8 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Arith.h"
-#include "EffectsArith.h"
+#include "EffectsSupport.h"
 #include "uBlendModes.h"
 #include "uPixelEffects.h"
 
@@ -149,14 +153,18 @@ TColor32 HSLToColor32(int h, int s, int l) {
 
 void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
   if (bitmap.Empty()) return;
-  TColor32* p = bitmap.Bits();
-  const size_t n = PixelCount(bitmap);
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t h, s, l;
-    Color32ToHSL(p[i], h, s, l);
-    // HSLToColor32 wraps the hue into 0..255, negative offsets included.
-    p[i] = HSLToColor32(h + dH, Clamp255(s + dS), Clamp255(l + dL)) | 0xFF000000u;
-  }
+  const int32_t w = bitmap.Width();
+  RunInStripes(bitmap.Height(), int64_t(w) * 20, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) {
+      TColor32* p = bitmap.ScanLine(y);
+      for (int32_t x = 0; x < w; ++x) {
+        uint8_t h, s, l;
+        Color32ToHSL(p[x], h, s, l);
+        // HSLToColor32 wraps the hue into 0..255, negative offsets included.
+        p[x] = HSLToColor32(h + dH, Clamp255(s + dS), Clamp255(l + dL)) | 0xFF000000u;
+      }
+    }
+  });
   bitmap.Changed();
 }
 
@@ -255,11 +263,22 @@ void AutoLevels(TBitmap32& bitmap) {
   std::fill(std::begin(hi), std::end(hi), 0);
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(bitmap.Bits());
   const size_t groups = n / 4;
+#if defined(__SSE2__)
+  __m128i vlo = _mm_set1_epi8(char(0xFF)), vhi = _mm_setzero_si128();
+  for (size_t i = 0; i < groups; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+    vlo = _mm_min_epu8(vlo, v);
+    vhi = _mm_max_epu8(vhi, v);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lo), vlo);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(hi), vhi);
+#else
   for (size_t i = 0; i < groups; ++i)
     for (int j = 0; j < 16; ++j) {
       lo[j] = std::min(lo[j], bytes[16 * i + size_t(j)]);
       hi[j] = std::max(hi[j], bytes[16 * i + size_t(j)]);
     }
+#endif
   const TColor32* p = bitmap.Bits();
   for (size_t i = groups * 4; i < n; ++i)
     for (int j = 0; j < 4; ++j) {

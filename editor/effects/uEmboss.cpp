@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "Arith.h"
-#include "EffectsArith.h"
+#include "EffectsSupport.h"
 
 namespace zant {
 namespace {
@@ -145,19 +144,7 @@ class TSelectiveBlur {
 
   // Blurs every plane into out (planes of w x h bytes).
   void Run(TPlanes& out) const {
-    const int64_t pixels = int64_t(FW) * FH;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int stripes = int(std::clamp<int64_t>(std::min<int64_t>(cores, pixels / 65536), 1, std::min<int64_t>(FW, 16)));
-    if (stripes == 1) {
-      RunColumns(0, FW, out);
-      return;
-    }
-    std::vector<std::thread> threads;
-    for (int i = 0; i < stripes; ++i) {
-      const int32_t x0 = int32_t(int64_t(FW) * i / stripes), x1 = int32_t(int64_t(FW) * (i + 1) / stripes);
-      threads.emplace_back([this, x0, x1, &out] { RunColumns(x0, x1, out); });
-    }
-    for (auto& t : threads) t.join();
+    RunInStripes(FW, int64_t(FH) * 3 * (2 * FR + 1), [&](int32_t x0, int32_t x1) { RunColumns(x0, x1, out); });
   }
 
  private:
@@ -356,7 +343,9 @@ void TEmbossFilter::Apply(TBitmap32& bitmap) {
   shade(0, 0);
   std::copy_n(copy.ScanLine(h - 2), w, copy.ScanLine(h - 1));
   shade(h - 3, h - 1);
-  for (int32_t k = 0; k <= h - 3; ++k) shade(k, k + 1);
+  RunInStripes(h - 2, int64_t(w) * 40, [&](int32_t k0, int32_t k1) {
+    for (int32_t k = k0; k < k1; ++k) shade(k, k + 1);
+  });
   bitmap.Changed();
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "EffectsSupport.h"
 #include "Random.h"
 
 namespace zant {
@@ -71,17 +72,24 @@ TColor32 SampleBilinear(const TBitmap32& src, double sx, double sy) {
   return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
-// Runs a source-point mapping over every pixel into a copy and writes the copy back.
-template <typename MapPoint>
-void Remap(TBitmap32& bitmap, MapPoint mapPoint) {
+// Samples every pixel from a source point found from its offset (dx, dy) and distance r
+// to the centre (cx, cy), into a copy that then replaces the picture; the centre itself
+// (r = 0) samples the centre.
+template <typename MapOffset>
+void RemapAroundCentre(TBitmap32& bitmap, float cx, float cy, MapOffset mapOffset) {
   const int32_t w = bitmap.Width(), h = bitmap.Height();
   std::vector<TColor32> result(PixelCount(bitmap));
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      double sx, sy;
-      mapPoint(x, y, sx, sy);
-      result[size_t(y) * size_t(w) + size_t(x)] = SampleBilinear(bitmap, sx, sy);
-    }
+  // Rows read only the unchanged picture, so they can be mapped on several threads.
+  RunInStripes(h, int64_t(w) * 200, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const double dx = x - double(cx), dy = y - double(cy);
+        const double r = std::sqrt(dx * dx + dy * dy);
+        double sx = cx, sy = cy;
+        if (r != 0) mapOffset(dx, dy, r, sx, sy);
+        result[size_t(y) * size_t(w) + size_t(x)] = SampleBilinear(bitmap, sx, sy);
+      }
+  });
   std::copy(result.begin(), result.end(), bitmap.Bits());
   bitmap.Changed();
 }
@@ -203,14 +211,7 @@ void Twist(TBitmap32& bitmap, int amount) {
   if (bitmap.Empty() || amount == 0) return;
   const float cx = float(bitmap.Width() - 1) / 2;
   const float cy = float(bitmap.Height() - 1) / 2;
-  Remap(bitmap, [&](int32_t x, int32_t y, double& sx, double& sy) {
-    const double dx = x - double(cx), dy = y - double(cy);
-    const double r = std::sqrt(dx * dx + dy * dy);
-    if (r == 0) {
-      sx = cx;
-      sy = cy;
-      return;
-    }
+  RemapAroundCentre(bitmap, cx, cy, [&](double dx, double dy, double r, double& sx, double& sy) {
     double a;
     if (dx != 0) {
       a = std::atan(dy / dx);
@@ -231,14 +232,7 @@ void FishEye(TBitmap32& bitmap, Extended amount) {
   constexpr Extended kFloatMax = std::numeric_limits<float>::max();
   float k = float(std::clamp(amount / 10 * bitmap.Width(), -kFloatMax, kFloatMax));
   if (k == 0) k = 1;
-  Remap(bitmap, [&](int32_t x, int32_t y, double& sx, double& sy) {
-    const double dx = x - double(cx), dy = y - double(cy);
-    const double r = std::sqrt(dx * dx + dy * dy);
-    if (r == 0) {
-      sx = cx;
-      sy = cy;
-      return;
-    }
+  RemapAroundCentre(bitmap, cx, cy, [&](double dx, double dy, double r, double& sx, double& sy) {
     // o is -r / k, kept in extended precision as the effect always computed it; the
     // point lands on the far side of the centre at distance k^2 / (2r), which for small r
     // lies far outside the picture (the sampler wraps it).

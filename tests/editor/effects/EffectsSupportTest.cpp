@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "EffectsArith.h"
+#include "EffectsSupport.h"
 
 namespace zant {
 namespace {
 
 // Quotients change exactly at multiples of the divisor, so checking both sides of every
 // multiple covers each divisor the pixel loops use.
-TEST(EffectsArith, DivisorIsExactAtEveryStep) {
+TEST(EffectsSupport, DivisorIsExactAtEveryStep) {
   for (uint32_t d = 1; d <= 1530; ++d) {
     const TDivisor div(d);
     for (uint32_t q = 0; q * d <= 65025 * 2; ++q) {

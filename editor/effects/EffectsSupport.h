@@ -1,0 +1,27 @@
+// Helpers of the effects' pixel loops: exact division by a divisor known before the
+// loop, and splitting independent rows or columns over the processor's cores.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace zant {
+
+// n div d with one widening multiply and a shift instead of a hardware divide.
+class TDivisor {
+ public:
+  explicit TDivisor(uint32_t d = 1) : FFactor((uint64_t(1) << 63) / (d ? d : 1) + 1) {}
+  // n div d for 0 <= n < 2^31: the factor's excess over 2^63 / d moves the product by
+  // less than 2^-32, too little to carry past the next whole number.
+  uint32_t Divide(uint32_t n) const { return uint32_t((unsigned __int128)n * FFactor >> 63); }
+
+ private:
+  uint64_t FFactor;
+};
+
+// Calls work(begin, end) over stripes of 0..count-1 on separate threads and returns when
+// all are done. Small jobs (count x costPerItem below about a quarter of a million) run
+// on the calling thread in one stripe. Results must not depend on the split.
+void RunInStripes(int32_t count, int64_t costPerItem, const std::function<void(int32_t, int32_t)>& work);
+
+}  // namespace zant
