@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <gif_lib.h>
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -537,6 +538,144 @@ TEST(CodecRead, BmpRowsTopDownAndBottomUpAgree) {
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x) ASSERT_EQ(b.Pixel(x, y), source.Pixel(x, y));
   }
+}
+
+// ---- hand-made files for what the tools above do not write
+
+// A version 1 BMP: file header, 40-byte info header, then extra (masks, palette) and pixels.
+QByteArray MakeBmp(int w, int h, int bpp, uint32_t compression, int colours, const QByteArray& extra,
+                   const QByteArray& pixels) {
+  QByteArray d(54, '\0');
+  d[0] = 'B';
+  d[1] = 'M';
+  PutLe32(d, 2, uint32_t(54 + extra.size() + pixels.size()));
+  PutLe32(d, 10, uint32_t(54 + extra.size()));
+  PutLe32(d, 14, 40);
+  PutLe32(d, 18, uint32_t(w));
+  PutLe32(d, 22, uint32_t(h));
+  d[26] = 1;
+  d[28] = char(bpp);
+  PutLe32(d, 30, compression);
+  PutLe32(d, 46, uint32_t(colours));
+  return d + extra + pixels;
+}
+
+// Palette entry i is grey level i * 16, so a pixel's index reads back from its colour.
+QByteArray GreyPalette(int count) {
+  QByteArray p;
+  for (int i = 0; i < count; ++i) p += QByteArray(3, char(i * 16)) + QByteArray(1, '\0');
+  return p;
+}
+
+std::vector<int> Indices(const TBitmap32& b) {
+  std::vector<int> v;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) v.push_back(RedComponent(b.Pixel(x, y)) / 16);
+  return v;
+}
+
+TEST(CodecRead, BmpRunLengthCodesWithRunsLiteralsJumpsAndEnds) {
+  // RLE4, rows from the bottom: a run of alternating nibbles; a literal of 3 then a jump
+  // and a run; a jump and a single pixel, then the end (pixels never set show index 0).
+  const QByteArray rle4("\x06\x12\x00\x00"
+                        "\x00\x03\x34\x50\x00\x02\x01\x00\x02\x77\x00\x00"
+                        "\x00\x02\x02\x00\x01\x90\x00\x01",
+                        24);
+  TBitmap32 b;
+  TLoadResult r = LoadPictureFromMemory(MakeBmp(6, 3, 4, 2, 16, GreyPalette(16), rle4), b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_EQ(Indices(b), (std::vector<int>{0, 0, 9, 0, 0, 0, 3, 4, 5, 0, 7, 7, 1, 2, 1, 2, 1, 2}));
+  // RLE8: an odd literal carries a pad byte.
+  const QByteArray rle8("\x00\x03\x0A\x0B\x0C\x00\x02\x0D\x00\x01", 10);
+  r = LoadPictureFromMemory(MakeBmp(5, 1, 8, 1, 16, GreyPalette(16), rle8), b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_EQ(Indices(b), (std::vector<int>{10, 11, 12, 13, 13}));
+  // Runs that end early without an end mark are a truncated file.
+  EXPECT_FALSE(LoadPictureFromMemory(MakeBmp(5, 2, 8, 1, 16, GreyPalette(16), rle8.left(8)), b).Ok);
+}
+
+TEST(CodecRead, BmpBitFieldsAndThirtyTwoBitAlpha) {
+  // 16-bit 5-6-5 with the masks behind a version 1 header.
+  QByteArray masks;
+  for (uint32_t m : {0xF800u, 0x07E0u, 0x001Fu}) masks += QByteArray(reinterpret_cast<const char*>(&m), 4);
+  TBitmap32 b;
+  ASSERT_TRUE(LoadPictureFromMemory(MakeBmp(2, 1, 16, 3, 0, masks, QByteArray("\x00\xF8\xE0\x07", 4)), b).Ok);
+  EXPECT_EQ(b.Pixel(0, 0), Color32(255, 0, 0));
+  EXPECT_EQ(b.Pixel(1, 0), Color32(0, 255, 0));
+  // 32-bit: alpha bytes all zero mean an opaque picture; any other value is alpha.
+  TLoadResult r = LoadPictureFromMemory(MakeBmp(2, 1, 32, 0, 0, {}, QByteArray("\x10\x20\x30\x00\x40\x50\x60\x00", 8)), b);
+  ASSERT_TRUE(r.Ok);
+  EXPECT_FALSE(r.HasAlpha);
+  EXPECT_EQ(b.Pixel(0, 0), Color32(0x30, 0x20, 0x10));
+  r = LoadPictureFromMemory(MakeBmp(2, 1, 32, 0, 0, {}, QByteArray("\x10\x20\x30\x80\x40\x50\x60\x00", 8)), b);
+  ASSERT_TRUE(r.Ok);
+  EXPECT_TRUE(r.HasAlpha);
+  EXPECT_EQ(b.Pixel(0, 0), Color32(0x30, 0x20, 0x10, 0x80));
+  EXPECT_EQ(AlphaComponent(b.Pixel(1, 0)), 0);
+}
+
+TEST(CodecRead, TgaSixteenBitFromTheTopRight) {
+  // Descriptor 0x31: one alpha bit, rows from the top, pixels from the right.
+  QByteArray d(18, '\0');
+  d[2] = 2;
+  d[12] = 2;
+  d[14] = 1;
+  d[16] = 16;
+  d[17] = 0x31;
+  d += QByteArray("\x00\xFC\x1F\x00", 4);  // opaque red, then transparent blue
+  TBitmap32 b;
+  const TLoadResult r = LoadPictureFromMemory(d, b, {}, "x.tga");
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_TRUE(r.HasAlpha);
+  EXPECT_EQ(b.Pixel(1, 0), Color32(255, 0, 0));
+  EXPECT_EQ(b.Pixel(0, 0), Color32(0, 0, 255, 0));
+}
+
+TEST(CodecRead, GifFrameSmallerThanItsScreen) {
+  const QString file = test::NewFolder() + "/frame.gif";
+  int code = 0;
+  GifFileType* gif = EGifOpenFileName(file.toLocal8Bit().constData(), false, &code);
+  ASSERT_NE(gif, nullptr);
+  EGifSetGifVersion(gif, true);
+  GifColorType colours[4] = {{255, 0, 0}, {0, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  ColorMapObject* map = GifMakeMapObject(4, colours);
+  ASSERT_EQ(EGifPutScreenDesc(gif, 6, 5, 2, 0, map), GIF_OK);
+  GraphicsControlBlock gcb{};
+  gcb.TransparentColor = 1;
+  GifByteType ext[4];
+  EGifGCBToExtension(&gcb, ext);
+  ASSERT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext), GIF_OK);
+  ASSERT_EQ(EGifPutImageDesc(gif, 3, 2, 2, 2, false, nullptr), GIF_OK);
+  GifPixelType rows[2][2] = {{0, 1}, {2, 3}};
+  for (auto& row : rows) ASSERT_EQ(EGifPutLine(gif, row, 2), GIF_OK);
+  ASSERT_EQ(EGifCloseFile(gif, &code), GIF_OK);
+  GifFreeMapObject(map);
+
+  TBitmap32 b;
+  const TLoadResult r = LoadPicture(file, b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  ASSERT_EQ(b.Width(), 6);
+  ASSERT_EQ(b.Height(), 5);
+  EXPECT_TRUE(r.HasAlpha);
+  EXPECT_EQ(b.Pixel(3, 2), Color32(255, 0, 0));
+  EXPECT_EQ(AlphaComponent(b.Pixel(4, 2)), 0);  // the transparent index
+  EXPECT_EQ(b.Pixel(3, 3), Color32(0, 255, 0));
+  EXPECT_EQ(b.Pixel(4, 3), Color32(0, 0, 255));
+  EXPECT_EQ(AlphaComponent(b.Pixel(0, 0)), 0);  // outside the frame
+  EXPECT_EQ(AlphaComponent(b.Pixel(5, 4)), 0);
+}
+
+TEST(CodecRead, JpegWarningsAreNotFatal) {
+  TBitmap32 source(32, 16);
+  source.Clear(Color32(200, 100, 50));
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(source, TPictureFormat::Jpeg, jpeg));
+  // Stray bytes before the scan make the library warn and go on.
+  jpeg.insert(jpeg.indexOf("\xFF\xDA"), QByteArray(3, '\0'));
+  TBitmap32 b;
+  const TLoadResult r = LoadPictureFromMemory(jpeg, b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_NEAR(RedComponent(b.Pixel(10, 10)), 200, 4);
 }
 
 // ---- camera RAW: a small linear DNG written with libtiff, developed by the RAW reader.

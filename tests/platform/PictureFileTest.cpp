@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
@@ -376,6 +377,35 @@ TEST(PictureFile, PdfPagesAreJpegImagesAtTheirOwnSize) {
   EXPECT_FALSE(SaveJpegPdf({}, test::NewFolder() + "/none.pdf"));
   const TBitmap32 empty;
   EXPECT_FALSE(SaveJpegPdf({&a, &empty}, test::NewFolder() + "/half.pdf"));
+}
+
+TEST(PictureFile, PdfRendersInGhostscriptAsThePictures) {
+  if (!QFile::exists("/usr/bin/gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const TBitmap32 a = Gradient(40, 30, false), b = Blocks(17, 50);
+  const QString folder = test::NewFolder();
+  ASSERT_TRUE(SaveJpegPdf({&a, &b}, folder + "/pages.pdf", 95));
+  // At 72 dots per inch one point is one pixel, so each page renders at its picture's size.
+  QProcess gs;
+  gs.start("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dPDFSTOPONERROR", "-dPDFSTOPONWARNING",
+                           "-sDEVICE=png16m", "-r72", "-sOutputFile=" + folder + "/page%d.png", folder + "/pages.pdf"});
+  ASSERT_TRUE(gs.waitForFinished(60000));
+  EXPECT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString() << gs.readAllStandardOutput().toStdString();
+  const TBitmap32* pages[] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    TBitmap32 page;
+    const TLoadResult r = LoadPicture(folder + QString("/page%1.png").arg(i + 1), page);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    ASSERT_EQ(page.Width(), pages[i]->Width());
+    ASSERT_EQ(page.Height(), pages[i]->Height());
+    // The page shows the embedded JPEG; Ghostscript's own decoder may differ a little from ours.
+    QByteArray jpeg;
+    TSaveOptions options;
+    options.Quality = 95;
+    ASSERT_TRUE(EncodePicture(*pages[i], TPictureFormat::Jpeg, jpeg, options));
+    TBitmap32 decoded;
+    ASSERT_TRUE(LoadPictureFromMemory(jpeg, decoded).Ok);
+    EXPECT_LT(Compare(decoded, page, false).Mean, 3.0) << "page " << i + 1;
+  }
 }
 
 struct DetectCase {
