@@ -183,8 +183,8 @@ class TSelectiveBlur {
             if (++slot == ring) slot = 0;
           }
           // The centre always passes, so t div 256 is at least 254. Both numbers are
-          // below 2^31, where a double quotient cut toward zero is the integer one. The
-          // truncated divisor can push the mean past 255.
+          // far below 2^53, where a double quotient cut toward zero is the integer one.
+          // The truncated divisor can push the mean past 255.
           const int64_t q = int64_t(double(n) / double(t / 256));
           result[size_t(y) * size_t(FW) + size_t(x)] = uint8_t(std::min<int64_t>(q, 255));
         }
@@ -198,7 +198,28 @@ class TSelectiveBlur {
                        int32_t& total) const {
 #if defined(__SSE2__)
     // Eight 16-bit lanes at a time: products of a byte and a weight fit 16 bits, and a
-    // lane adds at most 2 x 7 values below 256.
+    // lane adds two values below 256 per group, which fits 16 bits up to 64 groups
+    // (radius 511); larger windows take the plain loop.
+    if (FChunks <= 64) {
+      RowSelectiveSumSSE2(samples, laneWeights, lower, upper, sum, total);
+      return;
+    }
+#endif
+    int32_t s = 0, t = 0;
+    for (int i = 0; i < 16 * FChunks; ++i) {
+      const int v = samples[i], wt = laneWeights[i];
+      if (v > lower && v < upper) {
+        s += (v * wt) >> 8;
+        t += wt;
+      }
+    }
+    sum = s;
+    total = t;
+  }
+
+#if defined(__SSE2__)
+  void RowSelectiveSumSSE2(const uint8_t* samples, const int16_t* laneWeights, int lower, int upper, int32_t& sum,
+                           int32_t& total) const {
     const __m128i zero = _mm_setzero_si128();
     const __m128i lo = _mm_set1_epi16(int16_t(lower)), hi = _mm_set1_epi16(int16_t(upper));
     __m128i rs = zero, rw = zero;
@@ -221,19 +242,8 @@ class TSelectiveBlur {
     };
     sum = horizontal(_mm_madd_epi16(rs, ones));
     total = horizontal(_mm_madd_epi16(rw, ones));
-#else
-    int32_t s = 0, t = 0;
-    for (int i = 0; i < 16 * FChunks; ++i) {
-      const int v = samples[i], wt = laneWeights[i];
-      if (v > lower && v < upper) {
-        s += (v * wt) >> 8;
-        t += wt;
-      }
-    }
-    sum = s;
-    total = t;
-#endif
   }
+#endif
 
   int32_t FW, FH;
   int FR;

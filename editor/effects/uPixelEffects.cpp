@@ -99,16 +99,15 @@ void RemapAroundCentre(TBitmap32& bitmap, float cx, float cy, MapOffset mapOffse
 void Mosaic(TBitmap32& bitmap, int size) {
   if (bitmap.Empty()) return;
   if (size < 1) size = 1;
-  const int32_t w = bitmap.Width(), h = bitmap.Height();
-  for (int32_t by = 0; by < h; by += size) {
-    const int32_t bottom = int32_t(std::min<int64_t>(int64_t(by) + size, h));
-    for (int32_t y = by; y < bottom; ++y) {
-      TColor32* row = bitmap.ScanLine(y);
-      const TColor32* top = bitmap.ScanLine(by);  // the same row while y == by
-      for (int32_t bx = 0; bx < w; bx += size) {
+  const int64_t w = bitmap.Width(), h = bitmap.Height();
+  for (int64_t by = 0; by < h; by += size) {
+    const int64_t bottom = std::min(by + size, h);
+    for (int64_t y = by; y < bottom; ++y) {
+      TColor32* row = bitmap.ScanLine(int32_t(y));
+      const TColor32* top = bitmap.ScanLine(int32_t(by));  // the same row while y == by
+      for (int64_t bx = 0; bx < w; bx += size) {
         const TColor32 c = top[bx] | 0xFF000000u;
-        const int32_t right = int32_t(std::min<int64_t>(int64_t(bx) + size, w));
-        std::fill(row + bx, row + right, c);
+        std::fill(row + bx, row + std::min(bx + size, w), c);
       }
     }
   }
