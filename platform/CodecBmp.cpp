@@ -54,8 +54,8 @@ bool ReadHeader(const QByteArray& data, THeader& h, TLoadResult& result) {
   uint32_t masks[4] = {};
   if (headerSize == 12) {
     h.Core = true;
-    h.Width = r.U16();
-    h.Height = int16_t(r.U16());
+    h.Width = r.U16();  // unsigned in the core header: core files are always bottom-up
+    h.Height = r.U16();
     r.U16();
     h.Bpp = r.U16();
   } else if (headerSize >= 40 && headerSize <= 1024) {

@@ -223,12 +223,10 @@ bool WriteEncoded(const QString& fileName, QString* error, const std::function<b
 
 bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOptions& options, QString* error) {
   const QString ext = LowerExt(fileName);
+  static const QStringList kWritable = {".jpg", ".jpeg", ".png", ".bmp", ".gif", ".tif",
+                                        ".tiff", ".pcx", ".wbmp", ".pdf"};
   const TPictureFormat format = FormatByExtension(ext);
-  const bool writable = format == TPictureFormat::Jpeg || format == TPictureFormat::Png ||
-                        format == TPictureFormat::Bmp || format == TPictureFormat::Gif ||
-                        format == TPictureFormat::Tiff || format == TPictureFormat::Pcx ||
-                        format == TPictureFormat::Wbmp || format == TPictureFormat::Pdf;
-  if (!writable) {
+  if (!kWritable.contains(ext)) {
     if (error) *error = QStringLiteral("Pictures cannot be saved with the extension \"%1\".").arg(ext);
     return false;
   }
