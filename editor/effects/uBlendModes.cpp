@@ -54,7 +54,17 @@ bool BlendByName(const TBitmap32& src, TBitmap32& dst, const QString& modeName) 
   dst.MasterAlpha = 255;
   dst.DrawMode = TDrawMode::dmBlend;
   const TBlendMode mode = ModeOfName(modeName);
-  if (mode != TBlendMode::None && !src.Empty()) {
+  if (mode == TBlendMode::Average && !src.Empty()) {
+    // The soft glow's mode, four channels per word: (d + s) shr 1 is the sum of both
+    // halves plus the carry of their low bits.
+    const size_t n = size_t(src.Width()) * size_t(src.Height());
+    const TColor32* ps = src.Bits();
+    TColor32* pd = dst.Bits();
+    for (size_t i = 0; i < n; ++i) {
+      const TColor32 s = ps[i], d = pd[i];
+      pd[i] = 0xFF000000u | ((((d & 0xFEFEFEu) >> 1) + ((s & 0xFEFEFEu) >> 1) + (d & s & 0x010101u)) & 0xFFFFFFu);
+    }
+  } else if (mode != TBlendMode::None && !src.Empty()) {
     // Every channel pair maps through one table built for the mode.
     std::vector<uint8_t> table(256 * 256);
     for (int d = 0; d < 256; ++d)

@@ -32,6 +32,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlendCases, ::testing::Values(
     BlendCase{"AvErAgE", Color32(150, 255, 25)},
     BlendCase{"Difference", Color32(100, 0, 50)}));
 
+TEST(BlendModes, AverageOfEveryChannelPair) {
+  // Pixel (d, s) carries d and s in every channel pairing: red (d, s), green (s, d),
+  // blue (d, 255 - s).
+  TBitmap32 src(256, 256), dst(256, 256);
+  for (int d = 0; d < 256; ++d)
+    for (int s = 0; s < 256; ++s) {
+      dst.SetPixel(s, d, Color32(uint8_t(d), uint8_t(s), uint8_t(d), 0));
+      src.SetPixel(s, d, Color32(uint8_t(s), uint8_t(d), uint8_t(255 - s), 0));
+    }
+  BlendByName(src, dst, "average");
+  for (int d = 0; d < 256; ++d)
+    for (int s = 0; s < 256; ++s)
+      ASSERT_EQ(dst.Pixel(s, d), Color32(uint8_t((d + s) / 2), uint8_t((d + s) / 2), uint8_t((d + 255 - s) / 2)))
+          << d << " " << s;
+}
+
 TEST(BlendModes, AnUnknownNameChangesNoPixelButSetsTheDrawing) {
   const TBitmap32 src = FromPixels(1, 1, {Color32(1, 2, 3)});
   TBitmap32 dst = FromPixels(1, 1, {Color32(4, 5, 6, 7)});
