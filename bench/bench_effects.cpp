@@ -12,6 +12,9 @@
 #include "uChannelMixer.h"
 #include "uColorAdjust.h"
 #include "uEmboss.h"
+#include "uGimpCurves.h"
+#include "uGradient.h"
+#include "uPhotoEffects.h"
 #include "uPixelEffects.h"
 
 namespace {
@@ -106,5 +109,48 @@ BENCHMARK_CAPTURE(Run, MixChannels, [](TBitmap32& b) {
   mixer.SetBlue(0.1f);
   MixChannels(mixer, b, b);
 })->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the effects menu, the curves and the gradient patterns
+namespace {
+
+void BM_MenuEffect(benchmark::State& state) {
+  const int tag = int(state.range(0));
+  Run(state, [tag](TBitmap32& b) { ApplyPhotoEffect(b, tag, 10); });
+  for (const TPhotoEffectItem& item : PhotoEffectMenu())
+    if (item.Tag == tag) state.SetLabel(item.Caption);
+}
+
+void BM_CurvesApply(benchmark::State& state) {
+  TGimpCurvesTool32 tool(Photo());
+  tool.FCurves.Points[0][8] = Point(128, 160);
+  RecalcCurveChannel(tool.FCurves, 0);
+  Run(state, [&tool](TBitmap32& b) { tool.ApplyToBitmap(b); });
+}
+
+void BM_Histogram(benchmark::State& state) {
+  TGimpHistogram32 histogram;
+  for (auto _ : state) {
+    histogram.Calculate(Photo());
+    histogram.Draw(0);
+  }
+}
+
+void BM_GradientPattern(benchmark::State& state) {
+  const int style = int(state.range(0));
+  TBitmap32 b;
+  for (auto _ : state) {
+    TGradient().PaintPattern(b, style, clNavy, clYellow);
+    benchmark::DoNotOptimize(b.Bits());
+  }
+}
+
+}  // namespace
+
+// Every tag of the effects menu, MedianFilter (12) and InkDabs (11) included; the puzzles
+// with 10 rows.
+BENCHMARK(BM_MenuEffect)->DenseRange(0, 21)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurvesApply)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Histogram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GradientPattern)->Arg(0)->Arg(9)->Arg(15)->Arg(22)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -164,10 +164,16 @@ void GrayTone(TBitmap32& bitmap) {
 }
 
 void BlueTone(TBitmap32& bitmap) {
-  MapPixels(bitmap, [](TColor32 c) {
-    const int64_t y = Round(0.289L * RedComponent(c)) + Round(0.586L * GreenComponent(c)) +
-                      Round(0.114L * BlueComponent(c));
-    const uint8_t v = uint8_t(std::clamp<int64_t>(y, 0, 255));
+  // Each weighted channel is rounded on its own, so three tables of 256 rounded products
+  // give the same sums as rounding per pixel.
+  int red[256], green[256], blue[256];
+  for (int i = 0; i < 256; ++i) {
+    red[i] = int(Round(0.289L * i));
+    green[i] = int(Round(0.586L * i));
+    blue[i] = int(Round(0.114L * i));
+  }
+  MapPixels(bitmap, [&](TColor32 c) {
+    const uint8_t v = uint8_t(Clamp255(red[RedComponent(c)] + green[GreenComponent(c)] + blue[BlueComponent(c)]));
     return Color32(v, v, 150);
   });
 }
