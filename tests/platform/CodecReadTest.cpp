@@ -679,20 +679,12 @@ TEST(CodecRead, JpegWarningsAreNotFatal) {
 }
 
 // ---- camera RAW: a small linear DNG written with libtiff, developed by the RAW reader.
+// With a preview, the first directory is a 16 x 12 green picture and the raw data sits
+// in its sub-directory, as cameras lay them out.
 
-void WriteLinearDng(const QString& path) {
-  TIFF* t = TIFFOpen(path.toLocal8Bit().constData(), "w");
-  ASSERT_NE(t, nullptr);
-  const int w = 64, h = 48;
+void PutDngTags(TIFF* t) {
   const uint8_t version[4] = {1, 4, 0, 0};
   const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, neutral[3] = {1, 1, 1};
-  TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
-  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
-  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 34892);  // linear raw
-  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(t, TIFFTAG_MAKE, "Zant");
   TIFFSetField(t, TIFFTAG_MODEL, "Test");
   TIFFSetField(t, TIFFTAG_DNGVERSION, version);
@@ -701,7 +693,34 @@ void WriteLinearDng(const QString& path) {
   TIFFSetField(t, TIFFTAG_COLORMATRIX1, 9, identity);
   TIFFSetField(t, TIFFTAG_CALIBRATIONILLUMINANT1, 21);
   TIFFSetField(t, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+}
+
+void PutImageTags(TIFF* t, int subFileType, int w, int h, int bits, int photometric) {
+  TIFFSetField(t, TIFFTAG_SUBFILETYPE, subFileType);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+}
+
+void WriteLinearDng(const QString& path, bool withPreview) {
+  TIFF* t = TIFFOpen(path.toLocal8Bit().constData(), "w");
+  ASSERT_NE(t, nullptr);
+  PutDngTags(t);
+  if (withPreview) {
+    toff_t subIfd[1] = {0};
+    TIFFSetField(t, TIFFTAG_SUBIFD, 1, subIfd);
+    PutImageTags(t, FILETYPE_REDUCEDIMAGE, 16, 12, 8, PHOTOMETRIC_RGB);
+    std::vector<uint8_t> green(16 * 3);
+    for (int x = 0; x < 16; ++x) green[size_t(x) * 3 + 1] = 200;
+    for (int y = 0; y < 12; ++y) TIFFWriteScanline(t, green.data(), uint32_t(y), 0);
+    TIFFWriteDirectory(t);
+  }
+  const int w = 64, h = 48;
+  PutImageTags(t, 0, w, h, 16, 34892);  // linear raw
   std::vector<uint16_t> row(size_t(w) * 3);
   for (int x = 0; x < w; ++x) {  // red left half, blue right half
     row[size_t(x) * 3] = x < w / 2 ? 50000 : 2000;
@@ -712,26 +731,53 @@ void WriteLinearDng(const QString& path) {
   TIFFClose(t);
 }
 
-TEST(CodecRead, CameraRawIsDevelopedAndFallsBackWithoutPreview) {
-  const QString file = test::NewFolder() + "/photo.DNG";
-  WriteLinearDng(file);
-  for (bool thumbnail : {false, true}) {  // this file has no preview: the thumbnail request develops it
+void ExpectDeveloped(const TBitmap32& b) {
+  ASSERT_EQ(b.Width(), 64);
+  ASSERT_EQ(b.Height(), 48);
+  const TColor32 left = b.Pixel(5, 24), right = b.Pixel(58, 24);
+  EXPECT_GT(RedComponent(left), BlueComponent(left) + 100);
+  EXPECT_GT(BlueComponent(right), RedComponent(right) + 100);
+  EXPECT_EQ(AlphaComponent(left), 255);
+}
+
+void ExpectPreview(const TBitmap32& b) {
+  ASSERT_EQ(b.Width(), 16);
+  ASSERT_EQ(b.Height(), 12);
+  EXPECT_EQ(b.Pixel(3, 3), Color32(0, 200, 0));
+}
+
+TEST(CodecRead, CameraRawIsDevelopedOrItsPreviewTaken) {
+  const QString folder = test::NewFolder();
+  WriteLinearDng(folder + "/plain.DNG", false);
+  WriteLinearDng(folder + "/preview.dng", true);
+  struct TCase {
+    const char* File;
+    bool Thumbnail;
+    int MinWidth;
+    bool ExpectPreviewPicture;
+  };
+  const TCase cases[] = {
+      {"plain.DNG", false, 0, false}, {"plain.DNG", true, 0, false},  // no preview: developed
+      {"preview.dng", false, 0, false}, {"preview.dng", true, 0, true},
+      {"preview.dng", false, 10, true},   // the preview covers the minimum
+      {"preview.dng", false, 20, false},  // too small for it: developed
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + (c.Thumbnail ? " thumbnail" : "") + " min " + std::to_string(c.MinWidth));
     TLoadOptions options;
-    options.RawThumbnail = thumbnail;
+    options.RawThumbnail = c.Thumbnail;
+    options.MinWidth = c.MinWidth;
     TBitmap32 b;
-    const TLoadResult r = LoadPicture(file, b, options);
+    const TLoadResult r = LoadPicture(folder + "/" + c.File, b, options);
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
     EXPECT_EQ(r.Format, TPictureFormat::Raw);
-    ASSERT_EQ(b.Width(), 64);
-    ASSERT_EQ(b.Height(), 48);
     EXPECT_EQ(r.FullWidth, 64);
-    const TColor32 left = b.Pixel(5, 24), right = b.Pixel(58, 24);
-    EXPECT_GT(RedComponent(left), BlueComponent(left) + 100);
-    EXPECT_GT(BlueComponent(right), RedComponent(right) + 100);
-    EXPECT_EQ(AlphaComponent(left), 255);
+    EXPECT_EQ(r.FullHeight, 48);
+    if (c.ExpectPreviewPicture) ExpectPreview(b);
+    else ExpectDeveloped(b);
   }
   // The same bytes named as a TIFF are read as one, not as a camera file.
-  EXPECT_EQ(DetectPictureFormat(ReadAll(file).left(16), "photo.tif"), TPictureFormat::Tiff);
+  EXPECT_EQ(DetectPictureFormat(ReadAll(folder + "/plain.DNG").left(16), "photo.tif"), TPictureFormat::Tiff);
 }
 
 }  // namespace
