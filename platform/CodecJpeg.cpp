@@ -112,10 +112,11 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   const int d = ScaleDenominator(info.image_width, info.image_height, options);
   info.scale_num = 1;
   info.scale_denom = unsigned(d);
-  jpeg_calc_output_dimensions(&info);
+  // Progressive files are read whole here, so a truncated one fails before the bitmap
+  // is allocated.
+  jpeg_start_decompress(&info);
   bitmap.SetSize(int32_t(info.output_width), int32_t(info.output_height));
   if (cmyk) cmykRow.resize(size_t(info.output_width) * 4);
-  jpeg_start_decompress(&info);
   const bool inverted = info.saw_Adobe_marker;
   JSAMPROW rows[8];
   while (info.output_scanline < info.output_height) {
