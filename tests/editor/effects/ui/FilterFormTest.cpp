@@ -184,6 +184,45 @@ TEST(FilterPreview, FitsThePictureAndFollowsTheSlider) {
   EXPECT_EQ(form.Preview().Pixel(0, 0), Color32(10, 20, 30));
 }
 
+struct SliderCase {
+  int page;
+  const char* slider;
+  int value;
+  const char* label;
+  const char* preview;
+};
+class SliderPreview : public ::testing::TestWithParam<SliderCase> {};
+
+// Every page's sliders are wired to its own preview and value label.
+TEST_P(SliderPreview, MovingTheSliderChangesThePreview) {
+  const SliderCase& c = GetParam();
+  TFilterForm form;
+  form.ShowPage(uint8_t(c.page));
+  TBitmap32 source(60, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) source.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y * 6), uint8_t(128 + x - y)));
+  form.SetPreviewSource(source);
+  auto* view = form.findChild<TImgView32*>(QString::fromLatin1(c.preview));
+  ASSERT_EQ(view->Bitmap.Width(), form.Preview().Width());
+  Bar(form, c.slider)->setValue(c.value);
+  EXPECT_EQ(Label(form, c.label), QString::number(c.value));
+  int changed = 0;
+  for (int i = 0; i < form.Preview().Width() * form.Preview().Height(); ++i)
+    changed += view->Bitmap.Bits()[i] != form.Preview().Bits()[i];
+  EXPECT_GT(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SliderPreview,
+    ::testing::Values(SliderCase{0, "tbarBlue", 30, "lblBlueInfo", "imgRGB"},
+                      SliderCase{1, "tbarHue", 40, "lblHueInfo", "imgHSL"},
+                      SliderCase{2, "tbarYellow", 50, "lblYellowInfo", "imgCMYK"},
+                      SliderCase{3, "tbarGamma", 300, "lblGammaInfo", "imgCBG"},
+                      SliderCase{4, "tbarMosaic", 5, "lblMosaicInfo", "imgMosaic"},
+                      SliderCase{5, "tbarFilterEtc", 3, "lblFilterEtcInfo", "imgFilterETC"},
+                      SliderCase{7, "tbarBBoshasy", 100, "lblBBoshasyInfo", "imgBBoshasy"},
+                      SliderCase{8, "tbarAzimuth", 120, "lblAzimuth", "imgEmboss"}));
+
 TEST(FilterPreview, FiltersPageRunsTheKindsEffect) {
   TFilterForm form;
   form.ShowPage(5);
