@@ -1,56 +1,791 @@
 #include "frmEditor.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QSlider>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "Arith.h"
+#include "Dialogs.h"
+#include "HorizRuler.h"
+#include "ImageView.h"
+#include "Layers.h"
+#include "VertRuler.h"
+#include "frmMainUI.h"
+#include "frmSelect.h"
+#include "uGradient.h"
+#include "uPhotoLayer.h"
+#include "uUtil.h"
 
 namespace zant::editor {
 
 TEditorForm* EditorForm = nullptr;
 
+namespace {
+
+constexpr TColor32 kViewBackground = Color32(0xC5, 0xC5, 0xC5);
+constexpr int kVertRulerWidth = 25;
+
+const QString kNoPhotoText = QStringLiteral("먼저 바구니에서 사진을 선택해 주세요.");
+
+TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
+
+// Position of layer in list, -1 when it is not there.
+template <class T>
+int IndexIn(const std::vector<T*>& list, const TCustomLayer* layer) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == layer) return int(i);
+  return -1;
+}
+
+template <class T>
+void Renumber(std::vector<T*>& list) {
+  for (size_t i = 0; i < list.size(); ++i) list[i]->FIndex = int32_t(i);
+}
+
+// Exchanges the selected layer with its neighbour in its own list; false when it is not
+// in this list or already at that end.
+template <class T>
+bool MoveWithin(std::vector<T*>& list, const TCustomLayer* layer, int delta) {
+  const int at = IndexIn(list, layer);
+  if (at < 0) return false;
+  const int to = at + delta;
+  if (to < 0 || to >= int(list.size())) return true;
+  std::swap(list[size_t(at)], list[size_t(to)]);
+  return true;
+}
+
+// Frees every layer of a list, the last first.
+template <class T>
+void FreeAll(std::vector<T*>& list) {
+  while (!list.empty()) {
+    T* layer = list.back();
+    list.pop_back();
+    if (!layer->Bitmap.Empty()) layer->Bitmap.Delete();
+    delete layer;
+  }
+}
+
+template <class T>
+bool Erase(std::vector<T*>& list, TCustomLayer* layer) {
+  const int at = IndexIn(list, layer);
+  if (at < 0) return false;
+  list.erase(list.begin() + at);
+  Renumber(list);
+  return true;
+}
+
+QAction* NewAction(QObject* owner, const char* name, const QString& caption, const QString& hint = {}) {
+  auto* action = new QAction(caption, owner);
+  action->setObjectName(QString::fromLatin1(name));
+  if (!hint.isEmpty()) action->setToolTip(hint);
+  return action;
+}
+
+QToolButton* NewButton(QWidget* parent, QAction* action, const char* name = nullptr) {
+  auto* button = new QToolButton(parent);
+  button->setDefaultAction(action);
+  if (name) button->setObjectName(QString::fromLatin1(name));
+  return button;
+}
+
+}  // namespace
+
 TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   setObjectName("EditorForm");
-  imgEditorView = new QWidget(this);
-  imgEditorView->setObjectName("imgEditorView");
-  imgEditorView->setAutoFillBackground(true);
-  QPalette pal = imgEditorView->palette();
-  pal.setColor(QPalette::Window, QColor(0xC5, 0xC5, 0xC5));
-  imgEditorView->setPalette(pal);
+  CreateActions();
+  CreateControls();
 
-  tbarViewSize = new QSlider(Qt::Horizontal, this);
+  // The document's fixed layers: the border at the bottom of the collection, the
+  // painter's two layers on top of everything the user places.
+  TLayerCollection& layers = imgEditorView->Layers;
+  FContentLayer = new TBitmapLayer(&layers);
+  FContentLayer->SetScaled(true);
+  FContentLayer->SetMouseEvents(false);
+  FPainterLayer = new TBitmapLayer(&layers);
+  FPainterLayer->SetScaled(true);
+  FPainterLayer->SetMouseEvents(false);
+  FPainterLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
+  FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
+  FShapeLayer = new TBitmapLayer(&layers);
+  FShapeLayer->SetScaled(true);
+  FShapeLayer->SetMouseEvents(false);
+  FShapeLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
+  FShapeLayer->Bitmap.OuterColor = kPainterKeyColor;
+  FShapeLayer->SetVisible(false);
+}
+
+TEditorForm::~TEditorForm() {
+  // Every layer belongs to the view's collection, which frees them with the view.
+  FSelectedLayer = nullptr;
+  FRubberBand = nullptr;
+}
+
+void TEditorForm::CreateActions() {
+  actFlip = NewAction(this, "actFlip", QStringLiteral("좌우변환"), QStringLiteral("좌우변환"));
+  actFlop = NewAction(this, "actFlop", QStringLiteral("상하변환"), QStringLiteral("상하변환"));
+  actRotateLeft90 = NewAction(this, "actRotateLeft90", QStringLiteral("-90"), QStringLiteral("시계 반대방향 90' 회전"));
+  actRotateLeft5 = NewAction(this, "actRotateLeft5", QStringLiteral("-5"), QStringLiteral("시계 반대방향 5' 회전"));
+  actRotateRight5 = NewAction(this, "actRotateRight5", QStringLiteral("+5"), QStringLiteral("시계 방향 5' 회전"));
+  actRotateRight90 = NewAction(this, "actRotateRight90", QStringLiteral("+90"), QStringLiteral("시계 방향 90' 회전"));
+  actReturnOriginal = NewAction(this, "actReturnOriginal", QStringLiteral("원본"), QStringLiteral("원본으로"));
+  actTextExif = NewAction(this, "actTextExif", QStringLiteral("EXIF"), QStringLiteral("EXIF 문자입력"));
+  actAddPhoto = NewAction(this, "actAddPhoto", QStringLiteral("사진추가"), QStringLiteral("현재 편집화면에 새 사진 추가"));
+  actZoomIn = NewAction(this, "actZoomIn", QStringLiteral("+"), QStringLiteral("화면확대"));
+  actZoomActual = NewAction(this, "actZoomActual", QStringLiteral("1:1"), QStringLiteral("1:1 보기"));
+  actZoomOut = NewAction(this, "actZoomOut", QStringLiteral("-"), QStringLiteral("화면축소"));
+  actZoomAuto = NewAction(this, "actZoomAuto", QStringLiteral("맞춤"), QStringLiteral("화면에 맞춤"));
+  actDelSelect = NewAction(this, "actDelSelect", QStringLiteral("삭제"), QStringLiteral("선택한 객체 삭제"));
+  actDelAll = NewAction(this, "actDelAll", QStringLiteral("모두 삭제"));
+  actDeAlllImageLayer = NewAction(this, "actDeAlllImageLayer", QStringLiteral("모든사진 삭제"));
+  actDelAllIconLayer = NewAction(this, "actDelAllIconLayer", QStringLiteral("모든아이콘 삭제"), QStringLiteral("모든장식 삭제"));
+  actDelAllTextLayer = NewAction(this, "actDelAllTextLayer", QStringLiteral("모든문자 삭제"));
+  actDelAllBalloonLayer = NewAction(this, "actDelAllBalloonLayer", QStringLiteral("모든말풍선 삭제"));
+  actDelCalendar = NewAction(this, "actDelCalendar", QStringLiteral("모든달력 삭제"));
+  actDelContent = NewAction(this, "actDelContent", QStringLiteral("액자/보더 삭제"));
+  actDelMenu = NewAction(this, "actDelMenu", QString());
+
+  connect(actDelSelect, &QAction::triggered, this, [this] { actDelSelectExecute(); });
+  connect(actDelAll, &QAction::triggered, this, [this] { actDelAllExecute(); });
+  connect(actDeAlllImageLayer, &QAction::triggered, this, [this] { actDeAlllImageLayerExecute(); });
+  connect(actDelAllIconLayer, &QAction::triggered, this, [this] { actDelAllIconLayerExecute(); });
+  connect(actDelAllTextLayer, &QAction::triggered, this, [this] { actDelAllTextLayerExecute(); });
+  connect(actDelAllBalloonLayer, &QAction::triggered, this, [this] { actDelAllBalloonLayerExecute(); });
+  connect(actDelCalendar, &QAction::triggered, this, [this] { actDelCalendarExecute(); });
+  connect(actDelContent, &QAction::triggered, this, [this] { actDelContentExecute(); });
+  connect(actAddPhoto, &QAction::triggered, this, [this] { actAddPhotoExecute(); });
+  connect(actZoomIn, &QAction::triggered, this, [this] {
+    if (imgEditorView->Scale() < 5) imgEditorView->SetScale(imgEditorView->Scale() + 0.1);
+    UpdateZoomLabel();
+    UpdateRulers();
+  });
+  connect(actZoomOut, &QAction::triggered, this, [this] {
+    if (imgEditorView->Scale() > 0.02) imgEditorView->SetScale(imgEditorView->Scale() - 0.05);
+    UpdateZoomLabel();
+    UpdateRulers();
+  });
+  connect(actZoomActual, &QAction::triggered, this, [this] {
+    imgEditorView->SetScale(1);
+    UpdateZoomLabel();
+    UpdateRulers();
+  });
+}
+
+void TEditorForm::CreateControls() {
+  // Top panel: the layer commands on the left, transparency and zoom on the right.
+  pnlEditBottom = new QFrame(this);
+  pnlEditBottom->setObjectName("pnlEditBottom");
+  auto* tools = new QHBoxLayout(pnlEditBottom);
+  tools->setContentsMargins(2, 2, 2, 2);
+  tools->setSpacing(2);
+  for (QAction* action : {actFlip, actFlop, actRotateLeft90, actRotateLeft5, actRotateRight5, actRotateRight90})
+    tools->addWidget(NewButton(pnlEditBottom, action));
+  rbtnSelectSize = new QCheckBox(QStringLiteral("고정비율"), pnlEditBottom);
+  rbtnSelectSize->setObjectName("rbtnSelectSize");
+  rbtnSelectSize->setChecked(true);
+  rbtnSelectSize->setToolTip(QStringLiteral("사진크기 조정시 비율고정 또는 자유조정 선택"));
+  tools->addWidget(rbtnSelectSize);
+  rbtnBackLock = new QCheckBox(QStringLiteral("배경잠금"), pnlEditBottom);
+  rbtnBackLock->setObjectName("rbtnBackLock");
+  rbtnBackLock->setChecked(true);
+  rbtnBackLock->setToolTip(
+      QStringLiteral("배경잠금 - 배경잠금이 선택되면 사진 90도 회전시 배경은 회전되지 않습니다."));
+  tools->addWidget(rbtnBackLock);
+  btnDel = NewButton(pnlEditBottom, actDelSelect, "btnDel");
+  tools->addWidget(btnDel);
+  tools->addWidget(NewButton(pnlEditBottom, actReturnOriginal));
+  tools->addWidget(NewButton(pnlEditBottom, actTextExif));
+  tools->addWidget(NewButton(pnlEditBottom, actAddPhoto));
+  btnUpLayer = new QToolButton(pnlEditBottom);
+  btnUpLayer->setObjectName("btnUpLayer");
+  btnUpLayer->setArrowType(Qt::UpArrow);
+  btnUpLayer->setToolTip(QStringLiteral("한단계 위로"));
+  connect(btnUpLayer, &QToolButton::clicked, this, [this] { MoveLayerUp(); });
+  tools->addWidget(btnUpLayer);
+  btnDownLayer = new QToolButton(pnlEditBottom);
+  btnDownLayer->setObjectName("btnDownLayer");
+  btnDownLayer->setArrowType(Qt::DownArrow);
+  btnDownLayer->setToolTip(QStringLiteral("한단계 아래로"));
+  connect(btnDownLayer, &QToolButton::clicked, this, [this] { MoveLayerDown(); });
+  tools->addWidget(btnDownLayer);
+  tools->addStretch(1);
+  lblMasterAlphaInfo = new QLabel(QStringLiteral("투명"), pnlEditBottom);
+  lblMasterAlphaInfo->setObjectName("lblMasterAlphaInfo");
+  tools->addWidget(lblMasterAlphaInfo);
+  tbarMasterAlpha = new QSlider(Qt::Horizontal, pnlEditBottom);
+  tbarMasterAlpha->setObjectName("tbarMasterAlpha");
+  tbarMasterAlpha->setRange(0, 255);
+  tbarMasterAlpha->setValue(255);
+  tbarMasterAlpha->setFixedWidth(100);
+  tbarMasterAlpha->setToolTip(QStringLiteral("투명도 조정 : 이미지편집시에는 초기화 됩니다."));
+  tools->addWidget(tbarMasterAlpha);
+  for (QAction* action : {actZoomIn, actZoomActual, actZoomOut, actZoomAuto})
+    tools->addWidget(NewButton(pnlEditBottom, action));
+  tbarViewSize = new QSlider(Qt::Horizontal, pnlEditBottom);
   tbarViewSize->setObjectName("tbarViewSize");
   tbarViewSize->setRange(2, 500);
   tbarViewSize->setValue(100);
+  tbarViewSize->setFixedWidth(120);
+  tbarViewSize->setToolTip(QStringLiteral("화면크기 조정"));
+  connect(tbarViewSize, &QSlider::valueChanged, this, [this](int value) { tbarViewSizeChange(value); });
+  tools->addWidget(tbarViewSize);
+  lblViewInfo = new QLabel(QStringLiteral("100%"), pnlEditBottom);
+  lblViewInfo->setObjectName("lblViewInfo");
+  lblViewInfo->setMinimumWidth(40);
+  tools->addWidget(lblViewInfo);
 
-  actReturnOriginal = new QAction(this);
-  actReturnOriginal->setObjectName("actReturnOriginal");
-  actDelAll = new QAction(this);
-  actDelAll->setObjectName("actDelAll");
-  actDelSelect = new QAction(this);
-  actDelSelect->setObjectName("actDelSelect");
+  // Below: the rulers along the top and left of the canvas view.
+  pnlEditMainBack = new QFrame(this);
+  pnlEditMainBack->setObjectName("pnlEditMainBack");
+  auto* grid = new QGridLayout(pnlEditMainBack);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+
+  TFont rulerFont;
+  rulerFont.Name = QStringLiteral("Tahoma");
+  rulerFont.Size = -9;
+  HorzRuler = new THorizRuler(pnlEditMainBack);
+  HorzRuler->setObjectName("HorzRuler");
+  HorzRuler->setFixedHeight(22);
+  HorzRuler->SetRulerFont(rulerFont);
+  HorzRuler->SetScalaFactor(5);
+  HorzRuler->SetScalaTextIncrement(50.0);
+  HorzRuler->SetScalaFontSize(6);
+  HorzRuler->SetScalaEdgePos(TPlace::plBottom);
+  HorzRuler->SetColor(clWhite);
+  HorzRuler->SetResolution(300);
+  VertRuler = new TVertRuler(pnlEditMainBack);
+  VertRuler->setObjectName("VertRuler");
+  VertRuler->setFixedWidth(kVertRulerWidth);
+  VertRuler->SetRulerFont(rulerFont);
+  VertRuler->SetScalaFactor(5);
+  VertRuler->SetScalaTextIncrement(50.0);
+  VertRuler->SetScalaFontSize(6);
+  VertRuler->SetScalaEdgePos(TPlaceVert::plRight);
+  VertRuler->SetScalaColor(8421440);
+  VertRuler->SetColor(clWhite);
+  VertRuler->SetResolution(300);
+
+  popRuler = new QMenu(this);
+  popRuler->setObjectName("popRuler");
+  auto* units = new QActionGroup(popRuler);
+  actRulerCm = popRuler->addAction(QStringLiteral("센치미터 (cm)"));
+  actRulerMm = popRuler->addAction(QStringLiteral("밀리미터 (mm)"));
+  actRulerPx = popRuler->addAction(QStringLiteral("픽셀 (px)"));
+  for (QAction* unit : {actRulerCm, actRulerMm, actRulerPx}) {
+    unit->setCheckable(true);
+    units->addAction(unit);
+    connect(unit, &QAction::triggered, this, [this] { UpdateRulers(); });
+  }
+  actRulerPx->setChecked(true);
+  for (QWidget* ruler : {static_cast<QWidget*>(HorzRuler), static_cast<QWidget*>(VertRuler)}) {
+    ruler->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ruler, &QWidget::customContextMenuRequested, this,
+            [this, ruler](const QPoint& at) { popRuler->popup(ruler->mapToGlobal(at)); });
+  }
+
+  imgEditorView = new TImgView32(pnlEditMainBack);
+  imgEditorView->setObjectName("imgEditorView");
+  imgEditorView->SetColor(kViewBackground);
+  imgEditorView->OnScaleChange = [this] { UpdateRulers(); };
+  imgEditorView->OnScroll = [this] { UpdateRulers(); };
+
+  popEditMenu = new QMenu(this);
+  popEditMenu->setObjectName("popEditMenu");
+  popEditMenu->addAction(actDelContent);
+  popEditMenu->addSeparator();
+  popEditMenu->addAction(actDelAllTextLayer);
+  popEditMenu->addAction(actDelAllBalloonLayer);
+  popEditMenu->addAction(actDelAllIconLayer);
+  popEditMenu->addAction(actDelCalendar);
+  imgEditorView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(imgEditorView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { popEditMenu->popup(imgEditorView->mapToGlobal(at)); });
+
+  grid->addWidget(HorzRuler, 0, 0, 1, 2);
+  grid->addWidget(VertRuler, 1, 0);
+  grid->addWidget(imgEditorView, 1, 1);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(1, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(imgEditorView, 1);
-  layout->addWidget(tbarViewSize);
+  layout->setSpacing(0);
+  layout->addWidget(pnlEditBottom);
+  layout->addWidget(pnlEditMainBack, 1);
+
+  Timer = new QTimer(this);
+  Timer->setObjectName("Timer");
+  Timer->setInterval(5000);
+  Timer->start();
 }
 
-TEditorForm::~TEditorForm() = default;
+// ---------------------------------------------------------------- queries
 
-bool TEditorForm::HasCanvas() const { return false; }
+bool TEditorForm::HasCanvas() const { return !imgEditorView->Bitmap.Empty(); }
+
+bool TEditorForm::HasContent() const { return FContentLayer && !FContentLayer->Bitmap.Empty(); }
+
+bool TEditorForm::IsImageLayerSelected() const { return SelectedImageLayer() != nullptr; }
+bool TEditorForm::IsIconLayerSelected() const { return SelectedIconLayer() != nullptr; }
+bool TEditorForm::IsTextLayerSelected() const { return dynamic_cast<TTextLayer*>(FSelectedLayer) != nullptr; }
+bool TEditorForm::IsBalloonLayerSelected() const { return dynamic_cast<TBalloonLayer*>(FSelectedLayer) != nullptr; }
+bool TEditorForm::IsCalendarLayerSelected() const {
+  return dynamic_cast<TCalendarLayer*>(FSelectedLayer) != nullptr;
+}
+
+TImageLayer* TEditorForm::SelectedImageLayer() const { return dynamic_cast<TImageLayer*>(FSelectedLayer); }
+TIconLayer* TEditorForm::SelectedIconLayer() const { return dynamic_cast<TIconLayer*>(FSelectedLayer); }
+
+TBitmap32* TEditorForm::SelectedLayerBitmap() const {
+  if (TImageLayer* photo = SelectedImageLayer()) return &photo->FOriginal;
+  if (TIconLayer* icon = SelectedIconLayer()) return &icon->FOriginal;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- selection and modes
+
+void TEditorForm::SelectLayer(TPositionedLayer* layer) {
+  if (layer == FSelectedLayer) return;
+  if (FRubberBand) {
+    FRubberBand->SetChildLayer(nullptr);
+    FRubberBand->SetLayerOptions(FRubberBand->LayerOptions() & ~(LOB_VISIBLE | LOB_MOUSE_EVENTS));
+    Repaint();
+  }
+  FSelectedLayer = layer;
+  if (!layer) return;
+
+  delete FRubberBand;
+  FRubberBand = new TRubberbandLayer(&imgEditorView->Layers);
+  FRubberBand->MinWidth = 10;
+  FRubberBand->MinHeight = 10;
+  FRubberBand->SetChildLayer(layer);
+  FRubberBand->SetLayerOptions(FRubberBand->LayerOptions() | LOB_VISIBLE | LOB_MOUSE_EVENTS);
+  if (dynamic_cast<TCalendarLayer*>(layer)) {
+    // A calendar is drawn at its rendered size: it can be moved, not resized.
+    FRubberBand->SetMouseEvents(false);
+    FRubberBand->HandleSize = 1;
+    FRubberBand->OnResizing = [](TRubberbandLayer*, const TFloatRect& old, TFloatRect& next, TDragState, TShiftState) {
+      const double w = double(Round(old.Right - old.Left)), h = double(Round(old.Bottom - old.Top));
+      next.Left = double(Round(next.Left));
+      next.Top = double(Round(next.Top));
+      next.Right = next.Left + w;
+      next.Bottom = next.Top + h;
+    };
+  } else {
+    FRubberBand->HandleSize = 5;
+    if (dynamic_cast<TImageLayer*>(layer) && rbtnSelectSize->isChecked()) {
+      FRubberBand->OnResizing = [](TRubberbandLayer*, const TFloatRect& old, TFloatRect& next, TDragState state,
+                                   TShiftState) {
+        // Keeps the photo's proportions: the dragged side leads, the other follows.
+        const double ow = old.Right - old.Left, oh = old.Bottom - old.Top;
+        if (ow <= 0 || oh <= 0) return;
+        const double ratio = ow / oh;
+        const double w = next.Right - next.Left, h = next.Bottom - next.Top;
+        const bool heightLeads = state == TDragState::dsSizeT || state == TDragState::dsSizeB;
+        const double nw = heightLeads ? h * ratio : w, nh = heightLeads ? h : w / ratio;
+        const bool fromLeft = state == TDragState::dsSizeL || state == TDragState::dsSizeTL ||
+                              state == TDragState::dsSizeBL;
+        const bool fromTop = state == TDragState::dsSizeT || state == TDragState::dsSizeTL ||
+                             state == TDragState::dsSizeTR;
+        if (fromLeft) next.Left = next.Right - nw; else next.Right = next.Left + nw;
+        if (fromTop) next.Top = next.Bottom - nh; else next.Bottom = next.Top + nh;
+      };
+    }
+  }
+  Repaint();
+}
+
+void TEditorForm::SetEditMode(int mode) {
+  if (mode < 0 || mode > 5 || mode == FEditMode) return;
+  if (mode == 0) {
+    if (FEditMode >= 1 && FEditMode <= 4) {
+      if (!FSelectedLayer) return;  // the selection view stays until a layer is chosen
+      if (SelectForm) SelectForm->hide();
+      show();
+    }
+    FEditMode = 0;
+    return;
+  }
+  if (mode <= 4) {
+    if (!FSelectedLayer) return;
+    tbarMasterAlpha->setValue(255);
+    if (SelectForm) SelectForm->show();
+    hide();
+    FEditMode = uint8_t(mode);
+    return;
+  }
+  if (SelectForm) SelectForm->hide();
+  show();
+  SelectLayer(nullptr);
+  FEditMode = 5;
+}
+
+void TEditorForm::RestackLayers() {
+  int next = 0;
+  auto place = [&next](TCustomLayer* layer) { layer->SetIndex(next++); };
+  for (size_t i = 0; i < FImageLayers.size(); ++i) { FImageLayers[i]->FIndex = int32_t(i); place(FImageLayers[i]); }
+  place(FContentLayer);
+  for (size_t i = 0; i < FCalendarLayers.size(); ++i) { FCalendarLayers[i]->FIndex = int32_t(i); place(FCalendarLayers[i]); }
+  for (size_t i = 0; i < FIconLayers.size(); ++i) { FIconLayers[i]->FIndex = int32_t(i); place(FIconLayers[i]); }
+  for (size_t i = 0; i < FTextLayers.size(); ++i) { FTextLayers[i]->FIndex = int32_t(i); place(FTextLayers[i]); }
+  for (size_t i = 0; i < FBalloonLayers.size(); ++i) { FBalloonLayers[i]->FIndex = int32_t(i); place(FBalloonLayers[i]); }
+  place(FPainterLayer);
+  place(FShapeLayer);
+  // Whatever is not in a list (the rubber band) has been pushed above all of these.
+}
+
+// ---------------------------------------------------------------- canvas
+
+void TEditorForm::ResizeCanvas(int width, int height, TColor32 colour) {
+  TBitmap32& canvas = imgEditorView->Bitmap;
+  canvas.Delete();
+  canvas.SetSize(width, height);
+  canvas.Clear(colour);
+  FCanvasColor = colour;
+  const TFloatRect whole{0, 0, double(width), double(height)};
+  FContentLayer->SetLocation(whole);
+  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
+    layer->Bitmap.SetSize(width, height);
+    layer->Bitmap.OuterColor = kPainterKeyColor;
+    layer->Bitmap.Clear(kPainterKeyColor);
+    layer->Bitmap.DrawMode = TDrawMode::dmTransparent;
+    layer->SetLocation(whole);
+  }
+  FShapeLayer->SetVisible(false);
+  imgEditorView->Changed();
+}
+
+void TEditorForm::PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor) {
+  if (style < 0 || style >= kGradientStyleCount || bitmap.Empty()) return;
+  TBitmap32 pattern;
+  TGradient().PaintPattern(pattern, style, endColor, startColor);
+  if (pattern.Empty()) return;
+  pattern.DrawMode = TDrawMode::dmOpaque;
+  pattern.DrawTo(bitmap, bitmap.BoundsRect());
+}
+
+// ---------------------------------------------------------------- adding and flattening
+
+bool TEditorForm::AddPhotoLayer(const QString& fileName) {
+  if (!HasCanvas()) return false;
+  if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+    Say(QStringLiteral("사진 파일을 찾을 수 없습니다.\n") + fileName, int(TMsgIcon::Error));
+    return false;
+  }
+  // The picture is read before the layer joins the document: a file that cannot be read
+  // leaves no empty layer behind.
+  auto* layer = new TImageLayer(&imgEditorView->Layers);
+  layer->Cropped = true;
+  layer->SetScaled(true);
+  layer->FOriginalFile = fileName;
+  QString failure;
+  try {
+    layer->LoadFromFile(fileName);
+    layer->FAlpha = 255;
+    layer->ApplyEdits();
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  if (layer->GetPictureWidth() <= 0 || layer->GetPictureHeight() <= 0) {
+    delete layer;
+    QString text = QStringLiteral("사진을 읽을 수 없습니다. 사진 파일이 아니거나 손상된 파일입니다.\n") + fileName;
+    if (!failure.isEmpty()) text += QStringLiteral("\n") + failure;
+    Say(text, int(TMsgIcon::Error));
+    RestackLayers();
+    return false;
+  }
+  layer->FIndex = int32_t(FImageLayers.size());
+  FImageLayers.push_back(layer);
+
+  const TBitmap32& canvas = imgEditorView->Bitmap;
+  TRect r{0, 0, layer->GetPictureWidth(), layer->GetPictureHeight()};
+  if (r.Right >= canvas.Width() || r.Bottom >= canvas.Height()) ScaleRectToFit(r, canvas.Width(), canvas.Height());
+  CenterRectIn(r, canvas.BoundsRect());
+  layer->SetLocation(ToFloatRect(r));
+  SelectLayer(layer);
+  RestackLayers();
+  return true;
+}
+
+void TEditorForm::actAddPhotoExecute() {
+  if (!HasCanvas()) {
+    Say(kNoPhotoText, int(TMsgIcon::Error));
+    return;
+  }
+  const QStringList files =
+      Dialogs().OpenFiles(this, QStringLiteral("사진추가"), QString(),
+                          QStringLiteral("모든사진 (Images.*) (*.jpg *.bmp *.jpeg *.gif *.tif *.pcx *.png *.wbmp)"), false);
+  if (!files.isEmpty()) AddPhotoLayer(files.first());
+}
+
+bool TEditorForm::FlattenTo(TBitmap32& bitmap) {
+  if (!HasCanvas()) return false;
+  try {
+    if (!bitmap.Empty()) bitmap.Delete();
+    // The view leaves the rubber band out of this painting, so the selection can stay.
+    const TBitmap32& canvas = imgEditorView->Bitmap;
+    if (!bitmap.SetSize(canvas.Width(), canvas.Height())) return false;
+    bitmap.Clear(clBlack32);
+    imgEditorView->PaintTo(bitmap, bitmap.BoundsRect());
+    return !bitmap.Empty();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext) {
+  if (!HasCanvas()) return false;
+  TBitmap32 flat;
+  if (!FlattenTo(flat)) return false;
+  try {
+    return SaveBitmap32ByExt(flat, fileName, ext);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------- deleting
+
+void TEditorForm::RemoveLayer(TPositionedLayer* layer) {
+  if (!layer) return;
+  if (layer == FSelectedLayer) SelectLayer(nullptr);
+  if (Erase(FImageLayers, layer) || Erase(FIconLayers, layer) || Erase(FTextLayers, layer) ||
+      Erase(FBalloonLayers, layer) || Erase(FCalendarLayers, layer)) {
+    if (auto* bitmapLayer = dynamic_cast<TBitmapLayer*>(layer); bitmapLayer && !bitmapLayer->Bitmap.Empty())
+      bitmapLayer->Bitmap.Delete();
+    delete layer;
+  }
+}
+
+void TEditorForm::DeleteImageLayers() {
+  if (IndexIn(FImageLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
+  FreeAll(FImageLayers);
+  SelectLayer(nullptr);
+}
+
+void TEditorForm::DeleteIconLayers() {
+  if (IndexIn(FIconLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
+  FreeAll(FIconLayers);
+  SelectLayer(nullptr);
+}
+
+void TEditorForm::DeleteTextLayers() {
+  if (IndexIn(FTextLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
+  FreeAll(FTextLayers);
+  SelectLayer(nullptr);
+}
+
+void TEditorForm::DeleteBalloonLayers() {
+  if (IndexIn(FBalloonLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
+  FreeAll(FBalloonLayers);
+  SelectLayer(nullptr);
+}
+
+void TEditorForm::DeleteCalendarLayers() {
+  if (IndexIn(FCalendarLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
+  FreeAll(FCalendarLayers);
+  SelectLayer(nullptr);
+}
+
+void TEditorForm::ClearContentLayer() {
+  if (!FContentLayer->Bitmap.Empty()) FContentLayer->Bitmap.Delete();
+  FContentLayer->Changed();
+}
+
+void TEditorForm::ClearCanvas() {
+  if (!imgEditorView->Bitmap.Empty()) {
+    imgEditorView->Bitmap.Delete();
+    imgEditorView->Changed();
+  }
+}
+
+void TEditorForm::ClearAllLayers() {
+  DeleteImageLayers();
+  DeleteIconLayers();
+  DeleteTextLayers();
+  DeleteBalloonLayers();
+  DeleteCalendarLayers();
+  ClearContentLayer();
+  ClearCanvas();
+}
+
+bool TEditorForm::Confirm(const QString& question) {
+  return ShowMessage(this, ProgramTitle(), question, TMsgButtons::YesNo, TMsgIcon::Question) != idNo;
+}
+
+void TEditorForm::Say(const QString& text, int icon) {
+  ShowMessage(this, ProgramTitle(), text, TMsgButtons::OK, TMsgIcon(icon));
+}
+
+void TEditorForm::actDelAllExecute() {
+  if (!HasCanvas()) return;
+  if (!Confirm(QStringLiteral("삭제하시겠습니까?"))) return;
+  ClearAllLayers();
+  Repaint();
+}
+
+void TEditorForm::actDeAlllImageLayerExecute() {
+  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
+  DeleteImageLayers();
+  Repaint();
+}
+
+void TEditorForm::actDelAllIconLayerExecute() {
+  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
+  DeleteIconLayers();
+  Repaint();
+}
+
+void TEditorForm::actDelAllTextLayerExecute() {
+  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
+  DeleteTextLayers();
+  Repaint();
+}
+
+void TEditorForm::actDelAllBalloonLayerExecute() {
+  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
+  DeleteBalloonLayers();
+  Repaint();
+}
+
+void TEditorForm::actDelCalendarExecute() {
+  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
+  DeleteCalendarLayers();
+  Repaint();
+}
+
+void TEditorForm::actDelContentExecute() {
+  ClearContentLayer();
+  Repaint();
+}
+
+void TEditorForm::actDelSelectExecute() {
+  if (!HasCanvas()) return;
+  QString prefix;
+  if (!FSelectedLayer) {
+    if (!HasContent()) {
+      Say(QStringLiteral("삭제할 객체를 선택해 주십시오"), int(TMsgIcon::Information));
+      return;
+    }
+    prefix = QStringLiteral("보더 또는 액자를 ");
+  }
+  if (!Confirm(prefix + QStringLiteral("삭제하시겠습니까?"))) return;
+  if (TImageLayer* photo = SelectedImageLayer()) {
+    photo->ResetEdits();  // its working copy and cut-out go with it
+    RemoveLayer(photo);
+    Repaint();
+    return;
+  }
+  if (!FSelectedLayer)
+    ClearContentLayer();
+  else
+    RemoveLayer(FSelectedLayer);
+  Repaint();
+  RestackLayers();
+}
+
+// ---------------------------------------------------------------- stacking
+
+void TEditorForm::MoveLayerUp() {
+  if (!FSelectedLayer) return;
+  MoveWithin(FImageLayers, FSelectedLayer, 1) || MoveWithin(FIconLayers, FSelectedLayer, 1) ||
+      MoveWithin(FTextLayers, FSelectedLayer, 1) || MoveWithin(FBalloonLayers, FSelectedLayer, 1) ||
+      MoveWithin(FCalendarLayers, FSelectedLayer, 1);
+  RestackLayers();
+}
+
+void TEditorForm::MoveLayerDown() {
+  if (!FSelectedLayer) return;
+  MoveWithin(FImageLayers, FSelectedLayer, -1) || MoveWithin(FIconLayers, FSelectedLayer, -1) ||
+      MoveWithin(FTextLayers, FSelectedLayer, -1) || MoveWithin(FBalloonLayers, FSelectedLayer, -1) ||
+      MoveWithin(FCalendarLayers, FSelectedLayer, -1);
+  RestackLayers();
+}
+
+void TEditorForm::NudgeSelectedLayer(int dx, int dy) {
+  if (!FSelectedLayer) return;
+  TFloatRect r = FSelectedLayer->Location();
+  r.Left += dx;
+  r.Right += dx;
+  r.Top += dy;
+  r.Bottom += dy;
+  if (FRubberBand && FRubberBand->ChildLayer() == FSelectedLayer)
+    FRubberBand->SetLocation(r);
+  else
+    FSelectedLayer->SetLocation(r);
+}
+
+// ---------------------------------------------------------------- status, zoom, rulers
+
+void TEditorForm::UpdateStatusBar() {
+  if (!MainUIForm) return;
+  const TBitmap32& canvas = imgEditorView->Bitmap;
+  MainUIForm->lblStatusSizeInfo->setText(QString::number(canvas.Width()) + QStringLiteral("*") +
+                                         QString::number(canvas.Height()) + QStringLiteral("Pixel"));
+  MainUIForm->lblStatusLoadingInfo->setText(FLoadTime);
+  MainUIForm->lblStatusPathInfo->setText(FCurrentFile);
+}
+
+void TEditorForm::tbarViewSizeChange(int value) {
+  if (!tbarViewSize->isEnabled()) return;
+  imgEditorView->SetScale(value / 100.0);
+  UpdateZoomLabel();
+  UpdateRulers();
+}
+
+void TEditorForm::SyncZoomBar() {
+  // The bar is switched off while it is set, so that it does not set the scale again.
+  tbarViewSize->setEnabled(false);
+  tbarViewSize->setValue(int(Round(imgEditorView->Scale() * 100)));
+  tbarViewSize->setEnabled(true);
+  UpdateZoomLabel();
+  UpdateRulers();
+}
+
+void TEditorForm::UpdateZoomLabel() {
+  lblViewInfo->setText(QString::number(Round(imgEditorView->Scale() * 100)) + QStringLiteral("%"));
+}
+
+void TEditorForm::UpdateRulers() {
+  const QString unit = actRulerCm->isChecked()   ? QStringLiteral("cm")
+                       : actRulerMm->isChecked() ? QStringLiteral("mm")
+                                                 : QStringLiteral("px");
+  HorzRuler->SetTextUnit(unit);
+  VertRuler->SetTextUnit(unit);
+  const TFloatRect shown = imgEditorView->GetBitmapRect();
+  // The top ruler starts above the left ruler; its own corner box is narrower than that.
+  HorzRuler->SetScalaOffset(int(Round(shown.Left)) + kVertRulerWidth - THorizRuler::kCornerWidth);
+  VertRuler->SetScalaOffset(int(Round(shown.Top)));
+  const float scale = float(imgEditorView->Scale());
+  HorzRuler->SetScale(scale);
+  VertRuler->SetScale(scale);
+  HorzRuler->SetResolution(300);
+  VertRuler->SetResolution(300);
+}
+
+// ---------------------------------------------------------------- basket (switching photos)
 
 void TEditorForm::ShowBasketItem(const QString&, int) {}
 
-void TEditorForm::SetEditMode(int) {}
+void TEditorForm::ToggleThumbnailTimer(bool on) {
+  if (on)
+    Timer->start();
+  else
+    Timer->stop();
+}
 
-void TEditorForm::ToggleThumbnailTimer(bool) {}
-
-bool TEditorForm::SaveFlattened(const QString&, const QString&) { return false; }
-
-void TEditorForm::ClearAllLayers() {}
-
-bool TEditorForm::AddPhotoLayer(const QString&) { return false; }
-
-void TEditorForm::NudgeSelectedLayer(int, int) {}
+void TEditorForm::Repaint() { imgEditorView->update(); }
 
 }  // namespace zant::editor

@@ -1,14 +1,42 @@
-// The canvas editor embedded in the main window. This is its outline only: the members
-// the main window already calls. The canvas, its layers and its commands come with the
-// canvas issue; until then there is never a canvas and every call is a no-op.
+// The canvas editor embedded in the main window. It owns the document of the photo being
+// edited: the canvas bitmap, the five kinds of layers placed on it (each kind in its own
+// list, stacked by a fixed rule), the border-or-frame layer and the painter's layers.
+// The basket asks it to store and rebuild a photo's document; the main window's commands,
+// the selection view and the output makers reach the canvas through it.
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <vector>
+
+#include "Bitmap32.h"
+#include "ImageView.h"
+#include "Types.h"
 
 class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
 class QSlider;
+class QTimer;
+class QToolButton;
+
+namespace zant {
+class TImageLayer;
+class TIconLayer;
+class TTextLayer;
+class TBalloonLayer;
+class TCalendarLayer;
+}  // namespace zant
 
 namespace zant::editor {
+
+class THorizRuler;
+class TVertRuler;
+
+// The painter's transparent colour: pixels of this value (compared on RGB) do not show.
+constexpr TColor32 kPainterKeyColor = 0x00FF00FFu;
 
 class TEditorForm : public QWidget {
   Q_OBJECT
@@ -16,31 +44,168 @@ class TEditorForm : public QWidget {
   explicit TEditorForm(QWidget* parent = nullptr);
   ~TEditorForm() override;
 
+  // ---- queries
   // True when the canvas bitmap is not empty.
   bool HasCanvas() const;
+  // True when a border or frame is shown.
+  bool HasContent() const;
+  bool IsImageLayerSelected() const;
+  bool IsIconLayerSelected() const;
+  bool IsTextLayerSelected() const;
+  bool IsBalloonLayerSelected() const;
+  bool IsCalendarLayerSelected() const;
+  // The selected layer as that class; nullptr when another kind or none is selected.
+  TImageLayer* SelectedImageLayer() const;
+  TIconLayer* SelectedIconLayer() const;
+  // The unedited picture of the selected photo or icon (what effects work on), or nullptr.
+  TBitmap32* SelectedLayerBitmap() const;
+
+  // ---- document
+  // Selects layer (nullptr deselects) and puts a fresh rubber band around it.
+  void SelectLayer(TPositionedLayer* layer);
+  // Edit modes 0-5 of the canvas mouse (0 layers, 1-4 the selection view, 5 painter).
+  void SetEditMode(int mode);
+  void EnterLayerMode() { SetEditMode(0); }
+  // Puts every layer at its place in the fixed stacking order and renumbers FIndex.
+  void RestackLayers();
+  // A new canvas of width x height filled with colour (a 32-bit pixel value); the
+  // painter's strokes are cleared.
+  void ResizeCanvas(int width, int height, TColor32 colour);
+  void NewCanvas(int width, int height, TColor32 colour) { ResizeCanvas(width, height, colour); }
+  // Stretches gradient pattern style (0..22) over the whole of bitmap.
+  static void PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor);
+
   // Stores the shown photo's layers in its basket record, then rebuilds the canvas from
   // the record at index (fileName is that photo's working file).
   void ShowBasketItem(const QString& fileName, int index);
-  // Edit modes 0-5 of the canvas mouse.
-  void SetEditMode(int mode);
   // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.
   void ToggleThumbnailTimer(bool on);
-  // Flattens the canvas with its layers and writes it to fileName in the format of ext.
-  bool SaveFlattened(const QString& fileName, const QString& ext);
-  // Removes every layer without asking.
-  void ClearAllLayers();
-  // Adds fileName as a new photo layer on the canvas; false when it cannot be loaded.
+
+  // Adds fileName as a new photo layer, fitted into and centred on the canvas, and
+  // selects it. False, with nothing added, without a canvas or when the picture cannot
+  // be read (the user is told why).
   bool AddPhotoLayer(const QString& fileName);
+  // Renders the canvas with every visible layer into bitmap (canvas size); the
+  // selection stays as it is. False without a canvas.
+  bool FlattenTo(TBitmap32& bitmap);
+  // Flattens the canvas and writes it to fileName in the format of ext; the writer's
+  // result is the answer and an existing file is replaced only by a complete one.
+  bool SaveFlattened(const QString& fileName, const QString& ext);
+
+  // Removes every layer, the border and the canvas without asking.
+  void ClearAllLayers();
+  void DeleteImageLayers();
+  void DeleteIconLayers();
+  void DeleteTextLayers();
+  void DeleteBalloonLayers();
+  void DeleteCalendarLayers();
+  void ClearContentLayer();
+  void ClearCanvas();
+
+  // Moves the selected layer one place up or down among the layers of its kind.
+  void MoveLayerUp();
+  void MoveLayerDown();
   // Moves the selected layer by (dx, dy) canvas pixels.
   void NudgeSelectedLayer(int dx, int dy);
 
-  QWidget* imgEditorView;  // the canvas view (placeholder until the canvas exists)
-  QSlider* tbarViewSize;   // zoom bar, 2..500 per cent
-  QAction* actReturnOriginal;
-  QAction* actDelAll;
-  QAction* actDelSelect;
+  // Canvas size, load time and file of the shown photo into the main window's status bar.
+  void UpdateStatusBar();
+  // Zoom bar, zoom label and rulers following the view's scale.
+  void SyncZoomBar();
+  void UpdateZoomLabel();
+  void UpdateRulers();
 
-  int FBasketIndex = -1;  // basket record of the shown photo, -1 when none
+  // ---- action handlers
+  void actDelSelectExecute();
+  void actDelAllExecute();
+  void actDeAlllImageLayerExecute();
+  void actDelAllIconLayerExecute();
+  void actDelAllTextLayerExecute();
+  void actDelAllBalloonLayerExecute();
+  void actDelCalendarExecute();
+  void actDelContentExecute();
+  void actAddPhotoExecute();
+  void tbarViewSizeChange(int value);
+
+  // ---- document state
+  TPositionedLayer* FSelectedLayer = nullptr;
+  TRubberbandLayer* FRubberBand = nullptr;
+  std::vector<TImageLayer*> FImageLayers;  // bottom first
+  std::vector<TIconLayer*> FIconLayers;
+  std::vector<TTextLayer*> FTextLayers;
+  std::vector<TBalloonLayer*> FBalloonLayers;
+  std::vector<TCalendarLayer*> FCalendarLayers;
+  TBitmapLayer* FContentLayer = nullptr;  // border or frame over the whole canvas
+  QString FContentFile;
+  int32_t FEditorValue = 0;
+  uint8_t FEditMode = 0;
+  uint8_t FPaintTool = 0;  // 0 pen, 1 eraser, 2 line, 3 rectangle, 4 ellipse
+  uint8_t FLastDrawTool = 0;
+  uint8_t FLastShapeTool = 2;
+  TBitmapLayer* FPainterLayer = nullptr;  // strokes; kPainterKeyColor is transparent
+  TBitmapLayer* FShapeLayer = nullptr;    // preview of the shape being dragged
+  TPoint FStartPoint;
+  bool FBrushClear = true;  // rectangles and ellipses are not filled
+  int FBasketIndex = -1;    // basket record of the shown photo, -1 when none
+  TColor32 FCanvasColor = 0;
+  QString FCurrentFile;
+  QString FLoadTime;
+  TBitmap32 FCurveOriginal;
+  TBitmap32 FCurveResult;
+
+  // ---- controls
+  QFrame* pnlEditBottom;
+  QCheckBox* rbtnSelectSize;
+  QCheckBox* rbtnBackLock;
+  QToolButton* btnDel;
+  QToolButton* btnUpLayer;
+  QToolButton* btnDownLayer;
+  QLabel* lblMasterAlphaInfo;
+  QSlider* tbarMasterAlpha;
+  QSlider* tbarViewSize;  // zoom, 2..500 per cent
+  QLabel* lblViewInfo;
+  QFrame* pnlEditMainBack;
+  THorizRuler* HorzRuler;
+  TVertRuler* VertRuler;
+  QMenu* popRuler;
+  TImgView32* imgEditorView;
+  QMenu* popEditMenu;
+  QTimer* Timer;
+
+  QAction* actFlip;
+  QAction* actFlop;
+  QAction* actRotateLeft90;
+  QAction* actRotateLeft5;
+  QAction* actRotateRight5;
+  QAction* actRotateRight90;
+  QAction* actReturnOriginal;
+  QAction* actTextExif;
+  QAction* actAddPhoto;
+  QAction* actZoomIn;
+  QAction* actZoomActual;
+  QAction* actZoomOut;
+  QAction* actZoomAuto;
+  QAction* actDelSelect;
+  QAction* actDelAll;
+  QAction* actDeAlllImageLayer;
+  QAction* actDelAllIconLayer;
+  QAction* actDelAllTextLayer;
+  QAction* actDelAllBalloonLayer;
+  QAction* actDelCalendar;
+  QAction* actDelContent;
+  QAction* actDelMenu;
+  QAction* actRulerCm;
+  QAction* actRulerMm;
+  QAction* actRulerPx;
+
+ private:
+  void CreateControls();
+  void CreateActions();
+  // Yes/No question in the editor's caption; true unless the answer is No.
+  bool Confirm(const QString& question);
+  void Say(const QString& text, int icon);
+  void RemoveLayer(TPositionedLayer* layer);
+  void Repaint();
 };
 
 // The one editor form of the program, from the main window's creation to its end.
