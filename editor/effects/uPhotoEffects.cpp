@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Arith.h"
+#include "EffectsSupport.h"
 #include "Random.h"
 #include "uEmboss.h"
 #include "uGimpCurves.h"
@@ -325,24 +326,31 @@ void ApplyWrapLookupTable(const TBitmap32& src, TBitmap32& dst, const TWrapLooku
 
 void InkDabs(TBitmap32& bitmap) {
   if (bitmap.Empty()) return;
-  TBitmap32 copy(bitmap);
+  // Every dab's colour comes from the unchanged picture, so all dabs are chosen first and
+  // then painted in the same order; no copy of the picture is needed.
+  struct TDab {
+    int32_t x, y;
+    TColor32 color;
+  };
+  std::vector<TDab> dabs(20000);
   const int32_t w = bitmap.Width(), h = bitmap.Height();
-  for (int dab = 0; dab < 20000; ++dab) {
-    const int32_t x = Random(w);
-    const int32_t y = Random(h);
+  for (TDab& dab : dabs) {
+    dab.x = Random(w);
+    dab.y = Random(h);
     int r = 0, g = 0, b = 0;
     for (int s = 0; s < 10; ++s) {
-      const int32_t sy = std::min(std::max(0, y + Random(9) - 4), h - 1);
-      const int32_t sx = std::min(std::max(0, x + Random(13) - 6), w - 1);
+      const int32_t sy = std::min(std::max(0, dab.y + Random(9) - 4), h - 1);
+      const int32_t sx = std::min(std::max(0, dab.x + Random(13) - 6), w - 1);
       const TColor32 c = bitmap.Pixel(sx, sy);
       r += RedComponent(c);
       g += GreenComponent(c);
       b += BlueComponent(c);
     }
-    DrawArc(copy, true, x - 6, y - 4, 12, 8, 0, 23040, Color32(uint8_t(r / 10), uint8_t(g / 10), uint8_t(b / 10)));
+    dab.color = Color32(uint8_t(r / 10), uint8_t(g / 10), uint8_t(b / 10));
   }
-  bitmap = std::move(copy);
+  for (const TDab& dab : dabs) DrawArc(bitmap, true, dab.x - 6, dab.y - 4, 12, 8, 0, 23040, dab.color);
   bitmap.ResetAlpha(255);
+  bitmap.Changed();
 }
 
 void SortBytesPartially(uint8_t* buffer, int count) {
@@ -359,29 +367,32 @@ void MedianFilter(TBitmap32& bitmap) {
   if (bitmap.Empty()) return;
   // The value SortBytesPartially leaves at position Round(Count / 2) is the element of
   // that rank, so each row slides three histograms along instead of sorting 25 samples.
+  // Rows read only the untouched copy, so they run in stripes.
   const TBitmap32 copy(bitmap);
   const int32_t w = bitmap.Width(), h = bitmap.Height();
-  for (int32_t y = 0; y < h; ++y) {
-    const int32_t y0 = std::max(0, y - 2), y1 = std::min(h - 1, y + 2);
-    const int rowsIn = y1 - y0 + 1;
-    TRunningRank rank[3];
-    auto column = [&](int32_t x, bool add) {
-      for (int32_t yy = y0; yy <= y1; ++yy) {
-        const TColor32 c = copy.Pixel(x, yy);
-        const uint8_t v[3] = {RedComponent(c), GreenComponent(c), BlueComponent(c)};
-        for (int ch = 0; ch < 3; ++ch) add ? rank[ch].Add(v[ch]) : rank[ch].Remove(v[ch]);
+  RunInStripes(h, int64_t(w) * 40, [&](int32_t firstRow, int32_t endRow) {
+    for (int32_t y = firstRow; y < endRow; ++y) {
+      const int32_t y0 = std::max(0, y - 2), y1 = std::min(h - 1, y + 2);
+      const int rowsIn = y1 - y0 + 1;
+      TRunningRank rank[3];
+      auto column = [&](int32_t x, bool add) {
+        for (int32_t yy = y0; yy <= y1; ++yy) {
+          const TColor32 c = copy.Pixel(x, yy);
+          const uint8_t v[3] = {RedComponent(c), GreenComponent(c), BlueComponent(c)};
+          for (int ch = 0; ch < 3; ++ch) add ? rank[ch].Add(v[ch]) : rank[ch].Remove(v[ch]);
+        }
+      };
+      for (int32_t x = 0; x < std::min(w, 2); ++x) column(x, true);
+      TColor32* dst = bitmap.ScanLine(y);
+      for (int32_t x = 0; x < w; ++x) {
+        if (x + 2 < w) column(x + 2, true);
+        if (x - 3 >= 0) column(x - 3, false);
+        const int colsIn = std::min(w - 1, x + 2) - std::max(0, x - 2) + 1;
+        const int k = int(Round(rowsIn * colsIn / 2.0));
+        dst[x] = Color32(rank[0].Rank(k), rank[1].Rank(k), rank[2].Rank(k));
       }
-    };
-    for (int32_t x = 0; x < std::min(w, 2); ++x) column(x, true);
-    TColor32* dst = bitmap.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x) {
-      if (x + 2 < w) column(x + 2, true);
-      if (x - 3 >= 0) column(x - 3, false);
-      const int colsIn = std::min(w - 1, x + 2) - std::max(0, x - 2) + 1;
-      const int k = int(Round(rowsIn * colsIn / 2.0));
-      dst[x] = Color32(rank[0].Rank(k), rank[1].Rank(k), rank[2].Rank(k));
     }
-  }
+  });
   bitmap.Changed();
 }
 
@@ -411,18 +422,16 @@ void Puzzle(TBitmap32& bitmap, int rows, bool outline, TColor penColor, bool ran
     used[size_t(t)] = true;
     perm.push_back(t);
   }
-  // Strips no tile covers (when rows x tile size falls short of the picture) keep the
-  // picture's own pixels.
+  // The tiles are laid straight onto the picture from a copy, so strips no tile covers
+  // (when rows x tile size falls short of the picture) keep the picture's own pixels.
   const TBitmap32 source = OpaqueCopy(bitmap);
-  TBitmap32 work = OpaqueCopy(bitmap);
   const TRect bounds = bitmap.BoundsRect();
   for (int p = 0; p < tiles; ++p) {
     const TRect src = IntersectRect(TileRect(perm[size_t(p)], rows, tw, th), bounds);
     const TRect dst = IntersectRect(TileRect(p, rows, tw, th), bounds);
-    if (!src.IsEmpty() && !dst.IsEmpty()) source.DrawTo(work, dst, src);
+    if (!src.IsEmpty() && !dst.IsEmpty()) source.DrawTo(bitmap, dst, src);
   }
-  if (outline) DrawTileOutlines(work, rows, tw, th, penColor, randomPenColor);
-  work.DrawTo(bitmap, 0, 0);
+  if (outline) DrawTileOutlines(bitmap, rows, tw, th, penColor, randomPenColor);
   bitmap.Changed();
 }
 
@@ -442,18 +451,17 @@ void PuzzleMove(TBitmap32& bitmap, int rows, bool outline, TColor penColor, bool
     const TRect t = TileRect(p, rows, tw, th);
     shifted[size_t(p)] = Rect(t.Left + dx, t.Top + dy, t.Right + dx, t.Bottom + dy);
   }
+  // The picture itself becomes the white ground the shifted tiles are laid on.
   const TBitmap32 source = OpaqueCopy(bitmap);
-  TBitmap32 work(bitmap.Width(), bitmap.Height());
-  work.Clear(clWhite32);
+  bitmap.Clear(clWhite32);
   const TRect bounds = bitmap.BoundsRect();
   for (int p = 0; p < tiles; ++p) {
     const TRect src = IntersectRect(TileRect(p, rows, tw, th), bounds);
     const TRect s = shifted[size_t(p)];
     const TRect dst = Rect(s.Left, s.Top, std::min(s.Right, bounds.Right), std::min(s.Bottom, bounds.Bottom));
-    if (!src.IsEmpty() && !dst.IsEmpty()) source.DrawTo(work, dst, src);
+    if (!src.IsEmpty() && !dst.IsEmpty()) source.DrawTo(bitmap, dst, src);
   }
-  if (outline) DrawTileOutlines(work, rows, tw, th, penColor, randomPenColor);
-  work.DrawTo(bitmap, 0, 0);
+  if (outline) DrawTileOutlines(bitmap, rows, tw, th, penColor, randomPenColor);
   bitmap.Changed();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "Arith.h"
@@ -219,26 +220,30 @@ TEST(MedianFilter, FiveByFiveDistinctValues) {
 }
 
 TEST(MedianFilter, AgreesWithSortingEveryNeighbourhood) {
-  RandSeed(3);
-  TBitmap32 b(9, 7);
-  for (int i = 0; i < 63; ++i) b.Bits()[i] = Color32(uint8_t(Random(256)), uint8_t(Random(256)), uint8_t(Random(8)));
-  const TBitmap32 source(b);
-  MedianFilter(b);
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 9; ++x) {
-      std::vector<uint8_t> ch[3];
-      for (int yy = std::max(0, y - 2); yy <= std::min(6, y + 2); ++yy)
-        for (int xx = std::max(0, x - 2); xx <= std::min(8, x + 2); ++xx) {
-          const TColor32 c = source.Pixel(xx, yy);
-          ch[0].push_back(RedComponent(c));
-          ch[1].push_back(GreenComponent(c));
-          ch[2].push_back(BlueComponent(c));
-        }
-      const int count = int(ch[0].size());
-      const size_t i = size_t(Round(count / 2.0));
-      for (auto& c : ch) SortBytesPartially(c.data(), count);
-      ASSERT_EQ(b.Pixel(x, y), Color32(ch[0][i], ch[1][i], ch[2][i])) << x << "," << y;
-    }
+  // A small picture, and one large enough to be filtered in stripes of rows.
+  for (auto [w, h] : {std::pair{9, 7}, std::pair{120, 90}}) {
+    RandSeed(3);
+    TBitmap32 b(w, h);
+    for (int i = 0; i < w * h; ++i)
+      b.Bits()[i] = Color32(uint8_t(Random(256)), uint8_t(Random(256)), uint8_t(Random(8)));
+    const TBitmap32 source(b);
+    MedianFilter(b);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        std::vector<uint8_t> ch[3];
+        for (int yy = std::max(0, y - 2); yy <= std::min(h - 1, y + 2); ++yy)
+          for (int xx = std::max(0, x - 2); xx <= std::min(w - 1, x + 2); ++xx) {
+            const TColor32 c = source.Pixel(xx, yy);
+            ch[0].push_back(RedComponent(c));
+            ch[1].push_back(GreenComponent(c));
+            ch[2].push_back(BlueComponent(c));
+          }
+        const int count = int(ch[0].size());
+        const size_t i = size_t(Round(count / 2.0));
+        for (auto& c : ch) SortBytesPartially(c.data(), count);
+        ASSERT_EQ(b.Pixel(x, y), Color32(ch[0][i], ch[1][i], ch[2][i])) << w << " wide, " << x << "," << y;
+      }
+  }
 }
 
 TEST(MedianFilter, SinglePixelIsKept) {
