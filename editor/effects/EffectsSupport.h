@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+#include "Arith.h"
+#endif
+
 namespace zant {
 
 // n div d with one widening multiply and a shift instead of a hardware divide.
@@ -18,6 +24,16 @@ class TDivisor {
  private:
   uint64_t FFactor;
 };
+
+// Round (halves to even) for the hot loops: the processor's own conversion in the
+// default rounding mode instead of a library call. x must lie well inside the int64 range.
+inline int64_t RoundHalfEven(double x) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_si64(_mm_set_sd(x));
+#else
+  return Round(x);
+#endif
+}
 
 // Calls work(begin, end) over stripes of 0..count-1 on separate threads and returns when
 // all are done. Small jobs (count x costPerItem below about a quarter of a million) run

@@ -20,7 +20,7 @@ int MixChannel(float redProduct, float greenProduct, float blueProduct, float co
   t = c + t;
   if (!(t > 0)) return 0;  // also a weight so large that the sum is no number
   if (t >= 255) return 255;
-  return int(std::lrint(t));  // halves to even in the default rounding mode
+  return int(RoundHalfEven(t));
 }
 
 }  // namespace

@@ -163,19 +163,26 @@ class TSelectiveBlur {
         const uint8_t* plane = FPlane[c].data();
         uint8_t* result = out.channel[c].data();
         std::fill(std::begin(lastRow), std::end(lastRow), -1);
+        int j0Slot = 0;  // ring slot of the window's top row, j0 mod (2R + 1)
         for (int32_t y = 0; y < FH; ++y) {
           const int v = plane[size_t(y) * FStride + size_t(FR + x)];
           const int32_t j0 = std::max(0, y - FR), j1 = std::min(FH - 1, y + FR);
+          if (y > FR && ++j0Slot == ring) j0Slot = 0;  // the top row moved down one
           int32_t* vSums = sums.data() + size_t(v) * size_t(ring);
           int32_t* vTotals = totals.data() + size_t(v) * size_t(ring);
           // Rows of the window not yet cached for this value; the slot a new row takes
           // held a row above the window.
-          for (int32_t j = std::max(j0, lastRow[v] + 1); j <= j1; ++j)
+          const int32_t first = std::max(j0, lastRow[v] + 1);
+          int slot = j0Slot + (first - j0);
+          if (slot >= ring) slot -= ring;
+          for (int32_t j = first; j <= j1; ++j) {
             RowSelectiveSum(plane + size_t(j) * FStride + size_t(x), laneWeights.data(), v - FDelta, v + FDelta,
-                            vSums[j % ring], vTotals[j % ring]);
+                            vSums[slot], vTotals[slot]);
+            if (++slot == ring) slot = 0;
+          }
           lastRow[v] = std::max(lastRow[v], j1);
           int64_t n = 0, t = 0;
-          int slot = j0 % ring;
+          slot = j0Slot;
           for (int32_t j = j0; j <= j1; ++j) {
             const int64_t wj = FWeights[size_t(FR + j - y)];
             n += wj * vSums[slot];
@@ -320,11 +327,12 @@ void TEmbossFilter::ShadeRow(const TColor32* above, const TColor32* middle, cons
     if (nx == 0 && ny == 0) {
       shade = flat;
     } else {
-      const int64_t ndotl = Round(nx * LightX + ny * LightY + NormalZLightZ);
+      // |Nx|, |Ny| <= 1530 and the light is below 256, so both values stay small.
+      const int64_t ndotl = RoundHalfEven(nx * LightX + ny * LightY + NormalZLightZ);
       if (ndotl < 0)
         shade = 0;
       else
-        shade = Clamp255(int(Round(double(ndotl) / std::sqrt(double(nx) * nx + double(ny) * ny + NormalZ2))));
+        shade = Clamp255(int(RoundHalfEven(double(ndotl) / std::sqrt(double(nx) * nx + double(ny) * ny + NormalZ2))));
     }
     const TColor32 alpha = dst[x] & 0xFF000000u;
     if (texture) {

@@ -67,7 +67,7 @@ TColor32 SampleBilinear(const TBitmap32& src, double sx, double sy) {
   auto channel = [&](int shift) {
     const double v = double((c00 >> shift) & 0xFF) * w00 + double((c10 >> shift) & 0xFF) * w10 +
                      double((c01 >> shift) & 0xFF) * w01 + double((c11 >> shift) & 0xFF) * w11;
-    return TColor32(Clamp255(int(Round(v))));
+    return TColor32(Clamp255(int(RoundHalfEven(v))));  // v lies within 0..255
   };
   return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
