@@ -37,6 +37,18 @@ void WrapIndex(int64_t& i, int32_t size, int32_t& index, int32_t& next) {
   next = index + 1 < size ? index + 1 : size - index - 1;
 }
 
+// Weights of index i and i + 1 along one axis for the coordinate v truncated to i; below
+// 0 the truncation went up, and the weights follow it.
+void AxisWeights(double v, int64_t i, double& w0, double& w1) {
+  if (v >= 0) {
+    w1 = v - double(i);
+    w0 = 1 - w1;
+  } else {
+    w0 = double(i) - v;
+    w1 = 1 - w0;
+  }
+}
+
 // Bilinear sample of the picture at (sx, sy); the result is opaque. Points outside the
 // picture wrap round; for negative coordinates the weights follow the truncated index.
 TColor32 SampleBilinear(const TBitmap32& src, double sx, double sy) {
@@ -44,20 +56,8 @@ TColor32 SampleBilinear(const TBitmap32& src, double sx, double sy) {
   sy = HoldPoint(sy);
   int64_t ix = int64_t(sx), iy = int64_t(sy);
   double wx0, wx1, wy0, wy1;
-  if (sx >= 0) {
-    wx1 = sx - double(ix);
-    wx0 = 1 - wx1;
-  } else {
-    wx0 = double(ix) - sx;
-    wx1 = 1 - wx0;
-  }
-  if (sy >= 0) {
-    wy1 = sy - double(iy);
-    wy0 = 1 - wy1;
-  } else {
-    wy0 = double(iy) - sy;
-    wy1 = 1 - wy0;
-  }
+  AxisWeights(sx, ix, wx0, wx1);
+  AxisWeights(sy, iy, wy0, wy1);
   int32_t x0, x1, y0, y1;
   WrapIndex(ix, src.Width(), x0, x1);
   WrapIndex(iy, src.Height(), y0, y1);
