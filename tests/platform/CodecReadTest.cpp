@@ -20,7 +20,6 @@ using namespace zant;
 
 namespace {
 
-const char* const kConvert = "/usr/bin/convert";
 constexpr int kW = 29, kH = 19;
 
 // Twenty flat colours in blocks of 4 x 3, so every palette format keeps them exactly
