@@ -1,17 +1,631 @@
 #include "frmBasket.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QThread>
+
+#include "Dialogs.h"
+#include "Folders.h"
+#include "PictureFile.h"
+#include "frmEditor.h"
+#include "frmMainUI.h"
+#include "uBasketItem.h"
+#include "uUtil.h"
 
 namespace zant::editor {
 
 TBasketForm* BasketForm = nullptr;
 
-TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
-  setObjectName("BasketForm");
-  actOpenOriginal = new QAction(this);
-  actOpenOriginal->setObjectName("actOpenOriginal");
+namespace {
+
+constexpr int kFileRole = Qt::UserRole;
+constexpr int kCellSide = TBasketForm::ThumbnailSide + 6;  // room for the 2-px highlight
+const QColor kHighlightColor(0x67, 0x67, 0x67);
+const QColor kBorderColor(0xBC, 0xBC, 0xBC);
+
+// The save dialog's filters, in the order of their 1-based index, with the extension
+// each one writes.
+struct TSaveFilter {
+  const char* caption;
+  const char* ext;
+};
+constexpr TSaveFilter kSaveFilters[] = {
+    {"Jpeg 파일", ".jpg"}, {"Bmp 파일", ".bmp"},   {"Tiff 파일", ".tif"}, {"Pcx 파일", ".pcx"},
+    {"Png 파일", ".png"},  {"WBmp 파일", ".wbmp"}, {"PDF 파일", ".pdf"},
+};
+
+QString SaveFilterText(const TSaveFilter& f) {
+  const QString mask = QStringLiteral("*") + f.ext;
+  return QString::fromUtf8(f.caption) + " (" + mask + " " + mask.toUpper() + ")";
 }
 
-bool TBasketForm::AddFile(const QString&) { return false; }
+QString SaveDialogFilter() {
+  QStringList parts;
+  for (const TSaveFilter& f : kSaveFilters) parts << SaveFilterText(f);
+  return parts.join(";;");
+}
+
+int SaveFilterIndex(const QString& selected) {
+  for (int i = 0; i < int(std::size(kSaveFilters)); ++i)
+    if (selected == SaveFilterText(kSaveFilters[i])) return i + 1;
+  return 1;
+}
+
+QString OpenDialogFilter() {
+  QStringList masks;
+  for (const char* ext : {"jpg", "bmp", "jpeg", "gif", "tif", "pcx", "png", "wbmp"})
+    masks << QStringLiteral("*.") + ext << QStringLiteral("*.") + QString::fromLatin1(ext).toUpper();
+  return QStringLiteral("모든사진 (Images.*) (") + masks.join(' ') + ")";
+}
+
+// The editor's edit mode (0 layers, 1 area selection, 2 free crop, 3 crop preset,
+// 4 red eye, 5 painter); 0 without an editor.
+int EditMode() { return EditorForm ? int(EditorForm->FEditMode) : 0; }
+
+void Tell(QWidget* parent, const QString& text, TMsgIcon icon) {
+  ShowMessage(parent, ProgramTitle(), text, TMsgButtons::OK, icon);
+}
+
+// Long jobs keep the editor's thumbnail timer off, so it never renders a half-built
+// canvas; the timer toggles, so the calls come in pairs.
+class TThumbnailTimerPause {
+ public:
+  TThumbnailTimerPause() {
+    if (EditorForm) EditorForm->ToggleThumbnailTimer(false);
+  }
+  ~TThumbnailTimerPause() {
+    if (EditorForm) EditorForm->ToggleThumbnailTimer(true);
+  }
+};
+
+class TWaitCursor {
+ public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Lets the gauge and the view repaint between photos without taking clicks or keys, so
+// nobody can pick or delete a photo while the basket walks through them.
+void LetPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+// A "ZantSave_" JPEG name in Folder that neither exists nor was handed out before in
+// this run: names go by the millisecond, and two fast saves must not share one.
+QString NewAutoSaveJpgPath(const QString& Folder, QStringList& used) {
+  for (;;) {
+    const QString path = JoinPath(Folder, MakeAutoSaveJpgName());
+    if (!used.contains(path) && !QFileInfo::exists(path)) {
+      used << path;
+      return path;
+    }
+    QThread::msleep(1);
+  }
+}
+
+// Reads a picture small: JPEGs decode at 1/2, 1/4 or 1/8 scale, camera RAW files give
+// their embedded preview. The thumbnail keeps the picture's own aspect.
+bool LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
+  TLoadOptions options;
+  options.MinWidth = TBasketForm::ThumbnailSide;
+  options.MinHeight = TBasketForm::ThumbnailSide;
+  options.RawThumbnail = true;
+  TBitmap32 picture;
+  const TLoadResult loaded = LoadPicture(FileName, picture, options);
+  if (!loaded.Ok || picture.Empty()) return false;
+  // A scaled JPEG may round its sides up; the full size gives the exact aspect.
+  const bool scaled = loaded.Format == TPictureFormat::Jpeg && loaded.FullWidth > 0 && loaded.FullHeight > 0;
+  const QSize size = TBasketForm::ThumbnailSize(scaled ? loaded.FullWidth : picture.Width(),
+                                                scaled ? loaded.FullHeight : picture.Height());
+  TBitmap32 small(size.width(), size.height());
+  small.Clear(clWhite32);
+  picture.Resampler = TResamplerKind::Linear;
+  picture.DrawMode = loaded.HasAlpha ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
+  picture.DrawTo(small, small.BoundsRect());
+  small.ResetAlpha(255);
+  Thumbnail = small.ToQImage();
+  return !Thumbnail.isNull();
+}
+
+// Paints each cell: the thumbnail centred, a grey border, the highlight frame and the
+// caption the basket form draws.
+class TBasketDelegate : public QStyledItemDelegate {
+ public:
+  explicit TBasketDelegate(TBasketForm* form) : QStyledItemDelegate(form), FForm(form) {}
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return QSize(kCellSide, kCellSide);
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->save();
+    const QRect cell = option.rect;
+    const int left = cell.left() + (cell.width() - TBasketForm::ThumbnailSide) / 2;
+    const int top = cell.top() + (cell.height() - TBasketForm::ThumbnailSide) / 2;
+    const QRect box(left, top, TBasketForm::ThumbnailSide, TBasketForm::ThumbnailSide);
+    const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
+    if (!picture.isNull()) {
+      const QSize size = picture.size().boundedTo(box.size());
+      painter->drawImage(QRect(box.left() + (box.width() - size.width()) / 2,
+                               box.top() + (box.height() - size.height()) / 2, size.width(), size.height()),
+                         picture);
+    }
+    painter->setPen(kBorderColor);
+    painter->drawRect(box.adjusted(0, 0, -1, -1));
+    if (option.state & QStyle::State_Selected) {
+      QPen pen(kHighlightColor, 2);
+      pen.setJoinStyle(Qt::MiterJoin);
+      painter->setPen(pen);
+      painter->drawRect(box.adjusted(-1, -1, 0, 0));
+    }
+    FForm->enBasketViewImageDraw(*painter, index.row(), left, top);
+    painter->restore();
+  }
+
+ private:
+  TBasketForm* FForm;
+};
+
+QPushButton* NewButton(QWidget* parent, const char* name, QAction* action) {
+  auto* button = new QPushButton(action->text(), parent);
+  button->setObjectName(name);
+  button->setToolTip(action->toolTip());
+  QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  return button;
+}
+
+}  // namespace
+
+TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
+  setObjectName("BasketForm");
+  resize(663, 84);
+
+  auto newAction = [this](const char* name, const QString& caption, const QString& hint) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!hint.isEmpty()) action->setToolTip(hint);
+    return action;
+  };
+  actOpenOriginal = newAction("actOpenOriginal", "사진열기 ", "내 PC 의 사진 열기");
+  actDeleteMenu = newAction("actDeleteMenu", "삭제", "편집중인 사진삭제, 모든사진 삭제");
+  actDelete = newAction("actDelete", "사진삭제", {});
+  actDeleteAll = newAction("actDeleteAll", "전체사진삭제", {});
+  actSaveMenu = newAction("actSaveMenu", "저장", "저장, 모두저장, Gif저장");
+  actSave = newAction("actSave", "선택사진 저장", {});
+  actSaveAll = newAction("actSaveAll", "모두 저장", {});
+  actSaveAnimationGif = newAction("actSaveAnimationGif", "애니메이션 Gif로 저장", {});
+  actSavePdf = newAction("actSavePdf", "PDF 파일 저장", {});
+  actSaveToHtmlColor = newAction("actSaveToHtmlColor", "Color Html 저장", {});
+  actSaveToHtmlGray = newAction("actSaveToHtmlGray", "Black Html 저장", {});
+  actTransfer = newAction("actTransfer", "전     송", {});
+  actBasketLeft = newAction("actBasketLeft", "<", "왼쪽으로 이동");
+  actBasketRight = newAction("actBasketRight", ">", "왼쪽으로 이동");
+
+  popDelete = new QMenu(this);
+  popDelete->setObjectName("popDelete");
+  popDelete->addAction(actDelete);
+  popDelete->addAction(actDeleteAll);
+  popSave = new QMenu(this);
+  popSave->setObjectName("popSave");
+  popSave->addAction(actSave);
+  popSave->addAction(actSaveAll);
+  popSave->addSeparator();
+  popSave->addAction(actSaveAnimationGif);
+  popSave->addAction(actSavePdf);
+  QMenu* html = popSave->addMenu("Html 로 저장");
+  html->addAction(actSaveToHtmlColor);
+  html->addAction(actSaveToHtmlGray);
+
+  btnOpen = NewButton(this, "btnOpen", actOpenOriginal);
+  btnDelete = NewButton(this, "btnDelete", actDeleteMenu);
+  btnSaveMenu = NewButton(this, "btnSaveMenu", actSaveMenu);
+  spSkinButton6 = NewButton(this, "spSkinButton6", actTransfer);
+  spSkinButton3 = NewButton(this, "spSkinButton3", actBasketLeft);
+  spSkinButton4 = NewButton(this, "spSkinButton4", actBasketRight);
+  for (QPushButton* arrow : {spSkinButton3, spSkinButton4}) arrow->setFixedWidth(18);
+
+  enBasketView = new QListWidget(this);
+  enBasketView->setObjectName("enBasketView");
+  enBasketView->setViewMode(QListView::IconMode);
+  enBasketView->setFlow(QListView::LeftToRight);
+  enBasketView->setWrapping(false);  // one row: as many columns as photos
+  enBasketView->setMovement(QListView::Static);
+  enBasketView->setIconSize(QSize(ThumbnailSide, ThumbnailSide));
+  enBasketView->setGridSize(QSize(kCellSide, kCellSide));
+  enBasketView->setUniformItemSizes(true);
+  enBasketView->setSelectionMode(QAbstractItemView::SingleSelection);
+  enBasketView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  enBasketView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  enBasketView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  enBasketView->setFrameShape(QFrame::NoFrame);
+  enBasketView->setFocusPolicy(Qt::NoFocus);  // the main window's arrow keys move layers
+  enBasketView->setItemDelegate(new TBasketDelegate(this));
+  QPalette palette = enBasketView->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  enBasketView->setPalette(palette);
+  connect(enBasketView, &QListWidget::clicked, this,
+          [this](const QModelIndex& index) { enBasketViewImageSelect(index.row()); });
+
+  lblBasketCountInfo = new QLabel("[ 0/0 ]", this);
+  lblBasketCountInfo->setObjectName("lblBasketCountInfo");
+  gbarProgress = new QProgressBar(this);
+  gbarProgress->setObjectName("gbarProgress");
+  gbarProgress->setRange(0, 100);
+  gbarProgress->setFormat("Loading...");
+  gbarProgress->setTextVisible(true);
+  gbarProgress->hide();
+
+  auto* buttons = new QGridLayout;
+  buttons->setSpacing(2);
+  buttons->addWidget(btnOpen, 0, 0);
+  buttons->addWidget(btnDelete, 0, 1);
+  buttons->addWidget(btnSaveMenu, 1, 0);
+  buttons->addWidget(spSkinButton6, 1, 1);
+  auto* info = new QVBoxLayout;
+  info->addWidget(lblBasketCountInfo);
+  info->addWidget(gbarProgress);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->setSpacing(2);
+  row->addLayout(buttons);
+  row->addWidget(spSkinButton3);
+  row->addWidget(enBasketView, 1);
+  row->addWidget(spSkinButton4);
+  row->addLayout(info);
+
+  connect(actOpenOriginal, &QAction::triggered, this, &TBasketForm::actOpenOriginalExecute);
+  connect(actDeleteMenu, &QAction::triggered, this, &TBasketForm::actDeleteMenuExecute);
+  connect(actDelete, &QAction::triggered, this, &TBasketForm::actDeleteExecute);
+  connect(actDeleteAll, &QAction::triggered, this, &TBasketForm::actDeleteAllExecute);
+  connect(actSaveMenu, &QAction::triggered, this, &TBasketForm::actSaveMenuExecute);
+  connect(actSave, &QAction::triggered, this, &TBasketForm::actSaveExecute);
+  connect(actSaveAll, &QAction::triggered, this, &TBasketForm::actSaveAllExecute);
+  connect(actSaveAnimationGif, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageGif, false); });
+  connect(actSavePdf, &QAction::triggered, this, [this] { OpenOutputPage(OutputPagePdf, false); });
+  connect(actSaveToHtmlColor, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageHtml, false); });
+  connect(actSaveToHtmlGray, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageHtml, true); });
+  connect(actTransfer, &QAction::triggered, this, &TBasketForm::actTransferExecute);
+  connect(actBasketLeft, &QAction::triggered, this, &TBasketForm::actBasketLeftExecute);
+  connect(actBasketRight, &QAction::triggered, this, &TBasketForm::actBasketRightExecute);
+
+  FWorkFolder = JoinPath(GetCommonFilesFolder(), "_ZANTTOOLS_/");
+  ForceFolder(FWorkFolder);
+}
+
+TBasketForm::~TBasketForm() {
+  ClearItems();
+  if (BasketForm == this) BasketForm = nullptr;
+}
+
+TBasketItem* TBasketForm::Item(int Index) const {
+  return Index >= 0 && Index < ItemCount() ? FItems[size_t(Index)].get() : nullptr;
+}
+
+QString TBasketForm::FileNameOf(int Index) const {
+  const QListWidgetItem* thumb = Index >= 0 && Index < enBasketView->count() ? enBasketView->item(Index) : nullptr;
+  return thumb ? thumb->data(kFileRole).toString() : QString();
+}
+
+int TBasketForm::HighlightedIndex() const {
+  const QList<QListWidgetItem*> selected = enBasketView->selectedItems();
+  return selected.isEmpty() ? -1 : enBasketView->row(selected.first());
+}
+
+void TBasketForm::HighlightThumbnail(int Index) {
+  if (Index < 0 || Index >= enBasketView->count()) {
+    enBasketView->clearSelection();
+    return;
+  }
+  enBasketView->setCurrentRow(Index, QItemSelectionModel::ClearAndSelect);
+  enBasketView->scrollToItem(enBasketView->item(Index));
+}
+
+void TBasketForm::SetThumbnail(int Index, const QImage& Picture) {
+  if (Index < 0 || Index >= enBasketView->count() || Picture.isNull()) return;
+  enBasketView->item(Index)->setData(Qt::DecorationRole, Picture);
+}
+
+QSize TBasketForm::ThumbnailSize(int Width, int Height) {
+  if (Width <= 0 || Height <= 0) return {};
+  TRect r{0, 0, Width, Height};
+  ScaleRectToFit(r, ThumbnailSide, ThumbnailSide);
+  // A very thin picture would round to nothing on its narrow side.
+  return QSize(std::max(1, RectWidth(r)), std::max(1, RectHeight(r)));
+}
+
+QString TBasketForm::SaveFileNameFor(const QString& Typed, int FilterIndex, QString& Ext) {
+  if (FilterIndex < 1 || FilterIndex > int(std::size(kSaveFilters))) FilterIndex = 1;
+  Ext = QString::fromLatin1(kSaveFilters[FilterIndex - 1].ext);
+  // "x.JPG" is a JPEG already: no second extension.
+  if (Typed.endsWith(Ext, Qt::CaseInsensitive)) return Typed;
+  return Typed + Ext;
+}
+
+// ---- adding
+
+void TBasketForm::OpenPhotos() {
+  const QStringList files = Dialogs().OpenFiles(this, "사진 열기", QString(), OpenDialogFilter(), true);
+  if (files.isEmpty()) return;
+  gbarProgress->setRange(0, int(files.size()));
+  gbarProgress->setValue(0);
+  gbarProgress->show();
+  int added = 0;
+  AddFilesOrOne(files, true, added);
+  gbarProgress->hide();
+}
+
+int TBasketForm::AddFiles(const QStringList& Files) {
+  int added = 0;
+  AddFilesOrOne(Files, true, added);
+  return added;
+}
+
+bool TBasketForm::AddFile(const QString& FileName) {
+  int added = 0;
+  AddFilesOrOne({FileName}, false, added);
+  if (added == 0) return false;  // a file that did not load leaves the canvas alone
+  const int last = ItemCount() - 1;
+  HighlightThumbnail(last);
+  SelectPhoto(last);
+  return true;
+}
+
+bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added) {
+  bool limited = false;
+  {
+    TThumbnailTimerPause timer;
+    for (int i = 0; i < int(Files.size()); ++i) {
+      if (ItemCount() >= BasketLimit) {
+        Tell(this, "한번에 편집할 수 있는 사진의 갯수는 [" + QString::number(BasketLimit) + "] 장 입니다.",
+             TMsgIcon::Information);
+        limited = true;
+        break;
+      }
+      if (AdvanceGauge) gbarProgress->setValue(i + 1);
+      QImage thumbnail;
+      if (!LoadThumbnail(Files[i], thumbnail)) continue;  // unreadable: skipped without a word
+      if (AddItem(thumbnail, Files[i])) ++Added;
+      LetPaint();
+    }
+  }
+  enBasketView->viewport()->update();
+  UpdateCountLabel();
+  return !limited;
+}
+
+bool TBasketForm::AddItem(const QImage& Thumbnail, const QString& FileName) {
+  bool added = false;
+  if (!Thumbnail.isNull() && QFileInfo(FileName).isFile()) {
+    FItems.push_back(std::make_unique<TBasketItem>());
+    auto* thumb = new QListWidgetItem;
+    thumb->setData(Qt::DecorationRole, Thumbnail);
+    thumb->setData(kFileRole, FileName);
+    thumb->setSizeHint(QSize(kCellSide, kCellSide));
+    enBasketView->addItem(thumb);
+    added = true;
+  }
+  enBasketView->viewport()->update();
+  return added;
+}
+
+// ---- picking
+
+void TBasketForm::enBasketViewImageSelect(int Index) {
+  if (Index != FCurrentIndex) SelectPhoto(Index);
+}
+
+void TBasketForm::SelectPhoto(int Index) {
+  if (const int mode = EditMode(); mode >= 1 && mode <= 4) EditorForm->SetEditMode(0);
+  if (Index < 0 || Index >= ItemCount()) return;
+  if (Index != FCurrentIndex && EditorForm) EditorForm->ShowBasketItem(FileNameOf(Index), Index);
+  FCurrentIndex = Index;
+  UpdateCountLabel();
+}
+
+void TBasketForm::UpdateCountLabel() {
+  lblBasketCountInfo->setText("[ " + QString::number(HighlightedIndex() + 1) + "/" +
+                              QString::number(enBasketView->count()) + " ] (" + QString::number(BasketLimit) + ")");
+}
+
+void TBasketForm::enBasketViewImageDraw(QPainter& Painter, int Index, int Left, int Top) {
+  const TBasketItem* item = Item(Index);
+  const QString caption = item && !item->FCropCaption.isEmpty() ? item->FCropCaption : QString::number(Index + 1);
+  QFont font = Painter.font();
+  font.setPointSize(8);
+  Painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const QRect text(Left + 1, Top + 44, metrics.horizontalAdvance(caption), metrics.height());
+  Painter.fillRect(text, kHighlightColor);
+  Painter.setPen(Qt::white);
+  Painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, caption);
+}
+
+// ---- deleting
+
+void TBasketForm::DeleteWorkingCopies(const TBasketItem& Item) const {
+  // Only the editor's own working copies in the temp folder go; a layer may name a
+  // user's photo, which stays.
+  for (int i = 0; i < Item.ImageLayerCount(); ++i) {
+    TImageLayerRec rec{};
+    Item.GetImageLayer(i, rec);
+    const QString& file = rec.ImageFile;
+    if (!file.isEmpty() && IsAutoSaveTempFile(file)) QFile::remove(file);
+  }
+  if (!Item.FPaintFile.isEmpty() && IsAutoSaveTempFile(Item.FPaintFile) && QFileInfo::exists(Item.FPaintFile))
+    QFile::remove(Item.FPaintFile);
+}
+
+void TBasketForm::DeleteItem(int Index) {
+  if (Index < 0 || Index >= ItemCount()) return;
+  DeleteWorkingCopies(*FItems[size_t(Index)]);
+  FItems.erase(FItems.begin() + Index);
+  delete enBasketView->takeItem(Index);
+  // The view would move the highlight to a neighbour that is not on the canvas.
+  enBasketView->clearSelection();
+  enBasketView->viewport()->update();
+  if (EditorForm) {
+    EditorForm->ClearAllLayers();
+    EditorForm->FBasketIndex = -1;
+  }
+  FCurrentIndex = -1;
+  UpdateCountLabel();
+}
+
+void TBasketForm::ClearItems() {
+  for (int i = ItemCount() - 1; i >= 0; --i) {
+    DeleteWorkingCopies(*FItems[size_t(i)]);
+    FItems.pop_back();
+  }
+  enBasketView->clear();
+  FCurrentIndex = -1;
+}
+
+void TBasketForm::actDeleteExecute() {
+  const int index = HighlightedIndex();
+  if (index < 0 || index >= ItemCount()) return;
+  if (ShowMessage(this, ProgramTitle(), "삭제 하시겠습니까?", TMsgButtons::YesNo, TMsgIcon::Question) == idNo) return;
+  DeleteItem(index);
+}
+
+void TBasketForm::actDeleteAllExecute() {
+  if (ItemCount() == 0) return;
+  if (ShowMessage(this, ProgramTitle(), "모두 삭제 하시겠습니까?", TMsgButtons::YesNo, TMsgIcon::Question) == idNo)
+    return;
+  const int highlighted = HighlightedIndex();
+  if (highlighted >= 0) {
+    DeleteItem(highlighted);  // clears the canvas as well
+  } else if (EditorForm) {
+    // Nothing highlighted: the canvas still belongs to a photo that is going away.
+    EditorForm->ClearAllLayers();
+    EditorForm->FBasketIndex = -1;
+  }
+  ClearItems();
+  UpdateCountLabel();
+}
+
+// ---- saving
+
+void TBasketForm::actSaveExecute() {
+  if (!EditorForm || !EditorForm->HasCanvas()) {
+    Tell(this, "편집중인 파일이 없습니다.", TMsgIcon::Error);
+    return;
+  }
+  QString typed;
+  QString filter = SaveFilterText(kSaveFilters[0]);
+  {
+    TThumbnailTimerPause timer;
+    typed = Dialogs().SaveFile(this, QString(), QString(), SaveDialogFilter(), &filter);
+  }
+  if (typed.isEmpty()) return;
+  QString ext;
+  const QString fileName = SaveFileNameFor(typed, SaveFilterIndex(filter), ext);
+  if (EditorForm->SaveFlattened(fileName, ext))
+    Tell(this, "저장되었습니다.", TMsgIcon::Information);
+  else
+    Tell(this, "저장 실패", TMsgIcon::Error);
+}
+
+QStringList TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written) {
+  const int before = HighlightedIndex();
+  QStringList failed;
+  QStringList used;
+  if (Gauge) {
+    Gauge->setRange(0, ItemCount());
+    Gauge->setValue(0);
+    Gauge->show();
+  }
+  for (int i = 0; i < ItemCount(); ++i) {
+    if (Gauge) Gauge->setValue(i + 1);
+    SelectPhoto(i);
+    const QString file = NewAutoSaveJpgPath(Folder, used);
+    if (EditorForm && EditorForm->SaveFlattened(file, ".jpg")) {
+      if (Written) *Written << file;
+    } else {
+      failed << FileNameOf(i);
+    }
+    LetPaint();
+  }
+  // Back to the photo the user had; with none highlighted, the last one stays.
+  const int current = before >= 0 && before < ItemCount() ? before : ItemCount() - 1;
+  HighlightThumbnail(current);
+  SelectPhoto(current);
+  return failed;
+}
+
+void TBasketForm::actSaveAllExecute() {
+  if (ItemCount() == 0) {
+    Tell(this, "저장할 파일이 없습니다.", TMsgIcon::Error);
+    return;
+  }
+  QWidget* main = MainUIForm ? static_cast<QWidget*>(MainUIForm) : window();
+  main->setEnabled(false);
+  {
+    TThumbnailTimerPause timer;
+    const QString folder = Dialogs().SelectFolder(this, "모두저장 위치", QString());
+    if (!folder.isEmpty()) {
+      TWaitCursor wait;
+      gbarProgress->setFormat("Saving...");
+      const QStringList failed = SaveEachPhoto(folder, gbarProgress, nullptr);
+      if (failed.isEmpty())
+        Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
+      else
+        Tell(this, "저장 실패\n" + failed.join('\n'), TMsgIcon::Error);
+    }
+  }
+  main->setEnabled(true);
+  gbarProgress->hide();
+  gbarProgress->setFormat("Loading...");
+  UpdateCountLabel();
+}
+
+bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge) {
+  TThumbnailTimerPause timer;
+  TWaitCursor wait;
+  const QStringList failed = SaveEachPhoto(Folder, Gauge, &List);
+  UpdateCountLabel();
+  return failed.isEmpty();
+}
+
+// ---- menus and the rest
+
+void TBasketForm::OpenOutputPage(int Page, bool HtmlGray) {
+  if (ItemCount() == 0) {
+    Tell(this, "저장할 파일이 없습니다.", TMsgIcon::Error);
+    return;
+  }
+  // The makers work on whole photos: leave any selection or crop mode first.
+  if (const int mode = EditMode(); mode == 1 || mode == 2) EditorForm->SetEditMode(0);
+  if (FShowOutputDialog) FShowOutputDialog(Page, HtmlGray);
+}
+
+void TBasketForm::actOpenOriginalExecute() { OpenPhotos(); }
+
+void TBasketForm::actDeleteMenuExecute() { popDelete->popup(btnDelete->mapToGlobal(btnDelete->rect().bottomLeft())); }
+
+void TBasketForm::actSaveMenuExecute() {
+  popSave->popup(btnSaveMenu->mapToGlobal(btnSaveMenu->rect().bottomLeft()));
+}
+
+void TBasketForm::actTransferExecute() { Tell(this, "전송할 주소가 없습니다.", TMsgIcon::Information); }
+
+void TBasketForm::actBasketLeftExecute() {
+  QScrollBar* bar = enBasketView->horizontalScrollBar();
+  bar->setValue(bar->value() - ThumbnailSide);
+}
+
+void TBasketForm::actBasketRightExecute() {
+  QScrollBar* bar = enBasketView->horizontalScrollBar();
+  bar->setValue(bar->value() + ThumbnailSide);
+}
 
 }  // namespace zant::editor

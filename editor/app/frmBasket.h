@@ -1,28 +1,143 @@
-// The photo basket above the canvas. This is its outline only: the members the main
-// window already calls. Loading photos, thumbnails and the 50-photo limit come with the
-// basket issue; until then AddFile adds nothing.
+// The photo basket: the strip of up to 50 photo thumbnails above the canvas. The user
+// opens photos into it, picks one to edit, deletes photos, saves the current one or all
+// of them, and starts the multi-photo makers. Each photo's edits live in its TBasketItem
+// while another photo is on the canvas.
 #pragma once
 
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPainter;
+class QProgressBar;
+class QPushButton;
+
+namespace zant {
+class TBasketItem;
+}
 
 namespace zant::editor {
 
 class TBasketForm : public QWidget {
   Q_OBJECT
  public:
+  // Photos one open, drop or paste may bring into the basket (AddItem itself may pass it).
+  static constexpr int BasketLimit = 50;
+  // Side of the square a thumbnail is fitted into.
+  static constexpr int ThumbnailSide = 55;
+  // Pages of the output dialog that the save menu opens.
+  static constexpr int OutputPageGif = 4;
+  static constexpr int OutputPageHtml = 5;
+  static constexpr int OutputPagePdf = 9;
+
   explicit TBasketForm(QWidget* parent = nullptr);
+  ~TBasketForm() override;  // frees every item and its working copies
 
-  // Adds the picture FileName to the basket and selects it; false when it cannot.
+  // The open dialog, then AddFiles with the chosen files; the canvas stays as it is.
+  void OpenPhotos();
+  // Adds one picture file and makes it the current photo; false when it was not added.
   bool AddFile(const QString& FileName);
-  // How many photos the basket holds.
-  int ItemCount() const { return int(FItems.size()); }
+  // Adds readable files in order, up to the limit (told once); unreadable ones are
+  // skipped silently. The current photo is kept. Returns how many were added.
+  int AddFiles(const QStringList& Files);
+  // The one way a photo enters the basket: a thumbnail and its file, which must exist.
+  bool AddItem(const QImage& Thumbnail, const QString& FileName);
+  // Hands photo Index to the editor; an index out of range does nothing.
+  void SelectPhoto(int Index);
+  // Removes photo Index with its working copies and clears the canvas.
+  void DeleteItem(int Index);
+  // Removes every photo with its working copies; the canvas is left alone.
+  void ClearItems();
+  // Writes every photo with its edits as a JPEG into Folder and appends each written
+  // path to List; Gauge (may be null) shows the progress. False when any photo failed.
+  bool ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge);
+  void UpdateCountLabel();
 
-  // The basket's photos (their files until the basket's item records exist).
-  QStringList FItems;
-  QAction* actOpenOriginal;  // open photos into the basket
+  int ItemCount() const { return int(FItems.size()); }
+  // The record of photo Index; nullptr out of range.
+  TBasketItem* Item(int Index) const;
+  // The photo file of thumbnail Index; empty out of range.
+  QString FileNameOf(int Index) const;
+  // The highlighted thumbnail, -1 when none.
+  int HighlightedIndex() const;
+  // Highlights thumbnail Index (-1: none) without selecting the photo.
+  void HighlightThumbnail(int Index);
+  // Replaces the picture of thumbnail Index (the editor's live preview of the canvas).
+  void SetThumbnail(int Index, const QImage& Picture);
+
+  // The size a picture of Width x Height gets in the strip: fitted into 55 x 55 with its
+  // aspect, enlarged or reduced, never below 1 x 1.
+  static QSize ThumbnailSize(int Width, int Height);
+  // The file name a save gets for the typed name and the chosen filter (1..7), and the
+  // format extension in Ext. An extension already there, in any letter case, is kept.
+  static QString SaveFileNameFor(const QString& Typed, int FilterIndex, QString& Ext);
+
+  // The output dialog (GIF, HTML and PDF makers) belongs to a later window; until it is
+  // there the save menu's entries end in this call, made with the page to open and, for
+  // HTML, whether the text is black.
+  std::function<void(int Page, bool HtmlGray)> FShowOutputDialog;
+
+  std::vector<std::unique_ptr<TBasketItem>> FItems;  // one per photo, in thumbnail order
+  int FCurrentIndex = -1;                            // the photo last handed to the editor
+  QString FWorkFolder;                               // the tool folder in the shared folder
+
+  QListWidget* enBasketView;
+  QPushButton* btnOpen;
+  QPushButton* btnDelete;
+  QPushButton* btnSaveMenu;
+  QPushButton* spSkinButton6;
+  QPushButton* spSkinButton3;
+  QPushButton* spSkinButton4;
+  QLabel* lblBasketCountInfo;
+  QProgressBar* gbarProgress;
+  QMenu* popDelete;
+  QMenu* popSave;
+
+  QAction* actOpenOriginal;
+  QAction* actDeleteMenu;
+  QAction* actDelete;
+  QAction* actDeleteAll;
+  QAction* actSaveMenu;
+  QAction* actSave;
+  QAction* actSaveAll;
+  QAction* actSaveAnimationGif;
+  QAction* actSavePdf;
+  QAction* actSaveToHtmlColor;
+  QAction* actSaveToHtmlGray;
+  QAction* actTransfer;
+  QAction* actBasketLeft;
+  QAction* actBasketRight;
+
+  // Draws the caption of one thumbnail cell whose top-left corner is (Left, Top).
+  void enBasketViewImageDraw(QPainter& Painter, int Index, int Left, int Top);
+
+ private slots:
+  void enBasketViewImageSelect(int Index);
+  void actOpenOriginalExecute();
+  void actDeleteMenuExecute();
+  void actDeleteExecute();
+  void actDeleteAllExecute();
+  void actSaveMenuExecute();
+  void actSaveExecute();
+  void actSaveAllExecute();
+  void actTransferExecute();
+  void actBasketLeftExecute();
+  void actBasketRightExecute();
+
+ private:
+  bool AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added);
+  // Saves every photo as a JPEG into Folder, the canvas visiting each; returns the
+  // photo files that failed. The photo current before is made current again.
+  QStringList SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written);
+  void OpenOutputPage(int Page, bool HtmlGray);
+  void DeleteWorkingCopies(const TBasketItem& Item) const;
 };
 
 extern TBasketForm* BasketForm;

@@ -287,7 +287,12 @@ void TMainUIForm::DropFileTargetDrop(const QStringList& Files) {
     }
     if (answer != idNo) return;
   }
-  for (const QString& file : Files) BasketForm->AddFile(file);
+  for (const QString& file : Files) {
+    // A full basket says so once, not once for every file still left.
+    const bool full = BasketForm->ItemCount() >= TBasketForm::BasketLimit;
+    BasketForm->AddFile(file);
+    if (full) break;
+  }
 }
 
 void TMainUIForm::PasteClipboardPicture() {

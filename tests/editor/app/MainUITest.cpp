@@ -30,6 +30,7 @@
 #include "frmMainUI.h"
 #include "frmSelect.h"
 #include "uUtil.h"
+#include "ZantTestSupport.h"
 
 using namespace zant;
 using namespace zant::editor;
@@ -44,7 +45,7 @@ class MainUI : public ::testing::Test {
   }
   void TearDown() override {
     if (form) {
-      BasketForm->FItems.clear();
+      BasketForm->ClearItems();
       delete form.data();
     }
   }
@@ -202,7 +203,11 @@ TEST_F(MainUI, AboutWindowWritesTheKeyOnEveryClosing) {
 
 TEST_F(MainUI, CloseAsksWhenTheBasketHoldsPhotos) {
   Open();
-  BasketForm->FItems << "/photos/a.jpg";
+  const QString photo = test::NewFolder("photo") + "/a.png";
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(photo));
+  ASSERT_TRUE(BasketForm->AddFile(photo));
   dialogs.script.messageAnswers = {idNo, idYes};
   EXPECT_FALSE(form->close());
   ASSERT_EQ(dialogs.script.shown.size(), 2u);  // the about window, then the question
@@ -253,7 +258,9 @@ TEST_F(MainUI, PastedPictureIsAPrivateTempFileDeletedAtExit) {
   EXPECT_NE(form->FTempFiles[0], form->FTempFiles[1]);
   const QStringList files = form->FTempFiles;
 
-  Press(Qt::Key_Q, Qt::ControlModifier);  // closes: the basket is empty
+  ASSERT_EQ(BasketForm->ItemCount(), 2);  // both pastes went to the basket
+  dialogs.script.messageAnswers = {idYes};  // empty it and close
+  Press(Qt::Key_Q, Qt::ControlModifier);
   DeleteLaterNow();
   EXPECT_TRUE(form.isNull());
   for (const QString& f : files) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();

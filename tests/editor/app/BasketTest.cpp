@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTest>
+
+#include "Dialogs.h"
+#include "Folders.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "frmBasket.h"
+#include "frmEditor.h"
+#include "frmMainUI.h"
+#include "uBasketItem.h"
+#include "uUtil.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+namespace {
+
+const QString kLimitMessage = "한번에 편집할 수 있는 사진의 갯수는 [50] 장 입니다.";
+
+// A small picture with a gradient, written in the format its name's extension asks for
+// (x.JPG is a JPEG).
+QString WritePicture(const QString& folder, const QString& name, int width = 8, int height = 6) {
+  TBitmap32 picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, Color32(uint8_t(x * 30), uint8_t(y * 40), 90));
+  const QString path = folder + "/" + name;
+  QByteArray bytes;
+  const QString ext = QFileInfo(name).suffix().toLower();
+  const TPictureFormat format = ext == "png"   ? TPictureFormat::Png
+                                : ext == "bmp" ? TPictureFormat::Bmp
+                                               : TPictureFormat::Jpeg;
+  EXPECT_TRUE(EncodePicture(picture, format, bytes));
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
+QString WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
+class Basket : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = new TMainUIForm;
+    form->show();
+    QCoreApplication::processEvents();
+    dialogs.script.shown.clear();  // the about window
+    basket = BasketForm;
+    folder = test::NewFolder("basket");
+  }
+  void TearDown() override {
+    if (form) {
+      basket->ClearItems();
+      delete form.data();
+    }
+  }
+
+  QStringList Pictures(int count) {
+    QStringList files;
+    for (int i = 0; i < count; ++i) files << WritePicture(folder, QString("p%1.jpg").arg(i, 2, 10, QChar('0')));
+    return files;
+  }
+  QStringList Files() const {
+    QStringList files;
+    for (int i = 0; i < basket->ItemCount(); ++i) files << basket->FileNameOf(i);
+    return files;
+  }
+  QString Label() const { return basket->lblBasketCountInfo->text(); }
+  void ClickThumbnail(int index) {
+    QListWidget* view = basket->enBasketView;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(index)).center());
+  }
+
+  TScopedDialogs dialogs;
+  QPointer<TMainUIForm> form;
+  TBasketForm* basket = nullptr;
+  QString folder;
+};
+
+struct SizeCase {
+  int width, height;
+  QSize expected;
+};
+
+}  // namespace
+
+TEST(BasketThumbnail, FitsIntoTheSquareAtLeastOnePixel) {
+  const SizeCase cases[] = {
+      {20, 8, {55, 22}},    {4000, 3000, {55, 41}}, {1, 1000, {1, 55}}, {1000, 1, {55, 1}},
+      {55, 55, {55, 55}},   {3000, 4000, {41, 55}}, {0, 10, {}},        {10, -1, {}},
+  };
+  for (const SizeCase& c : cases)
+    EXPECT_EQ(TBasketForm::ThumbnailSize(c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+
+TEST(BasketSaveName, FilterGivesTheExtensionAndAnExistingOneIsKept) {
+  struct Case {
+    const char* typed;
+    int filter;
+    const char* name;
+    const char* ext;
+  };
+  const Case cases[] = {
+      {"/d/a", 1, "/d/a.jpg", ".jpg"},         {"/d/a", 2, "/d/a.bmp", ".bmp"},
+      {"/d/a", 3, "/d/a.tif", ".tif"},         {"/d/a", 4, "/d/a.pcx", ".pcx"},
+      {"/d/a", 5, "/d/a.png", ".png"},         {"/d/a.png", 5, "/d/a.png", ".png"},
+      {"/d/a", 6, "/d/a.wbmp", ".wbmp"},       {"/d/a", 7, "/d/a.pdf", ".pdf"},
+      {"/d/a.JPG", 1, "/d/a.JPG", ".jpg"},     {"/d/a.Png", 5, "/d/a.Png", ".png"},
+      {"/d/a.png", 1, "/d/a.png.jpg", ".jpg"}, {"/d/a.tiff", 3, "/d/a.tiff.tif", ".tif"},
+      {"/d/a", 0, "/d/a.jpg", ".jpg"},         {"/d/a", 8, "/d/a.jpg", ".jpg"},
+  };
+  for (const Case& c : cases) {
+    QString ext;
+    EXPECT_EQ(TBasketForm::SaveFileNameFor(c.typed, c.filter, ext), c.name) << c.typed << " " << c.filter;
+    EXPECT_EQ(ext, c.ext) << c.typed << " " << c.filter;
+  }
+}
+
+TEST_F(Basket, OpeningSixtyFilesAddsFiftyReadableInOrderWithOneMessage) {
+  QStringList chosen = Pictures(60);
+  chosen[3] = WriteBytes(folder + "/broken.jpg", "not a picture at all");
+  chosen[7] = WritePicture(folder, "upper.JPG");
+  chosen[8] = WritePicture(folder, "flat.png");
+  chosen[9] = WritePicture(folder, "plain.bmp");
+  dialogs.script.openAnswers.push_back(chosen);
+
+  basket->actOpenOriginal->trigger();
+
+  QStringList expected = chosen;
+  expected.removeAt(3);
+  expected = expected.mid(0, 50);
+  EXPECT_EQ(Files(), expected);
+  EXPECT_EQ(basket->ItemCount(), 50);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{kLimitMessage});
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
+  EXPECT_EQ(dialogs.script.shown.back().caption, ProgramTitle());
+  EXPECT_EQ(dialogs.script.shown.front().caption, "사진 열기");
+  // Opening does not pick a photo.
+  EXPECT_EQ(basket->FCurrentIndex, -1);
+  EXPECT_EQ(Label(), "[ 0/50 ] (50)");
+  EXPECT_FALSE(basket->gbarProgress->isVisible());
+}
+
+TEST_F(Basket, ThumbnailsKeepTheAspectOfTheWholePicture) {
+  const struct {
+    const char* name;
+    int width, height;
+    QSize expected;
+  } cases[] = {
+      {"small.png", 20, 8, {55, 22}},
+      {"camera.jpg", 4000, 3000, {55, 41}},  // decoded at 1/8 scale
+      {"thin.png", 1, 1000, {1, 55}},
+  };
+  for (const auto& c : cases) basket->AddFiles({WritePicture(folder, c.name, c.width, c.height)});
+  ASSERT_EQ(basket->ItemCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(basket->enBasketView->item(i)->data(Qt::DecorationRole).value<QImage>().size(), cases[i].expected)
+        << cases[i].name;
+}
+
+TEST_F(Basket, AddFilePicksTheNewPhotoAndSkipsWhatDoesNotLoad) {
+  const QStringList files = Pictures(2);
+  EXPECT_TRUE(basket->AddFile(files[0]));
+  EXPECT_TRUE(basket->AddFile(files[1]));
+  EXPECT_EQ(basket->FCurrentIndex, 1);
+  EXPECT_EQ(basket->HighlightedIndex(), 1);
+  EXPECT_EQ(Label(), "[ 2/2 ] (50)");
+
+  EXPECT_FALSE(basket->AddFile(WriteBytes(folder + "/junk.png", QByteArray(100, 'x'))));
+  EXPECT_FALSE(basket->AddFile(folder + "/missing.jpg"));
+  EXPECT_EQ(basket->ItemCount(), 2);
+  EXPECT_EQ(basket->FCurrentIndex, 1);
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+}
+
+TEST_F(Basket, AddItemNeedsAFileAndAPictureButNotRoomInTheBasket) {
+  QImage thumb(5, 5, QImage::Format_RGB32);
+  thumb.fill(Qt::red);
+  const QString file = Pictures(1).first();
+  EXPECT_FALSE(basket->AddItem(thumb, folder + "/missing.jpg"));
+  EXPECT_FALSE(basket->AddItem(QImage(), file));
+  for (int i = 0; i < TBasketForm::BasketLimit + 1; ++i) ASSERT_TRUE(basket->AddItem(thumb, file));
+  EXPECT_EQ(basket->ItemCount(), 51);  // the webcam may take the basket past the limit
+  EXPECT_EQ(basket->enBasketView->count(), 51);
+  // ...but adding files stops there.
+  EXPECT_FALSE(basket->AddFile(file));
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{kLimitMessage});
+}
+
+TEST_F(Basket, CountLabelShowsTheHighlightedPhoto) {
+  EXPECT_EQ(Label(), "[ 0/0 ]");
+  basket->AddFiles(Pictures(10));
+  EXPECT_EQ(Label(), "[ 0/10 ] (50)");
+  ClickThumbnail(2);
+  EXPECT_EQ(basket->FCurrentIndex, 2);
+  EXPECT_EQ(Label(), "[ 3/10 ] (50)");
+}
+
+TEST_F(Basket, DeleteRemovesOnlyTheEditorsWorkingCopies) {
+  const QStringList photos = Pictures(2);
+  basket->AddFiles(photos);
+  const QString copy = WriteBytes(GetTempFolder() + MakeAutoSaveName(".jpg"), "copy");
+  const QString paint = WriteBytes(GetTempFolder() + "ZantSave_paint_101010101.bmp", "paint");
+  const QString usersOwn = WriteBytes(folder + "/ZantSave_101010999.jpg", "mine");
+  const QString otherTemp = WriteBytes(GetTempFolder() + "holiday.jpg", "mine too");
+  TImageLayerRec first;
+  first.OriginalFile = photos[0];
+  first.ImageFile = copy;
+  TImageLayerRec second;
+  second.ImageFile = usersOwn;
+  TImageLayerRec third;
+  third.ImageFile = otherTemp;
+  TImageLayerRec fourth;
+  fourth.ImageFile = photos[0];
+  TBasketItem* item = basket->Item(0);
+  for (const TImageLayerRec& rec : {first, second, third, fourth}) item->AddImageLayer(0, rec);
+  item->FPaintFile = paint;
+
+  ClickThumbnail(0);
+  dialogs.script.messageAnswers = {idNo, idYes};
+  basket->actDelete->trigger();
+  EXPECT_EQ(basket->ItemCount(), 2);
+  basket->actDelete->trigger();
+
+  EXPECT_EQ(dialogs.script.Messages(), QStringList({"삭제 하시겠습니까?", "삭제 하시겠습니까?"}));
+  EXPECT_EQ(Files(), QStringList{photos[1]});
+  EXPECT_FALSE(QFile::exists(copy));
+  EXPECT_FALSE(QFile::exists(paint));
+  for (const QString& kept : {usersOwn, otherTemp, photos[0], photos[1]})
+    EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+  EXPECT_EQ(basket->FCurrentIndex, -1);
+  EXPECT_EQ(EditorForm->FBasketIndex, -1);
+  EXPECT_EQ(Label(), "[ 0/1 ] (50)");
+
+  // With the current index reset, the remaining photo is picked on the next click.
+  ClickThumbnail(0);
+  EXPECT_EQ(basket->FCurrentIndex, 0);
+}
+
+TEST_F(Basket, DeletingWithoutAHighlightOrOutOfRangeIsHarmless) {
+  basket->AddFiles(Pictures(3));
+  basket->DeleteItem(-1);
+  basket->DeleteItem(3);
+  basket->SelectPhoto(7);
+  basket->SelectPhoto(-2);
+  EXPECT_EQ(basket->ItemCount(), 3);
+  EXPECT_EQ(basket->Item(3), nullptr);
+  EXPECT_EQ(basket->FileNameOf(-1), "");
+
+  basket->actDelete->trigger();  // nothing highlighted: no question
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+
+  const QString copy = WriteBytes(GetTempFolder() + MakeAutoSaveName(".png"), "copy");
+  TImageLayerRec rec;
+  rec.ImageFile = copy;
+  basket->Item(2)->AddImageLayer(0, rec);
+  dialogs.script.messageAnswers = {idYes};
+  basket->actDeleteAll->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"모두 삭제 하시겠습니까?"});
+  EXPECT_EQ(basket->ItemCount(), 0);
+  EXPECT_EQ(basket->enBasketView->count(), 0);
+  EXPECT_FALSE(QFile::exists(copy));
+  EXPECT_EQ(Label(), "[ 0/0 ] (50)");
+
+  basket->actDeleteAll->trigger();  // empty: no question
+  EXPECT_EQ(dialogs.script.Messages().size(), 1);
+}
+
+TEST_F(Basket, SavingWithNothingToSaveSaysSo) {
+  basket->actSave->trigger();
+  basket->actSaveAll->trigger();
+  int opened = 0;
+  basket->FShowOutputDialog = [&](int, bool) { ++opened; };
+  for (QAction* a : {basket->actSaveAnimationGif, basket->actSavePdf, basket->actSaveToHtmlColor,
+                     basket->actSaveToHtmlGray})
+    a->trigger();
+  EXPECT_EQ(dialogs.script.Messages(),
+            QStringList({"편집중인 파일이 없습니다.", "저장할 파일이 없습니다.", "저장할 파일이 없습니다.",
+                         "저장할 파일이 없습니다.", "저장할 파일이 없습니다.", "저장할 파일이 없습니다."}));
+  for (const auto& shown : dialogs.script.shown) EXPECT_EQ(shown.icon, TMsgIcon::Error);
+  EXPECT_EQ(opened, 0);
+}
+
+TEST_F(Basket, OutputEntriesOpenTheirPage) {
+  basket->AddFiles(Pictures(1));
+  std::vector<std::pair<int, bool>> pages;
+  basket->FShowOutputDialog = [&](int page, bool gray) { pages.emplace_back(page, gray); };
+  for (QAction* a : {basket->actSaveAnimationGif, basket->actSavePdf, basket->actSaveToHtmlColor,
+                     basket->actSaveToHtmlGray})
+    a->trigger();
+  EXPECT_EQ(pages, (std::vector<std::pair<int, bool>>{{4, false}, {9, false}, {5, false}, {5, true}}));
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+}
+
+TEST_F(Basket, SaveAllReportsEveryPhotoThatFailed) {
+  const QStringList photos = Pictures(3);
+  basket->AddFiles(photos);
+  ClickThumbnail(1);
+  dialogs.script.folderAnswers.push_back(folder + "/no/such/folder");
+  basket->actSaveAll->trigger();
+
+  ASSERT_EQ(dialogs.script.shown.front().kind, "folder");
+  EXPECT_EQ(dialogs.script.shown.front().caption, "모두저장 위치");
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"저장 실패\n" + photos.join('\n')});
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_FALSE(basket->gbarProgress->isVisible());
+  EXPECT_EQ(basket->gbarProgress->format(), "Loading...");
+  // The photo the user had stays current and highlighted.
+  EXPECT_EQ(basket->FCurrentIndex, 1);
+  EXPECT_EQ(Label(), "[ 2/3 ] (50)");
+
+  QStringList written;
+  EXPECT_FALSE(basket->ExportEditedPhotos(written, folder + "/no/such/folder", nullptr));
+  EXPECT_TRUE(written.isEmpty());
+}
+
+TEST_F(Basket, SaveAllAndExportWriteOneJpegPerPhoto) {
+  basket->AddFiles(Pictures(3));
+  basket->SelectPhoto(0);
+  if (!EditorForm->HasCanvas()) GTEST_SKIP() << "the canvas is not built yet";
+  const QString out = test::NewFolder("all");
+  dialogs.script.folderAnswers.push_back(out);
+  basket->actSaveAll->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"모두저장 되었습니다."});
+  const QStringList saved = QDir(out).entryList({"ZantSave_*.jpg"}, QDir::Files);
+  EXPECT_EQ(saved.size(), 3);
+  EXPECT_EQ(basket->FCurrentIndex, 2);  // none was highlighted: the last one stays
+
+  QStringList written{"kept"};
+  EXPECT_TRUE(basket->ExportEditedPhotos(written, basket->FWorkFolder, basket->gbarProgress));
+  ASSERT_EQ(written.size(), 4);
+  EXPECT_EQ(written[0], "kept");
+  for (int i = 1; i < 4; ++i) {
+    TBitmap32 back;
+    EXPECT_TRUE(LoadPicture(written[i], back).Ok) << written[i].toStdString();
+    QFile::remove(written[i]);
+  }
+}
+
+TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {
+  QStringList dropped = Pictures(52);
+  form->DropFileTargetDrop(dropped.mid(0, 2));
+  EXPECT_EQ(basket->ItemCount(), 2);
+  EXPECT_EQ(basket->FCurrentIndex, 1);  // each dropped file is picked in turn
+  form->DropFileTargetDrop(dropped.mid(2));
+  EXPECT_EQ(basket->ItemCount(), 50);
+  EXPECT_EQ(Files(), dropped.mid(0, 50));
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{kLimitMessage});
+
+  // A basket with photos asks before the program closes.
+  dialogs.script.messageAnswers = {idNo};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(dialogs.script.Messages().size(), 2);
+}
+
+TEST_F(Basket, TransferHasNoAddress) {
+  basket->actTransfer->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"전송할 주소가 없습니다."});
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
+}
