@@ -2,7 +2,8 @@
 // load and save through the picture-file layer, with libjpeg-turbo's own decode of the
 // same file to BGRA as the reference, and blend and stretch of the bitmap.
 // Targets: a full load at most 1.15x the reference; a thumbnail (fits 130 x 100) at
-// least 5x faster than a full load.
+// least 5x faster than a full load. On a busy machine compare the load with the
+// reference under --benchmark_enable_random_interleaving=true --benchmark_repetitions=9.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
