@@ -148,47 +148,58 @@ class TSelectiveBlur {
   }
 
  private:
+  // The sums of one window row, laid out so that SSE2 multiplies both by a row weight in
+  // one instruction.
+  struct alignas(16) TRowSums {
+    uint32_t Sum, Pad0, Total, Pad1;
+  };
+
   void RunColumns(int32_t x0, int32_t x1, TPlanes& out) const {
+    // Per centre value a ring of 2R + 1 rows, stored twice in a row so that the window's
+    // rows are always consecutive entries from the top row's slot.
     const int ring = 2 * FR + 1;
-    std::vector<int16_t> laneWeights(size_t(16 * FChunks));
-    std::vector<int32_t> sums(size_t(256) * size_t(ring)), totals(size_t(256) * size_t(ring));
+    const size_t lanes = size_t(16 * FChunks);
+    std::vector<uint8_t> laneWeights(lanes);
+    // (sample x weight) shr 8 of every window row of the column: the same for every
+    // centre value, so computed once per column and plane.
+    std::vector<uint8_t> products(size_t(FH) * lanes);
+    std::vector<TRowSums> cache(size_t(256) * size_t(2 * ring));
     int32_t lastRow[256];
     for (int32_t x = x0; x < x1; ++x) {
       // Lane i of a window row is column x - R + i; lanes outside the picture weigh 0.
-      for (int i = 0; i < 16 * FChunks; ++i) {
-        const int dx = i - FR;
-        laneWeights[size_t(i)] = dx <= FR && x + dx >= 0 && x + dx < FW ? int16_t(FWeights[size_t(i)]) : 0;
+      for (size_t i = 0; i < lanes; ++i) {
+        const int dx = int(i) - FR;
+        laneWeights[i] = dx <= FR && x + dx >= 0 && x + dx < FW ? uint8_t(FWeights[i]) : 0;
       }
       for (int c = 0; c < 3; ++c) {
         const uint8_t* plane = FPlane[c].data();
         uint8_t* result = out.channel[c].data();
+        for (int32_t j = 0; j < FH; ++j) {
+          const uint8_t* samples = plane + size_t(j) * FStride + size_t(x);
+          uint8_t* p = products.data() + size_t(j) * lanes;
+          for (size_t i = 0; i < lanes; ++i) p[i] = uint8_t((samples[i] * laneWeights[i]) >> 8);
+        }
         std::fill(std::begin(lastRow), std::end(lastRow), -1);
         int j0Slot = 0;  // ring slot of the window's top row, j0 mod (2R + 1)
         for (int32_t y = 0; y < FH; ++y) {
           const int v = plane[size_t(y) * FStride + size_t(FR + x)];
           const int32_t j0 = std::max(0, y - FR), j1 = std::min(FH - 1, y + FR);
           if (y > FR && ++j0Slot == ring) j0Slot = 0;  // the top row moved down one
-          int32_t* vSums = sums.data() + size_t(v) * size_t(ring);
-          int32_t* vTotals = totals.data() + size_t(v) * size_t(ring);
+          TRowSums* rows = cache.data() + size_t(v) * size_t(2 * ring);
           // Rows of the window not yet cached for this value; the slot a new row takes
           // held a row above the window.
           const int32_t first = std::max(j0, lastRow[v] + 1);
           int slot = j0Slot + (first - j0);
           if (slot >= ring) slot -= ring;
           for (int32_t j = first; j <= j1; ++j) {
-            RowSelectiveSum(plane + size_t(j) * FStride + size_t(x), laneWeights.data(), v - FDelta, v + FDelta,
-                            vSums[slot], vTotals[slot]);
+            RowSelectiveSum(plane + size_t(j) * FStride + size_t(x), products.data() + size_t(j) * lanes,
+                            laneWeights.data(), v, rows[slot]);
+            rows[slot + ring] = rows[slot];
             if (++slot == ring) slot = 0;
           }
           lastRow[v] = std::max(lastRow[v], j1);
-          int64_t n = 0, t = 0;
-          slot = j0Slot;
-          for (int32_t j = j0; j <= j1; ++j) {
-            const int64_t wj = FWeights[size_t(FR + j - y)];
-            n += wj * vSums[slot];
-            t += wj * vTotals[slot];
-            if (++slot == ring) slot = 0;
-          }
+          int64_t n, t;
+          WeightedRows(rows + j0Slot, FWeights.data() + (FR + j0 - y), j1 - j0 + 1, n, t);
           // The centre always passes, so t div 256 is at least 254. Both numbers are
           // far below 2^53, where a double quotient cut toward zero is the integer one.
           // The truncated divisor can push the mean past 255.
@@ -199,58 +210,61 @@ class TSelectiveBlur {
     }
   }
 
-  // Weighted sum ((sample x weight) shr 8) and weight total of the window row starting
-  // at column x - R, over the samples strictly between lower and upper.
-  void RowSelectiveSum(const uint8_t* samples, const int16_t* laneWeights, int lower, int upper, int32_t& sum,
-                       int32_t& total) const {
-#if defined(__SSE2__)
-    // Eight 16-bit lanes at a time: products of a byte and a weight fit 16 bits, and a
-    // lane adds two values below 256 per group, which fits 16 bits up to 64 groups
-    // (radius 511); larger windows take the plain loop.
-    if (FChunks <= 64) {
-      RowSelectiveSumSSE2(samples, laneWeights, lower, upper, sum, total);
-      return;
+  // N and T of a pixel: the row sums times the rows' weights.
+  static void WeightedRows(const TRowSums* rows, const uint16_t* weights, int count, int64_t& n, int64_t& t) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    __m128i acc = _mm_setzero_si128();
+    for (int k = 0; k < count; ++k) {
+      const __m128i entry = _mm_load_si128(reinterpret_cast<const __m128i*>(rows + k));
+      acc = _mm_add_epi64(acc, _mm_mul_epu32(entry, _mm_set1_epi32(weights[k])));
+    }
+    n = _mm_cvtsi128_si64(acc);
+    t = _mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc));
+#else
+    n = t = 0;
+    for (int k = 0; k < count; ++k) {
+      n += int64_t(weights[k]) * rows[k].Sum;
+      t += int64_t(weights[k]) * rows[k].Total;
     }
 #endif
-    int32_t s = 0, t = 0;
-    for (int i = 0; i < 16 * FChunks; ++i) {
-      const int v = samples[i], wt = laneWeights[i];
-      if (v > lower && v < upper) {
-        s += (v * wt) >> 8;
-        t += wt;
-      }
-    }
-    sum = s;
-    total = t;
   }
 
+  // Sum of the products and total of the weights of one window row (from column x - R)
+  // over the samples strictly within maxDelta of the centre value v.
+  void RowSelectiveSum(const uint8_t* samples, const uint8_t* products, const uint8_t* weights, int v,
+                       TRowSums& row) const {
 #if defined(__SSE2__)
-  void RowSelectiveSumSSE2(const uint8_t* samples, const int16_t* laneWeights, int lower, int upper, int32_t& sum,
-                           int32_t& total) const {
+    // Sixteen byte lanes at a time: |sample - v| < maxDelta as a byte mask, then the
+    // masked products and weights summed across the lanes.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = _mm_set1_epi16(int16_t(lower)), hi = _mm_set1_epi16(int16_t(upper));
+    const __m128i centre = _mm_set1_epi8(char(v));
+    const __m128i reach = _mm_set1_epi8(char(FDelta - 1));  // maxDelta 256 lets all pass
     __m128i rs = zero, rw = zero;
     for (int c = 0; c < FChunks; ++c) {
-      const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + 16 * c));
-      const int16_t* lane = laneWeights + 16 * c;
-      for (int half = 0; half < 2; ++half) {
-        const __m128i s16 = half == 0 ? _mm_unpacklo_epi8(s8, zero) : _mm_unpackhi_epi8(s8, zero);
-        const __m128i w16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + 8 * half));
-        const __m128i pass = _mm_and_si128(_mm_cmpgt_epi16(s16, lo), _mm_cmplt_epi16(s16, hi));
-        rs = _mm_add_epi16(rs, _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(s16, w16), 8), pass));
-        rw = _mm_add_epi16(rw, _mm_and_si128(w16, pass));
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + 16 * c));
+      const __m128i distance = _mm_or_si128(_mm_subs_epu8(s, centre), _mm_subs_epu8(centre, s));
+      const __m128i pass = _mm_cmpeq_epi8(_mm_subs_epu8(distance, reach), zero);
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(products + 16 * c));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 16 * c));
+      rs = _mm_add_epi64(rs, _mm_sad_epu8(_mm_and_si128(p, pass), zero));
+      rw = _mm_add_epi64(rw, _mm_sad_epu8(_mm_and_si128(w, pass), zero));
+    }
+    // Both halves added, then sum and total side by side: (sum, 0, total, 0).
+    rs = _mm_add_epi64(rs, _mm_shuffle_epi32(rs, 0x4E));
+    rw = _mm_add_epi64(rw, _mm_shuffle_epi32(rw, 0x4E));
+    _mm_store_si128(reinterpret_cast<__m128i*>(&row), _mm_unpacklo_epi64(rs, rw));
+#else
+    uint32_t s = 0, t = 0;
+    for (int i = 0; i < 16 * FChunks; ++i) {
+      const int d = samples[i] - v;
+      if (d > -FDelta && d < FDelta) {
+        s += products[i];
+        t += weights[i];
       }
     }
-    const __m128i ones = _mm_set1_epi16(1);
-    auto horizontal = [](__m128i v) {
-      v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
-      v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
-      return _mm_cvtsi128_si32(v);
-    };
-    sum = horizontal(_mm_madd_epi16(rs, ones));
-    total = horizontal(_mm_madd_epi16(rw, ones));
-  }
+    row = TRowSums{s, 0, t, 0};
 #endif
+  }
 
   int32_t FW, FH;
   int FR;

@@ -233,7 +233,7 @@ TEST(NoiseReduction, CachedRowSumsAgreeWithTheWholeWindow) {
   for (const Case& c : {Case{17, 23, 1, 1, 4}, Case{17, 23, 2, 10, 256}, Case{31, 19, 5, 30, 8},
                         Case{9, 40, 5, 256, 3}, Case{40, 9, 3, 5, 256}, Case{1, 6, 5, 20, 5}, Case{6, 1, 3, 20, 5},
                         Case{400, 400, 2, 12, 16},  // large enough to run in stripes
-                        Case{5, 4, 600, 40, 256}}) {  // wider than the 16-bit lane sums allow
+                        Case{5, 4, 600, 40, 256}}) {  // a window of many 16-sample groups
     TBitmap32 b(c.w, c.h);
     std::vector<uint8_t> planes[3];
     for (auto& p : planes) p.resize(size_t(c.w * c.h));
