@@ -14,18 +14,27 @@ bool BitmapSizeAllowed(int64_t width, int64_t height) {
          width * height <= kMaxBitmapPixels;
 }
 
-TColor32 BlendColor32(TColor32 f, TColor32 b, uint32_t a) {
-  if (a >= 255) return f;
-  if (a == 0) return b;
+namespace {
+
+// (f * a + b * (255 - a) + 127) / 255 per channel, two channels per 32-bit word (red and
+// blue, then alpha and green): each 16-bit lane holds at most 255 * 255 + 127, and
+// (v + 1 + (v >> 8)) >> 8 equals v / 255 exactly in that range, so no lane carries into
+// the next. Exact for every a from 0 to 255, so loops may call it without branches.
+inline TColor32 Mix255(TColor32 f, TColor32 b, uint32_t a) {
   const uint32_t na = 255 - a;
-  // Two channels per 32-bit word (red and blue, then alpha and green): each 16-bit lane
-  // holds at most 255 * 255 + 127, and (v + 1 + (v >> 8)) >> 8 equals v / 255 exactly
-  // in that range, so no lane carries into the next.
   const uint32_t rb = (f & 0x00FF00FFu) * a + (b & 0x00FF00FFu) * na + 0x007F007Fu;
   const uint32_t ag = ((f >> 8) & 0x00FF00FFu) * a + ((b >> 8) & 0x00FF00FFu) * na + 0x007F007Fu;
   const uint32_t rbq = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   const uint32_t agq = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   return rbq | (agq << 8);
+}
+
+}  // namespace
+
+TColor32 BlendColor32(TColor32 f, TColor32 b, uint32_t a) {
+  if (a >= 255) return f;
+  if (a == 0) return b;
+  return Mix255(f, b, a);
 }
 
 TColor32 MergeColor32(TColor32 f, TColor32 b, uint32_t a) {
@@ -215,57 +224,103 @@ void TBitmap32::ResetAlpha(uint8_t alpha) {
 
 namespace {
 
-// Puts one source pixel onto a target pixel by the source's settings.
-struct Combiner {
-  TDrawMode mode;
-  TCombineMode combine;
-  uint32_t master;
-  TColor32 outerRgb;
+// v / 255 rounded down, exact for v up to 255 * 255 + 127.
+inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
 
+// Rows are handled in runs of this many pixels: a run that is wholly transparent (or
+// wholly key colour) is skipped, a wholly opaque run is copied, the rest is mixed
+// without branches.
+constexpr int32_t kRun = 16;
+
+// Puts rows of source pixels onto target pixels by the source's settings.
+class Combiner {
+ public:
   explicit Combiner(const TBitmap32& s)
-      : mode(s.DrawMode), combine(s.CombineMode), master(s.MasterAlpha), outerRgb(s.OuterColor & 0x00FFFFFFu) {}
+      : FMode(s.DrawMode), FCombine(s.CombineMode), FMaster(s.MasterAlpha), FKey(s.OuterColor & 0x00FFFFFFu) {}
 
-  void Put(TColor32 s, TColor32& d) const {
-    switch (mode) {
-      case TDrawMode::dmOpaque:
-        d = s;
-        return;
-      case TDrawMode::dmTransparent:
-        if ((s & 0x00FFFFFFu) != outerRgb) d = s;
-        return;
-      case TDrawMode::dmBlend: {
-        const uint32_t a = master == 255 ? AlphaComponent(s) : EffectiveAlpha(AlphaComponent(s), master);
-        if (a == 0) return;
-        d = combine == TCombineMode::cmMerge ? MergeColor32(s, d, a) : BlendColor32(s, d, a);
-        return;
-      }
-    }
-  }
+  bool Opaque() const { return FMode == TDrawMode::dmOpaque; }
 
   void PutRow(const TColor32* s, TColor32* d, int32_t n) const {
-    if (mode == TDrawMode::dmOpaque) {
-      std::copy(s, s + n, d);
-      return;
+    switch (FMode) {
+      case TDrawMode::dmOpaque:
+        std::copy_n(s, n, d);
+        return;
+      case TDrawMode::dmTransparent:
+        KeyRow(s, d, n);
+        return;
+      case TDrawMode::dmBlend:
+        if (FCombine == TCombineMode::cmMerge) {
+          MergeRow(s, d, n);
+        } else {
+          BlendRow(s, d, n);
+        }
+        return;
     }
-    if (mode == TDrawMode::dmBlend && combine == TCombineMode::cmBlend) {
-      // The common case of layers and the view, without the per-pixel mode switch.
-      for (int32_t i = 0; i < n; ++i) {
-        const uint32_t a = master == 255 ? AlphaComponent(s[i]) : EffectiveAlpha(AlphaComponent(s[i]), master);
-        if (a != 0) d[i] = BlendColor32(s[i], d[i], a);
-      }
-      return;
-    }
-    for (int32_t i = 0; i < n; ++i) Put(s[i], d[i]);
   }
+
+ private:
+  // EffectiveAlpha without the division; with master 255 it gives the pixel's own alpha.
+  uint32_t AlphaOf(TColor32 p) const { return Div255((p >> 24) * FMaster + 127); }
+
+  void BlendRow(const TColor32* s, TColor32* d, int32_t n) const {
+    for (int32_t i = 0; i < n; i += kRun) {
+      const int32_t m = std::min(kRun, n - i);
+      uint32_t all = 0xFF000000u, any = 0;
+      for (int32_t k = 0; k < m; ++k) {
+        all &= s[i + k];
+        any |= s[i + k];
+      }
+      if (FMaster == 0 || (any >> 24) == 0) continue;
+      if (FMaster == 255 && (all >> 24) == 255) {
+        std::copy_n(s + i, m, d + i);
+        continue;
+      }
+      MixRun(s + i, d + i, m);
+    }
+  }
+
+  void MixRun(const TColor32* s, TColor32* d, int32_t m) const {
+    for (int32_t k = 0; k < m; ++k) d[k] = Mix255(s[k], d[k], AlphaOf(s[k]));
+  }
+
+  void MergeRow(const TColor32* s, TColor32* d, int32_t n) const {
+    for (int32_t i = 0; i < n; ++i) {
+      const uint32_t a = AlphaOf(s[i]);
+      if (a != 0) d[i] = MergeColor32(s[i], d[i], a);
+    }
+  }
+
+  void KeyRow(const TColor32* s, TColor32* d, int32_t n) const {
+    for (int32_t i = 0; i < n; i += kRun) {
+      const int32_t m = std::min(kRun, n - i);
+      uint32_t differs = 0;
+      for (int32_t k = 0; k < m; ++k) differs |= (s[i + k] ^ FKey) & 0x00FFFFFFu;
+      if (differs != 0) KeyRun(s + i, d + i, m);
+    }
+  }
+
+  void KeyRun(const TColor32* s, TColor32* d, int32_t m) const {
+    for (int32_t k = 0; k < m; ++k) d[k] = ((s[k] ^ FKey) & 0x00FFFFFFu) != 0 ? s[k] : d[k];
+  }
+
+  TDrawMode FMode;
+  TCombineMode FCombine;
+  uint32_t FMaster;
+  TColor32 FKey;
 };
 
-inline TColor32 Lerp2(TColor32 a, TColor32 b, uint32_t w /* 0..256 weight of b */) {
-  const uint32_t rbA = a & 0x00FF00FFu, gaA = (a >> 8) & 0x00FF00FFu;
-  const uint32_t rbB = b & 0x00FF00FFu, gaB = (b >> 8) & 0x00FF00FFu;
-  // Rounded, not cut: cutting darkens every in-between pixel by up to one level.
-  const uint32_t rb = ((rbA * (256 - w) + rbB * w + 0x00800080u) >> 8) & 0x00FF00FFu;
-  const uint32_t ga = ((gaA * (256 - w) + gaB * w + 0x00800080u) >> 8) & 0x00FF00FFu;
-  return rb | (ga << 8);
+// Linear interpolation a -> b by w / 256, rounded, on each byte: out = (a * (256 - w) +
+// b * w + 128) >> 8. The bytes are the channels of whole pixels, so w holds one weight per
+// byte (a pixel's weight four times). Every sum stays within 16 bits.
+void LerpBytes(const uint8_t* a, const uint8_t* b, const uint16_t* w, uint8_t* out, size_t count) {
+  for (size_t j = 0; j < count; ++j)
+    out[j] = uint8_t((uint16_t(a[j] * uint16_t(256 - w[j])) + uint16_t(b[j] * w[j]) + 128) >> 8);
+}
+
+// The same with one weight for every byte.
+void LerpBytes(const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* out, size_t count) {
+  const uint16_t wa = uint16_t(256 - w), wb = uint16_t(w);
+  for (size_t j = 0; j < count; ++j) out[j] = uint8_t((uint16_t(a[j] * wa) + uint16_t(b[j] * wb) + 128) >> 8);
 }
 
 inline double CubicWeight(double t) {
@@ -387,27 +442,58 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
   }
 
   if (Resampler == TResamplerKind::Linear) {
-    std::vector<int32_t> xa(static_cast<size_t>(n)), xb(static_cast<size_t>(n));
-    std::vector<uint32_t> xw(static_cast<size_t>(n));
+    // Separable: each source row is first mixed across (per-column pair and weight, the
+    // weight repeated for the four bytes of a pixel), then two such rows are mixed down.
+    // Upscaling reuses a mixed row for several target rows.
+    const size_t count = static_cast<size_t>(n);
+    std::vector<int32_t> xa(count), xb(count);
+    std::vector<uint16_t> xw(count * 4);
     for (int32_t i = 0; i < n; ++i) {
       const double sx = std::clamp((px0 + i + 0.5 - d.Left) * scaleX - 0.5, 0.0, double(FWidth - 1));
       const int32_t ix = int32_t(sx);
       xa[size_t(i)] = ix;
       xb[size_t(i)] = std::min(ix + 1, FWidth - 1);
-      xw[size_t(i)] = uint32_t((sx - ix) * 256 + 0.5);
+      std::fill_n(&xw[size_t(i) * 4], 4, uint16_t((sx - ix) * 256 + 0.5));
     }
+    std::vector<TColor32> left(count), right(count), upper(count), lower(count);
+    int32_t upperRow = -1, lowerRow = -1;
+    const auto mixAcross = [&](int32_t sy, std::vector<TColor32>& out) {
+      const TColor32* s = ScanLine(sy);
+      for (int32_t i = 0; i < n; ++i) {
+        left[size_t(i)] = s[xa[size_t(i)]];
+        right[size_t(i)] = s[xb[size_t(i)]];
+      }
+      LerpBytes(reinterpret_cast<const uint8_t*>(left.data()), reinterpret_cast<const uint8_t*>(right.data()),
+                xw.data(), reinterpret_cast<uint8_t*>(out.data()), size_t(n) * 4);
+    };
     for (int64_t py = py0; py < py1; ++py) {
       const double sy = std::clamp((py + 0.5 - d.Top) * scaleY - 0.5, 0.0, double(FHeight - 1));
       const int32_t iy = int32_t(sy);
+      const int32_t iy1 = std::min(iy + 1, FHeight - 1);
       const uint32_t yw = uint32_t((sy - iy) * 256 + 0.5);
-      const TColor32* s0 = ScanLine(iy);
-      const TColor32* s1 = ScanLine(std::min(iy + 1, FHeight - 1));
-      for (int32_t i = 0; i < n; ++i) {
-        const TColor32 top = Lerp2(s0[xa[size_t(i)]], s0[xb[size_t(i)]], xw[size_t(i)]);
-        const TColor32 bottom = Lerp2(s1[xa[size_t(i)]], s1[xb[size_t(i)]], xw[size_t(i)]);
-        row[size_t(i)] = Lerp2(top, bottom, yw);
+      if (upperRow != iy) {
+        if (lowerRow == iy) {
+          std::swap(upper, lower);
+          std::swap(upperRow, lowerRow);
+        } else {
+          mixAcross(iy, upper);
+          upperRow = iy;
+        }
       }
-      c.PutRow(row.data(), target.ScanLine(int32_t(py)) + px0, n);
+      TColor32* out = target.ScanLine(int32_t(py)) + px0;
+      const TColor32* mixed = upper.data();
+      if (yw != 0) {  // a weight of 0 gives the upper row unchanged
+        if (lowerRow != iy1) {
+          mixAcross(iy1, lower);
+          lowerRow = iy1;
+        }
+        TColor32* dest = c.Opaque() ? out : row.data();
+        LerpBytes(reinterpret_cast<const uint8_t*>(upper.data()), reinterpret_cast<const uint8_t*>(lower.data()), yw,
+                  reinterpret_cast<uint8_t*>(dest), size_t(n) * 4);
+        if (c.Opaque()) continue;
+        mixed = row.data();
+      }
+      c.PutRow(mixed, out, n);
     }
     return;
   }
