@@ -85,6 +85,9 @@ qint64 FindApp1(const QByteArray& d) {
 
 QString ShutterSpeedText(double v) {
   if (v >= 65535) return QStringLiteral("1 seconds");
+  // 2^v no longer fits a whole number from 2^63 on: such a value is as unreadable as a
+  // broken one, so it gives no text rather than a garbage count.
+  if (!(v < 62.5)) return QString();
   return QStringLiteral("1/%1 seconds").arg(Round(std::pow(2.0, v)));
 }
 

@@ -27,7 +27,7 @@ class TExif {
 };
 
 // "1/120 seconds" for an APEX value v; "1 seconds" from 65535 on (how the unsigned
-// reading of long exposures comes out).
+// reading of long exposures comes out); "" where 2^v is beyond a 64-bit count.
 QString ShutterSpeedText(double apexValue);
 
 }  // namespace zant

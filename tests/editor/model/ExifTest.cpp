@@ -103,6 +103,8 @@ TEST(Exif, ShutterTexts) {
   EXPECT_EQ(ShutterSpeedText(0), "1/1 seconds");
   EXPECT_EQ(ShutterSpeedText(65535), "1 seconds");
   EXPECT_EQ(ShutterSpeedText(4294967295.0), "1 seconds");
+  EXPECT_EQ(ShutterSpeedText(64), "");
+  EXPECT_EQ(ShutterSpeedText(65534.9), "");
 }
 
 TEST(Exif, ZeroDenominatorAndMissingTagsGiveNoValue) {
