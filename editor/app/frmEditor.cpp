@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,14 +20,20 @@
 #include <exception>
 
 #include "Arith.h"
+#include "CanvasPainter.h"
 #include "Dialogs.h"
 #include "HorizRuler.h"
 #include "ImageView.h"
 #include "Layers.h"
+#include "Messages.h"
 #include "VertRuler.h"
+#include "frmBasket.h"
 #include "frmMainUI.h"
 #include "frmSelect.h"
+#include "uBasketItem.h"
+#include "uContentClass.h"
 #include "uGradient.h"
+#include "uPhotoWorksToZFrame.h"
 #include "uPhotoLayer.h"
 #include "uUtil.h"
 
@@ -40,6 +49,47 @@ constexpr int kVertRulerWidth = 25;
 const QString kNoPhotoText = QStringLiteral("먼저 바구니에서 사진을 선택해 주세요.");
 
 TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
+
+TRect Rounded(const TFloatRect& r) {
+  return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
+}
+
+TFloatRect RecRect(int32_t l, int32_t t, int32_t r, int32_t b) { return TFloatRect{double(l), double(t), double(r), double(b)}; }
+
+// True when the painter bitmap holds anything but the key colour.
+bool HasStrokes(const TBitmap32& painter) {
+  const TColor32* p = painter.Bits();
+  const size_t n = size_t(painter.Width()) * size_t(std::max(painter.Height(), 0));
+  for (size_t i = 0; i < n; ++i)
+    if ((p[i] & 0xFFFFFFu) != (kPainterKeyColor & 0xFFFFFFu)) return true;
+  return false;
+}
+
+// The fixed-ratio rule of a photo's band: the dragged side leads, the other follows the
+// proportions of the rectangle before the drag.
+void KeepRatio(TRubberbandLayer*, const TFloatRect& old, TFloatRect& next, TDragState state, TShiftState) {
+  const double w = old.Right - old.Left, h = old.Bottom - old.Top;
+  const double nw = next.Right - next.Left, nh = next.Bottom - next.Top;
+  if (w <= 0 || h <= 0 || nw <= 0 || nh <= 0) return;
+  switch (state) {
+    case TDragState::dsSizeL:
+    case TDragState::dsSizeR:
+    case TDragState::dsSizeBL:
+    case TDragState::dsSizeBR:
+      next.Bottom = next.Top + double(Round(h / (w / nw)));
+      break;
+    case TDragState::dsSizeT:
+    case TDragState::dsSizeB:
+    case TDragState::dsSizeTR:
+      next.Right = next.Left + double(Round(w / (h / nh)));
+      break;
+    case TDragState::dsSizeTL:
+      next.Left = next.Right - double(Round(w / (h / nh)));
+      break;
+    default:
+      break;
+  }
+}
 
 // Position of layer in list, -1 when it is not there.
 template <class T>
@@ -299,6 +349,22 @@ void TEditorForm::CreateControls() {
   imgEditorView->setObjectName("imgEditorView");
   imgEditorView->SetColor(kViewBackground);
   imgEditorView->OnScaleChange = [this] { UpdateRulers(); };
+  imgEditorView->OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y, TCustomLayer* l) {
+    imgEditorViewMouseDown(b, s, x, y, l);
+  };
+  imgEditorView->OnMouseMove = [this](TShiftState s, int x, int y, TCustomLayer* l) { imgEditorViewMouseMove(s, x, y, l); };
+  imgEditorView->OnMouseUp = [this](TMouseButton b, TShiftState s, int x, int y, TCustomLayer* l) {
+    imgEditorViewMouseUp(b, s, x, y, l);
+  };
+  imgEditorView->OnDblClick = [this] { imgEditorViewDblClick(); };
+  imgEditorView->OnPaintStage = [this](TBitmap32& buffer, uint32_t stage) { imgEditorViewPaintStage(buffer, stage); };
+  // Wheel towards the user zooms in by one step of the bar, away zooms out.
+  imgEditorView->OnMouseWheelDown = [this](TShiftState, QPoint) {
+    if (tbarViewSize->value() < tbarViewSize->maximum()) tbarViewSize->setValue(tbarViewSize->value() + 1);
+  };
+  imgEditorView->OnMouseWheelUp = [this](TShiftState, QPoint) {
+    if (tbarViewSize->value() > tbarViewSize->minimum()) tbarViewSize->setValue(tbarViewSize->value() - 1);
+  };
   imgEditorView->OnScroll = [this] { UpdateRulers(); };
 
   popEditMenu = new QMenu(this);
@@ -328,7 +394,10 @@ void TEditorForm::CreateControls() {
   Timer = new QTimer(this);
   Timer->setObjectName("Timer");
   Timer->setInterval(5000);
+  connect(Timer, &QTimer::timeout, this, [this] { UpdateBasketThumbnail(); });
   Timer->start();
+  connect(rbtnSelectSize, &QCheckBox::clicked, this, [this] { rbtnSelectSizeClick(); });
+  connect(rbtnBackLock, &QCheckBox::clicked, this, [this] { rbtnSelectSizeClick(); });
 }
 
 // ---------------------------------------------------------------- queries
@@ -385,24 +454,7 @@ void TEditorForm::SelectLayer(TPositionedLayer* layer) {
     };
   } else {
     FRubberBand->HandleSize = 5;
-    if (dynamic_cast<TImageLayer*>(layer) && rbtnSelectSize->isChecked()) {
-      FRubberBand->OnResizing = [](TRubberbandLayer*, const TFloatRect& old, TFloatRect& next, TDragState state,
-                                   TShiftState) {
-        // Keeps the photo's proportions: the dragged side leads, the other follows.
-        const double ow = old.Right - old.Left, oh = old.Bottom - old.Top;
-        if (ow <= 0 || oh <= 0) return;
-        const double ratio = ow / oh;
-        const double w = next.Right - next.Left, h = next.Bottom - next.Top;
-        const bool heightLeads = state == TDragState::dsSizeT || state == TDragState::dsSizeB;
-        const double nw = heightLeads ? h * ratio : w, nh = heightLeads ? h : w / ratio;
-        const bool fromLeft = state == TDragState::dsSizeL || state == TDragState::dsSizeTL ||
-                              state == TDragState::dsSizeBL;
-        const bool fromTop = state == TDragState::dsSizeT || state == TDragState::dsSizeTL ||
-                             state == TDragState::dsSizeTR;
-        if (fromLeft) next.Left = next.Right - nw; else next.Right = next.Left + nw;
-        if (fromTop) next.Top = next.Bottom - nh; else next.Bottom = next.Top + nh;
-      };
-    }
+    if (dynamic_cast<TImageLayer*>(layer) && rbtnSelectSize->isChecked()) FRubberBand->OnResizing = KeepRatio;
   }
   Repaint();
 }
@@ -486,9 +538,7 @@ bool TEditorForm::AddPhotoLayer(const QString& fileName) {
   }
   // The picture is read before the layer joins the document: a file that cannot be read
   // leaves no empty layer behind.
-  auto* layer = new TImageLayer(&imgEditorView->Layers);
-  layer->Cropped = true;
-  layer->SetScaled(true);
+  TImageLayer* layer = NewImageLayer();
   layer->FOriginalFile = fileName;
   QString failure;
   try {
@@ -715,16 +765,195 @@ void TEditorForm::MoveLayerDown() {
 }
 
 void TEditorForm::NudgeSelectedLayer(int dx, int dy) {
-  if (!FSelectedLayer) return;
-  TFloatRect r = FSelectedLayer->Location();
+  if (!FSelectedLayer || !FRubberBand) return;
+  TRect r = Rounded(FSelectedLayer->Location());
   r.Left += dx;
   r.Right += dx;
   r.Top += dy;
   r.Bottom += dy;
-  if (FRubberBand && FRubberBand->ChildLayer() == FSelectedLayer)
-    FRubberBand->SetLocation(r);
-  else
-    FSelectedLayer->SetLocation(r);
+  FSelectedLayer->SetLocation(ToFloatRect(r));
+  if (FRubberBand->ChildLayer() == FSelectedLayer) FRubberBand->SetLocation(ToFloatRect(r));
+  FSelectedLayer->Changed();
+}
+
+// ---------------------------------------------------------------- the mouse
+
+TPositionedLayer* TEditorForm::LayerAtCanvasPoint(const TPoint& p) const {
+  // Top of the stack first: balloons, text boxes, icons, calendars, photos, each list
+  // from its last entry.
+  auto hit = [&p](TPositionedLayer* layer) { return PtInRect(Rounded(layer->Location()), p); };
+  for (auto it = FBalloonLayers.rbegin(); it != FBalloonLayers.rend(); ++it) if (hit(*it)) return *it;
+  for (auto it = FTextLayers.rbegin(); it != FTextLayers.rend(); ++it) if (hit(*it)) return *it;
+  for (auto it = FIconLayers.rbegin(); it != FIconLayers.rend(); ++it) if (hit(*it)) return *it;
+  for (auto it = FCalendarLayers.rbegin(); it != FCalendarLayers.rend(); ++it) if (hit(*it)) return *it;
+  for (auto it = FImageLayers.rbegin(); it != FImageLayers.rend(); ++it) if (hit(*it)) return *it;
+  return nullptr;
+}
+
+bool TEditorForm::HitTestLayerEdge(const TPositionedLayer* layer, int x, int y) const {
+  if (!layer) return false;
+  const TRect r = Rounded(layer->GetAdjustedLocation());
+  const int l = r.Left, t = r.Top, rt = r.Right - 1, b = r.Bottom - 1;
+  const int mx = (l + rt) / 2, my = (t + b) / 2;
+  const TPoint handles[] = {{rt, b}, {l, b}, {rt, t}, {l, t}, {rt, my}, {mx, b}, {l, my}, {mx, t}};
+  for (const TPoint& h : handles)
+    if (std::abs(x - h.X) <= 5 && std::abs(y - h.Y) <= 5) return true;
+  return false;
+}
+
+void TEditorForm::ShowAlphaBar(const TBitmapLayer* layer) {
+  tbarMasterAlpha->setEnabled(false);
+  tbarMasterAlpha->setValue(layer->Bitmap.MasterAlpha);
+  tbarMasterAlpha->setVisible(true);
+  lblMasterAlphaInfo->setVisible(true);
+  tbarMasterAlpha->setEnabled(true);
+}
+
+void TEditorForm::imgEditorViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer*) {
+  if (!imgEditorView->Bitmap.Empty()) {
+    const QImage shown = imgEditorView->grab(QRect(x, y, 1, 1)).toImage();
+    if (!shown.isNull()) ShowPixelColor(TColor32(shown.pixel(0, 0)));
+  }
+  if (tbarMasterAlpha->isVisible()) {
+    tbarMasterAlpha->setVisible(false);
+    lblMasterAlphaInfo->setVisible(false);
+  }
+  FPainting = false;
+  const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
+  // Outside the canvas nothing can be picked or painted.
+  if (!HasCanvas() || !PtInRect(imgEditorView->Bitmap.BoundsRect(), p)) {
+    SelectLayer(nullptr);
+    imgEditorView->Layers.SetMouseListener(nullptr);
+    return;
+  }
+  if (FEditMode == 1) return;
+  if (FEditMode == 5) {
+    SelectLayer(nullptr);
+    FStartPoint = p;
+    FPainting = button == TMouseButton::mbLeft;
+    return;
+  }
+  if (FSelectedLayer && HitTestLayerEdge(FSelectedLayer, x, y)) return;
+  TPositionedLayer* hit = LayerAtCanvasPoint(p);
+  if (!hit) {
+    SelectLayer(nullptr);
+    return;
+  }
+  SelectLayer(hit);
+  if (FRubberBand) {
+    imgEditorView->Layers.SetMouseListener(FRubberBand);
+    FRubberBand->MouseDown(button, shift, x, y);
+  }
+  if (dynamic_cast<TImageLayer*>(hit) || dynamic_cast<TIconLayer*>(hit))
+    ShowAlphaBar(static_cast<TBitmapLayer*>(hit));
+}
+
+void TEditorForm::imgEditorViewMouseMove(TShiftState shift, int x, int y, TCustomLayer*) {
+  if (MainUIForm) {
+    MainUIForm->FPreviewX = x;
+    MainUIForm->FPreviewY = y;
+    MainUIForm->pbxPixelInfoPaint();
+  }
+  VertRuler->CursorPos = y;
+  VertRuler->MoveCursorLine();
+  HorzRuler->CursorPos = x;
+  HorzRuler->MoveCursorLine();
+  if (!(shift & ssLeft) || FEditMode != 5 || !HasCanvas() || !FPainting) return;
+  const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
+  if (FPaintTool <= 1) {
+    TCanvasPen pen(FPainterLayer->Bitmap);
+    pen.PenPos = FStartPoint;
+    pen.PenColor = FPaintTool == 0 ? PainterColor(FPenColor) : kPainterKeyColor;
+    pen.PenWidth = FPaintTool == 0 ? FPenWidth : FEraserWidth;
+    pen.LineTo(p);
+    FStartPoint = p;  // the pen position follows the mouse
+    FPainterLayer->Changed();
+    return;
+  }
+  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
+  PaintShape(FShapeLayer->Bitmap, true, p);
+  FShapeLayer->Changed();
+}
+
+void TEditorForm::PaintShape(TBitmap32& target, bool preview, const TPoint& p) {
+  TCanvasPen pen(target);
+  pen.PenColor = PainterColor(FShapePenColor);
+  pen.PenWidth = FShapePenWidth;
+  if (FPaintTool == 2) {
+    pen.BrushColor = pen.PenColor;
+    const bool moved = !(p == FStartPoint);
+    if (preview || moved) pen.Dot(FStartPoint, int(Trunc(1.5 * FShapePenWidth)));
+    pen.MoveTo(FStartPoint);
+    pen.LineTo(p);
+    if (preview || moved) pen.ArrowHead(FStartPoint, p);
+    return;
+  }
+  pen.BrushColor = PainterColor(FShapeBrushColor);
+  pen.BrushClear = FBrushClear;
+  if (FPaintTool == 3)
+    pen.Rectangle(FStartPoint, p);
+  else if (FPaintTool == 4)
+    pen.Ellipse(FStartPoint, p);
+}
+
+void TEditorForm::imgEditorViewMouseUp(TMouseButton, TShiftState, int x, int y, TCustomLayer*) {
+  const bool painting = FPainting;
+  FPainting = false;
+  if (!HasCanvas() || FEditMode != 5 || !painting) return;
+  if (FPaintTool < 2 || FPaintTool > 4) return;
+  // The drag began on the canvas (painting); the shape ends wherever the mouse is.
+  const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
+  PaintShape(FPainterLayer->Bitmap, false, p);
+  FPainterLayer->Changed();
+  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
+  FShapeLayer->Changed();
+}
+
+void TEditorForm::imgEditorViewDblClick() {
+  if (FEditMode == 1) return;
+  // The editing dialogs of the layers answer this message.
+  PostMessageTo(this, WM_EDITLAYER, [] {});
+}
+
+void TEditorForm::imgEditorViewPaintStage(TBitmap32& buffer, uint32_t stage) {
+  if (stage != PST_BACKGROUND || buffer.Empty()) return;
+  const int columns = buffer.Width() / 13 + 1, rows = buffer.Height() / 13 + 1;
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      const TColor32 c = (i % 2) == (j % 2) ? 0xFFBEBEBEu : 0xFFEFEFEFu;
+      buffer.FillRect(i * 13, j * 13, i * 13 + 13, j * 13 + 13, c);
+    }
+}
+
+void TEditorForm::rbtnSelectSizeClick() {
+  if (IsCalendarLayerSelected() || !FRubberBand) return;
+  if (rbtnSelectSize->isChecked()) {
+    rbtnSelectSize->setText(QStringLiteral("고정비율"));
+    FRubberBand->OnResizing = KeepRatio;
+  } else {
+    rbtnSelectSize->setText(QStringLiteral("자유비율"));
+    FRubberBand->OnResizing = nullptr;
+  }
+}
+
+QString TEditorForm::PixelColorText(TColor32 colour) {
+  return QStringLiteral("%1%2%3 ")
+      .arg(RedComponent(colour), 2, 16, QChar('0'))
+      .arg(GreenComponent(colour), 2, 16, QChar('0'))
+      .arg(BlueComponent(colour), 2, 16, QChar('0'))
+      .toUpper();
+}
+
+void TEditorForm::ShowPixelColor(TColor32 colour) {
+  if (MainUIForm) MainUIForm->lblStatusPixelInfo->setText(PixelColorText(colour));
+}
+
+void TEditorForm::ClearPainter() {
+  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
+    layer->Bitmap.OuterColor = kPainterKeyColor;
+    if (!layer->Bitmap.Empty()) layer->Bitmap.Clear(kPainterKeyColor);
+    layer->Changed();
+  }
 }
 
 // ---------------------------------------------------------------- status, zoom, rulers
@@ -777,13 +1006,433 @@ void TEditorForm::UpdateRulers() {
 
 // ---------------------------------------------------------------- basket (switching photos)
 
-void TEditorForm::ShowBasketItem(const QString&, int) {}
+TImageLayer* TEditorForm::NewImageLayer() {
+  auto* layer = new TImageLayer(&imgEditorView->Layers);
+  layer->Cropped = true;
+  layer->SetScaled(true);
+  return layer;
+}
+
+void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const {
+  const TBasketItem* item = BasketForm ? BasketForm->Item(FBasketIndex) : nullptr;
+  if (!item) return;
+  use = item->FUseGradient;
+  style = item->FGradientStyle;
+  endColor = item->FGradientEndColor;
+  startColor = item->FGradientStartColor;
+}
+
+void TEditorForm::SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor) {
+  TBasketItem* item = BasketForm ? BasketForm->Item(FBasketIndex) : nullptr;
+  if (!item) return;
+  item->FUseGradient = use;
+  item->FGradientStyle = style;
+  item->FGradientEndColor = endColor;
+  item->FGradientStartColor = startColor;
+  if (use) {
+    PaintGradient(imgEditorView->Bitmap, style, endColor, startColor);
+    imgEditorView->Changed();
+  }
+}
+
+void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
+  if (FRebuilding) {
+    // Only the last pick counts; it runs once the canvas is complete.
+    FPickPending = true;
+    FPendingFile = fileName;
+    FPendingIndex = index;
+    return;
+  }
+  SelectLayer(nullptr);
+  if (FBasketIndex != -1 && !SaveToBasketItem(FBasketIndex)) {
+    Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다."), int(TMsgIcon::Error));
+    return;
+  }
+  ClearCanvas();
+  DeleteImageLayers();
+  DeleteIconLayers();
+  DeleteTextLayers();
+  DeleteBalloonLayers();
+  DeleteCalendarLayers();
+  ClearContentLayer();
+  ClearPainter();
+  FBasketIndex = index;
+  LoadFromBasketItem(fileName, index);
+  SyncZoomBar();
+  RestackLayers();
+  if (FEditMode == 5) FShapeLayer->SetVisible(FPaintTool >= 2 && FPaintTool <= 4);
+  if (FPickPending) {
+    FPickPending = false;
+    QTimer::singleShot(0, this, [this, file = FPendingFile, at = FPendingIndex] { ShowBasketItem(file, at); });
+  }
+}
+
+bool TEditorForm::SaveToBasketItem(int index) {
+  TBasketItem* item = BasketForm ? BasketForm->Item(index) : nullptr;
+  return item ? SaveToBasketItem(*item) : false;
+}
+
+bool TEditorForm::SaveToBasketItem(TBasketItem& item) {
+  std::vector<TImageLayerRec> photos;
+  std::vector<TCalendarDefaultInfo> calendars;
+  std::vector<TIconLayerRec> icons;
+  std::vector<TTextLayerRec> texts;
+  std::vector<TBalloonLayerRec> balloons;
+  QString paintFile = item.FPaintFile;
+  try {
+    for (TImageLayer* layer : FImageLayers) {
+      if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy()) return false;
+      TImageLayerRec rec;
+      rec.OriginalFile = layer->FOriginalFile;
+      rec.ImageFile = layer->FImageFile;
+      rec.MaskFile = layer->FMaskFile;
+      rec.CutoutFile = layer->FCutoutFile;
+      const TRect r = Rounded(layer->Location());
+      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      rec.OutlineStyle = layer->FOutlineStyle;
+      rec.OutlineParam = layer->FOutlineParam;
+      rec.Alpha = layer->FAlpha;
+      rec.FlipHorz = layer->FFlipHorz;
+      rec.FlipVert = layer->FFlipVert;
+      rec.Angle = layer->FAngle;
+      photos.push_back(rec);
+    }
+    // The paint file is written only when there is something on the painter layer; a
+    // wiped painter drops the file so the old strokes do not come back.
+    const TBitmap32& painter = FPainterLayer->Bitmap;
+    if (!painter.Empty() && HasStrokes(painter)) {
+      if (paintFile.isEmpty()) paintFile = GetTempFolder() + MakeAutoSaveNameWithPrefix(QStringLiteral("paint"), ".bmp");
+      if (!SaveBitmap32ByExt(painter, paintFile, ".bmp")) return false;
+    } else if (!paintFile.isEmpty()) {
+      if (IsAutoSaveTempFile(paintFile)) QFile::remove(paintFile);
+      paintFile.clear();
+    }
+    for (TCalendarLayer* layer : FCalendarLayers) {
+      TCalendarDefaultInfo rec;
+      CopyCalendarInfo(*layer, rec);
+      rec.FileName = layer->FCalendarFile;
+      const TRect r = Rounded(layer->Location());
+      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      calendars.push_back(rec);
+    }
+    for (TIconLayer* layer : FIconLayers) {
+      TIconLayerRec rec;
+      rec.IconFile = layer->FIconFile;
+      rec.Alpha = layer->FAlpha;
+      rec.FlipHorz = layer->FFlipHorz;
+      rec.FlipVert = layer->FFlipVert;
+      rec.Angle = layer->FAngle;
+      const TRect r = Rounded(layer->Location());
+      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      icons.push_back(rec);
+    }
+    for (TTextLayer* layer : FTextLayers) {
+      TTextLayerRec rec;
+      rec.Text = layer->GetText();
+      rec.FontName = layer->FFontName;
+      rec.TextColor = layer->FTextColor;
+      rec.Shadow = layer->FShadow;
+      rec.ShadowColor = layer->FShadowColor;
+      rec.Italic = layer->FItalic;
+      rec.Align = layer->FAlign;
+      rec.Background = layer->FBackground;
+      rec.BackgroundShape = layer->FBackgroundShape;
+      rec.BackColor = layer->FBackColor;
+      rec.BorderColor = layer->FBorderColor;
+      rec.Escapement = layer->FEscapement;
+      const TRect r = Rounded(layer->Location());
+      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      texts.push_back(rec);
+    }
+    for (TBalloonLayer* layer : FBalloonLayers) {
+      TBalloonLayerRec rec;
+      rec.Text = layer->GetText();
+      rec.FontName = layer->FFontName;
+      rec.TextColor = layer->FTextColor;
+      rec.Italic = layer->FItalic;
+      rec.Align = layer->FAlign;
+      rec.Background = layer->FBackground;
+      rec.BackgroundShape = layer->FBackgroundShape;
+      rec.BrushColor = layer->FBrushColor;
+      rec.PenColor = layer->FPenColor;
+      rec.TailPos = layer->FTailPos;
+      rec.Escapement = layer->FEscapement;
+      const TRect r = Rounded(layer->Location());
+      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      balloons.push_back(rec);
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+
+  // Every record is made: now the item takes them.
+  const TBitmap32& canvas = imgEditorView->Bitmap;
+  item.FCanvasWidth = canvas.Width();
+  item.FCanvasHeight = canvas.Height();
+  item.FCanvasColor = TColor(FCanvasColor);
+  item.FEditorValue = FEditorValue;
+  item.FZoom = imgEditorView->Scale();
+  item.FFrameFile = HasContent() ? FContentFile : QString();
+  item.FPaintFile = paintFile;
+  item.ClearImageLayers();
+  for (const auto& rec : photos) item.AddImageLayer(item.ImageLayerCount(), rec);
+  item.ClearCalendarLayers();
+  for (const auto& rec : calendars) item.AddCalendarLayer(item.CalendarLayerCount(), rec);
+  item.ClearIconLayers();
+  for (const auto& rec : icons) item.AddIconLayer(item.IconLayerCount(), rec);
+  item.ClearTextLayers();
+  for (const auto& rec : texts) item.AddTextLayer(item.TextLayerCount(), rec);
+  item.ClearBalloonLayers();
+  for (const auto& rec : balloons) item.AddBalloonLayer(item.BalloonLayerCount(), rec);
+  return true;
+}
+
+void TEditorForm::LoadFromBasketItem(const QString& fileName, int index) {
+  TBasketItem* item = BasketForm ? BasketForm->Item(index) : nullptr;
+  if (item) LoadFromBasketItem(fileName, *item);
+}
+
+void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item) {
+  // No events are processed while the canvas is half built; a pick that comes in
+  // meanwhile (through a message box, say) waits for the end.
+  FRebuilding = true;
+  QElapsedTimer ticks;
+  ticks.start();
+  TLayerCollection& layers = imgEditorView->Layers;
+  layers.BeginUpdate();
+  try {
+    if (item.FNewPhoto) {
+      TImageLayer* layer = NewImageLayer();
+      layer->FIndex = int32_t(FImageLayers.size());
+      layer->FOriginalFile = fileName;
+      try {
+        layer->LoadFromFile(fileName);
+        layer->FAlpha = 255;
+        layer->ApplyEdits();
+      } catch (const std::exception&) {
+      }
+      FImageLayers.push_back(layer);
+      const int w = layer->GetPictureWidth(), h = layer->GetPictureHeight();
+      if (w > 0 && h > 0) {
+        ResizeCanvas(w, h, TColor32(item.FCanvasColor));
+        TRect r{0, 0, w, h};
+        ScaleRectToFit(r, w, h);
+        CenterRectIn(r, imgEditorView->Bitmap.BoundsRect());
+        layer->SetLocation(ToFloatRect(r));
+      }
+    } else if (item.FCanvasWidth != 0 && item.FCanvasHeight != 0) {
+      ResizeCanvas(item.FCanvasWidth, item.FCanvasHeight, TColor32(item.FCanvasColor));
+    }
+    item.FNewPhoto = false;
+
+    for (int i = 0; i < item.ImageLayerCount(); ++i) {
+      TImageLayerRec rec;
+      item.GetImageLayer(i, rec);
+      TImageLayer* layer = NewImageLayer();
+      layer->FIndex = int32_t(FImageLayers.size());
+      layer->FCutoutFile = rec.CutoutFile;
+      layer->FOriginalFile = rec.OriginalFile;
+      FImageLayers.push_back(layer);
+      try {
+        layer->LoadFromFile(rec.ImageFile);
+      } catch (const std::exception&) {
+      }
+      layer->FMaskFile = rec.MaskFile;
+      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+      layer->FOutlineStyle = rec.OutlineStyle;
+      layer->FOutlineParam = rec.OutlineParam;
+      layer->FAlpha = rec.Alpha;
+      layer->FFlipHorz = rec.FlipHorz;
+      layer->FFlipVert = rec.FlipVert;
+      layer->SetAngle(rec.Angle);
+      layer->ApplyEdits();
+    }
+
+    FEditorValue = item.FEditorValue;
+    imgEditorView->SetScale(item.FZoom);
+    tbarMasterAlpha->setEnabled(false);
+    tbarMasterAlpha->setValue(255);
+    tbarMasterAlpha->setVisible(true);
+    lblMasterAlphaInfo->setVisible(true);
+    tbarMasterAlpha->setEnabled(true);
+
+    if (item.FUseGradient)
+      PaintGradient(imgEditorView->Bitmap, item.FGradientStyle, item.FGradientEndColor, item.FGradientStartColor);
+
+    if (!item.FFrameFile.isEmpty() && QFileInfo::exists(item.FFrameFile)) {
+      const QString ext = QFileInfo(item.FFrameFile).suffix().toLower();
+      if (ext == QLatin1String("png"))
+        LoadBorder(item.FFrameFile);
+      else if (ext == QLatin1String("ztframe"))
+        LoadFrame(item.FFrameFile);
+    }
+
+    if (!item.FPaintFile.isEmpty() && QFileInfo::exists(item.FPaintFile) && HasCanvas()) {
+      TBitmap32 strokes;
+      if (LoadPictureFile(item.FPaintFile, strokes) && strokes.Width() == imgEditorView->Bitmap.Width() &&
+          strokes.Height() == imgEditorView->Bitmap.Height()) {
+        strokes.ResetAlpha(255);
+        FPainterLayer->Bitmap.Assign(strokes);
+      }
+      FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
+      FPainterLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
+    }
+
+    for (int i = 0; i < item.CalendarLayerCount(); ++i) {
+      TCalendarDefaultInfo rec;
+      item.GetCalendarLayer(i, rec);
+      auto* layer = new TCalendarLayer(&layers);
+      layer->SetScaled(true);
+      layer->FInfo = rec;
+      layer->FIndex = i;
+      layer->FCalendarFile = rec.FileName;
+      FCalendarLayers.push_back(layer);
+      layer->LoadCalendarImage();
+      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+    }
+
+    for (int i = 0; i < item.IconLayerCount(); ++i) {
+      TIconLayerRec rec;
+      item.GetIconLayer(i, rec);
+      auto* layer = new TIconLayer(&layers);
+      FIconLayers.push_back(layer);
+      try {
+        CQelImage picture;
+        picture.LoadFromFile(rec.IconFile);
+        picture.ToBitmap32(layer->FOriginal);
+      } catch (const std::exception&) {
+      }
+      layer->FIndex = i;
+      layer->FIconFile = rec.IconFile;
+      layer->FAlpha = rec.Alpha;
+      layer->FFlipHorz = rec.FlipHorz;
+      layer->FFlipVert = rec.FlipVert;
+      layer->SetAngle(rec.Angle);
+      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+      layer->SetScaled(true);
+      layer->Bitmap.DrawMode = TDrawMode::dmBlend;
+      layer->Bitmap.MasterAlpha = 255;
+      layer->ApplyEdits();
+    }
+
+    for (int i = 0; i < item.TextLayerCount(); ++i) {
+      TTextLayerRec rec;
+      item.GetTextLayer(i, rec);
+      auto* layer = new TTextLayer(&layers);
+      FTextLayers.push_back(layer);
+      layer->FIndex = i;
+      layer->SetScaled(true);
+      layer->SetText(rec.Text);
+      layer->FFontName = rec.FontName;
+      layer->FTextColor = rec.TextColor;
+      layer->FShadow = rec.Shadow;
+      layer->FShadowColor = rec.ShadowColor;
+      layer->FItalic = rec.Italic;
+      layer->FAlign = uint8_t(rec.Align);
+      layer->FBackground = rec.Background;
+      layer->FBackgroundShape = rec.BackgroundShape;
+      layer->FBackColor = rec.BackColor;
+      layer->FBorderColor = rec.BorderColor;
+      layer->FEscapement = rec.Escapement;
+      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+    }
+
+    for (int i = 0; i < item.BalloonLayerCount(); ++i) {
+      TBalloonLayerRec rec;
+      item.GetBalloonLayer(i, rec);
+      auto* layer = new TBalloonLayer(&layers);
+      FBalloonLayers.push_back(layer);
+      layer->FIndex = i;
+      layer->SetScaled(true);
+      layer->SetText(rec.Text);
+      layer->FFontName = rec.FontName;
+      layer->FTextColor = rec.TextColor;
+      layer->FItalic = rec.Italic;
+      layer->FAlign = uint8_t(rec.Align);
+      layer->FBackground = rec.Background;
+      layer->FBackgroundShape = rec.BackgroundShape;
+      layer->FBrushColor = rec.BrushColor;
+      layer->FPenColor = rec.PenColor;
+      layer->FTailPos = rec.TailPos;
+      layer->FEscapement = rec.Escapement;
+      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+    }
+
+    FCurrentFile = fileName;
+    FLoadTime = QString::number(ticks.elapsed()) + QStringLiteral("ms");
+  } catch (const std::exception&) {
+  }
+  layers.EndUpdate();
+  FRebuilding = false;
+  RestackLayers();
+  UpdateStatusBar();
+  imgEditorView->Changed();
+}
+
+bool TEditorForm::RenderThumbnail(QImage& picture) {
+  if (!HasCanvas()) return false;
+  const TBitmap32& canvas = imgEditorView->Bitmap;
+  TRect r{0, 0, canvas.Width(), canvas.Height()};
+  ShrinkRectToFit(r, TBasketForm::ThumbnailSide, TBasketForm::ThumbnailSide);
+  TBitmap32 small;
+  if (!small.SetSize(std::max(r.Width(), 1), std::max(r.Height(), 1))) return false;
+  small.Clear(clBlack32);
+  imgEditorView->PaintTo(small, small.BoundsRect());
+  return Bitmap32ToBitmap(small, picture);
+}
+
+void TEditorForm::UpdateBasketThumbnail() {
+  if (!BasketForm || BasketForm->HighlightedIndex() < 0 || !HasCanvas() || FRebuilding) return;
+  if (!BasketForm->Item(FBasketIndex)) return;
+  QImage picture;
+  if (RenderThumbnail(picture)) BasketForm->SetThumbnail(FBasketIndex, picture);
+}
 
 void TEditorForm::ToggleThumbnailTimer(bool on) {
   if (on)
     Timer->start();
   else
     Timer->stop();
+}
+
+void TEditorForm::LoadBorder(const QString& fileName) {
+  if (!QFileInfo::exists(fileName)) return;
+  if (!HasCanvas()) {
+    Say(QStringLiteral("사진을 선택해 주세요."), int(TMsgIcon::Error));
+    return;
+  }
+  FContentFile = fileName;
+  try {
+    CQelImage picture;
+    picture.LoadFromFile(fileName);
+    picture.ToBitmap32(FContentLayer->Bitmap);
+  } catch (const std::exception&) {
+  }
+  FContentLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
+  FContentLayer->Bitmap.MasterAlpha = 255;
+  FContentLayer->SetLocation(ToFloatRect(imgEditorView->Bitmap.BoundsRect()));
+  Repaint();
+  RestackLayers();
+}
+
+void TEditorForm::LoadFrame(const QString& fileName) {
+  if (!QFileInfo::exists(fileName)) return;
+  if (!HasCanvas()) {
+    Say(QStringLiteral("사진을 선택해 주세요."), int(TMsgIcon::Error));
+    return;
+  }
+  FContentFile = fileName;
+  try {
+    TPhotoWorksToZFrame frame;
+    if (frame.LoadFromZTFrame(fileName))
+      frame.MakeFrame(FContentLayer->Bitmap, imgEditorView->Bitmap.Width(), imgEditorView->Bitmap.Height());
+  } catch (const std::exception&) {
+  }
+  FContentLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
+  FContentLayer->Bitmap.MasterAlpha = 255;
+  FContentLayer->SetLocation(ToFloatRect(imgEditorView->Bitmap.BoundsRect()));
+  Repaint();
+  RestackLayers();
 }
 
 void TEditorForm::Repaint() { imgEditorView->update(); }

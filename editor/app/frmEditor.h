@@ -22,7 +22,10 @@ class QSlider;
 class QTimer;
 class QToolButton;
 
+class QImage;
+
 namespace zant {
+class TBasketItem;
 class TImageLayer;
 class TIconLayer;
 class TTextLayer;
@@ -75,11 +78,30 @@ class TEditorForm : public QWidget {
   // Stretches gradient pattern style (0..22) over the whole of bitmap.
   static void PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor);
 
+  // The background gradient of the shown photo's basket record; nothing without one.
+  void GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const;
+  void SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor);
+
   // Stores the shown photo's layers in its basket record, then rebuilds the canvas from
-  // the record at index (fileName is that photo's working file).
+  // the record at index (fileName is that photo's working file). A pick that arrives
+  // while the canvas is being rebuilt runs when the rebuild is over.
   void ShowBasketItem(const QString& fileName, int index);
+  // The two halves of ShowBasketItem, by basket index and on a record itself. Storing
+  // builds every record first and replaces the item's only when all of them are made,
+  // so a failure keeps what the item held; false then.
+  bool SaveToBasketItem(int index);
+  bool SaveToBasketItem(TBasketItem& item);
+  void LoadFromBasketItem(const QString& fileName, int index);
+  void LoadFromBasketItem(const QString& fileName, TBasketItem& item);
+  // Renders the canvas into the shown photo's basket thumbnail (the timer's work).
+  void UpdateBasketThumbnail();
+  // The canvas and its layers fitted into 55 x 55 (aspect kept, never enlarged).
+  bool RenderThumbnail(QImage& picture);
   // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.
   void ToggleThumbnailTimer(bool on);
+  // A border picture or a frame file stretched over the whole canvas.
+  void LoadBorder(const QString& fileName);
+  void LoadFrame(const QString& fileName);
 
   // Adds fileName as a new photo layer, fitted into and centred on the canvas, and
   // selects it. False, with nothing added, without a canvas or when the picture cannot
@@ -107,6 +129,23 @@ class TEditorForm : public QWidget {
   void MoveLayerDown();
   // Moves the selected layer by (dx, dy) canvas pixels.
   void NudgeSelectedLayer(int dx, int dy);
+
+  // ---- the mouse on the canvas (view coordinates)
+  void imgEditorViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
+  void imgEditorViewMouseMove(TShiftState shift, int x, int y, TCustomLayer* layer);
+  void imgEditorViewMouseUp(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
+  void imgEditorViewDblClick();
+  void imgEditorViewPaintStage(TBitmap32& buffer, uint32_t stage);
+  // True when (x, y) is within 5 pixels of one of the eight handles of layer on screen.
+  bool HitTestLayerEdge(const TPositionedLayer* layer, int x, int y) const;
+  // The topmost layer whose canvas rectangle holds the canvas point p, or nullptr.
+  TPositionedLayer* LayerAtCanvasPoint(const TPoint& p) const;
+  void rbtnSelectSizeClick();
+  // "RRGGBB " of colour into the main window's pixel readout.
+  void ShowPixelColor(TColor32 colour);
+  static QString PixelColorText(TColor32 colour);
+  // Wipes the painter's strokes and the shape preview.
+  void ClearPainter();
 
   // Canvas size, load time and file of the shown photo into the main window's status bar.
   void UpdateStatusBar();
@@ -152,6 +191,13 @@ class TEditorForm : public QWidget {
   QString FLoadTime;
   TBitmap32 FCurveOriginal;
   TBitmap32 FCurveResult;
+  // Painter settings; the painter tab of the main window keeps them up to date.
+  TColor FPenColor = clBlack;
+  int FPenWidth = 3;
+  int FEraserWidth = 10;
+  TColor FShapePenColor = clBlack;
+  int FShapePenWidth = 3;
+  TColor FShapeBrushColor = clWhite;
 
   // ---- controls
   QFrame* pnlEditBottom;
@@ -206,6 +252,16 @@ class TEditorForm : public QWidget {
   void Say(const QString& text, int icon);
   void RemoveLayer(TPositionedLayer* layer);
   void Repaint();
+  TImageLayer* NewImageLayer();
+  void AttachFixedRatio(bool on);
+  void ShowAlphaBar(const TBitmapLayer* layer);
+  void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
+
+  bool FPainting = false;    // a painter drag began with a press on the canvas
+  bool FRebuilding = false;  // the canvas is being rebuilt from a basket record
+  bool FPickPending = false;
+  QString FPendingFile;
+  int FPendingIndex = -1;
 };
 
 // The one editor form of the program, from the main window's creation to its end.

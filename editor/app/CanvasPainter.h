@@ -1,0 +1,41 @@
+// Drawing on the editor's painter layers: pen strokes, the eraser, lines with a start
+// dot and an arrow head, rectangles and ellipses. The layers hide the key colour, so
+// everything is drawn without antialiasing (no half-magenta fringe) and writes its
+// pixels exactly, alpha included.
+#pragma once
+
+#include "Bitmap32.h"
+#include "Types.h"
+
+namespace zant::editor {
+
+class TCanvasPen {
+ public:
+  explicit TCanvasPen(TBitmap32& bitmap) : FBitmap(bitmap) {}
+
+  TColor32 PenColor = clBlack32;
+  int PenWidth = 1;
+  TColor32 BrushColor = clWhite32;
+  bool BrushClear = false;  // shapes are outlined only
+
+  TPoint PenPos;
+  void MoveTo(const TPoint& p) { PenPos = p; }
+  // A stroke from the pen position to p, which becomes the pen position.
+  void LineTo(const TPoint& p);
+  // Corners in any order give the same shape.
+  void Rectangle(const TPoint& a, const TPoint& b);
+  void Ellipse(const TPoint& a, const TPoint& b);
+  // A filled circle of the brush colour with a one-pixel outline, around centre.
+  void Dot(const TPoint& centre, int radius);
+  // Two strokes of the pen at `to`, pointing back along the line from `from`.
+  void ArrowHead(const TPoint& from, const TPoint& to);
+
+ private:
+  TBitmap32& FBitmap;
+};
+
+// A colour the painter may use: the key colour itself would vanish, so it becomes the
+// nearest colour that is not the key. Alpha is made opaque.
+TColor32 PainterColor(TColor color);
+
+}  // namespace zant::editor

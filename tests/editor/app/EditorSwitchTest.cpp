@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include "Dialogs.h"
+#include "ImageView.h"
+#include "ZantTestSupport.h"
+#include "frmBasket.h"
+#include "frmEditor.h"
+#include "uBasketItem.h"
+#include "uPhotoLayer.h"
+#include "uUtil.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+namespace {
+
+QString WritePicture(const QString& path, int w, int h, TColor32 colour) {
+  TBitmap32 b(w, h);
+  b.Clear(colour);
+  EXPECT_TRUE(SaveBitmap32ByExt(b, path, "." + QFileInfo(path).suffix().toLower()));
+  return path;
+}
+
+class EditorSwitch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = new TEditorForm;
+    form->resize(500, 400);
+    folder = test::NewFolder();
+  }
+  void TearDown() override { delete form; }
+
+  TLayerCollection& Layers() { return form->imgEditorView->Layers; }
+  // A first visit of a photo of w x h: the canvas takes the photo's size.
+  QString Visit(TBasketItem& item, int w, int h, const QString& name = "photo.png") {
+    const QString file = WritePicture(folder + "/" + name, w, h, 0xFF3366CCu);
+    form->LoadFromBasketItem(file, item);
+    return file;
+  }
+  // What switching away does to the canvas before the next photo is built.
+  void Empty() {
+    form->ClearAllLayers();
+    form->ClearPainter();
+  }
+
+  TScopedDialogs dialogs;
+  TEditorForm* form = nullptr;
+  QString folder;
+};
+
+}  // namespace
+
+TEST_F(EditorSwitch, FirstVisitSizesTheCanvasToThePhoto) {
+  TBasketItem item;
+  const QString file = Visit(item, 400, 300);
+  EXPECT_FALSE(item.FNewPhoto);
+  ASSERT_EQ(form->imgEditorView->Bitmap.Width(), 400);
+  EXPECT_EQ(form->imgEditorView->Bitmap.Height(), 300);
+  ASSERT_EQ(form->FImageLayers.size(), 1u);
+  EXPECT_EQ(form->FImageLayers[0]->Location(), (TFloatRect{0, 0, 400, 300}));
+  EXPECT_EQ(form->FImageLayers[0]->FOriginalFile, file);
+  EXPECT_EQ(form->FCurrentFile, file);
+  EXPECT_TRUE(form->FLoadTime.endsWith("ms"));
+}
+
+TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
+  TBasketItem item;
+  item.FEditorValue = 7;
+  Visit(item, 200, 150);
+  form->imgEditorView->SetScale(0.5);
+
+  // One layer of each kind, each with settings away from its defaults.
+  TImageLayer* photo = form->FImageLayers[0];
+  photo->FAlpha = 100;
+  photo->FFlipHorz = true;
+  photo->SetAngle(90);
+  photo->FOutlineStyle = 2;
+  photo->ApplyEdits();
+  photo->SetLocation({10, 20, 110, 95});
+
+  auto* icon = new TIconLayer(&Layers());
+  icon->FIconFile = WritePicture(folder + "/icon.png", 8, 8, 0xFF00FF00u);
+  icon->FAlpha = 77;
+  icon->FFlipVert = true;
+  icon->SetLocation({5, 5, 25, 25});
+  form->FIconLayers.push_back(icon);
+
+  auto* text = new TTextLayer(&Layers());
+  text->SetText("첫째 줄\r\nsecond");
+  text->FFontName = "Nanum";
+  text->FTextColor = clRed;
+  text->FShadow = true;
+  text->FShadowColor = clBlue;
+  text->FItalic = true;
+  text->FAlign = 2;
+  text->FBackground = true;
+  text->FBackgroundShape = 1;
+  text->FBackColor = clYellow;
+  text->FBorderColor = clGreen;
+  text->SetLocation({30.4, 40.6, 130, 90});
+  form->FTextLayers.push_back(text);
+
+  auto* balloon = new TBalloonLayer(&Layers());
+  balloon->SetText("hello");
+  balloon->FBrushColor = clAqua;
+  balloon->FPenColor = clNavy;
+  balloon->FTailPos = 1;
+  balloon->SetLocation({50, 50, 150, 120});
+  form->FBalloonLayers.push_back(balloon);
+
+  auto* calendar = new TCalendarLayer(&Layers());
+  calendar->FCalendarFile = WritePicture(folder + "/cal.bmp", 30, 20, 0xFF808080u);
+  calendar->FInfo.Year = 2024;
+  calendar->FInfo.Month = 5;
+  calendar->SetLocation({0, 100, 30, 120});
+  form->FCalendarLayers.push_back(calendar);
+
+  const QString border = WritePicture(folder + "/BORDER.PNG", 20, 15, 0x80FFFFFFu);
+  form->LoadBorder(border);
+  form->FPainterLayer->Bitmap.SetPixel(3, 4, 0xFFFF0000u);
+  form->RestackLayers();
+
+  ASSERT_TRUE(form->SaveToBasketItem(item));
+  EXPECT_EQ(item.FCanvasWidth, 200);
+  EXPECT_DOUBLE_EQ(item.FZoom, 0.5);
+  EXPECT_EQ(item.FFrameFile, border);
+  ASSERT_FALSE(item.FPaintFile.isEmpty());
+  EXPECT_TRUE(IsAutoSaveTempFile(item.FPaintFile));
+  EXPECT_TRUE(QFileInfo(item.FPaintFile).fileName().startsWith("ZantSave_paint_"));
+
+  Empty();
+  form->imgEditorView->SetScale(1);
+  form->FEditorValue = 0;
+  form->LoadFromBasketItem(folder + "/photo.png", item);
+
+  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 200);
+  EXPECT_DOUBLE_EQ(form->imgEditorView->Scale(), 0.5);
+  EXPECT_EQ(form->FEditorValue, 7);
+  ASSERT_EQ(form->FImageLayers.size(), 1u);
+  TImageLayer* p = form->FImageLayers[0];
+  EXPECT_EQ(p->Location(), (TFloatRect{10, 20, 110, 95}));
+  EXPECT_EQ(p->FAlpha, 100);
+  EXPECT_TRUE(p->FFlipHorz);
+  EXPECT_EQ(p->FAngle, 90);
+  EXPECT_EQ(p->FOutlineStyle, 2);
+  EXPECT_TRUE(IsAutoSaveTempFile(p->FImageFile));  // rebuilt from its working copy
+  EXPECT_FALSE(p->FOriginal.Empty());
+
+  ASSERT_EQ(form->FIconLayers.size(), 1u);
+  EXPECT_EQ(form->FIconLayers[0]->FAlpha, 77);
+  EXPECT_TRUE(form->FIconLayers[0]->FFlipVert);
+  EXPECT_EQ(form->FIconLayers[0]->FOriginal.Width(), 8);
+
+  ASSERT_EQ(form->FTextLayers.size(), 1u);
+  TTextLayer* t = form->FTextLayers[0];
+  EXPECT_EQ(t->FLines, (QStringList{"첫째 줄", "second"}));
+  EXPECT_EQ(t->FFontName, "Nanum");
+  EXPECT_EQ(t->FTextColor, clRed);
+  EXPECT_TRUE(t->FShadow && t->FItalic && t->FBackground);
+  EXPECT_EQ(t->FShadowColor, clBlue);
+  EXPECT_EQ(t->FAlign, 2);
+  EXPECT_EQ(t->FBackgroundShape, 1);
+  EXPECT_EQ(t->FBackColor, clYellow);
+  EXPECT_EQ(t->FBorderColor, clGreen);
+  EXPECT_EQ(t->Location(), (TFloatRect{30, 41, 130, 90}));  // whole pixels
+
+  ASSERT_EQ(form->FBalloonLayers.size(), 1u);
+  EXPECT_EQ(form->FBalloonLayers[0]->FBrushColor, clAqua);
+  EXPECT_EQ(form->FBalloonLayers[0]->FPenColor, clNavy);
+  EXPECT_EQ(form->FBalloonLayers[0]->FTailPos, 1);
+
+  ASSERT_EQ(form->FCalendarLayers.size(), 1u);
+  EXPECT_EQ(form->FCalendarLayers[0]->FInfo.Year, 2024);
+  EXPECT_EQ(form->FCalendarLayers[0]->FInfo.Month, 5);
+  EXPECT_EQ(form->FCalendarLayers[0]->Bitmap.Width(), 30);
+
+  // The border (its extension in capitals) and the stroke, its key colour transparent.
+  EXPECT_TRUE(form->HasContent());
+  EXPECT_EQ(form->FContentFile, border);
+  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(3, 4) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(0, 0) & 0xFFFFFF, kPainterKeyColor & 0xFFFFFF);
+  EXPECT_EQ(form->FPainterLayer->Bitmap.DrawMode, TDrawMode::dmTransparent);
+}
+
+TEST_F(EditorSwitch, PaintFileIsWrittenOnlyForStrokesAndDroppedWhenWiped) {
+  TBasketItem item;
+  Visit(item, 40, 30);
+  ASSERT_TRUE(form->SaveToBasketItem(item));
+  EXPECT_TRUE(item.FPaintFile.isEmpty());
+
+  form->FPainterLayer->Bitmap.SetPixel(1, 1, 0xFF000000u);
+  ASSERT_TRUE(form->SaveToBasketItem(item));
+  const QString file = item.FPaintFile;
+  ASSERT_TRUE(QFile::exists(file));
+
+  form->ClearPainter();
+  ASSERT_TRUE(form->SaveToBasketItem(item));
+  EXPECT_TRUE(item.FPaintFile.isEmpty());
+  EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(EditorSwitch, AFailedStoreKeepsThePreviousRecords) {
+  TBasketItem item;
+  Visit(item, 40, 30);
+  auto* text = new TTextLayer(&Layers());
+  text->SetLocation({0, 0, 20, 20});
+  form->FTextLayers.push_back(text);
+  ASSERT_TRUE(form->SaveToBasketItem(item));
+  ASSERT_EQ(item.TextLayerCount(), 1);
+  ASSERT_EQ(item.ImageLayerCount(), 1);
+
+  // The photo's working copy cannot be written: a folder stands where the file would go.
+  const QString blocked = GetTempFolder() + "ZantSave_blocked_000000000.jpg";
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  form->FImageLayers[0]->FImageFile = blocked;
+  form->FTextLayers.clear();
+  delete text;
+  EXPECT_FALSE(form->SaveToBasketItem(item));
+  EXPECT_EQ(item.TextLayerCount(), 1);
+  TImageLayerRec rec;
+  ASSERT_TRUE(item.GetImageLayer(0, rec));
+  EXPECT_NE(rec.ImageFile, blocked);
+  QDir(blocked).removeRecursively();
+}
+
+TEST_F(EditorSwitch, ThumbnailKeepsAspectAndNeverGrows) {
+  struct Case { int w, h, tw, th; };
+  for (const Case c : {Case{30, 20, 30, 20}, Case{400, 300, 55, 41}, Case{20, 400, 3, 55}}) {
+    form->ResizeCanvas(c.w, c.h, 0x00FFFFFF);
+    QImage thumb;
+    ASSERT_TRUE(form->RenderThumbnail(thumb));
+    EXPECT_EQ(thumb.width(), c.tw) << c.w << "x" << c.h;
+    EXPECT_EQ(thumb.height(), c.th) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
+  TBasketForm basket;
+  BasketForm = &basket;
+  const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
+  const QString b = WritePicture(folder + "/b.JPG", 30, 50, 0xFF00FF00u);
+  ASSERT_TRUE(basket.AddFile(a));
+  ASSERT_TRUE(basket.AddFile(b));
+  const int ia = 0, ib = 1;
+  EditorForm = form;
+
+  form->ShowBasketItem(a, ia);
+  EXPECT_EQ(form->FBasketIndex, ia);
+  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 60);
+  auto* text = new TTextLayer(&Layers());
+  text->SetLocation({1, 2, 41, 22});
+  form->FTextLayers.push_back(text);
+  form->FPainterLayer->Bitmap.SetPixel(5, 5, 0xFF0000FFu);
+
+  form->ShowBasketItem(b, ib);
+  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 30);
+  EXPECT_EQ(form->imgEditorView->Bitmap.Height(), 50);
+  EXPECT_TRUE(form->FTextLayers.empty());
+  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(5, 5), kPainterKeyColor);
+
+  form->ShowBasketItem(a, ia);
+  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 60);
+  ASSERT_EQ(form->FTextLayers.size(), 1u);
+  EXPECT_EQ(form->FTextLayers[0]->Location(), (TFloatRect{1, 2, 41, 22}));
+  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
+
+  // The gradient of the shown photo is read and written through its record.
+  form->SetCanvasGradient(true, 3, clWhite, clBlack);
+  bool use = false;
+  int style = -1;
+  TColor end = 0, start = 1;
+  form->GetCanvasGradient(use, style, end, start);
+  EXPECT_TRUE(use);
+  EXPECT_EQ(style, 3);
+  EXPECT_EQ(end, clWhite);
+  EXPECT_EQ(start, clBlack);
+
+  EditorForm = nullptr;
+  BasketForm = nullptr;
+}
