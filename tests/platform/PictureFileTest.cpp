@@ -2,6 +2,7 @@
 // how saving treats the file it replaces.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <QDir>
 #include <QFile>
@@ -213,7 +214,26 @@ TEST(PictureFile, DensityIsWrittenWhereEachFormatKeepsIt) {
   };
   EXPECT_EQ(le32(38), 11811u);
   EXPECT_EQ(le32(42), 5906u);
-  // No density asked: JPEG keeps the neutral aspect ratio, PNG writes no pHYs.
+  // PCX: horizontal and vertical dots per inch at offsets 12 and 14.
+  QByteArray pcx;
+  ASSERT_TRUE(EncodePicture(b, TPictureFormat::Pcx, pcx, options));
+  EXPECT_EQ(uint8_t(pcx[12]) | (uint8_t(pcx[13]) << 8), 300);
+  EXPECT_EQ(uint8_t(pcx[14]) | (uint8_t(pcx[15]) << 8), 150);
+  // TIFF: resolution tags in inches, read back by libtiff.
+  const QString tiffFile = test::NewFolder() + "/dpi.tif";
+  ASSERT_TRUE(SavePicture(b, tiffFile, options));
+  TIFF* tif = TIFFOpen(tiffFile.toLocal8Bit().constData(), "r");
+  ASSERT_NE(tif, nullptr);
+  float xres = 0, yres = 0;
+  uint16_t unit = 0;
+  EXPECT_TRUE(TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres));
+  EXPECT_TRUE(TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres));
+  EXPECT_TRUE(TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit));
+  TIFFClose(tif);
+  EXPECT_FLOAT_EQ(xres, 300);
+  EXPECT_FLOAT_EQ(yres, 150);
+  EXPECT_EQ(unit, RESUNIT_INCH);
+  // No density asked: PNG writes no pHYs.
   ASSERT_TRUE(EncodePicture(b, TPictureFormat::Png, png, {}));
   EXPECT_EQ(png.indexOf("pHYs"), -1);
 }
