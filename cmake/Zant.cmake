@@ -38,6 +38,9 @@ endfunction()
 # folders (tests/support).
 function(zant_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_GUI AND ZANT_CORE_ONLY)
+    return()  # windows are not part of the core-only (sanitizer) build
+  endif()
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
