@@ -46,7 +46,7 @@ struct THeader {
 };
 
 bool ReadHeader(const QByteArray& data, THeader& h, TLoadResult& result) {
-  TByteReader r(data);
+  THeaderReader r(data);
   if (r.U16() != 0x4D42) return Refuse(result, QStringLiteral("The file is not a BMP picture."));
   r.Skip(8);
   const uint32_t offBits = r.U32();
@@ -169,7 +169,7 @@ void DecodeRow(const uint8_t* src, const THeader& h, const std::vector<TColor32>
 
 bool DecodeRle(const QByteArray& data, const THeader& h, const std::vector<TColor32>& palette, TBitmap32& bitmap,
                TLoadResult& result) {
-  TByteReader r(data);
+  THeaderReader r(data);
   r.Seek(h.PixelStart);
   const int64_t w = h.Width, ht = h.Height;
   const bool four = h.Compression == kBiRle4;

@@ -50,7 +50,7 @@ class TRleReader {
 }  // namespace
 
 void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
-  TByteReader r(data);
+  THeaderReader r(data);
   const uint8_t maker = r.U8(), version = r.U8(), encoding = r.U8(), bits = r.U8();
   const int64_t xMin = r.U16(), yMin = r.U16(), xMax = r.U16(), yMax = r.U16();
   r.Skip(4);  // density

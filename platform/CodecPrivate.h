@@ -51,12 +51,13 @@ void OpaqueWhenAlphaUnused(TBitmap32& bitmap);
 // Pixels per metre for a density in dots per inch (0 stays 0).
 uint32_t DpiToPixelsPerMetre(int dpi);
 
-// Reads little-endian numbers from a block; a read past the end gives 0 and clears Ok,
-// so a parser can read a whole header and check once.
-class TByteReader {
+// Reads little-endian numbers from a picture file's bytes. Unlike the stream reader of
+// Streams.h, a read past the end gives 0 and clears Ok for good, so a parser can read a
+// whole header and check once; Take hands out bytes in place, without copying.
+class THeaderReader {
  public:
-  TByteReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
-  explicit TByteReader(const QByteArray& data)
+  THeaderReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+  explicit THeaderReader(const QByteArray& data)
       : FData(reinterpret_cast<const uint8_t*>(data.constData())), FSize(size_t(data.size())) {}
   bool Ok() const { return FOk; }
   size_t Pos() const { return FPos; }

@@ -36,7 +36,7 @@ TColor32 Decode(const uint8_t* p, int depth, int alphaBits) {
 }  // namespace
 
 void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
-  TByteReader r(data);
+  THeaderReader r(data);
   THeader h;
   h.IdLength = r.U8();
   h.MapType = r.U8();

@@ -7,7 +7,7 @@ namespace zant::codec {
 namespace {
 
 // A multi-byte integer of at most four bytes (28 bits), enough for any allowed side.
-bool ReadMultiByte(TByteReader& r, uint32_t& value) {
+bool ReadMultiByte(THeaderReader& r, uint32_t& value) {
   value = 0;
   for (int i = 0; i < 4; ++i) {
     if (r.Left() == 0) return false;
@@ -31,7 +31,7 @@ void PutMultiByte(QByteArray& out, uint32_t value) {
 }  // namespace
 
 void ReadWbmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
-  TByteReader r(data);
+  THeaderReader r(data);
   uint32_t type = 0, width = 0, height = 0;
   if (!ReadMultiByte(r, type) || type != 0) {
     Refuse(result, QStringLiteral("The file is not a WBMP picture of type 0."));
