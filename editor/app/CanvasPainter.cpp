@@ -32,7 +32,10 @@ void TCanvasPen::LineTo(const TPoint& p) {
     QPainter painter(&view);
     Prepare(painter);
     painter.setPen(QPen(ToQColor(PenColor), std::max(PenWidth, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(QPoint(PenPos.X, PenPos.Y), QPoint(p.X, p.Y));
+    if (PenPos == p)
+      painter.drawPoint(QPoint(p.X, p.Y));  // a click leaves a spot of the pen's size
+    else
+      painter.drawLine(QPoint(PenPos.X, PenPos.Y), QPoint(p.X, p.Y));
   }
   PenPos = p;
 }

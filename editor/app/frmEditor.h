@@ -38,8 +38,9 @@ namespace zant::editor {
 class THorizRuler;
 class TVertRuler;
 
-// The painter's transparent colour: pixels of this value (compared on RGB) do not show.
-constexpr TColor32 kPainterKeyColor = 0x00FF00FFu;
+// The painter's transparent colour: pixels of this colour (compared on RGB) do not show.
+// It is kept opaque so that it survives drawing and the paint file unchanged.
+constexpr TColor32 kPainterKeyColor = 0xFFFF00FFu;
 
 class TEditorForm : public QWidget {
   Q_OBJECT
