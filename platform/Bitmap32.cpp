@@ -279,8 +279,18 @@ class Combiner {
     }
   }
 
+  // Mix255 byte by byte: every sum fits 16 bits, which vectorises better than two
+  // channels per 32-bit word.
   void MixRun(const TColor32* s, TColor32* d, int32_t m) const {
-    for (int32_t k = 0; k < m; ++k) d[k] = Mix255(s[k], d[k], AlphaOf(s[k]));
+    const uint8_t* sb = reinterpret_cast<const uint8_t*>(s);
+    uint8_t* db = reinterpret_cast<uint8_t*>(d);
+    for (int32_t k = 0; k < m; ++k) {
+      const uint16_t a = uint16_t(AlphaOf(s[k])), na = uint16_t(255 - a);
+      for (int32_t c = 0; c < 4; ++c) {
+        const uint16_t v = uint16_t(uint16_t(sb[4 * k + c] * a) + uint16_t(db[4 * k + c] * na) + 127);
+        db[4 * k + c] = uint8_t((v + 1 + (v >> 8)) >> 8);
+      }
+    }
   }
 
   void MergeRow(const TColor32* s, TColor32* d, int32_t n) const {
@@ -329,6 +339,15 @@ inline double CubicWeight(double t) {
   if (t < 1) return (1.5 * t - 2.5) * t * t + 1;
   if (t < 2) return ((-0.5 * t + 2.5) * t - 4) * t + 2;
   return 0;
+}
+
+// Rounds half away from zero and clamps to 0..255 (what lround and a clamp give) without
+// the library call. In this range the whole part and the fraction are exact.
+inline TColor32 RoundToByte(double v) {
+  if (!(v >= 0.5)) return 0;
+  if (v >= 254.5) return 255;
+  const int32_t whole = int32_t(v);
+  return TColor32(whole + (v - whole >= 0.5 ? 1 : 0));
 }
 
 }  // namespace
@@ -509,29 +528,45 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
       xwt[size_t(i) * 4 + k] = CubicWeight(sx - (ix - 1 + k));
     }
   }
+  // Source rows as doubles per channel, only the columns the taps reach, kept in a ring
+  // of four so that each row is converted once however many target rows use it. The sums
+  // run in the same order as tap by tap on the pixels, so the results are the same.
+  const int32_t firstColumn = xi.front(), columns = xi.back() - firstColumn + 1;
+  std::vector<double> converted(size_t(columns) * 16);
+  int32_t convertedRow[4] = {-1, -1, -1, -1};
+  const auto convertedLine = [&](int32_t sy) {
+    double* line = converted.data() + size_t(sy & 3) * size_t(columns) * 4;
+    if (convertedRow[sy & 3] != sy) {
+      const TColor32* s = ScanLine(sy) + firstColumn;
+      for (int32_t x = 0; x < columns; ++x)
+        for (int ch = 0; ch < 4; ++ch) line[size_t(x) * 4 + size_t(ch)] = double((s[x] >> (8 * ch)) & 0xFF);
+      convertedRow[sy & 3] = sy;
+    }
+    return static_cast<const double*>(line);
+  };
+  for (int i = 0; i < n * 4; ++i) xi[size_t(i)] = (xi[size_t(i)] - firstColumn) * 4;
   for (int64_t py = py0; py < py1; ++py) {
     const double sy = (py + 0.5 - d.Top) * scaleY - 0.5;
     const int32_t iy = int32_t(std::floor(sy));
-    const TColor32* rows[4];
+    const double* rows[4];
     double yw[4];
     for (int k = 0; k < 4; ++k) {
-      rows[k] = ScanLine(std::clamp(iy - 1 + k, 0, FHeight - 1));
+      rows[k] = convertedLine(std::clamp(iy - 1 + k, 0, FHeight - 1));
       yw[k] = CubicWeight(sy - (iy - 1 + k));
     }
     for (int32_t i = 0; i < n; ++i) {
       double acc[4] = {0, 0, 0, 0};
+      const int32_t* taps = &xi[size_t(i) * 4];
+      const double* weights = &xwt[size_t(i) * 4];
       for (int ky = 0; ky < 4; ++ky) {
         for (int kx = 0; kx < 4; ++kx) {
-          const double w = yw[ky] * xwt[size_t(i) * 4 + kx];
-          const TColor32 p = rows[ky][xi[size_t(i) * 4 + kx]];
-          acc[0] += w * (p & 0xFF);
-          acc[1] += w * ((p >> 8) & 0xFF);
-          acc[2] += w * ((p >> 16) & 0xFF);
-          acc[3] += w * (p >> 24);
+          const double w = yw[ky] * weights[kx];
+          const double* p = rows[ky] + taps[kx];
+          for (int ch = 0; ch < 4; ++ch) acc[ch] += w * p[ch];
         }
       }
       TColor32 out = 0;
-      for (int ch = 0; ch < 4; ++ch) out |= TColor32(Clamp255(int(std::lround(acc[ch])))) << (8 * ch);
+      for (int ch = 0; ch < 4; ++ch) out |= RoundToByte(acc[ch]) << (8 * ch);
       row[size_t(i)] = out;
     }
     c.PutRow(row.data(), target.ScanLine(int32_t(py)) + px0, n);
