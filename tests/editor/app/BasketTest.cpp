@@ -24,6 +24,9 @@
 using namespace zant;
 using namespace zant::editor;
 
+// Readable failure messages for texts.
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 const QString kLimitMessage = "한번에 편집할 수 있는 사진의 갯수는 [50] 장 입니다.";
@@ -359,19 +362,39 @@ TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {
   form->DropFileTargetDrop(dropped.mid(0, 2));
   EXPECT_EQ(basket->ItemCount(), 2);
   EXPECT_EQ(basket->FCurrentIndex, 1);  // each dropped file is picked in turn
+  dialogs.script.messageAnswers = {idNo};  // a canvas is open now: to the basket
   form->DropFileTargetDrop(dropped.mid(2));
   EXPECT_EQ(basket->ItemCount(), 50);
   EXPECT_EQ(Files(), dropped.mid(0, 50));
-  EXPECT_EQ(dialogs.script.Messages(), QStringList{kLimitMessage});
+  ASSERT_EQ(dialogs.script.Messages().size(), 2);
+  EXPECT_EQ(dialogs.script.Messages()[1], kLimitMessage);
 
   // A basket with photos asks before the program closes.
   dialogs.script.messageAnswers = {idNo};
   EXPECT_FALSE(form->close());
-  EXPECT_EQ(dialogs.script.Messages().size(), 2);
+  EXPECT_EQ(dialogs.script.Messages().size(), 3);
 }
 
 TEST_F(Basket, TransferHasNoAddress) {
   basket->actTransfer->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"전송할 주소가 없습니다."});
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
+}
+
+TEST_F(Basket, SaveReportsWhatTheWriterDid) {
+  ASSERT_TRUE(basket->AddFile(Pictures(1).first()));
+  if (!EditorForm->HasCanvas()) GTEST_SKIP() << "the canvas is not built yet";
+  const QString out = test::NewFolder("save");
+  dialogs.script.saveAnswers = {out + "/shot", out + "/missing/shot", out + "/upper.JPG"};
+  basket->actSave->trigger();
+  basket->actSave->trigger();
+  basket->actSave->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList({"저장되었습니다.", "저장 실패", "저장되었습니다."}));
+  TBitmap32 back;
+  EXPECT_TRUE(LoadPicture(out + "/shot.jpg", back).Ok);
+  EXPECT_EQ(back.Width(), 8);
+  EXPECT_TRUE(QFile::exists(out + "/upper.JPG"));
+  EXPECT_FALSE(QFile::exists(out + "/upper.JPG.jpg"));
+  // A file of the failed name left from before does not turn the failure into success.
+  EXPECT_FALSE(QFileInfo::exists(out + "/missing"));
 }

@@ -258,8 +258,10 @@ TEST_F(MainUI, PastedPictureIsAPrivateTempFileDeletedAtExit) {
   EXPECT_NE(form->FTempFiles[0], form->FTempFiles[1]);
   const QStringList files = form->FTempFiles;
 
-  ASSERT_EQ(BasketForm->ItemCount(), 2);  // both pastes went to the basket
-  dialogs.script.messageAnswers = {idYes};  // empty it and close
+  // The first paste went to the basket and onto the canvas; the second asked where to
+  // go and, unanswered, was cancelled.
+  ASSERT_EQ(BasketForm->ItemCount(), 1);
+  dialogs.script.messageAnswers = {idYes};  // empty the basket and close
   Press(Qt::Key_Q, Qt::ControlModifier);
   DeleteLaterNow();
   EXPECT_TRUE(form.isNull());
