@@ -94,6 +94,65 @@ void RemapAroundCentre(TBitmap32& bitmap, float cx, float cy, MapOffset mapOffse
   bitmap.Changed();
 }
 
+// The sample index below and above i at the split distance d. The fallback for a sample
+// past the far edge is the mirrored index, which is itself outside for the first row or
+// column when the distance reaches the size: every index is kept inside the picture.
+int32_t SplitLower(int64_t i, int32_t size, int64_t d) {
+  return int32_t(std::clamp<int64_t>(i - d < 0 ? i : i - d, 0, size - 1));
+}
+
+int32_t SplitUpper(int64_t i, int32_t size, int64_t d) {
+  return int32_t(std::clamp<int64_t>(i + d >= size ? size - i : i + d, 0, size - 1));
+}
+
+// The columns a split blur samples for each pixel of a row.
+struct TBlurColumns {
+  TBlurColumns(int32_t w, int distance) : W(w), D(distance), Left(size_t(w)), Right(size_t(w)) {
+    for (int32_t x = 0; x < w; ++x) {
+      Left[size_t(x)] = SplitLower(x, w, distance);
+      Right[size_t(x)] = SplitUpper(x, w, distance);
+    }
+    // Columns whose samples need no fallback: x - d and x + d both inside.
+    const int32_t reach = int32_t(std::min<int64_t>(D < 0 ? -D : D, w));
+    InLo = reach;
+    InHi = std::max(w - reach, reach);
+  }
+  int32_t W;
+  int64_t D;
+  std::vector<int32_t> Left, Right;
+  int32_t InLo, InHi;
+};
+
+TColor32 Mean4(TColor32 a, TColor32 b, TColor32 c, TColor32 e) {
+  // Red and blue share one word, green another; four 8-bit values sum within 10 bits.
+  const uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (e & 0x00FF00FFu);
+  const uint32_t g = (a & 0x0000FF00u) + (b & 0x0000FF00u) + (c & 0x0000FF00u) + (e & 0x0000FF00u);
+  return 0xFF000000u | ((rb >> 2) & 0x00FF00FFu) | ((g >> 2) & 0x0000FF00u);
+}
+
+// One row of a split blur from the rows above and below. When either of them is the row
+// itself, pixels must go strictly left to right; otherwise their order does not matter.
+void BlurRow(TColor32* row, const TColor32* above, const TColor32* below, bool inPlace, const TBlurColumns& columns) {
+  // Bounds in locals: the pixel stores could otherwise alias them and stop vectorising.
+  const int32_t* left = columns.Left.data();
+  const int32_t* right = columns.Right.data();
+  const int32_t w = columns.W, inLo = columns.InLo, inHi = columns.InHi;
+  const int64_t d = columns.D;
+  auto fromTables = [&](int32_t x) { row[x] = Mean4(above[left[x]], below[left[x]], above[right[x]], below[right[x]]); };
+  if (inPlace) {
+    for (int32_t x = 0; x < w; ++x) fromTables(x);
+    return;
+  }
+  for (int32_t x = 0; x < inLo; ++x) fromTables(x);
+  if (d == 1) {
+    // The blur's own distance, with the offsets known to the compiler.
+    for (int32_t x = inLo; x < inHi; ++x) row[x] = Mean4(above[x - 1], below[x - 1], above[x + 1], below[x + 1]);
+  } else {
+    for (int64_t x = inLo; x < inHi; ++x) row[x] = Mean4(above[x - d], below[x - d], above[x + d], below[x + d]);
+  }
+  for (int32_t x = inHi; x < w; ++x) fromTables(x);
+}
+
 }  // namespace
 
 void Mosaic(TBitmap32& bitmap, int size) {
@@ -116,66 +175,81 @@ void Mosaic(TBitmap32& bitmap, int size) {
 
 void AddNoise(TBitmap32& bitmap, uint32_t range) {
   if (bitmap.Empty()) return;
-  const int64_t half = range / 2;
-  TColor32* p = bitmap.Bits();
-  const size_t n = PixelCount(bitmap);
-  for (size_t i = 0; i < n; ++i) {
-    const int offset = int(std::clamp<int64_t>(Random(int32_t(range)) - half, 0, 255));
-    const TColor32 c = p[i];
-    p[i] = Color32(uint8_t(Clamp255(RedComponent(c) + offset)), uint8_t(Clamp255(GreenComponent(c) + offset)),
-                   uint8_t(Clamp255(BlueComponent(c) + offset)));
+  const int32_t w = bitmap.Width();
+  // Random draws nothing for a range beyond int32 or of 0: every offset is then 0.
+  if (int32_t(range) <= 0) {
+    TColor32* p = bitmap.Bits();
+    const size_t n = PixelCount(bitmap);
+    for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+    bitmap.Changed();
+    return;
   }
+  const int64_t half = range / 2;
+  // Pixel i takes draw i of the sequence whichever stripe it falls in; the generator then
+  // stands where one draw per pixel leaves it.
+  RunInStripes(bitmap.Height(), int64_t(w) * 4, [&](int32_t y0, int32_t y1) {
+    TRandomStream stream(uint64_t(y0) * uint64_t(w));
+    std::vector<uint32_t> draws(static_cast<size_t>(w));
+    for (int32_t y = y0; y < y1; ++y) {
+      stream.Draw(range, draws.data(), draws.size());
+      TColor32* row = bitmap.ScanLine(y);
+      for (int32_t x = 0; x < w; ++x) {
+        const uint32_t offset = uint32_t(std::clamp<int64_t>(int64_t(draws[size_t(x)]) - half, 0, 255));
+        const TColor32 c = row[x];
+        // Each channel plus the offset, held at 255.
+        const uint32_t r = std::min<uint32_t>(((c >> 16) & 0xFF) + offset, 255);
+        const uint32_t g = std::min<uint32_t>(((c >> 8) & 0xFF) + offset, 255);
+        const uint32_t b = std::min<uint32_t>((c & 0xFF) + offset, 255);
+        row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+      }
+    }
+  });
+  RandSkip(PixelCount(bitmap));
   bitmap.Changed();
 }
 
 void Blur(TBitmap32& bitmap, int passes) {
-  for (int i = 0; i <= passes; ++i) SplitBlur(bitmap, 1);
+  if (passes < 0) return;
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  if (passes == 0 || h < 3) {
+    for (int i = 0; i <= passes; ++i) SplitBlur(bitmap, 1);
+    return;
+  }
+  // All passes at once, each two rows behind the one before: a pass rewrites row y when
+  // the one before has just rewritten y + 1 and before the next one rewrites y - 1, so
+  // every row reads the same pixels as in pass after pass, while the rows in work stay
+  // in the cache. The last row samples row 1 as its pass left it, kept aside because the
+  // later passes rewrite row 1 long before.
+  const int total = passes + 1;
+  const TBlurColumns columns(w, 1);
+  std::vector<TColor32> rowOne(size_t(total) * size_t(w));
+  for (int32_t step = 0; step < h + 2 * (total - 1); ++step)
+    for (int p = 0; p < total; ++p) {
+      const int32_t y = step - 2 * p;
+      if (y < 0 || y >= h) continue;
+      TColor32* row = bitmap.ScanLine(y);
+      TColor32* kept = rowOne.data() + size_t(p) * size_t(w);
+      if (y == 0)
+        BlurRow(row, row, bitmap.ScanLine(1), true, columns);
+      else if (y == h - 1)
+        BlurRow(row, bitmap.ScanLine(h - 2), kept, false, columns);
+      else
+        BlurRow(row, bitmap.ScanLine(y - 1), bitmap.ScanLine(y + 1), false, columns);
+      if (y == 1) std::copy_n(row, w, kept);
+    }
+  bitmap.Changed();
 }
 
 void SplitBlur(TBitmap32& bitmap, int distance) {
   if (bitmap.Empty() || distance == 0) return;
-  const int32_t w = bitmap.Width(), h = bitmap.Height();
-  const int64_t d = distance;
-  // The fallback for a sample past the far edge is the mirrored index, which is itself
-  // outside for the first row or column when the distance reaches the size: every index
-  // is kept inside the picture.
-  auto lower = [d](int64_t i, int32_t size) { return int32_t(std::clamp<int64_t>(i - d < 0 ? i : i - d, 0, size - 1)); };
-  auto upper = [d](int64_t i, int32_t size) {
-    return int32_t(std::clamp<int64_t>(i + d >= size ? size - i : i + d, 0, size - 1));
-  };
-  std::vector<int32_t> left(static_cast<size_t>(w)), right(static_cast<size_t>(w));
-  for (int32_t x = 0; x < w; ++x) {
-    left[size_t(x)] = lower(x, w);
-    right[size_t(x)] = upper(x, w);
-  }
-  auto mean4 = [](TColor32 a, TColor32 b, TColor32 c, TColor32 e) {
-    // Red and blue share one word, green another; four 8-bit values sum within 10 bits.
-    const uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (e & 0x00FF00FFu);
-    const uint32_t g = (a & 0x0000FF00u) + (b & 0x0000FF00u) + (c & 0x0000FF00u) + (e & 0x0000FF00u);
-    return 0xFF000000u | ((rb >> 2) & 0x00FF00FFu) | ((g >> 2) & 0x0000FF00u);
-  };
-  // Columns whose samples need no fallback: x - d and x + d both inside.
-  const int32_t reach = int32_t(std::min<int64_t>(d < 0 ? -d : d, w));
-  const int32_t inLo = reach, inHi = std::max(w - reach, reach);
+  const int32_t h = bitmap.Height();
+  const TBlurColumns columns(bitmap.Width(), distance);
   for (int32_t y = 0; y < h; ++y) {
     // Rows above (and pixels to the left) are read as already rewritten, as the effect
     // always worked in place.
-    const int32_t ya = lower(y, h), yb = upper(y, h);
-    const TColor32* above = bitmap.ScanLine(ya);
-    const TColor32* below = bitmap.ScanLine(yb);
+    const int32_t ya = SplitLower(y, h, distance), yb = SplitUpper(y, h, distance);
     TColor32* row = bitmap.ScanLine(y);
-    auto fromTables = [&](int32_t x) {
-      row[x] = mean4(above[left[size_t(x)]], below[left[size_t(x)]], above[right[size_t(x)]], below[right[size_t(x)]]);
-    };
-    if (ya == y || yb == y) {
-      // A fallback row is this row itself: pixels must go strictly left to right.
-      for (int32_t x = 0; x < w; ++x) fromTables(x);
-      continue;
-    }
-    // The samples lie in other rows, so the order within this row does not matter.
-    for (int32_t x = 0; x < inLo; ++x) fromTables(x);
-    for (int64_t x = inLo; x < inHi; ++x) row[x] = mean4(above[x - d], below[x - d], above[x + d], below[x + d]);
-    for (int32_t x = inHi; x < w; ++x) fromTables(x);
+    BlurRow(row, bitmap.ScanLine(ya), bitmap.ScanLine(yb), ya == y || yb == y, columns);
   }
   bitmap.Changed();
 }

@@ -1,0 +1,95 @@
+// The quick forms of the effects against the plain loops they stand for: the same
+// numbers drawn in the same order, the same passes in a different row order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Random.h"
+#include "uPixelEffects.h"
+
+namespace zant {
+namespace {
+
+std::vector<TColor32> PixelsOf(const TBitmap32& b) {
+  return std::vector<TColor32>(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
+}
+
+TBitmap32 Noisy(int32_t w, int32_t h, uint32_t seed) {
+  TBitmap32 b(w, h);
+  RandSeed(seed);
+  for (int32_t i = 0; i < w * h; ++i) b.Bits()[i] = TColor32(Random(0x7FFFFFFF)) * 2u + TColor32(Random(2));
+  return b;
+}
+
+TEST(FastPaths, RandomStreamsDrawTheSharedSequenceFromAnyPoint) {
+  RandSeed(4711);
+  std::vector<uint32_t> expected;
+  for (int i = 0; i < 1000; ++i) expected.push_back(uint32_t(Random(i % 3 ? 1000 : 0x7FFFFFFF)));
+  for (uint64_t ahead : {0u, 1u, 3u, 5u, 997u}) {
+    RandSeed(4711);
+    TRandomStream stream(ahead);
+    std::vector<uint32_t> got(1000 - ahead);
+    // Uneven batches cross the four-chain groups at every offset.
+    for (size_t at = 0, n = 1; at < got.size(); at += n, n = n % 7 + 1) {
+      n = std::min(n, got.size() - at);
+      for (size_t k = 0; k < n; ++k) {
+        uint32_t one;
+        stream.Draw((ahead + at + k) % 3 ? 1000 : 0x7FFFFFFF, &one, 1);
+        got[at + k] = one;
+      }
+    }
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin() + ahead)) << ahead;
+  }
+  RandSeed(4711);
+  std::vector<uint32_t> batch(999);
+  TRandomStream(1).Draw(1000, batch.data(), batch.size());
+  RandSeed(4711);
+  Random(5);
+  for (size_t i = 0; i < batch.size(); ++i) ASSERT_EQ(batch[i], uint32_t(Random(1000))) << i;
+  RandSeed(4711);
+  RandSkip(1000);
+  const int32_t afterSkip = Random(1 << 30);
+  RandSeed(4711);
+  for (int i = 0; i < 1000; ++i) Random(7);
+  EXPECT_EQ(afterSkip, Random(1 << 30));
+}
+
+// A picture big enough to be split over several threads, with offsets drawn one per pixel
+// in a plain loop; the generator must end where that loop leaves it.
+TEST(FastPaths, AddNoiseOnStripesDrawsOneNumberPerPixelInOrder) {
+  for (uint32_t range : {1000u, 3u, 0x7FFFFFFFu, 0x80000000u}) {
+    const TBitmap32 source = Noisy(641, 479, range);
+    RandSeed(77);
+    std::vector<TColor32> expected = PixelsOf(source);
+    for (TColor32& c : expected) {
+      const int offset = int(std::clamp<int64_t>(Random(int32_t(range)) - int64_t(range / 2), 0, 255));
+      c = Color32(uint8_t(std::min(RedComponent(c) + offset, 255)), uint8_t(std::min(GreenComponent(c) + offset, 255)),
+                  uint8_t(std::min(BlueComponent(c) + offset, 255)));
+    }
+    const int32_t next = Random(1 << 30);
+    TBitmap32 b(source);
+    RandSeed(77);
+    AddNoise(b, range);
+    EXPECT_EQ(PixelsOf(b), expected) << range;
+    EXPECT_EQ(Random(1 << 30), next) << range;
+  }
+}
+
+TEST(FastPaths, BlurGivesWhatItsPassesGiveOneAfterAnother) {
+  const struct {
+    int32_t w, h;
+  } sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {2, 7}, {7, 2}, {3, 3}, {1, 9}, {13, 9}, {40, 33}};
+  for (const auto& size : sizes)
+    for (int passes : {1, 2, 5, 20}) {
+      const TBitmap32 source = Noisy(size.w, size.h, uint32_t(size.w * 100 + size.h));
+      TBitmap32 expected(source);
+      for (int i = 0; i <= passes; ++i) SplitBlur(expected, 1);
+      TBitmap32 b(source);
+      Blur(b, passes);
+      EXPECT_EQ(PixelsOf(b), PixelsOf(expected)) << size.w << " x " << size.h << ", " << passes << " passes";
+    }
+}
+
+}  // namespace
+}  // namespace zant
