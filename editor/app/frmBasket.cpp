@@ -121,7 +121,12 @@ bool LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
   options.MinHeight = TBasketForm::ThumbnailSide;
   options.RawThumbnail = true;
   TBitmap32 picture;
-  const TLoadResult loaded = LoadPicture(FileName, picture, options);
+  TLoadResult loaded;
+  try {
+    loaded = LoadPicture(FileName, picture, options);
+  } catch (const std::exception&) {
+    return false;  // out of memory or a size the bitmap refuses: skipped like any unread file
+  }
   if (!loaded.Ok || picture.Empty()) return false;
   // A scaled JPEG may round its sides up; the full size gives the exact aspect.
   const bool scaled = loaded.Format == TPictureFormat::Jpeg && loaded.FullWidth > 0 && loaded.FullHeight > 0;
