@@ -23,4 +23,10 @@ void RunInStripes(int32_t count, int64_t costPerItem, const std::function<void(i
   for (auto& t : threads) t.join();
 }
 
+void RunOnPixels(int32_t w, int32_t h, int64_t costPerPixel, const std::function<void(size_t, size_t)>& work) {
+  if (w <= 0) return;
+  RunInStripes(h, int64_t(w) * costPerPixel,
+               [&](int32_t y0, int32_t y1) { work(size_t(y0) * size_t(w), size_t(y1) * size_t(w)); });
+}
+
 }  // namespace zant

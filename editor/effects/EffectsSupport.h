@@ -40,4 +40,8 @@ inline int64_t RoundHalfEven(double x) {
 // on the calling thread in one stripe. Results must not depend on the split.
 void RunInStripes(int32_t count, int64_t costPerItem, const std::function<void(int32_t, int32_t)>& work);
 
+// RunInStripes over the pixels of a w x h picture: work(begin, end) gets a range of the
+// flat pixel index made of whole rows.
+void RunOnPixels(int32_t w, int32_t h, int64_t costPerPixel, const std::function<void(size_t, size_t)>& work);
+
 }  // namespace zant

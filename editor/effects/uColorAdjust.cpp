@@ -21,16 +21,7 @@ size_t PixelCount(const TBitmap32& bitmap) {
 }
 
 // Red, green and blue through one table; alpha 255.
-void MapRGB(TBitmap32& bitmap, const TLookupTable& table) {
-  TColor32* p = bitmap.Bits();
-  const size_t n = PixelCount(bitmap);
-  for (size_t i = 0; i < n; ++i) {
-    const TColor32 c = p[i];
-    p[i] = 0xFF000000u | (TColor32(table[(c >> 16) & 0xFF]) << 16) |
-           (TColor32(table[(c >> 8) & 0xFF]) << 8) | table[c & 0xFF];
-  }
-  bitmap.Changed();
-}
+void MapRGB(TBitmap32& bitmap, const TLookupTable& table) { ApplyChannelLUTs(bitmap, bitmap, table, table, table); }
 
 // The tables keep each step's value as a 32-bit float and compute between the steps in
 // extended precision; entries near a half depend on both.
@@ -204,12 +195,13 @@ void AdjustCMYK(TBitmap32& bitmap, int dC, int dM, int dK, int dY) {
   const uint8_t* tg = tr + 65536;
   const uint8_t* tb = tg + 65536;
   TColor32* p = bitmap.Bits();
-  const size_t n = PixelCount(bitmap);
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t r = RedComponent(p[i]), g = GreenComponent(p[i]), b = BlueComponent(p[i]);
-    const size_t row = size_t(255 - std::max({r, g, b})) * 256;
-    p[i] = 0xFF000000u | (TColor32(tr[row + r]) << 16) | (TColor32(tg[row + g]) << 8) | tb[row + b];
-  }
+  RunOnPixels(bitmap.Width(), bitmap.Height(), 4, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const uint32_t r = RedComponent(p[i]), g = GreenComponent(p[i]), b = BlueComponent(p[i]);
+      const size_t row = size_t(255 - std::max({r, g, b})) * 256;
+      p[i] = 0xFF000000u | (TColor32(tr[row + r]) << 16) | (TColor32(tg[row + g]) << 8) | tb[row + b];
+    }
+  });
   bitmap.Changed();
 }
 
@@ -246,11 +238,14 @@ void ApplyChannelLUTs(TBitmap32& dst, const TBitmap32& src, const TLookupTable& 
   if (PixelCount(dst) < n) dst.SetSize(src.Width(), src.Height());
   const TColor32* s = src.Bits();
   TColor32* d = dst.Bits();
-  for (size_t i = 0; i < n; ++i) {
-    const TColor32 c = s[i];
-    d[i] = 0xFF000000u | (TColor32(redLut[(c >> 16) & 0xFF]) << 16) |
-           (TColor32(greenLut[(c >> 8) & 0xFF]) << 8) | blueLut[c & 0xFF];
-  }
+  // Pixel i of src maps to pixel i of dst (dst may be larger), so rows can be split.
+  RunOnPixels(src.Width(), src.Height(), 3, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const TColor32 c = s[i];
+      d[i] = 0xFF000000u | (TColor32(redLut[(c >> 16) & 0xFF]) << 16) |
+             (TColor32(greenLut[(c >> 8) & 0xFF]) << 8) | blueLut[c & 0xFF];
+    }
+  });
   dst.Changed();
 }
 

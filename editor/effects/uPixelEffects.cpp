@@ -260,23 +260,25 @@ void Posterize(TBitmap32& bitmap, int step) {
   for (int c = 0; c < 256; ++c)
     table[c] = uint8_t(std::clamp<int64_t>(step * Round(Extended(c) / step), 0, 255));
   TColor32* p = bitmap.Bits();
-  const size_t n = PixelCount(bitmap);
-  for (size_t i = 0; i < n; ++i) {
-    const TColor32 c = p[i];
-    p[i] = Color32(table[RedComponent(c)], table[GreenComponent(c)], table[BlueComponent(c)]);
-  }
+  RunOnPixels(bitmap.Width(), bitmap.Height(), 3, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const TColor32 c = p[i];
+      p[i] = Color32(table[RedComponent(c)], table[GreenComponent(c)], table[BlueComponent(c)]);
+    }
+  });
   bitmap.Changed();
 }
 
 void Solarize(TBitmap32& bitmap, int threshold) {
   if (bitmap.Empty()) return;
   TColor32* p = bitmap.Bits();
-  const size_t n = PixelCount(bitmap);
-  for (size_t i = 0; i < n; ++i) {
-    const TColor32 c = p[i];
-    const int mean = (RedComponent(c) + GreenComponent(c) + BlueComponent(c)) / 3;
-    p[i] = mean > threshold ? (~c | 0xFF000000u) : (c | 0xFF000000u);
-  }
+  RunOnPixels(bitmap.Width(), bitmap.Height(), 3, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const TColor32 c = p[i];
+      const int mean = (RedComponent(c) + GreenComponent(c) + BlueComponent(c)) / 3;
+      p[i] = mean > threshold ? (~c | 0xFF000000u) : (c | 0xFF000000u);
+    }
+  });
   bitmap.Changed();
 }
 
