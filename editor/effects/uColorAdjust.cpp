@@ -144,15 +144,73 @@ TColor32 HSLToColor32(int h, int s, int l) {
 
 void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
   if (bitmap.Empty()) return;
+  // Every division and branch of the two conversions, looked up: the saturation by (max,
+  // min), the hue step by (max - min, difference), and for the way back the top value
+  // and the bottom by the adjusted (lightness, saturation) and the sector, its fraction
+  // and the channels' roles by the adjusted hue.
+  struct TBack {
+    int16_t V, M;
+  };
+  struct THueSector {
+    uint8_t Fraction, Red, Green, Blue;  // roles: 0 top, 1 bottom, 2 rising, 3 falling
+  };
+  std::vector<uint8_t> saturation(65536), step(65536);
+  std::vector<TBack> back(65536);
+  THueSector sectors[256];
+  const TDivisor* divisors = HSLDivisors();
+  for (int mx = 0; mx < 256; ++mx)
+    for (int mn = 0; mn <= mx; ++mn) {
+      const int l = (mx + mn) / 2;
+      if (mx != mn)
+        saturation[size_t(mx) * 256 + size_t(mn)] =
+            uint8_t(divisors[l < 128 ? mx + mn : 510 - mx - mn].Divide(uint32_t(mx - mn) * 255));
+    }
+  // The middle channel's distance from the other two is at most max - min.
+  for (int delta = 1; delta < 256; ++delta)
+    for (int diff = 0; diff <= delta; ++diff)
+      step[size_t(delta) * 256 + size_t(diff)] = uint8_t(divisors[6 * delta].Divide(uint32_t(diff) * 255));
+  for (int l = 0; l < 256; ++l)
+    for (int s = 0; s < 256; ++s) {
+      const int l2 = Clamp255(l + dL), s2 = Clamp255(s + dS);
+      const int v = l2 <= 127 ? (l2 * (256 + s2)) >> 8 : l2 + s2 - (l2 * s2) / 255;
+      // v is 0 only for lightness 0, where every channel comes out 0 as well.
+      back[size_t(l) * 256 + size_t(s)] = TBack{int16_t(v), int16_t(2 * l2 - v)};
+    }
+  static const uint8_t kRoles[6][3] = {{0, 2, 1}, {3, 0, 1}, {1, 0, 2}, {1, 3, 0}, {2, 1, 0}, {0, 1, 3}};
+  for (int h = 0; h < 256; ++h) {
+    const int h6 = 6 * ((h + dH) & 0xFF);
+    const uint8_t* roles = kRoles[h6 >> 8];
+    sectors[h] = THueSector{uint8_t(h6 & 0xFF), roles[0], roles[1], roles[2]};
+  }
   const int32_t w = bitmap.Width();
-  RunInStripes(bitmap.Height(), int64_t(w) * 20, [&](int32_t y0, int32_t y1) {
+  RunInStripes(bitmap.Height(), int64_t(w) * 8, [&](int32_t y0, int32_t y1) {
     for (int32_t y = y0; y < y1; ++y) {
       TColor32* p = bitmap.ScanLine(y);
       for (int32_t x = 0; x < w; ++x) {
-        uint8_t h, s, l;
-        Color32ToHSL(p[x], h, s, l);
-        // HSLToColor32 wraps the hue into 0..255, negative offsets included.
-        p[x] = HSLToColor32(h + dH, Clamp255(s + dS), Clamp255(l + dL)) | 0xFF000000u;
+        const int r = RedComponent(p[x]), g = GreenComponent(p[x]), b = BlueComponent(p[x]);
+        const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+        const int l = (mx + mn) / 2;
+        const int s = saturation[size_t(mx) * 256 + size_t(mn)];
+        int base, diff;
+        if (r == mx) {
+          base = 0;
+          diff = g - b;
+        } else if (g == mx) {
+          base = 85;
+          diff = b - r;
+        } else {
+          base = 170;
+          diff = r - g;
+        }
+        const int q = step[size_t(mx - mn) * 256 + size_t(diff < 0 ? -diff : diff)];
+        int hue = base + (diff < 0 ? -q : q);
+        if (hue < 0) hue += 510;
+        const TBack vm = back[size_t(l) * 256 + size_t(s)];
+        const THueSector sector = sectors[uint8_t(hue)];
+        const int f = ((vm.V - vm.M) * sector.Fraction) >> 8;
+        const int values[4] = {vm.V, vm.M, vm.M + f, vm.V - f};
+        p[x] = 0xFF000000u | (TColor32(uint8_t(values[sector.Red])) << 16) |
+               (TColor32(uint8_t(values[sector.Green])) << 8) | TColor32(uint8_t(values[sector.Blue]));
       }
     }
   });

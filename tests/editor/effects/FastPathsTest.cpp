@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Random.h"
+#include "uColorAdjust.h"
 #include "uPixelEffects.h"
 
 namespace zant {
@@ -89,6 +90,25 @@ TEST(FastPaths, BlurGivesWhatItsPassesGiveOneAfterAnother) {
       Blur(b, passes);
       EXPECT_EQ(PixelsOf(b), PixelsOf(expected)) << size.w << " x " << size.h << ", " << passes << " passes";
     }
+}
+
+// Every colour, through the looked-up conversions and through the two public ones.
+TEST(FastPaths, AdjustHSLMatchesItsConversionsForEveryColour) {
+  TBitmap32 all(4096, 4096);
+  for (uint32_t i = 0; i < 4096u * 4096u; ++i) all.Bits()[i] = i | ((i & 3) << 24);
+  const struct {
+    int h, s, l;
+  } offsets[] = {{-37, 20, -15}, {300, -300, 90}};
+  for (const auto& o : offsets) {
+    TBitmap32 b(all);
+    AdjustHSL(b, o.h, o.s, o.l);
+    for (uint32_t i = 0; i < 4096u * 4096u; ++i) {
+      uint8_t h, s, l;
+      Color32ToHSL(i, h, s, l);
+      const TColor32 expected = HSLToColor32(h + o.h, Clamp255(s + o.s), Clamp255(l + o.l)) | 0xFF000000u;
+      ASSERT_EQ(b.Bits()[i], expected) << std::hex << i << std::dec << " offsets " << o.h << ", " << o.s << ", " << o.l;
+    }
+  }
 }
 
 }  // namespace
