@@ -56,6 +56,16 @@ TRect Rounded(const TFloatRect& r) {
 
 TFloatRect RecRect(int32_t l, int32_t t, int32_t r, int32_t b) { return TFloatRect{double(l), double(t), double(r), double(b)}; }
 
+// Gives bitmap the size and fills it; a bitmap of that size already keeps its memory, so
+// switching between photos of one size does not allocate the canvas anew.
+void Refill(TBitmap32& bitmap, int width, int height, TColor32 colour) {
+  if (bitmap.Width() != width || bitmap.Height() != height) {
+    bitmap.Delete();
+    bitmap.SetSize(width, height);
+  }
+  bitmap.Clear(colour);
+}
+
 // True when the painter bitmap holds anything but the key colour.
 bool HasStrokes(const TBitmap32& painter) {
   const TColor32* p = painter.Bits();
@@ -502,16 +512,13 @@ void TEditorForm::RestackLayers() {
 
 void TEditorForm::ResizeCanvas(int width, int height, TColor32 colour) {
   TBitmap32& canvas = imgEditorView->Bitmap;
-  canvas.Delete();
-  canvas.SetSize(width, height);
-  canvas.Clear(colour);
+  Refill(canvas, width, height, colour);
   FCanvasColor = colour;
   const TFloatRect whole{0, 0, double(width), double(height)};
   FContentLayer->SetLocation(whole);
   for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    layer->Bitmap.SetSize(width, height);
+    Refill(layer->Bitmap, width, height, kPainterKeyColor);
     layer->Bitmap.OuterColor = kPainterKeyColor;
-    layer->Bitmap.Clear(kPainterKeyColor);
     layer->Bitmap.DrawMode = TDrawMode::dmTransparent;
     layer->SetLocation(whole);
   }
@@ -1048,14 +1055,14 @@ void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
     Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다."), int(TMsgIcon::Error));
     return;
   }
-  ClearCanvas();
+  // The canvas bitmap is kept for the next photo to reuse; the rebuild gives it the new
+  // photo's size and colour, or empties it when the photo has none.
   DeleteImageLayers();
   DeleteIconLayers();
   DeleteTextLayers();
   DeleteBalloonLayers();
   DeleteCalendarLayers();
   ClearContentLayer();
-  ClearPainter();
   FBasketIndex = index;
   LoadFromBasketItem(fileName, index);
   SyncZoomBar();
@@ -1200,6 +1207,7 @@ void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item)
   ticks.start();
   TLayerCollection& layers = imgEditorView->Layers;
   layers.BeginUpdate();
+  bool sized = false;
   try {
     if (item.FNewPhoto) {
       TImageLayer* layer = NewImageLayer();
@@ -1215,6 +1223,7 @@ void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item)
       const int w = layer->GetPictureWidth(), h = layer->GetPictureHeight();
       if (w > 0 && h > 0) {
         ResizeCanvas(w, h, TColor32(item.FCanvasColor));
+        sized = true;
         TRect r{0, 0, w, h};
         ScaleRectToFit(r, w, h);
         CenterRectIn(r, imgEditorView->Bitmap.BoundsRect());
@@ -1222,6 +1231,11 @@ void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item)
       }
     } else if (item.FCanvasWidth != 0 && item.FCanvasHeight != 0) {
       ResizeCanvas(item.FCanvasWidth, item.FCanvasHeight, TColor32(item.FCanvasColor));
+      sized = true;
+    }
+    if (!sized) {
+      ClearCanvas();
+      ClearPainter();
     }
     item.FNewPhoto = false;
 

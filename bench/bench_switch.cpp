@@ -1,0 +1,111 @@
+// Switching the editor's canvas between two basket photos of 4000 x 3000, each with five
+// layers (the photo, an icon, a text box, a balloon and a calendar): storing one photo's
+// records and working copy, then rebuilding the other from its records. Reports the time
+// of one switch. Most of it is the system handing out fresh pages for the photo-sized
+// bitmaps freed and made again on every switch: with glibc keeping freed blocks
+// (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4294967296:glibc.malloc.trim_threshold=4294967296)
+// a switch takes about a fifth of the time.
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "Dialogs.h"
+#include "ImageView.h"
+#include "PictureFile.h"
+#include "frmBasket.h"
+#include "frmEditor.h"
+#include "uPhotoLayer.h"
+#include "uUtil.h"
+
+namespace {
+
+using namespace zant;
+using namespace zant::editor;
+
+QString MakePhoto(const QString& path, uint8_t tint) {
+  TBitmap32 photo(4000, 3000);
+  for (int y = 0; y < photo.Height(); ++y) {
+    TColor32* row = photo.ScanLine(y);
+    for (int x = 0; x < photo.Width(); ++x) row[x] = Color32(uint8_t(x * 5 + y + tint), uint8_t((x ^ y) + y / 3), tint);
+  }
+  QByteArray jpeg;
+  EncodePicture(photo, TPictureFormat::Jpeg, jpeg, TSaveOptions{90});
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+  return path;
+}
+
+// The four layers placed over the photo of the canvas shown now.
+void AddDecorations(TEditorForm& form, const QString& picture) {
+  TLayerCollection& layers = form.imgEditorView->Layers;
+  auto* icon = new TIconLayer(&layers);
+  icon->SetScaled(true);
+  icon->FIconFile = picture;
+  LoadPictureFile(picture, icon->FOriginal);
+  icon->ApplyEdits();
+  icon->SetLocation({100, 100, 400, 400});
+  form.FIconLayers.push_back(icon);
+  auto* text = new TTextLayer(&layers);
+  text->SetScaled(true);
+  text->SetLocation({500, 500, 1500, 900});
+  form.FTextLayers.push_back(text);
+  auto* balloon = new TBalloonLayer(&layers);
+  balloon->SetScaled(true);
+  balloon->SetLocation({2000, 500, 3000, 1100});
+  form.FBalloonLayers.push_back(balloon);
+  auto* calendar = new TCalendarLayer(&layers);
+  calendar->SetScaled(true);
+  calendar->FCalendarFile = picture;
+  calendar->LoadCalendarImage();
+  calendar->SetLocation({2500, 2000, 2800, 2300});
+  form.FCalendarLayers.push_back(calendar);
+  form.RestackLayers();
+}
+
+void BM_SwitchPhotosWithFiveLayers(benchmark::State& state) {
+  QTemporaryDir work;
+  qputenv("XDG_DATA_HOME", (work.path() + "/data").toUtf8());
+  const QString a = MakePhoto(work.path() + "/a.jpg", 40);
+  const QString b = MakePhoto(work.path() + "/b.jpg", 200);
+  TBitmap32 small(300, 300);
+  small.Clear(Color32(10, 200, 30));
+  const QString picture = work.path() + "/icon.bmp";
+  SaveBitmap32ByExt(small, picture, ".bmp");
+
+  TScopedDialogs dialogs;
+  TEditorForm form;
+  form.resize(1280, 800);
+  form.show();
+  TBasketForm basket;
+  EditorForm = &form;
+  BasketForm = &basket;
+  basket.AddFile(a);
+  basket.AddFile(b);
+  basket.SelectPhoto(0);
+  AddDecorations(form, picture);
+  basket.SelectPhoto(1);
+  AddDecorations(form, picture);
+  if (form.FIconLayers.size() != 1 || form.FImageLayers.size() != 1) state.SkipWithError("canvas not built");
+
+  int next = 0;
+  for (auto _ : state) {
+    basket.SelectPhoto(next);
+    next = 1 - next;
+  }
+  if (form.FTextLayers.size() != 1) state.SkipWithError("a switch lost a layer");
+  EditorForm = nullptr;
+  BasketForm = nullptr;
+}
+BENCHMARK(BM_SwitchPhotosWithFiveLayers)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
