@@ -37,24 +37,6 @@ size_t PixelCount(const TBitmap32& bitmap) {
   return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
 }
 
-// The picture split into one byte plane per colour channel (0 red, 1 green, 2 blue).
-struct TPlanes {
-  std::vector<uint8_t> channel[3];
-};
-
-TPlanes SplitPlanes(const TBitmap32& bitmap) {
-  TPlanes planes;
-  const size_t n = PixelCount(bitmap);
-  for (auto& c : planes.channel) c.resize(n);
-  const TColor32* p = bitmap.Bits();
-  for (size_t i = 0; i < n; ++i) {
-    planes.channel[0][i] = RedComponent(p[i]);
-    planes.channel[1][i] = GreenComponent(p[i]);
-    planes.channel[2][i] = BlueComponent(p[i]);
-  }
-  return planes;
-}
-
 // The rows of ConvolveSquare with sums in Acc (int16_t or int32_t).
 template <typename Acc, typename LoadRow>
 void ConvolveRows(const int* kernel, int n, const TDivisor& div, TBitmap32& bitmap, std::vector<uint8_t> (&ring)[3],
@@ -129,22 +111,42 @@ void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitma
 // on each other, so stripes of columns run on separate threads.
 class TSelectiveBlur {
  public:
-  TSelectiveBlur(const TPlanes& planes, int32_t w, int32_t h, int radius, int maxDelta)
-      : FW(w), FH(h), FR(radius), FDelta(std::min(maxDelta, 256)), FWeights(MakeGaussianWeights(radius)) {
+  TSelectiveBlur(const TBitmap32& src, int radius, int maxDelta)
+      : FW(src.Width()), FH(src.Height()), FR(radius), FDelta(std::min(maxDelta, 256)),
+        FWeights(MakeGaussianWeights(radius)) {
     // Rows padded so that every window, read in whole 16-sample groups from column
     // x - R, stays inside its row; the padding carries weight 0.
     FChunks = (2 * FR + 1 + 15) / 16;
-    FStride = size_t(w) + size_t(FR) + size_t(16 * FChunks);
-    for (int c = 0; c < 3; ++c) {
-      FPlane[c].assign(FStride * size_t(h), 0);
-      for (int32_t y = 0; y < h; ++y)
-        std::copy_n(planes.channel[c].data() + size_t(y) * size_t(w), w, FPlane[c].data() + size_t(y) * FStride + size_t(FR));
-    }
+    FStride = size_t(FW) + size_t(FR) + size_t(16 * FChunks);
+    for (auto& plane : FPlane) plane.resize(FStride * size_t(FH));
+    RunInStripes(FH, int64_t(FW) * 2, [&](int32_t y0, int32_t y1) {
+      for (int32_t y = y0; y < y1; ++y) {
+        const TColor32* p = src.ScanLine(y);
+        uint8_t* rows[3];
+        for (int c = 0; c < 3; ++c) {
+          rows[c] = FPlane[c].data() + size_t(y) * FStride;
+          std::fill_n(rows[c], FR, uint8_t(0));
+          std::fill(rows[c] + FR + FW, rows[c] + FStride, uint8_t(0));
+          rows[c] += FR;
+        }
+        for (int32_t x = 0; x < FW; ++x) {
+          rows[0][x] = RedComponent(p[x]);
+          rows[1][x] = GreenComponent(p[x]);
+          rows[2][x] = BlueComponent(p[x]);
+        }
+      }
+    });
   }
 
-  // Blurs every plane into out (planes of w x h bytes).
-  void Run(TPlanes& out) const {
-    RunInStripes(FW, int64_t(FH) * 3 * (2 * FR + 1), [&](int32_t x0, int32_t x1) { RunColumns(x0, x1, out); });
+  // Blurs the colour channels into dst (w x h), whose alpha stays. The source is held in
+  // the planes, so dst may be the source picture.
+  void Run(TBitmap32& dst) const {
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(dst.Bits());
+    // Byte 2 of a pixel is red, 1 green, 0 blue. Each plane is done whole before the
+    // next, so a stripe's window rows of one plane stay in the cache from column to column.
+    for (int c = 0; c < 3; ++c)
+      RunInStripes(FW, int64_t(FH) * (2 * FR + 1),
+                   [&](int32_t x0, int32_t x1) { RunColumns(x0, x1, c, bytes + (2 - c)); });
   }
 
  private:
@@ -154,58 +156,56 @@ class TSelectiveBlur {
     uint32_t Sum, Pad0, Total, Pad1;
   };
 
-  void RunColumns(int32_t x0, int32_t x1, TPlanes& out) const {
+  // Plane c into every fourth byte from result.
+  void RunColumns(int32_t x0, int32_t x1, int c, uint8_t* result) const {
     // Per centre value a ring of 2R + 1 rows, stored twice in a row so that the window's
     // rows are always consecutive entries from the top row's slot.
     const int ring = 2 * FR + 1;
     const size_t lanes = size_t(16 * FChunks);
     std::vector<uint8_t> laneWeights(lanes);
     // (sample x weight) shr 8 of every window row of the column: the same for every
-    // centre value, so computed once per column and plane.
+    // centre value, so computed once per column.
     std::vector<uint8_t> products(size_t(FH) * lanes);
     std::vector<TRowSums> cache(size_t(256) * size_t(2 * ring));
     int32_t lastRow[256];
+    const uint8_t* plane = FPlane[c].data();
     for (int32_t x = x0; x < x1; ++x) {
       // Lane i of a window row is column x - R + i; lanes outside the picture weigh 0.
       for (size_t i = 0; i < lanes; ++i) {
         const int dx = int(i) - FR;
         laneWeights[i] = dx <= FR && x + dx >= 0 && x + dx < FW ? uint8_t(FWeights[i]) : 0;
       }
-      for (int c = 0; c < 3; ++c) {
-        const uint8_t* plane = FPlane[c].data();
-        uint8_t* result = out.channel[c].data();
-        for (int32_t j = 0; j < FH; ++j) {
-          const uint8_t* samples = plane + size_t(j) * FStride + size_t(x);
-          uint8_t* p = products.data() + size_t(j) * lanes;
-          for (size_t i = 0; i < lanes; ++i) p[i] = uint8_t((samples[i] * laneWeights[i]) >> 8);
+      for (int32_t j = 0; j < FH; ++j) {
+        const uint8_t* samples = plane + size_t(j) * FStride + size_t(x);
+        uint8_t* p = products.data() + size_t(j) * lanes;
+        for (size_t i = 0; i < lanes; ++i) p[i] = uint8_t((samples[i] * laneWeights[i]) >> 8);
+      }
+      std::fill(std::begin(lastRow), std::end(lastRow), -1);
+      int j0Slot = 0;  // ring slot of the window's top row, j0 mod (2R + 1)
+      for (int32_t y = 0; y < FH; ++y) {
+        const int v = plane[size_t(y) * FStride + size_t(FR + x)];
+        const int32_t j0 = std::max(0, y - FR), j1 = std::min(FH - 1, y + FR);
+        if (y > FR && ++j0Slot == ring) j0Slot = 0;  // the top row moved down one
+        TRowSums* rows = cache.data() + size_t(v) * size_t(2 * ring);
+        // Rows of the window not yet cached for this value; the slot a new row takes
+        // held a row above the window.
+        const int32_t first = std::max(j0, lastRow[v] + 1);
+        int slot = j0Slot + (first - j0);
+        if (slot >= ring) slot -= ring;
+        for (int32_t j = first; j <= j1; ++j) {
+          RowSelectiveSum(plane + size_t(j) * FStride + size_t(x), products.data() + size_t(j) * lanes,
+                          laneWeights.data(), v, rows[slot]);
+          rows[slot + ring] = rows[slot];
+          if (++slot == ring) slot = 0;
         }
-        std::fill(std::begin(lastRow), std::end(lastRow), -1);
-        int j0Slot = 0;  // ring slot of the window's top row, j0 mod (2R + 1)
-        for (int32_t y = 0; y < FH; ++y) {
-          const int v = plane[size_t(y) * FStride + size_t(FR + x)];
-          const int32_t j0 = std::max(0, y - FR), j1 = std::min(FH - 1, y + FR);
-          if (y > FR && ++j0Slot == ring) j0Slot = 0;  // the top row moved down one
-          TRowSums* rows = cache.data() + size_t(v) * size_t(2 * ring);
-          // Rows of the window not yet cached for this value; the slot a new row takes
-          // held a row above the window.
-          const int32_t first = std::max(j0, lastRow[v] + 1);
-          int slot = j0Slot + (first - j0);
-          if (slot >= ring) slot -= ring;
-          for (int32_t j = first; j <= j1; ++j) {
-            RowSelectiveSum(plane + size_t(j) * FStride + size_t(x), products.data() + size_t(j) * lanes,
-                            laneWeights.data(), v, rows[slot]);
-            rows[slot + ring] = rows[slot];
-            if (++slot == ring) slot = 0;
-          }
-          lastRow[v] = std::max(lastRow[v], j1);
-          int64_t n, t;
-          WeightedRows(rows + j0Slot, FWeights.data() + (FR + j0 - y), j1 - j0 + 1, n, t);
-          // The centre always passes, so t div 256 is at least 254. Both numbers are
-          // far below 2^53, where a double quotient cut toward zero is the integer one.
-          // The truncated divisor can push the mean past 255.
-          const int64_t q = int64_t(double(n) / double(t / 256));
-          result[size_t(y) * size_t(FW) + size_t(x)] = uint8_t(std::min<int64_t>(q, 255));
-        }
+        lastRow[v] = std::max(lastRow[v], j1);
+        int64_t n, t;
+        WeightedRows(rows + j0Slot, FWeights.data() + (FR + j0 - y), j1 - j0 + 1, n, t);
+        // The centre always passes, so t div 256 is at least 254. Both numbers are
+        // far below 2^53, where a double quotient cut toward zero is the integer one.
+        // The truncated divisor can push the mean past 255.
+        const int64_t q = int64_t(double(n) / double(t / 256));
+        result[(size_t(y) * size_t(FW) + size_t(x)) * 4] = uint8_t(std::min<int64_t>(q, 255));
       }
     }
   }
@@ -415,16 +415,17 @@ void ReduceNoise(const TBitmap32& src, TBitmap32& dst, int radius, int maxDelta)
     return;
   }
   const int32_t w = src.Width(), h = src.Height();
-  TPlanes planes = SplitPlanes(src);
   if (&dst != &src && (dst.Width() != w || dst.Height() != h)) dst.Assign(src);
-  // Radius 0 has no spread and maxDelta 0 lets no sample pass: both would divide by
-  // zero, so the picture is left as src has it.
-  if (radius > 0 && maxDelta > 0) TSelectiveBlur(planes, w, h, radius, maxDelta).Run(planes);
-  TColor32* d = dst.Bits();
-  const size_t count = PixelCount(src);
-  for (size_t i = 0; i < count; ++i)
-    d[i] = (d[i] & 0xFF000000u) | (TColor32(planes.channel[0][i]) << 16) | (TColor32(planes.channel[1][i]) << 8) |
-           planes.channel[2][i];
+  if (radius > 0 && maxDelta > 0) {
+    TSelectiveBlur(src, radius, maxDelta).Run(dst);
+  } else if (&dst != &src) {
+    // Radius 0 has no spread and maxDelta 0 lets no sample pass: both would divide by
+    // zero, so the picture is left as src has it.
+    const TColor32* s = src.Bits();
+    TColor32* d = dst.Bits();
+    const size_t count = PixelCount(src);
+    for (size_t i = 0; i < count; ++i) d[i] = (d[i] & 0xFF000000u) | (s[i] & 0x00FFFFFFu);
+  }
   dst.Changed();
 }
 
