@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QFileInfo>
@@ -376,6 +377,7 @@ void TEditorForm::CreateControls() {
     if (tbarViewSize->value() > tbarViewSize->minimum()) tbarViewSize->setValue(tbarViewSize->value() - 1);
   };
   imgEditorView->OnScroll = [this] { UpdateRulers(); };
+  imgEditorView->installEventFilter(this);
 
   popEditMenu = new QMenu(this);
   popEditMenu->setObjectName("popEditMenu");
@@ -1450,5 +1452,11 @@ void TEditorForm::LoadFrame(const QString& fileName) {
 }
 
 void TEditorForm::Repaint() { imgEditorView->update(); }
+
+bool TEditorForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == imgEditorView && event->type() == QEvent::Resize)
+    QMetaObject::invokeMethod(this, [this] { UpdateRulers(); }, Qt::QueuedConnection);
+  return QWidget::eventFilter(watched, event);
+}
 
 }  // namespace zant::editor

@@ -245,6 +245,10 @@ class TEditorForm : public QWidget {
   QAction* actRulerMm;
   QAction* actRulerPx;
 
+ protected:
+  // The rulers follow the view when it changes size.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void CreateControls();
   void CreateActions();

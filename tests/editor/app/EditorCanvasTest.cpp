@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSlider>
+#include <cmath>
 
 #include "Dialogs.h"
 #include "HorizRuler.h"
@@ -428,6 +429,15 @@ TEST_F(EditorCanvas, ZoomBarScalesTheViewAndRulersFollow) {
   EXPECT_EQ(form->tbarViewSize->value(), 200);
   EXPECT_DOUBLE_EQ(form->imgEditorView->Scale(), 2.0);
   EXPECT_EQ(form->lblViewInfo->text(), "200%");
+
+  // Tick 0 of both rulers stays over the canvas's corner when the view changes size.
+  form->tbarViewSize->setValue(50);
+  form->resize(900, 700);
+  QApplication::processEvents();
+  const TFloatRect shown = form->imgEditorView->GetBitmapRect();
+  const int viewLeft = form->imgEditorView->x() - form->HorzRuler->x();
+  EXPECT_EQ(form->HorzRuler->ScalaOffset(), int(std::lround(shown.Left)) + viewLeft);
+  EXPECT_EQ(form->VertRuler->ScalaOffset(), int(std::lround(shown.Top)));
 }
 
 TEST_F(EditorCanvas, ScreenshotWithPhotoTextAndRulers) {
