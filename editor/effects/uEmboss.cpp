@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,16 +39,30 @@ size_t PixelCount(const TBitmap32& bitmap) {
   return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
 }
 
-// The rows of ConvolveSquare with sums in Acc (int16_t or int32_t).
-template <typename Acc, typename LoadRow>
-void ConvolveRows(const int* kernel, int n, const TDivisor& div, TBitmap32& bitmap, std::vector<uint8_t> (&ring)[3],
-                  LoadRow& load) {
+// Output rows [yBegin, yEnd) of ConvolveSquare with sums in Acc (int16_t or int32_t). The
+// source rows a window needs are kept as channel planes in a ring of n rows, each loaded
+// (from source) before its row is rewritten.
+template <typename Acc>
+void ConvolveRows(const int* kernel, int n, const TDivisor& div, TBitmap32& bitmap, int32_t yBegin, int32_t yEnd,
+                  const std::function<const TColor32*(int32_t)>& source) {
   const int border = n / 2;
-  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  const int32_t w = bitmap.Width();
   const int32_t inner = w - 2 * border;
+  std::vector<uint8_t> ring[3];
+  for (auto& r : ring) r.resize(size_t(n) * size_t(w));
+  auto load = [&](int32_t y) {
+    const TColor32* p = source(y);
+    const size_t at = size_t(y % n) * size_t(w);
+    for (int32_t x = 0; x < w; ++x) {
+      ring[0][at + size_t(x)] = RedComponent(p[x]);
+      ring[1][at + size_t(x)] = GreenComponent(p[x]);
+      ring[2][at + size_t(x)] = BlueComponent(p[x]);
+    }
+  };
+  for (int32_t y = yBegin - border; y < yBegin + border; ++y) load(y);
   std::vector<Acc> acc[3];
   for (auto& a : acc) a.resize(size_t(inner));
-  for (int32_t y = border; y < h - border; ++y) {
+  for (int32_t y = yBegin; y < yEnd; ++y) {
     load(y + border);  // its slot held the row that left the window
     for (int c = 0; c < 3; ++c) {
       Acc* a = acc[c].data();
@@ -73,34 +89,41 @@ void ConvolveRows(const int* kernel, int n, const TDivisor& div, TBitmap32& bitm
   }
 }
 
-// An n x n kernel over the interior; the border of n div 2 pixels is kept. The source
-// rows a window needs are kept as channel planes in a ring of n rows, each loaded before
-// its row is rewritten.
+// An n x n kernel over the interior; the border of n div 2 pixels is kept. The rows go in
+// blocks on the processor's cores; the source rows around each block boundary, which the
+// blocks on both sides read and one of them rewrites, are copied aside first.
 void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitmap) {
   const int border = n / 2;
   const int32_t w = bitmap.Width(), h = bitmap.Height();
   if (divisor == 0 || w <= 2 * border || h <= 2 * border) return;
   const TDivisor div(divisor);
-  std::vector<uint8_t> ring[3];
-  for (auto& r : ring) r.resize(size_t(n) * size_t(w));
-  auto load = [&](int32_t y) {
-    const TColor32* p = bitmap.ScanLine(y);
-    const size_t at = size_t(y % n) * size_t(w);
-    for (int32_t x = 0; x < w; ++x) {
-      ring[0][at + size_t(x)] = RedComponent(p[x]);
-      ring[1][at + size_t(x)] = GreenComponent(p[x]);
-      ring[2][at + size_t(x)] = BlueComponent(p[x]);
+  const int32_t rows = h - 2 * border;
+  const int blocks = int(std::clamp<int32_t>(rows / 64, 1, 16));
+  auto blockStart = [&](int k) { return border + int32_t(int64_t(rows) * k / blocks); };
+  // Rows blockStart(k) - border .. blockStart(k) + border - 1 of every inner boundary k.
+  std::vector<TColor32> kept(size_t(blocks - 1) * size_t(2 * border) * size_t(w));
+  for (int k = 1; k < blocks; ++k)
+    for (int r = 0; r < 2 * border; ++r)
+      std::copy_n(bitmap.ScanLine(blockStart(k) - border + r), w,
+                  kept.data() + (size_t(k - 1) * size_t(2 * border) + size_t(r)) * size_t(w));
+  auto source = [&](int32_t y) -> const TColor32* {
+    for (int k = 1; k < blocks; ++k) {
+      const int32_t r = y - (blockStart(k) - border);
+      if (r >= 0 && r < 2 * border) return kept.data() + (size_t(k - 1) * size_t(2 * border) + size_t(r)) * size_t(w);
     }
+    return bitmap.ScanLine(y);
   };
-  for (int32_t y = 0; y < n - 1; ++y) load(y);
   // Sums fit 16-bit lanes (twice as many per vector) when the kernel's weights, all at
   // 255, stay within them; that holds for every fixed kernel.
   int64_t reach = 0;
   for (int i = 0; i < n * n; ++i) reach += std::abs(int64_t(kernel[i]));
-  if (reach * 255 <= 32767)
-    ConvolveRows<int16_t>(kernel, n, div, bitmap, ring, load);
-  else
-    ConvolveRows<int32_t>(kernel, n, div, bitmap, ring, load);
+  const bool narrow = reach * 255 <= 32767;
+  RunInStripes(blocks, int64_t(rows / blocks) * w * n * n, [&](int32_t k0, int32_t k1) {
+    if (narrow)
+      ConvolveRows<int16_t>(kernel, n, div, bitmap, blockStart(k0), blockStart(k1), source);
+    else
+      ConvolveRows<int32_t>(kernel, n, div, bitmap, blockStart(k0), blockStart(k1), source);
+  });
   bitmap.Changed();
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "Random.h"
 #include "uColorAdjust.h"
+#include "uEmboss.h"
 #include "uPixelEffects.h"
 
 namespace zant {
@@ -109,6 +111,46 @@ TEST(FastPaths, AdjustHSLMatchesItsConversionsForEveryColour) {
       ASSERT_EQ(b.Bits()[i], expected) << std::hex << i << std::dec << " offsets " << o.h << ", " << o.s << ", " << o.l;
     }
   }
+}
+
+// An n x n kernel from a copy of the picture, each interior pixel on its own.
+TBitmap32 NaiveConvolve(const TBitmap32& src, const int* kernel, int n, int divisor) {
+  TBitmap32 out(src);
+  const int border = n / 2;
+  for (int32_t y = border; y < src.Height() - border; ++y)
+    for (int32_t x = border; x < src.Width() - border; ++x) {
+      int sums[3] = {0, 0, 0};
+      for (int ky = 0; ky < n; ++ky)
+        for (int kx = 0; kx < n; ++kx) {
+          const TColor32 c = src.Pixel(x + kx - border, y + ky - border);
+          sums[0] += kernel[ky * n + kx] * RedComponent(c);
+          sums[1] += kernel[ky * n + kx] * GreenComponent(c);
+          sums[2] += kernel[ky * n + kx] * BlueComponent(c);
+        }
+      uint8_t v[3];
+      for (int k = 0; k < 3; ++k) v[k] = uint8_t(sums[k] <= 0 ? 0 : std::min(sums[k] / divisor, 255));
+      out.SetPixel(x, y, Color32(v[0], v[1], v[2]));
+    }
+  return out;
+}
+
+// Tall enough to run in blocks of rows on several threads, whose edges read rows the
+// neighbouring block rewrites.
+TEST(FastPaths, KernelsInBlocksOfRowsReadTheOriginalPicture) {
+  const TBitmap32 source = Noisy(201, 1500, 5);
+  const std::array<int, 9> sharpen = {-1, -1, -1, -1, 16, -1, -1, -1, -1};
+  const std::array<int, 9> wide = {300, -2, 7, 0, 1000, 3, -250, 5, 90};  // sums beyond 16 bits
+  std::array<int, 25> box;
+  box.fill(1);
+  TBitmap32 b(source);
+  Convolve3x3(sharpen, 8, b);
+  EXPECT_EQ(PixelsOf(b), PixelsOf(NaiveConvolve(source, sharpen.data(), 3, 8)));
+  b = source;
+  Convolve3x3(wide, 700, b);
+  EXPECT_EQ(PixelsOf(b), PixelsOf(NaiveConvolve(source, wide.data(), 3, 700)));
+  b = source;
+  Convolve5x5(box, 25, b);
+  EXPECT_EQ(PixelsOf(b), PixelsOf(NaiveConvolve(source, box.data(), 5, 25)));
 }
 
 }  // namespace
