@@ -44,4 +44,14 @@ void RunInStripes(int32_t count, int64_t costPerItem, const std::function<void(i
 // flat pixel index made of whole rows.
 void RunOnPixels(int32_t w, int32_t h, int64_t costPerPixel, const std::function<void(size_t, size_t)>& work);
 
+// Rewrites rows first .. last-1 of a picture in place in blocks on the processor's cores,
+// where a row is made from the original rows up to reach away. work(y0, y1, source)
+// rewrites rows y0 .. y1-1 in order; source(r) gives original row r for any r within
+// reach of them, provided the block reads each of its own rows before rewriting it. The
+// rows around each block edge, which both neighbours read and one rewrites, are copied
+// aside first. The picture is wider than 0.
+using TRowSource = std::function<const uint32_t*(int32_t)>;
+void RunInRowBlocks(uint32_t* pixels, int32_t w, int32_t first, int32_t last, int reach, int64_t costPerRow,
+                    const std::function<void(int32_t, int32_t, const TRowSource&)>& work);
+
 }  // namespace zant

@@ -44,7 +44,7 @@ size_t PixelCount(const TBitmap32& bitmap) {
 // (from source) before its row is rewritten.
 template <typename Acc>
 void ConvolveRows(const int* kernel, int n, const TDivisor& div, TBitmap32& bitmap, int32_t yBegin, int32_t yEnd,
-                  const std::function<const TColor32*(int32_t)>& source) {
+                  const TRowSource& source) {
   const int border = n / 2;
   const int32_t w = bitmap.Width();
   const int32_t inner = w - 2 * border;
@@ -90,40 +90,24 @@ void ConvolveRows(const int* kernel, int n, const TDivisor& div, TBitmap32& bitm
 }
 
 // An n x n kernel over the interior; the border of n div 2 pixels is kept. The rows go in
-// blocks on the processor's cores; the source rows around each block boundary, which the
-// blocks on both sides read and one of them rewrites, are copied aside first.
+// blocks on the processor's cores.
 void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitmap) {
   const int border = n / 2;
   const int32_t w = bitmap.Width(), h = bitmap.Height();
   if (divisor == 0 || w <= 2 * border || h <= 2 * border) return;
   const TDivisor div(divisor);
-  const int32_t rows = h - 2 * border;
-  const int blocks = int(std::clamp<int32_t>(rows / 64, 1, 16));
-  auto blockStart = [&](int k) { return border + int32_t(int64_t(rows) * k / blocks); };
-  // Rows blockStart(k) - border .. blockStart(k) + border - 1 of every inner boundary k.
-  std::vector<TColor32> kept(size_t(blocks - 1) * size_t(2 * border) * size_t(w));
-  for (int k = 1; k < blocks; ++k)
-    for (int r = 0; r < 2 * border; ++r)
-      std::copy_n(bitmap.ScanLine(blockStart(k) - border + r), w,
-                  kept.data() + (size_t(k - 1) * size_t(2 * border) + size_t(r)) * size_t(w));
-  auto source = [&](int32_t y) -> const TColor32* {
-    for (int k = 1; k < blocks; ++k) {
-      const int32_t r = y - (blockStart(k) - border);
-      if (r >= 0 && r < 2 * border) return kept.data() + (size_t(k - 1) * size_t(2 * border) + size_t(r)) * size_t(w);
-    }
-    return bitmap.ScanLine(y);
-  };
   // Sums fit 16-bit lanes (twice as many per vector) when the kernel's weights, all at
   // 255, stay within them; that holds for every fixed kernel.
   int64_t reach = 0;
   for (int i = 0; i < n * n; ++i) reach += std::abs(int64_t(kernel[i]));
   const bool narrow = reach * 255 <= 32767;
-  RunInStripes(blocks, int64_t(rows / blocks) * w * n * n, [&](int32_t k0, int32_t k1) {
-    if (narrow)
-      ConvolveRows<int16_t>(kernel, n, div, bitmap, blockStart(k0), blockStart(k1), source);
-    else
-      ConvolveRows<int32_t>(kernel, n, div, bitmap, blockStart(k0), blockStart(k1), source);
-  });
+  RunInRowBlocks(bitmap.Bits(), w, border, h - border, border, int64_t(w) * n * n,
+                 [&](int32_t y0, int32_t y1, const TRowSource& source) {
+                   if (narrow)
+                     ConvolveRows<int16_t>(kernel, n, div, bitmap, y0, y1, source);
+                   else
+                     ConvolveRows<int32_t>(kernel, n, div, bitmap, y0, y1, source);
+                 });
   bitmap.Changed();
 }
 
@@ -386,20 +370,23 @@ void TEmbossFilter::Apply(TBitmap32& bitmap) {
   const int32_t w = bitmap.Width(), h = bitmap.Height();
   // The shading reads a full 3 x 3 neighbourhood and divides by the depth.
   if (w < 3 || h < 3 || Depth == 0) return;
-  TBitmap32 copy(bitmap);
   ComputeLight(Depth, double(Elevation * kDegToRad), double(Azimuth * kDegToRad));
-  auto shade = [&](int32_t top, int32_t out) {
-    const TColor32* texture = GrayMode == 0 ? copy.ScanLine(top) : nullptr;
-    ShadeRow(copy.ScanLine(top), copy.ScanLine(top + 1), copy.ScanLine(top + 2), w, bitmap.ScanLine(out), texture);
-  };
-  // The edge rows are shaded as if the picture went on with a copy of its second
-  // (second-last) row; the rows next to them then see that copy too.
-  std::copy_n(copy.ScanLine(1), w, copy.ScanLine(0));
-  shade(0, 0);
-  std::copy_n(copy.ScanLine(h - 2), w, copy.ScanLine(h - 1));
-  shade(h - 3, h - 1);
-  RunInStripes(h - 2, int64_t(w) * 40, [&](int32_t k0, int32_t k1) {
-    for (int32_t k = k0; k < k1; ++k) shade(k, k + 1);
+  // Row y is shaded from the original rows y - 1 .. y + 1, where the edge rows are shaded
+  // as if the picture went on with a copy of its second (second-last) row, and the rows
+  // next to them see that copy too: the first row from rows 1, 1, 2 and the last from
+  // h - 3, h - 2, h - 2, two rows away.
+  RunInRowBlocks(bitmap.Bits(), w, 0, h, 2, int64_t(w) * 40, [&](int32_t y0, int32_t y1, const TRowSource& source) {
+    // The original rows this block has reached, up to two back, kept before it rewrites them.
+    std::vector<TColor32> ring(size_t(5) * size_t(w));
+    auto kept = [&](int32_t r) { return ring.data() + size_t(r % 5) * size_t(w); };
+    int32_t loaded = std::max(0, y0 - 2);
+    auto windowRow = [&](int32_t r) -> const TColor32* { return kept(r == 0 ? 1 : r == h - 1 ? h - 2 : r); };
+    for (int32_t y = y0; y < y1; ++y) {
+      for (; loaded <= std::min(h - 1, y + 2); ++loaded) std::copy_n(source(loaded), w, kept(loaded));
+      const int32_t top = std::clamp(y - 1, 0, h - 3);
+      const TColor32* texture = GrayMode == 0 ? windowRow(top) : nullptr;
+      ShadeRow(windowRow(top), windowRow(top + 1), windowRow(top + 2), w, bitmap.ScanLine(y), texture);
+    }
   });
   bitmap.Changed();
 }

@@ -153,5 +153,34 @@ TEST(FastPaths, KernelsInBlocksOfRowsReadTheOriginalPicture) {
   EXPECT_EQ(PixelsOf(b), PixelsOf(NaiveConvolve(source, box.data(), 5, 25)));
 }
 
+// The emboss from a whole copy of the picture, row by row, with the light Apply left.
+TBitmap32 EmbossFromCopy(const TEmbossFilter& filter, const TBitmap32& source) {
+  TBitmap32 out(source), copy(source);
+  const int32_t w = source.Width(), h = source.Height();
+  auto shade = [&](int32_t top, int32_t row) {
+    filter.ShadeRow(copy.ScanLine(top), copy.ScanLine(top + 1), copy.ScanLine(top + 2), w, out.ScanLine(row),
+                    filter.GrayMode == 0 ? copy.ScanLine(top) : nullptr);
+  };
+  std::copy_n(copy.ScanLine(1), w, copy.ScanLine(0));
+  std::copy_n(copy.ScanLine(h - 2), w, copy.ScanLine(h - 1));
+  shade(0, 0);
+  shade(h - 3, h - 1);
+  for (int32_t k = 0; k + 2 < h; ++k) shade(k, k + 1);
+  return out;
+}
+
+TEST(FastPaths, EmbossInBlocksOfRowsShadesFromTheOriginalRows) {
+  for (int32_t h : {3, 4, 130, 1400})
+    for (uint8_t gray : {0, 1}) {
+      const TBitmap32 source = Noisy(150, h, uint32_t(h));
+      TEmbossFilter filter;
+      filter.GrayMode = gray;
+      filter.Channel = 3;
+      TBitmap32 b(source);
+      filter.Apply(b);
+      EXPECT_EQ(PixelsOf(b), PixelsOf(EmbossFromCopy(filter, source))) << h << " rows, grey mode " << int(gray);
+    }
+}
+
 }  // namespace
 }  // namespace zant
