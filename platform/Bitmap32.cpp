@@ -341,6 +341,17 @@ inline double CubicWeight(double t) {
   return 0;
 }
 
+// Asks for the cache lines of a source row that the next target row will read: reduced
+// pictures jump over rows, and the processor's own prefetching restarts on every row.
+inline void Prefetch(const TColor32* p, int32_t count) {
+#if defined(__GNUC__)
+  for (int32_t i = 0; i < count; i += 16) __builtin_prefetch(p + i);
+#else
+  (void)p;
+  (void)count;
+#endif
+}
+
 // Rounds half away from zero and clamps to 0..255 (what lround and a clamp give) without
 // the library call. In this range the whole part and the fraction are exact.
 inline TColor32 RoundToByte(double v) {
@@ -446,9 +457,12 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
       const double sx = (px0 + i + 0.5 - d.Left) * scaleX;
       xs[size_t(i)] = std::clamp<int32_t>(int32_t(std::floor(sx)), 0, FWidth - 1);
     }
+    const auto sourceRow = [&](int64_t py) {
+      return std::clamp<int32_t>(int32_t(std::floor((py + 0.5 - d.Top) * scaleY)), 0, FHeight - 1);
+    };
     for (int64_t py = py0; py < py1; ++py) {
-      const double sy = (py + 0.5 - d.Top) * scaleY;
-      const TColor32* s = ScanLine(std::clamp<int32_t>(int32_t(std::floor(sy)), 0, FHeight - 1));
+      const TColor32* s = ScanLine(sourceRow(py));
+      if (py + 1 < py1) Prefetch(ScanLine(sourceRow(py + 1)) + xs.front(), xs.back() - xs.front() + 1);
       TColor32* d = target.ScanLine(int32_t(py)) + px0;
       if (DrawMode == TDrawMode::dmOpaque) {
         for (int32_t i = 0; i < n; ++i) d[i] = s[xs[size_t(i)]];
@@ -485,11 +499,20 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
       LerpBytes(reinterpret_cast<const uint8_t*>(left.data()), reinterpret_cast<const uint8_t*>(right.data()),
                 xw.data(), reinterpret_cast<uint8_t*>(out.data()), size_t(n) * 4);
     };
+    const auto sourceY = [&](int64_t py) {
+      return std::clamp((py + 0.5 - d.Top) * scaleY - 0.5, 0.0, double(FHeight - 1));
+    };
+    const int32_t spanLeft = xa.front(), spanWidth = xb.back() - xa.front() + 1;
     for (int64_t py = py0; py < py1; ++py) {
-      const double sy = std::clamp((py + 0.5 - d.Top) * scaleY - 0.5, 0.0, double(FHeight - 1));
+      const double sy = sourceY(py);
       const int32_t iy = int32_t(sy);
       const int32_t iy1 = std::min(iy + 1, FHeight - 1);
       const uint32_t yw = uint32_t((sy - iy) * 256 + 0.5);
+      if (py + 1 < py1) {
+        const int32_t next = int32_t(sourceY(py + 1));
+        if (next > iy1) Prefetch(ScanLine(next) + spanLeft, spanWidth);
+        if (next >= iy1 && next + 1 < FHeight) Prefetch(ScanLine(next + 1) + spanLeft, spanWidth);
+      }
       if (upperRow != iy) {
         if (lowerRow == iy) {
           std::swap(upper, lower);
