@@ -6,6 +6,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "EffectsSupport.h"
 #include "Random.h"
 
@@ -49,27 +53,49 @@ void AxisWeights(double v, int64_t i, double& w0, double& w1) {
   }
 }
 
-// Bilinear sample of the picture at (sx, sy); the result is opaque. Points outside the
-// picture wrap round; for negative coordinates the weights follow the truncated index.
-TColor32 SampleBilinear(const TBitmap32& src, double sx, double sy) {
+// Where a bilinear sample of the picture at (sx, sy) reads, and with which weights.
+// Points outside the picture wrap round; for negative coordinates the weights follow the
+// truncated index.
+struct TSamplePoint {
+  int32_t X0, X1, Y0, Y1;
+  double W00, W10, W01, W11;
+};
+
+TSamplePoint LocateSample(const TBitmap32& src, double sx, double sy) {
   sx = HoldPoint(sx);
   sy = HoldPoint(sy);
   int64_t ix = int64_t(sx), iy = int64_t(sy);
   double wx0, wx1, wy0, wy1;
   AxisWeights(sx, ix, wx0, wx1);
   AxisWeights(sy, iy, wy0, wy1);
-  int32_t x0, x1, y0, y1;
-  WrapIndex(ix, src.Width(), x0, x1);
-  WrapIndex(iy, src.Height(), y0, y1);
-  const TColor32 c00 = src.Pixel(x0, y0), c10 = src.Pixel(x1, y0);
-  const TColor32 c01 = src.Pixel(x0, y1), c11 = src.Pixel(x1, y1);
-  const double w00 = wx0 * wy0, w10 = wx1 * wy0, w01 = wx0 * wy1, w11 = wx1 * wy1;
+  TSamplePoint point;
+  WrapIndex(ix, src.Width(), point.X0, point.X1);
+  WrapIndex(iy, src.Height(), point.Y0, point.Y1);
+  point.W00 = wx0 * wy0;
+  point.W10 = wx1 * wy0;
+  point.W01 = wx0 * wy1;
+  point.W11 = wx1 * wy1;
+  return point;
+}
+
+// The sample itself; the result is opaque.
+TColor32 SampleBilinear(const TBitmap32& src, const TSamplePoint& point) {
+  const TColor32 c00 = src.Pixel(point.X0, point.Y0), c10 = src.Pixel(point.X1, point.Y0);
+  const TColor32 c01 = src.Pixel(point.X0, point.Y1), c11 = src.Pixel(point.X1, point.Y1);
   auto channel = [&](int shift) {
-    const double v = double((c00 >> shift) & 0xFF) * w00 + double((c10 >> shift) & 0xFF) * w10 +
-                     double((c01 >> shift) & 0xFF) * w01 + double((c11 >> shift) & 0xFF) * w11;
+    const double v = double((c00 >> shift) & 0xFF) * point.W00 + double((c10 >> shift) & 0xFF) * point.W10 +
+                     double((c01 >> shift) & 0xFF) * point.W01 + double((c11 >> shift) & 0xFF) * point.W11;
     return TColor32(Clamp255(int(RoundHalfEven(v))));  // v lies within 0..255
   };
   return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+void Prefetch(const TColor32* p) {
+#if defined(__SSE2__)
+  _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+#else
+  (void)p;
+#endif
 }
 
 // Samples every pixel from a source point found from its offset (dx, dy) and distance r
@@ -79,16 +105,33 @@ template <typename MapOffset>
 void RemapAroundCentre(TBitmap32& bitmap, float cx, float cy, MapOffset mapOffset) {
   const int32_t w = bitmap.Width(), h = bitmap.Height();
   std::vector<TColor32> result(PixelCount(bitmap));
-  // Rows read only the unchanged picture, so they can be mapped on several threads.
-  RunInStripes(h, int64_t(w) * 200, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y)
-      for (int32_t x = 0; x < w; ++x) {
-        const double dx = x - double(cx), dy = y - double(cy);
-        const double r = std::sqrt(dx * dx + dy * dy);
-        double sx = cx, sy = cy;
-        if (r != 0) mapOffset(dx, dy, r, sx, sy);
-        result[size_t(y) * size_t(w) + size_t(x)] = SampleBilinear(bitmap, sx, sy);
+  // Pixels read only the unchanged picture, so bands of rows can be mapped on several
+  // threads. Each band goes in square tiles: the source points of a tile lie close
+  // together, so the pixels they read stay in the cache.
+  constexpr int32_t kTile = 64;
+  RunInStripes((h + kTile - 1) / kTile, int64_t(w) * kTile * 200, [&](int32_t b0, int32_t b1) {
+    for (int32_t band = b0; band < b1; ++band) {
+      const int32_t y0 = band * kTile, y1 = std::min(h, y0 + kTile);
+      for (int32_t x0 = 0; x0 < w; x0 += kTile) {
+        const int32_t x1 = std::min(w, x0 + kTile);
+        for (int32_t y = y0; y < y1; ++y) {
+          // The points of a tile's row first, each one's rows asked of the memory at once,
+          // then the samples: far-flung points need not wait for each other's reads.
+          TSamplePoint points[kTile];
+          for (int32_t x = x0; x < x1; ++x) {
+            const double dx = x - double(cx), dy = y - double(cy);
+            const double r = std::sqrt(dx * dx + dy * dy);
+            double sx = cx, sy = cy;
+            if (r != 0) mapOffset(dx, dy, r, sx, sy);
+            const TSamplePoint& point = points[x - x0] = LocateSample(bitmap, sx, sy);
+            Prefetch(bitmap.ScanLine(point.Y0) + point.X0);
+            Prefetch(bitmap.ScanLine(point.Y1) + point.X0);
+          }
+          for (int32_t x = x0; x < x1; ++x)
+            result[size_t(y) * size_t(w) + size_t(x)] = SampleBilinear(bitmap, points[x - x0]);
+        }
       }
+    }
   });
   std::copy(result.begin(), result.end(), bitmap.Bits());
   bitmap.Changed();
