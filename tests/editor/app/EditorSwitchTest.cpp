@@ -283,3 +283,28 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   EditorForm = nullptr;
   BasketForm = nullptr;
 }
+
+TEST_F(EditorSwitch, APhotoThatCannotBeStoredStaysOnTheCanvas) {
+  TBasketForm basket;
+  BasketForm = &basket;
+  const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
+  const QString b = WritePicture(folder + "/b.png", 30, 50, 0xFF00FF00u);
+  ASSERT_TRUE(basket.AddFile(a));
+  ASSERT_TRUE(basket.AddFile(b));
+  form->ShowBasketItem(a, 0);
+  auto* text = new TTextLayer(&Layers());
+  text->SetLocation({1, 2, 41, 22});
+  form->FTextLayers.push_back(text);
+
+  const QString blocked = GetTempFolder() + "ZantSave_blocked_000000001.jpg";
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  form->FImageLayers[0]->FImageFile = blocked;
+  form->ShowBasketItem(b, 1);
+  EXPECT_EQ(form->FBasketIndex, 0);
+  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 60);
+  EXPECT_EQ(form->FTextLayers.size(), 1u);
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);
+  EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+  QDir(blocked).removeRecursively();
+  BasketForm = nullptr;
+}
