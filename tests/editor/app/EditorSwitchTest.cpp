@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QApplication>
+#include <functional>
+#include <utility>
 
 #include "Dialogs.h"
 #include "ImageView.h"
@@ -307,4 +310,48 @@ TEST_F(EditorSwitch, APhotoThatCannotBeStoredStaysOnTheCanvas) {
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
   QDir(blocked).removeRecursively();
   BasketForm = nullptr;
+}
+
+namespace {
+// Runs a pick while a message box is up, as the user could in a modal loop.
+class TPickingDialogs : public TScriptedDialogs {
+ public:
+  std::function<void()> pick;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
+                 TMsgIcon icon) override {
+    if (pick) std::exchange(pick, nullptr)();
+    return TScriptedDialogs::MessageBox(parent, text, caption, buttons, icon);
+  }
+};
+}  // namespace
+
+TEST_F(EditorSwitch, APickDuringARebuildWaitsForItsEnd) {
+  TPickingDialogs picking;
+  SetDialogs(&picking);
+  TBasketForm basket;
+  BasketForm = &basket;
+  const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
+  const QString b = WritePicture(folder + "/b.png", 30, 50, 0xFF00FF00u);
+  ASSERT_TRUE(basket.AddFile(a));
+  ASSERT_TRUE(basket.AddFile(b));
+  // Photo a has no canvas of its own but names a border, so its rebuild stops to say so.
+  TBasketItem* item = basket.Item(0);
+  item->FNewPhoto = false;
+  item->FFrameFile = WritePicture(folder + "/border.png", 10, 10, 0x80FFFFFFu);
+  TTextLayerRec text;
+  text.Text = "a's text\r\n";
+  text.Right = text.Bottom = 20;
+  item->AddTextLayer(0, text);
+
+  picking.pick = [&] { form->ShowBasketItem(b, 1); };
+  form->ShowBasketItem(a, 0);
+  EXPECT_EQ(form->FBasketIndex, 0);  // a's rebuild ran to its end first
+  EXPECT_EQ(form->FTextLayers.size(), 1u);
+  QApplication::processEvents();
+  EXPECT_EQ(form->FBasketIndex, 1);
+  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 30);
+  EXPECT_TRUE(form->FTextLayers.empty());  // nothing of a's spilled onto b's canvas
+  EXPECT_EQ(item->TextLayerCount(), 1);
+  BasketForm = nullptr;
+  SetDialogs(nullptr);
 }
