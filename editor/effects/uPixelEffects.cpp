@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -266,20 +268,47 @@ void Blur(TBitmap32& bitmap, int passes) {
   const int total = passes + 1;
   const TBlurColumns columns(w, 1);
   std::vector<TColor32> rowOne(size_t(total) * size_t(w));
-  for (int32_t step = 0; step < h + 2 * (total - 1); ++step)
-    for (int p = 0; p < total; ++p) {
-      const int32_t y = step - 2 * p;
-      if (y < 0 || y >= h) continue;
-      TColor32* row = bitmap.ScanLine(y);
-      TColor32* kept = rowOne.data() + size_t(p) * size_t(w);
-      if (y == 0)
-        BlurRow(row, row, bitmap.ScanLine(1), true, columns);
-      else if (y == h - 1)
-        BlurRow(row, bitmap.ScanLine(h - 2), kept, false, columns);
-      else
-        BlurRow(row, bitmap.ScanLine(y - 1), bitmap.ScanLine(y + 1), false, columns);
-      if (y == 1) std::copy_n(row, w, kept);
+  auto blurRow = [&](int p, int32_t y) {
+    TColor32* row = bitmap.ScanLine(y);
+    TColor32* kept = rowOne.data() + size_t(p) * size_t(w);
+    if (y == 0)
+      BlurRow(row, row, bitmap.ScanLine(1), true, columns);
+    else if (y == h - 1)
+      BlurRow(row, bitmap.ScanLine(h - 2), kept, false, columns);
+    else
+      BlurRow(row, bitmap.ScanLine(y - 1), bitmap.ScanLine(y + 1), false, columns);
+    if (y == 1) std::copy_n(row, w, kept);
+  };
+  // Groups of passes run on separate threads, a group's first pass following the
+  // previous group's last one through the count of rows it has finished.
+  std::mutex lock;
+  std::condition_variable advanced;
+  std::vector<int32_t> finished(size_t(total), 0);
+  RunInStripes(total, int64_t(w) * h * 2, [&](int32_t p0, int32_t p1) {
+    const int32_t lag = 2 * (p1 - 1 - p0);  // of the group's last pass behind its first
+    for (int32_t step = 0; step < h + lag; ++step) {
+      if (p0 > 0 && step < h) {
+        std::unique_lock<std::mutex> hold(lock);
+        if (finished[size_t(p0 - 1)] < std::min(step + 2, h)) {
+          // Behind: wait until the previous group is well ahead, so that waking up is
+          // paid once for many rows.
+          const int32_t ahead = std::min(step + 2 + 32, h);
+          advanced.wait(hold, [&] { return finished[size_t(p0 - 1)] >= ahead; });
+        }
+      }
+      for (int32_t p = p0; p < p1; ++p) {
+        const int32_t y = step - 2 * (p - p0);
+        if (y >= 0 && y < h) blurRow(p, y);
+      }
+      if (step >= lag && p1 < total) {
+        {
+          std::lock_guard<std::mutex> hold(lock);
+          finished[size_t(p1 - 1)] = step - lag + 1;
+        }
+        advanced.notify_all();
+      }
     }
+  });
   bitmap.Changed();
 }
 

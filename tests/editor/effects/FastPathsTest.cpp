@@ -82,9 +82,10 @@ TEST(FastPaths, AddNoiseOnStripesDrawsOneNumberPerPixelInOrder) {
 TEST(FastPaths, BlurGivesWhatItsPassesGiveOneAfterAnother) {
   const struct {
     int32_t w, h;
-  } sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {2, 7}, {7, 2}, {3, 3}, {1, 9}, {13, 9}, {40, 33}};
+  } sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {2, 7}, {7, 2}, {3, 3}, {1, 9}, {13, 9}, {40, 33},
+               {230, 170}};  // passes in groups on several threads
   for (const auto& size : sizes)
-    for (int passes : {1, 2, 5, 20}) {
+    for (int passes : {1, 2, 5, 20, 33}) {
       const TBitmap32 source = Noisy(size.w, size.h, uint32_t(size.w * 100 + size.h));
       TBitmap32 expected(source);
       for (int i = 0; i <= passes; ++i) SplitBlur(expected, 1);
