@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
 #include <QApplication>
 #include <functional>
 #include <utility>
@@ -258,7 +259,7 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   auto* text = new TTextLayer(&Layers());
   text->SetLocation({1, 2, 41, 22});
   form->FTextLayers.push_back(text);
-  form->FPainterLayer->Bitmap.SetPixel(5, 5, 0xFF0000FFu);
+  form->FPainterLayer->Bitmap.FillRect(4, 4, 7, 7, 0xFF0000FFu);
 
   form->ShowBasketItem(b, ib);
   EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 30);
@@ -271,6 +272,16 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   ASSERT_EQ(form->FTextLayers.size(), 1u);
   EXPECT_EQ(form->FTextLayers[0]->Location(), (TFloatRect{1, 2, 41, 22}));
   EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
+
+  // The timer's refresh puts the canvas with its layers into the photo's thumbnail.
+  basket.HighlightThumbnail(ia);
+  form->UpdateBasketThumbnail();
+  const QImage thumb = basket.enBasketView->item(ia)->data(Qt::DecorationRole).value<QImage>();
+  EXPECT_EQ(thumb.size(), QSize(55, 37));
+  bool strokeShown = false;
+  for (int y = 3; y < 7; ++y)
+    for (int x = 3; x < 7; ++x) strokeShown |= thumb.pixelColor(x, y) == QColor(0, 0, 255);
+  EXPECT_TRUE(strokeShown);
 
   // The gradient of the shown photo is read and written through its record.
   form->SetCanvasGradient(true, 3, clWhite, clBlack);
