@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
+#include <atomic>
 #include <limits>
-#include <mutex>
+#include <thread>
 #include <numbers>
 #include <vector>
 
@@ -281,32 +281,22 @@ void Blur(TBitmap32& bitmap, int passes) {
   };
   // Groups of passes run on separate threads, a group's first pass following the
   // previous group's last one through the count of rows it has finished.
-  std::mutex lock;
-  std::condition_variable advanced;
-  std::vector<int32_t> finished(size_t(total), 0);
+  // Rows take microseconds, so a group that is behind checks again after yielding its
+  // core instead of sleeping.
+  std::vector<std::atomic<int32_t>> finished(static_cast<size_t>(total));
+  for (auto& f : finished) f.store(0, std::memory_order_relaxed);
   RunInStripes(total, int64_t(w) * h * 2, [&](int32_t p0, int32_t p1) {
     const int32_t lag = 2 * (p1 - 1 - p0);  // of the group's last pass behind its first
     for (int32_t step = 0; step < h + lag; ++step) {
       if (p0 > 0 && step < h) {
-        std::unique_lock<std::mutex> hold(lock);
-        if (finished[size_t(p0 - 1)] < std::min(step + 2, h)) {
-          // Behind: wait until the previous group is well ahead, so that waking up is
-          // paid once for many rows.
-          const int32_t ahead = std::min(step + 2 + 32, h);
-          advanced.wait(hold, [&] { return finished[size_t(p0 - 1)] >= ahead; });
-        }
+        const int32_t need = std::min(step + 2, h);
+        while (finished[size_t(p0 - 1)].load(std::memory_order_acquire) < need) std::this_thread::yield();
       }
       for (int32_t p = p0; p < p1; ++p) {
         const int32_t y = step - 2 * (p - p0);
         if (y >= 0 && y < h) blurRow(p, y);
       }
-      if (step >= lag && p1 < total) {
-        {
-          std::lock_guard<std::mutex> hold(lock);
-          finished[size_t(p1 - 1)] = step - lag + 1;
-        }
-        advanced.notify_all();
-      }
+      if (step >= lag && p1 < total) finished[size_t(p1 - 1)].store(step - lag + 1, std::memory_order_release);
     }
   });
   bitmap.Changed();
