@@ -341,8 +341,9 @@ inline double CubicWeight(double t) {
   return 0;
 }
 
-// Asks for the cache lines of a source row that the next target row will read: reduced
-// pictures jump over rows, and the processor's own prefetching restarts on every row.
+// Asks for the cache lines of a source row that the next target row will read. Only for
+// rows that are not next to the last one read: pictures reduced by more than half jump
+// over rows, where the processor's own prefetching starts afresh on every row.
 inline void Prefetch(const TColor32* p, int32_t count) {
 #if defined(__GNUC__)
   for (int32_t i = 0; i < count; i += 16) __builtin_prefetch(p + i);
@@ -461,8 +462,12 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
       return std::clamp<int32_t>(int32_t(std::floor((py + 0.5 - d.Top) * scaleY)), 0, FHeight - 1);
     };
     for (int64_t py = py0; py < py1; ++py) {
-      const TColor32* s = ScanLine(sourceRow(py));
-      if (py + 1 < py1) Prefetch(ScanLine(sourceRow(py + 1)) + xs.front(), xs.back() - xs.front() + 1);
+      const int32_t sy = sourceRow(py);
+      const TColor32* s = ScanLine(sy);
+      if (py + 1 < py1) {
+        const int32_t next = sourceRow(py + 1);
+        if (next > sy + 1) Prefetch(ScanLine(next) + xs.front(), xs.back() - xs.front() + 1);
+      }
       TColor32* d = target.ScanLine(int32_t(py)) + px0;
       if (DrawMode == TDrawMode::dmOpaque) {
         for (int32_t i = 0; i < n; ++i) d[i] = s[xs[size_t(i)]];
@@ -510,8 +515,8 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
       const uint32_t yw = uint32_t((sy - iy) * 256 + 0.5);
       if (py + 1 < py1) {
         const int32_t next = int32_t(sourceY(py + 1));
-        if (next > iy1) Prefetch(ScanLine(next) + spanLeft, spanWidth);
-        if (next >= iy1 && next + 1 < FHeight) Prefetch(ScanLine(next + 1) + spanLeft, spanWidth);
+        if (next > iy1 + 1) Prefetch(ScanLine(next) + spanLeft, spanWidth);
+        if (next > iy && next + 1 < FHeight) Prefetch(ScanLine(next + 1) + spanLeft, spanWidth);
       }
       if (upperRow != iy) {
         if (lowerRow == iy) {
