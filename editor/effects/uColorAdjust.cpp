@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -310,34 +311,46 @@ void ApplyChannelLUTs(TBitmap32& dst, const TBitmap32& src, const TLookupTable& 
 void AutoLevels(TBitmap32& bitmap) {
   const size_t n = PixelCount(bitmap);
   if (n == 0) return;
-  // Per-byte minimum and maximum over 16-byte groups (four pixels), then per channel.
+  // Per-byte minimum and maximum over 16-byte groups (four pixels) in stripes of rows on
+  // the processor's cores, then per channel.
   uint8_t lo[16], hi[16];
   std::fill(std::begin(lo), std::end(lo), 255);
   std::fill(std::begin(hi), std::end(hi), 0);
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(bitmap.Bits());
-  const size_t groups = n / 4;
-#if defined(__SSE2__)
-  __m128i vlo = _mm_set1_epi8(char(0xFF)), vhi = _mm_setzero_si128();
-  for (size_t i = 0; i < groups; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-    vlo = _mm_min_epu8(vlo, v);
-    vhi = _mm_max_epu8(vhi, v);
-  }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(lo), vlo);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(hi), vhi);
-#else
-  for (size_t i = 0; i < groups; ++i)
-    for (int j = 0; j < 16; ++j) {
-      lo[j] = std::min(lo[j], bytes[16 * i + size_t(j)]);
-      hi[j] = std::max(hi[j], bytes[16 * i + size_t(j)]);
-    }
-#endif
+  std::mutex merge;
   const TColor32* p = bitmap.Bits();
-  for (size_t i = groups * 4; i < n; ++i)
-    for (int j = 0; j < 4; ++j) {
-      lo[j] = std::min(lo[j], uint8_t(p[i] >> (8 * j)));
-      hi[j] = std::max(hi[j], uint8_t(p[i] >> (8 * j)));
+  RunOnPixels(bitmap.Width(), bitmap.Height(), 1, [&](size_t begin, size_t end) {
+    uint8_t slo[16], shi[16];
+    std::fill(std::begin(slo), std::end(slo), 255);
+    std::fill(std::begin(shi), std::end(shi), 0);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(p + begin);
+    const size_t groups = (end - begin) / 4;
+#if defined(__SSE2__)
+    __m128i vlo = _mm_set1_epi8(char(0xFF)), vhi = _mm_setzero_si128();
+    for (size_t i = 0; i < groups; ++i) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+      vlo = _mm_min_epu8(vlo, v);
+      vhi = _mm_max_epu8(vhi, v);
     }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(slo), vlo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shi), vhi);
+#else
+    for (size_t i = 0; i < groups; ++i)
+      for (int j = 0; j < 16; ++j) {
+        slo[j] = std::min(slo[j], bytes[16 * i + size_t(j)]);
+        shi[j] = std::max(shi[j], bytes[16 * i + size_t(j)]);
+      }
+#endif
+    for (size_t i = begin + groups * 4; i < end; ++i)
+      for (int j = 0; j < 4; ++j) {
+        slo[j] = std::min(slo[j], uint8_t(p[i] >> (8 * j)));
+        shi[j] = std::max(shi[j], uint8_t(p[i] >> (8 * j)));
+      }
+    const std::lock_guard<std::mutex> hold(merge);
+    for (int j = 0; j < 16; ++j) {
+      lo[j] = std::min(lo[j], slo[j]);
+      hi[j] = std::max(hi[j], shi[j]);
+    }
+  });
   // Byte j of a pixel holds blue (0), green (1), red (2) and alpha (3).
   auto channelMin = [&](int j) { return std::min({lo[j], lo[j + 4], lo[j + 8], lo[j + 12]}); };
   auto channelMax = [&](int j) { return std::max({hi[j], hi[j + 4], hi[j + 8], hi[j + 12]}); };

@@ -183,5 +183,25 @@ TEST(FastPaths, EmbossInBlocksOfRowsShadesFromTheOriginalRows) {
     }
 }
 
+// Large enough to be scanned in stripes, with each channel's extremes in the last rows and
+// in the pixels after the last whole group of four.
+TEST(FastPaths, AutoLevelsFindsTheRangeAcrossStripes) {
+  TBitmap32 b(1001, 601);
+  b.Clear(Color32(100, 110, 120));
+  const size_t n = 1001u * 601u;
+  b.Bits()[n - 1] = Color32(30, 110, 200);
+  b.Bits()[n - 2] = Color32(100, 240, 120);
+  b.Bits()[n - 1500] = Color32(250, 20, 5);
+  TLookupTable red, green, blue;
+  for (int i = 0; i < 256; ++i) red[size_t(i)] = green[size_t(i)] = blue[size_t(i)] = uint8_t(i);
+  FillLevelRamp(red, 30, 0, 250, 255);
+  FillLevelRamp(green, 20, 0, 240, 255);
+  FillLevelRamp(blue, 5, 0, 200, 255);
+  TBitmap32 expected;
+  ApplyChannelLUTs(expected, b, red, green, blue);
+  AutoLevels(b);
+  EXPECT_EQ(PixelsOf(b), PixelsOf(expected));
+}
+
 }  // namespace
 }  // namespace zant
