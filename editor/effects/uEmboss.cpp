@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -125,13 +126,22 @@ class TSelectiveBlur {
     // x - R, stays inside its row; the padding carries weight 0.
     FChunks = (2 * FR + 1 + 15) / 16;
     FStride = size_t(FW) + size_t(FR) + size_t(16 * FChunks);
-    for (auto& plane : FPlane) plane.resize(FStride * size_t(FH));
+    // Every byte is written below, padding included, so the planes start uninitialised.
+    for (auto& plane : FPlane) plane.reset(new uint8_t[FStride * size_t(FH)]);
+    // n and t div 256 of a pixel stay below (sum of weights)^2 and that over 256; while
+    // both are small, dividers for every t div 256 replace the division.
+    int64_t sum = 0;
+    for (uint16_t weight : FWeights) sum += weight;
+    if (sum * sum < (int64_t(1) << 31) && sum * sum / 256 < 16384) {
+      FDivisors.resize(size_t(sum * sum / 256 + 1));
+      for (size_t d = 1; d < FDivisors.size(); ++d) FDivisors[d] = TDivisor(uint32_t(d));
+    }
     RunInStripes(FH, int64_t(FW) * 2, [&](int32_t y0, int32_t y1) {
       for (int32_t y = y0; y < y1; ++y) {
         const TColor32* p = src.ScanLine(y);
         uint8_t* rows[3];
         for (int c = 0; c < 3; ++c) {
-          rows[c] = FPlane[c].data() + size_t(y) * FStride;
+          rows[c] = FPlane[c].get() + size_t(y) * FStride;
           std::fill_n(rows[c], FR, uint8_t(0));
           std::fill(rows[c] + FR + FW, rows[c] + FStride, uint8_t(0));
           rows[c] += FR;
@@ -175,7 +185,8 @@ class TSelectiveBlur {
     std::vector<uint8_t> products(size_t(FH) * lanes);
     std::vector<TRowSums> cache(size_t(256) * size_t(2 * ring));
     int32_t lastRow[256];
-    const uint8_t* plane = FPlane[c].data();
+    const uint8_t* plane = FPlane[c].get();
+    const TDivisor* divisors = FDivisors.empty() ? nullptr : FDivisors.data();
     for (int32_t x = x0; x < x1; ++x) {
       // Lane i of a window row is column x - R + i; lanes outside the picture weigh 0.
       for (size_t i = 0; i < lanes; ++i) {
@@ -211,7 +222,7 @@ class TSelectiveBlur {
         // The centre always passes, so t div 256 is at least 254. Both numbers are
         // far below 2^53, where a double quotient cut toward zero is the integer one.
         // The truncated divisor can push the mean past 255.
-        const int64_t q = int64_t(double(n) / double(t / 256));
+        const int64_t q = divisors ? int64_t(divisors[t / 256].Divide(uint32_t(n))) : int64_t(double(n) / double(t / 256));
         result[(size_t(y) * size_t(FW) + size_t(x)) * 4] = uint8_t(std::min<int64_t>(q, 255));
       }
     }
@@ -279,7 +290,8 @@ class TSelectiveBlur {
   std::vector<uint16_t> FWeights;
   int FChunks = 1;
   size_t FStride = 0;
-  std::vector<uint8_t> FPlane[3];
+  std::unique_ptr<uint8_t[]> FPlane[3];
+  std::vector<TDivisor> FDivisors;  // by t div 256, when every n fits 31 bits
 };
 
 }  // namespace
