@@ -126,6 +126,7 @@ class TSelectiveBlur {
     // x - R, stays inside its row; the padding carries weight 0.
     FChunks = (2 * FR + 1 + 15) / 16;
     FStride = size_t(FW) + size_t(FR) + size_t(16 * FChunks);
+    for (uint16_t weight : FWeights) FRowWeights.push_back(TRowSums{weight, 0, weight, 0});
     // Every byte is written below, padding included, so the planes start uninitialised.
     for (auto& plane : FPlane) plane.reset(new uint8_t[FStride * size_t(FH)]);
     // n and t div 256 of a pixel stay below (sum of weights)^2 and that over 256; while
@@ -218,7 +219,7 @@ class TSelectiveBlur {
         }
         lastRow[v] = std::max(lastRow[v], j1);
         int64_t n, t;
-        WeightedRows(rows + j0Slot, FWeights.data() + (FR + j0 - y), j1 - j0 + 1, n, t);
+        WeightedRows(rows + j0Slot, FRowWeights.data() + (FR + j0 - y), j1 - j0 + 1, n, t);
         // The centre always passes, so t div 256 is at least 254. Both numbers are
         // far below 2^53, where a double quotient cut toward zero is the integer one.
         // The truncated divisor can push the mean past 255.
@@ -229,20 +230,22 @@ class TSelectiveBlur {
   }
 
   // N and T of a pixel: the row sums times the rows' weights.
-  static void WeightedRows(const TRowSums* rows, const uint16_t* weights, int count, int64_t& n, int64_t& t) {
+  // The weights come in the rows' own layout, (w, 0, w, 0).
+  static void WeightedRows(const TRowSums* rows, const TRowSums* weights, int count, int64_t& n, int64_t& t) {
 #if defined(__SSE2__) && defined(__x86_64__)
     __m128i acc = _mm_setzero_si128();
     for (int k = 0; k < count; ++k) {
       const __m128i entry = _mm_load_si128(reinterpret_cast<const __m128i*>(rows + k));
-      acc = _mm_add_epi64(acc, _mm_mul_epu32(entry, _mm_set1_epi32(weights[k])));
+      const __m128i weight = _mm_load_si128(reinterpret_cast<const __m128i*>(weights + k));
+      acc = _mm_add_epi64(acc, _mm_mul_epu32(entry, weight));
     }
     n = _mm_cvtsi128_si64(acc);
     t = _mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc));
 #else
     n = t = 0;
     for (int k = 0; k < count; ++k) {
-      n += int64_t(weights[k]) * rows[k].Sum;
-      t += int64_t(weights[k]) * rows[k].Total;
+      n += int64_t(weights[k].Sum) * rows[k].Sum;
+      t += int64_t(weights[k].Total) * rows[k].Total;
     }
 #endif
   }
@@ -292,6 +295,7 @@ class TSelectiveBlur {
   size_t FStride = 0;
   std::unique_ptr<uint8_t[]> FPlane[3];
   std::vector<TDivisor> FDivisors;  // by t div 256, when every n fits 31 bits
+  std::vector<TRowSums> FRowWeights;
 };
 
 }  // namespace
