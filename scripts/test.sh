@@ -26,7 +26,7 @@ ctest --test-dir "$top/build/asan" -j "$jobs" --output-on-failure
 echo "== fuzz targets, a few seconds each on their seed corpus"
 fuzzed=0
 for target in "$top"/build/asan/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   seeds="$top/fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
