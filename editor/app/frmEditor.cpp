@@ -67,6 +67,28 @@ void Refill(TBitmap32& bitmap, int width, int height, TColor32 colour) {
   bitmap.Clear(colour);
 }
 
+// Pixel memory of the photo layers a switch takes down, for the layers built for the next
+// photo: fresh memory of photo size costs far more than the decoding (the system hands it
+// out page by page), and photos of one camera share their size. Held only during a switch.
+std::vector<TBitmap32>& SparePhotoMemory() {
+  static std::vector<TBitmap32> spare;
+  return spare;
+}
+
+void KeepPhotoMemory(TBitmap32& bitmap) {
+  if (!bitmap.Empty()) SparePhotoMemory().push_back(std::move(bitmap));
+}
+
+// Gives the empty bitmap fresh a block of spare memory; it stays empty with its settings.
+void ReusePhotoMemory(TBitmap32& fresh) {
+  std::vector<TBitmap32>& spare = SparePhotoMemory();
+  if (spare.empty() || !fresh.Empty()) return;
+  TBitmap32 block = std::move(spare.back());
+  spare.pop_back();
+  block.Assign(fresh);  // no pixels to copy: block keeps its memory and takes fresh's settings
+  fresh = std::move(block);
+}
+
 // True when the painter bitmap holds anything but the key colour.
 bool HasStrokes(const TBitmap32& painter) {
   const TColor32* p = painter.Bits();
@@ -1019,6 +1041,8 @@ TImageLayer* TEditorForm::NewImageLayer() {
   auto* layer = new TImageLayer(&imgEditorView->Layers);
   layer->Cropped = true;
   layer->SetScaled(true);
+  ReusePhotoMemory(layer->FOriginal);
+  ReusePhotoMemory(layer->Bitmap);
   return layer;
 }
 
@@ -1059,6 +1083,10 @@ void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
   }
   // The canvas bitmap is kept for the next photo to reuse; the rebuild gives it the new
   // photo's size and colour, or empties it when the photo has none.
+  for (TImageLayer* layer : FImageLayers) {
+    KeepPhotoMemory(layer->FOriginal);
+    KeepPhotoMemory(layer->Bitmap);
+  }
   DeleteImageLayers();
   DeleteIconLayers();
   DeleteTextLayers();
@@ -1067,6 +1095,7 @@ void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
   ClearContentLayer();
   FBasketIndex = index;
   LoadFromBasketItem(fileName, index);
+  SparePhotoMemory().clear();
   SyncZoomBar();
   RestackLayers();
   if (FEditMode == 5) FShapeLayer->SetVisible(FPaintTool >= 2 && FPaintTool <= 4);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -42,7 +43,6 @@ struct TCodecResult {
   int height = 0;
   int components = 0;
   bool adobe = false;            // an Adobe marker: real CMYK / YCCK ink values
-  unsigned char* pixels = nullptr;  // width * height * 4 bytes (malloc), decoder only
 };
 
 jpeg_error_mgr* UseErrorManager(TErrorMgr& err) {
@@ -60,53 +60,58 @@ void NoteFailure(j_common_ptr cinfo, TErrorMgr& err, int stage, TCodecResult& ou
   jpeg_destroy(cinfo);
 }
 
-// Decodes into 4 bytes per pixel: B, G, R, 255 for one- and three-channel files, the
-// four raw channels (after YCCK -> CMYK) for four-channel files. Every other channel
-// count is refused by the codec's colour conversion. No C++ object lives in this frame,
-// so leaving it by longjmp is safe.
-bool DecodeJpeg(const unsigned char* data, unsigned long size, TCodecResult& out) {
+// One decoder run in two steps, so that the pixel memory can be sized by C++ code between
+// the header and the pixels: the codec leaves by longjmp, which must cross no frame that
+// holds a C++ object.
+struct TJpegDecoder {
   jpeg_decompress_struct cinfo;
   TErrorMgr err;
-  std::memset(&cinfo, 0, sizeof cinfo);
+  TCodecResult out;
+};
+
+// Reads the header. On false the decoder is already freed; tooLarge tells a picture
+// beyond the bitmap limits from a codec failure.
+bool ReadJpegHeader(TJpegDecoder& d, const unsigned char* data, unsigned long size) {
+  std::memset(&d.cinfo, 0, sizeof d.cinfo);
   volatile int stage = stInit;
-  cinfo.err = UseErrorManager(err);
-  if (setjmp(err.jump)) {
-    NoteFailure(reinterpret_cast<j_common_ptr>(&cinfo), err, stage, out);
-    std::free(out.pixels);
-    out.pixels = nullptr;
+  d.cinfo.err = UseErrorManager(d.err);
+  if (setjmp(d.err.jump)) {
+    NoteFailure(reinterpret_cast<j_common_ptr>(&d.cinfo), d.err, stage, d.out);
     return false;
   }
-  jpeg_create_decompress(&cinfo);
+  jpeg_create_decompress(&d.cinfo);
   stage = stParams;
-  jpeg_mem_src(&cinfo, data, size);
-  jpeg_read_header(&cinfo, TRUE);
-  out.width = int(cinfo.image_width);
-  out.height = int(cinfo.image_height);
-  out.components = cinfo.num_components;
-  out.adobe = cinfo.saw_Adobe_marker;
-  if (!BitmapSizeAllowed(out.width, out.height)) {
-    out.tooLarge = true;
-    jpeg_destroy_decompress(&cinfo);
+  jpeg_mem_src(&d.cinfo, data, size);
+  jpeg_read_header(&d.cinfo, TRUE);
+  d.out.width = int(d.cinfo.image_width);
+  d.out.height = int(d.cinfo.image_height);
+  d.out.components = d.cinfo.num_components;
+  d.out.adobe = d.cinfo.saw_Adobe_marker;
+  if (!BitmapSizeAllowed(d.out.width, d.out.height)) {
+    d.out.tooLarge = true;
+    jpeg_destroy_decompress(&d.cinfo);
     return false;
   }
-  stage = stRead;
-  cinfo.out_color_space = cinfo.num_components == 4 ? JCS_CMYK : JCS_EXT_BGRX;
-  jpeg_start_decompress(&cinfo);
-  const size_t stride = size_t(out.width) * 4;
-  out.pixels = static_cast<unsigned char*>(std::malloc(stride * size_t(out.height)));
-  if (!out.pixels) {
-    out.stage = stRead;
-    std::snprintf(out.text, sizeof out.text, "Out of memory");
-    out.code = JERR_OUT_OF_MEMORY;
-    jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+// Decodes into width * height * 4 bytes: B, G, R, 255 for one- and three-channel files,
+// the four raw channels (after YCCK -> CMYK) for four-channel files. Every other channel
+// count is refused by the codec's colour conversion. Frees the decoder either way.
+bool ReadJpegPixels(TJpegDecoder& d, unsigned char* pixels) {
+  if (setjmp(d.err.jump)) {
+    NoteFailure(reinterpret_cast<j_common_ptr>(&d.cinfo), d.err, stRead, d.out);
     return false;
   }
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = out.pixels + stride * cinfo.output_scanline;
-    jpeg_read_scanlines(&cinfo, &row, 1);
+  d.cinfo.out_color_space = d.cinfo.num_components == 4 ? JCS_CMYK : JCS_EXT_BGRX;
+  jpeg_start_decompress(&d.cinfo);
+  const size_t stride = size_t(d.out.width) * 4;
+  while (d.cinfo.output_scanline < d.cinfo.output_height) {
+    JSAMPROW row = pixels + stride * d.cinfo.output_scanline;
+    jpeg_read_scanlines(&d.cinfo, &row, 1);
   }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
+  jpeg_finish_decompress(&d.cinfo);
+  jpeg_destroy_decompress(&d.cinfo);
   return true;
 }
 
@@ -169,6 +174,48 @@ void InvertedCmykToBGR0(unsigned char* p, size_t count) {
   }
 }
 
+// The pixel memory of the bitmap a load last replaced, kept for the next load: switching
+// photos frees and loads pictures of one size over and over, and fresh memory of that
+// size costs far more (the system hands it out page by page) than decoding into memory
+// already at hand. Only memory that a caller gave up is kept, never more than one block,
+// and none above kMaxSparePixels.
+constexpr int64_t kMaxSparePixels = 32'000'000;
+
+std::mutex& SpareLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+TBitmap32& SpareBitmap() {
+  static TBitmap32 spare;
+  return spare;
+}
+
+TBitmap32 TakeSpare() {
+  const std::lock_guard<std::mutex> hold(SpareLock());
+  return std::move(SpareBitmap());
+}
+
+void KeepSpare(TBitmap32&& bitmap) {
+  if (int64_t(bitmap.Width()) * bitmap.Height() > kMaxSparePixels) return;
+  const std::lock_guard<std::mutex> hold(SpareLock());
+  SpareBitmap() = std::move(bitmap);
+}
+
+// Gives target the pixels of decoded and decoded the old pixel memory of target; target
+// keeps its drawing settings and change callback.
+void TradePixels(TBitmap32& target, TBitmap32& decoded) {
+  TBitmap32 old(std::move(target));
+  target = std::move(decoded);
+  target.DrawMode = old.DrawMode;
+  target.CombineMode = old.CombineMode;
+  target.MasterAlpha = old.MasterAlpha;
+  target.OuterColor = old.OuterColor;
+  target.Resampler = old.Resampler;
+  target.Font = old.Font;
+  decoded = std::move(old);
+}
+
 }  // namespace
 
 EIJLError::EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code)
@@ -203,35 +250,42 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName) {
     throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
   const QByteArray data = file.readAll();
 
-  TCodecResult r;
-  if (!DecodeJpeg(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()),
-                  r)) {
-    if (r.tooLarge)
-      throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large").arg(FileName).arg(r.width).arg(r.height)
-                            .toStdString());
-    throw EIJLError(kStageTexts[r.stage], FileName, QString::fromLocal8Bit(r.text), r.code);
+  TJpegDecoder d;
+  if (!ReadJpegHeader(d, reinterpret_cast<const unsigned char*>(data.constData()),
+                      static_cast<unsigned long>(data.size()))) {
+    if (d.out.tooLarge)
+      throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large").arg(FileName).arg(d.out.width)
+                            .arg(d.out.height).toStdString());
+    throw EIJLError(kStageTexts[d.out.stage], FileName, QString::fromLocal8Bit(d.out.text), d.out.code);
   }
-  const size_t count = size_t(r.width) * size_t(r.height);
-  if (r.components == 4) {
-    if (r.adobe) {
-      InvertedCmykToBGR0(r.pixels, count);
+  // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
+  TBitmap32 decoded = TakeSpare();
+  try {
+    decoded.SetSize(d.out.width, d.out.height);
+  } catch (...) {
+    jpeg_destroy_decompress(&d.cinfo);
+    throw;
+  }
+  auto* pixels = reinterpret_cast<unsigned char*>(decoded.Bits());
+  if (!ReadJpegPixels(d, pixels)) {
+    KeepSpare(std::move(decoded));
+    throw EIJLError(kStageTexts[d.out.stage], FileName, QString::fromLocal8Bit(d.out.text), d.out.code);
+  }
+  const size_t count = size_t(d.out.width) * size_t(d.out.height);
+  if (d.out.components == 4) {
+    if (d.out.adobe) {
+      InvertedCmykToBGR0(pixels, count);
     } else {
-      YCbCrAToRGBA(r.pixels, count);
-      PremultiplyRGBA(reinterpret_cast<uint32_t*>(r.pixels), r.width, r.height);
+      YCbCrAToRGBA(pixels, count);
+      PremultiplyRGBA(decoded.Bits(), d.out.width, d.out.height);
     }
   } else {
     // Opaque pictures arrive as a GDI copy would leave them: colour with alpha 0.
-    unsigned char* p = r.pixels;
-    for (size_t i = 0; i < count; ++i, p += 4) p[3] = 0;
+    TColor32* p = decoded.Bits();
+    for (size_t i = 0; i < count; ++i) p[i] &= 0x00FFFFFFu;
   }
-  try {
-    Bitmap->SetSize(r.width, r.height);
-  } catch (...) {
-    std::free(r.pixels);
-    throw;
-  }
-  std::memcpy(Bitmap->Bits(), r.pixels, count * 4);
-  std::free(r.pixels);
+  TradePixels(*Bitmap, decoded);
+  KeepSpare(std::move(decoded));
   Bitmap->Changed();
 }
 

@@ -50,18 +50,24 @@ int32_t TakeOneTurn(int32_t angle) { return angle > 360 ? angle - 360 : angle; }
 // Step one of every rebuild: the unedited picture, mirrored as asked. Mirroring comes
 // before any turn so that a flip always runs along the picture's own axes.
 void CopyAndFlip(TBitmap32& bitmap, const TBitmap32& original, bool flipHorz, bool flipVert) {
-  bitmap.Delete();
-  if (original.Empty()) return;
+  if (original.Empty()) {
+    bitmap.Delete();
+    return;
+  }
+  // Assigning over the old pixels reuses their memory when the size allows.
   bitmap.Assign(original);
-  if (flipHorz) bitmap.FlipHorz();
-  if (flipVert) bitmap.FlipVert();
+  // Mirrored in place: a photo-sized copy per flip costs more than the flip itself.
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
+  if (flipHorz)
+    for (int32_t y = 0; y < h; ++y) std::reverse(bitmap.ScanLine(y), bitmap.ScanLine(y) + w);
+  if (flipVert)
+    for (int32_t y = 0; y < h / 2; ++y) std::swap_ranges(bitmap.ScanLine(y), bitmap.ScanLine(y) + w, bitmap.ScanLine(h - 1 - y));
 }
 
 void TurnLayerBitmap(TBitmapLayer& layer, int32_t angle) {
   if (angle == 0 || layer.Bitmap.Empty()) return;
   layer.Bitmap.Resampler = TResamplerKind::Linear;
   const TBitmap32 copy(layer.Bitmap);
-  layer.Bitmap.Delete();
   layer.Bitmap.SetSize(copy.Width(), copy.Height());
   layer.Bitmap.Clear(0);
   RotateLayerBitmap(layer, copy, float(angle));

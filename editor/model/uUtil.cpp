@@ -215,9 +215,17 @@ QString ColorToHtmlHex(TColor Color) {
 // ---- pictures
 
 bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap) {
-  Bitmap.Delete();
-  if (DottedLowerExt(FileName) == ".jpg") LoadJPEG(&Bitmap, FileName);
-  if (Bitmap.Empty()) {
+  if (DottedLowerExt(FileName) == ".jpg") {
+    // The JPEG reader takes Bitmap's old pixel memory for its next picture, so it is
+    // handed over full rather than emptied first.
+    try {
+      LoadJPEG(&Bitmap, FileName);
+    } catch (...) {
+      Bitmap.Delete();
+      throw;
+    }
+  } else {
+    Bitmap.Delete();
     try {
       const TLoadResult result = LoadPicture(FileName, Bitmap);
       if (!result.Ok) {
