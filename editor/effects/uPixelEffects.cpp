@@ -238,13 +238,23 @@ void AddNoise(TBitmap32& bitmap, uint32_t range) {
     for (int32_t y = y0; y < y1; ++y) {
       stream.Draw(range, draws.data(), draws.size());
       TColor32* row = bitmap.ScanLine(y);
-      for (int32_t x = 0; x < w; ++x) {
-        const uint32_t offset = uint32_t(std::clamp<int64_t>(int64_t(draws[size_t(x)]) - half, 0, 255));
-        const TColor32 c = row[x];
-        // Each channel plus the offset, held at 255.
-        const uint32_t r = std::min<uint32_t>(((c >> 16) & 0xFF) + offset, 255);
-        const uint32_t g = std::min<uint32_t>(((c >> 8) & 0xFF) + offset, 255);
-        const uint32_t b = std::min<uint32_t>((c & 0xFF) + offset, 255);
+      // The offset in each colour byte; a saturating byte add holds each channel at 255.
+      for (int32_t x = 0; x < w; ++x)
+        draws[size_t(x)] = uint32_t(std::clamp<int64_t>(int64_t(draws[size_t(x)]) - half, 0, 255)) * 0x010101u;
+      int32_t x = 0;
+#if defined(__SSE2__)
+      const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+      for (; x + 4 <= w; x += 4) {
+        __m128i* pixels = reinterpret_cast<__m128i*>(row + x);
+        const __m128i offsets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws.data() + x));
+        _mm_storeu_si128(pixels, _mm_or_si128(_mm_adds_epu8(_mm_loadu_si128(pixels), offsets), opaque));
+      }
+#endif
+      for (; x < w; ++x) {
+        const TColor32 c = row[x], offset = draws[size_t(x)];
+        const uint32_t r = std::min<uint32_t>(((c >> 16) & 0xFF) + (offset & 0xFF), 255);
+        const uint32_t g = std::min<uint32_t>(((c >> 8) & 0xFF) + (offset & 0xFF), 255);
+        const uint32_t b = std::min<uint32_t>((c & 0xFF) + (offset & 0xFF), 255);
         row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
       }
     }
