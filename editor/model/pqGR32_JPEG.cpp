@@ -3,11 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <algorithm>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -181,14 +187,15 @@ void InvertedCmykToBGR0(unsigned char* p, size_t count) {
 // and none above kMaxSparePixels.
 constexpr int64_t kMaxSparePixels = 32'000'000;
 
+// Never destroyed: background decodes may still run while the program exits.
 std::mutex& SpareLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 TBitmap32& SpareBitmap() {
-  static TBitmap32 spare;
-  return spare;
+  static auto* spare = new TBitmap32;
+  return *spare;
 }
 
 TBitmap32 TakeSpare() {
@@ -214,6 +221,166 @@ void TradePixels(TBitmap32& target, TBitmap32& decoded) {
   target.Resampler = old.Resampler;
   target.Font = old.Font;
   decoded = std::move(old);
+}
+
+// Decodes data into decoded (sized here) as LoadJPEG delivers pictures. False, with out
+// telling the failure, when the codec fails or the picture is beyond the bitmap limits.
+bool DecodePicture(const unsigned char* data, unsigned long size, TBitmap32& decoded, TCodecResult& out) {
+  TJpegDecoder d;
+  if (!ReadJpegHeader(d, data, size)) {
+    out = d.out;
+    return false;
+  }
+  try {
+    decoded.SetSize(d.out.width, d.out.height);
+  } catch (...) {
+    jpeg_destroy_decompress(&d.cinfo);
+    throw;
+  }
+  auto* pixels = reinterpret_cast<unsigned char*>(decoded.Bits());
+  const bool ok = ReadJpegPixels(d, pixels);
+  out = d.out;
+  if (!ok) return false;
+  const size_t count = size_t(out.width) * size_t(out.height);
+  if (out.components == 4) {
+    if (out.adobe) {
+      InvertedCmykToBGR0(pixels, count);
+    } else {
+      YCbCrAToRGBA(pixels, count);
+      PremultiplyRGBA(decoded.Bits(), out.width, out.height);
+    }
+  } else {
+    // Opaque pictures arrive as a GDI copy would leave them: colour with alpha 0.
+    TColor32* p = decoded.Bits();
+    for (size_t i = 0; i < count; ++i) p[i] &= 0x00FFFFFFu;
+  }
+  return true;
+}
+
+// What identifies one writing of a file: a rewrite, in place or by replacement, changes
+// the inode, the size or the modification time (nanoseconds).
+struct TFileStamp {
+  quint64 device = 0, inode = 0;
+  qint64 size = -1, seconds = 0, nanoseconds = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
+bool StampOf(const QString& fileName, TFileStamp& stamp) {
+  struct stat st;
+  if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return false;
+  stamp.device = quint64(st.st_dev);
+  stamp.inode = quint64(st.st_ino);
+  stamp.size = qint64(st.st_size);
+  stamp.seconds = qint64(st.st_mtim.tv_sec);
+  stamp.nanoseconds = qint64(st.st_mtim.tv_nsec);
+  return true;
+}
+
+// A working copy the writer decodes in the background right after writing it: the photo
+// switched back to later finds its picture ready instead of decoding it then. The bytes
+// decoded are the ones written, so the picture is the one the file gives.
+struct TReadyPicture {
+  QString fileName;
+  TFileStamp stamp;
+  std::mutex lock;
+  std::condition_variable finished;
+  bool started = false, cancelled = false, done = false, ok = false;
+  TBitmap32 picture;
+};
+
+// At most this many decoded pictures wait for their files to be read.
+constexpr size_t kMaxReadyPictures = 2;
+
+std::mutex& ReadyLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
+std::deque<std::shared_ptr<TReadyPicture>>& ReadyPictures() {
+  static auto* ready = new std::deque<std::shared_ptr<TReadyPicture>>;
+  return *ready;
+}
+
+void Cancel(TReadyPicture& job) {
+  const std::lock_guard<std::mutex> hold(job.lock);
+  job.cancelled = true;
+}
+
+void DecodeInBackground(const std::shared_ptr<TReadyPicture>& job, unsigned char* buffer, unsigned long size) {
+  {
+    const std::lock_guard<std::mutex> hold(job->lock);
+    if (job->cancelled) {
+      std::free(buffer);
+      return;
+    }
+    job->started = true;
+  }
+  TBitmap32 picture = TakeSpare();
+  TCodecResult r;
+  bool ok = false;
+  try {
+    ok = DecodePicture(buffer, size, picture, r);
+  } catch (...) {
+  }
+  std::free(buffer);
+  const std::lock_guard<std::mutex> hold(job->lock);
+  job->picture = std::move(picture);
+  job->ok = ok;
+  job->done = true;
+  job->finished.notify_all();
+}
+
+// Takes buffer (malloc'd, the bytes just written to fileName) for a background decode.
+void OfferWrittenPicture(const QString& fileName, unsigned char* buffer, unsigned long size) {
+  auto job = std::make_shared<TReadyPicture>();
+  job->fileName = fileName;
+  if (!StampOf(fileName, job->stamp)) {
+    std::free(buffer);
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> hold(ReadyLock());
+    auto& ready = ReadyPictures();
+    for (auto it = ready.begin(); it != ready.end();) {
+      if ((*it)->fileName == fileName) {
+        Cancel(**it);
+        it = ready.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    ready.push_back(job);
+    while (ready.size() > kMaxReadyPictures) {
+      Cancel(*ready.front());
+      ready.pop_front();
+    }
+  }
+  QThreadPool::globalInstance()->start([job, buffer, size] { DecodeInBackground(job, buffer, size); });
+}
+
+// The picture decoded from fileName as it is now on disk, moved into decoded; false when
+// there is none (never offered, rewritten since, not yet started or failed).
+bool TakeReadyPicture(const QString& fileName, TBitmap32& decoded) {
+  std::shared_ptr<TReadyPicture> job;
+  {
+    const std::lock_guard<std::mutex> hold(ReadyLock());
+    auto& ready = ReadyPictures();
+    const auto it = std::find_if(ready.begin(), ready.end(), [&](const auto& j) { return j->fileName == fileName; });
+    if (it == ready.end()) return false;
+    job = *it;
+    ready.erase(it);
+  }
+  TFileStamp now;
+  std::unique_lock<std::mutex> hold(job->lock);
+  // A decode still waiting for a thread is not waited for: reading the file is as quick.
+  if (!job->started || !StampOf(fileName, now) || !(now == job->stamp)) {
+    job->cancelled = true;
+    return false;
+  }
+  job->finished.wait(hold, [&] { return job->done; });
+  if (!job->ok) return false;
+  decoded = std::move(job->picture);
+  return true;
 }
 
 }  // namespace
@@ -245,44 +412,23 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName) {
   const QString ext = info.suffix().toLower();
   if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + "is not a JPEG file").toStdString());
 
-  QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
-    throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
-  const QByteArray data = file.readAll();
-
-  TJpegDecoder d;
-  if (!ReadJpegHeader(d, reinterpret_cast<const unsigned char*>(data.constData()),
-                      static_cast<unsigned long>(data.size()))) {
-    if (d.out.tooLarge)
-      throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large").arg(FileName).arg(d.out.width)
-                            .arg(d.out.height).toStdString());
-    throw EIJLError(kStageTexts[d.out.stage], FileName, QString::fromLocal8Bit(d.out.text), d.out.code);
-  }
-  // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
-  TBitmap32 decoded = TakeSpare();
-  try {
-    decoded.SetSize(d.out.width, d.out.height);
-  } catch (...) {
-    jpeg_destroy_decompress(&d.cinfo);
-    throw;
-  }
-  auto* pixels = reinterpret_cast<unsigned char*>(decoded.Bits());
-  if (!ReadJpegPixels(d, pixels)) {
-    KeepSpare(std::move(decoded));
-    throw EIJLError(kStageTexts[d.out.stage], FileName, QString::fromLocal8Bit(d.out.text), d.out.code);
-  }
-  const size_t count = size_t(d.out.width) * size_t(d.out.height);
-  if (d.out.components == 4) {
-    if (d.out.adobe) {
-      InvertedCmykToBGR0(pixels, count);
-    } else {
-      YCbCrAToRGBA(pixels, count);
-      PremultiplyRGBA(decoded.Bits(), d.out.width, d.out.height);
+  TBitmap32 decoded;
+  if (!TakeReadyPicture(FileName, decoded)) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
+      throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
+    const QByteArray data = file.readAll();
+    // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
+    decoded = TakeSpare();
+    TCodecResult r;
+    if (!DecodePicture(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()),
+                       decoded, r)) {
+      KeepSpare(std::move(decoded));
+      if (r.tooLarge)
+        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large").arg(FileName).arg(r.width).arg(r.height)
+                              .toStdString());
+      throw EIJLError(kStageTexts[r.stage], FileName, QString::fromLocal8Bit(r.text), r.code);
     }
-  } else {
-    // Opaque pictures arrive as a GDI copy would leave them: colour with alpha 0.
-    TColor32* p = decoded.Bits();
-    for (size_t i = 0; i < count; ++i) p[i] &= 0x00FFFFFFu;
   }
   TradePixels(*Bitmap, decoded);
   KeepSpare(std::move(decoded));
@@ -303,8 +449,12 @@ void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality)
   const bool written = out.open(QIODevice::WriteOnly) &&
                        out.write(reinterpret_cast<const char*>(buffer), qint64(size)) == qint64(size) &&
                        out.commit();
-  std::free(buffer);
-  if (!written) throw EZantError((FileName + "\r" + "could not be written").toStdString());
+  if (!written) {
+    std::free(buffer);
+    throw EZantError((FileName + "\r" + "could not be written").toStdString());
+  }
+  // The files written here are working copies, read back when their photo is shown again.
+  OfferWrittenPicture(FileName, buffer, size);
 }
 
 }  // namespace zant
