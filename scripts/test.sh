@@ -12,7 +12,9 @@ export QT_QPA_PLATFORM=offscreen
 echo "== build and test the suite"
 cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANT_BENCH=ON >/dev/null
 cmake --build "$top/build/test" -j "$jobs"
-ctest --test-dir "$top/build/test" -j "$jobs" --output-on-failure
+log=$(mktemp)
+ctest --test-dir "$top/build/test" -j "$jobs" --output-on-failure | tee "$log"
+suite_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
 
 echo "== sanitizer build of the core libraries, their tests and the fuzz targets"
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -21,7 +23,9 @@ cmake --build "$top/build/asan" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$top/build/asan" -j "$jobs" --output-on-failure
+ctest --test-dir "$top/build/asan" -j "$jobs" --output-on-failure | tee "$log"
+asan_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
+rm -f "$log"
 
 echo "== fuzz targets, a few seconds each on their seed corpus"
 fuzzed=0
@@ -37,3 +41,6 @@ for target in "$top"/build/asan/fuzz/fuzz_*; do
   fuzzed=$((fuzzed + 1))
 done
 echo "fuzz targets run: $fuzzed"
+# Every step above stops the script on a failure, so reaching here means all passed:
+# the count is test programs of both builds plus fuzz targets.
+echo "total: $(( ${suite_total:-0} + ${asan_total:-0} + fuzzed )) passed, 0 failed"
