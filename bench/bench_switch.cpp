@@ -1,10 +1,10 @@
 // Switching the editor's canvas between two basket photos of 4000 x 3000, each with five
 // layers (the photo, an icon, a text box, a balloon and a calendar): storing one photo's
 // records and working copy, then rebuilding the other from its records. Reports the time
-// of one switch. Most of it is the system handing out fresh pages for the photo-sized
-// bitmaps freed and made again on every switch: with glibc keeping freed blocks
-// (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4294967296:glibc.malloc.trim_threshold=4294967296)
-// a switch takes about a fifth of the time.
+// of one switch. The photo layers hand their pixel memory on to the next photo's layers
+// (fresh photo-sized memory is handed out by the system page by page, which costs more
+// than decoding), and a working copy is decoded in the background once written, so the
+// photo switched back to is not decoded while the user waits.
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>

@@ -184,7 +184,7 @@ void InvertedCmykToBGR0(unsigned char* p, size_t count) {
 // photos frees and loads pictures of one size over and over, and fresh memory of that
 // size costs far more (the system hands it out page by page) than decoding into memory
 // already at hand. Only memory that a caller gave up is kept, never more than one block,
-// and none above kMaxSparePixels.
+// and none above kMaxSparePixels (which also bounds the pictures decoded ahead).
 constexpr int64_t kMaxSparePixels = 32'000'000;
 
 // Never destroyed: background decodes may still run while the program exits.
@@ -453,8 +453,12 @@ void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality)
     std::free(buffer);
     throw EZantError((FileName + "\r" + "could not be written").toStdString());
   }
-  // The files written here are working copies, read back when their photo is shown again.
-  OfferWrittenPicture(FileName, buffer, size);
+  // The files written here are working copies, read back when their photo is shown again;
+  // pictures too large to keep a second copy of are read from the file then.
+  if (int64_t(Bitmap.Width()) * Bitmap.Height() <= kMaxSparePixels)
+    OfferWrittenPicture(FileName, buffer, size);
+  else
+    std::free(buffer);
 }
 
 }  // namespace zant
