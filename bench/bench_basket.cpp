@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "Dialogs.h"
 #include "PictureFile.h"
 #include "frmBasket.h"
@@ -17,30 +19,11 @@ using namespace zant;
 
 constexpr int kPhotos = 50;
 
-// One 4000 x 3000 photo with detail everywhere, written kPhotos times under other names.
-QStringList MakePhotos(const QString& folder) {
-  TBitmap32 photo(4000, 3000);
-  for (int y = 0; y < photo.Height(); ++y) {
-    TColor32* row = photo.ScanLine(y);
-    for (int x = 0; x < photo.Width(); ++x)
-      row[x] = Color32(uint8_t(x * 5 + y), uint8_t((x ^ y) + y / 3), uint8_t(x / 2 + y * 3));
-  }
-  QByteArray jpeg;
-  EncodePicture(photo, TPictureFormat::Jpeg, jpeg, TSaveOptions{90});
-  QStringList paths;
-  for (int i = 0; i < kPhotos; ++i) {
-    const QString path = folder + QStringLiteral("/camera%1.jpg").arg(i, 2, 10, QChar('0'));
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
-    paths << path;
-  }
-  return paths;
-}
 
 void BM_Open50CameraPhotos(benchmark::State& state) {
   QTemporaryDir work;
   qputenv("XDG_DATA_HOME", (work.path() + "/data").toUtf8());
-  const QStringList photos = MakePhotos(work.path());
+  const QStringList photos = bench::WriteJpegCopies(bench::Photo(), work.path(), "camera", kPhotos);
 
   TScopedDialogs dialogs;
   editor::TBasketForm basket;
@@ -62,11 +45,4 @@ BENCHMARK(BM_Open50CameraPhotos)->Unit(benchmark::kMillisecond)->Iterations(3)->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zant::bench::RunWidgetBenchmarks(argc, argv); }

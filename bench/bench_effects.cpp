@@ -4,6 +4,8 @@
 // outside the timed part. Times are wall-clock: the heavier effects run on several threads.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -24,23 +26,7 @@ using namespace zant;
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
-// A photo-like picture: smooth gradients with a little grain.
-const TBitmap32& Photo() {
-  static const TBitmap32 photo = [] {
-    TBitmap32 b(kWidth, kHeight);
-    RandSeed(1);
-    for (int y = 0; y < kHeight; ++y) {
-      TColor32* row = b.ScanLine(y);
-      for (int x = 0; x < kWidth; ++x) {
-        const int grain = Random(7) - 3;
-        row[x] = Color32(uint8_t(Clamp255(x * 200 / kWidth + 30 + grain)), uint8_t(Clamp255(y * 180 / kHeight + 40 + grain)),
-                         uint8_t(Clamp255((x + y) * 120 / (kWidth + kHeight) + 60 + grain)));
-      }
-    }
-    return b;
-  }();
-  return photo;
-}
+const TBitmap32& Photo() { return bench::Photo(); }
 
 void Run(benchmark::State& state, const std::function<void(TBitmap32&)>& effect) {
   const TBitmap32& photo = Photo();

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "Dialogs.h"
 #include "PictureFile.h"
 #include "frmMain.h"
@@ -20,31 +22,12 @@ using namespace zant;
 
 constexpr int kPhotos = 50;
 
-// One 4000 x 3000 photo with detail everywhere, written kPhotos times under other names.
-QStringList MakePhotos(const QString& folder) {
-  TBitmap32 photo(4000, 3000);
-  for (int y = 0; y < photo.Height(); ++y) {
-    TColor32* row = photo.ScanLine(y);
-    for (int x = 0; x < photo.Width(); ++x)
-      row[x] = Color32(uint8_t(x * 7 + y), uint8_t((x ^ y) + y / 5), uint8_t(x / 3 + y * 2));
-  }
-  QByteArray jpeg;
-  EncodePicture(photo, TPictureFormat::Jpeg, jpeg, TSaveOptions{90});
-  QStringList paths;
-  for (int i = 0; i < kPhotos; ++i) {
-    const QString path = folder + QStringLiteral("/photo%1.jpg").arg(i, 2, 10, QChar('0'));
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
-    paths << path;
-  }
-  return paths;
-}
 
 void BM_MovieOf50Photos(benchmark::State& state) {
   QTemporaryDir work;
   qputenv("ZANT_TEMP_DIR", (work.path() + "/temp").toUtf8());
   QDir().mkpath(work.path() + "/temp");
-  const QStringList photos = MakePhotos(work.path());
+  const QStringList photos = bench::WriteJpegCopies(bench::Photo(), work.path(), "photo", kPhotos);
 
   TScopedDialogs dialogs;
   movie::TMainForm form;
@@ -63,11 +46,4 @@ BENCHMARK(BM_MovieOf50Photos)->Unit(benchmark::kSecond)->Iterations(2)->UseRealT
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zant::bench::RunWidgetBenchmarks(argc, argv); }

@@ -6,6 +6,8 @@
 // reference under --benchmark_enable_random_interleaving=true --benchmark_repetitions=9.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,22 +24,9 @@ using namespace zant;
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
-// Gradients with noise, so the JPEG carries detail like a photo does.
+// Gradients with strong grain and random alpha, so the JPEG carries detail like a photo.
 const TBitmap32& Photo() {
-  static const TBitmap32 photo = [] {
-    TBitmap32 b(kWidth, kHeight);
-    RandSeed(7);
-    for (int y = 0; y < kHeight; ++y) {
-      TColor32* row = b.ScanLine(y);
-      for (int x = 0; x < kWidth; ++x) {
-        const int noise = Random(25) - 12;
-        auto c = [noise](int v) { return uint8_t(std::clamp(v + noise, 0, 255)); };
-        row[x] = Color32(c(x * 220 / kWidth + 20), c(y * 200 / kHeight + 30), c((x + y) * 150 / (kWidth + kHeight) + 50),
-                         uint8_t(Random(256)));
-      }
-    }
-    return b;
-  }();
+  static const TBitmap32 photo = bench::MakePhoto(kWidth, kHeight, 7, 12, true);
   return photo;
 }
 

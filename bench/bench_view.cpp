@@ -8,6 +8,8 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "ImageView.h"
 
 namespace {
@@ -74,11 +76,4 @@ BENCHMARK(BM_ViewRepaint)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zant::bench::RunWidgetBenchmarks(argc, argv); }

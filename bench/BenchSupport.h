@@ -1,0 +1,29 @@
+// What the benchmarks share: a photo-like test picture made on the spot (no big files in
+// the repository), camera-style JPEG copies of it on disk, and a main() for benchmarks
+// that need widgets.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "Bitmap32.h"
+
+namespace zant::bench {
+
+constexpr int kPhotoWidth = 4000;
+constexpr int kPhotoHeight = 3000;
+
+// Smooth gradients with grain of +-grain levels (seeded, so every run is the same), alpha
+// 255 unless randomAlpha: like a photo, the JPEG of it carries detail everywhere.
+TBitmap32 MakePhoto(int width, int height, uint32_t seed, int grain, bool randomAlpha = false);
+// The 4000 x 3000 photo with a little grain, made once per program.
+const TBitmap32& Photo();
+
+// Writes the picture as a quality-90 JPEG count times into folder as <prefix>NN.jpg.
+QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, const QString& prefix, int count);
+
+// main() of a benchmark that needs a QApplication on the offscreen platform.
+int RunWidgetBenchmarks(int argc, char** argv);
+
+}  // namespace zant::bench
