@@ -5,11 +5,11 @@
 // (fresh photo-sized memory is handed out by the system page by page, which costs more
 // than decoding), and a working copy is decoded in the background once written, so the
 // photo switched back to is not decoded while the user waits.
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "PictureFile.h"
@@ -101,11 +101,4 @@ BENCHMARK(BM_SwitchPhotosWithFiveLayers)->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zant::bench::RunWidgetBenchmarks(argc, argv); }
