@@ -93,8 +93,18 @@ void ReusePhotoMemory(TBitmap32& fresh) {
 bool HasStrokes(const TBitmap32& painter) {
   const TColor32* p = painter.Bits();
   const size_t n = size_t(painter.Width()) * size_t(std::max(painter.Height(), 0));
-  for (size_t i = 0; i < n; ++i)
-    if ((p[i] & 0xFFFFFFu) != (kPainterKeyColor & 0xFFFFFFu)) return true;
+  const TColor32 key = kPainterKeyColor & 0xFFFFFFu;
+  // Checked a block at a time, which the compiler turns into vector code: every switch
+  // scans the whole photo-sized painter.
+  constexpr size_t kBlock = 256;
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    TColor32 differ = 0;
+    for (size_t j = 0; j < kBlock; ++j) differ |= p[i + j] ^ key;
+    if (differ & 0xFFFFFFu) return true;
+  }
+  for (; i < n; ++i)
+    if ((p[i] & 0xFFFFFFu) != key) return true;
   return false;
 }
 
