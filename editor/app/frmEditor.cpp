@@ -720,6 +720,13 @@ void TEditorForm::Say(const QString& text, int icon) {
   ShowMessage(this, ProgramTitle(), text, TMsgButtons::OK, TMsgIcon(icon));
 }
 
+// Every "delete all of one kind" command asks the same question first.
+void TEditorForm::DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)()) {
+  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
+  (this->*deleteKind)();
+  Repaint();
+}
+
 void TEditorForm::actDelAllExecute() {
   if (!HasCanvas()) return;
   if (!Confirm(QStringLiteral("삭제하시겠습니까?"))) return;
@@ -727,35 +734,15 @@ void TEditorForm::actDelAllExecute() {
   Repaint();
 }
 
-void TEditorForm::actDeAlllImageLayerExecute() {
-  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
-  DeleteImageLayers();
-  Repaint();
-}
+void TEditorForm::actDeAlllImageLayerExecute() { DeleteKindAfterQuestion(&TEditorForm::DeleteImageLayers); }
 
-void TEditorForm::actDelAllIconLayerExecute() {
-  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
-  DeleteIconLayers();
-  Repaint();
-}
+void TEditorForm::actDelAllIconLayerExecute() { DeleteKindAfterQuestion(&TEditorForm::DeleteIconLayers); }
 
-void TEditorForm::actDelAllTextLayerExecute() {
-  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
-  DeleteTextLayers();
-  Repaint();
-}
+void TEditorForm::actDelAllTextLayerExecute() { DeleteKindAfterQuestion(&TEditorForm::DeleteTextLayers); }
 
-void TEditorForm::actDelAllBalloonLayerExecute() {
-  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
-  DeleteBalloonLayers();
-  Repaint();
-}
+void TEditorForm::actDelAllBalloonLayerExecute() { DeleteKindAfterQuestion(&TEditorForm::DeleteBalloonLayers); }
 
-void TEditorForm::actDelCalendarExecute() {
-  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
-  DeleteCalendarLayers();
-  Repaint();
-}
+void TEditorForm::actDelCalendarExecute() { DeleteKindAfterQuestion(&TEditorForm::DeleteCalendarLayers); }
 
 void TEditorForm::actDelContentExecute() {
   ClearContentLayer();

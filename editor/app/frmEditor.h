@@ -254,6 +254,7 @@ class TEditorForm : public QWidget {
   void CreateActions();
   // Yes/No question in the editor's caption; true unless the answer is No.
   bool Confirm(const QString& question);
+  void DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)());
   void Say(const QString& text, int icon);
   void RemoveLayer(TPositionedLayer* layer);
   void Repaint();
