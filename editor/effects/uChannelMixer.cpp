@@ -1,5 +1,6 @@
 #include "uChannelMixer.h"
 
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,35 @@ int MixChannel(float redProduct, float greenProduct, float blueProduct, float co
   if (!(t > 0)) return 0;  // also a weight so large that the sum is no number
   if (t >= 255) return 255;
   return int(RoundHalfEven(t));
+}
+
+// MixChannel for a run of pixels in a form the compiler turns into vector code: the same
+// float products and sums in the same order, the rounding by adding and taking away
+// 1.5 x 2^23 (the nearest whole float, halves to even, for every sum below 2^22), and the
+// clamps done on the bits of the result, which order like the floats where they are not
+// negative: a negative sum or one that is no number gives 0, 255 and above give 255.
+void MixRange(const TColor32* src, TColor32* dst, size_t count, const float* weights, const float* constants) {
+  const float rr = weights[0], rg = weights[1], rb = weights[2], gr = weights[3], gg = weights[4], gb = weights[5],
+              br = weights[6], bg = weights[7], bb = weights[8];
+  const float cr = constants[0], cg = constants[1], cb = constants[2];
+  auto channel = [](float redProduct, float greenProduct, float blueProduct, float c) -> uint32_t {
+    float t = redProduct;
+    t = greenProduct + t;
+    t = blueProduct + t;
+    t = c + t;
+    constexpr float kMagic = 12582912.0f;
+    constexpr int32_t kBits255 = 0x437F0000, kBitsInfinity = 0x7F800000;
+    const int32_t bits = std::bit_cast<int32_t>((t + kMagic) - kMagic);
+    const int32_t kept = bits > kBitsInfinity || bits < 0 ? 0 : bits >= kBits255 ? kBits255 : bits;
+    return uint32_t(int32_t(std::bit_cast<float>(kept)));
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const TColor32 c = src[i];
+    const float r = float(int32_t((c >> 16) & 0xFF)), g = float(int32_t((c >> 8) & 0xFF)),
+                b = float(int32_t(c & 0xFF));
+    dst[i] = (c & 0xFF000000u) | (channel(r * rr, g * rg, b * rb, cr) << 16) |
+             (channel(r * gr, g * gg, b * gb, cg) << 8) | channel(r * br, g * bg, b * bb, cb);
+  }
 }
 
 }  // namespace
@@ -85,26 +115,16 @@ void MixChannels(TChannelMixer& mixer, const TBitmap32& src, TBitmap32& dst) {
   if (&dst != &src && (dst.Width() != src.Width() || dst.Height() != src.Height()))
     dst.SetSize(src.Width(), src.Height());
   if (src.Empty()) return;
-  // The nine products of a channel value with a weight, as MixPixel forms them.
-  const float weights[9] = {mixer.RR, mixer.RG, mixer.RB, mixer.GR, mixer.GG, mixer.GB, mixer.BR, mixer.BG, mixer.BB};
-  std::vector<float> products(9 * 256);
-  for (int k = 0; k < 9; ++k)
-    for (int v = 0; v < 256; ++v) products[size_t(k) * 256 + size_t(v)] = float(v) * weights[k];
-  const float* p = products.data();
   const size_t n = size_t(src.Width()) * size_t(src.Height());
   const TColor32* s = src.Bits();
   TColor32* d = dst.Bits();
   const TColor32 last = s[n - 1];  // the mixer's pixel at the end, read before dst may overwrite it
   const int32_t w = src.Width();
+  const float weights[9] = {mixer.RR, mixer.RG, mixer.RB, mixer.GR, mixer.GG, mixer.GB, mixer.BR, mixer.BG, mixer.BB};
+  const float constants[3] = {mixer.CR * 255.0f, mixer.CG * 255.0f, mixer.CB * 255.0f};
   // Each pixel maps on its own (in place too), so rows can go to several threads.
   RunInStripes(src.Height(), int64_t(w) * 10, [&](int32_t y0, int32_t y1) {
-    for (size_t i = size_t(y0) * size_t(w); i < size_t(y1) * size_t(w); ++i) {
-      const TColor32 c = s[i];
-      const size_t r = RedComponent(c), g = GreenComponent(c), b = BlueComponent(c);
-      d[i] = (c & 0xFF000000u) | (TColor32(MixChannel(p[r], p[256 + g], p[512 + b], mixer.CR)) << 16) |
-             (TColor32(MixChannel(p[768 + r], p[1024 + g], p[1280 + b], mixer.CG)) << 8) |
-             TColor32(MixChannel(p[1536 + r], p[1792 + g], p[2048 + b], mixer.CB));
-    }
+    MixRange(s + size_t(y0) * size_t(w), d + size_t(y0) * size_t(w), size_t(y1 - y0) * size_t(w), weights, constants);
   });
   mixer.Pixel = last;
   dst.Changed();
