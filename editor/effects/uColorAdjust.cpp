@@ -145,38 +145,33 @@ TColor32 HSLToColor32(int h, int s, int l) {
 
 void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
   if (bitmap.Empty()) return;
-  // Every division and branch of the two conversions, looked up: the saturation by (max,
-  // min), the hue step by (max - min, difference), and for the way back the top value
-  // and the bottom by the adjusted (lightness, saturation) and the sector, its fraction
-  // and the channels' roles by the adjusted hue.
+  // Every division and branch of the two conversions, looked up: the hue step by
+  // (max - min, difference), the top value and the bottom of the way back by (max, min),
+  // which give the lightness and the saturation, and the sector, its fraction and the
+  // channels' roles by the adjusted hue.
   struct TBack {
     int16_t V, M;
   };
   struct THueSector {
     uint8_t Fraction, Red, Green, Blue;  // roles: 0 top, 1 bottom, 2 rising, 3 falling
   };
-  std::vector<uint8_t> saturation(65536), step(65536);
-  std::vector<TBack> back(65536);
+  std::vector<uint8_t> step(65536);
+  std::vector<TBack> back(65536);  // by (max, min): lightness and saturation follow from them
   THueSector sectors[256];
   const TDivisor* divisors = HSLDivisors();
   for (int mx = 0; mx < 256; ++mx)
     for (int mn = 0; mn <= mx; ++mn) {
       const int l = (mx + mn) / 2;
-      if (mx != mn)
-        saturation[size_t(mx) * 256 + size_t(mn)] =
-            uint8_t(divisors[l < 128 ? mx + mn : 510 - mx - mn].Divide(uint32_t(mx - mn) * 255));
+      const int s = mx == mn ? 0 : int(divisors[l < 128 ? mx + mn : 510 - mx - mn].Divide(uint32_t(mx - mn) * 255));
+      const int l2 = Clamp255(l + dL), s2 = Clamp255(s + dS);
+      const int v = l2 <= 127 ? (l2 * (256 + s2)) >> 8 : l2 + s2 - (l2 * s2) / 255;
+      // v is 0 only for lightness 0, where every channel comes out 0 as well.
+      back[size_t(mx) * 256 + size_t(mn)] = TBack{int16_t(v), int16_t(2 * l2 - v)};
     }
   // The middle channel's distance from the other two is at most max - min.
   for (int delta = 1; delta < 256; ++delta)
     for (int diff = 0; diff <= delta; ++diff)
       step[size_t(delta) * 256 + size_t(diff)] = uint8_t(divisors[6 * delta].Divide(uint32_t(diff) * 255));
-  for (int l = 0; l < 256; ++l)
-    for (int s = 0; s < 256; ++s) {
-      const int l2 = Clamp255(l + dL), s2 = Clamp255(s + dS);
-      const int v = l2 <= 127 ? (l2 * (256 + s2)) >> 8 : l2 + s2 - (l2 * s2) / 255;
-      // v is 0 only for lightness 0, where every channel comes out 0 as well.
-      back[size_t(l) * 256 + size_t(s)] = TBack{int16_t(v), int16_t(2 * l2 - v)};
-    }
   static const uint8_t kRoles[6][3] = {{0, 2, 1}, {3, 0, 1}, {1, 0, 2}, {1, 3, 0}, {2, 1, 0}, {0, 1, 3}};
   for (int h = 0; h < 256; ++h) {
     const int h6 = 6 * ((h + dH) & 0xFF);
@@ -190,23 +185,14 @@ void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
       for (int32_t x = 0; x < w; ++x) {
         const int r = RedComponent(p[x]), g = GreenComponent(p[x]), b = BlueComponent(p[x]);
         const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-        const int l = (mx + mn) / 2;
-        const int s = saturation[size_t(mx) * 256 + size_t(mn)];
-        int base, diff;
-        if (r == mx) {
-          base = 0;
-          diff = g - b;
-        } else if (g == mx) {
-          base = 85;
-          diff = b - r;
-        } else {
-          base = 170;
-          diff = r - g;
-        }
+        // Selects rather than branches: which channel is largest varies from pixel to pixel.
+        const bool redTop = r == mx, greenTop = !redTop && g == mx;
+        const int base = redTop ? 0 : greenTop ? 85 : 170;
+        const int diff = redTop ? g - b : greenTop ? b - r : r - g;
         const int q = step[size_t(mx - mn) * 256 + size_t(diff < 0 ? -diff : diff)];
         int hue = base + (diff < 0 ? -q : q);
-        if (hue < 0) hue += 510;
-        const TBack vm = back[size_t(l) * 256 + size_t(s)];
+        hue = hue < 0 ? hue + 510 : hue;
+        const TBack vm = back[size_t(mx) * 256 + size_t(mn)];
         const THueSector sector = sectors[uint8_t(hue)];
         const int f = ((vm.V - vm.M) * sector.Fraction) >> 8;
         const int values[4] = {vm.V, vm.M, vm.M + f, vm.V - f};
