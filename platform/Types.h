@@ -89,6 +89,7 @@ constexpr TColor clBtnFace = int32_t(0x8000000Fu);
 constexpr TColor clWindow = int32_t(0x80000005u);
 constexpr TColor clWindowText = int32_t(0x80000008u);
 constexpr TColor clHighlight = int32_t(0x8000000Du);
+constexpr TColor clInfoBk = int32_t(0x80000018u);  // tooltip background
 constexpr TColor clNone = 0x1FFFFFFF;
 
 // A system colour resolved through the fixed system colour table (the classic Windows

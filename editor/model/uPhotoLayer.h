@@ -167,8 +167,6 @@ class TBalloonLayer : public TTextBoxLayer {
   // The tail: a triangle outside R's top or bottom edge, Inset pixels in from the side,
   // whose base erases the balloon's outline. Other Pos values draw nothing.
   static void DrawTail(int Pos, TLayerCanvas& Canvas, int Inset, const TRect& R);
-
-  static constexpr TColor clInfoBk = int32_t(0x80000018u);  // tooltip background
 };
 
 // A rendered month calendar with the settings that made it.
