@@ -57,6 +57,36 @@ TRect Rounded(const TFloatRect& r) {
 
 TFloatRect RecRect(int32_t l, int32_t t, int32_t r, int32_t b) { return TFloatRect{double(l), double(t), double(r), double(b)}; }
 
+// Text and balloon records share the text-box fields; one copy each way serves both.
+template <class Rec>
+void StoreTextBox(const TTextBoxLayer& layer, Rec& rec) {
+  rec.Text = layer.GetText();
+  rec.FontName = layer.FFontName;
+  rec.TextColor = layer.FTextColor;
+  rec.Italic = layer.FItalic;
+  rec.Align = layer.FAlign;
+  rec.Background = layer.FBackground;
+  rec.BackgroundShape = layer.FBackgroundShape;
+  rec.Escapement = layer.FEscapement;
+  const TRect r = Rounded(layer.Location());
+  rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+}
+
+template <class Rec>
+void LoadTextBox(const Rec& rec, int index, TTextBoxLayer& layer) {
+  layer.FIndex = index;
+  layer.SetScaled(true);
+  layer.SetText(rec.Text);
+  layer.FFontName = rec.FontName;
+  layer.FTextColor = rec.TextColor;
+  layer.FItalic = rec.Italic;
+  layer.FAlign = uint8_t(rec.Align);
+  layer.FBackground = rec.Background;
+  layer.FBackgroundShape = rec.BackgroundShape;
+  layer.FEscapement = rec.Escapement;
+  layer.SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+}
+
 // Gives bitmap the size and fills it; a bitmap of that size already keeps its memory, so
 // switching between photos of one size does not allocate the canvas anew.
 void Refill(TBitmap32& bitmap, int width, int height, TColor32 colour) {
@@ -1163,37 +1193,19 @@ bool TEditorForm::SaveToBasketItem(TBasketItem& item) {
     }
     for (TTextLayer* layer : FTextLayers) {
       TTextLayerRec rec;
-      rec.Text = layer->GetText();
-      rec.FontName = layer->FFontName;
-      rec.TextColor = layer->FTextColor;
+      StoreTextBox(*layer, rec);
       rec.Shadow = layer->FShadow;
       rec.ShadowColor = layer->FShadowColor;
-      rec.Italic = layer->FItalic;
-      rec.Align = layer->FAlign;
-      rec.Background = layer->FBackground;
-      rec.BackgroundShape = layer->FBackgroundShape;
       rec.BackColor = layer->FBackColor;
       rec.BorderColor = layer->FBorderColor;
-      rec.Escapement = layer->FEscapement;
-      const TRect r = Rounded(layer->Location());
-      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
       texts.push_back(rec);
     }
     for (TBalloonLayer* layer : FBalloonLayers) {
       TBalloonLayerRec rec;
-      rec.Text = layer->GetText();
-      rec.FontName = layer->FFontName;
-      rec.TextColor = layer->FTextColor;
-      rec.Italic = layer->FItalic;
-      rec.Align = layer->FAlign;
-      rec.Background = layer->FBackground;
-      rec.BackgroundShape = layer->FBackgroundShape;
+      StoreTextBox(*layer, rec);
       rec.BrushColor = layer->FBrushColor;
       rec.PenColor = layer->FPenColor;
       rec.TailPos = layer->FTailPos;
-      rec.Escapement = layer->FEscapement;
-      const TRect r = Rounded(layer->Location());
-      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
       balloons.push_back(rec);
     }
   } catch (const std::exception&) {
@@ -1362,21 +1374,11 @@ void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item)
       item.GetTextLayer(i, rec);
       auto* layer = new TTextLayer(&layers);
       FTextLayers.push_back(layer);
-      layer->FIndex = i;
-      layer->SetScaled(true);
-      layer->SetText(rec.Text);
-      layer->FFontName = rec.FontName;
-      layer->FTextColor = rec.TextColor;
       layer->FShadow = rec.Shadow;
       layer->FShadowColor = rec.ShadowColor;
-      layer->FItalic = rec.Italic;
-      layer->FAlign = uint8_t(rec.Align);
-      layer->FBackground = rec.Background;
-      layer->FBackgroundShape = rec.BackgroundShape;
       layer->FBackColor = rec.BackColor;
       layer->FBorderColor = rec.BorderColor;
-      layer->FEscapement = rec.Escapement;
-      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+      LoadTextBox(rec, i, *layer);
     }
 
     for (int i = 0; i < item.BalloonLayerCount(); ++i) {
@@ -1384,20 +1386,10 @@ void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item)
       item.GetBalloonLayer(i, rec);
       auto* layer = new TBalloonLayer(&layers);
       FBalloonLayers.push_back(layer);
-      layer->FIndex = i;
-      layer->SetScaled(true);
-      layer->SetText(rec.Text);
-      layer->FFontName = rec.FontName;
-      layer->FTextColor = rec.TextColor;
-      layer->FItalic = rec.Italic;
-      layer->FAlign = uint8_t(rec.Align);
-      layer->FBackground = rec.Background;
-      layer->FBackgroundShape = rec.BackgroundShape;
       layer->FBrushColor = rec.BrushColor;
       layer->FPenColor = rec.PenColor;
       layer->FTailPos = rec.TailPos;
-      layer->FEscapement = rec.Escapement;
-      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+      LoadTextBox(rec, i, *layer);
     }
 
     FCurrentFile = fileName;
