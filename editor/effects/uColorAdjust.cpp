@@ -76,6 +76,176 @@ TLookupTable IdentityTable() {
   return table;
 }
 
+#if defined(__SSE2__)
+// The HSL adjustment works on eight pixels at a time in 16-bit lanes, every step in
+// arithmetic: no per-call tables to build and no lookups that wait on the cache.
+
+__m128i Select(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// n div d in each lane for 0 <= n <= 65535 and 1 <= d <= 1530, through single-precision
+// division. Both are whole numbers the float holds exactly and the quotient is at most
+// 255; a quotient that is not whole lies at least 1/d below the next whole number, far
+// more than the float's rounding step there (under 256 x 2^-24), so cutting the rounded
+// quotient gives n div d.
+__m128i DivideLanes(__m128i n, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 low = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(n, zero)), _mm_cvtepi32_ps(_mm_unpacklo_epi16(d, zero)));
+  const __m128 high = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(n, zero)), _mm_cvtepi32_ps(_mm_unpackhi_epi16(d, zero)));
+  return _mm_packs_epi32(_mm_cvttps_epi32(low), _mm_cvttps_epi32(high));
+}
+
+// x div 255 in each lane for 0 <= x <= 65535: x x 32897 / 2^23 exceeds x / 255 by less
+// than 257 x 127 / 2^23 < 1/255, too little to reach the next whole number.
+__m128i Divide255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(32897))), 7); }
+
+struct THSLOffsets {
+  // Hue offsets count modulo 256; offsets beyond 256 clamp the same as 256 does, and
+  // keep the sums within 16 bits.
+  THSLOffsets(int dH, int dS, int dL)
+      : Hue(_mm_set1_epi16(int16_t(dH & 0xFF))),
+        Saturation(_mm_set1_epi16(int16_t(std::clamp(dS, -256, 256)))),
+        Lightness(_mm_set1_epi16(int16_t(std::clamp(dL, -256, 256)))) {}
+  __m128i Hue, Saturation, Lightness;
+};
+
+// Writes the adjusted in[0..7] with alpha 255 to out[0..7] (which may be in).
+inline void AdjustEightHSL(const TColor32* in, TColor32* out, const THSLOffsets& offsets) {
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4));
+  const __m128i r = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(p0, 16), byte), _mm_and_si128(_mm_srli_epi32(p1, 16), byte));
+  const __m128i g = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(p0, 8), byte), _mm_and_si128(_mm_srli_epi32(p1, 8), byte));
+  const __m128i b = _mm_packs_epi32(_mm_and_si128(p0, byte), _mm_and_si128(p1, byte));
+  const __m128i mx = _mm_max_epi16(_mm_max_epi16(r, g), b);
+  const __m128i mn = _mm_min_epi16(_mm_min_epi16(r, g), b);
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), top = _mm_set1_epi16(255);
+  const __m128i sum = _mm_add_epi16(mx, mn), delta = _mm_sub_epi16(mx, mn);
+  const __m128i l = _mm_srli_epi16(sum, 1);
+  // Saturation: (max - min) x 255 div (max + min) below lightness 128, else div
+  // (510 - max - min). Greys divide 0 by at least 1.
+  const __m128i dark = _mm_cmplt_epi16(sum, _mm_set1_epi16(256));
+  const __m128i saturationDivisor = _mm_max_epi16(Select(dark, sum, _mm_sub_epi16(_mm_set1_epi16(510), sum)), one);
+  const __m128i s = DivideLanes(_mm_sub_epi16(_mm_slli_epi16(delta, 8), delta), saturationDivisor);
+  // Hue: the base of the largest channel (red first, then green) plus or minus the
+  // difference of the other two x 255 div (6 (max - min)), cut toward zero.
+  const __m128i redTop = _mm_cmpeq_epi16(r, mx);
+  const __m128i greenTop = _mm_andnot_si128(redTop, _mm_cmpeq_epi16(g, mx));
+  const __m128i base = _mm_or_si128(_mm_and_si128(greenTop, _mm_set1_epi16(85)),
+                                    _mm_andnot_si128(_mm_or_si128(redTop, greenTop), _mm_set1_epi16(170)));
+  const __m128i diff = Select(redTop, _mm_sub_epi16(g, b), Select(greenTop, _mm_sub_epi16(b, r), _mm_sub_epi16(r, g)));
+  const __m128i sign = _mm_srai_epi16(diff, 15);
+  const __m128i size = _mm_sub_epi16(_mm_xor_si128(diff, sign), sign);
+  const __m128i hueDivisor = _mm_max_epi16(_mm_mullo_epi16(delta, _mm_set1_epi16(6)), one);
+  const __m128i step = DivideLanes(_mm_sub_epi16(_mm_slli_epi16(size, 8), size), hueDivisor);
+  const __m128i hue = _mm_add_epi16(base, _mm_sub_epi16(_mm_xor_si128(step, sign), sign));
+  // A negative hue has 510 added, which modulo 256 is 2 taken away.
+  const __m128i below = _mm_srai_epi16(hue, 15);
+  const __m128i h = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(hue, offsets.Hue), _mm_add_epi16(below, below)), top);
+  const __m128i l2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(l, offsets.Lightness), zero), top);
+  const __m128i s2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(s, offsets.Saturation), zero), top);
+  // The way back: top value v and bottom m. Up to lightness 127, l x (256 + s) stays
+  // below 2^16; above, l x s div 255.
+  const __m128i darkV = _mm_srli_epi16(_mm_mullo_epi16(l2, _mm_add_epi16(s2, _mm_set1_epi16(256))), 8);
+  const __m128i lightV = _mm_sub_epi16(_mm_add_epi16(l2, s2), Divide255(_mm_mullo_epi16(l2, s2)));
+  const __m128i v = Select(_mm_cmpgt_epi16(l2, _mm_set1_epi16(127)), lightV, darkV);
+  const __m128i m = _mm_sub_epi16(_mm_add_epi16(l2, l2), v);
+  const __m128i span = _mm_sub_epi16(v, m);
+  // Sector h x 6 div 256 and its fraction; the rising channel gets m + f, the falling
+  // one v - f, each as its share of the span above m.
+  const __m128i h6 = _mm_mullo_epi16(h, _mm_set1_epi16(6));
+  const __m128i sector = _mm_srli_epi16(h6, 8);
+  const __m128i f = _mm_srli_epi16(_mm_mullo_epi16(span, _mm_and_si128(h6, top)), 8);
+  const __m128i falling = _mm_sub_epi16(span, f);
+  __m128i in6[6];
+  for (int k = 0; k < 6; ++k) in6[k] = _mm_cmpeq_epi16(sector, _mm_set1_epi16(int16_t(k)));
+  auto channel = [&](int full1, int full2, int rising, int fallingSector) {
+    const __m128i share = _mm_or_si128(
+        _mm_and_si128(_mm_or_si128(in6[full1], in6[full2]), span),
+        _mm_or_si128(_mm_and_si128(in6[rising], f), _mm_and_si128(in6[fallingSector], falling)));
+    return _mm_add_epi16(m, share);
+  };
+  const __m128i r2 = channel(0, 5, 4, 1), g2 = channel(1, 2, 0, 3), b2 = channel(3, 4, 2, 5);
+  const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(g2, 8), b2);
+  const __m128i alphaRed = _mm_or_si128(r2, _mm_set1_epi16(int16_t(0xFF00)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(greenBlue, alphaRed));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(greenBlue, alphaRed));
+}
+
+void AdjustHSLRow(TColor32* p, int32_t w, const THSLOffsets& offsets) {
+  int32_t x = 0;
+  for (; x + 8 <= w; x += 8) AdjustEightHSL(p + x, p + x, offsets);
+  if (x < w) {
+    // The last few pixels go through the same steps from a padded copy.
+    TColor32 rest[8] = {};
+    std::copy(p + x, p + w, rest);
+    AdjustEightHSL(rest, rest, offsets);
+    std::copy_n(rest, w - x, p + x);
+  }
+}
+#else
+// Every division and branch of the two conversions, looked up: the hue step by
+// (max - min, difference), the top value and the bottom of the way back by (max, min),
+// which give the lightness and the saturation, and the sector, its fraction and the
+// channels' roles by the adjusted hue.
+class THSLTables {
+ public:
+  THSLTables(int dH, int dS, int dL) : FStep(65536), FBack(65536) {
+    const TDivisor* divisors = HSLDivisors();
+    for (int mx = 0; mx < 256; ++mx)
+      for (int mn = 0; mn <= mx; ++mn) {
+        const int l = (mx + mn) / 2;
+        const int s = mx == mn ? 0 : int(divisors[l < 128 ? mx + mn : 510 - mx - mn].Divide(uint32_t(mx - mn) * 255));
+        const int l2 = Clamp255(l + dL), s2 = Clamp255(s + dS);
+        const int v = l2 <= 127 ? (l2 * (256 + s2)) >> 8 : l2 + s2 - (l2 * s2) / 255;
+        // v is 0 only for lightness 0, where every channel comes out 0 as well.
+        FBack[size_t(mx) * 256 + size_t(mn)] = TBack{int16_t(v), int16_t(2 * l2 - v)};
+      }
+    // The middle channel's distance from the other two is at most max - min.
+    for (int delta = 1; delta < 256; ++delta)
+      for (int diff = 0; diff <= delta; ++diff)
+        FStep[size_t(delta) * 256 + size_t(diff)] = uint8_t(divisors[6 * delta].Divide(uint32_t(diff) * 255));
+    static const uint8_t kRoles[6][3] = {{0, 2, 1}, {3, 0, 1}, {1, 0, 2}, {1, 3, 0}, {2, 1, 0}, {0, 1, 3}};
+    for (int h = 0; h < 256; ++h) {
+      const int h6 = 6 * ((h + dH) & 0xFF);
+      const uint8_t* roles = kRoles[h6 >> 8];
+      FSectors[h] = THueSector{uint8_t(h6 & 0xFF), roles[0], roles[1], roles[2]};
+    }
+  }
+
+  void AdjustRow(TColor32* p, int32_t w) const {
+    for (int32_t x = 0; x < w; ++x) {
+      const int r = RedComponent(p[x]), g = GreenComponent(p[x]), b = BlueComponent(p[x]);
+      const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+      const bool redTop = r == mx, greenTop = !redTop && g == mx;
+      const int base = redTop ? 0 : greenTop ? 85 : 170;
+      const int diff = redTop ? g - b : greenTop ? b - r : r - g;
+      const int q = FStep[size_t(mx - mn) * 256 + size_t(diff < 0 ? -diff : diff)];
+      int hue = base + (diff < 0 ? -q : q);
+      hue = hue < 0 ? hue + 510 : hue;
+      const TBack vm = FBack[size_t(mx) * 256 + size_t(mn)];
+      const THueSector sector = FSectors[uint8_t(hue)];
+      const int f = ((vm.V - vm.M) * sector.Fraction) >> 8;
+      const int values[4] = {vm.V, vm.M, vm.M + f, vm.V - f};
+      p[x] = 0xFF000000u | (TColor32(uint8_t(values[sector.Red])) << 16) |
+             (TColor32(uint8_t(values[sector.Green])) << 8) | TColor32(uint8_t(values[sector.Blue]));
+    }
+  }
+
+ private:
+  struct TBack {
+    int16_t V, M;
+  };
+  struct THueSector {
+    uint8_t Fraction, Red, Green, Blue;  // roles: 0 top, 1 bottom, 2 rising, 3 falling
+  };
+  std::vector<uint8_t> FStep;
+  std::vector<TBack> FBack;  // by (max, min): lightness and saturation follow from them
+  THueSector FSectors[256];
+};
+#endif
+
 }  // namespace
 
 void AdjustRGB(TBitmap32& bitmap, int dR, int dG, int dB) {
@@ -145,62 +315,18 @@ TColor32 HSLToColor32(int h, int s, int l) {
 
 void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
   if (bitmap.Empty()) return;
-  // Every division and branch of the two conversions, looked up: the hue step by
-  // (max - min, difference), the top value and the bottom of the way back by (max, min),
-  // which give the lightness and the saturation, and the sector, its fraction and the
-  // channels' roles by the adjusted hue.
-  struct TBack {
-    int16_t V, M;
-  };
-  struct THueSector {
-    uint8_t Fraction, Red, Green, Blue;  // roles: 0 top, 1 bottom, 2 rising, 3 falling
-  };
-  std::vector<uint8_t> step(65536);
-  std::vector<TBack> back(65536);  // by (max, min): lightness and saturation follow from them
-  THueSector sectors[256];
-  const TDivisor* divisors = HSLDivisors();
-  for (int mx = 0; mx < 256; ++mx)
-    for (int mn = 0; mn <= mx; ++mn) {
-      const int l = (mx + mn) / 2;
-      const int s = mx == mn ? 0 : int(divisors[l < 128 ? mx + mn : 510 - mx - mn].Divide(uint32_t(mx - mn) * 255));
-      const int l2 = Clamp255(l + dL), s2 = Clamp255(s + dS);
-      const int v = l2 <= 127 ? (l2 * (256 + s2)) >> 8 : l2 + s2 - (l2 * s2) / 255;
-      // v is 0 only for lightness 0, where every channel comes out 0 as well.
-      back[size_t(mx) * 256 + size_t(mn)] = TBack{int16_t(v), int16_t(2 * l2 - v)};
-    }
-  // The middle channel's distance from the other two is at most max - min.
-  for (int delta = 1; delta < 256; ++delta)
-    for (int diff = 0; diff <= delta; ++diff)
-      step[size_t(delta) * 256 + size_t(diff)] = uint8_t(divisors[6 * delta].Divide(uint32_t(diff) * 255));
-  static const uint8_t kRoles[6][3] = {{0, 2, 1}, {3, 0, 1}, {1, 0, 2}, {1, 3, 0}, {2, 1, 0}, {0, 1, 3}};
-  for (int h = 0; h < 256; ++h) {
-    const int h6 = 6 * ((h + dH) & 0xFF);
-    const uint8_t* roles = kRoles[h6 >> 8];
-    sectors[h] = THueSector{uint8_t(h6 & 0xFF), roles[0], roles[1], roles[2]};
-  }
   const int32_t w = bitmap.Width();
+#if defined(__SSE2__)
+  const THSLOffsets offsets(dH, dS, dL);
   RunInStripes(bitmap.Height(), int64_t(w) * 8, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) {
-      TColor32* p = bitmap.ScanLine(y);
-      for (int32_t x = 0; x < w; ++x) {
-        const int r = RedComponent(p[x]), g = GreenComponent(p[x]), b = BlueComponent(p[x]);
-        const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-        // Selects rather than branches: which channel is largest varies from pixel to pixel.
-        const bool redTop = r == mx, greenTop = !redTop && g == mx;
-        const int base = redTop ? 0 : greenTop ? 85 : 170;
-        const int diff = redTop ? g - b : greenTop ? b - r : r - g;
-        const int q = step[size_t(mx - mn) * 256 + size_t(diff < 0 ? -diff : diff)];
-        int hue = base + (diff < 0 ? -q : q);
-        hue = hue < 0 ? hue + 510 : hue;
-        const TBack vm = back[size_t(mx) * 256 + size_t(mn)];
-        const THueSector sector = sectors[uint8_t(hue)];
-        const int f = ((vm.V - vm.M) * sector.Fraction) >> 8;
-        const int values[4] = {vm.V, vm.M, vm.M + f, vm.V - f};
-        p[x] = 0xFF000000u | (TColor32(uint8_t(values[sector.Red])) << 16) |
-               (TColor32(uint8_t(values[sector.Green])) << 8) | TColor32(uint8_t(values[sector.Blue]));
-      }
-    }
+    for (int32_t y = y0; y < y1; ++y) AdjustHSLRow(bitmap.ScanLine(y), w, offsets);
   });
+#else
+  const THSLTables tables(dH, dS, dL);
+  RunInStripes(bitmap.Height(), int64_t(w) * 8, [&](int32_t y0, int32_t y1) {
+    for (int32_t y = y0; y < y1; ++y) tables.AdjustRow(bitmap.ScanLine(y), w);
+  });
+#endif
   bitmap.Changed();
 }
 
