@@ -1,12 +1,18 @@
 #include "uPixelEffects.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
-#include <thread>
+#include <new>
 #include <numbers>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,6 +30,16 @@ size_t PixelCount(const TBitmap32& bitmap) {
   return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
 }
 
+// ---- Twist and FishEye: every pixel is sampled from a point of the unchanged picture.
+
+// The unchanged picture the warps sample while they rewrite the bitmap, with dividers
+// for wrapping far points onto it.
+struct TWarpSource {
+  const TColor32* Bits;
+  int32_t W, H;
+  TDivisor DivW, DivH;
+};
+
 // Source points can lie far outside the picture: they are truncated in 64 bits so far
 // points still wrap correctly, and held at a bound beyond that range (not-a-number at 0).
 double HoldPoint(double v) {
@@ -32,13 +48,19 @@ double HoldPoint(double v) {
   return std::clamp(v, -kLimit, kLimit);
 }
 
+// i mod size for i >= 0; a multiply instead of a divide while i fits 31 bits.
+int64_t Remainder(int64_t i, int32_t size, const TDivisor& divisor) {
+  if (i < (int64_t(1) << 31)) return i - int64_t(divisor.Divide(uint32_t(i))) * size;
+  return i % size;
+}
+
 // Brings an index into 0..size-1 the way the sampler wraps it (negative indexes fold
 // from the far edge), and gives its neighbour index.
-void WrapIndex(int64_t& i, int32_t size, int32_t& index, int32_t& next) {
+void WrapIndex(int64_t i, int32_t size, const TDivisor& divisor, int32_t& index, int32_t& next) {
   if (i < 0)
-    i = size - ((-i) % size) - 1;
+    i = size - Remainder(-i, size, divisor) - 1;
   else if (i > size - 1)
-    i = i % size;
+    i = Remainder(i, size, divisor);
   index = int32_t(i);
   next = index + 1 < size ? index + 1 : size - index - 1;
 }
@@ -63,7 +85,7 @@ struct TSamplePoint {
   double W00, W10, W01, W11;
 };
 
-TSamplePoint LocateSample(const TBitmap32& src, double sx, double sy) {
+TSamplePoint LocateSample(const TWarpSource& src, double sx, double sy) {
   sx = HoldPoint(sx);
   sy = HoldPoint(sy);
   int64_t ix = int64_t(sx), iy = int64_t(sy);
@@ -71,8 +93,8 @@ TSamplePoint LocateSample(const TBitmap32& src, double sx, double sy) {
   AxisWeights(sx, ix, wx0, wx1);
   AxisWeights(sy, iy, wy0, wy1);
   TSamplePoint point;
-  WrapIndex(ix, src.Width(), point.X0, point.X1);
-  WrapIndex(iy, src.Height(), point.Y0, point.Y1);
+  WrapIndex(ix, src.W, src.DivW, point.X0, point.X1);
+  WrapIndex(iy, src.H, src.DivH, point.Y0, point.Y1);
   point.W00 = wx0 * wy0;
   point.W10 = wx1 * wy0;
   point.W01 = wx0 * wy1;
@@ -80,10 +102,12 @@ TSamplePoint LocateSample(const TBitmap32& src, double sx, double sy) {
   return point;
 }
 
+TColor32 SourcePixel(const TWarpSource& src, int32_t x, int32_t y) { return src.Bits[size_t(y) * size_t(src.W) + size_t(x)]; }
+
 // The sample itself; the result is opaque.
-TColor32 SampleBilinear(const TBitmap32& src, const TSamplePoint& point) {
-  const TColor32 c00 = src.Pixel(point.X0, point.Y0), c10 = src.Pixel(point.X1, point.Y0);
-  const TColor32 c01 = src.Pixel(point.X0, point.Y1), c11 = src.Pixel(point.X1, point.Y1);
+TColor32 SampleBilinear(const TWarpSource& src, const TSamplePoint& point) {
+  const TColor32 c00 = SourcePixel(src, point.X0, point.Y0), c10 = SourcePixel(src, point.X1, point.Y0);
+  const TColor32 c01 = SourcePixel(src, point.X0, point.Y1), c11 = SourcePixel(src, point.X1, point.Y1);
   auto channel = [&](int shift) {
     const double v = double((c00 >> shift) & 0xFF) * point.W00 + double((c10 >> shift) & 0xFF) * point.W10 +
                      double((c01 >> shift) & 0xFF) * point.W01 + double((c11 >> shift) & 0xFF) * point.W11;
@@ -100,42 +124,300 @@ void Prefetch(const TColor32* p) {
 #endif
 }
 
-// Samples every pixel from a source point found from its offset (dx, dy) and distance r
-// to the centre (cx, cy), into a copy that then replaces the picture; the centre itself
-// (r = 0) samples the centre.
-template <typename MapOffset>
-void RemapAroundCentre(TBitmap32& bitmap, float cx, float cy, MapOffset mapOffset) {
+// The source point of the pixel at offset (dx, dy) and distance r > 0 from the centre,
+// step by step as the effects have always computed it. The faster forms further down
+// must give the same pixels; where they cannot be sure of that, they ask these.
+void TwistPoint(double dx, double dy, double r, float cx, float cy, int amount, double& sx, double& sy) {
+  double a;
+  if (dx != 0) {
+    a = std::atan(dy / dx);
+    if (dx < 0) a = double(a + std::numbers::pi_v<Extended>);
+  } else {
+    a = dy > 0 ? kHalfPi : -kHalfPi;
+  }
+  const double b = a - r / amount + kHalfPi;
+  sx = cx + r * std::cos(b);
+  sy = cy + r * std::sin(b);
+}
+
+constexpr Extended kFloatMax = std::numeric_limits<float>::max();
+
+void FishEyePoint(double dx, double dy, double r, float cx, float cy, float k, double& sx, double& sy) {
+  // o is -r / k, kept in extended precision as the effect always computed it; the
+  // point lands on the far side of the centre at distance k^2 / (2r), which for small r
+  // lies far outside the picture (the sampler wraps it).
+  Extended o = (1 - Extended(r) / k) - 1;
+  if (o == 0) o = 1;
+  const float u = float(std::clamp((1 / o) * (Extended(k) / 2), -kFloatMax, kFloatMax));
+  sx = cx + dx * u / r;
+  sy = cy + dy * u / r;
+}
+
+// One warp: its source, centre and parameters, and the bounds its fast forms keep to.
+struct TWarp {
+  TWarpSource Src{nullptr, 0, 0, TDivisor(), TDivisor()};
+  float Cx = 0, Cy = 0;
+  bool IsTwist = false;
+  int Amount = 0;            // Twist
+  double InvAmount = 0;      // Twist: 1 / amount
+  double PointSlack = 0;     // Twist: how far a fast point may lie from the stepwise one
+  double TieSlack = 0;       // Twist: how far a channel's weighted sum may then lie from its own
+  double AxisCos = 0, AxisSin = 0;  // Twist: cos and sin of the rounded pi/2
+  float K = 1;               // FishEye: the lens size k
+  double NegHalfKK = 0;      // FishEye: -k^2 / 2, exact in a double
+  double NearLimit = 0;      // FishEye: nearer the centre than this, the stepwise form decides
+};
+
+// A pixel by the stepwise form.
+TColor32 StepwisePixel(const TWarp& warp, int32_t x, int32_t y) {
+  const double dx = x - double(warp.Cx), dy = y - double(warp.Cy);
+  const double r = std::sqrt(dx * dx + dy * dy);
+  double sx = warp.Cx, sy = warp.Cy;
+  if (r != 0) {
+    if (warp.IsTwist)
+      TwistPoint(dx, dy, r, warp.Cx, warp.Cy, warp.Amount, sx, sy);
+    else
+      FishEyePoint(dx, dy, r, warp.Cx, warp.Cy, warp.K, sx, sy);
+  }
+  return SampleBilinear(warp.Src, LocateSample(warp.Src, sx, sy));
+}
+
+// The pixels of a warp are done a row of a square tile at a time: all points of the row
+// first, each one's rows asked of the memory at once, then the samples, so far-flung
+// points need not wait for each other's reads.
+constexpr int32_t kTile = 64;
+
+#if defined(__SSE2__)
+
+// Coefficients (-1)^i / (2i)! (Cos) and (-1)^i / (2i + 1)! (Sin) for i = 1 .. 8.
+constexpr int kTaylorTerms = 8;
+struct TTaylor {
+  double Sin[kTaylorTerms], Cos[kTaylorTerms];
+};
+constexpr TTaylor MakeTaylor() {
+  TTaylor taylor{};
+  double factorial = 1;  // up to 17!, exact in a double
+  for (int i = 1; i <= kTaylorTerms; ++i) {
+    factorial *= 2 * i;
+    taylor.Cos[i - 1] = (i % 2 ? -1 : 1) / factorial;
+    factorial *= 2 * i + 1;
+    taylor.Sin[i - 1] = (i % 2 ? -1 : 1) / factorial;
+  }
+  return taylor;
+}
+constexpr TTaylor kTaylor = MakeTaylor();
+
+// sin and cos of two angles at once, to within a few units in the last place for angles
+// of up to 50,000 or so. The quarter turns come off in three steps: pi/2 is split into
+// parts of 37, 37 and 53 bits, so the first two products with the turn count are exact.
+void SinCos(__m128d phi, __m128d& sinPhi, __m128d& cosPhi) {
+  constexpr double kQuarter1 = 0x1.921fb54440000p+0, kQuarter2 = 0x1.68c234c4c0000p-39,
+                   kQuarter3 = 0x1.98a2e03707345p-77;
+  const __m128i turns = _mm_cvtpd_epi32(_mm_mul_pd(phi, _mm_set1_pd(2 / std::numbers::pi)));
+  const __m128d n = _mm_cvtepi32_pd(turns);
+  __m128d t = _mm_sub_pd(phi, _mm_mul_pd(n, _mm_set1_pd(kQuarter1)));
+  t = _mm_sub_pd(t, _mm_mul_pd(n, _mm_set1_pd(kQuarter2)));
+  t = _mm_sub_pd(t, _mm_mul_pd(n, _mm_set1_pd(kQuarter3)));
+  // Taylor series on |t| <= pi/4 (a little more where the turn count rounded up): the
+  // first terms left out are below 1e-18.
+  const __m128d z = _mm_mul_pd(t, t);
+  __m128d sinTerms = _mm_set1_pd(kTaylor.Sin[kTaylorTerms - 1]), cosTerms = _mm_set1_pd(kTaylor.Cos[kTaylorTerms - 1]);
+  for (int i = kTaylorTerms - 2; i >= 0; --i) {
+    sinTerms = _mm_add_pd(_mm_mul_pd(sinTerms, z), _mm_set1_pd(kTaylor.Sin[i]));
+    if (i >= 1) cosTerms = _mm_add_pd(_mm_mul_pd(cosTerms, z), _mm_set1_pd(kTaylor.Cos[i]));
+  }
+  const __m128d s = _mm_add_pd(t, _mm_mul_pd(_mm_mul_pd(t, z), sinTerms));
+  const __m128d c = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1), _mm_mul_pd(_mm_set1_pd(0.5), z)),
+                               _mm_mul_pd(_mm_mul_pd(z, z), cosTerms));
+  // Quarter turn q = n mod 4: sin is s, c, -s, -c and cos is c, -s, -c, s.
+  const __m128i q = _mm_shuffle_epi32(turns, _MM_SHUFFLE(1, 1, 0, 0));
+  const __m128d swap = _mm_castsi128_pd(_mm_cmpeq_epi32(_mm_and_si128(q, _mm_set1_epi32(1)), _mm_set1_epi32(1)));
+  const __m128d sinSign = _mm_castsi128_pd(_mm_slli_epi64(_mm_and_si128(q, _mm_set1_epi32(2)), 62));
+  const __m128d cosSign =
+      _mm_castsi128_pd(_mm_slli_epi64(_mm_and_si128(_mm_add_epi32(q, _mm_set1_epi32(1)), _mm_set1_epi32(2)), 62));
+  sinPhi = _mm_xor_pd(_mm_or_pd(_mm_and_pd(swap, c), _mm_andnot_pd(swap, s)), sinSign);
+  cosPhi = _mm_xor_pd(_mm_or_pd(_mm_and_pd(swap, s), _mm_andnot_pd(swap, c)), cosSign);
+}
+
+// The colour channels of a pixel as 32-bit integers: blue, green, red, alpha.
+__m128i Channels(TColor32 c) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c)), zero), zero);
+}
+
+// The weighted sums of the sampler for blue and green (low) and red and alpha (high),
+// added in the same order as the stepwise sampler adds them.
+void SampleSums(const TWarpSource& src, const TSamplePoint& point, __m128d& low, __m128d& high) {
+  const TColor32* row0 = src.Bits + size_t(point.Y0) * size_t(src.W);
+  const TColor32* row1 = src.Bits + size_t(point.Y1) * size_t(src.W);
+  const __m128i c00 = Channels(row0[point.X0]), c10 = Channels(row0[point.X1]);
+  const __m128i c01 = Channels(row1[point.X0]), c11 = Channels(row1[point.X1]);
+  const __m128d w00 = _mm_set1_pd(point.W00), w10 = _mm_set1_pd(point.W10);
+  const __m128d w01 = _mm_set1_pd(point.W01), w11 = _mm_set1_pd(point.W11);
+  auto lowOf = [](__m128i c) { return _mm_cvtepi32_pd(c); };
+  auto highOf = [](__m128i c) { return _mm_cvtepi32_pd(_mm_shuffle_epi32(c, _MM_SHUFFLE(3, 2, 3, 2))); };
+  low = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(lowOf(c00), w00), _mm_mul_pd(lowOf(c10), w10)),
+                              _mm_mul_pd(lowOf(c01), w01)),
+                   _mm_mul_pd(lowOf(c11), w11));
+  high = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(highOf(c00), w00), _mm_mul_pd(highOf(c10), w10)),
+                               _mm_mul_pd(highOf(c01), w01)),
+                    _mm_mul_pd(highOf(c11), w11));
+}
+
+// The sums rounded (halves to even, the processor's default) into an opaque pixel.
+TColor32 PackSums(__m128d low, __m128d high) {
+  const __m128i channels = _mm_unpacklo_epi64(_mm_cvtpd_epi32(low), _mm_cvtpd_epi32(high));
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(channels, channels), _mm_setzero_si128());
+  return TColor32(_mm_cvtsi128_si32(bytes)) | 0xFF000000u;
+}
+
+// Whether a colour sum lies within slack of a rounding boundary (a half).
+bool NearHalf(__m128d low, __m128d high, double slack) {
+  const __m128d limit = _mm_set1_pd(0.5 - slack);
+  const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  auto far = [&](__m128d v) {
+    const __m128d off = _mm_and_pd(_mm_sub_pd(v, _mm_cvtepi32_pd(_mm_cvtpd_epi32(v))), absMask);
+    return _mm_movemask_pd(_mm_cmpge_pd(off, limit));
+  };
+  return (far(low) & 3) || (far(high) & 1);  // the alpha sum is not used
+}
+
+// Whether v lies within slack of a whole number (|v| < 2^62).
+bool NearWhole(double v, double slack) {
+  const double f = std::fabs(v - double(int64_t(v)));
+  return f < slack || f > 1 - slack;
+}
+
+// Twist turns each offset by phi = pi/2 - r / amount (in the effect's rounded pi/2): the
+// stepwise form's cos(atan(dy/dx) + phi) times r, in one sin and cos and no atan. On the
+// centre column the stepwise form takes the rounded pi/2 as the offset's own angle, so
+// there the offset turned is r (cos, sin) of that angle.
+void TwistPoints(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d& sx, __m128d& sy) {
+  const __m128d onAxis = _mm_cmpeq_pd(dx, _mm_setzero_pd());
+  const __m128d down = _mm_cmpgt_pd(dy, _mm_setzero_pd());
+  const __m128d axisX = _mm_mul_pd(r, _mm_set1_pd(warp.AxisCos));
+  const __m128d axisY = _mm_mul_pd(r, _mm_or_pd(_mm_and_pd(down, _mm_set1_pd(warp.AxisSin)),
+                                                _mm_andnot_pd(down, _mm_set1_pd(-warp.AxisSin))));
+  dx = _mm_or_pd(_mm_and_pd(onAxis, axisX), _mm_andnot_pd(onAxis, dx));
+  dy = _mm_or_pd(_mm_and_pd(onAxis, axisY), _mm_andnot_pd(onAxis, dy));
+  const __m128d phi = _mm_sub_pd(_mm_set1_pd(kHalfPi), _mm_mul_pd(r, _mm_set1_pd(warp.InvAmount)));
+  __m128d s, c;
+  SinCos(phi, s, c);
+  sx = _mm_add_pd(_mm_set1_pd(warp.Cx), _mm_sub_pd(_mm_mul_pd(dx, c), _mm_mul_pd(dy, s)));
+  sy = _mm_add_pd(_mm_set1_pd(warp.Cy), _mm_add_pd(_mm_mul_pd(dx, s), _mm_mul_pd(dy, c)));
+}
+
+// FishEye's u = -k^2 / (2r) in doubles instead of extended precision, exact once rounded
+// to a float unless the two forms' small differences straddle a float boundary: the
+// mask says which of the two points are sure, the others take the stepwise form.
+int FishEyePoints(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d& sx, __m128d& sy) {
+  const __m128d u = _mm_div_pd(_mm_set1_pd(warp.NegHalfKK), r);
+  // Away from the centre the forms differ by less than 2^-52 of u; 2^-48 is the margin.
+  const __m128d below = _mm_mul_pd(u, _mm_set1_pd(1 - 0x1p-48)), above = _mm_mul_pd(u, _mm_set1_pd(1 + 0x1p-48));
+  const __m128 uf = _mm_cvtpd_ps(u);
+  const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(uf), _mm_castps_si128(_mm_cvtpd_ps(below))),
+                                     _mm_cmpeq_epi32(_mm_castps_si128(uf), _mm_castps_si128(_mm_cvtpd_ps(above))));
+  const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const int inRange = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(r, _mm_set1_pd(warp.NearLimit)),
+                                                 _mm_cmplt_pd(_mm_and_pd(u, absMask), _mm_set1_pd(1e37))));
+  const __m128d ud = _mm_cvtps_pd(uf);
+  sx = _mm_add_pd(_mm_set1_pd(warp.Cx), _mm_div_pd(_mm_mul_pd(dx, ud), r));
+  sy = _mm_add_pd(_mm_set1_pd(warp.Cy), _mm_div_pd(_mm_mul_pd(dy, ud), r));
+  return inRange & _mm_movemask_ps(_mm_castsi128_ps(same)) & 3;
+}
+
+// Pixels x0 .. x1-1 of row y (at most kTile) into out.
+void WarpSpan(const TWarp& warp, TColor32* out, int32_t y, int32_t x0, int32_t x1) {
+  const int32_t n = x1 - x0;
+  alignas(16) double sx[kTile + 1], sy[kTile + 1];
+  bool sure[kTile + 1];
+  TSamplePoint points[kTile];
+  const __m128d dy = _mm_set1_pd(y - double(warp.Cy));
+  __m128d dx = _mm_setr_pd(x0 - double(warp.Cx), x0 + 1 - double(warp.Cx));
+  for (int32_t i = 0; i < n; i += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2))) {
+    const __m128d r = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+    __m128d px, py;
+    int mask = 3;
+    if (warp.IsTwist)
+      TwistPoints(warp, dx, dy, r, px, py);
+    else
+      mask = FishEyePoints(warp, dx, dy, r, px, py);
+    _mm_store_pd(sx + i, px);
+    _mm_store_pd(sy + i, py);
+    sure[i] = mask & 1;
+    sure[i + 1] = mask & 2;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    // A fast Twist point that might truncate otherwise than the stepwise one is not sure.
+    if (warp.IsTwist && (NearWhole(sx[i], warp.PointSlack) || NearWhole(sy[i], warp.PointSlack))) sure[i] = false;
+    if (!sure[i]) continue;
+    const TSamplePoint& point = points[i] = LocateSample(warp.Src, sx[i], sy[i]);
+    Prefetch(warp.Src.Bits + size_t(point.Y0) * size_t(warp.Src.W) + size_t(point.X0));
+    Prefetch(warp.Src.Bits + size_t(point.Y1) * size_t(warp.Src.W) + size_t(point.X0));
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    if (sure[i]) {
+      __m128d low, high;
+      SampleSums(warp.Src, points[i], low, high);
+      if (!warp.IsTwist || !NearHalf(low, high, warp.TieSlack)) {
+        out[i] = PackSums(low, high);
+        continue;
+      }
+    }
+    out[i] = StepwisePixel(warp, x0 + i, y);
+  }
+}
+
+#else
+
+void WarpSpan(const TWarp& warp, TColor32* out, int32_t y, int32_t x0, int32_t x1) {
+  for (int32_t x = x0; x < x1; ++x) out[x - x0] = StepwisePixel(warp, x, y);
+}
+
+#endif
+
+// A private copy of a picture's pixels, made on the processor's cores. Large copies sit
+// on 2 MB pages where the system offers them: the warps' scattered reads then miss the
+// address cache far less often, and the memory comes in a few large steps instead of
+// thousands of small ones. The memory is not cleared first, as the copy fills all of it.
+class TPixelCopy {
+ public:
+  explicit TPixelCopy(const TBitmap32& bitmap) {
+    constexpr size_t kPage = size_t(2) << 20;
+    const size_t count = PixelCount(bitmap), bytes = (count * sizeof(TColor32) + kPage - 1) / kPage * kPage;
+    FBits = static_cast<TColor32*>(std::aligned_alloc(kPage, bytes));
+    if (!FBits) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(FBits, bytes, MADV_HUGEPAGE);  // only a hint: small pages work as well
+#endif
+    const TColor32* from = bitmap.Bits();
+    RunOnPixels(bitmap.Width(), bitmap.Height(), 1,
+                [&](size_t begin, size_t end) { std::copy(from + begin, from + end, FBits + begin); });
+  }
+  ~TPixelCopy() { std::free(FBits); }
+  TPixelCopy(const TPixelCopy&) = delete;
+  TPixelCopy& operator=(const TPixelCopy&) = delete;
+  const TColor32* Bits() const { return FBits; }
+
+ private:
+  TColor32* FBits;
+};
+
+// Rewrites every pixel of the bitmap from its source point in a copy of the picture.
+void RunWarp(TBitmap32& bitmap, TWarp& warp) {
   const int32_t w = bitmap.Width(), h = bitmap.Height();
-  std::vector<TColor32> result(PixelCount(bitmap));
-  // Pixels read only the unchanged picture, so bands of rows can be mapped on several
-  // threads. Each band goes in square tiles: the source points of a tile lie close
-  // together, so the pixels they read stay in the cache.
-  constexpr int32_t kTile = 64;
+  const TPixelCopy source(bitmap);
+  warp.Src = TWarpSource{source.Bits(), w, h, TDivisor(uint32_t(w)), TDivisor(uint32_t(h))};
+  // Pixels read only the copy, so bands of rows can be done on several threads. Each
+  // band goes in square tiles: the source points of a tile lie close together, so the
+  // pixels they read stay in the cache.
   RunInStripes((h + kTile - 1) / kTile, int64_t(w) * kTile * 200, [&](int32_t b0, int32_t b1) {
     for (int32_t band = b0; band < b1; ++band) {
       const int32_t y0 = band * kTile, y1 = std::min(h, y0 + kTile);
-      for (int32_t x0 = 0; x0 < w; x0 += kTile) {
-        const int32_t x1 = std::min(w, x0 + kTile);
-        for (int32_t y = y0; y < y1; ++y) {
-          // The points of a tile's row first, each one's rows asked of the memory at once,
-          // then the samples: far-flung points need not wait for each other's reads.
-          TSamplePoint points[kTile];
-          for (int32_t x = x0; x < x1; ++x) {
-            const double dx = x - double(cx), dy = y - double(cy);
-            const double r = std::sqrt(dx * dx + dy * dy);
-            double sx = cx, sy = cy;
-            if (r != 0) mapOffset(dx, dy, r, sx, sy);
-            const TSamplePoint& point = points[x - x0] = LocateSample(bitmap, sx, sy);
-            Prefetch(bitmap.ScanLine(point.Y0) + point.X0);
-            Prefetch(bitmap.ScanLine(point.Y1) + point.X0);
-          }
-          for (int32_t x = x0; x < x1; ++x)
-            result[size_t(y) * size_t(w) + size_t(x)] = SampleBilinear(bitmap, points[x - x0]);
-        }
-      }
+      for (int32_t x0 = 0; x0 < w; x0 += kTile)
+        for (int32_t y = y0; y < y1; ++y) WarpSpan(warp, bitmap.ScanLine(y) + x0, y, x0, std::min(w, x0 + kTile));
     }
   });
-  std::copy(result.begin(), result.end(), bitmap.Bits());
   bitmap.Changed();
 }
 
@@ -356,39 +638,40 @@ void Solarize(TBitmap32& bitmap, int threshold) {
 
 void Twist(TBitmap32& bitmap, int amount) {
   if (bitmap.Empty() || amount == 0) return;
-  const float cx = float(bitmap.Width() - 1) / 2;
-  const float cy = float(bitmap.Height() - 1) / 2;
-  RemapAroundCentre(bitmap, cx, cy, [&](double dx, double dy, double r, double& sx, double& sy) {
-    double a;
-    if (dx != 0) {
-      a = std::atan(dy / dx);
-      if (dx < 0) a = double(a + std::numbers::pi_v<Extended>);
-    } else {
-      a = dy > 0 ? kHalfPi : -kHalfPi;
-    }
-    const double b = a - r / amount + kHalfPi;
-    sx = cx + r * std::cos(b);
-    sy = cy + r * std::sin(b);
-  });
+  TWarp warp;
+  warp.IsTwist = true;
+  warp.Cx = float(bitmap.Width() - 1) / 2;
+  warp.Cy = float(bitmap.Height() - 1) / 2;
+  warp.Amount = amount;
+  warp.InvAmount = 1.0 / amount;
+  warp.AxisCos = std::cos(kHalfPi);
+  warp.AxisSin = std::sin(kHalfPi);
+  // How far the fast point can stray from the stepwise one. Both are within a few units
+  // in the last place of the angle (up to r / amount radians and a few more) and of the
+  // coordinates, times the distance r; the bound is eight times the sum of those.
+  const double reach = std::sqrt(double(warp.Cx) * warp.Cx + double(warp.Cy) * warp.Cy) + 1;
+  const double angle = 8 + reach / std::fabs(double(amount));
+  warp.PointSlack = 0x1p-52 * 64 * (reach * angle + 2 * reach + warp.Cx + warp.Cy + 1);
+  // Such a shift moves each weight by as much and a channel's sum of four weighted
+  // samples (each at most 255) by at most 2040 times it, plus the sums' own rounding.
+  warp.TieSlack = 2048 * warp.PointSlack + 0x1p-40;
+  RunWarp(bitmap, warp);
 }
 
 void FishEye(TBitmap32& bitmap, Extended amount) {
   if (bitmap.Empty() || amount / 10 == 0) return;
-  const float cx = float(bitmap.Width()) / 2;
-  const float cy = float(bitmap.Height()) / 2;
-  constexpr Extended kFloatMax = std::numeric_limits<float>::max();
+  TWarp warp;
+  warp.IsTwist = false;
+  warp.Cx = float(bitmap.Width()) / 2;
+  warp.Cy = float(bitmap.Height()) / 2;
   float k = float(std::clamp(amount / 10 * bitmap.Width(), -kFloatMax, kFloatMax));
   if (k == 0) k = 1;
-  RemapAroundCentre(bitmap, cx, cy, [&](double dx, double dy, double r, double& sx, double& sy) {
-    // o is -r / k, kept in extended precision as the effect always computed it; the
-    // point lands on the far side of the centre at distance k^2 / (2r), which for small r
-    // lies far outside the picture (the sampler wraps it).
-    Extended o = (1 - Extended(r) / k) - 1;
-    if (o == 0) o = 1;
-    const float u = float(std::clamp((1 / o) * (Extended(k) / 2), -kFloatMax, kFloatMax));
-    sx = cx + dx * u / r;
-    sy = cy + dy * u / r;
-  });
+  warp.K = k;
+  warp.NegHalfKK = -0.5 * double(k) * double(k);
+  // Nearer the centre than |k| / 1024 the cancellation in (1 - r/k) - 1 costs the
+  // extended form too many bits for the double form to stand in for it.
+  warp.NearLimit = std::fabs(double(k)) / 1024;
+  RunWarp(bitmap, warp);
 }
 
 }  // namespace zant

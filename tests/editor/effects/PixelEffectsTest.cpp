@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -151,6 +154,160 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolarizeCases, ::testing::Values(
     SolarizeCase{100, Color32(100, 101, 101), Color32(100, 101, 101)},
     SolarizeCase{100, Color32(101, 101, 101), Color32(154, 154, 154)},
     SolarizeCase{84, Color32(255, 0, 0), Color32(0, 255, 255)}));
+
+// ---- Twist and FishEye against the effects written out step by step: the point from
+// atan, cos and sin (Twist) or the extended-precision inversion (FishEye), then the
+// bilinear sampler with its wrapping, each pixel on its own. The effects must give
+// exactly these pixels.
+
+double HeldPoint(double v) {
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, -4.0e18, 4.0e18);
+}
+
+void WrappedIndex(int64_t i, int32_t size, int32_t& index, int32_t& next) {
+  if (i < 0) i = size - ((-i) % size) - 1;
+  else if (i > size - 1) i = i % size;
+  index = int32_t(i);
+  next = index + 1 < size ? index + 1 : size - index - 1;
+}
+
+TColor32 WrittenSample(const TBitmap32& src, double sx, double sy) {
+  sx = HeldPoint(sx);
+  sy = HeldPoint(sy);
+  const int64_t ix = int64_t(sx), iy = int64_t(sy);
+  double wx0, wx1, wy0, wy1;
+  if (sx >= 0) {
+    wx1 = sx - double(ix);
+    wx0 = 1 - wx1;
+  } else {
+    wx0 = double(ix) - sx;
+    wx1 = 1 - wx0;
+  }
+  if (sy >= 0) {
+    wy1 = sy - double(iy);
+    wy0 = 1 - wy1;
+  } else {
+    wy0 = double(iy) - sy;
+    wy1 = 1 - wy0;
+  }
+  int32_t x0, x1, y0, y1;
+  WrappedIndex(ix, src.Width(), x0, x1);
+  WrappedIndex(iy, src.Height(), y0, y1);
+  const double w00 = wx0 * wy0, w10 = wx1 * wy0, w01 = wx0 * wy1, w11 = wx1 * wy1;
+  TColor32 result = 0xFF000000u;
+  for (int shift : {16, 8, 0}) {
+    auto c = [&](int32_t x, int32_t y) { return double((src.Pixel(x, y) >> shift) & 0xFF); };
+    const double v = c(x0, y0) * w00 + c(x1, y0) * w10 + c(x0, y1) * w01 + c(x1, y1) * w11;
+    result |= TColor32(std::clamp<int64_t>(Round(v), 0, 255)) << shift;
+  }
+  return result;
+}
+
+TBitmap32 WrittenTwist(const TBitmap32& src, int amount) {
+  const double quarter = 1.5707964;
+  const float cx = float(src.Width() - 1) / 2, cy = float(src.Height() - 1) / 2;
+  TBitmap32 out(src.Width(), src.Height());
+  for (int32_t y = 0; y < src.Height(); ++y)
+    for (int32_t x = 0; x < src.Width(); ++x) {
+      const double dx = x - double(cx), dy = y - double(cy);
+      const double r = std::sqrt(dx * dx + dy * dy);
+      double sx = cx, sy = cy;
+      if (r != 0) {
+        double a;
+        if (dx != 0) {
+          a = std::atan(dy / dx);
+          if (dx < 0) a = double(a + std::numbers::pi_v<Extended>);
+        } else {
+          a = dy > 0 ? quarter : -quarter;
+        }
+        const double b = a - r / amount + quarter;
+        sx = cx + r * std::cos(b);
+        sy = cy + r * std::sin(b);
+      }
+      out.SetPixel(x, y, WrittenSample(src, sx, sy));
+    }
+  return out;
+}
+
+TBitmap32 WrittenFishEye(const TBitmap32& src, Extended amount) {
+  constexpr Extended kFloatMax = std::numeric_limits<float>::max();
+  const float cx = float(src.Width()) / 2, cy = float(src.Height()) / 2;
+  float k = float(std::clamp(amount / 10 * src.Width(), -kFloatMax, kFloatMax));
+  if (k == 0) k = 1;
+  TBitmap32 out(src.Width(), src.Height());
+  for (int32_t y = 0; y < src.Height(); ++y)
+    for (int32_t x = 0; x < src.Width(); ++x) {
+      const double dx = x - double(cx), dy = y - double(cy);
+      const double r = std::sqrt(dx * dx + dy * dy);
+      double sx = cx, sy = cy;
+      if (r != 0) {
+        Extended o = (1 - Extended(r) / k) - 1;
+        if (o == 0) o = 1;
+        const float u = float(std::clamp((1 / o) * (Extended(k) / 2), -kFloatMax, kFloatMax));
+        sx = cx + dx * u / r;
+        sy = cy + dy * u / r;
+      }
+      out.SetPixel(x, y, WrittenSample(src, sx, sy));
+    }
+  return out;
+}
+
+// Random colours (every channel difference occurs, so rounding ties are met at all
+// distances) or the bench's kind of photo: a smooth ramp with a little grain.
+TBitmap32 WarpFixture(int32_t w, int32_t h, bool smooth, uint32_t seed) {
+  RandSeed(seed);
+  TBitmap32 b(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      if (smooth) {
+        const int g = Random(7) - 3;
+        auto c = [g](int v) { return uint8_t(std::clamp(v + g, 0, 255)); };
+        b.SetPixel(x, y, Color32(c(x * 200 / w + 30), c(y * 180 / h + 40), c((x + y) * 120 / (w + h) + 60), 0));
+      } else {
+        b.SetPixel(x, y, TColor32(Random(0x10000)) << 16 | TColor32(Random(0x10000)));
+      }
+    }
+  return b;
+}
+
+size_t DifferingPixels(const TBitmap32& a, const TBitmap32& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < size_t(a.Width()) * size_t(a.Height()); ++i) n += a.Bits()[i] != b.Bits()[i];
+  return n;
+}
+
+struct WarpFixtureCase {
+  int32_t w, h;
+  bool smooth;
+};
+
+// Odd and even sides (the centre on a pixel or between pixels), both kinds of picture,
+// about a million pixels in all.
+const WarpFixtureCase kWarpFixtures[] = {{701, 500, false}, {640, 481, true}, {97, 3, false}, {2, 1, false}};
+
+TEST(PixelEffects, TwistGivesExactlyTheWrittenOutPixels) {
+  uint32_t seed = 1;
+  for (const WarpFixtureCase& f : kWarpFixtures)
+    for (int amount : {100, 1, 2, 7, -37, 255, 4000, 1000000}) {
+      const TBitmap32 src = WarpFixture(f.w, f.h, f.smooth, seed++);
+      TBitmap32 b(src);
+      Twist(b, amount);
+      EXPECT_EQ(DifferingPixels(b, WrittenTwist(src, amount)), 0u) << f.w << " x " << f.h << " amount " << amount;
+    }
+}
+
+TEST(PixelEffects, FishEyeGivesExactlyTheWrittenOutPixels) {
+  uint32_t seed = 100;
+  for (const WarpFixtureCase& f : kWarpFixtures)
+    for (Extended amount : {10.0L, 20.0L, 1.0L, 3.7L, -10.0L, 0.001L, 1e5L, 1e9L, 1e25L}) {
+      const TBitmap32 src = WarpFixture(f.w, f.h, f.smooth, seed++);
+      TBitmap32 b(src);
+      FishEye(b, amount);
+      EXPECT_EQ(DifferingPixels(b, WrittenFishEye(src, amount)), 0u)
+          << f.w << " x " << f.h << " amount " << double(amount);
+    }
+}
 
 TEST(PixelEffects, TwistAndFishEyeWithAmountZeroChangeNothing) {
   TBitmap32 b = Numbered();
