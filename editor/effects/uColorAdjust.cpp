@@ -1,6 +1,7 @@
 #include "uColorAdjust.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -112,21 +113,24 @@ struct THSLOffsets {
 
 // Writes the adjusted in[0..7] with alpha 255 to out[0..7] (which may be in).
 inline void AdjustEightHSL(const TColor32* in, TColor32* out, const THSLOffsets& offsets) {
-  const __m128i byte = _mm_set1_epi32(0xFF);
   const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4));
-  const __m128i r = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(p0, 16), byte), _mm_and_si128(_mm_srli_epi32(p1, 16), byte));
-  const __m128i g = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(p0, 8), byte), _mm_and_si128(_mm_srli_epi32(p1, 8), byte));
-  const __m128i b = _mm_packs_epi32(_mm_and_si128(p0, byte), _mm_and_si128(p1, byte));
+  // Three rounds of byte interleaving sort the bytes by channel: blue of pixels 0..7,
+  // then green, then red, then alpha.
+  const __m128i a0 = _mm_unpacklo_epi8(p0, p1), a1 = _mm_unpackhi_epi8(p0, p1);
+  const __m128i b0 = _mm_unpacklo_epi8(a0, a1), b1 = _mm_unpackhi_epi8(a0, a1);
+  const __m128i blueGreen = _mm_unpacklo_epi8(b0, b1), redAlpha = _mm_unpackhi_epi8(b0, b1);
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), top = _mm_set1_epi16(255);
+  const __m128i r = _mm_unpacklo_epi8(redAlpha, zero);
+  const __m128i g = _mm_unpackhi_epi8(blueGreen, zero);
+  const __m128i b = _mm_unpacklo_epi8(blueGreen, zero);
   const __m128i mx = _mm_max_epi16(_mm_max_epi16(r, g), b);
   const __m128i mn = _mm_min_epi16(_mm_min_epi16(r, g), b);
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), top = _mm_set1_epi16(255);
   const __m128i sum = _mm_add_epi16(mx, mn), delta = _mm_sub_epi16(mx, mn);
-  const __m128i l = _mm_srli_epi16(sum, 1);
   // Saturation: (max - min) x 255 div (max + min) below lightness 128, else div
-  // (510 - max - min). Greys divide 0 by at least 1.
-  const __m128i dark = _mm_cmplt_epi16(sum, _mm_set1_epi16(256));
-  const __m128i saturationDivisor = _mm_max_epi16(Select(dark, sum, _mm_sub_epi16(_mm_set1_epi16(510), sum)), one);
+  // (510 - max - min), which is the smaller of the two divisors either way. Greys
+  // divide 0 by at least 1.
+  const __m128i saturationDivisor = _mm_max_epi16(_mm_min_epi16(sum, _mm_sub_epi16(_mm_set1_epi16(510), sum)), one);
   const __m128i s = DivideLanes(_mm_sub_epi16(_mm_slli_epi16(delta, 8), delta), saturationDivisor);
   // Hue: the base of the largest channel (red first, then green) plus or minus the
   // difference of the other two x 255 div (6 (max - min)), cut toward zero.
@@ -143,30 +147,32 @@ inline void AdjustEightHSL(const TColor32* in, TColor32* out, const THSLOffsets&
   // A negative hue has 510 added, which modulo 256 is 2 taken away.
   const __m128i below = _mm_srai_epi16(hue, 15);
   const __m128i h = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(hue, offsets.Hue), _mm_add_epi16(below, below)), top);
-  const __m128i l2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(l, offsets.Lightness), zero), top);
+  const __m128i l2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(_mm_srli_epi16(sum, 1), offsets.Lightness), zero), top);
   const __m128i s2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(s, offsets.Saturation), zero), top);
-  // The way back: top value v and bottom m. Up to lightness 127, l x (256 + s) stays
-  // below 2^16; above, l x s div 255.
-  const __m128i darkV = _mm_srli_epi16(_mm_mullo_epi16(l2, _mm_add_epi16(s2, _mm_set1_epi16(256))), 8);
-  const __m128i lightV = _mm_sub_epi16(_mm_add_epi16(l2, s2), Divide255(_mm_mullo_epi16(l2, s2)));
-  const __m128i v = Select(_mm_cmpgt_epi16(l2, _mm_set1_epi16(127)), lightV, darkV);
-  const __m128i m = _mm_sub_epi16(_mm_add_epi16(l2, l2), v);
-  const __m128i span = _mm_sub_epi16(v, m);
-  // Sector h x 6 div 256 and its fraction; the rising channel gets m + f, the falling
-  // one v - f, each as its share of the span above m.
-  const __m128i h6 = _mm_mullo_epi16(h, _mm_set1_epi16(6));
-  const __m128i sector = _mm_srli_epi16(h6, 8);
-  const __m128i f = _mm_srli_epi16(_mm_mullo_epi16(span, _mm_and_si128(h6, top)), 8);
+  // The way back: top value v = l + w and bottom m = l - w, where w is l x s div 256
+  // up to lightness 127 (l x (256 + s) div 256 less l) and s - l x s div 255 above.
+  const __m128i ls = _mm_mullo_epi16(l2, s2);
+  const __m128i w = Select(_mm_cmpgt_epi16(l2, _mm_set1_epi16(127)), _mm_sub_epi16(s2, Divide255(ls)), _mm_srli_epi16(ls, 8));
+  const __m128i m = _mm_sub_epi16(l2, w), span = _mm_add_epi16(w, w);
+  // The sector is h x 6 div 256, its fraction h x 6 mod 256: the rising channel gets
+  // m + f, the falling one v - f, with f = span x fraction div 256. Sector k begins at
+  // hue 256 k / 6 rounded up.
+  const __m128i f = _mm_srli_epi16(_mm_mullo_epi16(span, _mm_and_si128(_mm_mullo_epi16(h, _mm_set1_epi16(6)), top)), 8);
   const __m128i falling = _mm_sub_epi16(span, f);
-  __m128i in6[6];
-  for (int k = 0; k < 6; ++k) in6[k] = _mm_cmpeq_epi16(sector, _mm_set1_epi16(int16_t(k)));
-  auto channel = [&](int full1, int full2, int rising, int fallingSector) {
-    const __m128i share = _mm_or_si128(
-        _mm_and_si128(_mm_or_si128(in6[full1], in6[full2]), span),
-        _mm_or_si128(_mm_and_si128(in6[rising], f), _mm_and_si128(in6[fallingSector], falling)));
-    return _mm_add_epi16(m, share);
-  };
-  const __m128i r2 = channel(0, 5, 4, 1), g2 = channel(1, 2, 0, 3), b2 = channel(3, 4, 2, 5);
+  const __m128i from1 = _mm_cmpgt_epi16(h, _mm_set1_epi16(42)), from2 = _mm_cmpgt_epi16(h, _mm_set1_epi16(85));
+  const __m128i from3 = _mm_cmpgt_epi16(h, _mm_set1_epi16(127)), from4 = _mm_cmpgt_epi16(h, _mm_set1_epi16(170));
+  const __m128i from5 = _mm_cmpgt_epi16(h, _mm_set1_epi16(213));
+  // Red is full in sectors 5 and 0, falls in 1, rises in 4; green full in 1 and 2, falls
+  // in 3, rises in 0; blue full in 3 and 4, falls in 5, rises in 2.
+  const __m128i r2 = _mm_add_epi16(m, _mm_or_si128(_mm_andnot_si128(_mm_andnot_si128(from5, from1), span),
+                                                   _mm_or_si128(_mm_and_si128(_mm_andnot_si128(from2, from1), falling),
+                                                                _mm_and_si128(_mm_andnot_si128(from5, from4), f))));
+  const __m128i g2 = _mm_add_epi16(m, _mm_or_si128(_mm_and_si128(_mm_andnot_si128(from3, from1), span),
+                                                   _mm_or_si128(_mm_and_si128(_mm_andnot_si128(from4, from3), falling),
+                                                                _mm_andnot_si128(from1, f))));
+  const __m128i b2 = _mm_add_epi16(m, _mm_or_si128(_mm_and_si128(_mm_andnot_si128(from5, from3), span),
+                                                   _mm_or_si128(_mm_and_si128(from5, falling),
+                                                                _mm_and_si128(_mm_andnot_si128(from3, from2), f))));
   const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(g2, 8), b2);
   const __m128i alphaRed = _mm_or_si128(r2, _mm_set1_epi16(int16_t(0xFF00)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(greenBlue, alphaRed));
@@ -315,18 +321,26 @@ TColor32 HSLToColor32(int h, int s, int l) {
 
 void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
   if (bitmap.Empty()) return;
-  const int32_t w = bitmap.Width();
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
 #if defined(__SSE2__)
   const THSLOffsets offsets(dH, dS, dL);
-  RunInStripes(bitmap.Height(), int64_t(w) * 8, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) AdjustHSLRow(bitmap.ScanLine(y), w, offsets);
-  });
+  auto adjustRow = [&](TColor32* p) { AdjustHSLRow(p, w, offsets); };
 #else
   const THSLTables tables(dH, dS, dL);
-  RunInStripes(bitmap.Height(), int64_t(w) * 8, [&](int32_t y0, int32_t y1) {
-    for (int32_t y = y0; y < y1; ++y) tables.AdjustRow(bitmap.ScanLine(y), w);
-  });
+  auto adjustRow = [&](TColor32* p) { tables.AdjustRow(p, w); };
 #endif
+  // Rows go out in small blocks to whichever thread asks next rather than in one stripe
+  // per thread, so a core that is busy with other work holds the rest up by one block
+  // at most. Each row is rewritten on its own, whichever thread takes it.
+  constexpr int32_t kBlock = 16;
+  const int32_t blocks = h / kBlock + (h % kBlock != 0 ? 1 : 0);
+  std::atomic<int32_t> next{0};
+  RunInStripes(blocks, int64_t(w) * kBlock * 8, [&](int32_t, int32_t) {
+    for (int32_t k = next++; k < blocks; k = next++) {
+      const int32_t y0 = k * kBlock, y1 = y0 + std::min(kBlock, h - y0);
+      for (int32_t y = y0; y < y1; ++y) adjustRow(bitmap.ScanLine(y));
+    }
+  });
   bitmap.Changed();
 }
 
