@@ -153,6 +153,21 @@ void FishEyePoint(double dx, double dy, double r, float cx, float cy, float k, d
   sy = cy + dy * u / r;
 }
 
+#if defined(__SSE2__)
+// a div size for 0 <= a < 2^31 in 32-bit lanes: a times ceil(2^Shift / size) shifted
+// down by Shift = 31 + ceil(log2 size). The factor's excess over 2^Shift / size is below
+// 1, so the product's excess over a / size stays below 1 / size: never a whole step.
+struct TLaneDivider {
+  explicit TLaneDivider(int32_t size) {
+    while ((int64_t(1) << (Shift - 31)) < size) ++Shift;
+    Factor = uint32_t(((uint64_t(1) << Shift) + uint64_t(size) - 1) / uint64_t(size));
+  }
+  uint32_t Factor = 0;
+  int Shift = 31;
+};
+
+#endif
+
 // One warp: its source, centre and parameters, and the bounds its fast forms keep to.
 struct TWarp {
   TWarpSource Src{nullptr, 0, 0, TDivisor(), TDivisor()};
@@ -166,6 +181,10 @@ struct TWarp {
   float K = 1;               // FishEye: the lens size k
   double NegHalfKK = 0;      // FishEye: -k^2 / 2, exact in a double
   double NearLimit = 0;      // FishEye: nearer the centre than this, the stepwise form decides
+  float QuickSlack = 0;      // how far a colour sum in floats may lie from the same in doubles
+#if defined(__SSE2__)
+  TLaneDivider LaneW{1}, LaneH{1};
+#endif
 };
 
 // A pixel by the stepwise form.
@@ -189,19 +208,21 @@ constexpr int32_t kTile = 64;
 
 #if defined(__SSE2__)
 
-// Coefficients (-1)^i / (2i)! (Cos) and (-1)^i / (2i + 1)! (Sin) for i = 1 .. 8.
+// Coefficients (-1)^i / (2i)! (Cos) and (-1)^i / (2i + 1)! (Sin) for i = 1 .. 8, each
+// twice over for the two lanes of a vector.
 constexpr int kTaylorTerms = 8;
 struct TTaylor {
-  double Sin[kTaylorTerms], Cos[kTaylorTerms];
+  alignas(16) double Sin[kTaylorTerms][2];
+  alignas(16) double Cos[kTaylorTerms][2];
 };
 constexpr TTaylor MakeTaylor() {
   TTaylor taylor{};
   double factorial = 1;  // up to 17!, exact in a double
   for (int i = 1; i <= kTaylorTerms; ++i) {
     factorial *= 2 * i;
-    taylor.Cos[i - 1] = (i % 2 ? -1 : 1) / factorial;
+    taylor.Cos[i - 1][0] = taylor.Cos[i - 1][1] = (i % 2 ? -1 : 1) / factorial;
     factorial *= 2 * i + 1;
-    taylor.Sin[i - 1] = (i % 2 ? -1 : 1) / factorial;
+    taylor.Sin[i - 1][0] = taylor.Sin[i - 1][1] = (i % 2 ? -1 : 1) / factorial;
   }
   return taylor;
 }
@@ -219,16 +240,19 @@ void SinCos(__m128d phi, __m128d& sinPhi, __m128d& cosPhi) {
   t = _mm_sub_pd(t, _mm_mul_pd(n, _mm_set1_pd(kQuarter2)));
   t = _mm_sub_pd(t, _mm_mul_pd(n, _mm_set1_pd(kQuarter3)));
   // Taylor series on |t| <= pi/4 (a little more where the turn count rounded up): the
-  // first terms left out are below 1e-18.
-  const __m128d z = _mm_mul_pd(t, t);
-  __m128d sinTerms = _mm_set1_pd(kTaylor.Sin[kTaylorTerms - 1]), cosTerms = _mm_set1_pd(kTaylor.Cos[kTaylorTerms - 1]);
-  for (int i = kTaylorTerms - 2; i >= 0; --i) {
-    sinTerms = _mm_add_pd(_mm_mul_pd(sinTerms, z), _mm_set1_pd(kTaylor.Sin[i]));
-    if (i >= 1) cosTerms = _mm_add_pd(_mm_mul_pd(cosTerms, z), _mm_set1_pd(kTaylor.Cos[i]));
-  }
+  // first terms left out are below 1e-18. The sums go in pairs of terms (Estrin's
+  // scheme), which shortens the chain of dependent steps to a third of Horner's.
+  const __m128d z = _mm_mul_pd(t, t), z2 = _mm_mul_pd(z, z), z4 = _mm_mul_pd(z2, z2);
+  auto pair = [&](const double* a, const double* b) { return _mm_add_pd(_mm_load_pd(a), _mm_mul_pd(_mm_load_pd(b), z)); };
+  const TTaylor& k = kTaylor;
+  const __m128d sinTerms =
+      _mm_add_pd(_mm_add_pd(pair(k.Sin[0], k.Sin[1]), _mm_mul_pd(pair(k.Sin[2], k.Sin[3]), z2)),
+                 _mm_mul_pd(_mm_add_pd(pair(k.Sin[4], k.Sin[5]), _mm_mul_pd(pair(k.Sin[6], k.Sin[7]), z2)), z4));
+  const __m128d cosTerms =
+      _mm_add_pd(_mm_add_pd(pair(k.Cos[1], k.Cos[2]), _mm_mul_pd(pair(k.Cos[3], k.Cos[4]), z2)),
+                 _mm_mul_pd(_mm_add_pd(pair(k.Cos[5], k.Cos[6]), _mm_mul_pd(_mm_load_pd(k.Cos[7]), z2)), z4));
   const __m128d s = _mm_add_pd(t, _mm_mul_pd(_mm_mul_pd(t, z), sinTerms));
-  const __m128d c = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1), _mm_mul_pd(_mm_set1_pd(0.5), z)),
-                               _mm_mul_pd(_mm_mul_pd(z, z), cosTerms));
+  const __m128d c = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1), _mm_mul_pd(_mm_set1_pd(0.5), z)), _mm_mul_pd(z2, cosTerms));
   // Quarter turn q = n mod 4: sin is s, c, -s, -c and cos is c, -s, -c, s.
   const __m128i q = _mm_shuffle_epi32(turns, _MM_SHUFFLE(1, 1, 0, 0));
   const __m128d swap = _mm_castsi128_pd(_mm_cmpeq_epi32(_mm_and_si128(q, _mm_set1_epi32(1)), _mm_set1_epi32(1)));
@@ -282,12 +306,6 @@ bool NearHalf(__m128d low, __m128d high, double slack) {
   return (far(low) & 3) || (far(high) & 1);  // the alpha sum is not used
 }
 
-// Whether v lies within slack of a whole number (|v| < 2^62).
-bool NearWhole(double v, double slack) {
-  const double f = std::fabs(v - double(int64_t(v)));
-  return f < slack || f > 1 - slack;
-}
-
 // Twist turns each offset by phi = pi/2 - r / amount (in the effect's rounded pi/2): the
 // stepwise form's cos(atan(dy/dx) + phi) times r, in one sin and cos and no atan. On the
 // centre column the stepwise form takes the rounded pi/2 as the offset's own angle, so
@@ -326,39 +344,161 @@ int FishEyePoints(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d&
   return inRange & _mm_movemask_ps(_mm_castsi128_ps(same)) & 3;
 }
 
-// Pixels x0 .. x1-1 of row y (at most kTile) into out.
-void WarpSpan(const TWarp& warp, TColor32* out, int32_t y, int32_t x0, int32_t x1) {
+// WrapIndex for two indexes (|i| < 2^31) in the low 32-bit lanes.
+void WrapPair(__m128i i, int32_t size, const TLaneDivider& divider, __m128i& index, __m128i& next) {
+  const __m128i sign = _mm_srai_epi32(i, 31);
+  const __m128i a = _mm_sub_epi32(_mm_xor_si128(i, sign), sign);
+  const __m128i quotient = _mm_srl_epi64(
+      _mm_mul_epu32(_mm_shuffle_epi32(a, _MM_SHUFFLE(3, 1, 2, 0)), _mm_set1_epi32(int(divider.Factor))),
+      _mm_cvtsi32_si128(divider.Shift));
+  const __m128i multiple = _mm_shuffle_epi32(_mm_mul_epu32(quotient, _mm_set1_epi32(size)), _MM_SHUFFLE(3, 3, 2, 0));
+  const __m128i remainder = _mm_sub_epi32(a, multiple);
+  const __m128i last = _mm_set1_epi32(size - 1);
+  index = _mm_or_si128(_mm_and_si128(sign, _mm_sub_epi32(last, remainder)), _mm_andnot_si128(sign, remainder));
+  const __m128i up = _mm_add_epi32(index, _mm_set1_epi32(1));
+  const __m128i inside = _mm_cmplt_epi32(up, _mm_set1_epi32(size));
+  next = _mm_or_si128(_mm_and_si128(inside, up), _mm_andnot_si128(inside, _mm_sub_epi32(last, index)));
+}
+
+// AxisWeights for two coordinates (|v| < 2^31): the truncated indexes and both weights,
+// and each coordinate's distance above its truncation (the fractional part's size).
+void AxisPair(__m128d v, __m128i& index, __m128d& w0, __m128d& w1, __m128d& fraction) {
+  index = _mm_cvttpd_epi32(v);
+  // Below 0, i - v is the negated v - i, exactly.
+  fraction = _mm_and_pd(_mm_sub_pd(v, _mm_cvtepi32_pd(index)), _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF)));
+  const __m128d rest = _mm_sub_pd(_mm_set1_pd(1), fraction);
+  const __m128d negative = _mm_cmplt_pd(v, _mm_setzero_pd());
+  w0 = _mm_or_pd(_mm_and_pd(negative, fraction), _mm_andnot_pd(negative, rest));
+  w1 = _mm_or_pd(_mm_and_pd(negative, rest), _mm_andnot_pd(negative, fraction));
+}
+
+// The sample points of a span: where each pixel reads, with its weights both exact and
+// rounded to floats for the quick sum.
+struct TSpanPoints {
+  alignas(16) int32_t X0[kTile + 2], X1[kTile + 2], Y0[kTile + 2], Y1[kTile + 2];
+  alignas(16) double W00[kTile + 2], W10[kTile + 2], W01[kTile + 2], W11[kTile + 2];
+  alignas(16) float Quick[kTile + 2][4];
+  int Sure[kTile + 2];
+};
+
+void StorePoint(TSpanPoints& points, int32_t i, const TSamplePoint& p) {
+  points.X0[i] = p.X0, points.X1[i] = p.X1, points.Y0[i] = p.Y0, points.Y1[i] = p.Y1;
+  points.W00[i] = p.W00, points.W10[i] = p.W10, points.W01[i] = p.W01, points.W11[i] = p.W11;
+  const float quick[4] = {float(p.W00), float(p.W10), float(p.W01), float(p.W11)};
+  std::copy_n(quick, 4, points.Quick[i]);
+}
+
+// LocateSample for pixels i and i + 1 of a span. Returns the pixels (bits 0 and 1) whose
+// point lies further than slack from a whole coordinate, so that a point that far off
+// truncates alike.
+int LocatePair(const TWarp& warp, __m128d sx, __m128d sy, TSpanPoints& points, int32_t i) {
+  const TWarpSource& src = warp.Src;
+  const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d bound = _mm_set1_pd(2147483647.0);
+  const int inRange = _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(_mm_and_pd(sx, absMask), bound),
+                                                 _mm_cmplt_pd(_mm_and_pd(sy, absMask), bound)));
+  __m128i ix, iy;
+  __m128d wx0, wx1, wy0, wy1, fx, fy;
+  AxisPair(sx, ix, wx0, wx1, fx);
+  AxisPair(sy, iy, wy0, wy1, fy);
+  __m128i x0, x1, y0, y1;
+  WrapPair(ix, src.W, warp.LaneW, x0, x1);
+  WrapPair(iy, src.H, warp.LaneH, y0, y1);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(points.X0 + i), x0);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(points.X1 + i), x1);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(points.Y0 + i), y0);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(points.Y1 + i), y1);
+  const __m128d w00 = _mm_mul_pd(wx0, wy0), w10 = _mm_mul_pd(wx1, wy0);
+  const __m128d w01 = _mm_mul_pd(wx0, wy1), w11 = _mm_mul_pd(wx1, wy1);
+  _mm_store_pd(points.W00 + i, w00);
+  _mm_store_pd(points.W10 + i, w10);
+  _mm_store_pd(points.W01 + i, w01);
+  _mm_store_pd(points.W11 + i, w11);
+  const __m128 top = _mm_unpacklo_ps(_mm_cvtpd_ps(w00), _mm_cvtpd_ps(w10));     // 00, 10 of both
+  const __m128 bottom = _mm_unpacklo_ps(_mm_cvtpd_ps(w01), _mm_cvtpd_ps(w11));  // 01, 11 of both
+  _mm_store_ps(points.Quick[i], _mm_movelh_ps(top, bottom));
+  _mm_store_ps(points.Quick[i + 1], _mm_movehl_ps(bottom, top));
+  // Points beyond 32-bit coordinates (or not a number) go the general way.
+  for (int lane = 0; lane < 2; ++lane)
+    if (!(inRange >> lane & 1)) {
+      alignas(16) double px[2], py[2];
+      _mm_store_pd(px, sx);
+      _mm_store_pd(py, sy);
+      StorePoint(points, i + lane, LocateSample(src, px[lane], py[lane]));
+    }
+  if (!warp.IsTwist) return 3;
+  const __m128d slack = _mm_set1_pd(warp.PointSlack), rim = _mm_set1_pd(1 - warp.PointSlack);
+  const __m128d near = _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(fx, slack), _mm_cmpgt_pd(fx, rim)),
+                                 _mm_or_pd(_mm_cmplt_pd(fy, slack), _mm_cmpgt_pd(fy, rim)));
+  return ~_mm_movemask_pd(near) & inRange;
+}
+
+// The quick sample: the four weighted samples in floats, all channels at once, rounded.
+// Returns false where a colour sum lies within slack of a half: there the sum in
+// doubles must decide.
+bool QuickSample(const TColor32* row0, const TColor32* row1, int32_t x0, int32_t x1, const float* weights,
+                 float slack, TColor32& pixel) {
+  const __m128 w = _mm_load_ps(weights);
+  auto corner = [](TColor32 c) { return _mm_cvtepi32_ps(Channels(c)); };
+  __m128 v = _mm_mul_ps(corner(row0[x0]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 0)));
+  v = _mm_add_ps(v, _mm_mul_ps(corner(row0[x1]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(1, 1, 1, 1))));
+  v = _mm_add_ps(v, _mm_mul_ps(corner(row1[x0]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 2, 2))));
+  v = _mm_add_ps(v, _mm_mul_ps(corner(row1[x1]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 3, 3))));
+  const __m128i rounded = _mm_cvtps_epi32(v);
+  const __m128 off = _mm_and_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(rounded)), _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+  const __m128i words = _mm_packs_epi32(rounded, rounded);
+  pixel = TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) | 0xFF000000u;
+  return (_mm_movemask_ps(_mm_cmpge_ps(off, _mm_set1_ps(0.5f - slack))) & 7) == 0;  // alpha unused
+}
+
+// The points of pixels x0 .. x1-1 of row y (at most kTile), where they read, and which
+// of them are sure to give the stepwise form's pixel; each one's rows are asked of the
+// memory at once, for the samples taken a row later. The points come first, then where
+// they read: the short loops let the processor overlap the pixels' long chains of
+// arithmetic.
+void LocateSpan(const TWarp& warp, int32_t y, int32_t x0, int32_t x1, TSpanPoints& points) {
   const int32_t n = x1 - x0;
-  alignas(16) double sx[kTile + 1], sy[kTile + 1];
-  bool sure[kTile + 1];
-  TSamplePoint points[kTile];
+  alignas(16) double sx[kTile + 2], sy[kTile + 2];
   const __m128d dy = _mm_set1_pd(y - double(warp.Cy));
   __m128d dx = _mm_setr_pd(x0 - double(warp.Cx), x0 + 1 - double(warp.Cx));
   for (int32_t i = 0; i < n; i += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2))) {
     const __m128d r = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
     __m128d px, py;
-    int mask = 3;
-    if (warp.IsTwist)
+    if (warp.IsTwist) {
       TwistPoints(warp, dx, dy, r, px, py);
-    else
-      mask = FishEyePoints(warp, dx, dy, r, px, py);
+      points.Sure[i] = 3;
+    } else {
+      points.Sure[i] = FishEyePoints(warp, dx, dy, r, px, py);
+    }
     _mm_store_pd(sx + i, px);
     _mm_store_pd(sy + i, py);
-    sure[i] = mask & 1;
-    sure[i + 1] = mask & 2;
   }
-  for (int32_t i = 0; i < n; ++i) {
-    // A fast Twist point that might truncate otherwise than the stepwise one is not sure.
-    if (warp.IsTwist && (NearWhole(sx[i], warp.PointSlack) || NearWhole(sy[i], warp.PointSlack))) sure[i] = false;
-    if (!sure[i]) continue;
-    const TSamplePoint& point = points[i] = LocateSample(warp.Src, sx[i], sy[i]);
-    Prefetch(warp.Src.Bits + size_t(point.Y0) * size_t(warp.Src.W) + size_t(point.X0));
-    Prefetch(warp.Src.Bits + size_t(point.Y1) * size_t(warp.Src.W) + size_t(point.X0));
+  const TColor32* bits = warp.Src.Bits;
+  const size_t w = size_t(warp.Src.W);
+  for (int32_t i = 0; i < n; i += 2) {
+    const int mask = points.Sure[i] & LocatePair(warp, _mm_load_pd(sx + i), _mm_load_pd(sy + i), points, i);
+    points.Sure[i] = mask & 1;
+    points.Sure[i + 1] = mask >> 1;
+    Prefetch(bits + size_t(points.Y0[i]) * w + size_t(points.X0[i]));
+    Prefetch(bits + size_t(points.Y1[i]) * w + size_t(points.X0[i]));
+    Prefetch(bits + size_t(points.Y0[i + 1]) * w + size_t(points.X0[i + 1]));
+    Prefetch(bits + size_t(points.Y1[i + 1]) * w + size_t(points.X0[i + 1]));
   }
-  for (int32_t i = 0; i < n; ++i) {
-    if (sure[i]) {
+}
+
+// The samples of a located span into out.
+void SampleSpan(const TWarp& warp, const TSpanPoints& points, TColor32* out, int32_t y, int32_t x0, int32_t x1) {
+  const TColor32* bits = warp.Src.Bits;
+  const size_t w = size_t(warp.Src.W);
+  for (int32_t i = 0; i < x1 - x0; ++i) {
+    if (points.Sure[i]) {
+      const TColor32* row0 = bits + size_t(points.Y0[i]) * w;
+      const TColor32* row1 = bits + size_t(points.Y1[i]) * w;
+      if (QuickSample(row0, row1, points.X0[i], points.X1[i], points.Quick[i], warp.QuickSlack, out[i])) continue;
       __m128d low, high;
-      SampleSums(warp.Src, points[i], low, high);
+      const TSamplePoint point{points.X0[i], points.X1[i], points.Y0[i], points.Y1[i],
+                               points.W00[i], points.W10[i], points.W01[i], points.W11[i]};
+      SampleSums(warp.Src, point, low, high);
       if (!warp.IsTwist || !NearHalf(low, high, warp.TieSlack)) {
         out[i] = PackSums(low, high);
         continue;
@@ -368,10 +508,22 @@ void WarpSpan(const TWarp& warp, TColor32* out, int32_t y, int32_t x0, int32_t x
   }
 }
 
+// Rows y0 .. y1-1 of columns x0 .. x1-1 (at most kTile wide): each row is sampled while
+// the next row's reads are on their way.
+void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+  TSpanPoints spans[2];
+  LocateSpan(warp, y0, x0, x1, spans[0]);
+  for (int32_t y = y0; y < y1; ++y) {
+    if (y + 1 < y1) LocateSpan(warp, y + 1, x0, x1, spans[(y + 1 - y0) & 1]);
+    SampleSpan(warp, spans[(y - y0) & 1], bitmap.ScanLine(y) + x0, y, x0, x1);
+  }
+}
+
 #else
 
-void WarpSpan(const TWarp& warp, TColor32* out, int32_t y, int32_t x0, int32_t x1) {
-  for (int32_t x = x0; x < x1; ++x) out[x - x0] = StepwisePixel(warp, x, y);
+void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+  for (int32_t y = y0; y < y1; ++y)
+    for (int32_t x = x0; x < x1; ++x) bitmap.ScanLine(y)[x] = StepwisePixel(warp, x, y);
 }
 
 #endif
@@ -408,14 +560,21 @@ void RunWarp(TBitmap32& bitmap, TWarp& warp) {
   const int32_t w = bitmap.Width(), h = bitmap.Height();
   const TPixelCopy source(bitmap);
   warp.Src = TWarpSource{source.Bits(), w, h, TDivisor(uint32_t(w)), TDivisor(uint32_t(h))};
+#if defined(__SSE2__)
+  warp.LaneW = TLaneDivider(w);
+  warp.LaneH = TLaneDivider(h);
+  // A colour sum in floats lies within 1300 x 2^-24 of the same in doubles (the weights,
+  // products and sums each rounded once); 2^-12 is the margin. For Twist the doubles may
+  // in turn lie TieSlack from the stepwise form's.
+  warp.QuickSlack = float(0x1p-12 + warp.TieSlack);
+#endif
   // Pixels read only the copy, so bands of rows can be done on several threads. Each
   // band goes in square tiles: the source points of a tile lie close together, so the
   // pixels they read stay in the cache.
   RunInStripes((h + kTile - 1) / kTile, int64_t(w) * kTile * 200, [&](int32_t b0, int32_t b1) {
     for (int32_t band = b0; band < b1; ++band) {
       const int32_t y0 = band * kTile, y1 = std::min(h, y0 + kTile);
-      for (int32_t x0 = 0; x0 < w; x0 += kTile)
-        for (int32_t y = y0; y < y1; ++y) WarpSpan(warp, bitmap.ScanLine(y) + x0, y, x0, std::min(w, x0 + kTile));
+      for (int32_t x0 = 0; x0 < w; x0 += kTile) WarpTile(warp, bitmap, x0, std::min(w, x0 + kTile), y0, y1);
     }
   });
   bitmap.Changed();
