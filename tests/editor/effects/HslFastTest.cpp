@@ -6,7 +6,6 @@
 #include <climits>
 
 #include "Arith.h"
-#include "Random.h"
 #include "uColorAdjust.h"
 
 namespace zant {
@@ -35,10 +34,10 @@ bool AdjustsLikeTheConversions(const TBitmap32& picture, int dH, int dS, int dL)
   return true;
 }
 
-TBitmap32 RandomColours(int32_t w, int32_t h, uint32_t seed) {
+// Scattered colours and alphas: consecutive indices times a large odd number.
+TBitmap32 ScatteredColours(int32_t w, int32_t h, uint32_t seed) {
   TBitmap32 b(w, h);
-  RandSeed(seed);
-  for (int32_t i = 0; i < w * h; ++i) b.Bits()[i] = TColor32(Random(0x7FFFFFFF)) * 2u + TColor32(Random(2));
+  for (int32_t i = 0; i < w * h; ++i) b.Bits()[i] = (uint32_t(i) + seed * 7919u) * 2654435761u;
   return b;
 }
 
@@ -58,11 +57,11 @@ TEST(HslFast, EveryLightnessAndSaturationComesBackAsTheConversionsGiveIt) {
 }
 
 TEST(HslFast, RowsOfEveryWidthEndAtTheirOwnLastPixel) {
-  for (int32_t w = 1; w <= 17; ++w) ASSERT_TRUE(AdjustsLikeTheConversions(RandomColours(w, 3, uint32_t(w)), 77, -40, 25));
+  for (int32_t w = 1; w <= 17; ++w) ASSERT_TRUE(AdjustsLikeTheConversions(ScatteredColours(w, 3, uint32_t(w)), 77, -40, 25));
 }
 
 TEST(HslFast, OffsetsFarOutsideTheRangeWrapOrLimit) {
-  const TBitmap32 picture = RandomColours(64, 8, 99);
+  const TBitmap32 picture = ScatteredColours(64, 8, 99);
   const struct {
     int h, s, l;
   } offsets[] = {{INT_MIN, -100000, 100000}, {1000003, 100000, -100000}, {-256, 255, -255}, {256, -256, 256}};
