@@ -28,8 +28,8 @@ constexpr int kHeight = 3000;
 
 const TBitmap32& Photo() { return bench::Photo(); }
 
-void Run(benchmark::State& state, const std::function<void(TBitmap32&)>& effect) {
-  const TBitmap32& photo = Photo();
+// Runs effect on a fresh copy of photo each time.
+void RunOn(benchmark::State& state, const TBitmap32& photo, const std::function<void(TBitmap32&)>& effect) {
   TBitmap32 work(photo);
   for (auto _ : state) {
     state.PauseTiming();
@@ -39,6 +39,15 @@ void Run(benchmark::State& state, const std::function<void(TBitmap32&)>& effect)
     benchmark::DoNotOptimize(work.Bits());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+
+void Run(benchmark::State& state, const std::function<void(TBitmap32&)>& effect) { RunOn(state, Photo(), effect); }
+
+// A grainier photo (+-40 levels): most window rows then differ from one centre value to
+// the next, so a noise reducer that only gains on smooth pictures shows it here.
+void RunOnGrainyPhoto(benchmark::State& state, const std::function<void(TBitmap32&)>& effect) {
+  static const TBitmap32 grainy = bench::MakePhoto(kWidth, kHeight, 2, 40);
+  RunOn(state, grainy, effect);
 }
 
 void BM_CopyFloor(benchmark::State& state) {
@@ -87,6 +96,7 @@ BENCHMARK_CAPTURE(Run, Convolve3x3, [](TBitmap32& b) { ConvolveByKind(b, 3); })-
 BENCHMARK_CAPTURE(Run, Convolve5x5, [](TBitmap32& b) { ConvolveByKind(b, 18); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Run, ReduceNoise5, [](TBitmap32& b) { ReduceNoise(b, b, 5, 10); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Run, ReduceNoise20, [](TBitmap32& b) { ReduceNoise(b, b, 20, 10); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RunOnGrainyPhoto, ReduceNoise5Grainy, [](TBitmap32& b) { ReduceNoise(b, b, 5, 10); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Run, BlendByName, [](TBitmap32& b) { BlendByName(Photo(), b, "average"); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Run, MixChannels, [](TBitmap32& b) {
   TChannelMixer mixer;

@@ -1,9 +1,13 @@
 #include "uEmboss.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -112,45 +116,83 @@ void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitma
   bitmap.Changed();
 }
 
-// The selective Gaussian blur of the three colour planes. Columns go left to right and
-// rows top to bottom; the sums of a window row depend only on the column, the row and the
-// centre value, so for the current column they are kept per (centre value, row) in a ring
-// of 2R + 1 rows, with the last row cached for each centre value. Columns do not depend
-// on each other, so stripes of columns run on separate threads.
+// Scratch memory for large working copies, not cleared. Large blocks sit on 2 MB pages
+// where the system offers them: a fresh block of small pages costs one page fault per
+// 4 KB on first touch, which on a big picture takes longer than a light pass over it.
+class TScratchBlock {
+ public:
+  explicit TScratchBlock(size_t bytes) {
+    constexpr size_t kLargePage = size_t(2) << 20;
+    const size_t align = bytes >= 2 * kLargePage ? kLargePage : 64;
+    const size_t rounded = std::max<size_t>((bytes + align - 1) / align * align, align);
+    FBytes = static_cast<uint8_t*>(std::aligned_alloc(align, rounded));
+    if (!FBytes) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (align == kLargePage) madvise(FBytes, rounded, MADV_HUGEPAGE);  // only a hint
+#endif
+  }
+  ~TScratchBlock() { std::free(FBytes); }
+  TScratchBlock(const TScratchBlock&) = delete;
+  TScratchBlock& operator=(const TScratchBlock&) = delete;
+  uint8_t* Bytes() const { return FBytes; }
+
+ private:
+  uint8_t* FBytes;
+};
+
+// The selective Gaussian blur of the three colour planes. Each pixel sums the rows of its
+// vertical window, and a row's sums depend on the centre value only through which of the
+// row's samples pass. While the window slides down a column, each window row's sums are
+// kept with the range of centre values they hold for, so a pixel recomputes only the
+// rows whose range misses its own value. Where every sample of a row passes, the range is
+// (largest sample - reach) .. (smallest sample + reach); otherwise the sums are kept for
+// their own centre value only. On a photo's smooth areas nearly every row is reused.
+// Sixteen neighbouring columns go down together, one vector lane each with its own cache,
+// in blocks of rows so that neighbouring groups share the rows they read; stripes of
+// groups run on separate threads. The result does not depend on the split.
 class TSelectiveBlur {
  public:
+  static constexpr int kLanes = 16;
+  static constexpr int kBlockRows = 32;
+  static constexpr int kAhead = 8;  // rows fetched ahead
+
   TSelectiveBlur(const TBitmap32& src, int radius, int maxDelta)
       : FW(src.Width()), FH(src.Height()), FR(radius), FDelta(std::min(maxDelta, 256)),
-        FWeights(MakeGaussianWeights(radius)) {
-    // Rows padded so that every window, read in whole 16-sample groups from column
-    // x - R, stays inside its row; the padding carries weight 0.
-    FChunks = (2 * FR + 1 + 15) / 16;
-    FStride = size_t(FW) + size_t(FR) + size_t(16 * FChunks);
-    for (uint16_t weight : FWeights) FRowWeights.push_back(TRowSums{weight, 0, weight, 0});
-    // Every byte is written below, padding included, so the planes start uninitialised.
-    for (auto& plane : FPlane) plane.reset(new uint8_t[FStride * size_t(FH)]);
-    // n and t div 256 of a pixel stay below (sum of weights)^2 and that over 256; while
-    // both are small, dividers for every t div 256 replace the division.
+        FWeights(MakeGaussianWeights(radius)),
+        // Each row is padded with R copies of its first sample on the left and R + 16 of
+        // its last on the right, so that all taps of a group read inside the row. Taps
+        // outside the picture weigh 0; their copied samples leave a window's smallest and
+        // largest sample as they are.
+        FStride(size_t(FW) + size_t(2 * FR + kLanes)),
+        FMemory(FStride * size_t(FH) * 3) {
     int64_t sum = 0;
     for (uint16_t weight : FWeights) sum += weight;
-    if (sum * sum < (int64_t(1) << 31) && sum * sum / 256 < 16384) {
-      FDivisors.resize(size_t(sum * sum / 256 + 1));
-      for (size_t d = 1; d < FDivisors.size(); ++d) FDivisors[d] = TDivisor(uint32_t(d));
-    }
+#if defined(__SSE2__)
+    // The vector code keeps row sums, and sums of two rows, in signed 16-bit lanes, which
+    // holds while the weights add up to at most 16383 (every radius up to about 85); N and
+    // T then stay below 2^28. Up to 4095, N + T div 256 stays below 2^24, where a float
+    // quotient cut toward zero is the integer one.
+    FVector = sum <= 16383;
+    FFloatQuotient = sum <= 4095;
+#endif
+    // The window's weights are symmetric: rows k and 2R - k share weight k, two of them
+    // to a multiply-add.
+    for (int k = 0; k <= FR; k += 2)
+      FFoldedPairs.push_back(int32_t(FWeights[size_t(k)]) | int32_t(k + 1 <= FR ? FWeights[size_t(k + 1)] : 0) << 16);
+    for (int c = 0; c < 3; ++c) FPlane[c] = FMemory.Bytes() + size_t(c) * FStride * size_t(FH);
     RunInStripes(FH, int64_t(FW) * 2, [&](int32_t y0, int32_t y1) {
       for (int32_t y = y0; y < y1; ++y) {
         const TColor32* p = src.ScanLine(y);
         uint8_t* rows[3];
-        for (int c = 0; c < 3; ++c) {
-          rows[c] = FPlane[c].get() + size_t(y) * FStride;
-          std::fill_n(rows[c], FR, uint8_t(0));
-          std::fill(rows[c] + FR + FW, rows[c] + FStride, uint8_t(0));
-          rows[c] += FR;
-        }
+        for (int c = 0; c < 3; ++c) rows[c] = FPlane[c] + size_t(y) * FStride + size_t(FR);
         for (int32_t x = 0; x < FW; ++x) {
           rows[0][x] = RedComponent(p[x]);
           rows[1][x] = GreenComponent(p[x]);
           rows[2][x] = BlueComponent(p[x]);
+        }
+        for (uint8_t* row : rows) {
+          std::fill(row - FR, row, row[0]);
+          std::fill(row + FW, row - FR + FStride, row[FW - 1]);
         }
       }
     });
@@ -159,143 +201,283 @@ class TSelectiveBlur {
   // Blurs the colour channels into dst (w x h), whose alpha stays. The source is held in
   // the planes, so dst may be the source picture.
   void Run(TBitmap32& dst) const {
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(dst.Bits());
-    // Byte 2 of a pixel is red, 1 green, 0 blue. Each plane is done whole before the
-    // next, so a stripe's window rows of one plane stay in the cache from column to column.
-    for (int c = 0; c < 3; ++c)
-      RunInStripes(FW, int64_t(FH) * (2 * FR + 1),
-                   [&](int32_t x0, int32_t x1) { RunColumns(x0, x1, c, bytes + (2 - c)); });
+    const int32_t groups = (FW + kLanes - 1) / kLanes;
+    const int m = 2 * FR + 1;
+    RunInStripes(groups, int64_t(FH) * 3 * kLanes * m, [&](int32_t g0, int32_t g1) {
+      // Per group and plane a ring of the window's 2R + 1 rows: row j in entry
+      // (j + R) mod (2R + 1).
+      std::vector<TRowEntry> rings(size_t(g1 - g0) * 3 * size_t(m));
+      std::vector<TTap> taps(static_cast<size_t>(m));
+      std::vector<int> window(static_cast<size_t>(m));
+      for (int32_t y0 = 0; y0 < FH; y0 += kBlockRows)
+        for (int32_t g = g0; g < g1; ++g)
+          RunBlock(g * kLanes, y0, std::min(FH, y0 + kBlockRows), dst, taps.data(), window.data(),
+                   rings.data() + size_t(g - g0) * 3 * size_t(m));
+    });
   }
 
  private:
-  // The sums of one window row, laid out so that SSE2 multiplies both by a row weight in
-  // one instruction.
-  struct alignas(16) TRowSums {
-    uint32_t Sum, Pad0, Total, Pad1;
+  // The sums of one window row for the sixteen columns of a group, and per column the
+  // centre values Lo .. Hi they hold for.
+  struct alignas(16) TRowEntry {
+    uint8_t Lo[kLanes];
+    uint8_t Hi[kLanes];
+    // 32-bit sums; the vector code keeps 16-bit ones in the first half instead, reaching
+    // them only through vector loads and stores.
+    uint32_t Sum[kLanes];
+    uint32_t Total[kLanes];
+  };
+  // One tap (offset d - R) of a group: its weight in each column, 0 where the tap's
+  // column lies outside the picture.
+  struct alignas(16) TTap {
+    uint16_t Weight16[kLanes];
+    uint8_t Weight8[kLanes];
   };
 
-  // Plane c into every fourth byte from result.
-  void RunColumns(int32_t x0, int32_t x1, int c, uint8_t* result) const {
-    // Per centre value a ring of 2R + 1 rows, stored twice in a row so that the window's
-    // rows are always consecutive entries from the top row's slot.
-    const int ring = 2 * FR + 1;
-    const size_t lanes = size_t(16 * FChunks);
-    std::vector<uint8_t> laneWeights(lanes);
-    // (sample x weight) shr 8 of every window row of the column: the same for every
-    // centre value, so computed once per column.
-    std::vector<uint8_t> products(size_t(FH) * lanes);
-    std::vector<TRowSums> cache(size_t(256) * size_t(2 * ring));
-    int32_t lastRow[256];
-    const uint8_t* plane = FPlane[c].get();
-    const TDivisor* divisors = FDivisors.empty() ? nullptr : FDivisors.data();
-    for (int32_t x = x0; x < x1; ++x) {
-      // Lane i of a window row is column x - R + i; lanes outside the picture weigh 0.
-      for (size_t i = 0; i < lanes; ++i) {
-        const int dx = int(i) - FR;
-        laneWeights[i] = dx <= FR && x + dx >= 0 && x + dx < FW ? uint8_t(FWeights[i]) : 0;
+  // Rows yBegin .. yEnd - 1 of columns x0 .. x0 + 15 (those inside the picture) of all
+  // three planes; ring holds the group's three rings from the rows above.
+  void RunBlock(int32_t x0, int32_t yBegin, int32_t yEnd, TBitmap32& dst, TTap* taps, int* window,
+                TRowEntry* ring) const {
+    const int m = 2 * FR + 1;
+    for (int d = 0; d < m; ++d)
+      for (int i = 0; i < kLanes; ++i) {
+        const int32_t column = x0 + i + d - FR;
+        taps[d].Weight16[i] = column >= 0 && column < FW ? FWeights[size_t(d)] : 0;
+        taps[d].Weight8[i] = uint8_t(taps[d].Weight16[i]);
       }
-      for (int32_t j = 0; j < FH; ++j) {
-        const uint8_t* samples = plane + size_t(j) * FStride + size_t(x);
-        uint8_t* p = products.data() + size_t(j) * lanes;
-        for (size_t i = 0; i < lanes; ++i) p[i] = uint8_t((samples[i] * laneWeights[i]) >> 8);
-      }
-      std::fill(std::begin(lastRow), std::end(lastRow), -1);
-      int j0Slot = 0;  // ring slot of the window's top row, j0 mod (2R + 1)
-      for (int32_t y = 0; y < FH; ++y) {
-        const int v = plane[size_t(y) * FStride + size_t(FR + x)];
-        const int32_t j0 = std::max(0, y - FR), j1 = std::min(FH - 1, y + FR);
-        if (y > FR && ++j0Slot == ring) j0Slot = 0;  // the top row moved down one
-        TRowSums* rows = cache.data() + size_t(v) * size_t(2 * ring);
-        // Rows of the window not yet cached for this value; the slot a new row takes
-        // held a row above the window.
-        const int32_t first = std::max(j0, lastRow[v] + 1);
-        int slot = j0Slot + (first - j0);
-        if (slot >= ring) slot -= ring;
-        for (int32_t j = first; j <= j1; ++j) {
-          RowSelectiveSum(plane + size_t(j) * FStride + size_t(x), products.data() + size_t(j) * lanes,
-                          laneWeights.data(), v, rows[slot]);
-          rows[slot + ring] = rows[slot];
-          if (++slot == ring) slot = 0;
+    const int lanes = std::min<int32_t>(kLanes, FW - x0);
+    for (int32_t y = yBegin; y < yEnd; ++y) {
+      // The window's rows y - R .. y + R, top to bottom, as ring entries.
+      const int top = int(y % m);
+      for (int k = 0; k < m; ++k) window[k] = top + k < m ? top + k : top + k - m;
+      // The window walks down a column band whose rows lie a page or more apart, too far
+      // for the processor to fetch ahead on its own: ask for the rows a few steps ahead.
+      if (y + kAhead < FH) {
+        const size_t row = size_t(std::min(y + kAhead + FR, FH - 1));
+        for (int c = 0; c < 3; ++c) {
+          const uint8_t* band = FPlane[c] + row * FStride + size_t(x0);
+          for (int at = 0; at < 2 * FR + kLanes; at += 64) Prefetch(band + at);
+          Prefetch(band + 2 * FR + kLanes - 1);
         }
-        lastRow[v] = std::max(lastRow[v], j1);
-        int64_t n, t;
-        WeightedRows(rows + j0Slot, FRowWeights.data() + (FR + j0 - y), j1 - j0 + 1, n, t);
-        // The centre always passes, so t div 256 is at least 254. Both numbers are
-        // far below 2^53, where a double quotient cut toward zero is the integer one.
-        // The truncated divisor can push the mean past 255.
-        const int64_t q = divisors ? int64_t(divisors[t / 256].Divide(uint32_t(n))) : int64_t(double(n) / double(t / 256));
-        result[(size_t(y) * size_t(FW) + size_t(x)) * 4] = uint8_t(std::min<int64_t>(q, 255));
+        Prefetch(dst.ScanLine(y + kAhead) + x0);
       }
+      uint8_t result[3][kLanes];
+      for (int c = 0; c < 3; ++c) {
+        TRowEntry* rows = ring + c * m;
+        const uint8_t* plane = FPlane[c] + size_t(x0);  // column x0 - R of row 0
+        const uint8_t* centre = plane + size_t(y) * FStride + size_t(FR);
+        auto compute = [&](int k) {
+          const int32_t j = y - FR + k;
+          if (j >= 0 && j < FH)
+            RowSelectiveSum(plane + size_t(j) * FStride, taps, centre, rows[window[k]]);
+          else
+            rows[window[k]] = TRowEntry{{}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, {}, {}};
+        };
+        if (y == 0) {
+          for (int k = 0; k < m; ++k) compute(k);  // rows above the picture count nothing
+        } else {
+          compute(m - 1);  // row y + R is new to the window
+          if (Misses(rows, window, m - 1, centre))
+            for (int k = 0; k < m - 1; ++k)
+              if (Misses(rows, window + k, 1, centre)) compute(k);
+        }
+        WeightedRows(rows, window, lanes, result[c]);
+      }
+      StoreRow(result, lanes, dst.ScanLine(y) + x0);
     }
   }
 
-  // N and T of a pixel: the row sums times the rows' weights.
-  // The weights come in the rows' own layout, (w, 0, w, 0).
-  static void WeightedRows(const TRowSums* rows, const TRowSums* weights, int count, int64_t& n, int64_t& t) {
-#if defined(__SSE2__) && defined(__x86_64__)
-    __m128i acc = _mm_setzero_si128();
-    for (int k = 0; k < count; ++k) {
-      const __m128i entry = _mm_load_si128(reinterpret_cast<const __m128i*>(rows + k));
-      const __m128i weight = _mm_load_si128(reinterpret_cast<const __m128i*>(weights + k));
-      acc = _mm_add_epi64(acc, _mm_mul_epu32(entry, weight));
-    }
-    n = _mm_cvtsi128_si64(acc);
-    t = _mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc));
-#else
-    n = t = 0;
-    for (int k = 0; k < count; ++k) {
-      n += int64_t(weights[k].Sum) * rows[k].Sum;
-      t += int64_t(weights[k].Total) * rows[k].Total;
-    }
-#endif
-  }
-
-  // Sum of the products and total of the weights of one window row (from column x - R)
-  // over the samples strictly within maxDelta of the centre value v.
-  void RowSelectiveSum(const uint8_t* samples, const uint8_t* products, const uint8_t* weights, int v,
-                       TRowSums& row) const {
+  static void Prefetch(const void* at) {
 #if defined(__SSE2__)
-    // Sixteen byte lanes at a time: |sample - v| < maxDelta as a byte mask, then the
-    // masked products and weights summed across the lanes.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i centre = _mm_set1_epi8(char(v));
-    const __m128i reach = _mm_set1_epi8(char(FDelta - 1));  // maxDelta 256 lets all pass
-    __m128i rs = zero, rw = zero;
-    for (int c = 0; c < FChunks; ++c) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + 16 * c));
-      const __m128i distance = _mm_or_si128(_mm_subs_epu8(s, centre), _mm_subs_epu8(centre, s));
-      const __m128i pass = _mm_cmpeq_epi8(_mm_subs_epu8(distance, reach), zero);
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(products + 16 * c));
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 16 * c));
-      rs = _mm_add_epi64(rs, _mm_sad_epu8(_mm_and_si128(p, pass), zero));
-      rw = _mm_add_epi64(rw, _mm_sad_epu8(_mm_and_si128(w, pass), zero));
-    }
-    // Both halves added, then sum and total side by side: (sum, 0, total, 0).
-    rs = _mm_add_epi64(rs, _mm_shuffle_epi32(rs, 0x4E));
-    rw = _mm_add_epi64(rw, _mm_shuffle_epi32(rw, 0x4E));
-    _mm_store_si128(reinterpret_cast<__m128i*>(&row), _mm_unpacklo_epi64(rs, rw));
+    _mm_prefetch(static_cast<const char*>(at), _MM_HINT_T0);
 #else
-    uint32_t s = 0, t = 0;
-    for (int i = 0; i < 16 * FChunks; ++i) {
-      const int d = samples[i] - v;
-      if (d > -FDelta && d < FDelta) {
-        s += products[i];
-        t += weights[i];
-      }
-    }
-    row = TRowSums{s, 0, t, 0};
+    (void)at;
 #endif
+  }
+
+  // Whether the centre value of any column lies outside the range one of count window
+  // rows holds for.
+  static bool Misses(const TRowEntry* rows, const int* window, int count, const uint8_t* centre) {
+#if defined(__SSE2__)
+    // The ranges' intersection: the largest Lo and the smallest Hi.
+    __m128i lo = _mm_setzero_si128(), hi = _mm_set1_epi8(char(-1));
+    for (int k = 0; k < count; ++k) {
+      const TRowEntry& row = rows[window[k]];
+      lo = _mm_max_epu8(lo, _mm_load_si128(reinterpret_cast<const __m128i*>(row.Lo)));
+      hi = _mm_min_epu8(hi, _mm_load_si128(reinterpret_cast<const __m128i*>(row.Hi)));
+    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre));
+    const __m128i outside = _mm_or_si128(_mm_subs_epu8(lo, v), _mm_subs_epu8(v, hi));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(outside, _mm_setzero_si128())) != 0xFFFF;
+#else
+    for (int k = 0; k < count; ++k) {
+      const TRowEntry& row = rows[window[k]];
+      for (int i = 0; i < kLanes; ++i)
+        if (centre[i] < row.Lo[i] || centre[i] > row.Hi[i]) return true;
+    }
+    return false;
+#endif
+  }
+
+  // The sums of one window row for the sixteen columns (samples from column x0 - R) over
+  // the samples strictly within maxDelta of each column's centre value, and the centre
+  // values they hold for.
+  void RowSelectiveSum(const uint8_t* samples, const TTap* taps, const uint8_t* centre, TRowEntry& entry) const {
+    const int reach = FDelta - 1;  // maxDelta 256 lets all pass
+#if defined(__SSE2__)
+    if (FVector) {
+      // Per tap: |sample - v| <= reach as a byte mask; (sample x weight) shr 8 is the high
+      // half of (sample shl 8) x weight.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre));
+      const __m128i r = _mm_set1_epi8(char(reach));
+      __m128i sum0 = zero, sum1 = zero, total0 = zero, total1 = zero;
+      __m128i lowest = _mm_set1_epi8(char(-1)), highest = zero;
+      for (int d = 0; d <= 2 * FR; ++d) {
+        const TTap& tap = taps[d];
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + d));
+        const __m128i distance = _mm_or_si128(_mm_subs_epu8(s, v), _mm_subs_epu8(v, s));
+        const __m128i pass = _mm_cmpeq_epi8(_mm_subs_epu8(distance, r), zero);
+        const __m128i kept = _mm_and_si128(s, pass);
+        sum0 = _mm_add_epi16(sum0, _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, kept),
+                                                   _mm_load_si128(reinterpret_cast<const __m128i*>(tap.Weight16))));
+        sum1 = _mm_add_epi16(sum1, _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, kept),
+                                                   _mm_load_si128(reinterpret_cast<const __m128i*>(tap.Weight16 + 8))));
+        const __m128i weight = _mm_and_si128(pass, _mm_load_si128(reinterpret_cast<const __m128i*>(tap.Weight8)));
+        total0 = _mm_add_epi16(total0, _mm_unpacklo_epi8(weight, zero));
+        total1 = _mm_add_epi16(total1, _mm_unpackhi_epi8(weight, zero));
+        lowest = _mm_min_epu8(lowest, s);
+        highest = _mm_max_epu8(highest, s);
+      }
+      __m128i* sums = reinterpret_cast<__m128i*>(entry.Sum);
+      __m128i* totals = reinterpret_cast<__m128i*>(entry.Total);
+      _mm_store_si128(sums, sum0);
+      _mm_store_si128(sums + 1, sum1);
+      _mm_store_si128(totals, total0);
+      _mm_store_si128(totals + 1, total1);
+      // Every sample passes for the centre values from highest - reach to lowest + reach;
+      // where v lies outside, some failed and the sums hold for v alone.
+      const __m128i lo = _mm_subs_epu8(highest, r), hi = _mm_adds_epu8(lowest, r);
+      const __m128i inside = _mm_cmpeq_epi8(_mm_or_si128(_mm_subs_epu8(lo, v), _mm_subs_epu8(v, hi)), zero);
+      _mm_store_si128(reinterpret_cast<__m128i*>(entry.Lo), _mm_or_si128(_mm_and_si128(inside, lo), _mm_andnot_si128(inside, v)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(entry.Hi), _mm_or_si128(_mm_and_si128(inside, hi), _mm_andnot_si128(inside, v)));
+      return;
+    }
+#endif
+    for (int i = 0; i < kLanes; ++i) {
+      const int v = centre[i];
+      uint32_t sum = 0, total = 0;
+      int lowest = 255, highest = 0;
+      for (int d = 0; d <= 2 * FR; ++d) {
+        const int s = samples[d + i];
+        lowest = std::min(lowest, s);
+        highest = std::max(highest, s);
+        if (std::abs(s - v) <= reach) {
+          sum += (uint32_t(s) * taps[d].Weight16[i]) >> 8;
+          total += taps[d].Weight16[i];
+        }
+      }
+      entry.Sum[i] = sum;
+      entry.Total[i] = total;
+      const int lo = std::max(0, highest - reach), hi = std::min(255, lowest + reach);
+      const bool inside = v >= lo && v <= hi;
+      entry.Lo[i] = uint8_t(inside ? lo : v);
+      entry.Hi[i] = uint8_t(inside ? hi : v);
+    }
+  }
+
+  // N and T of each column from the window's rows, and the channel byte N div (T div 256),
+  // for the first lanes columns.
+  void WeightedRows(const TRowEntry* rows, const int* window, int lanes, uint8_t* result) const {
+#if defined(__SSE2__)
+    if (FVector) {
+      __m128i n[4], t[4];
+      for (int q = 0; q < 4; ++q) n[q] = t[q] = _mm_setzero_si128();
+      for (int half = 0; half < 2; ++half) {
+        // Rows k and 2R - k added first, as they share a weight; then two such sums
+        // meet their two weights in one multiply-add per column.
+        auto folded = [&](bool totals, int k) {
+          auto load = [&](int at) {
+            const TRowEntry& row = rows[window[at]];
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(totals ? row.Total : row.Sum) + half);
+          };
+          if (k > FR) return _mm_setzero_si128();
+          return k == FR ? load(k) : _mm_add_epi16(load(k), load(2 * FR - k));
+        };
+        for (int k = 0; k <= FR; k += 2) {
+          const __m128i weights = _mm_set1_epi32(FFoldedPairs[size_t(k / 2)]);
+          const __m128i s0 = folded(false, k), s1 = folded(false, k + 1);
+          const __m128i t0 = folded(true, k), t1 = folded(true, k + 1);
+          n[2 * half] = _mm_add_epi32(n[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(s0, s1), weights));
+          n[2 * half + 1] = _mm_add_epi32(n[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(s0, s1), weights));
+          t[2 * half] = _mm_add_epi32(t[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(t0, t1), weights));
+          t[2 * half + 1] = _mm_add_epi32(t[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(t0, t1), weights));
+        }
+      }
+      // Columns outside the picture may divide by 0; their bytes are not used.
+      __m128i quotient[4];
+      for (int q = 0; q < 4; ++q) {
+        const __m128i divisor = _mm_srli_epi32(t[q], 8);
+        if (FFloatQuotient) {
+          quotient[q] = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n[q]), _mm_cvtepi32_ps(divisor)));
+        } else {
+          // Below 2^31 a double quotient cut toward zero is the integer one.
+          const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(n[q]), _mm_cvtepi32_pd(divisor)));
+          const __m128i high = _mm_cvttpd_epi32(
+              _mm_div_pd(_mm_cvtepi32_pd(_mm_srli_si128(n[q], 8)), _mm_cvtepi32_pd(_mm_srli_si128(divisor, 8))));
+          quotient[q] = _mm_unpacklo_epi64(low, high);
+        }
+      }
+      // The truncated divisor can push the mean past 255: the packs saturate.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(result),
+                       _mm_packus_epi16(_mm_packs_epi32(quotient[0], quotient[1]), _mm_packs_epi32(quotient[2], quotient[3])));
+      return;
+    }
+#endif
+    for (int i = 0; i < lanes; ++i) {
+      int64_t n = 0, t = 0;
+      for (int k = 0; k <= 2 * FR; ++k) {
+        n += int64_t(FWeights[size_t(k)]) * rows[window[k]].Sum[i];
+        t += int64_t(FWeights[size_t(k)]) * rows[window[k]].Total[i];
+      }
+      // The centre always passes, so t div 256 is at least 254.
+      result[i] = uint8_t(std::min<int64_t>(n / (t / 256), 255));
+    }
+  }
+
+  // The group's bytes into the colour channels of its pixels of one row; alpha stays.
+  static void StoreRow(const uint8_t (&result)[3][kLanes], int lanes, TColor32* row) {
+#if defined(__SSE2__)
+    if (lanes == kLanes) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(result[0]));
+      const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(result[1]));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(result[2]));
+      const __m128i bg[2] = {_mm_unpacklo_epi8(b, g), _mm_unpackhi_epi8(b, g)};
+      const __m128i r0[2] = {_mm_unpacklo_epi8(r, zero), _mm_unpackhi_epi8(r, zero)};
+      const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+      for (int q = 0; q < 4; ++q) {
+        const __m128i colour = q % 2 ? _mm_unpackhi_epi16(bg[q / 2], r0[q / 2]) : _mm_unpacklo_epi16(bg[q / 2], r0[q / 2]);
+        __m128i* at = reinterpret_cast<__m128i*>(row + 4 * q);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), alpha), colour));
+      }
+      return;
+    }
+#endif
+    for (int i = 0; i < lanes; ++i)
+      row[i] = (row[i] & 0xFF000000u) | (TColor32(result[0][i]) << 16) | (TColor32(result[1][i]) << 8) | result[2][i];
   }
 
   int32_t FW, FH;
   int FR;
   int FDelta;  // limited to 256, which already lets every sample pass
+  bool FVector = false;
+  bool FFloatQuotient = false;
   std::vector<uint16_t> FWeights;
-  int FChunks = 1;
-  size_t FStride = 0;
-  std::unique_ptr<uint8_t[]> FPlane[3];
-  std::vector<TDivisor> FDivisors;  // by t div 256, when every n fits 31 bits
-  std::vector<TRowSums> FRowWeights;
+  std::vector<int32_t> FFoldedPairs;  // weights k and k + 1 (0 past the centre) as 16-bit halves
+  size_t FStride;
+  TScratchBlock FMemory;
+  uint8_t* FPlane[3];
 };
 
 }  // namespace

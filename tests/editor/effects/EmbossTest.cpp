@@ -229,27 +229,51 @@ std::vector<uint8_t> NaiveReduce(const std::vector<uint8_t>& plane, int w, int h
 
 TEST(NoiseReduction, CachedRowSumsAgreeWithTheWholeWindow) {
   RandSeed(2024);
-  struct Case { int w, h, radius, delta, levels; };
-  for (const Case& c : {Case{17, 23, 1, 1, 4}, Case{17, 23, 2, 10, 256}, Case{31, 19, 5, 30, 8},
-                        Case{9, 40, 5, 256, 3}, Case{40, 9, 3, 5, 256}, Case{1, 6, 5, 20, 5}, Case{6, 1, 3, 20, 5},
-                        Case{400, 400, 2, 12, 16},  // large enough to run in stripes
-                        Case{5, 4, 600, 40, 256}}) {  // a window of many 16-sample groups
+  // Levels: random values on n levels; few make the cache hit, many make it miss.
+  // Gradient: across the whole range with +-n of noise, where most rows pass whole and
+  // are reused over a range of centre values, up to the clipped ends at 0 and 255.
+  // Spots: a flat 100 with a tenth of the pixels at 100 +- (delta - 1 .. delta), so that
+  // the centre values fall just inside and just outside the flat rows' range.
+  enum TFixture { Levels, Gradient, Spots };
+  struct Case { int w, h, radius, delta; TFixture fixture; int n; };
+  for (const Case& c : {Case{17, 23, 1, 1, Levels, 4}, Case{17, 23, 2, 10, Levels, 256}, Case{31, 19, 5, 30, Levels, 8},
+                        Case{9, 40, 5, 256, Levels, 3}, Case{40, 9, 3, 5, Levels, 256}, Case{1, 6, 5, 20, Levels, 5},
+                        Case{6, 1, 3, 20, Levels, 5}, Case{16, 70, 4, 300, Levels, 256},  // maxDelta past 256
+                        Case{400, 400, 2, 12, Levels, 16},  // large enough to run in stripes
+                        Case{77, 90, 5, 10, Gradient, 3}, Case{50, 66, 5, 1, Gradient, 1}, Case{33, 45, 20, 10, Gradient, 3},
+                        Case{48, 70, 30, 20, Gradient, 6},  // weights too heavy for float quotients
+                        Case{60, 50, 3, 20, Spots, 0}, Case{35, 40, 1, 7, Spots, 0},
+                        Case{37, 41, 100, 30, Gradient, 20}, Case{40, 30, 100, 9, Spots, 0},  // too heavy for 16-bit row sums
+                        Case{5, 4, 600, 40, Levels, 256}}) {  // a window far larger than the picture
     TBitmap32 b(c.w, c.h);
     std::vector<uint8_t> planes[3];
     for (auto& p : planes) p.resize(size_t(c.w * c.h));
     for (int i = 0; i < c.w * c.h; ++i) {
-      // Few levels make the cache hit; many make it miss.
-      for (auto& p : planes) p[size_t(i)] = uint8_t(Random(c.levels) * (255 / std::max(1, c.levels - 1)));
+      const int x = i % c.w, y = i / c.w;
+      for (int k = 0; k < 3; ++k) {
+        int value = 100;
+        if (c.fixture == Levels)
+          value = Random(c.n) * (255 / std::max(1, c.n - 1));
+        else if (c.fixture == Gradient)
+          value = x * 300 / c.w + y * (k + 1) * 40 / c.h - 20 + Random(2 * c.n + 1) - c.n;
+        else if (Random(10) == 0)
+          value += (c.delta - Random(2)) * (Random(2) ? 1 : -1);
+        planes[k][size_t(i)] = uint8_t(std::clamp(value, 0, 255));
+      }
       b.Bits()[i] = Color32(planes[0][size_t(i)], planes[1][size_t(i)], planes[2][size_t(i)], uint8_t(i));
     }
+    std::vector<uint8_t> expected[3];
+    for (int k = 0; k < 3; ++k) expected[k] = NaiveReduce(planes[k], c.w, c.h, c.radius, c.delta);
     TBitmap32 dst;
     ReduceNoise(b, dst, c.radius, c.delta);
     ASSERT_EQ(dst.Width(), c.w);
-    std::vector<uint8_t> expected[3];
-    for (int k = 0; k < 3; ++k) expected[k] = NaiveReduce(planes[k], c.w, c.h, c.radius, c.delta);
-    for (int i = 0; i < c.w * c.h; ++i)
-      ASSERT_EQ(dst.Bits()[i], Color32(expected[0][size_t(i)], expected[1][size_t(i)], expected[2][size_t(i)], uint8_t(i)))
-          << c.w << " x " << c.h << " radius " << c.radius << " delta " << c.delta << " pixel " << i;
+    TBitmap32 same = b;  // in place, as the editor calls it
+    ReduceNoise(same, same, c.radius, c.delta);
+    for (int i = 0; i < c.w * c.h; ++i) {
+      const TColor32 want = Color32(expected[0][size_t(i)], expected[1][size_t(i)], expected[2][size_t(i)], uint8_t(i));
+      ASSERT_EQ(dst.Bits()[i], want) << c.w << " x " << c.h << " radius " << c.radius << " delta " << c.delta << " pixel " << i;
+      ASSERT_EQ(same.Bits()[i], want) << c.w << " x " << c.h << " radius " << c.radius << " in place, pixel " << i;
+    }
   }
 }
 
