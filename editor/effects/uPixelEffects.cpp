@@ -307,10 +307,11 @@ bool NearHalf(__m128d low, __m128d high, double slack) {
 }
 
 // Twist turns each offset by phi = pi/2 - r / amount (in the effect's rounded pi/2): the
-// stepwise form's cos(atan(dy/dx) + phi) times r, in one sin and cos and no atan. On the
+// stepwise form's cos(atan(dy/dx) + phi) times r, in one sin and cos and no atan. The
+// source point is the centre plus the turned offset. On the
 // centre column the stepwise form takes the rounded pi/2 as the offset's own angle, so
 // there the offset turned is r (cos, sin) of that angle.
-void TwistPoints(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d& sx, __m128d& sy) {
+void TwistOffsets(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d& ox, __m128d& oy) {
   const __m128d onAxis = _mm_cmpeq_pd(dx, _mm_setzero_pd());
   const __m128d down = _mm_cmpgt_pd(dy, _mm_setzero_pd());
   const __m128d axisX = _mm_mul_pd(r, _mm_set1_pd(warp.AxisCos));
@@ -321,8 +322,8 @@ void TwistPoints(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d& 
   const __m128d phi = _mm_sub_pd(_mm_set1_pd(kHalfPi), _mm_mul_pd(r, _mm_set1_pd(warp.InvAmount)));
   __m128d s, c;
   SinCos(phi, s, c);
-  sx = _mm_add_pd(_mm_set1_pd(warp.Cx), _mm_sub_pd(_mm_mul_pd(dx, c), _mm_mul_pd(dy, s)));
-  sy = _mm_add_pd(_mm_set1_pd(warp.Cy), _mm_add_pd(_mm_mul_pd(dx, s), _mm_mul_pd(dy, c)));
+  ox = _mm_sub_pd(_mm_mul_pd(dx, c), _mm_mul_pd(dy, s));
+  oy = _mm_add_pd(_mm_mul_pd(dx, s), _mm_mul_pd(dy, c));
 }
 
 // FishEye's u = -k^2 / (2r) in doubles instead of extended precision, exact once rounded
@@ -372,18 +373,17 @@ void AxisPair(__m128d v, __m128i& index, __m128d& w0, __m128d& w1, __m128d& frac
   w1 = _mm_or_pd(_mm_and_pd(negative, rest), _mm_andnot_pd(negative, fraction));
 }
 
-// The sample points of a span: where each pixel reads, with its weights both exact and
-// rounded to floats for the quick sum.
+// The sample points of a span: the points themselves, where each pixel reads and its
+// weights rounded to floats for the quick sum.
 struct TSpanPoints {
+  alignas(16) double Sx[kTile + 2], Sy[kTile + 2];
   alignas(16) int32_t X0[kTile + 2], X1[kTile + 2], Y0[kTile + 2], Y1[kTile + 2];
-  alignas(16) double W00[kTile + 2], W10[kTile + 2], W01[kTile + 2], W11[kTile + 2];
   alignas(16) float Quick[kTile + 2][4];
-  int Sure[kTile + 2];
+  int Sure[kTile + 2];  // per pixel: 1 where the fast forms are sure of the stepwise pixel
 };
 
 void StorePoint(TSpanPoints& points, int32_t i, const TSamplePoint& p) {
   points.X0[i] = p.X0, points.X1[i] = p.X1, points.Y0[i] = p.Y0, points.Y1[i] = p.Y1;
-  points.W00[i] = p.W00, points.W10[i] = p.W10, points.W01[i] = p.W01, points.W11[i] = p.W11;
   const float quick[4] = {float(p.W00), float(p.W10), float(p.W01), float(p.W11)};
   std::copy_n(quick, 4, points.Quick[i]);
 }
@@ -402,18 +402,24 @@ int LocatePair(const TWarp& warp, __m128d sx, __m128d sy, TSpanPoints& points, i
   AxisPair(sx, ix, wx0, wx1, fx);
   AxisPair(sy, iy, wy0, wy1, fy);
   __m128i x0, x1, y0, y1;
-  WrapPair(ix, src.W, warp.LaneW, x0, x1);
-  WrapPair(iy, src.H, warp.LaneH, y0, y1);
+  // Indexes whose neighbours are inside as well need no wrapping.
+  const __m128i both = _mm_unpacklo_epi64(ix, iy);
+  const __m128i inside = _mm_and_si128(_mm_cmpgt_epi32(both, _mm_set1_epi32(-1)),
+                                       _mm_cmplt_epi32(both, _mm_setr_epi32(src.W - 1, src.W - 1, src.H - 1, src.H - 1)));
+  if (_mm_movemask_epi8(inside) == 0xFFFF) {
+    x0 = ix, y0 = iy;
+    x1 = _mm_add_epi32(ix, _mm_set1_epi32(1));
+    y1 = _mm_add_epi32(iy, _mm_set1_epi32(1));
+  } else {
+    WrapPair(ix, src.W, warp.LaneW, x0, x1);
+    WrapPair(iy, src.H, warp.LaneH, y0, y1);
+  }
   _mm_storel_epi64(reinterpret_cast<__m128i*>(points.X0 + i), x0);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(points.X1 + i), x1);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(points.Y0 + i), y0);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(points.Y1 + i), y1);
   const __m128d w00 = _mm_mul_pd(wx0, wy0), w10 = _mm_mul_pd(wx1, wy0);
   const __m128d w01 = _mm_mul_pd(wx0, wy1), w11 = _mm_mul_pd(wx1, wy1);
-  _mm_store_pd(points.W00 + i, w00);
-  _mm_store_pd(points.W10 + i, w10);
-  _mm_store_pd(points.W01 + i, w01);
-  _mm_store_pd(points.W11 + i, w11);
   const __m128 top = _mm_unpacklo_ps(_mm_cvtpd_ps(w00), _mm_cvtpd_ps(w10));     // 00, 10 of both
   const __m128 bottom = _mm_unpacklo_ps(_mm_cvtpd_ps(w01), _mm_cvtpd_ps(w11));  // 01, 11 of both
   _mm_store_ps(points.Quick[i], _mm_movelh_ps(top, bottom));
@@ -421,10 +427,7 @@ int LocatePair(const TWarp& warp, __m128d sx, __m128d sy, TSpanPoints& points, i
   // Points beyond 32-bit coordinates (or not a number) go the general way.
   for (int lane = 0; lane < 2; ++lane)
     if (!(inRange >> lane & 1)) {
-      alignas(16) double px[2], py[2];
-      _mm_store_pd(px, sx);
-      _mm_store_pd(py, sy);
-      StorePoint(points, i + lane, LocateSample(src, px[lane], py[lane]));
+      StorePoint(points, i + lane, LocateSample(src, points.Sx[i + lane], points.Sy[i + lane]));
     }
   if (!warp.IsTwist) return 3;
   const __m128d slack = _mm_set1_pd(warp.PointSlack), rim = _mm_set1_pd(1 - warp.PointSlack);
@@ -451,32 +454,58 @@ bool QuickSample(const TColor32* row0, const TColor32* row1, int32_t x0, int32_t
   return (_mm_movemask_ps(_mm_cmpge_ps(off, _mm_set1_ps(0.5f - slack))) & 7) == 0;  // alpha unused
 }
 
-// The points of pixels x0 .. x1-1 of row y (at most kTile), where they read, and which
-// of them are sure to give the stepwise form's pixel; each one's rows are asked of the
-// memory at once, for the samples taken a row later. The points come first, then where
-// they read: the short loops let the processor overlap the pixels' long chains of
-// arithmetic.
-void LocateSpan(const TWarp& warp, int32_t y, int32_t x0, int32_t x1, TSpanPoints& points) {
+// The source points of pixels x0 .. x1-1 of row y (at most kTile) and which of them the
+// fast forms are sure of. With a mirror, Twist also gives the points of the pixels
+// opposite through the centre, (W-1-x, H-1-y), in the order of their own row: their
+// offsets turn by the same angle, so they are the same turned offsets negated.
+void MapSpan(const TWarp& warp, int32_t y, int32_t x0, int32_t x1, TSpanPoints& points, TSpanPoints* mirror) {
   const int32_t n = x1 - x0;
-  alignas(16) double sx[kTile + 2], sy[kTile + 2];
+  const __m128d cx = _mm_set1_pd(warp.Cx), cy = _mm_set1_pd(warp.Cy);
   const __m128d dy = _mm_set1_pd(y - double(warp.Cy));
   __m128d dx = _mm_setr_pd(x0 - double(warp.Cx), x0 + 1 - double(warp.Cx));
   for (int32_t i = 0; i < n; i += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2))) {
     const __m128d r = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
     __m128d px, py;
+    int sure = 3;
     if (warp.IsTwist) {
-      TwistPoints(warp, dx, dy, r, px, py);
-      points.Sure[i] = 3;
+      __m128d ox, oy;
+      TwistOffsets(warp, dx, dy, r, ox, oy);
+      px = _mm_add_pd(cx, ox);
+      py = _mm_add_pd(cy, oy);
+      if (mirror) {
+        const __m128d mx = _mm_sub_pd(cx, ox), my = _mm_sub_pd(cy, oy);
+        _mm_storel_pd(mirror->Sx + (n - 1 - i), mx);
+        _mm_storel_pd(mirror->Sy + (n - 1 - i), my);
+        mirror->Sure[n - 1 - i] = 1;
+        if (i + 1 < n) {
+          _mm_storeh_pd(mirror->Sx + (n - 2 - i), mx);
+          _mm_storeh_pd(mirror->Sy + (n - 2 - i), my);
+          mirror->Sure[n - 2 - i] = 1;
+        }
+      }
     } else {
-      points.Sure[i] = FishEyePoints(warp, dx, dy, r, px, py);
+      sure = FishEyePoints(warp, dx, dy, r, px, py);
     }
-    _mm_store_pd(sx + i, px);
-    _mm_store_pd(sy + i, py);
+    _mm_store_pd(points.Sx + i, px);
+    _mm_store_pd(points.Sy + i, py);
+    points.Sure[i] = sure & 1;
+    points.Sure[i + 1] = sure >> 1;
   }
+  // On the centre column the stepwise form gives the offset an angle of its own (the
+  // rounded pi/2, up or down), so there the opposite point is no negation.
+  if (mirror && warp.Cx == std::floor(warp.Cx) && warp.Cx >= float(x0) && warp.Cx < float(x1))
+    mirror->Sure[n - 1 - (int32_t(warp.Cx) - x0)] = 0;
+}
+
+// Where the points of a mapped span read, with their quick weights, and which of them
+// are still sure; each one's rows are asked of the memory at once, for the samples
+// taken a row later.
+void LocateSpan(const TWarp& warp, int32_t n, TSpanPoints& points) {
   const TColor32* bits = warp.Src.Bits;
   const size_t w = size_t(warp.Src.W);
   for (int32_t i = 0; i < n; i += 2) {
-    const int mask = points.Sure[i] & LocatePair(warp, _mm_load_pd(sx + i), _mm_load_pd(sy + i), points, i);
+    const int mask = (points.Sure[i] | points.Sure[i + 1] << 1) &
+                     LocatePair(warp, _mm_load_pd(points.Sx + i), _mm_load_pd(points.Sy + i), points, i);
     points.Sure[i] = mask & 1;
     points.Sure[i + 1] = mask >> 1;
     Prefetch(bits + size_t(points.Y0[i]) * w + size_t(points.X0[i]));
@@ -496,9 +525,7 @@ void SampleSpan(const TWarp& warp, const TSpanPoints& points, TColor32* out, int
       const TColor32* row1 = bits + size_t(points.Y1[i]) * w;
       if (QuickSample(row0, row1, points.X0[i], points.X1[i], points.Quick[i], warp.QuickSlack, out[i])) continue;
       __m128d low, high;
-      const TSamplePoint point{points.X0[i], points.X1[i], points.Y0[i], points.Y1[i],
-                               points.W00[i], points.W10[i], points.W01[i], points.W11[i]};
-      SampleSums(warp.Src, point, low, high);
+      SampleSums(warp.Src, LocateSample(warp.Src, points.Sx[i], points.Sy[i]), low, high);
       if (!warp.IsTwist || !NearHalf(low, high, warp.TieSlack)) {
         out[i] = PackSums(low, high);
         continue;
@@ -508,22 +535,38 @@ void SampleSpan(const TWarp& warp, const TSpanPoints& points, TColor32* out, int
   }
 }
 
-// Rows y0 .. y1-1 of columns x0 .. x1-1 (at most kTile wide): each row is sampled while
-// the next row's reads are on their way.
-void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
-  TSpanPoints spans[2];
-  LocateSpan(warp, y0, x0, x1, spans[0]);
+// Rows y0 .. y1-1 of columns x0 .. x1-1 (at most kTile wide), and with mirrored also the
+// tile opposite through the centre (Twist): each row is sampled while the next row's
+// reads are on their way. The points are all found first (the short loops let the
+// processor overlap the pixels' long chains of arithmetic), then where they read, then
+// the samples: far-flung points need not wait for each other's reads.
+void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1, bool mirrored) {
+  const int32_t n = x1 - x0, w = bitmap.Width(), h = bitmap.Height();
+  TSpanPoints spans[2], mirrors[2];
+  auto locate = [&](int32_t y) {
+    const int k = (y - y0) & 1;
+    MapSpan(warp, y, x0, x1, spans[k], mirrored ? &mirrors[k] : nullptr);
+    LocateSpan(warp, n, spans[k]);
+    if (mirrored) LocateSpan(warp, n, mirrors[k]);
+  };
+  locate(y0);
   for (int32_t y = y0; y < y1; ++y) {
-    if (y + 1 < y1) LocateSpan(warp, y + 1, x0, x1, spans[(y + 1 - y0) & 1]);
-    SampleSpan(warp, spans[(y - y0) & 1], bitmap.ScanLine(y) + x0, y, x0, x1);
+    if (y + 1 < y1) locate(y + 1);
+    const int k = (y - y0) & 1;
+    SampleSpan(warp, spans[k], bitmap.ScanLine(y) + x0, y, x0, x1);
+    if (mirrored) SampleSpan(warp, mirrors[k], bitmap.ScanLine(h - 1 - y) + (w - x1), h - 1 - y, w - x1, w - x0);
   }
 }
 
 #else
 
-void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1, bool mirrored) {
+  const int32_t w = bitmap.Width(), h = bitmap.Height();
   for (int32_t y = y0; y < y1; ++y)
-    for (int32_t x = x0; x < x1; ++x) bitmap.ScanLine(y)[x] = StepwisePixel(warp, x, y);
+    for (int32_t x = x0; x < x1; ++x) {
+      bitmap.ScanLine(y)[x] = StepwisePixel(warp, x, y);
+      if (mirrored) bitmap.ScanLine(h - 1 - y)[w - 1 - x] = StepwisePixel(warp, w - 1 - x, h - 1 - y);
+    }
 }
 
 #endif
@@ -570,11 +613,20 @@ void RunWarp(TBitmap32& bitmap, TWarp& warp) {
 #endif
   // Pixels read only the copy, so bands of rows can be done on several threads. Each
   // band goes in square tiles: the source points of a tile lie close together, so the
-  // pixels they read stay in the cache.
-  RunInStripes((h + kTile - 1) / kTile, int64_t(w) * kTile * 200, [&](int32_t b0, int32_t b1) {
-    for (int32_t band = b0; band < b1; ++band) {
-      const int32_t y0 = band * kTile, y1 = std::min(h, y0 + kTile);
-      for (int32_t x0 = 0; x0 < w; x0 += kTile) WarpTile(warp, bitmap, x0, std::min(w, x0 + kTile), y0, y1);
+  // pixels they read stay in the cache. The threads take the bands one by one as they
+  // come free rather than in fixed stripes: bands differ in cost, and a core that is
+  // busy with other work then holds up no more than one band. Twist does the top half's
+  // bands together with their mirror images in the bottom half, and a middle row alone.
+  const bool mirrored = warp.IsTwist;
+  const int32_t top = mirrored ? h / 2 : h;
+  const int32_t bands = (top + kTile - 1) / kTile, units = bands + (mirrored && h % 2 ? 1 : 0);
+  std::atomic<int32_t> nextUnit{0};
+  RunInStripes(units, int64_t(w) * kTile * 200 * (mirrored ? 2 : 1), [&](int32_t, int32_t) {
+    for (int32_t unit = nextUnit++; unit < units; unit = nextUnit++) {
+      const int32_t y0 = unit < bands ? unit * kTile : h / 2;
+      const int32_t y1 = unit < bands ? std::min(top, y0 + kTile) : y0 + 1;
+      for (int32_t x0 = 0; x0 < w; x0 += kTile)
+        WarpTile(warp, bitmap, x0, std::min(w, x0 + kTile), y0, y1, mirrored && unit < bands);
     }
   });
   bitmap.Changed();
