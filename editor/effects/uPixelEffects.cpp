@@ -374,18 +374,22 @@ void AxisPair(__m128d v, __m128i& index, __m128d& w0, __m128d& w1, __m128d& frac
 }
 
 // The sample points of a span: the points themselves, where each pixel reads and its
-// weights rounded to floats for the quick sum.
+// weights rounded to floats for the quick sums. Spans are done in groups of four pixels,
+// so the arrays hold a few pixels past the span's end.
+constexpr int32_t kSpanRoom = kTile + 4;
 struct TSpanPoints {
-  alignas(16) double Sx[kTile + 2], Sy[kTile + 2];
-  alignas(16) int32_t X0[kTile + 2], X1[kTile + 2], Y0[kTile + 2], Y1[kTile + 2];
-  alignas(16) float Quick[kTile + 2][4];
-  int Sure[kTile + 2];  // per pixel: 1 where the fast forms are sure of the stepwise pixel
+  alignas(16) double Sx[kSpanRoom], Sy[kSpanRoom];
+  alignas(16) int32_t X0[kSpanRoom], X1[kSpanRoom], Y0[kSpanRoom], Y1[kSpanRoom];
+  alignas(16) float Q00[kSpanRoom], Q10[kSpanRoom], Q01[kSpanRoom], Q11[kSpanRoom];
+  int Sure[kSpanRoom];  // per pixel: 1 where the fast forms are sure of the stepwise pixel
 };
+
+// A span's length rounded up to whole groups of four.
+int32_t SpanGroups(int32_t n) { return (n + 3) & ~3; }
 
 void StorePoint(TSpanPoints& points, int32_t i, const TSamplePoint& p) {
   points.X0[i] = p.X0, points.X1[i] = p.X1, points.Y0[i] = p.Y0, points.Y1[i] = p.Y1;
-  const float quick[4] = {float(p.W00), float(p.W10), float(p.W01), float(p.W11)};
-  std::copy_n(quick, 4, points.Quick[i]);
+  points.Q00[i] = float(p.W00), points.Q10[i] = float(p.W10), points.Q01[i] = float(p.W01), points.Q11[i] = float(p.W11);
 }
 
 // LocateSample for pixels i and i + 1 of a span. Returns the pixels (bits 0 and 1) whose
@@ -420,10 +424,10 @@ int LocatePair(const TWarp& warp, __m128d sx, __m128d sy, TSpanPoints& points, i
   _mm_storel_epi64(reinterpret_cast<__m128i*>(points.Y1 + i), y1);
   const __m128d w00 = _mm_mul_pd(wx0, wy0), w10 = _mm_mul_pd(wx1, wy0);
   const __m128d w01 = _mm_mul_pd(wx0, wy1), w11 = _mm_mul_pd(wx1, wy1);
-  const __m128 top = _mm_unpacklo_ps(_mm_cvtpd_ps(w00), _mm_cvtpd_ps(w10));     // 00, 10 of both
-  const __m128 bottom = _mm_unpacklo_ps(_mm_cvtpd_ps(w01), _mm_cvtpd_ps(w11));  // 01, 11 of both
-  _mm_store_ps(points.Quick[i], _mm_movelh_ps(top, bottom));
-  _mm_store_ps(points.Quick[i + 1], _mm_movehl_ps(bottom, top));
+  _mm_storel_pi(reinterpret_cast<__m64*>(points.Q00 + i), _mm_cvtpd_ps(w00));
+  _mm_storel_pi(reinterpret_cast<__m64*>(points.Q10 + i), _mm_cvtpd_ps(w10));
+  _mm_storel_pi(reinterpret_cast<__m64*>(points.Q01 + i), _mm_cvtpd_ps(w01));
+  _mm_storel_pi(reinterpret_cast<__m64*>(points.Q11 + i), _mm_cvtpd_ps(w11));
   // Points beyond 32-bit coordinates (or not a number) go the general way.
   for (int lane = 0; lane < 2; ++lane)
     if (!(inRange >> lane & 1)) {
@@ -436,22 +440,41 @@ int LocatePair(const TWarp& warp, __m128d sx, __m128d sy, TSpanPoints& points, i
   return ~_mm_movemask_pd(near) & inRange;
 }
 
-// The quick sample: the four weighted samples in floats, all channels at once, rounded.
-// Returns false where a colour sum lies within slack of a half: there the sum in
+// The quick samples of pixels i .. i+3 of a located span: the four weighted samples of
+// each channel in floats, four pixels at once, rounded into opaque pixels. Returns the
+// pixels (bits 0 to 3) where a colour sum lies within slack of a half: there the sum in
 // doubles must decide.
-bool QuickSample(const TColor32* row0, const TColor32* row1, int32_t x0, int32_t x1, const float* weights,
-                 float slack, TColor32& pixel) {
-  const __m128 w = _mm_load_ps(weights);
-  auto corner = [](TColor32 c) { return _mm_cvtepi32_ps(Channels(c)); };
-  __m128 v = _mm_mul_ps(corner(row0[x0]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 0)));
-  v = _mm_add_ps(v, _mm_mul_ps(corner(row0[x1]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(1, 1, 1, 1))));
-  v = _mm_add_ps(v, _mm_mul_ps(corner(row1[x0]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 2, 2))));
-  v = _mm_add_ps(v, _mm_mul_ps(corner(row1[x1]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 3, 3))));
-  const __m128i rounded = _mm_cvtps_epi32(v);
-  const __m128 off = _mm_and_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(rounded)), _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-  const __m128i words = _mm_packs_epi32(rounded, rounded);
-  pixel = TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) | 0xFF000000u;
-  return (_mm_movemask_ps(_mm_cmpge_ps(off, _mm_set1_ps(0.5f - slack))) & 7) == 0;  // alpha unused
+int QuickSamples(const TWarpSource& src, const TSpanPoints& points, int32_t i, float slack, __m128i& pixels) {
+  const size_t w = size_t(src.W);
+  const TColor32* row0[4];
+  const TColor32* row1[4];
+  for (int j = 0; j < 4; ++j) {
+    row0[j] = src.Bits + size_t(points.Y0[i + j]) * w;
+    row1[j] = src.Bits + size_t(points.Y1[i + j]) * w;
+  }
+  auto gather = [&](const TColor32* const* rows, const int32_t* columns) {
+    auto one = [&](int j) { return _mm_cvtsi32_si128(int(rows[j][columns[j]])); };
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(one(0), one(1)), _mm_unpacklo_epi32(one(2), one(3)));
+  };
+  const __m128i c00 = gather(row0, points.X0 + i), c10 = gather(row0, points.X1 + i);
+  const __m128i c01 = gather(row1, points.X0 + i), c11 = gather(row1, points.X1 + i);
+  const __m128 w00 = _mm_load_ps(points.Q00 + i), w10 = _mm_load_ps(points.Q10 + i);
+  const __m128 w01 = _mm_load_ps(points.Q01 + i), w11 = _mm_load_ps(points.Q11 + i);
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  const __m128 limit = _mm_set1_ps(0.5f - slack), absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  __m128 unclear = _mm_setzero_ps();
+  auto channel = [&](int shift) {
+    auto part = [&](__m128i c) { return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(c, shift), byteMask)); };
+    const __m128 v = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(part(c00), w00), _mm_mul_ps(part(c10), w10)),
+                                           _mm_mul_ps(part(c01), w01)),
+                                _mm_mul_ps(part(c11), w11));
+    const __m128i rounded = _mm_cvtps_epi32(v);  // within 0..255: the weights are at most 1 in sum
+    unclear = _mm_or_ps(unclear, _mm_cmpge_ps(_mm_and_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(rounded)), absMask), limit));
+    return _mm_slli_epi32(rounded, shift);
+  };
+  pixels = _mm_or_si128(_mm_or_si128(channel(16), channel(8)),
+                        _mm_or_si128(channel(0), _mm_set1_epi32(int(0xFF000000u))));
+  return _mm_movemask_ps(unclear);
 }
 
 // The source points of pixels x0 .. x1-1 of row y (at most kTile) and which of them the
@@ -459,11 +482,13 @@ bool QuickSample(const TColor32* row0, const TColor32* row1, int32_t x0, int32_t
 // opposite through the centre, (W-1-x, H-1-y), in the order of their own row: their
 // offsets turn by the same angle, so they are the same turned offsets negated.
 void MapSpan(const TWarp& warp, int32_t y, int32_t x0, int32_t x1, TSpanPoints& points, TSpanPoints* mirror) {
-  const int32_t n = x1 - x0;
+  const int32_t n = x1 - x0, groups = SpanGroups(n);
+  if (mirror)
+    for (int32_t j = n; j < groups; ++j) mirror->Sx[j] = mirror->Sy[j] = 0, mirror->Sure[j] = 0;
   const __m128d cx = _mm_set1_pd(warp.Cx), cy = _mm_set1_pd(warp.Cy);
   const __m128d dy = _mm_set1_pd(y - double(warp.Cy));
   __m128d dx = _mm_setr_pd(x0 - double(warp.Cx), x0 + 1 - double(warp.Cx));
-  for (int32_t i = 0; i < n; i += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2))) {
+  for (int32_t i = 0; i < groups; i += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2))) {
     const __m128d r = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
     __m128d px, py;
     int sure = 3;
@@ -472,7 +497,7 @@ void MapSpan(const TWarp& warp, int32_t y, int32_t x0, int32_t x1, TSpanPoints& 
       TwistOffsets(warp, dx, dy, r, ox, oy);
       px = _mm_add_pd(cx, ox);
       py = _mm_add_pd(cy, oy);
-      if (mirror) {
+      if (mirror && i < n) {
         const __m128d mx = _mm_sub_pd(cx, ox), my = _mm_sub_pd(cy, oy);
         _mm_storel_pd(mirror->Sx + (n - 1 - i), mx);
         _mm_storel_pd(mirror->Sy + (n - 1 - i), my);
@@ -503,7 +528,7 @@ void MapSpan(const TWarp& warp, int32_t y, int32_t x0, int32_t x1, TSpanPoints& 
 void LocateSpan(const TWarp& warp, int32_t n, TSpanPoints& points) {
   const TColor32* bits = warp.Src.Bits;
   const size_t w = size_t(warp.Src.W);
-  for (int32_t i = 0; i < n; i += 2) {
+  for (int32_t i = 0; i < SpanGroups(n); i += 2) {
     const int mask = (points.Sure[i] | points.Sure[i + 1] << 1) &
                      LocatePair(warp, _mm_load_pd(points.Sx + i), _mm_load_pd(points.Sy + i), points, i);
     points.Sure[i] = mask & 1;
@@ -515,23 +540,33 @@ void LocateSpan(const TWarp& warp, int32_t n, TSpanPoints& points) {
   }
 }
 
-// The samples of a located span into out.
+// The samples of a located span into out; the rare pixels the quick sums are not sure
+// of take the sums in doubles, and those the fast forms are not sure of the stepwise form.
 void SampleSpan(const TWarp& warp, const TSpanPoints& points, TColor32* out, int32_t y, int32_t x0, int32_t x1) {
-  const TColor32* bits = warp.Src.Bits;
-  const size_t w = size_t(warp.Src.W);
-  for (int32_t i = 0; i < x1 - x0; ++i) {
-    if (points.Sure[i]) {
-      const TColor32* row0 = bits + size_t(points.Y0[i]) * w;
-      const TColor32* row1 = bits + size_t(points.Y1[i]) * w;
-      if (QuickSample(row0, row1, points.X0[i], points.X1[i], points.Quick[i], warp.QuickSlack, out[i])) continue;
-      __m128d low, high;
-      SampleSums(warp.Src, LocateSample(warp.Src, points.Sx[i], points.Sy[i]), low, high);
-      if (!warp.IsTwist || !NearHalf(low, high, warp.TieSlack)) {
-        out[i] = PackSums(low, high);
-        continue;
-      }
+  const int32_t n = x1 - x0;
+  for (int32_t i = 0; i < n; i += 4) {
+    __m128i quick;
+    const int unclear = QuickSamples(warp.Src, points, i, warp.QuickSlack, quick);
+    const int sure = points.Sure[i] | points.Sure[i + 1] << 1 | points.Sure[i + 2] << 2 | points.Sure[i + 3] << 3;
+    if (i + 4 <= n && sure == 15 && unclear == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), quick);
+      continue;
     }
-    out[i] = StepwisePixel(warp, x0 + i, y);
+    alignas(16) TColor32 pixels[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(pixels), quick);
+    for (int32_t j = 0; j < 4 && i + j < n; ++j) {
+      TColor32& pixel = out[i + j] = pixels[j];
+      if ((sure >> j & 1) && !(unclear >> j & 1)) continue;
+      if (sure >> j & 1) {
+        __m128d low, high;
+        SampleSums(warp.Src, LocateSample(warp.Src, points.Sx[i + j], points.Sy[i + j]), low, high);
+        if (!warp.IsTwist || !NearHalf(low, high, warp.TieSlack)) {
+          pixel = PackSums(low, high);
+          continue;
+        }
+      }
+      pixel = StepwisePixel(warp, x0 + i + j, y);
+    }
   }
 }
 
