@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -154,6 +155,7 @@ class TSelectiveBlur {
  public:
   static constexpr int kLanes = 16;
   static constexpr int kBlockRows = 32;
+  static constexpr int kChunkGroups = 4;
   static constexpr int kAhead = 8;  // rows fetched ahead
 
   TSelectiveBlur(const TBitmap32& src, int radius, int maxDelta)
@@ -182,14 +184,9 @@ class TSelectiveBlur {
     for (int c = 0; c < 3; ++c) FPlane[c] = FMemory.Bytes() + size_t(c) * FStride * size_t(FH);
     RunInStripes(FH, int64_t(FW) * 2, [&](int32_t y0, int32_t y1) {
       for (int32_t y = y0; y < y1; ++y) {
-        const TColor32* p = src.ScanLine(y);
         uint8_t* rows[3];
         for (int c = 0; c < 3; ++c) rows[c] = FPlane[c] + size_t(y) * FStride + size_t(FR);
-        for (int32_t x = 0; x < FW; ++x) {
-          rows[0][x] = RedComponent(p[x]);
-          rows[1][x] = GreenComponent(p[x]);
-          rows[2][x] = BlueComponent(p[x]);
-        }
+        SplitRow(src.ScanLine(y), FW, rows);
         for (uint8_t* row : rows) {
           std::fill(row - FR, row, row[0]);
           std::fill(row + FW, row - FR + FStride, row[FW - 1]);
@@ -202,17 +199,24 @@ class TSelectiveBlur {
   // the planes, so dst may be the source picture.
   void Run(TBitmap32& dst) const {
     const int32_t groups = (FW + kLanes - 1) / kLanes;
+    const int32_t chunks = (groups + kChunkGroups - 1) / kChunkGroups;
     const int m = 2 * FR + 1;
-    RunInStripes(groups, int64_t(FH) * 3 * kLanes * m, [&](int32_t g0, int32_t g1) {
+    // The threads take chunks of a few groups in turn, so that a core slowed down by
+    // other work holds up no fixed share of the picture.
+    std::atomic<int32_t> next{0};
+    RunInStripes(chunks, int64_t(FH) * 3 * kLanes * kChunkGroups * m, [&](int32_t, int32_t) {
       // Per group and plane a ring of the window's 2R + 1 rows: row j in entry
       // (j + R) mod (2R + 1).
-      std::vector<TRowEntry> rings(size_t(g1 - g0) * 3 * size_t(m));
+      std::vector<TRowEntry> rings(size_t(kChunkGroups) * 3 * size_t(m));
       std::vector<TTap> taps(static_cast<size_t>(m));
       std::vector<int> window(static_cast<size_t>(m));
-      for (int32_t y0 = 0; y0 < FH; y0 += kBlockRows)
-        for (int32_t g = g0; g < g1; ++g)
-          RunBlock(g * kLanes, y0, std::min(FH, y0 + kBlockRows), dst, taps.data(), window.data(),
-                   rings.data() + size_t(g - g0) * 3 * size_t(m));
+      for (int32_t chunk = next++; chunk < chunks; chunk = next++) {
+        const int32_t g0 = chunk * kChunkGroups, g1 = std::min(groups, g0 + kChunkGroups);
+        for (int32_t y0 = 0; y0 < FH; y0 += kBlockRows)
+          for (int32_t g = g0; g < g1; ++g)
+            RunBlock(g * kLanes, y0, std::min(FH, y0 + kBlockRows), dst, taps.data(), window.data(),
+                     rings.data() + size_t(g - g0) * 3 * size_t(m));
+      }
     });
   }
 
@@ -284,6 +288,31 @@ class TSelectiveBlur {
         WeightedRows(rows, window, lanes, result[c]);
       }
       StoreRow(result, lanes, dst.ScanLine(y) + x0);
+    }
+  }
+
+  // The red, green and blue bytes of a row of w pixels into their planes.
+  static void SplitRow(const TColor32* p, int32_t w, uint8_t* const (&rows)[3]) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; x + kLanes <= w; x += kLanes) {
+      __m128i pixels[4];
+      for (int q = 0; q < 4; ++q) pixels[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 4 * q));
+      for (int c = 0; c < 3; ++c) {
+        // Channel c sits at bit 16 - 8c of each pixel.
+        const __m128i shift = _mm_cvtsi32_si128(16 - 8 * c);
+        __m128i bytes[4];
+        for (int q = 0; q < 4; ++q) bytes[q] = _mm_and_si128(_mm_srl_epi32(pixels[q], shift), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[c] + x),
+                         _mm_packus_epi16(_mm_packs_epi32(bytes[0], bytes[1]), _mm_packs_epi32(bytes[2], bytes[3])));
+      }
+    }
+#endif
+    for (; x < w; ++x) {
+      rows[0][x] = RedComponent(p[x]);
+      rows[1][x] = GreenComponent(p[x]);
+      rows[2][x] = BlueComponent(p[x]);
     }
   }
 
@@ -391,27 +420,45 @@ class TSelectiveBlur {
   void WeightedRows(const TRowEntry* rows, const int* window, int lanes, uint8_t* result) const {
 #if defined(__SSE2__)
     if (FVector) {
+      // Rows k and 2R - k are added first, as they share a weight; then two such sums
+      // meet their two weights in one multiply-add per column. Each row's sums are two
+      // vectors of eight columns, and so is each of n and t.
       __m128i n[4], t[4];
       for (int q = 0; q < 4; ++q) n[q] = t[q] = _mm_setzero_si128();
+      auto load = [](const uint32_t* sums, int half) { return _mm_load_si128(reinterpret_cast<const __m128i*>(sums) + half); };
+      auto add = [&](__m128i folded0, __m128i folded1, int32_t weights, int at) {
+        const __m128i w = _mm_set1_epi32(weights);
+        n[at] = _mm_add_epi32(n[at], _mm_madd_epi16(_mm_unpacklo_epi16(folded0, folded1), w));
+        n[at + 1] = _mm_add_epi32(n[at + 1], _mm_madd_epi16(_mm_unpackhi_epi16(folded0, folded1), w));
+      };
+      auto addTotals = [&](__m128i folded0, __m128i folded1, int32_t weights, int at) {
+        const __m128i w = _mm_set1_epi32(weights);
+        t[at] = _mm_add_epi32(t[at], _mm_madd_epi16(_mm_unpacklo_epi16(folded0, folded1), w));
+        t[at + 1] = _mm_add_epi32(t[at + 1], _mm_madd_epi16(_mm_unpackhi_epi16(folded0, folded1), w));
+      };
+      const TRowEntry& middle = rows[window[FR]];
+      int k = 0;
+      for (; k + 1 < FR; k += 2) {
+        const TRowEntry &a0 = rows[window[k]], &a1 = rows[window[k + 1]];
+        const TRowEntry &b0 = rows[window[2 * FR - k]], &b1 = rows[window[2 * FR - k - 1]];
+        const int32_t weights = FFoldedPairs[size_t(k / 2)];
+        for (int half = 0; half < 2; ++half) {
+          add(_mm_add_epi16(load(a0.Sum, half), load(b0.Sum, half)), _mm_add_epi16(load(a1.Sum, half), load(b1.Sum, half)),
+              weights, 2 * half);
+          addTotals(_mm_add_epi16(load(a0.Total, half), load(b0.Total, half)),
+                    _mm_add_epi16(load(a1.Total, half), load(b1.Total, half)), weights, 2 * half);
+        }
+      }
+      // The middle row pairs with row R - 1 folded (odd R) or with nothing (even R).
+      const int32_t weights = FFoldedPairs[size_t(k / 2)];
       for (int half = 0; half < 2; ++half) {
-        // Rows k and 2R - k added first, as they share a weight; then two such sums
-        // meet their two weights in one multiply-add per column.
-        auto folded = [&](bool totals, int k) {
-          auto load = [&](int at) {
-            const TRowEntry& row = rows[window[at]];
-            return _mm_load_si128(reinterpret_cast<const __m128i*>(totals ? row.Total : row.Sum) + half);
-          };
-          if (k > FR) return _mm_setzero_si128();
-          return k == FR ? load(k) : _mm_add_epi16(load(k), load(2 * FR - k));
-        };
-        for (int k = 0; k <= FR; k += 2) {
-          const __m128i weights = _mm_set1_epi32(FFoldedPairs[size_t(k / 2)]);
-          const __m128i s0 = folded(false, k), s1 = folded(false, k + 1);
-          const __m128i t0 = folded(true, k), t1 = folded(true, k + 1);
-          n[2 * half] = _mm_add_epi32(n[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(s0, s1), weights));
-          n[2 * half + 1] = _mm_add_epi32(n[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(s0, s1), weights));
-          t[2 * half] = _mm_add_epi32(t[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(t0, t1), weights));
-          t[2 * half + 1] = _mm_add_epi32(t[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(t0, t1), weights));
+        if (k < FR) {
+          const TRowEntry &a = rows[window[k]], &b = rows[window[2 * FR - k]];
+          add(_mm_add_epi16(load(a.Sum, half), load(b.Sum, half)), load(middle.Sum, half), weights, 2 * half);
+          addTotals(_mm_add_epi16(load(a.Total, half), load(b.Total, half)), load(middle.Total, half), weights, 2 * half);
+        } else {
+          add(load(middle.Sum, half), _mm_setzero_si128(), weights, 2 * half);
+          addTotals(load(middle.Total, half), _mm_setzero_si128(), weights, 2 * half);
         }
       }
       // Columns outside the picture may divide by 0; their bytes are not used.
