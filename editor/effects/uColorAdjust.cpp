@@ -79,7 +79,7 @@ TLookupTable IdentityTable() {
 
 #if defined(__SSE2__)
 // The HSL adjustment works on eight pixels at a time in 16-bit lanes, every step in
-// arithmetic: no per-call tables to build and no lookups that wait on the cache.
+// arithmetic: no tables to build on each call and no lookups that wait on the cache.
 
 __m128i Select(__m128i mask, __m128i a, __m128i b) {
   return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
@@ -111,8 +111,12 @@ struct THSLOffsets {
   __m128i Hue, Saturation, Lightness;
 };
 
-// Writes the adjusted in[0..7] with alpha 255 to out[0..7] (which may be in).
-inline void AdjustEightHSL(const TColor32* in, TColor32* out, const THSLOffsets& offsets) {
+// Hue, saturation and lightness of eight pixels after the offsets.
+struct THSLEight {
+  __m128i H, S, L;
+};
+
+inline THSLEight AdjustedHSLOfEight(const TColor32* in, const THSLOffsets& offsets) {
   const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4));
   // Three rounds of byte interleaving sort the bytes by channel: blue of pixels 0..7,
@@ -149,6 +153,12 @@ inline void AdjustEightHSL(const TColor32* in, TColor32* out, const THSLOffsets&
   const __m128i h = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(hue, offsets.Hue), _mm_add_epi16(below, below)), top);
   const __m128i l2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(_mm_srli_epi16(sum, 1), offsets.Lightness), zero), top);
   const __m128i s2 = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(s, offsets.Saturation), zero), top);
+  return THSLEight{h, s2, l2};
+}
+
+// Writes the colours of eight HSL triples with alpha 255 to out[0..7].
+inline void WriteEight(const THSLEight& hsl, TColor32* out) {
+  const __m128i h = hsl.H, s2 = hsl.S, l2 = hsl.L, top = _mm_set1_epi16(255);
   // The way back: top value v = l + w and bottom m = l - w, where w is l x s div 256
   // up to lightness 127 (l x (256 + s) div 256 less l) and s - l x s div 255 above.
   const __m128i ls = _mm_mullo_epi16(l2, s2);
@@ -180,13 +190,24 @@ inline void AdjustEightHSL(const TColor32* in, TColor32* out, const THSLOffsets&
 }
 
 void AdjustHSLRow(TColor32* p, int32_t w, const THSLOffsets& offsets) {
-  int32_t x = 0;
-  for (; x + 8 <= w; x += 8) AdjustEightHSL(p + x, p + x, offsets);
+  // A stretch of the row goes to HSL first and back after: the groups of each half do
+  // not wait for each other, so the processor overlaps several groups' long chains of
+  // steps instead of running one group's to the end before starting the next.
+  constexpr int32_t kGroups = 8;
+  THSLEight hsl[kGroups];
+  const int32_t whole = w / 8;
+  for (int32_t first = 0; first < whole; first += kGroups) {
+    const int32_t n = std::min(kGroups, whole - first);
+    TColor32* q = p + 8 * first;
+    for (int32_t k = 0; k < n; ++k) hsl[k] = AdjustedHSLOfEight(q + 8 * k, offsets);
+    for (int32_t k = 0; k < n; ++k) WriteEight(hsl[k], q + 8 * k);
+  }
+  const int32_t x = 8 * whole;
   if (x < w) {
     // The last few pixels go through the same steps from a padded copy.
     TColor32 rest[8] = {};
     std::copy(p + x, p + w, rest);
-    AdjustEightHSL(rest, rest, offsets);
+    WriteEight(AdjustedHSLOfEight(rest, offsets), rest);
     std::copy_n(rest, w - x, p + x);
   }
 }
