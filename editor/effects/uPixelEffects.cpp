@@ -182,6 +182,7 @@ struct TWarp {
   double NegHalfKK = 0;      // FishEye: -k^2 / 2, exact in a double
   double NearLimit = 0;      // FishEye: nearer the centre than this, the stepwise form decides
   float QuickSlack = 0;      // how far a colour sum in floats may lie from the same in doubles
+  int32_t MirrorX = 0, MirrorY = 0;  // pixel (x, y) lies opposite (MirrorX - x, MirrorY - y)
 #if defined(__SSE2__)
   TLaneDivider LaneW{1}, LaneH{1};
 #endif
@@ -328,8 +329,10 @@ void TwistOffsets(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d&
 
 // FishEye's u = -k^2 / (2r) in doubles instead of extended precision, exact once rounded
 // to a float unless the two forms' small differences straddle a float boundary: the
-// mask says which of the two points are sure, the others take the stepwise form.
-int FishEyePoints(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d& sx, __m128d& sy) {
+// mask says which of the two points are sure, the others take the stepwise form. The
+// source point is the centre plus the offsets, dx u / r and dy u / r, which are the
+// stepwise form's own.
+int FishEyeOffsets(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d& ox, __m128d& oy) {
   const __m128d u = _mm_div_pd(_mm_set1_pd(warp.NegHalfKK), r);
   // Away from the centre the forms differ by less than 2^-52 of u; 2^-48 is the margin.
   const __m128d below = _mm_mul_pd(u, _mm_set1_pd(1 - 0x1p-48)), above = _mm_mul_pd(u, _mm_set1_pd(1 + 0x1p-48));
@@ -340,8 +343,8 @@ int FishEyePoints(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d&
   const int inRange = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(r, _mm_set1_pd(warp.NearLimit)),
                                                  _mm_cmplt_pd(_mm_and_pd(u, absMask), _mm_set1_pd(1e37))));
   const __m128d ud = _mm_cvtps_pd(uf);
-  sx = _mm_add_pd(_mm_set1_pd(warp.Cx), _mm_div_pd(_mm_mul_pd(dx, ud), r));
-  sy = _mm_add_pd(_mm_set1_pd(warp.Cy), _mm_div_pd(_mm_mul_pd(dy, ud), r));
+  ox = _mm_div_pd(_mm_mul_pd(dx, ud), r);
+  oy = _mm_div_pd(_mm_mul_pd(dy, ud), r);
   return inRange & _mm_movemask_ps(_mm_castsi128_ps(same)) & 3;
 }
 
@@ -478,9 +481,9 @@ int QuickSamples(const TWarpSource& src, const TSpanPoints& points, int32_t i, f
 }
 
 // The source points of pixels x0 .. x1-1 of row y (at most kTile) and which of them the
-// fast forms are sure of. With a mirror, Twist also gives the points of the pixels
-// opposite through the centre, (W-1-x, H-1-y), in the order of their own row: their
-// offsets turn by the same angle, so they are the same turned offsets negated.
+// fast forms are sure of. With a mirror, also those of the pixels opposite through the
+// centre, (MirrorX - x, MirrorY - y), in the order of their own row: their offsets are
+// the same offsets negated (turned by the same angle, or scaled by the same u).
 void MapSpan(const TWarp& warp, int32_t y, int32_t x0, int32_t x1, TSpanPoints& points, TSpanPoints* mirror) {
   const int32_t n = x1 - x0, groups = SpanGroups(n);
   if (mirror)
@@ -490,35 +493,31 @@ void MapSpan(const TWarp& warp, int32_t y, int32_t x0, int32_t x1, TSpanPoints& 
   __m128d dx = _mm_setr_pd(x0 - double(warp.Cx), x0 + 1 - double(warp.Cx));
   for (int32_t i = 0; i < groups; i += 2, dx = _mm_add_pd(dx, _mm_set1_pd(2))) {
     const __m128d r = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
-    __m128d px, py;
+    __m128d ox, oy;
     int sure = 3;
-    if (warp.IsTwist) {
-      __m128d ox, oy;
+    if (warp.IsTwist)
       TwistOffsets(warp, dx, dy, r, ox, oy);
-      px = _mm_add_pd(cx, ox);
-      py = _mm_add_pd(cy, oy);
-      if (mirror && i < n) {
-        const __m128d mx = _mm_sub_pd(cx, ox), my = _mm_sub_pd(cy, oy);
-        _mm_storel_pd(mirror->Sx + (n - 1 - i), mx);
-        _mm_storel_pd(mirror->Sy + (n - 1 - i), my);
-        mirror->Sure[n - 1 - i] = 1;
-        if (i + 1 < n) {
-          _mm_storeh_pd(mirror->Sx + (n - 2 - i), mx);
-          _mm_storeh_pd(mirror->Sy + (n - 2 - i), my);
-          mirror->Sure[n - 2 - i] = 1;
-        }
-      }
-    } else {
-      sure = FishEyePoints(warp, dx, dy, r, px, py);
-    }
-    _mm_store_pd(points.Sx + i, px);
-    _mm_store_pd(points.Sy + i, py);
+    else
+      sure = FishEyeOffsets(warp, dx, dy, r, ox, oy);
+    _mm_store_pd(points.Sx + i, _mm_add_pd(cx, ox));
+    _mm_store_pd(points.Sy + i, _mm_add_pd(cy, oy));
     points.Sure[i] = sure & 1;
     points.Sure[i + 1] = sure >> 1;
+    if (mirror && i < n) {
+      const __m128d mx = _mm_sub_pd(cx, ox), my = _mm_sub_pd(cy, oy);
+      _mm_storel_pd(mirror->Sx + (n - 1 - i), mx);
+      _mm_storel_pd(mirror->Sy + (n - 1 - i), my);
+      mirror->Sure[n - 1 - i] = sure & 1;
+      if (i + 1 < n) {
+        _mm_storeh_pd(mirror->Sx + (n - 2 - i), mx);
+        _mm_storeh_pd(mirror->Sy + (n - 2 - i), my);
+        mirror->Sure[n - 2 - i] = sure >> 1;
+      }
+    }
   }
-  // On the centre column the stepwise form gives the offset an angle of its own (the
+  // On the centre column the stepwise Twist gives the offset an angle of its own (the
   // rounded pi/2, up or down), so there the opposite point is no negation.
-  if (mirror && warp.Cx == std::floor(warp.Cx) && warp.Cx >= float(x0) && warp.Cx < float(x1))
+  if (mirror && warp.IsTwist && warp.Cx == std::floor(warp.Cx) && warp.Cx >= float(x0) && warp.Cx < float(x1))
     mirror->Sure[n - 1 - (int32_t(warp.Cx) - x0)] = 0;
 }
 
@@ -576,31 +575,34 @@ void SampleSpan(const TWarp& warp, const TSpanPoints& points, TColor32* out, int
 // processor overlap the pixels' long chains of arithmetic), then where they read, then
 // the samples: far-flung points need not wait for each other's reads.
 void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1, bool mirrored) {
-  const int32_t n = x1 - x0, w = bitmap.Width(), h = bitmap.Height();
+  const int32_t n = x1 - x0;
+  // The mirror tile's columns; FishEye's mirror of column 0 lies past the right edge.
+  const int32_t mirrorX0 = warp.MirrorX - (x1 - 1), mirrorN = std::min(n, bitmap.Width() - mirrorX0);
   TSpanPoints spans[2], mirrors[2];
   auto locate = [&](int32_t y) {
     const int k = (y - y0) & 1;
     MapSpan(warp, y, x0, x1, spans[k], mirrored ? &mirrors[k] : nullptr);
     LocateSpan(warp, n, spans[k]);
-    if (mirrored) LocateSpan(warp, n, mirrors[k]);
+    if (mirrored) LocateSpan(warp, mirrorN, mirrors[k]);
   };
   locate(y0);
   for (int32_t y = y0; y < y1; ++y) {
     if (y + 1 < y1) locate(y + 1);
     const int k = (y - y0) & 1;
     SampleSpan(warp, spans[k], bitmap.ScanLine(y) + x0, y, x0, x1);
-    if (mirrored) SampleSpan(warp, mirrors[k], bitmap.ScanLine(h - 1 - y) + (w - x1), h - 1 - y, w - x1, w - x0);
+    const int32_t mirrorY = warp.MirrorY - y;
+    if (mirrored) SampleSpan(warp, mirrors[k], bitmap.ScanLine(mirrorY) + mirrorX0, mirrorY, mirrorX0, mirrorX0 + mirrorN);
   }
 }
 
 #else
 
 void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1, bool mirrored) {
-  const int32_t w = bitmap.Width(), h = bitmap.Height();
   for (int32_t y = y0; y < y1; ++y)
     for (int32_t x = x0; x < x1; ++x) {
       bitmap.ScanLine(y)[x] = StepwisePixel(warp, x, y);
-      if (mirrored) bitmap.ScanLine(h - 1 - y)[w - 1 - x] = StepwisePixel(warp, w - 1 - x, h - 1 - y);
+      const int32_t mx = warp.MirrorX - x, my = warp.MirrorY - y;
+      if (mirrored && mx < bitmap.Width()) bitmap.ScanLine(my)[mx] = StepwisePixel(warp, mx, my);
     }
 }
 
@@ -650,18 +652,29 @@ void RunWarp(TBitmap32& bitmap, TWarp& warp) {
   // band goes in square tiles: the source points of a tile lie close together, so the
   // pixels they read stay in the cache. The threads take the bands one by one as they
   // come free rather than in fixed stripes: bands differ in cost, and a core that is
-  // busy with other work then holds up no more than one band. Twist does the top half's
-  // bands together with their mirror images in the bottom half, and a middle row alone.
-  const bool mirrored = warp.IsTwist;
-  const int32_t top = mirrored ? h / 2 : h;
-  const int32_t bands = (top + kTile - 1) / kTile, units = bands + (mirrored && h % 2 ? 1 : 0);
-  std::atomic<int32_t> nextUnit{0};
-  RunInStripes(units, int64_t(w) * kTile * 200 * (mirrored ? 2 : 1), [&](int32_t, int32_t) {
-    for (int32_t unit = nextUnit++; unit < units; unit = nextUnit++) {
-      const int32_t y0 = unit < bands ? unit * kTile : h / 2;
-      const int32_t y1 = unit < bands ? std::min(top, y0 + kTile) : y0 + 1;
+  // busy with other work then holds up no more than one band.
+  // The bands of the top half come with their mirror images through the centre in the
+  // bottom half; rows without a partner (the middle row, and for FishEye, whose centre
+  // is W/2, H/2, row 0) come alone, and so does FishEye's column 0 of the mirrored rows.
+  warp.MirrorX = warp.IsTwist ? w - 1 : w;
+  warp.MirrorY = warp.IsTwist ? h - 1 : h;
+  const int32_t pairFirst = warp.IsTwist ? 0 : 1, pairEnd = std::max(pairFirst, (warp.MirrorY + 1) / 2);
+  struct TUnit {
+    int32_t Y0, Y1;
+    bool Mirrored;
+  };
+  std::vector<TUnit> units;
+  for (int32_t y0 = pairFirst; y0 < pairEnd; y0 += kTile) units.push_back({y0, std::min(pairEnd, y0 + kTile), true});
+  if (pairFirst > 0) units.push_back({0, pairFirst, false});
+  if (warp.MirrorY - pairEnd + 1 > pairEnd) units.push_back({pairEnd, warp.MirrorY - pairEnd + 1, false});
+  std::atomic<size_t> nextUnit{0};
+  RunInStripes(int32_t(units.size()), int64_t(w) * kTile * 400, [&](int32_t, int32_t) {
+    for (size_t k = nextUnit++; k < units.size(); k = nextUnit++) {
+      const TUnit& unit = units[k];
       for (int32_t x0 = 0; x0 < w; x0 += kTile)
-        WarpTile(warp, bitmap, x0, std::min(w, x0 + kTile), y0, y1, mirrored && unit < bands);
+        WarpTile(warp, bitmap, x0, std::min(w, x0 + kTile), unit.Y0, unit.Y1, unit.Mirrored);
+      if (unit.Mirrored && warp.MirrorX == w)
+        WarpTile(warp, bitmap, 0, 1, warp.MirrorY - unit.Y1 + 1, warp.MirrorY - unit.Y0 + 1, false);
     }
   });
   bitmap.Changed();

@@ -284,7 +284,7 @@ struct WarpFixtureCase {
 
 // Odd and even sides (the centre on a pixel or between pixels), both kinds of picture,
 // about a million pixels in all.
-const WarpFixtureCase kWarpFixtures[] = {{701, 500, false}, {640, 481, true}, {97, 3, false}, {2, 1, false}};
+const WarpFixtureCase kWarpFixtures[] = {{701, 500, false}, {640, 481, true}, {97, 3, false}, {2, 1, false}, {1, 7, false}, {5, 2, false}};
 
 TEST(PixelEffects, TwistGivesExactlyTheWrittenOutPixels) {
   uint32_t seed = 1;
