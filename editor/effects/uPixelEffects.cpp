@@ -202,9 +202,7 @@ TColor32 StepwisePixel(const TWarp& warp, int32_t x, int32_t y) {
   return SampleBilinear(warp.Src, LocateSample(warp.Src, sx, sy));
 }
 
-// The pixels of a warp are done a row of a square tile at a time: all points of the row
-// first, each one's rows asked of the memory at once, then the samples, so far-flung
-// points need not wait for each other's reads.
+// The warps go in square tiles of pixels, a row of a tile at a time (see WarpTile).
 constexpr int32_t kTile = 64;
 
 #if defined(__SSE2__)
@@ -309,9 +307,9 @@ bool NearHalf(__m128d low, __m128d high, double slack) {
 
 // Twist turns each offset by phi = pi/2 - r / amount (in the effect's rounded pi/2): the
 // stepwise form's cos(atan(dy/dx) + phi) times r, in one sin and cos and no atan. The
-// source point is the centre plus the turned offset. On the
-// centre column the stepwise form takes the rounded pi/2 as the offset's own angle, so
-// there the offset turned is r (cos, sin) of that angle.
+// source point is the centre plus the turned offset. On the centre column the stepwise
+// form takes the rounded pi/2 as the offset's own angle, so there the offset turned is
+// r (cos, sin) of that angle.
 void TwistOffsets(const TWarp& warp, __m128d dx, __m128d dy, __m128d r, __m128d& ox, __m128d& oy) {
   const __m128d onAxis = _mm_cmpeq_pd(dx, _mm_setzero_pd());
   const __m128d down = _mm_cmpgt_pd(dy, _mm_setzero_pd());
@@ -659,21 +657,27 @@ void RunWarp(TBitmap32& bitmap, TWarp& warp) {
   warp.MirrorX = warp.IsTwist ? w - 1 : w;
   warp.MirrorY = warp.IsTwist ? h - 1 : h;
   const int32_t pairFirst = warp.IsTwist ? 0 : 1, pairEnd = std::max(pairFirst, (warp.MirrorY + 1) / 2);
+  // Pieces of bands of up to kUnitWidth columns: enough pieces that the cores finish
+  // close together.
+  constexpr int32_t kUnitWidth = 16 * kTile;
   struct TUnit {
-    int32_t Y0, Y1;
+    int32_t X0, Y0, Y1;
     bool Mirrored;
   };
   std::vector<TUnit> units;
-  for (int32_t y0 = pairFirst; y0 < pairEnd; y0 += kTile) units.push_back({y0, std::min(pairEnd, y0 + kTile), true});
-  if (pairFirst > 0) units.push_back({0, pairFirst, false});
-  if (warp.MirrorY - pairEnd + 1 > pairEnd) units.push_back({pairEnd, warp.MirrorY - pairEnd + 1, false});
+  auto addBand = [&](int32_t y0, int32_t y1, bool mirrored) {
+    for (int32_t x0 = 0; x0 < w; x0 += kUnitWidth) units.push_back({x0, y0, y1, mirrored});
+  };
+  for (int32_t y0 = pairFirst; y0 < pairEnd; y0 += kTile) addBand(y0, std::min(pairEnd, y0 + kTile), true);
+  if (pairFirst > 0) addBand(0, pairFirst, false);
+  if (warp.MirrorY - pairEnd + 1 > pairEnd) addBand(pairEnd, warp.MirrorY - pairEnd + 1, false);
   std::atomic<size_t> nextUnit{0};
-  RunInStripes(int32_t(units.size()), int64_t(w) * kTile * 400, [&](int32_t, int32_t) {
+  RunInStripes(int32_t(units.size()), int64_t(std::min(w, kUnitWidth)) * kTile * 400, [&](int32_t, int32_t) {
     for (size_t k = nextUnit++; k < units.size(); k = nextUnit++) {
       const TUnit& unit = units[k];
-      for (int32_t x0 = 0; x0 < w; x0 += kTile)
+      for (int32_t x0 = unit.X0; x0 < std::min(w, unit.X0 + kUnitWidth); x0 += kTile)
         WarpTile(warp, bitmap, x0, std::min(w, x0 + kTile), unit.Y0, unit.Y1, unit.Mirrored);
-      if (unit.Mirrored && warp.MirrorX == w)
+      if (unit.Mirrored && unit.X0 == 0 && warp.MirrorX == w)
         WarpTile(warp, bitmap, 0, 1, warp.MirrorY - unit.Y1 + 1, warp.MirrorY - unit.Y0 + 1, false);
     }
   });
