@@ -208,14 +208,16 @@ class TSelectiveBlur {
       // Per group and plane a ring of the window's 2R + 1 rows: row j in entry
       // (j + R) mod (2R + 1).
       std::vector<TRowEntry> rings(size_t(kChunkGroups) * 3 * size_t(m));
-      std::vector<TTap> taps(static_cast<size_t>(m));
+      // Per group and plane whether the row last new to the window passed whole.
+      std::vector<uint8_t> whole(size_t(kChunkGroups) * 3);
+      std::vector<TTap> taps(static_cast<size_t>(m + 1));
       std::vector<int> window(static_cast<size_t>(m));
       for (int32_t chunk = next++; chunk < chunks; chunk = next++) {
         const int32_t g0 = chunk * kChunkGroups, g1 = std::min(groups, g0 + kChunkGroups);
         for (int32_t y0 = 0; y0 < FH; y0 += kBlockRows)
           for (int32_t g = g0; g < g1; ++g)
             RunBlock(g * kLanes, y0, std::min(FH, y0 + kBlockRows), dst, taps.data(), window.data(),
-                     rings.data() + size_t(g - g0) * 3 * size_t(m));
+                     rings.data() + size_t(g - g0) * 3 * size_t(m), whole.data() + size_t(g - g0) * 3);
       }
     });
   }
@@ -239,16 +241,21 @@ class TSelectiveBlur {
   };
 
   // Rows yBegin .. yEnd - 1 of columns x0 .. x0 + 15 (those inside the picture) of all
-  // three planes; ring holds the group's three rings from the rows above.
+  // three planes; ring and whole hold the group's state of the three planes from the rows
+  // above. taps has room for 2R + 2 entries: the last gets each column's total weight.
   void RunBlock(int32_t x0, int32_t yBegin, int32_t yEnd, TBitmap32& dst, TTap* taps, int* window,
-                TRowEntry* ring) const {
+                TRowEntry* ring, uint8_t* whole) const {
     const int m = 2 * FR + 1;
-    for (int d = 0; d < m; ++d)
-      for (int i = 0; i < kLanes; ++i) {
+    for (int i = 0; i < kLanes; ++i) {
+      uint16_t total = 0;
+      for (int d = 0; d < m; ++d) {
         const int32_t column = x0 + i + d - FR;
         taps[d].Weight16[i] = column >= 0 && column < FW ? FWeights[size_t(d)] : 0;
         taps[d].Weight8[i] = uint8_t(taps[d].Weight16[i]);
+        total = uint16_t(total + taps[d].Weight16[i]);
       }
+      taps[m].Weight16[i] = total;
+    }
     const int lanes = std::min<int32_t>(kLanes, FW - x0);
     for (int32_t y = yBegin; y < yEnd; ++y) {
       // The window's rows y - R .. y + R, top to bottom, as ring entries.
@@ -270,20 +277,23 @@ class TSelectiveBlur {
         TRowEntry* rows = ring + c * m;
         const uint8_t* plane = FPlane[c] + size_t(x0);  // column x0 - R of row 0
         const uint8_t* centre = plane + size_t(y) * FStride + size_t(FR);
-        auto compute = [&](int k) {
+        // Rows outside the picture count nothing. A row new to the window is first tried
+        // whole while the one before passed whole; rows whose range was missed seldom do.
+        auto compute = [&](int k, bool tryWhole) {
           const int32_t j = y - FR + k;
           if (j >= 0 && j < FH)
-            RowSelectiveSum(plane + size_t(j) * FStride, taps, centre, rows[window[k]]);
-          else
-            rows[window[k]] = TRowEntry{{}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, {}, {}};
+            return RowSelectiveSum(plane + size_t(j) * FStride, taps, centre, rows[window[k]], tryWhole);
+          rows[window[k]] = TRowEntry{{}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, {}, {}};
+          return tryWhole;
         };
         if (y == 0) {
-          for (int k = 0; k < m; ++k) compute(k);  // rows above the picture count nothing
+          whole[c] = 1;
+          for (int k = 0; k < m; ++k) whole[c] = compute(k, whole[c]);
         } else {
-          compute(m - 1);  // row y + R is new to the window
+          whole[c] = compute(m - 1, whole[c]);  // row y + R
           if (Misses(rows, window, m - 1, centre))
             for (int k = 0; k < m - 1; ++k)
-              if (Misses(rows, window + k, 1, centre)) compute(k);
+              if (Misses(rows, window + k, 1, centre)) compute(k, false);
         }
         WeightedRows(rows, window, lanes, result[c]);
       }
@@ -350,11 +360,14 @@ class TSelectiveBlur {
 
   // The sums of one window row for the sixteen columns (samples from column x0 - R) over
   // the samples strictly within maxDelta of each column's centre value, and the centre
-  // values they hold for.
-  void RowSelectiveSum(const uint8_t* samples, const TTap* taps, const uint8_t* centre, TRowEntry& entry) const {
+  // values they hold for. Returns whether every sample passed in every column; with
+  // tryWhole the row is first summed as if they did, which costs half as much.
+  bool RowSelectiveSum(const uint8_t* samples, const TTap* taps, const uint8_t* centre, TRowEntry& entry,
+                       bool tryWhole) const {
     const int reach = FDelta - 1;  // maxDelta 256 lets all pass
 #if defined(__SSE2__)
     if (FVector) {
+      if (tryWhole && WholeRowSum(samples, taps, centre, entry)) return true;
       // Per tap: |sample - v| <= reach as a byte mask; (sample x weight) shr 8 is the high
       // half of (sample shl 8) x weight.
       const __m128i zero = _mm_setzero_si128();
@@ -390,9 +403,10 @@ class TSelectiveBlur {
       const __m128i inside = _mm_cmpeq_epi8(_mm_or_si128(_mm_subs_epu8(lo, v), _mm_subs_epu8(v, hi)), zero);
       _mm_store_si128(reinterpret_cast<__m128i*>(entry.Lo), _mm_or_si128(_mm_and_si128(inside, lo), _mm_andnot_si128(inside, v)));
       _mm_store_si128(reinterpret_cast<__m128i*>(entry.Hi), _mm_or_si128(_mm_and_si128(inside, hi), _mm_andnot_si128(inside, v)));
-      return;
+      return _mm_movemask_epi8(inside) == 0xFFFF;
     }
 #endif
+    bool allInside = true;
     for (int i = 0; i < kLanes; ++i) {
       const int v = centre[i];
       uint32_t sum = 0, total = 0;
@@ -412,8 +426,45 @@ class TSelectiveBlur {
       const bool inside = v >= lo && v <= hi;
       entry.Lo[i] = uint8_t(inside ? lo : v);
       entry.Hi[i] = uint8_t(inside ? hi : v);
+      allInside = allInside && inside;
     }
+    return allInside;
   }
+
+#if defined(__SSE2__)
+  // The vector sums of a row where every sample passes in every column: the products
+  // without masks and the columns' total weights (taps[2R + 1]). False, with the entry
+  // left as it was, where some sample fails.
+  bool WholeRowSum(const uint8_t* samples, const TTap* taps, const uint8_t* centre, TRowEntry& entry) const {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sum0 = zero, sum1 = zero;
+    __m128i lowest = _mm_set1_epi8(char(-1)), highest = zero;
+    for (int d = 0; d <= 2 * FR; ++d) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + d));
+      sum0 = _mm_add_epi16(sum0, _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s),
+                                                 _mm_load_si128(reinterpret_cast<const __m128i*>(taps[d].Weight16))));
+      sum1 = _mm_add_epi16(sum1, _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s),
+                                                 _mm_load_si128(reinterpret_cast<const __m128i*>(taps[d].Weight16 + 8))));
+      lowest = _mm_min_epu8(lowest, s);
+      highest = _mm_max_epu8(highest, s);
+    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre));
+    const __m128i r = _mm_set1_epi8(char(FDelta - 1));
+    const __m128i lo = _mm_subs_epu8(highest, r), hi = _mm_adds_epu8(lowest, r);
+    const __m128i inside = _mm_cmpeq_epi8(_mm_or_si128(_mm_subs_epu8(lo, v), _mm_subs_epu8(v, hi)), zero);
+    if (_mm_movemask_epi8(inside) != 0xFFFF) return false;
+    const TTap& totals = taps[2 * FR + 1];
+    __m128i* sums = reinterpret_cast<__m128i*>(entry.Sum);
+    __m128i* weights = reinterpret_cast<__m128i*>(entry.Total);
+    _mm_store_si128(sums, sum0);
+    _mm_store_si128(sums + 1, sum1);
+    _mm_store_si128(weights, _mm_load_si128(reinterpret_cast<const __m128i*>(totals.Weight16)));
+    _mm_store_si128(weights + 1, _mm_load_si128(reinterpret_cast<const __m128i*>(totals.Weight16 + 8)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(entry.Lo), lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(entry.Hi), hi);
+    return true;
+  }
+#endif
 
   // N and T of each column from the window's rows, and the channel byte N div (T div 256),
   // for the first lanes columns.
