@@ -169,6 +169,7 @@ class TSelectiveBlur {
         FMemory(FStride * size_t(FH) * 3) {
     int64_t sum = 0;
     for (uint16_t weight : FWeights) sum += weight;
+    FWeightSum = sum;
 #if defined(__SSE2__)
     // The vector code keeps row sums, and sums of two rows, in signed 16-bit lanes, which
     // holds while the weights add up to at most 16383 (every radius up to about 85); N and
@@ -208,8 +209,7 @@ class TSelectiveBlur {
       // Per group and plane a ring of the window's 2R + 1 rows: row j in entry
       // (j + R) mod (2R + 1).
       std::vector<TRowEntry> rings(size_t(kChunkGroups) * 3 * size_t(m));
-      // Per group and plane whether the row last new to the window passed whole.
-      std::vector<uint8_t> whole(size_t(kChunkGroups) * 3);
+      std::vector<TPlaneState> states(size_t(kChunkGroups) * 3);
       std::vector<TTap> taps(static_cast<size_t>(m + 1));
       std::vector<int> window(static_cast<size_t>(m));
       for (int32_t chunk = next++; chunk < chunks; chunk = next++) {
@@ -217,7 +217,7 @@ class TSelectiveBlur {
         for (int32_t y0 = 0; y0 < FH; y0 += kBlockRows)
           for (int32_t g = g0; g < g1; ++g)
             RunBlock(g * kLanes, y0, std::min(FH, y0 + kBlockRows), dst, taps.data(), window.data(),
-                     rings.data() + size_t(g - g0) * 3 * size_t(m), whole.data() + size_t(g - g0) * 3);
+                     rings.data() + size_t(g - g0) * 3 * size_t(m), states.data() + size_t(g - g0) * 3);
       }
     });
   }
@@ -232,6 +232,12 @@ class TSelectiveBlur {
     // them only through vector loads and stores.
     uint32_t Sum[kLanes];
     uint32_t Total[kLanes];
+    bool Whole;  // every sample passed in every column
+  };
+  // A group's cache state of one plane beyond its ring.
+  struct TPlaneState {
+    bool LastWhole;  // the row last new to the window passed whole
+    int NotWhole;    // ring entries not whole, rows outside the picture among them
   };
   // One tap (offset d - R) of a group: its weight in each column, 0 where the tap's
   // column lies outside the picture.
@@ -241,10 +247,10 @@ class TSelectiveBlur {
   };
 
   // Rows yBegin .. yEnd - 1 of columns x0 .. x0 + 15 (those inside the picture) of all
-  // three planes; ring and whole hold the group's state of the three planes from the rows
+  // three planes; ring and state hold the group's cache of the three planes from the rows
   // above. taps has room for 2R + 2 entries: the last gets each column's total weight.
   void RunBlock(int32_t x0, int32_t yBegin, int32_t yEnd, TBitmap32& dst, TTap* taps, int* window,
-                TRowEntry* ring, uint8_t* whole) const {
+                TRowEntry* ring, TPlaneState* state) const {
     const int m = 2 * FR + 1;
     for (int i = 0; i < kLanes; ++i) {
       uint16_t total = 0;
@@ -279,23 +285,29 @@ class TSelectiveBlur {
         const uint8_t* centre = plane + size_t(y) * FStride + size_t(FR);
         // Rows outside the picture count nothing. A row new to the window is first tried
         // whole while the one before passed whole; rows whose range was missed seldom do.
+        TPlaneState& cache = state[c];
         auto compute = [&](int k, bool tryWhole) {
           const int32_t j = y - FR + k;
+          TRowEntry& entry = rows[window[k]];
+          cache.NotWhole -= !entry.Whole;
           if (j >= 0 && j < FH)
-            return RowSelectiveSum(plane + size_t(j) * FStride, taps, centre, rows[window[k]], tryWhole);
-          rows[window[k]] = TRowEntry{{}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, {}, {}};
-          return tryWhole;
+            entry.Whole = RowSelectiveSum(plane + size_t(j) * FStride, taps, centre, entry, tryWhole);
+          else
+            entry = TRowEntry{{}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, {}, {}, false};
+          cache.NotWhole += !entry.Whole;
+          return j >= 0 && j < FH ? entry.Whole : tryWhole;
         };
         if (y == 0) {
-          whole[c] = 1;
-          for (int k = 0; k < m; ++k) whole[c] = compute(k, whole[c]);
+          for (int k = 0; k < m; ++k) rows[k].Whole = false;
+          cache = TPlaneState{true, m};
+          for (int k = 0; k < m; ++k) cache.LastWhole = compute(k, cache.LastWhole);
         } else {
-          whole[c] = compute(m - 1, whole[c]);  // row y + R
+          cache.LastWhole = compute(m - 1, cache.LastWhole);  // row y + R
           if (Misses(rows, window, m - 1, centre))
             for (int k = 0; k < m - 1; ++k)
               if (Misses(rows, window + k, 1, centre)) compute(k, false);
         }
-        WeightedRows(rows, window, lanes, result[c]);
+        WeightedRows(rows, window, cache.NotWhole == 0, taps, lanes, result[c]);
       }
       StoreRow(result, lanes, dst.ScanLine(y) + x0);
     }
@@ -466,51 +478,55 @@ class TSelectiveBlur {
   }
 #endif
 
+#if defined(__SSE2__)
+  using TSums = uint32_t (TRowEntry::*)[kLanes];
+
+  // The window's row sums (field Sum or Total) times the rows' weights, each column in a
+  // 32-bit lane of acc. Rows k and 2R - k are added first, as they share a weight; then
+  // two such sums meet their two weights in one multiply-add per column. Each row's sums
+  // are two vectors of eight columns.
+  void FoldedRows(const TRowEntry* rows, const int* window, TSums field, __m128i (&acc)[4]) const {
+    for (__m128i& a : acc) a = _mm_setzero_si128();
+    auto load = [&](int k, int half) {
+      return _mm_load_si128(reinterpret_cast<const __m128i*>(rows[window[k]].*field) + half);
+    };
+    auto add = [&](__m128i folded0, __m128i folded1, int32_t weights, int half) {
+      const __m128i w = _mm_set1_epi32(weights);
+      acc[2 * half] = _mm_add_epi32(acc[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(folded0, folded1), w));
+      acc[2 * half + 1] = _mm_add_epi32(acc[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(folded0, folded1), w));
+    };
+    int k = 0;
+    for (; k + 1 < FR; k += 2)
+      for (int half = 0; half < 2; ++half)
+        add(_mm_add_epi16(load(k, half), load(2 * FR - k, half)), _mm_add_epi16(load(k + 1, half), load(2 * FR - k - 1, half)),
+            FFoldedPairs[size_t(k / 2)], half);
+    // The middle row pairs with rows R - 1 and R + 1 (odd R) or with nothing (even R).
+    for (int half = 0; half < 2; ++half)
+      add(k < FR ? _mm_add_epi16(load(k, half), load(2 * FR - k, half)) : load(FR, half),
+          k < FR ? load(FR, half) : _mm_setzero_si128(), FFoldedPairs[size_t(k / 2)], half);
+  }
+#endif
+
   // N and T of each column from the window's rows, and the channel byte N div (T div 256),
-  // for the first lanes columns.
-  void WeightedRows(const TRowEntry* rows, const int* window, int lanes, uint8_t* result) const {
+  // for the first lanes columns. allWhole: every sample of every row inside the picture
+  // passed, and no row lies outside, so T is each column's total weight (taps[2R + 1])
+  // times the sum of the row weights.
+  void WeightedRows(const TRowEntry* rows, const int* window, bool allWhole, const TTap* taps, int lanes,
+                    uint8_t* result) const {
 #if defined(__SSE2__)
     if (FVector) {
-      // Rows k and 2R - k are added first, as they share a weight; then two such sums
-      // meet their two weights in one multiply-add per column. Each row's sums are two
-      // vectors of eight columns, and so is each of n and t.
       __m128i n[4], t[4];
-      for (int q = 0; q < 4; ++q) n[q] = t[q] = _mm_setzero_si128();
-      auto load = [](const uint32_t* sums, int half) { return _mm_load_si128(reinterpret_cast<const __m128i*>(sums) + half); };
-      auto add = [&](__m128i folded0, __m128i folded1, int32_t weights, int at) {
-        const __m128i w = _mm_set1_epi32(weights);
-        n[at] = _mm_add_epi32(n[at], _mm_madd_epi16(_mm_unpacklo_epi16(folded0, folded1), w));
-        n[at + 1] = _mm_add_epi32(n[at + 1], _mm_madd_epi16(_mm_unpackhi_epi16(folded0, folded1), w));
-      };
-      auto addTotals = [&](__m128i folded0, __m128i folded1, int32_t weights, int at) {
-        const __m128i w = _mm_set1_epi32(weights);
-        t[at] = _mm_add_epi32(t[at], _mm_madd_epi16(_mm_unpacklo_epi16(folded0, folded1), w));
-        t[at + 1] = _mm_add_epi32(t[at + 1], _mm_madd_epi16(_mm_unpackhi_epi16(folded0, folded1), w));
-      };
-      const TRowEntry& middle = rows[window[FR]];
-      int k = 0;
-      for (; k + 1 < FR; k += 2) {
-        const TRowEntry &a0 = rows[window[k]], &a1 = rows[window[k + 1]];
-        const TRowEntry &b0 = rows[window[2 * FR - k]], &b1 = rows[window[2 * FR - k - 1]];
-        const int32_t weights = FFoldedPairs[size_t(k / 2)];
+      FoldedRows(rows, window, &TRowEntry::Sum, n);
+      if (allWhole) {
+        const __m128i rowWeights = _mm_set1_epi16(int16_t(FWeightSum));
         for (int half = 0; half < 2; ++half) {
-          add(_mm_add_epi16(load(a0.Sum, half), load(b0.Sum, half)), _mm_add_epi16(load(a1.Sum, half), load(b1.Sum, half)),
-              weights, 2 * half);
-          addTotals(_mm_add_epi16(load(a0.Total, half), load(b0.Total, half)),
-                    _mm_add_epi16(load(a1.Total, half), load(b1.Total, half)), weights, 2 * half);
+          const __m128i total = _mm_load_si128(reinterpret_cast<const __m128i*>(taps[2 * FR + 1].Weight16) + half);
+          const __m128i low = _mm_mullo_epi16(total, rowWeights), high = _mm_mulhi_epu16(total, rowWeights);
+          t[2 * half] = _mm_unpacklo_epi16(low, high);
+          t[2 * half + 1] = _mm_unpackhi_epi16(low, high);
         }
-      }
-      // The middle row pairs with row R - 1 folded (odd R) or with nothing (even R).
-      const int32_t weights = FFoldedPairs[size_t(k / 2)];
-      for (int half = 0; half < 2; ++half) {
-        if (k < FR) {
-          const TRowEntry &a = rows[window[k]], &b = rows[window[2 * FR - k]];
-          add(_mm_add_epi16(load(a.Sum, half), load(b.Sum, half)), load(middle.Sum, half), weights, 2 * half);
-          addTotals(_mm_add_epi16(load(a.Total, half), load(b.Total, half)), load(middle.Total, half), weights, 2 * half);
-        } else {
-          add(load(middle.Sum, half), _mm_setzero_si128(), weights, 2 * half);
-          addTotals(load(middle.Total, half), _mm_setzero_si128(), weights, 2 * half);
-        }
+      } else {
+        FoldedRows(rows, window, &TRowEntry::Total, t);
       }
       // Columns outside the picture may divide by 0; their bytes are not used.
       __m128i quotient[4];
@@ -572,6 +588,7 @@ class TSelectiveBlur {
   bool FVector = false;
   bool FFloatQuotient = false;
   std::vector<uint16_t> FWeights;
+  int64_t FWeightSum = 0;
   std::vector<int32_t> FFoldedPairs;  // weights k and k + 1 (0 past the centre) as 16-bit halves
   size_t FStride;
   TScratchBlock FMemory;
