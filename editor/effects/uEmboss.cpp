@@ -149,8 +149,8 @@ class TScratchBlock {
 // (largest sample - reach) .. (smallest sample + reach); otherwise the sums are kept for
 // their own centre value only. On a photo's smooth areas nearly every row is reused.
 // Sixteen neighbouring columns go down together, one vector lane each with its own cache,
-// in blocks of rows so that neighbouring groups share the rows they read; stripes of
-// groups run on separate threads. The result does not depend on the split.
+// in blocks of rows so that neighbouring groups share the rows they read; the threads
+// take chunks of a few groups in turn. The result does not depend on the split.
 class TSelectiveBlur {
  public:
   static constexpr int kLanes = 16;
@@ -202,8 +202,8 @@ class TSelectiveBlur {
     const int32_t groups = (FW + kLanes - 1) / kLanes;
     const int32_t chunks = (groups + kChunkGroups - 1) / kChunkGroups;
     const int m = 2 * FR + 1;
-    // The threads take chunks of a few groups in turn, so that a core slowed down by
-    // other work holds up no fixed share of the picture.
+    // Chunks are handed out in turn, so that a core slowed down by other work holds up no
+    // fixed share of the picture.
     std::atomic<int32_t> next{0};
     RunInStripes(chunks, int64_t(FH) * 3 * kLanes * kChunkGroups * m, [&](int32_t, int32_t) {
       // Per group and plane a ring of the window's 2R + 1 rows: row j in entry
@@ -232,7 +232,7 @@ class TSelectiveBlur {
     // them only through vector loads and stores.
     uint32_t Sum[kLanes];
     uint32_t Total[kLanes];
-    bool Whole;  // every sample passed in every column
+    bool Whole;  // every sample passed in every column (Total is then the taps' total)
   };
   // A group's cache state of one plane beyond its ring.
   struct TPlaneState {
@@ -288,14 +288,15 @@ class TSelectiveBlur {
         TPlaneState& cache = state[c];
         auto compute = [&](int k, bool tryWhole) {
           const int32_t j = y - FR + k;
+          const bool inside = j >= 0 && j < FH;
           TRowEntry& entry = rows[window[k]];
           cache.NotWhole -= !entry.Whole;
-          if (j >= 0 && j < FH)
+          if (inside)
             entry.Whole = RowSelectiveSum(plane + size_t(j) * FStride, taps, centre, entry, tryWhole);
           else
-            entry = TRowEntry{{}, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, {}, {}, false};
+            entry = OutsideRow();
           cache.NotWhole += !entry.Whole;
-          return j >= 0 && j < FH ? entry.Whole : tryWhole;
+          return inside ? entry.Whole : tryWhole;
         };
         if (y == 0) {
           for (int k = 0; k < m; ++k) rows[k].Whole = false;
@@ -303,14 +304,22 @@ class TSelectiveBlur {
           for (int k = 0; k < m; ++k) cache.LastWhole = compute(k, cache.LastWhole);
         } else {
           cache.LastWhole = compute(m - 1, cache.LastWhole);  // row y + R
-          if (Misses(rows, window, m - 1, centre))
+          // The new row holds for v, so the whole ring can be checked in ring order.
+          if (Misses(rows, m, centre))
             for (int k = 0; k < m - 1; ++k)
-              if (Misses(rows, window + k, 1, centre)) compute(k, false);
+              if (Misses(rows + window[k], 1, centre)) compute(k, false);
         }
         WeightedRows(rows, window, cache.NotWhole == 0, taps, lanes, result[c]);
       }
       StoreRow(result, lanes, dst.ScanLine(y) + x0);
     }
+  }
+
+  // A row above or below the picture: it counts nothing for any centre value.
+  static TRowEntry OutsideRow() {
+    TRowEntry row{};
+    std::fill(std::begin(row.Hi), std::end(row.Hi), uint8_t(255));
+    return row;
   }
 
   // The red, green and blue bytes of a row of w pixels into their planes.
@@ -346,14 +355,14 @@ class TSelectiveBlur {
 #endif
   }
 
-  // Whether the centre value of any column lies outside the range one of count window
-  // rows holds for.
-  static bool Misses(const TRowEntry* rows, const int* window, int count, const uint8_t* centre) {
+  // Whether the centre value of any column lies outside the range one of count rows
+  // holds for.
+  static bool Misses(const TRowEntry* rows, int count, const uint8_t* centre) {
 #if defined(__SSE2__)
     // The ranges' intersection: the largest Lo and the smallest Hi.
     __m128i lo = _mm_setzero_si128(), hi = _mm_set1_epi8(char(-1));
     for (int k = 0; k < count; ++k) {
-      const TRowEntry& row = rows[window[k]];
+      const TRowEntry& row = rows[k];
       lo = _mm_max_epu8(lo, _mm_load_si128(reinterpret_cast<const __m128i*>(row.Lo)));
       hi = _mm_min_epu8(hi, _mm_load_si128(reinterpret_cast<const __m128i*>(row.Hi)));
     }
@@ -362,7 +371,7 @@ class TSelectiveBlur {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(outside, _mm_setzero_si128())) != 0xFFFF;
 #else
     for (int k = 0; k < count; ++k) {
-      const TRowEntry& row = rows[window[k]];
+      const TRowEntry& row = rows[k];
       for (int i = 0; i < kLanes; ++i)
         if (centre[i] < row.Lo[i] || centre[i] > row.Hi[i]) return true;
     }
