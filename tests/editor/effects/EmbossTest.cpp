@@ -202,28 +202,31 @@ TEST(NoiseReduction, RadiusOrDeltaZeroLeavesThePicture) {
   }
 }
 
-// The formula without any cache: each pixel sums its whole window.
+// The formula without any cache: pixel (x, y) sums its whole window.
+uint8_t NaivePixel(const std::vector<uint8_t>& plane, int w, int h, int x, int y, int r, int delta,
+                   const std::vector<uint16_t>& weight) {
+  const int v = plane[size_t(y * w + x)];
+  int64_t n = 0, t = 0;
+  for (int j = std::max(0, y - r); j <= std::min(h - 1, y + r); ++j) {
+    int64_t rs = 0, rw = 0;
+    for (int d = std::max(-r, -x); d <= std::min(r, w - 1 - x); ++d) {
+      const int s = plane[size_t(j * w + x + d)];
+      if (s > v - delta && s < v + delta) {
+        rs += (s * weight[size_t(r + d)]) >> 8;
+        rw += weight[size_t(r + d)];
+      }
+    }
+    n += weight[size_t(r + j - y)] * rs;
+    t += weight[size_t(r + j - y)] * rw;
+  }
+  return uint8_t(std::min<int64_t>(n / (t / 256), 255));
+}
+
 std::vector<uint8_t> NaiveReduce(const std::vector<uint8_t>& plane, int w, int h, int r, int delta) {
   const std::vector<uint16_t> weight = MakeGaussianWeights(r);
   std::vector<uint8_t> out(plane.size());
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int v = plane[size_t(y * w + x)];
-      int64_t n = 0, t = 0;
-      for (int j = std::max(0, y - r); j <= std::min(h - 1, y + r); ++j) {
-        int64_t rs = 0, rw = 0;
-        for (int d = std::max(-r, -x); d <= std::min(r, w - 1 - x); ++d) {
-          const int s = plane[size_t(j * w + x + d)];
-          if (s > v - delta && s < v + delta) {
-            rs += (s * weight[size_t(r + d)]) >> 8;
-            rw += weight[size_t(r + d)];
-          }
-        }
-        n += weight[size_t(r + j - y)] * rs;
-        t += weight[size_t(r + j - y)] * rw;
-      }
-      out[size_t(y * w + x)] = uint8_t(std::min<int64_t>(n / (t / 256), 255));
-    }
+    for (int x = 0; x < w; ++x) out[size_t(y * w + x)] = NaivePixel(plane, w, h, x, y, r, delta, weight);
   return out;
 }
 
@@ -274,6 +277,30 @@ TEST(NoiseReduction, CachedRowSumsAgreeWithTheWholeWindow) {
       ASSERT_EQ(dst.Bits()[i], want) << c.w << " x " << c.h << " radius " << c.radius << " delta " << c.delta << " pixel " << i;
       ASSERT_EQ(same.Bits()[i], want) << c.w << " x " << c.h << " radius " << c.radius << " in place, pixel " << i;
     }
+  }
+}
+
+// A photo-sized picture, whose planes take large pages: checked at its corners and at
+// pixels spread over it.
+TEST(NoiseReduction, LargePicturesAgreeWithTheWholeWindowToo) {
+  constexpr int w = 1400, h = 1000, radius = 5, delta = 10;
+  RandSeed(7);
+  TBitmap32 b(w, h);
+  std::vector<uint8_t> planes[3];
+  for (auto& p : planes) p.resize(size_t(w * h));
+  for (int i = 0; i < w * h; ++i) {
+    for (int k = 0; k < 3; ++k)
+      planes[k][size_t(i)] = uint8_t(std::clamp((i % w) * 200 / w + (i / w) * (k + 1) * 50 / h + Random(7) - 3, 0, 255));
+    b.Bits()[i] = Color32(planes[0][size_t(i)], planes[1][size_t(i)], planes[2][size_t(i)], uint8_t(i));
+  }
+  ReduceNoise(b, b, radius, delta);
+  const std::vector<uint16_t> weight = MakeGaussianWeights(radius);
+  std::vector<std::pair<int, int>> points = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
+  for (int i = 0; i < 3000; ++i) points.emplace_back(Random(w), Random(h));
+  for (const auto& point : points) {
+    const int x = point.first, y = point.second;
+    const auto want = [&](int k) { return NaivePixel(planes[k], w, h, x, y, radius, delta, weight); };
+    ASSERT_EQ(b.Pixel(x, y), Color32(want(0), want(1), want(2), uint8_t(y * w + x))) << x << ", " << y;
   }
 }
 
