@@ -2,6 +2,7 @@
 // loop, and splitting independent rows or columns over the processor's cores.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -40,6 +41,12 @@ inline int64_t RoundHalfEven(double x) {
 // on the calling thread in one stripe. Results must not depend on the split.
 void RunInStripes(int32_t count, int64_t costPerItem, const std::function<void(int32_t, int32_t)>& work);
 
+// Calls work(item) for every item 0..count-1 on the processor's cores, each thread taking
+// the next item as it comes free: a core slowed down by other work then holds the rest up
+// by one item at most, where a fixed stripe would wait for it. Results must not depend on
+// which thread takes which item.
+void RunInTurns(int32_t count, int64_t costPerItem, const std::function<void(int32_t)>& work);
+
 // RunInStripes over the pixels of a w x h picture: work(begin, end) gets a range of the
 // flat pixel index made of whole rows.
 void RunOnPixels(int32_t w, int32_t h, int64_t costPerPixel, const std::function<void(size_t, size_t)>& work);
@@ -53,5 +60,21 @@ void RunOnPixels(int32_t w, int32_t h, int64_t costPerPixel, const std::function
 using TRowSource = std::function<const uint32_t*(int32_t)>;
 void RunInRowBlocks(uint32_t* pixels, int32_t w, int32_t first, int32_t last, int reach, int64_t costPerRow,
                     const std::function<void(int32_t, int32_t, const TRowSource&)>& work);
+
+// Working memory for large copies of a picture, not cleared. Large blocks sit on 2 MB
+// pages where the system offers them: a fresh block of small pages costs one fault per
+// 4 KB on first touch, which on a big picture takes longer than a light pass over it,
+// and scattered reads miss the address cache far less often.
+class TScratchMemory {
+ public:
+  explicit TScratchMemory(size_t bytes);
+  ~TScratchMemory();
+  TScratchMemory(const TScratchMemory&) = delete;
+  TScratchMemory& operator=(const TScratchMemory&) = delete;
+  uint8_t* Bytes() const { return FBytes; }
+
+ private:
+  uint8_t* FBytes;
+};
 
 }  // namespace zant

@@ -1,7 +1,6 @@
 #include "uColorAdjust.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -350,17 +349,12 @@ void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
   const THSLTables tables(dH, dS, dL);
   auto adjustRow = [&](TColor32* p) { tables.AdjustRow(p, w); };
 #endif
-  // Rows go out in small blocks to whichever thread asks next rather than in one stripe
-  // per thread, so a core that is busy with other work holds the rest up by one block
-  // at most. Each row is rewritten on its own, whichever thread takes it.
+  // Rows go out in small blocks to whichever thread is free; each row is rewritten on its own.
   constexpr int32_t kBlock = 16;
   const int32_t blocks = h / kBlock + (h % kBlock != 0 ? 1 : 0);
-  std::atomic<int32_t> next{0};
-  RunInStripes(blocks, int64_t(w) * kBlock * 8, [&](int32_t, int32_t) {
-    for (int32_t k = next++; k < blocks; k = next++) {
-      const int32_t y0 = k * kBlock, y1 = y0 + std::min(kBlock, h - y0);
-      for (int32_t y = y0; y < y1; ++y) adjustRow(bitmap.ScanLine(y));
-    }
+  RunInTurns(blocks, int64_t(w) * kBlock * 8, [&](int32_t k) {
+    const int32_t y0 = k * kBlock, y1 = y0 + std::min(kBlock, h - y0);
+    for (int32_t y = y0; y < y1; ++y) adjustRow(bitmap.ScanLine(y));
   });
   bitmap.Changed();
 }

@@ -1,14 +1,9 @@
 #include "uEmboss.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -117,30 +112,6 @@ void ConvolveSquare(const int* kernel, int n, uint16_t divisor, TBitmap32& bitma
   bitmap.Changed();
 }
 
-// Scratch memory for large working copies, not cleared. Large blocks sit on 2 MB pages
-// where the system offers them: a fresh block of small pages costs one page fault per
-// 4 KB on first touch, which on a big picture takes longer than a light pass over it.
-class TScratchBlock {
- public:
-  explicit TScratchBlock(size_t bytes) {
-    constexpr size_t kLargePage = size_t(2) << 20;
-    const size_t align = bytes >= 2 * kLargePage ? kLargePage : 64;
-    const size_t rounded = std::max<size_t>((bytes + align - 1) / align * align, align);
-    FBytes = static_cast<uint8_t*>(std::aligned_alloc(align, rounded));
-    if (!FBytes) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (align == kLargePage) madvise(FBytes, rounded, MADV_HUGEPAGE);  // only a hint
-#endif
-  }
-  ~TScratchBlock() { std::free(FBytes); }
-  TScratchBlock(const TScratchBlock&) = delete;
-  TScratchBlock& operator=(const TScratchBlock&) = delete;
-  uint8_t* Bytes() const { return FBytes; }
-
- private:
-  uint8_t* FBytes;
-};
-
 // The selective Gaussian blur of the three colour planes. Each pixel sums the rows of its
 // vertical window, and a row's sums depend on the centre value only through which of the
 // row's samples pass. While the window slides down a column, each window row's sums are
@@ -202,23 +173,18 @@ class TSelectiveBlur {
     const int32_t groups = (FW + kLanes - 1) / kLanes;
     const int32_t chunks = (groups + kChunkGroups - 1) / kChunkGroups;
     const int m = 2 * FR + 1;
-    // Chunks are handed out in turn, so that a core slowed down by other work holds up no
-    // fixed share of the picture.
-    std::atomic<int32_t> next{0};
-    RunInStripes(chunks, int64_t(FH) * 3 * kLanes * kChunkGroups * m, [&](int32_t, int32_t) {
+    RunInTurns(chunks, int64_t(FH) * 3 * kLanes * kChunkGroups * m, [&](int32_t chunk) {
       // Per group and plane a ring of the window's 2R + 1 rows: row j in entry
       // (j + R) mod (2R + 1).
       std::vector<TRowEntry> rings(size_t(kChunkGroups) * 3 * size_t(m));
       std::vector<TPlaneState> states(size_t(kChunkGroups) * 3);
       std::vector<TTap> taps(static_cast<size_t>(m + 1));
       std::vector<int> window(static_cast<size_t>(m));
-      for (int32_t chunk = next++; chunk < chunks; chunk = next++) {
-        const int32_t g0 = chunk * kChunkGroups, g1 = std::min(groups, g0 + kChunkGroups);
-        for (int32_t y0 = 0; y0 < FH; y0 += kBlockRows)
-          for (int32_t g = g0; g < g1; ++g)
-            RunBlock(g * kLanes, y0, std::min(FH, y0 + kBlockRows), dst, taps.data(), window.data(),
-                     rings.data() + size_t(g - g0) * 3 * size_t(m), states.data() + size_t(g - g0) * 3);
-      }
+      const int32_t g0 = chunk * kChunkGroups, g1 = std::min(groups, g0 + kChunkGroups);
+      for (int32_t y0 = 0; y0 < FH; y0 += kBlockRows)
+        for (int32_t g = g0; g < g1; ++g)
+          RunBlock(g * kLanes, y0, std::min(FH, y0 + kBlockRows), dst, taps.data(), window.data(),
+                   rings.data() + size_t(g - g0) * 3 * size_t(m), states.data() + size_t(g - g0) * 3);
     });
   }
 
@@ -600,7 +566,7 @@ class TSelectiveBlur {
   int64_t FWeightSum = 0;
   std::vector<int32_t> FFoldedPairs;  // weights k and k + 1 (0 past the centre) as 16-bit halves
   size_t FStride;
-  TScratchBlock FMemory;
+  TScratchMemory FMemory;
   uint8_t* FPlane[3];
 };
 

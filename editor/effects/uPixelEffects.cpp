@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <numbers>
 #include <thread>
 #include <vector>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -606,31 +600,20 @@ void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int3
 
 #endif
 
-// A private copy of a picture's pixels, made on the processor's cores. Large copies sit
-// on 2 MB pages where the system offers them: the warps' scattered reads then miss the
-// address cache far less often, and the memory comes in a few large steps instead of
-// thousands of small ones. The memory is not cleared first, as the copy fills all of it.
+// A private copy of a picture's pixels, made on the processor's cores, in scratch memory
+// on large pages: the warps' scattered reads then miss the address cache far less often.
 class TPixelCopy {
  public:
-  explicit TPixelCopy(const TBitmap32& bitmap) {
-    constexpr size_t kPage = size_t(2) << 20;
-    const size_t count = PixelCount(bitmap), bytes = (count * sizeof(TColor32) + kPage - 1) / kPage * kPage;
-    FBits = static_cast<TColor32*>(std::aligned_alloc(kPage, bytes));
-    if (!FBits) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    madvise(FBits, bytes, MADV_HUGEPAGE);  // only a hint: small pages work as well
-#endif
+  explicit TPixelCopy(const TBitmap32& bitmap) : FMemory(PixelCount(bitmap) * sizeof(TColor32)) {
     const TColor32* from = bitmap.Bits();
+    TColor32* to = Bits();
     RunOnPixels(bitmap.Width(), bitmap.Height(), 1,
-                [&](size_t begin, size_t end) { std::copy(from + begin, from + end, FBits + begin); });
+                [&](size_t begin, size_t end) { std::copy(from + begin, from + end, to + begin); });
   }
-  ~TPixelCopy() { std::free(FBits); }
-  TPixelCopy(const TPixelCopy&) = delete;
-  TPixelCopy& operator=(const TPixelCopy&) = delete;
-  const TColor32* Bits() const { return FBits; }
+  TColor32* Bits() const { return reinterpret_cast<TColor32*>(FMemory.Bytes()); }
 
  private:
-  TColor32* FBits;
+  TScratchMemory FMemory;
 };
 
 // Rewrites every pixel of the bitmap from its source point in a copy of the picture.
@@ -671,15 +654,12 @@ void RunWarp(TBitmap32& bitmap, TWarp& warp) {
   for (int32_t y0 = pairFirst; y0 < pairEnd; y0 += kTile) addBand(y0, std::min(pairEnd, y0 + kTile), true);
   if (pairFirst > 0) addBand(0, pairFirst, false);
   if (warp.MirrorY - pairEnd + 1 > pairEnd) addBand(pairEnd, warp.MirrorY - pairEnd + 1, false);
-  std::atomic<size_t> nextUnit{0};
-  RunInStripes(int32_t(units.size()), int64_t(std::min(w, kUnitWidth)) * kTile * 400, [&](int32_t, int32_t) {
-    for (size_t k = nextUnit++; k < units.size(); k = nextUnit++) {
-      const TUnit& unit = units[k];
-      for (int32_t x0 = unit.X0; x0 < std::min(w, unit.X0 + kUnitWidth); x0 += kTile)
-        WarpTile(warp, bitmap, x0, std::min(w, x0 + kTile), unit.Y0, unit.Y1, unit.Mirrored);
-      if (unit.Mirrored && unit.X0 == 0 && warp.MirrorX == w)
-        WarpTile(warp, bitmap, 0, 1, warp.MirrorY - unit.Y1 + 1, warp.MirrorY - unit.Y0 + 1, false);
-    }
+  RunInTurns(int32_t(units.size()), int64_t(std::min(w, kUnitWidth)) * kTile * 400, [&](int32_t k) {
+    const TUnit& unit = units[size_t(k)];
+    for (int32_t x0 = unit.X0; x0 < std::min(w, unit.X0 + kUnitWidth); x0 += kTile)
+      WarpTile(warp, bitmap, x0, std::min(w, x0 + kTile), unit.Y0, unit.Y1, unit.Mirrored);
+    if (unit.Mirrored && unit.X0 == 0 && warp.MirrorX == w)
+      WarpTile(warp, bitmap, 0, 1, warp.MirrorY - unit.Y1 + 1, warp.MirrorY - unit.Y0 + 1, false);
   });
   bitmap.Changed();
 }
