@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -204,30 +205,37 @@ TColor32 WrittenSample(const TBitmap32& src, double sx, double sy) {
   return result;
 }
 
-TBitmap32 WrittenTwist(const TBitmap32& src, int amount) {
-  const double quarter = 1.5707964;
-  const float cx = float(src.Width() - 1) / 2, cy = float(src.Height() - 1) / 2;
+// Every pixel sampled from the point that mapOffset(dx, dy, r, sx, sy) gives for its offset
+// from the centre; the centre itself samples the centre.
+TBitmap32 WrittenWarp(const TBitmap32& src, float cx, float cy,
+                      const std::function<void(double, double, double, double&, double&)>& mapOffset) {
   TBitmap32 out(src.Width(), src.Height());
   for (int32_t y = 0; y < src.Height(); ++y)
     for (int32_t x = 0; x < src.Width(); ++x) {
       const double dx = x - double(cx), dy = y - double(cy);
       const double r = std::sqrt(dx * dx + dy * dy);
       double sx = cx, sy = cy;
-      if (r != 0) {
-        double a;
-        if (dx != 0) {
-          a = std::atan(dy / dx);
-          if (dx < 0) a = double(a + std::numbers::pi_v<Extended>);
-        } else {
-          a = dy > 0 ? quarter : -quarter;
-        }
-        const double b = a - r / amount + quarter;
-        sx = cx + r * std::cos(b);
-        sy = cy + r * std::sin(b);
-      }
+      if (r != 0) mapOffset(dx, dy, r, sx, sy);
       out.SetPixel(x, y, WrittenSample(src, sx, sy));
     }
   return out;
+}
+
+TBitmap32 WrittenTwist(const TBitmap32& src, int amount) {
+  const double quarter = 1.5707964;
+  const float cx = float(src.Width() - 1) / 2, cy = float(src.Height() - 1) / 2;
+  return WrittenWarp(src, cx, cy, [&](double dx, double dy, double r, double& sx, double& sy) {
+    double a;
+    if (dx != 0) {
+      a = std::atan(dy / dx);
+      if (dx < 0) a = double(a + std::numbers::pi_v<Extended>);
+    } else {
+      a = dy > 0 ? quarter : -quarter;
+    }
+    const double b = a - r / amount + quarter;
+    sx = cx + r * std::cos(b);
+    sy = cy + r * std::sin(b);
+  });
 }
 
 TBitmap32 WrittenFishEye(const TBitmap32& src, Extended amount) {
@@ -235,22 +243,13 @@ TBitmap32 WrittenFishEye(const TBitmap32& src, Extended amount) {
   const float cx = float(src.Width()) / 2, cy = float(src.Height()) / 2;
   float k = float(std::clamp(amount / 10 * src.Width(), -kFloatMax, kFloatMax));
   if (k == 0) k = 1;
-  TBitmap32 out(src.Width(), src.Height());
-  for (int32_t y = 0; y < src.Height(); ++y)
-    for (int32_t x = 0; x < src.Width(); ++x) {
-      const double dx = x - double(cx), dy = y - double(cy);
-      const double r = std::sqrt(dx * dx + dy * dy);
-      double sx = cx, sy = cy;
-      if (r != 0) {
-        Extended o = (1 - Extended(r) / k) - 1;
-        if (o == 0) o = 1;
-        const float u = float(std::clamp((1 / o) * (Extended(k) / 2), -kFloatMax, kFloatMax));
-        sx = cx + dx * u / r;
-        sy = cy + dy * u / r;
-      }
-      out.SetPixel(x, y, WrittenSample(src, sx, sy));
-    }
-  return out;
+  return WrittenWarp(src, cx, cy, [&](double dx, double dy, double r, double& sx, double& sy) {
+    Extended o = (1 - Extended(r) / k) - 1;
+    if (o == 0) o = 1;
+    const float u = float(std::clamp((1 / o) * (Extended(k) / 2), -kFloatMax, kFloatMax));
+    sx = cx + dx * u / r;
+    sy = cy + dy * u / r;
+  });
 }
 
 // Random colours (every channel difference occurs, so rounding ties are met at all
