@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Fonts.h"
+#include "LargeMemory.h"
 #include "Types.h"
 
 namespace zant {
@@ -150,7 +151,7 @@ class TBitmap32 {
 
   int32_t FWidth = 0;
   int32_t FHeight = 0;
-  std::vector<TColor32> FBits;
+  std::vector<TColor32, TLargeAllocator<TColor32>> FBits;
   std::function<void()> FOnChange;
   int FUpdateCount = 0;
 };

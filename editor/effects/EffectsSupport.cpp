@@ -1,11 +1,7 @@
 #include "EffectsSupport.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -64,18 +60,5 @@ void RunInRowBlocks(uint32_t* pixels, int32_t w, int32_t first, int32_t last, in
   RunInStripes(blocks, costPerRow * (rows / blocks),
                [&](int32_t k0, int32_t k1) { work(blockStart(k0), blockStart(k1), source); });
 }
-
-TScratchMemory::TScratchMemory(size_t bytes) {
-  constexpr size_t kLargePage = size_t(2) << 20;
-  const size_t align = bytes >= 2 * kLargePage ? kLargePage : 64;
-  const size_t rounded = std::max<size_t>((bytes + align - 1) / align * align, align);
-  FBytes = static_cast<uint8_t*>(std::aligned_alloc(align, rounded));
-  if (!FBytes) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (align == kLargePage) madvise(FBytes, rounded, MADV_HUGEPAGE);  // only a hint: small pages work as well
-#endif
-}
-
-TScratchMemory::~TScratchMemory() { std::free(FBytes); }
 
 }  // namespace zant

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "LargeMemory.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #else
@@ -61,19 +63,18 @@ using TRowSource = std::function<const uint32_t*(int32_t)>;
 void RunInRowBlocks(uint32_t* pixels, int32_t w, int32_t first, int32_t last, int reach, int64_t costPerRow,
                     const std::function<void(int32_t, int32_t, const TRowSource&)>& work);
 
-// Working memory for large copies of a picture, not cleared. Large blocks sit on 2 MB
-// pages where the system offers them: a fresh block of small pages costs one fault per
-// 4 KB on first touch, which on a big picture takes longer than a light pass over it,
-// and scattered reads miss the address cache far less often.
+// Working memory for large copies of a picture, not cleared, on large pages where the
+// system offers them (see LargeMemory.h).
 class TScratchMemory {
  public:
-  explicit TScratchMemory(size_t bytes);
-  ~TScratchMemory();
+  explicit TScratchMemory(size_t bytes) : FSize(bytes), FBytes(static_cast<uint8_t*>(AllocateLarge(bytes))) {}
+  ~TScratchMemory() { FreeLarge(FBytes, FSize); }
   TScratchMemory(const TScratchMemory&) = delete;
   TScratchMemory& operator=(const TScratchMemory&) = delete;
   uint8_t* Bytes() const { return FBytes; }
 
  private:
+  size_t FSize;
   uint8_t* FBytes;
 };
 

@@ -323,3 +323,25 @@ TEST(Bitmap32, TextOutLeavesAlphaZeroOnTouchedPixels) {
   EXPECT_EQ(other, 0);  // crisp: nothing in between
   b.TextOut(-1000, INT32_MAX - 5, text);  // far outside: nothing, no crash
 }
+
+// Pictures on both sides of the size where pixels move to large-page blocks: resizing,
+// copying and moving between them keeps every pixel and gives each block back the way it
+// came (the sanitizer build checks the pairing).
+TEST(Bitmap32, PicturesKeepTheirPixelsAcrossTheLargeBlockSize) {
+  const int32_t sides[][2] = {{1023, 1024}, {1024, 1024}, {1025, 1024}, {3000, 2000}};
+  for (const auto& small : sides)
+    for (const auto& large : sides) {
+      TBitmap32 a = Filled(small[0], small[1], 0xFF010203u);
+      a.SetPixel(small[0] - 1, small[1] - 1, kInk);
+      TBitmap32 b = Filled(large[0], large[1], 0xFF040506u);
+      TBitmap32 copy(a);
+      b = copy;
+      EXPECT_EQ(b.Width(), small[0]);
+      EXPECT_EQ(b.Pixel(small[0] - 1, small[1] - 1), kInk);
+      EXPECT_EQ(b.Pixel(0, 0), 0xFF010203u);
+      TBitmap32 moved(std::move(copy));
+      EXPECT_EQ(moved.Pixel(small[0] - 1, small[1] - 1), kInk);
+      moved.SetSize(large[0], large[1]);
+      EXPECT_EQ(moved.Pixel(large[0] - 1, large[1] - 1), 0u);
+    }
+}

@@ -1,0 +1,30 @@
+// Memory for picture-sized blocks. Blocks from 4 MB up are aligned to 2 MB and advised
+// to take large pages where the system offers them: a fresh block of small pages costs
+// one page fault per 4 KB on first touch, which for a photo can take longer than the
+// work done on it, and scattered reads over large pages miss the address cache less.
+// Smaller blocks come from the ordinary heap.
+#pragma once
+
+#include <cstddef>
+
+namespace zant {
+
+// Uninitialised memory of at least bytes; throws std::bad_alloc when there is none.
+void* AllocateLarge(size_t bytes);
+// Gives back a block of AllocateLarge with the same byte count.
+void FreeLarge(void* block, size_t bytes) noexcept;
+
+// An allocator over AllocateLarge, for the pixel vectors of pictures.
+template <class T>
+struct TLargeAllocator {
+  using value_type = T;
+  TLargeAllocator() = default;
+  template <class U>
+  TLargeAllocator(const TLargeAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { FreeLarge(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TLargeAllocator<U>&) const { return true; }
+};
+
+}  // namespace zant
