@@ -1,15 +1,36 @@
 #include "EffectsSupport.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
 
 namespace zant {
+namespace {
+
+// The cores this process may run on: the whole machine's count overstates them when the
+// process is held to fewer (a container or a pinned run), and threads beyond them only
+// take turns.
+int64_t UsableCores() {
+  static const int64_t cores = [] {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return int64_t(CPU_COUNT(&set));
+#endif
+    return int64_t(std::max(1u, std::thread::hardware_concurrency()));
+  }();
+  return cores;
+}
+
+}  // namespace
 
 void RunInStripes(int32_t count, int64_t costPerItem, const std::function<void(int32_t, int32_t)>& work) {
   if (count <= 0) return;
-  const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const int64_t cores = UsableCores();
   const int64_t byCost = int64_t(count) * std::max<int64_t>(costPerItem, 1) / 262144;
   const int stripes = int(std::clamp<int64_t>(std::min(cores, byCost), 1, std::min<int64_t>(count, 16)));
   if (stripes == 1) {
