@@ -690,35 +690,18 @@ void TEditorForm::RemoveLayer(TPositionedLayer* layer) {
   }
 }
 
-void TEditorForm::DeleteImageLayers() {
-  if (IndexIn(FImageLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
-  FreeAll(FImageLayers);
+template <class T>
+void TEditorForm::DeleteLayersOf(std::vector<T*>& list) {
+  if (IndexIn(list, FSelectedLayer) >= 0) SelectLayer(nullptr);
+  FreeAll(list);
   SelectLayer(nullptr);
 }
 
-void TEditorForm::DeleteIconLayers() {
-  if (IndexIn(FIconLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
-  FreeAll(FIconLayers);
-  SelectLayer(nullptr);
-}
-
-void TEditorForm::DeleteTextLayers() {
-  if (IndexIn(FTextLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
-  FreeAll(FTextLayers);
-  SelectLayer(nullptr);
-}
-
-void TEditorForm::DeleteBalloonLayers() {
-  if (IndexIn(FBalloonLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
-  FreeAll(FBalloonLayers);
-  SelectLayer(nullptr);
-}
-
-void TEditorForm::DeleteCalendarLayers() {
-  if (IndexIn(FCalendarLayers, FSelectedLayer) >= 0) SelectLayer(nullptr);
-  FreeAll(FCalendarLayers);
-  SelectLayer(nullptr);
-}
+void TEditorForm::DeleteImageLayers() { DeleteLayersOf(FImageLayers); }
+void TEditorForm::DeleteIconLayers() { DeleteLayersOf(FIconLayers); }
+void TEditorForm::DeleteTextLayers() { DeleteLayersOf(FTextLayers); }
+void TEditorForm::DeleteBalloonLayers() { DeleteLayersOf(FBalloonLayers); }
+void TEditorForm::DeleteCalendarLayers() { DeleteLayersOf(FCalendarLayers); }
 
 void TEditorForm::ClearContentLayer() {
   if (!FContentLayer->Bitmap.Empty()) FContentLayer->Bitmap.Delete();

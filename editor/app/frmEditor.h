@@ -250,6 +250,9 @@ class TEditorForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Frees every layer of one kind; the selection goes first when it is one of them.
+  template <class T>
+  void DeleteLayersOf(std::vector<T*>& list);
   void CreateControls();
   void CreateActions();
   // Yes/No question in the editor's caption; true unless the answer is No.
