@@ -1,0 +1,29 @@
+// Small drawing helpers the starter-content pictures share: a painter set up the same
+// way for every picture, colour mixing, and saving through the suite's own writers so
+// the files are the ones the programs read.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+
+namespace zant::content {
+
+// A transparent ARGB picture of the given size to paint on.
+QImage NewCanvas(int width, int height, QColor fill = Qt::transparent);
+// Antialiased painting with smooth pixmap scaling, as every starter picture uses.
+void PrepareForArt(QPainter& painter);
+// a + (b - a) * t per channel, alpha included.
+QColor Mix(const QColor& a, const QColor& b, double t);
+// A five-pointed (or n-pointed) star centred on (cx, cy).
+QPainterPath StarPath(double cx, double cy, double outer, double inner, int points = 5, double turn = 0);
+// A heart whose bounding box is the given square's width.
+QPainterPath HeartPath(double cx, double cy, double size);
+
+// Saves through the platform writers (PNG keeps alpha; JPEG at quality 92; BMP 24-bit).
+// False, with *error set, when the writer fails.
+bool SaveArt(const QImage& image, const QString& fileName, QString* error);
+
+}  // namespace zant::content
