@@ -46,6 +46,14 @@ QPainterPath HeartPath(double cx, double cy, double size) {
   return path;
 }
 
+uint32_t TArtRandom::Next() {
+  // xorshift32: tiny, and the same numbers on every machine.
+  FState ^= FState << 13;
+  FState ^= FState >> 17;
+  FState ^= FState << 5;
+  return FState;
+}
+
 bool SaveArt(const QImage& image, const QString& fileName, QString* error) {
   TBitmap32 bitmap;
   bitmap.AssignFromQImage(image);

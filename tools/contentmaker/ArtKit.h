@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
+#include <cstdint>
 
 namespace zant::content {
 
@@ -21,6 +22,19 @@ QColor Mix(const QColor& a, const QColor& b, double t);
 QPainterPath StarPath(double cx, double cy, double outer, double inner, int points = 5, double turn = 0);
 // A heart whose bounding box is the given square's width.
 QPainterPath HeartPath(double cx, double cy, double size);
+
+// A small seeded generator for grain and speckles, so every run draws the same picture
+// whatever the program's own random generator is doing.
+class TArtRandom {
+ public:
+  explicit TArtRandom(uint32_t seed) : FState(seed ? seed : 0x9E3779B9u) {}
+  uint32_t Next();
+  double Unit() { return (Next() >> 8) * (1.0 / 16777216.0); }  // [0, 1)
+  double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
+
+ private:
+  uint32_t FState;
+};
 
 // Saves through the platform writers (PNG keeps alpha; JPEG at quality 92; BMP 24-bit).
 // False, with *error set, when the writer fails.

@@ -2,14 +2,44 @@
 
 #include <QDir>
 
+#include "ArtKit.h"
+#include "StarterFrames.h"
+#include "StarterPictures.h"
+
 namespace zant::content {
+namespace {
+
+bool MakeFolder(const QString& dir, QString* error) {
+  if (QDir().mkpath(dir)) return true;
+  if (error) *error = dir + ": cannot create the folder";
+  return false;
+}
+
+// Pictures with the cached list thumbnail beside each ("_THUMB_" + lower-case name +
+// ".bmp"), which is what the thumbnail pickers list.
+bool WritePictures(const std::vector<TArtPicture>& pictures, const QString& dir, bool thumbnails, QString* error) {
+  for (const TArtPicture& picture : pictures) {
+    if (!SaveArt(picture.image, dir + picture.name + ".png", error)) return false;
+    if (thumbnails && !SaveArt(ListThumbnail(picture.image), dir + "_THUMB_" + picture.name.toLower() + ".bmp", error))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool WriteStarterContent(const QString& root, QString* error) {
-  for (const char* sub : {kFramesFolder, kBordersFolder, kTextureFolder, kStampFolder, kMaskFolder}) {
-    if (!QDir().mkpath(root + "/" + sub)) {
-      if (error) *error = root + "/" + sub + ": cannot create the folder";
-      return false;
-    }
+  const QString base = QDir::cleanPath(root) + "/";
+  for (const char* sub : {kFramesFolder, kBordersFolder, kTextureFolder, kStampFolder, kMaskFolder})
+    if (!MakeFolder(base + sub, error)) return false;
+
+  if (!WriteStarterFrames(base + kFramesFolder, error)) return false;
+  if (!WritePictures(DrawBorders(), base + kBordersFolder, true, error)) return false;
+  if (!WritePictures(DrawTextures(), base + kTextureFolder, true, error)) return false;
+  if (!WritePictures(DrawStamps(), base + kStampFolder, false, error)) return false;
+  for (const TMaskArt& mask : DrawMasks()) {
+    if (!SaveArt(mask.mask, base + kMaskFolder + mask.name + ".png", error)) return false;
+    if (!SaveArt(mask.thumbnail, base + kMaskFolder + mask.name + ".jpg", error)) return false;
   }
   return true;
 }
