@@ -243,7 +243,7 @@ QImage WoodPlanks() {
   QPainter p(&image);
   PrepareForArt(p);
   TArtRandom rnd(91);
-  const int plank = kTexture / 6;
+  const int plank = (kTexture + 5) / 6;  // the last plank runs off the bottom edge
   for (int i = 0; i < 6; ++i) {
     const QColor base = Mix(QColor(176, 120, 72), QColor(142, 92, 52), rnd.Unit());
     p.fillRect(QRect(0, i * plank, kTexture, plank), base);
