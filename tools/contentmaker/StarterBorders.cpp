@@ -342,14 +342,4 @@ std::vector<TArtPicture> DrawTextures() {
   };
 }
 
-QImage ListThumbnail(const QImage& picture) {
-  // Shown over white in the pickers, like the content browser's own cache pictures.
-  QImage thumb(130, 100, QImage::Format_RGB32);
-  thumb.fill(Qt::white);
-  QPainter p(&thumb);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  p.drawImage(QRect(0, 0, 130, 100), picture);
-  return thumb;
-}
-
 }  // namespace zant::content

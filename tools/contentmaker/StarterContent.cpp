@@ -5,6 +5,7 @@
 #include "ArtKit.h"
 #include "StarterFrames.h"
 #include "StarterPictures.h"
+#include "uContentThumbnail.h"
 
 namespace zant::content {
 namespace {
@@ -15,13 +16,12 @@ bool MakeFolder(const QString& dir, QString* error) {
   return false;
 }
 
-// Pictures with the cached list thumbnail beside each ("_THUMB_" + lower-case name +
-// ".bmp"), which is what the thumbnail pickers list.
+// Pictures with the cached list thumbnail beside each, which is what the thumbnail
+// pickers list; it is made from the written file, as the content browser makes it.
 bool WritePictures(const std::vector<TArtPicture>& pictures, const QString& dir, bool thumbnails, QString* error) {
   for (const TArtPicture& picture : pictures) {
     if (!SaveArt(picture.image, dir + picture.name + ".png", error)) return false;
-    if (thumbnails && !SaveArt(ListThumbnail(picture.image), dir + "_THUMB_" + picture.name.toLower() + ".bmp", error))
-      return false;
+    if (thumbnails && !WriteContentThumbnail(dir + picture.name + ".png", error)) return false;
   }
   return true;
 }

@@ -30,7 +30,4 @@ struct TMaskArt {
 };
 std::vector<TMaskArt> DrawMasks();
 
-// The 130 x 100 list thumbnail of a content picture, as the thumbnail pickers read it.
-QImage ListThumbnail(const QImage& picture);
-
 }  // namespace zant::content
