@@ -95,9 +95,11 @@ function(zant_install_program target)
     INSTALL_RPATH "$ORIGIN/../lib")
   add_dependencies(${target} zant_content)
   install(TARGETS ${target} RUNTIME DESTINATION bin)
+  set_property(GLOBAL APPEND PROPERTY ZANT_INSTALLED_PROGRAMS ${target})
   if(ARG_NO_DESKTOP)
     return()
   endif()
+  set_property(GLOBAL APPEND PROPERTY ZANT_DESKTOP_PROGRAMS ${target})
   if(NOT ARG_NAME_KO OR NOT ARG_GENERIC)
     message(FATAL_ERROR "zant_install_program(${target}): NAME_KO and GENERIC are required")
   endif()
@@ -120,7 +122,7 @@ function(zant_install_program target)
     list(APPEND icons ${ZANT_BUILD_SHARE_DIR}/icons/hicolor/${size}x${size}/apps/${target}.png)
   endforeach()
   add_custom_command(OUTPUT ${icons}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:ZantContentMaker> --icon ${target} ${ZANT_BUILD_SHARE_DIR}/icons/hicolor ${ZANT_ICON_SIZES}
     DEPENDS ZantContentMaker
     COMMENT "Drawing the icon of ${target}" VERBATIM)
