@@ -119,6 +119,9 @@ TEST_F(ContentForms, FilesThatCannotBeReadAreLeftOutOfEveryList) {
   ASSERT_TRUE(WriteFileAtomically(tools + "_BORDERS_/broken.png", "\x89PNG\r\n\x1a\n garbage"));
   ASSERT_TRUE(WriteFileAtomically(tools + "_BORDERS_/empty.png", ""));
   ASSERT_TRUE(QDir().mkpath(tools + "_BORDERS_/folder.png"));
+  QByteArray whole;
+  ASSERT_TRUE(ReadWholeFile(kBuilt + "_BORDERS_/border_05_flowers.png", whole));
+  ASSERT_TRUE(WriteFileAtomically(tools + "_BORDERS_/cut.png", whole.left(whole.size() / 2)));
   WritePng(tools + "_STAMP_/star.png", 20, 20, 0xFF00FF00u);
   ASSERT_TRUE(WriteFileAtomically(tools + "_STAMP_/text.png", "not a picture"));
   ASSERT_TRUE(QFile::copy(kBuilt + "_FRAMES_/frame_01_wood.ztframe", tools + "_FRAMES_/wood.ztframe"));
@@ -131,6 +134,7 @@ TEST_F(ContentForms, FilesThatCannotBeReadAreLeftOutOfEveryList) {
   EXPECT_EQ(form->Files(), QStringList{tools + "_BORDERS_/good.png"});
   EXPECT_EQ(form->findChild<QLabel*>("lblContentCount")->text(), QStringLiteral("총 : 1개"));
   EXPECT_FALSE(QFileInfo::exists(tools + "_BORDERS_/_THUMB_broken.bmp"));
+  EXPECT_FALSE(QFileInfo::exists(tools + "_BORDERS_/_THUMB_cut.bmp"));
   form->ListIcons();
   EXPECT_EQ(form->Files(), QStringList{tools + "_STAMP_/star.png"});
   form->ListFrames();
