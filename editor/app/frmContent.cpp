@@ -195,7 +195,7 @@ void TContentForm::ListFrames() {
 void TContentForm::MakeThumbnails() {
   QStringList readable;
   for (const QString& file : FFiles) {
-    if (QFileInfo::exists(ContentThumbnailFile(file))) {
+    if (QFileInfo(ContentThumbnailFile(file)).isFile()) {
       readable << file;
       continue;
     }

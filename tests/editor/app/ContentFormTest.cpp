@@ -159,6 +159,15 @@ TEST_F(ContentForms, ThumbnailCacheIsMadeOnceBesideThePicture) {
   ASSERT_TRUE(SavePicture(blue, cache));
   form->ListBorders();
   EXPECT_EQ(QColor(form->ItemThumbnail(0).pixel(65, 50)), QColor(0, 0, 255));
+
+  // Where no cache can be written (here a folder holds its name) the picture is still
+  // listed, with its thumbnail made in memory.
+  WritePng(tools + "_BORDERS_/leaf.png", 30, 30, 0xFF00FF00u);
+  ASSERT_TRUE(QDir().mkpath(tools + "_BORDERS_/_THUMB_leaf.bmp"));
+  form->ListBorders();
+  ASSERT_EQ(form->Files().size(), 2);
+  EXPECT_EQ(form->Files()[1], tools + "_BORDERS_/leaf.png");
+  EXPECT_EQ(QColor(form->ItemThumbnail(1).pixel(65, 50)), QColor(0, 255, 0));
 }
 
 TEST_F(ContentForms, ExtraFoldersJoinTheBorderAndIconLists) {
