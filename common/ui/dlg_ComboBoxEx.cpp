@@ -8,6 +8,7 @@
 
 #include "FileUtil.h"
 #include "PictureFile.h"
+#include "uFiles.h"
 
 namespace zant {
 namespace {
@@ -97,9 +98,7 @@ void Tdlg_ComboBoxExForm::ClearItems() {
 }
 
 QString Tdlg_ComboBoxExForm::PictureForThumbnail(const QString& thumbnailPath) {
-  QString path = thumbnailPath;
-  path.replace(QStringLiteral("_THUMB_"), QString());
-  path = path.trimmed();
+  QString path = ReplaceAll(thumbnailPath, QStringLiteral("_THUMB_"), QString()).trimmed();
   const qsizetype slash = path.lastIndexOf('/');
   const qsizetype dot = path.lastIndexOf('.');
   if (dot > slash) path.truncate(dot);

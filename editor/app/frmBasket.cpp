@@ -593,11 +593,13 @@ void TBasketForm::actSaveAllExecute() {
   UpdateCountLabel();
 }
 
-bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge) {
+bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge,
+                                     QStringList* Failed) {
   TThumbnailTimerPause timer;
   TWaitCursor wait;
   const QStringList failed = SaveEachPhoto(Folder, Gauge, &List);
   UpdateCountLabel();
+  if (Failed) *Failed << failed;
   return failed.isEmpty();
 }
 

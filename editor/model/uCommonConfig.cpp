@@ -5,7 +5,7 @@
 
 #include "IniFile.h"
 #include "uPhotoWorksToZFrame.h"
-#include "uUtil.h"
+#include "uFiles.h"
 
 namespace zant {
 namespace {
