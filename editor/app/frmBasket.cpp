@@ -19,8 +19,6 @@
 #include "Dialogs.h"
 #include "Folders.h"
 #include "PictureFile.h"
-#include "frmEditor.h"
-#include "frmMainUI.h"
 #include "uBasketItem.h"
 #include "uUtil.h"
 
@@ -70,10 +68,6 @@ QString OpenDialogFilter() {
   return QStringLiteral("모든사진 (Images.*) (") + masks.join(' ') + ")";
 }
 
-// The editor's edit mode (0 layers, 1 area selection, 2 free crop, 3 crop preset,
-// 4 red eye, 5 painter); 0 without an editor.
-int EditMode() { return EditorForm ? int(EditorForm->FEditMode) : 0; }
-
 void Tell(QWidget* parent, const QString& text, TMsgIcon icon) {
   ShowMessage(parent, ProgramTitle(), text, TMsgButtons::OK, icon);
 }
@@ -82,12 +76,15 @@ void Tell(QWidget* parent, const QString& text, TMsgIcon icon) {
 // canvas; the timer toggles, so the calls come in pairs.
 class TThumbnailTimerPause {
  public:
-  TThumbnailTimerPause() {
-    if (EditorForm) EditorForm->ToggleThumbnailTimer(false);
+  explicit TThumbnailTimerPause(TBasketCanvas* canvas) : FCanvas(canvas) {
+    if (FCanvas) FCanvas->ToggleThumbnailTimer(false);
   }
   ~TThumbnailTimerPause() {
-    if (EditorForm) EditorForm->ToggleThumbnailTimer(true);
+    if (FCanvas) FCanvas->ToggleThumbnailTimer(true);
   }
+
+ private:
+  TBasketCanvas* FCanvas;
 };
 
 class TWaitCursor {
@@ -388,7 +385,7 @@ bool TBasketForm::AddFile(const QString& FileName) {
 bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added) {
   bool limited = false;
   {
-    TThumbnailTimerPause timer;
+    TThumbnailTimerPause timer(FCanvas);
     for (int i = 0; i < int(Files.size()); ++i) {
       if (ItemCount() >= BasketLimit) {
         Tell(this, "한번에 편집할 수 있는 사진의 갯수는 [" + QString::number(BasketLimit) + "] 장 입니다.",
@@ -430,9 +427,9 @@ void TBasketForm::enBasketViewImageSelect(int Index) {
 }
 
 void TBasketForm::SelectPhoto(int Index) {
-  if (const int mode = EditMode(); mode >= 1 && mode <= 4) EditorForm->SetEditMode(0);
+  if (const int mode = EditMode(); mode >= 1 && mode <= 4) FCanvas->LeaveSelectionMode();
   if (Index < 0 || Index >= ItemCount()) return;
-  if (Index != FCurrentIndex && EditorForm) EditorForm->ShowBasketItem(FileNameOf(Index), Index);
+  if (Index != FCurrentIndex && FCanvas) FCanvas->ShowBasketItem(FileNameOf(Index), Index);
   FCurrentIndex = Index;
   UpdateCountLabel();
 }
@@ -478,10 +475,7 @@ void TBasketForm::DeleteItem(int Index) {
   // The view would move the highlight to a neighbour that is not on the canvas.
   enBasketView->clearSelection();
   enBasketView->viewport()->update();
-  if (EditorForm) {
-    EditorForm->ClearAllLayers();
-    EditorForm->FBasketIndex = -1;
-  }
+  if (FCanvas) FCanvas->ForgetPhoto();
   FCurrentIndex = -1;
   UpdateCountLabel();
 }
@@ -509,10 +503,9 @@ void TBasketForm::actDeleteAllExecute() {
   const int highlighted = HighlightedIndex();
   if (highlighted >= 0) {
     DeleteItem(highlighted);  // clears the canvas as well
-  } else if (EditorForm) {
+  } else if (FCanvas) {
     // Nothing highlighted: the canvas still belongs to a photo that is going away.
-    EditorForm->ClearAllLayers();
-    EditorForm->FBasketIndex = -1;
+    FCanvas->ForgetPhoto();
   }
   ClearItems();
   UpdateCountLabel();
@@ -521,20 +514,20 @@ void TBasketForm::actDeleteAllExecute() {
 // ---- saving
 
 void TBasketForm::actSaveExecute() {
-  if (!EditorForm || !EditorForm->HasCanvas()) {
+  if (!FCanvas || !FCanvas->HasCanvas()) {
     Tell(this, "편집중인 파일이 없습니다.", TMsgIcon::Error);
     return;
   }
   QString typed;
   QString filter = SaveFilterText(kSaveFilters[0]);
   {
-    TThumbnailTimerPause timer;
+    TThumbnailTimerPause timer(FCanvas);
     typed = Dialogs().SaveFile(this, QString(), QString(), SaveDialogFilter(), &filter);
   }
   if (typed.isEmpty()) return;
   QString ext;
   const QString fileName = SaveFileNameFor(typed, SaveFilterIndex(filter), ext);
-  if (EditorForm->SaveFlattened(fileName, ext))
+  if (FCanvas->SaveFlattened(fileName, ext))
     Tell(this, "저장되었습니다.", TMsgIcon::Information);
   else
     Tell(this, "저장 실패", TMsgIcon::Error);
@@ -553,7 +546,7 @@ QStringList TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gaug
     if (Gauge) Gauge->setValue(i + 1);
     SelectPhoto(i);
     const QString file = NewAutoSaveJpgPath(Folder, used);
-    if (EditorForm && EditorForm->SaveFlattened(file, ".jpg")) {
+    if (FCanvas && FCanvas->SaveFlattened(file, ".jpg")) {
       if (Written) *Written << file;
     } else {
       failed << FileNameOf(i);
@@ -572,10 +565,10 @@ void TBasketForm::actSaveAllExecute() {
     Tell(this, "저장할 파일이 없습니다.", TMsgIcon::Error);
     return;
   }
-  QWidget* main = MainUIForm ? static_cast<QWidget*>(MainUIForm) : window();
+  QWidget* main = window();
   main->setEnabled(false);
   {
-    TThumbnailTimerPause timer;
+    TThumbnailTimerPause timer(FCanvas);
     const QString folder = Dialogs().SelectFolder(this, "모두저장 위치", QString());
     if (!folder.isEmpty()) {
       TWaitCursor wait;
@@ -595,7 +588,7 @@ void TBasketForm::actSaveAllExecute() {
 
 bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge,
                                      QStringList* Failed) {
-  TThumbnailTimerPause timer;
+  TThumbnailTimerPause timer(FCanvas);
   TWaitCursor wait;
   const QStringList failed = SaveEachPhoto(Folder, Gauge, &List);
   UpdateCountLabel();
@@ -611,7 +604,7 @@ void TBasketForm::OpenOutputPage(int Page, bool HtmlGray) {
     return;
   }
   // The makers work on whole photos: leave any selection or crop mode first.
-  if (const int mode = EditMode(); mode == 1 || mode == 2) EditorForm->SetEditMode(0);
+  if (const int mode = EditMode(); mode == 1 || mode == 2) FCanvas->LeaveSelectionMode();
   if (FShowOutputDialog) FShowOutputDialog(Page, HtmlGray);
 }
 

@@ -226,10 +226,30 @@ void TMainUIForm::CreateChildForms() {
   BasketForm->FShowOutputDialog = [this](int Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); };
   ContentForm = new TContentForm;
   Embed(ContentForm, tshtContent);
+  // The basket and the canvas know each other only through their narrow interfaces;
+  // the main window keeps the status line and the selection view in step.
+  BasketForm->SetCanvas(EditorForm);
+  EditorForm->SetPhotoRecords(BasketForm);
+  TSelectForm* select = SelectForm;
+  connect(EditorForm, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
+  connect(EditorForm, &TEditorForm::StatusChanged, this,
+          [this](const QString& size, const QString& loadTime, const QString& path) {
+            lblStatusSizeInfo->setText(size);
+            lblStatusLoadingInfo->setText(loadTime);
+            lblStatusPathInfo->setText(path);
+          });
+  connect(EditorForm, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
+  connect(EditorForm, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
+    FPreviewX = x;
+    FPreviewY = y;
+    pbxPixelInfoPaint();
+  });
 }
 
 void TMainUIForm::FreeChildForms() {
-  // The reverse of creation.
+  // The reverse of creation; the basket lets go of the canvas first.
+  if (BasketForm) BasketForm->SetCanvas(nullptr);
+  if (EditorForm) EditorForm->SetPhotoRecords(nullptr);
   delete ContentForm;
   ContentForm = nullptr;
   delete BasketForm;
@@ -366,11 +386,9 @@ void TMainUIForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (key == Qt::Key_V && ctrl) {
     PasteClipboardPicture();
   } else if (key == Qt::Key_Plus && keypad && ctrl) {
-    if (EditorForm && EditorForm->tbarViewSize->value() < EditorForm->tbarViewSize->maximum())
-      EditorForm->tbarViewSize->setValue(EditorForm->tbarViewSize->value() + 5);
+    if (EditorForm) EditorForm->ZoomBy(5);
   } else if (key == Qt::Key_Minus && keypad && ctrl) {
-    if (EditorForm && EditorForm->tbarViewSize->value() > EditorForm->tbarViewSize->minimum())
-      EditorForm->tbarViewSize->setValue(EditorForm->tbarViewSize->value() - 5);
+    if (EditorForm) EditorForm->ZoomBy(-5);
   } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ctrl) {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else if (key == Qt::Key_Q && ctrl) {

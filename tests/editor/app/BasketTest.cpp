@@ -241,14 +241,19 @@ TEST_F(Basket, DeleteRemovesOnlyTheEditorsWorkingCopies) {
   EXPECT_EQ(basket->ItemCount(), 2);
   basket->actDelete->trigger();
 
-  EXPECT_EQ(dialogs.script.Messages(), QStringList({"삭제 하시겠습니까?", "삭제 하시겠습니까?"}));
+  // The made-up working copies are no pictures: showing the photo says so once, then
+  // the two questions follow.
+  const QStringList messages = dialogs.script.Messages();
+  ASSERT_EQ(messages.size(), 3);
+  EXPECT_TRUE(messages[0].startsWith("다음 파일을 읽지 못했습니다")) << messages[0].toStdString();
+  EXPECT_EQ(messages.mid(1), QStringList({"삭제 하시겠습니까?", "삭제 하시겠습니까?"}));
   EXPECT_EQ(Files(), QStringList{photos[1]});
   EXPECT_FALSE(QFile::exists(copy));
   EXPECT_FALSE(QFile::exists(paint));
   for (const QString& kept : {usersOwn, otherTemp, photos[0], photos[1]})
     EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
   EXPECT_EQ(basket->FCurrentIndex, -1);
-  EXPECT_EQ(EditorForm->FBasketIndex, -1);
+  EXPECT_EQ(EditorForm->Document().FBasketIndex, -1);
   EXPECT_EQ(Label(), "[ 0/1 ] (50)");
 
   // With the current index reset, the remaining photo is picked on the next click.
