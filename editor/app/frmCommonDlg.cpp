@@ -34,7 +34,7 @@
 #include "Folders.h"
 #include "Messages.h"
 #include "dlg_ComboBoxEx.h"
-#include "frmMainUI.h"
+#include "EditorShared.h"
 #include "uCommonConfig.h"
 #include "uGradient.h"
 #include "uUtil.h"

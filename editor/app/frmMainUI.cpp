@@ -239,6 +239,7 @@ void TMainUIForm::CreateChildForms() {
             lblStatusPathInfo->setText(path);
           });
   connect(EditorForm, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
+  connect(EditorForm, &TEditorForm::TempFileMade, this, [this](const QString& file) { FTempFiles << file; });
   connect(EditorForm, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
     FPreviewX = x;
     FPreviewY = y;
