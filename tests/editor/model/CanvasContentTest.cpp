@@ -8,6 +8,7 @@
 #include "uCanvasContent.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
+#include "uPhotoWorksToZFrame.h"
 
 using namespace zant;
 
@@ -190,6 +191,35 @@ INSTANTIATE_TEST_SUITE_P(
                       QuarterCase{true, true, true, 600, 400, {0, 0, 600, 400}, -90},
                       QuarterCase{false, true, false, 600, 400, {100, 50, 140, 130}, -90},
                       QuarterCase{false, false, true, 600, 400, {100, 50, 140, 130}, -270}));
+
+// A frame is drawn for its canvas: after the canvas turns it is drawn again at the new
+// size; a border picture stays as it is and stretches over the turned canvas.
+TEST_F(CanvasContent, FrameIsDrawnAgainForTheTurnedCanvas) {
+  TPhotoWorksToZFrame frame;
+  frame.FFrameBitmap.SetSize(60, 60);
+  frame.FFrameBitmap.Clear(Color32(90, 90, 90));
+  frame.FLoaded = true;
+  for (TPoint* p : {&frame.FUpLeft, &frame.FUpMid, &frame.FUpRight, &frame.FCtLeft, &frame.FCtRight, &frame.FBtLeft,
+                    &frame.FBtMid, &frame.FBtRight})
+    *p = TPoint{20, 20};
+  frame.FPicDrawPt = {20, 20};
+  frame.FExtraSpace = {40, 40};
+  const QString file = zant::test::NewFolder("frames") + "/f.ztframe";
+  ASSERT_TRUE(frame.SaveToZTFrameFile(file));
+  ASSERT_TRUE(doc.LoadFrame(file));
+  ASSERT_EQ(doc.ContentLayer()->Bitmap.Width(), 600);
+  ASSERT_TRUE(doc.AddPhotoLayer(WritePicture("p.png", 60, 40)));
+  ASSERT_TRUE(TurnSelectedQuarter(doc, true, false, nullptr));
+  EXPECT_EQ(doc.ContentLayer()->Bitmap.Width(), 400);
+  EXPECT_EQ(doc.ContentLayer()->Bitmap.Height(), 600);
+  EXPECT_EQ(Whole(doc.ContentLayer()->Location()), (TRect{0, 0, 400, 600}));
+  EXPECT_EQ(doc.ContentFile(), file);
+
+  ASSERT_TRUE(doc.LoadBorder(WritePicture("border.png", 30, 20)));
+  ASSERT_TRUE(TurnSelectedQuarter(doc, true, false, nullptr));
+  EXPECT_EQ(doc.ContentLayer()->Bitmap.Width(), 30);
+  EXPECT_EQ(Whole(doc.ContentLayer()->Location()), (TRect{0, 0, 600, 400}));
+}
 
 TEST_F(CanvasContent, TurnsFlipsAndTransparencyNeedAPhotoOrIcon) {
   EXPECT_FALSE(TurnSelectedBy(doc, 5));
