@@ -229,3 +229,24 @@ TEST_F(EditorContent, ReturnToOriginalAsksAndDropsTheCropCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorContent, FitToWindowShowsTheWholeCanvasAndZoomOutStopsAboveZero) {
+  form->show();
+  QCoreApplication::processEvents();
+  const double expected = std::min(double(form->pnlEditMainBack->width() - 50) / 600,
+                                   double(form->pnlEditMainBack->height() - 70) / 400);
+  form->actZoomAuto->trigger();
+  EXPECT_DOUBLE_EQ(form->imgEditorView->Scale(), expected);
+  for (int i = 0; i < 40; ++i) form->actZoomOut->trigger();
+  EXPECT_GT(form->imgEditorView->Scale(), 0.0);
+  EXPECT_GE(form->imgEditorView->Scale(), 0.001);
+
+  form->ClearCanvas();
+  const double before = form->imgEditorView->Scale();
+  form->FitToWindow();  // no canvas: nothing changes
+  EXPECT_EQ(form->imgEditorView->Scale(), before);
+}
+
+}  // namespace
