@@ -221,6 +221,22 @@ TEST_F(CanvasContent, FrameIsDrawnAgainForTheTurnedCanvas) {
   EXPECT_EQ(Whole(doc.ContentLayer()->Location()), (TRect{0, 0, 600, 400}));
 }
 
+TEST_F(CanvasContent, UnreadableBorderOrFrameKeepsTheShownOne) {
+  const QString good = WritePicture("good.png", 30, 20);
+  ASSERT_TRUE(doc.LoadBorder(good));
+  const QString folder = zant::test::NewFolder("bad");
+  for (const QString& name : {QString("bad.png"), QString("bad.ztframe")}) {
+    WriteBytes(folder + "/" + name, "not what it says");
+    QString error;
+    const bool loaded = name.endsWith(".png") ? doc.LoadBorder(folder + "/" + name, &error)
+                                              : doc.LoadFrame(folder + "/" + name, &error);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    EXPECT_EQ(doc.ContentFile(), good);
+    EXPECT_EQ(doc.ContentLayer()->Bitmap.Width(), 30);
+  }
+}
+
 TEST_F(CanvasContent, TurnsFlipsAndTransparencyNeedAPhotoOrIcon) {
   EXPECT_FALSE(TurnSelectedBy(doc, 5));
   EXPECT_FALSE(TurnSelectedQuarter(doc, true, false, nullptr));
