@@ -37,7 +37,7 @@
 #include "EditorShared.h"
 #include "uCommonConfig.h"
 #include "uGradient.h"
-#include "uUtil.h"
+#include "uFiles.h"
 
 namespace zant::editor {
 
@@ -187,8 +187,8 @@ class TShapePreview : public QFrame {
   int FTag;
 };
 
-// Deletes the exported copies, the last first; a copy that will not go is left to the
-// temp folder's own clean-up, since the maker's result does not depend on it.
+// Deletes the exported copies, the last first. A copy that will not go is not worth a
+// message: the private folder it lies in is removed with whatever is left in it.
 void DeleteTempFiles(const QStringList& files) {
   for (qsizetype i = files.size() - 1; i >= 0; --i) QFile::remove(files[i]);
 }
