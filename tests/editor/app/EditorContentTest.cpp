@@ -250,3 +250,28 @@ TEST_F(EditorContent, FitToWindowShowsTheWholeCanvasAndZoomOutStopsAboveZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorContent, ToolbarTurnsAndFlipsReachTheSelectedIcon) {
+  form->AddIconLayer(WritePicture("icon.png", 40, 20));
+  ASSERT_EQ(Doc().IconLayers().size(), 1u);
+  TIconLayer* icon = Doc().IconLayers()[0];
+  form->SelectLayer(icon);
+  form->actRotateLeft5->trigger();
+  EXPECT_EQ(icon->FAngle, 5);
+  form->actRotateRight5->trigger();
+  form->actRotateRight5->trigger();
+  EXPECT_EQ(icon->FAngle, -5);
+  form->actFlip->trigger();
+  EXPECT_TRUE(icon->FFlipHorz);
+  form->actFlop->trigger();
+  EXPECT_TRUE(icon->FFlipVert);
+  const TFloatRect before = icon->Location();
+  form->actRotateLeft90->trigger();
+  EXPECT_EQ(icon->FAngle, -275);
+  EXPECT_EQ(icon->Location().Right - icon->Location().Left, before.Bottom - before.Top);
+  EXPECT_EQ(Doc().Canvas().Width(), 600);  // an icon never turns the canvas
+}
+
+}  // namespace
