@@ -302,17 +302,13 @@ void TMainUIForm::DropFileTargetDrop(const QStringList& Files) {
     const int answer = AskCanvasOrBasket("현재 편집화면에 추가", "바구니에 추가");
     if (answer == idCancel) return;
     if (answer == idYes) {
-      for (const QString& file : Files) EditorForm->AddPhotoLayer(file);
+      EditorForm->AddPhotoLayers(Files);
       return;
     }
     if (answer != idNo) return;
   }
-  for (const QString& file : Files) {
-    // A full basket says so once, not once for every file still left.
-    const bool full = BasketForm->ItemCount() >= TBasketForm::BasketLimit;
-    BasketForm->AddFile(file);
-    if (full) break;
-  }
+  // A full basket says so once; files that cannot be read are listed together.
+  BasketForm->AddFilesAndShowLast(Files);
 }
 
 void TMainUIForm::PasteClipboardPicture() {
