@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Dialogs.h"
 #include "FileUtil.h"
@@ -133,6 +134,9 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
   tshtContent = NewSheet(pctrlEdit, "tshtContent", "꾸미기");
   tshtPainter = NewSheet(pctrlEdit, "tshtPainter", "그리기");
   pctrlEdit->setUsesScrollButtons(false);  // all four tabs always in view
+  // ...and whole: the panel is never narrower than the four captions need, whatever
+  // the font makes of them.
+  pnlLeftMenuBack->setMinimumWidth(std::max(196, pctrlEdit->tabBar()->sizeHint().width() + 4));
   pctrlEdit->setTabToolTip(0, "사진편집");
   pctrlEdit->setTabToolTip(1, "효과적용");
   auto* leftMenu = new QVBoxLayout(pnlLeftMenuBack);

@@ -174,7 +174,9 @@ TEST_F(MainUI, AboutWindowWritesTheKeyOnEveryClosing) {
   // No file: shown; closed without ticking, the file gets "True".
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
     EXPECT_EQ(d->windowTitle(), "정보");
-    EXPECT_EQ(d->size(), QSize(409, 277));
+    // 409 x 277, wider only as far as the longest line needs.
+    EXPECT_GE(d->width(), 409);
+    EXPECT_EQ(d->height(), 277);
     EXPECT_TRUE(d->findChild<QPlainTextEdit*>("memoText")->isReadOnly());
     EXPECT_EQ(d->findChild<QCheckBox*>("chkShow")->text(), "다음에 안보기");
     EXPECT_FALSE(d->findChild<QCheckBox*>("chkShow")->isChecked());
@@ -391,4 +393,26 @@ TEST_F(MainUI, ButtonsWheelKeysAndBarShareOneZoom) {
   EXPECT_EQ(editor->tbarViewSize->value(), 26);
   editor->actZoomIn->trigger();
   EXPECT_EQ(editor->lblViewInfo->text(), "36%");
+}
+
+TEST_F(MainUI, AboutLinesAndEditTabsAreShownWhole) {
+  TAboutMeForm about(nullptr);
+  about.show();
+  QApplication::processEvents();
+  auto* memo = about.findChild<QPlainTextEdit*>("memoText");
+  ASSERT_NE(memo, nullptr);
+  const QFontMetrics metrics(memo->font());
+  const int room = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
+  for (const QString& line : memo->toPlainText().split('\n'))
+    EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+  auto* ok = about.findChild<QPushButton*>("btnOk");
+  EXPECT_LE(ok->geometry().right(), about.width());
+
+  Open();
+  QTabBar* tabs = form->pctrlEdit->tabBar();
+  ASSERT_EQ(tabs->count(), 4);
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_LE(tabs->tabRect(i).right(), tabs->width()) << i;
+    EXPECT_GT(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << tabs->tabText(i).toStdString();
+  }
 }
