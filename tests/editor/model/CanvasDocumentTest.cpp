@@ -172,14 +172,25 @@ TEST_F(CanvasDocument, ADamagedWorkingCopyKeepsTheOtherLayersAndIsNamedOnce) {
   item.FNewPhoto = false;
   item.FCanvasWidth = 60;
   item.FCanvasHeight = 40;
-  TImageLayerRec good, damaged;
+  TImageLayerRec good, damaged, cut;
   good.ImageFile = WritePicture(folder + "/good.bmp", 30, 20, 0xFF00FF00u);
+  // Another copy cut in the middle of its picture data: it shows in part and is named.
+  {
+    TBitmap32 photo(64, 64);
+    for (int y = 0; y < 64; ++y)  // busy enough that the picture data outweighs the headers
+      for (int x = 0; x < 64; ++x) photo.SetPixel(x, y, Color32(uint8_t(x * 37 ^ y * 11), uint8_t(x * y), uint8_t(y * 53)));
+    QByteArray jpeg;
+    ASSERT_TRUE(EncodePicture(photo, TPictureFormat::Jpeg, jpeg, TSaveOptions{90}));
+    cut.ImageFile = WriteBytes(folder + "/ZantSave_half.jpg", jpeg.left(jpeg.size() * 2 / 3));
+    cut.Right = cut.Bottom = 10;
+  }
   good.Right = 30, good.Bottom = 20;
   // A working copy cut short: the JPEG signature and nothing else.
   damaged.ImageFile = WriteBytes(folder + "/ZantSave_cut.jpg", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
   damaged.Left = 5, damaged.Right = 25, damaged.Bottom = 20;
   item.AddImageLayer(0, good);
   item.AddImageLayer(1, damaged);
+  item.AddImageLayer(2, cut);
   TTextLayerRec text;
   text.Text = "kept\r\n";
   text.Right = text.Bottom = 20;
@@ -189,12 +200,14 @@ TEST_F(CanvasDocument, ADamagedWorkingCopyKeepsTheOtherLayersAndIsNamedOnce) {
   item.AddIconLayer(0, gone);
 
   const QStringList problems = doc.LoadFromBasketItem("photo.jpg", item);
-  ASSERT_EQ(problems.size(), 2) << problems.join(" | ").toStdString();
+  ASSERT_EQ(problems.size(), 3) << problems.join(" | ").toStdString();
   EXPECT_TRUE(problems[0].startsWith("ZantSave_cut.jpg: ")) << problems[0].toStdString();
-  EXPECT_TRUE(problems[1].startsWith("gone.png: ")) << problems[1].toStdString();
-  ASSERT_EQ(doc.ImageLayers().size(), 2u);
+  EXPECT_TRUE(problems[1].startsWith("ZantSave_half.jpg: ")) << problems[1].toStdString();
+  EXPECT_TRUE(problems[2].startsWith("gone.png: ")) << problems[2].toStdString();
+  ASSERT_EQ(doc.ImageLayers().size(), 3u);
   EXPECT_EQ(doc.ImageLayers()[0]->FOriginal.Width(), 30);
   EXPECT_TRUE(doc.ImageLayers()[1]->FOriginal.Empty());
+  EXPECT_EQ(doc.ImageLayers()[2]->FOriginal.Width(), 64);
   EXPECT_EQ(doc.TextLayers().size(), 1u);
   EXPECT_EQ(doc.Canvas().Width(), 60);
 
