@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "Folders.h"
 #include "PictureFile.h"
 #include "uBasketItem.h"
@@ -111,8 +112,12 @@ QString NewAutoSaveJpgPath(const QString& Folder, QStringList& used) {
 }
 
 // Reads a picture small: JPEGs decode at 1/2, 1/4 or 1/8 scale, camera RAW files give
-// their embedded preview. The thumbnail keeps the picture's own aspect.
-bool LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
+// their embedded preview. The thumbnail keeps the picture's own aspect. Empty when it
+// was read, else why not, in words the user can act on.
+QString LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
+  const QFileInfo info(FileName);
+  if (!info.isFile()) return QStringLiteral("파일이 없습니다");
+  if (!info.isReadable()) return QStringLiteral("파일을 읽을 권한이 없습니다");
   TLoadOptions options;
   options.MinWidth = TBasketForm::ThumbnailSide;
   options.MinHeight = TBasketForm::ThumbnailSide;
@@ -121,10 +126,14 @@ bool LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
   TLoadResult loaded;
   try {
     loaded = LoadPicture(FileName, picture, options);
+  } catch (const EBitmapSize&) {
+    return QStringLiteral("사진이 너무 큽니다");
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("사진이 너무 큽니다");
   } catch (const std::exception&) {
-    return false;  // out of memory or a size the bitmap refuses: skipped like any unread file
+    return QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
   }
-  if (!loaded.Ok || picture.Empty()) return false;
+  if (!loaded.Ok || picture.Empty()) return QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
   // A scaled JPEG may round its sides up; the full size gives the exact aspect.
   const bool scaled = loaded.Format == TPictureFormat::Jpeg && loaded.FullWidth > 0 && loaded.FullHeight > 0;
   const QSize size = TBasketForm::ThumbnailSize(scaled ? loaded.FullWidth : picture.Width(),
@@ -136,7 +145,7 @@ bool LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
   picture.DrawTo(small, small.BoundsRect());
   small.ResetAlpha(255);
   Thumbnail = small.ToQImage();
-  return !Thumbnail.isNull();
+  return Thumbnail.isNull() ? QStringLiteral("사진이 너무 큽니다") : QString();
 }
 
 // Paints each cell: the thumbnail centred, a grey border, the highlight frame and the
@@ -372,18 +381,21 @@ int TBasketForm::AddFiles(const QStringList& Files) {
   return added;
 }
 
-bool TBasketForm::AddFile(const QString& FileName) {
+bool TBasketForm::AddFile(const QString& FileName) { return AddFilesAndShowLast({FileName}) > 0; }
+
+int TBasketForm::AddFilesAndShowLast(const QStringList& Files) {
   int added = 0;
-  AddFilesOrOne({FileName}, false, added);
-  if (added == 0) return false;  // a file that did not load leaves the canvas alone
+  AddFilesOrOne(Files, false, added);
+  if (added == 0) return 0;  // files that did not load leave the canvas alone
   const int last = ItemCount() - 1;
   HighlightThumbnail(last);
   SelectPhoto(last);
-  return true;
+  return added;
 }
 
 bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added) {
   bool limited = false;
+  QStringList unread;
   {
     TThumbnailTimerPause timer(FCanvas);
     for (int i = 0; i < int(Files.size()); ++i) {
@@ -395,13 +407,20 @@ bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int
       }
       if (AdvanceGauge) gbarProgress->setValue(i + 1);
       QImage thumbnail;
-      if (!LoadThumbnail(Files[i], thumbnail)) continue;  // unreadable: skipped without a word
+      const QString why = LoadThumbnail(Files[i], thumbnail);
+      if (!why.isEmpty()) {
+        unread << QFileInfo(Files[i]).fileName() + QStringLiteral(": ") + why;
+        continue;
+      }
       if (AddItem(thumbnail, Files[i])) ++Added;
       LetPaint();
     }
   }
   enBasketView->viewport()->update();
   UpdateCountLabel();
+  // The files left out are told once, together, after the rest went in.
+  if (!unread.isEmpty())
+    Tell(this, QStringLiteral("다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\n") + unread.join('\n'), TMsgIcon::Error);
   return !limited;
 }
 

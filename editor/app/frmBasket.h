@@ -49,9 +49,13 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   void OpenPhotos();
   // Adds one picture file and makes it the current photo; false when it was not added.
   bool AddFile(const QString& FileName);
-  // Adds readable files in order, up to the limit (told once); unreadable ones are
-  // skipped silently. The current photo is kept. Returns how many were added.
+  // Adds readable files in order, up to the limit (told once); the files that cannot be
+  // read are listed with their reasons in one message at the end. The current photo is
+  // kept. Returns how many were added.
   int AddFiles(const QStringList& Files);
+  // The same without the gauge, then the last added photo becomes the current one (a
+  // drop or a paste); how many were added.
+  int AddFilesAndShowLast(const QStringList& Files);
   // The one way a photo enters the basket: a thumbnail and its file, which must exist.
   bool AddItem(const QImage& Thumbnail, const QString& FileName);
   // Hands photo Index to the editor; an index out of range does nothing.

@@ -368,6 +368,22 @@ bool TEditorForm::AddPhotoLayer(const QString& fileName) {
   return true;
 }
 
+int TEditorForm::AddPhotoLayers(const QStringList& fileNames) {
+  if (!HasCanvas()) return 0;
+  FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
+  QStringList unread;
+  int added = 0;
+  for (const QString& file : fileNames) {
+    QString error;
+    if (FDocument->AddPhotoLayer(file, &error))
+      ++added;
+    else
+      unread << error;
+  }
+  if (!unread.isEmpty()) Say(unread.join(QStringLiteral("\n\n")), int(TMsgIcon::Error));
+  return added;
+}
+
 void TEditorForm::actAddPhotoExecute() {
   if (!HasCanvas()) {
     Say(kNoPhotoText, int(TMsgIcon::Error));
@@ -594,9 +610,10 @@ void TEditorForm::ClearPainter() { FDocument->ClearPainter(); }
 // ---------------------------------------------------------------- status, zoom, rulers
 
 void TEditorForm::UpdateStatusBar() {
-  // A canvas that belongs to no photo any more leaves nothing behind in the status line.
+  // Without a canvas the line looks as it did before any photo was shown: nothing of a
+  // deleted photo stays behind.
   if (!HasCanvas()) {
-    emit StatusChanged(QString(), QString(), QString());
+    emit StatusChanged(QStringLiteral("0x0Pixel"), QString(), QString());
     return;
   }
   const TBitmap32& canvas = FDocument->Canvas();

@@ -115,6 +115,9 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   // selects it. False, with nothing added, without a canvas or when the picture cannot
   // be read (the user is told why).
   bool AddPhotoLayer(const QString& fileName);
+  // Adds each file as AddPhotoLayer does; the files that cannot be read are told in one
+  // message at the end. How many were added.
+  int AddPhotoLayers(const QStringList& fileNames);
   // Renders the canvas with every visible layer into bitmap (canvas size); the
   // selection stays as it is. False without a canvas.
   bool FlattenTo(TBitmap32& bitmap);
@@ -257,7 +260,7 @@ class TEditorForm : public QWidget, public TBasketCanvas {
 
  signals:
   // The size, load time and file of the shown photo, for the main window's status line
-  // (all empty when no photo is shown).
+  // ("0x0Pixel" and nothing else when no photo is shown).
   void StatusChanged(const QString& size, const QString& loadTime, const QString& path);
   // "RRGGBB " of the pixel under the last click.
   void PixelColorShown(const QString& text);

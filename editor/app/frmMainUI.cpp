@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Dialogs.h"
 #include "FileUtil.h"
@@ -134,6 +135,9 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
   tshtContent = NewSheet(pctrlEdit, "tshtContent", "꾸미기");
   tshtPainter = NewSheet(pctrlEdit, "tshtPainter", "그리기");
   pctrlEdit->setUsesScrollButtons(false);  // all four tabs always in view
+  // ...and whole: the panel is never narrower than the four captions need, whatever
+  // the font makes of them.
+  pnlLeftMenuBack->setMinimumWidth(std::max(196, pctrlEdit->tabBar()->sizeHint().width() + 4));
   pctrlEdit->setTabToolTip(0, "사진편집");
   pctrlEdit->setTabToolTip(1, "효과적용");
   auto* leftMenu = new QVBoxLayout(pnlLeftMenuBack);
@@ -305,17 +309,13 @@ void TMainUIForm::DropFileTargetDrop(const QStringList& Files) {
     const int answer = AskCanvasOrBasket("현재 편집화면에 추가", "바구니에 추가");
     if (answer == idCancel) return;
     if (answer == idYes) {
-      for (const QString& file : Files) EditorForm->AddPhotoLayer(file);
+      EditorForm->AddPhotoLayers(Files);
       return;
     }
     if (answer != idNo) return;
   }
-  for (const QString& file : Files) {
-    // A full basket says so once, not once for every file still left.
-    const bool full = BasketForm->ItemCount() >= TBasketForm::BasketLimit;
-    BasketForm->AddFile(file);
-    if (full) break;
-  }
+  // A full basket says so once; files that cannot be read are listed together.
+  BasketForm->AddFilesAndShowLast(Files);
 }
 
 void TMainUIForm::PasteClipboardPicture() {

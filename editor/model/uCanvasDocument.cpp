@@ -24,6 +24,7 @@ namespace {
 
 const QString kNoFile = QStringLiteral("파일이 없습니다");
 const QString kNotAPicture = QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
+const QString kDamaged = QStringLiteral("손상된 파일입니다. 읽을 수 있는 부분만 보입니다");
 
 TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
 
@@ -800,13 +801,17 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
   // Reads a photo layer's picture; a file that gives none is noted.
   auto readPhoto = [&note](TImageLayer* layer, const QString& file) {
     const QString reason = QFileInfo(file).isFile() ? kNotAPicture : kNoFile;
+    bool damaged = false;
     try {
-      layer->LoadFromFile(file);
+      layer->LoadFromFile(file, &damaged);
     } catch (const std::exception&) {
-      // A damaged picture: the layer stays empty and is reported below with the reason
+      // No picture at all: the layer stays empty and is reported below with the reason
       // a person can act on; the decoder's own words help nobody here.
     }
-    if (layer->FOriginal.Empty()) note(file, reason);
+    if (layer->FOriginal.Empty())
+      note(file, reason);
+    else if (damaged)
+      note(file, kDamaged);
   };
   QElapsedTimer ticks;
   ticks.start();

@@ -456,3 +456,24 @@ TEST_F(EditorCanvas, ScreenshotWithPhotoTextAndRulers) {
   const QPoint inRuler = form->HorzRuler->mapTo(form, QPoint(form->HorzRuler->width() - 3, 3));
   EXPECT_EQ(shot.pixelColor(inRuler), QColor(Qt::white));
 }
+
+TEST_F(EditorCanvas, TheTransparencyBarComingAndGoingMovesNothing) {
+  form->ResizeCanvas(200, 150, 0x00FFFFFF);
+  AddImage({0, 0, 200, 150});
+  auto* text = Add(&TCanvasDocument::NewTextLayer);
+  QApplication::processEvents();
+  const auto click = [&](double x, double y) {
+    const TPoint p = form->imgEditorView->BitmapToControl(TPoint{int(x), int(y)});
+    form->imgEditorViewMouseDown(TMouseButton::mbLeft, ssLeft, p.X, p.Y, nullptr);
+    QApplication::processEvents();
+  };
+  click(150, 120);  // the photo: the bar shows
+  ASSERT_TRUE(form->tbarMasterAlpha->isVisible());
+  const QRect view = form->imgEditorView->geometry();
+  const QRect zoom = form->tbarViewSize->geometry();
+  click(20, 20);  // the text box: no transparency for it
+  ASSERT_EQ(form->Document().SelectedLayer(), text);
+  EXPECT_FALSE(form->tbarMasterAlpha->isVisible());
+  EXPECT_EQ(form->imgEditorView->geometry(), view);
+  EXPECT_EQ(form->tbarViewSize->geometry(), zoom);
+}

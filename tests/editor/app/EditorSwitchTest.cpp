@@ -358,3 +358,32 @@ TEST_F(EditorSwitch, APickDuringARebuildWaitsForItsEnd) {
   form->SetPhotoRecords(nullptr);
   SetDialogs(nullptr);
 }
+
+TEST_F(EditorSwitch, ADamagedWorkingCopyIsReportedOnceByNameAndTheRestIsShown) {
+  TBasketItem item;
+  item.FNewPhoto = false;
+  item.FCanvasWidth = 60;
+  item.FCanvasHeight = 40;
+  TImageLayerRec damaged;
+  damaged.ImageFile = folder + "/ZantSave_damaged.jpg";
+  QFile f(damaged.ImageFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xFF\xD8\xFF", 3);
+  f.close();
+  damaged.Right = damaged.Bottom = 20;
+  item.AddImageLayer(0, damaged);
+  TTextLayerRec text;
+  text.Text = "kept\r\n";
+  text.Right = text.Bottom = 20;
+  item.AddTextLayer(0, text);
+  item.FPaintFile = folder + "/ZantSave_paint_gone.bmp";
+
+  form->LoadFromBasketItem("photo.jpg", item);
+  const QStringList messages = dialogs.script.Messages();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("ZantSave_damaged.jpg")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("ZantSave_paint_gone.bmp")) << messages[0].toStdString();
+  EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+  EXPECT_EQ(form->Document().TextLayers().size(), 1u);
+  EXPECT_EQ(form->Document().Canvas().Width(), 60);
+}
