@@ -360,6 +360,7 @@ TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
   TBitmap32 copy;
   EXPECT_TRUE(LoadPicture(exported[0], copy).Ok);
   EXPECT_EQ(copy.Width(), 4);
+}
 
 TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
   Open();
