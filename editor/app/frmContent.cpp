@@ -12,10 +12,12 @@
 
 #include "Dialogs.h"
 #include "Folders.h"
-#include "IniFile.h"
 #include "PictureFile.h"
+#include "EditorShared.h"
+#include "frmCommonDlg.h"
 #include "frmEditor.h"
 #include "frmMainUI.h"
+#include "uCommonConfig.h"
 #include "uContentClass.h"
 #include "uContentThumbnail.h"
 #include "uFiles.h"
@@ -29,8 +31,6 @@ namespace {
 
 constexpr int kCellWidth = kContentThumbWidth;
 constexpr int kCellHeight = kContentThumbHeight;
-
-QString CommonConfigFile() { return GetSystemFolder() + "zantphotocommonconfig.dat"; }
 
 QString WithTrailingSlash(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
 
@@ -101,7 +101,6 @@ TContentForm::TContentForm(QWidget* parent) : QWidget(parent) {
   btnContentSetup = new QPushButton(QStringLiteral("설정"), this);
   btnContentSetup->setObjectName("btnContentSetup");
   btnContentSetup->setToolTip(QStringLiteral("보더 또는 스템프 설정..."));
-  btnContentSetup->setEnabled(false);
 
   auto* kinds = new QHBoxLayout;
   kinds->setSpacing(2);
@@ -146,25 +145,25 @@ void TContentForm::btnFrameClick() { ListFrames(); }
 void TContentForm::btnIconClick() { ListIcons(); }
 
 void TContentForm::btnContentSetupClick() {
-  // The extra border and icon folders are chosen on the content-folder page of the
-  // output dialog; until that dialog is part of the editor the button stays disabled.
+  // The extra border and icon folders are chosen on the output dialog's content page.
+  TCommonDlgForm dialog(this);
+  CenterOnScreen(&dialog);
+  dialog.SelectPage(7);
+  if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
+  if (FContentKind == KindBorders) ListBorders();
+  else if (FContentKind == KindIcons) ListIcons();
 }
 
-void TContentForm::ListBorders() { ListPictures(KindBorders, FBorderFolder, QStringLiteral("BORDER")); }
-void TContentForm::ListIcons() { ListPictures(KindIcons, FStampFolder, QStringLiteral("ICON")); }
+void TContentForm::ListBorders() { ListPictures(KindBorders, FBorderFolder, TCommonConfig().LoadBorderPaths()); }
+void TContentForm::ListIcons() { ListPictures(KindIcons, FStampFolder, TCommonConfig().LoadIconPaths()); }
 
-void TContentForm::ListPictures(uint8_t kind, const QString& folder, const QString& key) {
+void TContentForm::ListPictures(uint8_t kind, const QString& folder, const QStringList& extraFolders) {
   FContentKind = kind;
   imgContentInfo->setToolTip(folder + QStringLiteral(" 폴더에 *.png 파일을 추가할 수 있습니다."));
   FFiles.clear();
   FThumbnails.clear();
   AddFilesOf(FFiles, folder, QStringLiteral("*.png"));
-  QString extra = TIniFile(CommonConfigFile()).ReadString(QStringLiteral("CONTENTPATH"), key, QString());
-  while (!extra.isEmpty()) {
-    QString piece;
-    CutToken(extra, QStringLiteral(";"), piece);
-    if (!piece.isEmpty() && QFileInfo(piece).isDir()) AddFilesOf(FFiles, WithTrailingSlash(piece), QStringLiteral("*.png"));
-  }
+  for (const QString& extra : extraFolders) AddFilesOf(FFiles, WithTrailingSlash(extra), QStringLiteral("*.png"));
   MakeThumbnails();
   FillListView();
 }

@@ -46,8 +46,8 @@ class TContentForm : public QWidget {
   void btnIconClick();
   void btnContentSetupClick();
   // Border and icon lists: the tool folder's "*.png", then those of the extra folders
-  // stored under key in the shared settings file.
-  void ListPictures(uint8_t kind, const QString& folder, const QString& key);
+  // the user chose (shared settings file).
+  void ListPictures(uint8_t kind, const QString& folder, const QStringList& extraFolders);
   // Makes the missing cache thumbnails; a picture that cannot be read leaves the list.
   void MakeThumbnails();
   void FillListView();

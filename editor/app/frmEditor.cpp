@@ -757,35 +757,6 @@ void TEditorForm::LoadFrame(const QString& fileName) {
   Repaint();
 }
 
-void TEditorForm::AddIconLayer(const QString& fileName) {
-  if (!QFileInfo::exists(fileName)) return;
-  if (!HasCanvas()) {
-    Say(QStringLiteral("사진을 선택해 주세요."), int(TMsgIcon::Error));
-    return;
-  }
-  auto* layer = new TIconLayer(&imgEditorView->Layers);
-  try {
-    CQelImage picture;
-    picture.LoadFromFile(fileName);
-    picture.ToBitmap32(layer->FOriginal);
-  } catch (const std::exception&) {
-    layer->FOriginal.Delete();  // a picture that cannot be read gives an empty icon, as on rebuild
-  }
-  layer->FIconFile = fileName;
-  layer->Bitmap.DrawMode = TDrawMode::dmBlend;
-  layer->Bitmap.MasterAlpha = 255;
-  layer->SetScaled(true);
-  const TRect canvas = imgEditorView->Bitmap.BoundsRect();
-  TRect place{0, 0, canvas.Right / 8, canvas.Bottom / 8};
-  CenterRectIn(place, canvas);
-  layer->SetLocation(ToFloatRect(place));
-  layer->FIndex = int32_t(FIconLayers.size());
-  layer->ApplyEdits();
-  FIconLayers.push_back(layer);
-  Repaint();
-  RestackLayers();
-}
-
 void TEditorForm::Repaint() { imgEditorView->update(); }
 
 bool TEditorForm::eventFilter(QObject* watched, QEvent* event) {

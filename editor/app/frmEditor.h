@@ -110,9 +110,6 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   // no picture is reported and the shown border stays.
   void LoadBorder(const QString& fileName);
   void LoadFrame(const QString& fileName);
-  // A new icon layer with the content picture, an eighth of the canvas each way,
-  // centred; nothing for a missing file, the error box without a canvas.
-  void AddIconLayer(const QString& fileName);
 
   // Adds fileName as a new photo layer, fitted into and centred on the canvas, and
   // selects it. False, with nothing added, without a canvas or when the picture cannot

@@ -16,6 +16,7 @@
 #include "IniFile.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "frmCommonDlg.h"
 #include "frmContent.h"
 #include "frmEditor.h"
 #include "frmMainUI.h"
@@ -204,9 +205,9 @@ TEST_F(ContentForms, PickingPutsTheContentOnThePhoto) {
 
   editor.NewCanvas(800, 400, 0xFFFFFFFFu);
   form->lstContentViewSelectItem(0);
-  ASSERT_EQ(editor.FIconLayers.size(), 1u);
-  EXPECT_EQ(editor.FIconLayers[0]->FIconFile, stamp);
-  const TFloatRect at = editor.FIconLayers[0]->Location();
+  ASSERT_EQ(editor.Document().IconLayers().size(), 1u);
+  EXPECT_EQ(editor.Document().IconLayers()[0]->FIconFile, stamp);
+  const TFloatRect at = editor.Document().IconLayers()[0]->Location();
   EXPECT_EQ((TFloatRect{350, 175, 450, 225}), at);
 
   // A file that went away since the listing is reported, not applied.
@@ -216,13 +217,44 @@ TEST_F(ContentForms, PickingPutsTheContentOnThePhoto) {
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
   EXPECT_EQ(dialogs.script.shown[0].text, QStringLiteral("파일이 존재하지 않습니다."));
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
-  EXPECT_EQ(editor.FIconLayers.size(), 1u);
+  EXPECT_EQ(editor.Document().IconLayers().size(), 1u);
 
   // Frames and borders land on the content layer over the whole canvas.
   ASSERT_TRUE(QFile::copy(kBuilt + "_FRAMES_/frame_03_film.ztframe", tools + "_FRAMES_/film.ztframe"));
   form->ListFrames();
   form->lstContentViewSelectItem(0);
-  EXPECT_EQ(editor.FContentFile, tools + "_FRAMES_/film.ztframe");
-  EXPECT_EQ(editor.FContentLayer->Bitmap.Width(), 800);
+  EXPECT_EQ(editor.Document().ContentFile(), tools + "_FRAMES_/film.ztframe");
+  EXPECT_EQ(editor.Document().ContentLayer()->Bitmap.Width(), 800);
   EditorForm = nullptr;
+}
+
+TEST_F(ContentForms, SettingsRelistBordersAndIconsButNotFrames) {
+  WritePng(tools + "_STAMP_/one.png", 10, 10, 0xFF112233u);
+  form->ListIcons();
+  ASSERT_EQ(form->Files().size(), 1);
+  WritePng(tools + "_STAMP_/two.png", 10, 10, 0xFF112233u);
+  auto* setup = form->findChild<QPushButton*>("btnContentSetup");
+  ASSERT_TRUE(setup && setup->isEnabled());
+
+  int page = 0;
+  dialogs.script.dialogHandlers.push_back([&page](QDialog* d) {
+    page = static_cast<TCommonDlgForm*>(d)->Page();
+    return int(QDialog::Rejected);
+  });
+  setup->click();
+  EXPECT_EQ(page, 7);  // the content-folder page
+  EXPECT_EQ(form->Files().size(), 1);  // cancelled: the list stays
+
+  dialogs.script.dialogHandlers.push_back([](QDialog*) { return int(QDialog::Accepted); });
+  setup->click();
+  EXPECT_EQ(form->Files().size(), 2);
+  EXPECT_EQ(form->ContentKind(), TContentForm::KindIcons);
+
+  ASSERT_TRUE(QFile::copy(kBuilt + "_FRAMES_/frame_06_lines.ztframe", tools + "_FRAMES_/lines.ztframe"));
+  form->ListFrames();
+  ASSERT_TRUE(QFile::copy(kBuilt + "_FRAMES_/frame_07_black_mat.ztframe", tools + "_FRAMES_/mat.ztframe"));
+  dialogs.script.dialogHandlers.push_back([](QDialog*) { return int(QDialog::Accepted); });
+  setup->click();
+  EXPECT_EQ(form->Files().size(), 1);
+  EXPECT_EQ(form->ContentKind(), TContentForm::KindFrames);
 }
