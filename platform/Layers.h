@@ -204,6 +204,8 @@ class TLayerCollection {
   TFloatRect LocalToViewport(const TFloatRect& r, bool scaled) const;
   double ScaleX() const { return FScaleX; }
   double ScaleY() const { return FScaleY; }
+  double ShiftX() const { return FShiftX; }
+  double ShiftY() const { return FShiftY; }
 
   // Paints every visible layer, bottom first; rubber bands only when asked (a selection
   // frame belongs on the screen, not in a saved or printed picture).
