@@ -1,0 +1,12 @@
+// ZantPhotoStory: makes one picture page from a layout template, photos, texts and
+// frames, and saves it as JPEG or BMP.
+#include <QApplication>
+
+#include "frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zant::story::TMainForm form;
+  form.showMaximized();
+  return app.exec();
+}

@@ -1,0 +1,234 @@
+// The story program's windows on the offscreen platform: a layout chosen in the list
+// becomes the page at the size choice, the size box and track bar resize it, photos go
+// in from the thumbnails, saving asks and reports through the dialog service, and the
+// text dialog and frame list act once per press.
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Dialogs.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "ImageView.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "frmContent.h"
+#include "frmEditor.h"
+#include "frmFrame.h"
+#include "frmMain.h"
+#include "frmText.h"
+#include "uLayoutWriter.h"
+#include "uPhotoWorksToZFrame.h"
+
+using namespace zant;
+using namespace zant::story;
+
+namespace {
+
+QString StoryFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_STORY_/"; }
+QString FramesFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_FRAMES_/"; }
+
+void WriteLayouts() {
+  ForceFolder(StoryFolder());
+  TBitmap32 picture(500, 400);
+  picture.Clear(Color32(200, 180, 160));
+  picture.FillRect(100, 100, 300, 250, 0);
+  picture.FillRect(320, 100, 420, 200, 0);
+  TLayoutRecord r;
+  ASSERT_TRUE(SetLayoutPictures(r, picture));
+  r.PhotoAreas = {{100, 100, 300, 250}, {320, 100, 420, 200}};
+  r.TextAreas = {{50, 300, 450, 380}};
+  r.TextEntries = {MakeTextEntry(0, {QStringLiteral("우리 가족")})};
+  ASSERT_TRUE(WriteLayoutFile(StoryFolder() + "family.zpss", r));
+  ASSERT_TRUE(WriteFileAtomically(StoryFolder() + "broken.zpss", QByteArray(4, '\0')));
+}
+
+QString WritePhotos(int count) {
+  const QString dir = test::NewFolder("photos");
+  for (int i = 0; i < count; ++i) {
+    TBitmap32 b(40 + i, 30);
+    b.Clear(Color32(uint8_t(40 * i), 100, 200));
+    EXPECT_TRUE(SavePicture(b, dir + QString("/p%1.png").arg(i)));
+  }
+  return dir;
+}
+
+QListWidgetItem* ItemNamed(QListWidget* list, const QString& name) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == name) return list->item(i);
+  return nullptr;
+}
+
+struct StoryWindow : ::testing::Test {
+  StoryWindow() {
+    WriteLayouts();
+    form = std::make_unique<TMainForm>();
+    form->resize(1200, 800);
+    form->show();
+  }
+  void ChooseLayout(const QString& name) {
+    QListWidget* list = form->ContentForm->lstLayout;
+    QListWidgetItem* item = ItemNamed(list, name);
+    ASSERT_NE(item, nullptr);
+    emit list->itemClicked(item);
+  }
+  TScopedDialogs dialogs;
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(StoryWindow, LayoutListLoadsAtThreeTimesAndSizeChoicesResize) {
+  EXPECT_EQ(form->lblContentInfo->text(), QStringLiteral("2 개의 레이아웃 "));
+  EXPECT_TRUE(form->EditorForm->pnlInfo->isVisible());
+  ChooseLayout("broken");
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("정상적인 형태의 파일이 아닙니다.")});
+  EXPECT_TRUE(form->EditorForm->IsPageEmpty());
+
+  ChooseLayout("family");
+  EXPECT_EQ(form->lblSizeInfo->text(), "1500*1200");
+  EXPECT_FALSE(form->EditorForm->pnlInfo->isVisible());
+  EXPECT_GT(form->EditorForm->imgEditorView->Scale(), 0);
+
+  form->cbxLayoutSize->setCurrentIndex(1);  // 3x5
+  EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
+  EXPECT_FALSE(form->tbarResize->isVisibleTo(form.get()));
+  form->tbarResize->setValue(200);
+  EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
+  form->cbxLayoutSize->setCurrentIndex(0);
+  form->tbarResize->setValue(101);
+  EXPECT_EQ(form->lblSizeInfo->text(), "504*403");
+}
+
+TEST_F(StoryWindow, ZoomStopsAtTheLastStepAboveAFifthAndFitNeverReachesZero) {
+  ChooseLayout("family");
+  TImgView32* view = form->EditorForm->imgEditorView;
+  view->SetScale(0.45);
+  for (int i = 0; i < 10; ++i) form->actZoomout->trigger();
+  EXPECT_NEAR(view->Scale(), 0.15, 1e-9);
+  form->EditorForm->resize(50, 50);  // smaller than the fitting margins
+  form->actZoomAuto->trigger();
+  EXPECT_GT(view->Scale(), 0);
+}
+
+TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
+  ChooseLayout("family");
+  dialogs.script.shown.clear();
+  form->actSaveToFile->trigger();
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);  // the incomplete-page message, no dialog
+  EXPECT_EQ(dialogs.script.shown[0].text,
+            QStringLiteral("편집이 완료되지 않았습니다. 포토영역에 사진을 입력 하십시오."));
+
+  form->ShowFolder(WritePhotos(5));
+  ASSERT_EQ(form->enmFileView->count(), 5);
+  form->actInsertToSeq->trigger();
+  EXPECT_FALSE(form->Gauge->isVisible());
+  EXPECT_EQ(form->EditorForm->Page().FirstUnfilledPhotoArea(), -1);
+  EXPECT_TRUE(form->EditorForm->Page().FPhotoAreas[1]->FPhotoFile.endsWith("p1.png"));
+
+  const QString out = test::NewFolder("out");
+  dialogs.script.shown.clear();
+  dialogs.script.saveAnswers.push_back(out + "/page.png");  // typed with the JPEG filter
+  form->actSaveToFile->trigger();
+  EXPECT_TRUE(QFileInfo::exists(out + "/page.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(out + "/page.png"));
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
+
+  // page.png again: page.jpg exists now, so the changed name asks first; No keeps it.
+  const qint64 before = QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch();
+  dialogs.script.saveAnswers.push_back(out + "/page.png");
+  dialogs.script.messageAnswers.push_back(idNo);
+  form->actSaveToFile->trigger();
+  EXPECT_EQ(dialogs.script.shown.back().buttons, TMsgButtons::YesNo);
+  EXPECT_EQ(QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch(), before);
+
+  // A folder that cannot be written: the failure is told, not "saved".
+  dialogs.script.saveAnswers.push_back(out + "/missing/page.jpg");
+  form->actSaveToFile->trigger();
+  EXPECT_NE(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
+
+  // Closing with a layout open asks.
+  dialogs.script.messageAnswers.push_back(idNo);
+  EXPECT_FALSE(form->close());
+  dialogs.script.messageAnswers.push_back(idYes);
+  EXPECT_TRUE(form->close());
+}
+
+TEST_F(StoryWindow, ClosingWithoutALayoutAsksNothing) {
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(dialogs.script.shown.empty());
+}
+
+TEST_F(StoryWindow, PressOnAnEmptyWindowOpensThePicker) {
+  ChooseLayout("family");
+  form->ShowFolder(WritePhotos(2));
+  TEditorForm* editor = form->EditorForm;
+  TImgView32* view = editor->imgEditorView;
+  const TPoint inWindow = view->BitmapToControl(TPoint{600, 500});  // inside area 0 (300..900 x 300..750)
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    auto* list = d->findChild<QListWidget*>("enmFileView");
+    list->setCurrentRow(1);
+    return int(QDialog::Accepted);
+  });
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(inWindow.X, inWindow.Y));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(inWindow.X, inWindow.Y));
+  QApplication::processEvents();
+  ASSERT_FALSE(dialogs.script.shown.empty());
+  EXPECT_EQ(dialogs.script.shown[0].text, "BrowserForm");
+  EXPECT_TRUE(editor->Page().FPhotoAreas[0]->FPhotoFile.endsWith("p1.png"));
+}
+
+TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
+  ChooseLayout("family");
+  TEditorForm* editor = form->EditorForm;
+  CQelTextLayer* text = editor->Page().FTextAreas[0];
+  text->FFontName = QStringLiteral("없는 글꼴");
+  editor->Page().SelectLayer(text);
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    auto* form = static_cast<TTextForm*>(d);
+    EXPECT_EQ(form->cbxTextFont->currentIndex(), -1);
+    EXPECT_EQ(form->memoTextDescription->toPlainText(), QStringLiteral("우리 가족"));
+    form->memoTextDescription->setPlainText("One\nTwo");
+    form->cbxTextPosition->setCurrentIndex(2);
+    form->SetFontColor(TTextForm::SwatchColors()[22]);  // EE 1A 1F
+    return int(QDialog::Accepted);
+  });
+  editor->WMEditTextArea();
+  EXPECT_EQ(text->FFontName, QStringLiteral("없는 글꼴"));
+  EXPECT_EQ(text->FLines, (QStringList{"One", "Two"}));
+  EXPECT_EQ(text->FAlignment, 2);
+  EXPECT_EQ(text->FColor, TColor(0x1F1AEE));
+  EXPECT_EQ(TTextForm::SwatchColors().size(), 44u);
+}
+
+TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
+  ForceFolder(FramesFolder());
+  TPhotoWorksToZFrame f;
+  f.FLoaded = true;
+  f.FFrameBitmap.SetSize(60, 60);
+  f.FFrameBitmap.Clear(Color32(10, 20, 30));
+  f.FUpLeft = f.FUpMid = f.FUpRight = f.FCtLeft = f.FCtRight = f.FBtLeft = f.FBtMid = f.FBtRight = {20, 20};
+  f.FPicDrawPt = {20, 20};
+  f.FExtraSpace = {40, 40};
+  f.MakeThumbnail();
+  ASSERT_TRUE(WriteFileAtomically(FramesFolder() + "gold.ztframe", f.SaveToZTFrameData()));
+  form->FrameForm->FillFrameList();
+  ChooseLayout("family");
+  QListWidget* list = form->FrameForm->lstFrame;
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_FALSE(list->item(0)->icon().isNull());
+  dialogs.script.shown.clear();
+  emit list->itemClicked(list->item(0));
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("포토영역을 선택해 주십시오.")});
+  form->EditorForm->Page().SelectLayer(form->EditorForm->Page().FPhotoAreas[0]);
+  emit list->itemClicked(list->item(0));
+  EXPECT_EQ(form->EditorForm->Page().FFrameLayers[0]->Bitmap.Width(), 600);
+}
+
+}  // namespace
