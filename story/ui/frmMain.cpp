@@ -78,7 +78,7 @@ bool LoadPhotoThumbnail(const QString& file, TBitmap32& bitmap) {
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   setObjectName("MainForm");
-  QApplication::setApplicationName(kStoryTitle);
+  QApplication::setApplicationDisplayName(kStoryTitle);
   setWindowTitle(kStoryTitle);
   resize(908, 642);
 
@@ -173,7 +173,12 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   Image8 = ImageButton(pnlEditMenu, "Image8", QStringLiteral("⇅"), QStringLiteral("수직으로 대칭"));
   imgFont = ImageButton(pnlEditMenu, "imgFont", QStringLiteral("T"), QStringLiteral("문자입력"));
   for (QToolButton* b : {Image5, Image6, Image7, Image8, imgFont}) tools->addWidget(b);
-  pnlEditMenu->adjustSize();
+  // Both tool panels stay centred in their bars whatever the window's width.
+  auto* topBar = new QHBoxLayout(pnlEditMenuBack);
+  topBar->setContentsMargins(0, 0, 0, 0);
+  topBar->addStretch();
+  topBar->addWidget(pnlEditMenu);
+  topBar->addStretch();
   pnlEditBottomMenuBack = MakePanel(pnlClientEditBack, "pnlEditBottomMenuBack");
   pnlEditBottomMenuBack->setFixedHeight(36);
   pnlEditBottomMenu = MakePanel(pnlEditBottomMenuBack, "pnlEditBottomMenu");
@@ -182,7 +187,11 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   bottom->addWidget(ActionButton(pnlEditBottomMenu, "btnSaveToFile", actSaveToFile));
   bottom->addWidget(ActionButton(pnlEditBottomMenu, "btnPreview", actPreview));
   bottom->addWidget(ActionButton(pnlEditBottomMenu, "btnSendToWebPrint", actSendToWebPrint));
-  pnlEditBottomMenu->adjustSize();
+  auto* bottomBar = new QHBoxLayout(pnlEditBottomMenuBack);
+  bottomBar->setContentsMargins(0, 0, 0, 0);
+  bottomBar->addStretch();
+  bottomBar->addWidget(pnlEditBottomMenu);
+  bottomBar->addStretch();
   EditorForm = new TEditorForm(pnlClientEditBack);
   auto* centre = new QVBoxLayout(pnlClientEditBack);
   centre->setContentsMargins(0, 0, 0, 0);
@@ -420,12 +429,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  pnlEditMenu->move((pnlEditMenuBack->width() - pnlEditMenu->width()) / 2, 0);
-  pnlEditBottomMenu->move((pnlEditBottomMenuBack->width() - pnlEditBottomMenu->width()) / 2, 0);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
