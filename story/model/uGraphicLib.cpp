@@ -185,10 +185,14 @@ bool CGraphicLib::LoadFromFile(const QString& fileName, QString* message) {
   }
   TBitmap32 loaded;
   const TLoadResult result = LoadPicture(fileName, loaded);
-  if (!result.Ok || loaded.Empty()) {
+  // A damaged photo decodes only in part: the page it went into would be saved with
+  // grey where the photo broke off, so it counts as unreadable.
+  if (!result.Ok || loaded.Empty() || result.Damaged) {
     FBitmap.Delete();
     FWidth = FHeight = 0;
-    if (message) *message = QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1").arg(fileName);
+    if (message)
+      *message = result.Damaged ? QStringLiteral("사진 파일이 손상되었습니다.\n%1").arg(fileName)
+                                : QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1").arg(fileName);
     return false;
   }
   FBitmap = std::move(loaded);

@@ -195,6 +195,19 @@ TEST(PictureWorker, LoadFromFileNeedsADecodablePicture) {
   EXPECT_EQ(lib.FHeight, 8);
   EXPECT_FALSE(lib.LoadFromFile(dir + "/b.png", &message));
   EXPECT_FALSE(message.isEmpty());
+  // A JPEG cut in half decodes only in part: refused, so no page is saved half grey.
+  QByteArray jpeg;
+  TBitmap32 big(64, 64);
+  big.Clear(Color32(10, 200, 30));
+  ASSERT_TRUE(EncodePicture(big, TPictureFormat::Jpeg, jpeg));
+  QFile cut(dir + "/cut.jpg");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(jpeg.left(jpeg.size() / 2));
+  cut.close();
+  message.clear();
+  EXPECT_FALSE(lib.LoadFromFile(dir + "/cut.jpg", &message));
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_TRUE(lib.Bitmap().Empty());
   EXPECT_FALSE(lib.LoadFromFile(dir + "/c.png", &message));
   EXPECT_EQ(message, QStringLiteral("파일을 찾을수 없습니다."));
 }

@@ -93,6 +93,8 @@ TEST(LayoutFile, RefusesForeignDamagedAndPictureLessFiles) {
   noPicture.Picture.clear();
   TLayoutRecord badPicture = Fixture();
   badPicture.Picture = QByteArray("\x89PNG\r\n\x1a\nnot really", 18);
+  TLayoutRecord cutPicture = Fixture();
+  cutPicture.Picture = cutPicture.Picture.left(cutPicture.Picture.size() - 20);
   TByteWriter wrongSignature;
   wrongSignature.WriteBlock(Encrypt(kLayoutSignatureText, kLayoutKey + 1));
 
@@ -109,6 +111,7 @@ TEST(LayoutFile, RefusesForeignDamagedAndPictureLessFiles) {
       {"photo count 0x7FFFFFFF", hugeCount.Data(), false},
       {"empty picture block", EncodeLayout(noPicture), false},
       {"picture that does not decode", EncodeLayout(badPicture), false},
+      {"picture cut short", EncodeLayout(cutPicture), false},
   };
   for (const Case& c : cases) {
     TLayoutRecord out;
