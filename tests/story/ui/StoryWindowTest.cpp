@@ -4,8 +4,10 @@
 // text dialog and frame list act once per press.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -229,6 +231,41 @@ TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
   form->EditorForm->Page().SelectLayer(form->EditorForm->Page().FPhotoAreas[0]);
   emit list->itemClicked(list->item(0));
   EXPECT_EQ(form->EditorForm->Page().FFrameLayers[0]->Bitmap.Width(), 600);
+}
+
+TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
+  TEditorForm* editor = form->EditorForm;
+  editor->actPreview->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("미리보기할 내용이 없습니다.")});
+  editor->Transfer();
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("편집 완료후 전송하십시오."));
+
+  ChooseLayout("family");
+  editor->Transfer();
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("포토영역[1] 이(가) 편집되지 않았습니다."));
+  form->ShowFolder(WritePhotos(2));
+  form->actInsertToSeq->trigger();
+  const qsizetype before = dialogs.script.shown.size();
+  editor->Transfer();
+  EXPECT_EQ(dialogs.script.shown.size(), size_t(before));  // written, handed on, nothing to say
+  EXPECT_TRUE(QDir(TempFolder()).entryList({"data_*.jpg"}).isEmpty());  // both files removed again
+
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), "PreviewForm");
+    return int(QDialog::Accepted);
+  });
+  editor->actPreview->trigger();
+  EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
+
+  // Delete on a photo area that shows a photo asks; No keeps the photo.
+  editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
+  dialogs.script.messageAnswers.push_back(idNo);
+  QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("포토를 지우시겠습니까 ?"));
+  EXPECT_FALSE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
+  dialogs.script.messageAnswers.push_back(idYes);
+  QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
+  EXPECT_TRUE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
 }
 
 }  // namespace
