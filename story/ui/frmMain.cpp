@@ -325,13 +325,17 @@ void TMainForm::ShowFolder(const QString& folder) {
   enmFileView->clear();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   const QStringList readable = ReadablePictureExtensions();
-  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-  for (const QFileInfo& entry : entries) {
-    if (!readable.contains(QLatin1Char('.') + entry.suffix().toLower())) continue;
-    const QIcon icon = FThumbs.Get(entry.absoluteFilePath(), 77, 77, LoadPhotoThumbnail);
-    auto* item = new QListWidgetItem(icon, entry.fileName(), enmFileView);
-    item->setData(Qt::UserRole, entry.absoluteFilePath());
+  QFileInfoList pictures;
+  for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+    if (readable.contains(QLatin1Char('.') + entry.suffix().toLower())) pictures << entry;
+  // A folder of camera photos takes a while the first time: the gauge shows how far.
+  for (qsizetype i = 0; i < pictures.size(); ++i) {
+    if (i % 8 == 0) SetProgress(int(pictures.size()), int(i) + 1);
+    const QIcon icon = FThumbs.Get(pictures[i].absoluteFilePath(), 77, 77, LoadPhotoThumbnail);
+    auto* item = new QListWidgetItem(icon, pictures[i].fileName(), enmFileView);
+    item->setData(Qt::UserRole, pictures[i].absoluteFilePath());
   }
+  SetProgress(0, 0);
 }
 
 void TMainForm::cbxLayoutSizeChange() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "frmText.h"
 #include "uLayoutWriter.h"
 #include "uPhotoWorksToZFrame.h"
+#include "uThumbCache.h"
 
 using namespace zant;
 using namespace zant::story;
@@ -266,6 +268,31 @@ TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
   dialogs.script.messageAnswers.push_back(idYes);
   QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
   EXPECT_TRUE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
+}
+
+TEST(StoryThumbCache, ReadsAFileAgainOnlyWhenItChanged) {
+  const QString dir = test::NewFolder("cache");
+  TBitmap32 b(40, 20);
+  b.Clear(clWhite32);
+  ASSERT_TRUE(SavePicture(b, dir + "/a.png"));
+  int loads = 0;
+  auto load = [&](const QString& file, TBitmap32& out) {
+    ++loads;
+    return LoadPicture(file, out).Ok;
+  };
+  TThumbCache cache;
+  const QIcon first = cache.Get(dir + "/a.png", 55, 55, load);
+  EXPECT_FALSE(first.isNull());
+  EXPECT_EQ(first.availableSizes().value(0), QSize(55, 55));
+  cache.Get(dir + "/a.png", 55, 55, load);
+  EXPECT_EQ(loads, 1);
+  QFile f(dir + "/a.png");
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  f.close();
+  cache.Get(dir + "/a.png", 55, 55, load);
+  EXPECT_EQ(loads, 2);
+  EXPECT_TRUE(cache.Get(dir + "/missing.png", 55, 55, load).isNull());
 }
 
 }  // namespace
