@@ -157,6 +157,17 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   EXPECT_NE(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
 
+  // Another layout over photos asks first; No keeps the page and its photos.
+  dialogs.script.messageAnswers.push_back(idNo);
+  ChooseLayout("family");
+  EXPECT_EQ(dialogs.script.Messages().last(),
+            QStringLiteral("편집중인 내용을 무시하고 선택한 레이아웃을 편집하시겠습니까?"));
+  EXPECT_TRUE(form->EditorForm->Page().HasPhoto());
+
+  // A path that is no folder empties the photo list.
+  form->ShowFolder(out + "/no-such-folder");
+  EXPECT_EQ(form->enmFileView->count(), 0);
+
   // Closing with a layout open asks.
   dialogs.script.messageAnswers.push_back(idNo);
   EXPECT_FALSE(form->close());
