@@ -2,7 +2,7 @@
 // frames, and saves it as JPEG or BMP.
 #include <QApplication>
 
-#include "frmMain.h"
+#include "ui/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

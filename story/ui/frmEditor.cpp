@@ -20,6 +20,7 @@
 #include "ImageView.h"
 #include "Messages.h"
 #include "frmBrowser.h"
+#include "frmExif.h"
 #include "frmPreview.h"
 #include "frmText.h"
 #include "uUtil.h"
@@ -93,6 +94,8 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
       MakeAction(this, "actImageRotateRight90", QStringLiteral("오른쪽 90도"), QStringLiteral("오른쪽으로 90도 회전"));
   actTransfer = MakeAction(this, "actTransfer", QStringLiteral("전송"),
                            QStringLiteral("편집된 사진을 전송하여 장바구니에 담습니다."));
+  actImageExif =
+      MakeAction(this, "actImageExif", QStringLiteral("Exif"), QStringLiteral("EXIF (디지털 사진정보) 보기"));
   actPreview =
       MakeAction(this, "actPreview", QStringLiteral("미리보기"), QStringLiteral("현재까지의 편집내용을 미리보기 합니다."));
   const QString wb = QStringLiteral("선택한 이미지에 자동으로 WhiteBalance 를 조정합니다.");
@@ -117,7 +120,7 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   actDownLayer = MakeAction(this, "actDownLayer", QStringLiteral("아래로"), QString());
 
   // The view's menu: the two commands of the selection, then the photo's one-click
-  // filters and the transfer, which have no other control.
+  // filters, its EXIF view and the transfer, which have no other control.
   popEditMenu = new QMenu(this);
   popEditMenu->setObjectName("popEditMenu");
   popEditMenu->addAction(actUpLayer);
@@ -135,6 +138,7 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   for (QAction* a : {actFilterWhiteBalance1, actFilterWhiteBalance2, actFilterAutoEnhance, actFilterBlur,
                      actFilterBlackTone, actFilterBlueTone, actFilterSepiaTone, actFilterBBoshassy})
     mnuFilters->addAction(a);
+  popEditMenu->addAction(actImageExif);
   popEditMenu->addAction(actTransfer);
   imgEditorView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(imgEditorView, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -154,6 +158,7 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   connect(actImageRotateRight90, &QAction::triggered, this, [this] { FPage->RotateSelected(90); });
   connect(actPreview, &QAction::triggered, this, &TEditorForm::actPreviewExecute);
   connect(actTransfer, &QAction::triggered, this, &TEditorForm::Transfer);
+  connect(actImageExif, &QAction::triggered, this, &TEditorForm::actImageExifExecute);
   connect(actDeleteSelectLayer, &QAction::triggered, this, &TEditorForm::DeleteSelectedLayer);
   connect(actDelFrameLayer, &QAction::triggered, this, [this] {
     QString message;
@@ -191,6 +196,7 @@ void TEditorForm::UpdateActions() {
   actDeleteSelectLayer->setEnabled(area || FPage->SelectedTextArea() != nullptr);
   const bool photo = area && !FPage->SelectedPhotoArea()->FPhoto.Empty();
   mnuFilters->setEnabled(photo);
+  actImageExif->setEnabled(area);
 }
 
 void TEditorForm::resizeEvent(QResizeEvent* event) {
@@ -320,6 +326,17 @@ void TEditorForm::actPreviewExecute() {
   form->SetPage(page);
   form->setWindowFlag(Qt::FramelessWindowHint);
   form->setWindowState(Qt::WindowMaximized);
+  Dialogs().ExecDialog(form.get());
+}
+
+void TEditorForm::actImageExifExecute() {
+  const CQelImageLayer* area = FPage->SelectedPhotoArea();
+  if (!area) return;
+  if (area->FPhotoFile.isEmpty() || !QFileInfo(area->FPhotoFile).isFile()) {
+    Error(QStringLiteral("선택한 포토영역에 사진이 존재하지 않습니다."));
+    return;
+  }
+  auto form = std::make_unique<TExifForm>(area->FPhotoFile, this);
   Dialogs().ExecDialog(form.get());
 }
 

@@ -53,6 +53,8 @@ class TEditorForm : public QWidget {
   void DeleteSelectedLayer();
   void RunFilter(void (CGraphicLib::*filter)());
   void Transfer();
+  // The camera data of the selected photo area's photo in our own EXIF window.
+  void actImageExifExecute();
 
   // Hooks the main window fills: the size label, the size choice after a layout load,
   // and the thumbnails the photo picker offers.
@@ -77,6 +79,7 @@ class TEditorForm : public QWidget {
   QAction* actImageRotateLeft90;
   QAction* actImageRotateRight90;
   QAction* actTransfer;
+  QAction* actImageExif;
   QAction* actPreview;
   QAction* actFilterWhiteBalance1;
   QAction* actFilterWhiteBalance2;

@@ -21,15 +21,16 @@
 #include "Folders.h"
 #include "ImageView.h"
 #include "PictureFile.h"
+#include "Streams.h"
 #include "ZantTestSupport.h"
-#include "frmContent.h"
-#include "frmEditor.h"
-#include "frmFrame.h"
-#include "frmMain.h"
-#include "frmText.h"
+#include "ui/frmContent.h"
+#include "ui/frmEditor.h"
+#include "ui/frmFrame.h"
+#include "ui/frmMain.h"
+#include "ui/frmText.h"
 #include "uLayoutWriter.h"
 #include "uPhotoWorksToZFrame.h"
-#include "uThumbCache.h"
+#include "ui/uThumbCache.h"
 
 using namespace zant;
 using namespace zant::story;
@@ -304,6 +305,47 @@ TEST(StoryThumbCache, ReadsAFileAgainOnlyWhenItChanged) {
   cache.Get(dir + "/a.png", 55, 55, load);
   EXPECT_EQ(loads, 2);
   EXPECT_TRUE(cache.Get(dir + "/missing.png", 55, 55, load).isNull());
+}
+
+TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
+  ChooseLayout("family");
+  TEditorForm* editor = form->EditorForm;
+  editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
+  editor->actImageExif->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("선택한 포토영역에 사진이 존재하지 않습니다.")});
+
+  // A JPEG whose EXIF block names the camera: IFD0 with one entry, the model.
+  QByteArray jpeg;
+  TBitmap32 b(32, 24);
+  b.Clear(Color32(80, 90, 100));
+  ASSERT_TRUE(EncodePicture(b, TPictureFormat::Jpeg, jpeg));
+  TByteWriter tiff;
+  tiff.WriteBytes("II");
+  tiff.WriteUInt16(42);
+  tiff.WriteUInt32(8);
+  tiff.WriteUInt16(1);
+  tiff.WriteUInt16(0x0110);
+  tiff.WriteUInt16(2);
+  tiff.WriteUInt32(6);
+  tiff.WriteUInt32(26);
+  tiff.WriteUInt32(0);
+  tiff.WriteBytes(QByteArray("Cam-1\0", 6));
+  const QByteArray body = QByteArray("Exif\0\0", 6) + tiff.Data();
+  QByteArray app1("\xFF\xE1", 2);
+  app1 += char((body.size() + 2) >> 8);
+  app1 += char((body.size() + 2) & 0xFF);
+  const QString file = test::NewFolder("exif") + "/cam.jpg";
+  ASSERT_TRUE(WriteFileAtomically(file, jpeg.left(2) + app1 + body + jpeg.mid(2)));
+  ASSERT_TRUE(editor->Page().InsertPhotoToSelected(file, nullptr));
+
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), "ExifForm");
+    EXPECT_EQ(d->findChild<QLabel*>("lblModel")->text(), "Cam-1");
+    EXPECT_EQ(d->findChild<QLabel*>("lblNoExif"), nullptr);
+    return int(QDialog::Accepted);
+  });
+  editor->actImageExif->trigger();
+  EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
 }
 
 }  // namespace
