@@ -9,6 +9,7 @@
 #include "Arith.h"
 #include "FileUtil.h"
 #include "PictureFile.h"
+#include "EffectsSupport.h"
 #include "uColorAdjust.h"
 #include "uEmboss.h"
 
@@ -131,28 +132,65 @@ void GaussianBlur(TBitmap32& bitmap, double sigma) {
   uint32_t total = 0;
   for (int k = 0; k <= 2 * radius; ++k) total += w[size_t(k)];
   const int32_t width = bitmap.Width(), height = bitmap.Height();
-  std::vector<TColor32> line(size_t(std::max(width, height)));
-  // One pass along rows, then one along columns; each pass reads its line from a copy.
-  auto pass = [&](int32_t count, int32_t length, auto at) {
-    for (int32_t j = 0; j < count; ++j) {
-      for (int32_t i = 0; i < length; ++i) line[size_t(i)] = *at(j, i);
-      for (int32_t i = 0; i < length; ++i) {
-        uint32_t r = 0, g = 0, b = 0;
-        for (int k = -radius; k <= radius; ++k) {
-          const TColor32 c = line[size_t(std::clamp(i + k, 0, length - 1))];
-          const uint32_t wk = w[size_t(k + radius)];
-          r += RedComponent(c) * wk;
-          g += GreenComponent(c) * wk;
-          b += BlueComponent(c) * wk;
-        }
-        TColor32* d = at(j, i);
-        *d = (*d & 0xFF000000u) | (((r + total / 2) / total) << 16) | (((g + total / 2) / total) << 8) |
-             ((b + total / 2) / total);
+  const uint32_t half = total / 2;
+  // Along rows: each row is split into channel planes padded with its edge pixels, then
+  // every output pixel sums its neighbours tap by tap over the whole row, which keeps the
+  // loops straight and the reads in order. Rows are independent and run in stripes.
+  RunInStripes(height, int64_t(width) * (2 * radius + 1), [&](int32_t first, int32_t last) {
+    const size_t padded = size_t(width) + 2 * size_t(radius);
+    std::vector<uint32_t> pr(padded), pg(padded), pb(padded);
+    std::vector<uint32_t> r(static_cast<size_t>(width)), g(static_cast<size_t>(width)), b(static_cast<size_t>(width));
+    for (int32_t y = first; y < last; ++y) {
+      TColor32* row = bitmap.ScanLine(y);
+      for (size_t i = 0; i < padded; ++i) {
+        const TColor32 c = row[std::clamp<int64_t>(int64_t(i) - radius, 0, width - 1)];
+        pr[i] = RedComponent(c);
+        pg[i] = GreenComponent(c);
+        pb[i] = BlueComponent(c);
       }
+      std::fill(r.begin(), r.end(), 0u);
+      std::fill(g.begin(), g.end(), 0u);
+      std::fill(b.begin(), b.end(), 0u);
+      for (int k = 0; k <= 2 * radius; ++k) {
+        const uint32_t wk = w[size_t(k)];
+        const uint32_t* sr = pr.data() + k;
+        const uint32_t* sg = pg.data() + k;
+        const uint32_t* sb = pb.data() + k;
+        for (int32_t x = 0; x < width; ++x) {
+          r[size_t(x)] += sr[x] * wk;
+          g[size_t(x)] += sg[x] * wk;
+          b[size_t(x)] += sb[x] * wk;
+        }
+      }
+      for (int32_t x = 0; x < width; ++x)
+        row[x] = (row[x] & 0xFF000000u) | (((r[size_t(x)] + half) / total) << 16) |
+                 (((g[size_t(x)] + half) / total) << 8) | ((b[size_t(x)] + half) / total);
     }
-  };
-  pass(height, width, [&](int32_t y, int32_t x) { return bitmap.ScanLine(y) + x; });
-  pass(width, height, [&](int32_t x, int32_t y) { return bitmap.ScanLine(y) + x; });
+  });
+  // Along columns, a whole row at a time from a copy of the row-blurred picture: each
+  // output row sums its neighbour rows, which keeps the memory reads in order.
+  const TBitmap32 source(bitmap);
+  RunInStripes(height, int64_t(width) * (2 * radius + 1), [&](int32_t first, int32_t last) {
+    std::vector<uint32_t> r(static_cast<size_t>(width)), g(static_cast<size_t>(width)), b(static_cast<size_t>(width));
+    for (int32_t y = first; y < last; ++y) {
+      std::fill(r.begin(), r.end(), 0u);
+      std::fill(g.begin(), g.end(), 0u);
+      std::fill(b.begin(), b.end(), 0u);
+      for (int k = -radius; k <= radius; ++k) {
+        const TColor32* in = source.ScanLine(std::clamp(y + k, 0, height - 1));
+        const uint32_t wk = w[size_t(k + radius)];
+        for (int32_t x = 0; x < width; ++x) {
+          r[size_t(x)] += RedComponent(in[x]) * wk;
+          g[size_t(x)] += GreenComponent(in[x]) * wk;
+          b[size_t(x)] += BlueComponent(in[x]) * wk;
+        }
+      }
+      TColor32* row = bitmap.ScanLine(y);
+      for (int32_t x = 0; x < width; ++x)
+        row[x] = (row[x] & 0xFF000000u) | (((r[size_t(x)] + half) / total) << 16) |
+                 (((g[size_t(x)] + half) / total) << 8) | ((b[size_t(x)] + half) / total);
+    }
+  });
   bitmap.Changed();
 }
 
