@@ -187,9 +187,8 @@ TFloatRect TStoryPage::ToPage(const TFloatRect& place) const {
                     Snap(place.Bottom * FScaleY)};
 }
 
-void TStoryPage::ResizePage(bool fromPreset, int32_t percent) {
-  if (IsPageEmpty() || FLayoutWidth <= 0 || FLayoutHeight <= 0) return;
-  SelectLayer(nullptr);
+bool TStoryPage::ResizePage(bool fromPreset, int32_t percent, QString* error) {
+  if (IsPageEmpty() || FLayoutWidth <= 0 || FLayoutHeight <= 0) return false;
   // Free text boxes remember where they are in layout units before the factors change.
   std::vector<TFloatRect> freePlaces;
   for (CQelTextLayer* text : FTextAreas) {
@@ -209,6 +208,11 @@ void TStoryPage::ResizePage(bool fromPreset, int32_t percent) {
     W = int32_t(Trunc(double(FLayoutWidth) * double(sx)));
     H = int32_t(Trunc(double(FLayoutHeight) * double(sy)));
   }
+  if (!BitmapSizeAllowed(W, H)) {
+    if (error) *error = QStringLiteral("페이지가 너무 큽니다 (%1 x %2). 더 작은 크기를 선택해 주십시오.").arg(W).arg(H);
+    return false;
+  }
+  SelectLayer(nullptr);
   FScaleX = sx;
   FScaleY = sy;
   FPage.SetSize(W, H);
@@ -234,6 +238,7 @@ void TStoryPage::ResizePage(bool fromPreset, int32_t percent) {
   FPage.Changed();
   if (OnSizeChange) OnSizeChange();
   Changed();
+  return true;
 }
 
 void TStoryPage::PlaceFrame(size_t index) {

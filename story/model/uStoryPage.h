@@ -62,8 +62,9 @@ class TStoryPage {
   // ---- page size. From a preset the page becomes FPresetWidth x FPresetHeight (the
   // layout may stretch); otherwise percent of the layout's size. Factors are held as
   // 32-bit floats, so 101 % of 500 is 504. Areas, frames and text areas are placed from
-  // their layout rectangles, so resizing never piles up errors.
-  void ResizePage(bool fromPreset, int32_t percent);
+  // their layout rectangles, so resizing never piles up errors. A size beyond the
+  // bitmap limits changes nothing and returns false with a sentence in *error.
+  bool ResizePage(bool fromPreset, int32_t percent, QString* error = nullptr);
   int32_t FPresetWidth = 2000;
   int32_t FPresetHeight = 1600;
   int32_t FLayoutWidth = 0;

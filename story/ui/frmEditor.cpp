@@ -227,7 +227,8 @@ void TEditorForm::LoadLayoutFile(const QString& fileName) {
 }
 
 void TEditorForm::ResizePage(bool fromPreset, int32_t percent) {
-  FPage->ResizePage(fromPreset, percent);
+  QString error;
+  if (!FPage->ResizePage(fromPreset, percent, &error) && !error.isEmpty()) Error(error);
   UpdateSizeInfo();
 }
 

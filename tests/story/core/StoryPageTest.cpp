@@ -329,6 +329,17 @@ TEST_F(PageFixture, InsertInOrderAndAtRandom) {
   EXPECT_EQ(page.FPhotoAreas[1]->FPhotoFile, files[1]);
 }
 
+TEST_F(PageFixture, SizesBeyondTheBitmapLimitsKeepThePage) {
+  Load();
+  page.FPresetWidth = 40000;
+  page.FPresetHeight = 30000;
+  QString error;
+  EXPECT_FALSE(page.ResizePage(true, 300, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(page.SizeInfo(), "1500*1200");
+  EXPECT_EQ(page.FPhotoAreas[0]->FAreaRect, (TRect{300, 300, 900, 750}));
+}
+
 TEST_F(PageFixture, PresetTable) {
   const auto& presets = PagePresets();
   EXPECT_STREQ(presets[0].Name, "사용자 조정");
