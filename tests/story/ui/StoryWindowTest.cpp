@@ -348,4 +348,33 @@ TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
   EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
 }
 
+TEST_F(StoryWindow, DraggingMovesTheTextBoxAndAnEmptyWindowStaysPut) {
+  ChooseLayout("family");
+  TEditorForm* editor = form->EditorForm;
+  TImgView32* view = editor->imgEditorView;
+  view->SetScale(0.5);
+  QApplication::processEvents();
+  editor->AddTextLayer();  // (625, 565)-(875, 635)
+  CQelTextLayer* box = editor->Page().FTextAreas.back();
+  editor->Page().SelectLayer(nullptr);
+  auto drag = [&](TPoint from, QPoint by) {
+    const TPoint p = view->BitmapToControl(from);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(p.X, p.Y));
+    QTest::mouseMove(view, QPoint(p.X, p.Y) + by / 2);
+    QTest::mouseMove(view, QPoint(p.X, p.Y) + by);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(p.X, p.Y) + by);
+  };
+  drag(TPoint{750, 600}, QPoint(20, 10));  // 20 x 10 view pixels are 40 x 20 page pixels
+  EXPECT_EQ(editor->Page().SelectedLayer(), box);
+  EXPECT_EQ(box->Location(), FloatRect(665, 585, 915, 655));
+
+  // The second window holds no photo: pressing it asks for one (nothing offered here)
+  // and dragging it moves nothing.
+  CQelImageLayer* area = editor->Page().FPhotoAreas[1];
+  const TFloatRect before = area->Location();
+  drag(TPoint{1100, 400}, QPoint(30, 30));
+  EXPECT_EQ(editor->Page().SelectedLayer(), area);
+  EXPECT_EQ(area->Location(), before);
+}
+
 }  // namespace
