@@ -242,4 +242,9 @@ class TLayerCollection {
   bool FChangedWhileHeld = false;
 };
 
+// Paints picture and every visible layer of layers stretched onto destRect of dest, as a
+// saved or printed picture shows them: no rubber band, nothing outside destRect touched.
+// The collection's transform is put back afterwards, so a view showing it is not moved.
+void PaintFlattened(const TBitmap32& picture, TLayerCollection& layers, TBitmap32& dest, const TRect& destRect);
+
 }  // namespace zant

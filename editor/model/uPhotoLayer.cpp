@@ -143,7 +143,8 @@ void TLayerCanvas::LineTo(int32_t x, int32_t y) {
 
 TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
-void TImageLayer::LoadFromFile(const QString& FileName) {
+void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
+  if (Damaged) *Damaged = false;
   if (!FCutoutFile.isEmpty() && QFileInfo(FCutoutFile).isFile()) {
     try {
       CQelImage cutout;
@@ -159,9 +160,10 @@ void TImageLayer::LoadFromFile(const QString& FileName) {
         return;
       }
     } catch (...) {
+      // A cut-out that cannot be read counts as broken too: the photo file stands in.
     }
   }
-  if (!LoadPictureFile(FileName, FOriginal)) return;
+  if (!LoadPictureFile(FileName, FOriginal, Damaged)) return;
   FOriginal.Resampler = TResamplerKind::Linear;
   FOriginal.DrawMode = TDrawMode::dmBlend;
   FOriginal.MasterAlpha = 255;
