@@ -11,7 +11,7 @@
 #include "PictureFile.h"
 #include "EffectsSupport.h"
 #include "uColorAdjust.h"
-#include "uEmboss.h"
+#include "uNoiseReduce.h"
 
 namespace zant::story {
 
