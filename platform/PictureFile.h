@@ -53,6 +53,7 @@ struct TSaveOptions {
   int DpiY = 0;
   bool KeepAlpha = false; // PNG, TIFF, 32-bit BMP: write the alpha channel
   int BmpBitCount = 24;   // 24, 32 or 8 (8: palette by median cut / exact when <= 256 colours)
+  bool Palette256 = false; // TIFF and PCX: one 8-bit palette index per pixel, palette as for BMP
 };
 
 // Saves by the lower-cased extension of fileName: .jpg .jpeg .png .bmp .gif .tif .tiff
