@@ -7,6 +7,7 @@
 
 #include "Arith.h"
 #include "uColorAdjust.h"
+#include "uFiles.h"
 #include "uPhotoEffects.h"
 #include "uUtils.h"
 
@@ -270,7 +271,7 @@ QString RenameDestName(const QString& SrcName, int Mode, const QString& Front, c
   const QString ext = dot < 0 ? QString() : SrcName.mid(dot);
   if (Mode == 0) return Front + base + Back + ext;
   if (Find.isEmpty()) return SrcName;
-  return QString(base).replace(Find, Replace, Qt::CaseSensitive) + ext;
+  return ReplaceAll(base, Find, Replace) + ext;
 }
 
 bool RenameTextAllowed(const QString& text) {
