@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "Errors.h"
+#include "Exif.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "PictureFile.h"
@@ -26,8 +27,20 @@ QString AbsolutePath(const QString& path) {
 
 // The camera data a signature may print.
 TSignatureExif ReadSignatureExif(const QString& fileName) {
-  (void)fileName;
-  return TSignatureExif{};
+  TExif exif;
+  exif.ReadFromFile(fileName);
+  TSignatureExif s;
+  s.HasExif = exif.HasExif;
+  s.Make = exif.Make;
+  s.Model = exif.Model;
+  s.HasShutter = exif.HasShutterSpeedValue;
+  s.ShutterApex = exif.ShutterSpeedValue;
+  s.HasAperture = exif.HasApertureValue;
+  s.ApertureApex = exif.ApertureValue;
+  s.Iso = exif.ISOSpeed;
+  s.DateTime = exif.DateTime;
+  s.DateTimeOriginal = exif.DateTimeOriginal;
+  return s;
 }
 
 }  // namespace
@@ -195,6 +208,12 @@ bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString&
   const TLoadResult r = LoadPictureFromMemory(data, picture, options, path);
   if (!r.Ok || picture.Empty()) {
     why = r.Error.isEmpty() ? QStringLiteral("그림을 읽을 수 없습니다.") : r.Error;
+    picture.Delete();
+    return false;
+  }
+  // A damaged source would be written out with its grey gaps as if it were whole.
+  if (r.Damaged) {
+    why = QStringLiteral("손상된 파일입니다.");
     picture.Delete();
     return false;
   }

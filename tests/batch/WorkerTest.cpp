@@ -167,6 +167,22 @@ TEST(Worker, AMissingSourceIsCountedAndTheRunGoesOn) {
   EXPECT_TRUE(QFileInfo::exists(dir + "out/a.png"));
 }
 
+TEST(Worker, ADamagedSourceCountsAsFailedAndWritesNothing) {
+  const QString dir = test::NewFolder() + "/";
+  const QByteArray whole = test::FileBytes(WritePhoto(dir, "whole.jpg", 64, 64));
+  QFile cut(dir + "cut.jpg");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(whole.left(whole.size() * 2 / 3));  // the scan stops half-way
+  cut.close();
+  TModifyThread worker(Items({dir + "cut.jpg"}, dir + "out/"));
+  worker.FJob = 7;
+  worker.FDeleteSource = true;
+  worker.Execute();
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_FALSE(QFileInfo::exists(dir + "out/cut.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "cut.jpg"));
+}
+
 // ---------------------------------------------------------------- jobs end to end
 
 TEST(Worker, ResizeWritesTheLongSideAndHonoursJpegQualityForDotJpeg) {
