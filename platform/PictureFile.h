@@ -69,6 +69,11 @@ bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOp
 bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& out,
                    const TSaveOptions& options = {}, QString* error = nullptr);
 
+// The picture's width and height as its file states them, read from the header without
+// decoding (JPEG, PNG, GIF, BMP, PCX, TGA, TIFF; other formats are decoded). False, both
+// 0, when the file is missing or not a readable picture.
+bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height);
+
 // ---- JPEG specifics (libjpeg-turbo), used by the editor's JPEG unit and the SWF maker.
 // How one JPEG decode went, with the library's own words when it failed.
 struct TJpegDecodeReport {
