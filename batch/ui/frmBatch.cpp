@@ -33,6 +33,7 @@
 #include "Dialogs.h"
 #include "PictureFile.h"
 #include "dlg_ZTFrameDisplay.h"
+#include "frmLogoPreview.h"
 #include "frmRawFile.h"
 #include "uBrowseForFolder.h"
 #include "uFiles.h"
@@ -535,6 +536,7 @@ QWidget* TBatchForm::BuildLogoPage() {
   }
   btnReposLogo = Named(new QPushButton(QStringLiteral("로고 위치 설정"), page), "btnReposLogo");
   l->addWidget(btnReposLogo, 0, 3);
+  connect(btnReposLogo, &QPushButton::clicked, this, &TBatchForm::btnReposLogoClick);
   return page;
 }
 
@@ -874,6 +876,43 @@ void TBatchForm::btnLogoSelect0Click() {
   rboxLogoUse[i]->setChecked(true);
   FLogoRect[i] = TRect{};  // centred at its own size
   edtLogoFileName[i]->setText(QFileInfo(FLogoFile[i]).fileName());
+  btnReposLogoClick();
+}
+
+void TBatchForm::btnReposLogoClick() {
+  if (FLogoPreview) return;
+  FLogoPreview = new TLogoPreviewForm(this);
+  FLogoPreview->setGeometry(1, 1, width() - 2, height() - 2);  // over the whole window
+  QPointer<TBatchForm> self(this);
+  FLogoPreview->FOnDone = [self] {
+    if (self) PostMessageTo(self.data(), 1225, [self] { if (self) self->WMLogoPosition(); });
+  };
+  QString sample;
+  if (FFileList.Count() > 0) {
+    int row = 0;
+    if (QTreeWidgetItem* current = lvFileList->currentItem()) row = std::max(0, lvFileList->indexOfTopLevelItem(current));
+    const TFileNameList& item = FFileList.FFileList[size_t(std::min(row, FFileList.Count() - 1))];
+    sample = item.FSrcFolder + item.FSrcName;
+  }
+  FLogoPreview->LoadSample(sample);
+  bool use[4];
+  for (int i = 0; i < 4; ++i) use[i] = rboxLogoUse[i]->isChecked();
+  FLogoPreview->SetLogos(use, FLogoFile, FLogoRect, FLogoAlpha);
+  FLogoPreview->show();
+  FLogoPreview->raise();
+  FLogoPreview->FitToWindow();
+}
+
+void TBatchForm::WMLogoPosition() {
+  if (!FLogoPreview) return;
+  if (FLogoPreview->FOK) {
+    for (int i = 0; i < 4; ++i)
+      if (rboxLogoUse[i]->isChecked()) edtLogoFileName[i]->setText(QFileInfo(FLogoFile[i]).fileName());
+    FLogoPreview->GetLogos(FLogoRect, FLogoAlpha);
+  }
+  FLogoPreview->hide();
+  FLogoPreview->deleteLater();
+  FLogoPreview = nullptr;
 }
 
 // ------------------------------------------------------------------ jobs

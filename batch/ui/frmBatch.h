@@ -29,6 +29,7 @@ class QTreeWidget;
 namespace zant::batch {
 
 class TZtframeForm;
+class TLogoPreviewForm;
 
 class TBatchForm : public QWidget {
   Q_OBJECT
@@ -119,6 +120,7 @@ class TBatchForm : public QWidget {
   TRect FLogoRect[4];
   int FLogoAlpha[4] = {255, 255, 255, 255};
   QStringList FBorderFiles;  // border pictures (".png") listed in cbxBorderList, in order
+  TLogoPreviewForm* FLogoPreview = nullptr;  // the logo placement window while it is open
 
  public slots:
   void btnMenu_0Click();
@@ -142,6 +144,8 @@ class TBatchForm : public QWidget {
   void ckboxTextureBorderClick(bool atStart);
   void btnLogoSelect0Click();
   void ckboxSizePixelWidthKeyUp(int Tag);
+  void btnReposLogoClick();
+  void WMLogoPosition();
 
   // What the worker reports.
   void WMWorkProgress(int index, const QString& name);

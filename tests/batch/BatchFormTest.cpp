@@ -19,7 +19,9 @@
 #include "PictureFile.h"
 #include "dlg_ZTFrameDisplay.h"
 #include "frmBatch.h"
+#include "frmLogoPreview.h"
 #include "frmRawFile.h"
+#include "ImageView.h"
 #include "uBatchSettings.h"
 #include "uModifyRaw.h"
 
@@ -259,6 +261,68 @@ TEST_F(BatchFormTest, FramePickerSkipsAFrameItCannotRead) {
   EXPECT_TRUE(picker.FSelectedFile.isEmpty());
   picker.FillFrameList(dir + "missing/");
   EXPECT_EQ(picker.cbxItem->count(), 0);
+}
+
+// ---------------------------------------------------------------- logo placement
+
+struct CtrlCase {
+  TDragState part;
+  TFloatRect dragged;
+  TFloatRect expected;
+};
+
+class CtrlResize : public ::testing::TestWithParam<CtrlCase> {};
+
+TEST_P(CtrlResize, KeepsTheLogoCentred) {
+  const TFloatRect old{450, 375, 550, 425};  // 100 x 50 centred at (500, 400)
+  EXPECT_EQ(CtrlResizeRect(old, GetParam().dragged, GetParam().part), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CtrlResize,
+    ::testing::Values(CtrlCase{TDragState::dsSizeR, {450, 375, 600, 425}, {400, 375, 600, 425}},
+                      CtrlCase{TDragState::dsSizeL, {480, 375, 550, 425}, {480, 375, 520, 425}},
+                      CtrlCase{TDragState::dsSizeT, {450, 350, 550, 425}, {450, 350, 550, 450}},
+                      CtrlCase{TDragState::dsSizeB, {450, 375, 550, 500}, {450, 300, 550, 500}},
+                      CtrlCase{TDragState::dsSizeBR, {450, 375, 560, 430}, {440, 370, 560, 430}},
+                      CtrlCase{TDragState::dsSizeTL, {499, 399, 550, 425}, {498, 398, 502, 402}},
+                      CtrlCase{TDragState::dsMove, {10, 10, 110, 60}, {10, 10, 110, 60}}));
+
+TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
+  const QString dir = test::NewFolder() + "/";
+  const QString sample = WritePhoto(dir, "sample.png", 1000, 800);
+  const QString logo = WritePhoto(dir, "logo.jpg", 200, 100);
+  TLogoPreviewForm preview;
+  preview.resize(800, 600);
+  preview.show();
+  preview.LoadSample(sample);
+  const bool use[4] = {true, true, false, false};
+  const QString files[4] = {logo, logo, "", ""};
+  const TRect rects[4] = {TRect{}, TRect{400, 350, 600, 450}, TRect{}, TRect{}};
+  const int alpha[4] = {255, 120, 255, 255};
+  preview.SetLogos(use, files, rects, alpha);
+  EXPECT_EQ(preview.FLogoLayer[0]->Location(), (TFloatRect{400, 350, 600, 450}));
+  EXPECT_FALSE(preview.FLogoLayer[2]->Visible());
+  preview.imgView->SetScale(0.5);
+  QApplication::processEvents();
+  const TPoint at = preview.imgView->BitmapToControl(TPoint{500, 400});
+  preview.imgViewMouseDown(TMouseButton::mbLeft, 0, at.X, at.Y, preview.FLogoLayer[1]);
+  EXPECT_EQ(preview.FSelected, preview.FLogoLayer[1]);
+  EXPECT_EQ(preview.sbarAlpha->value(), 120);
+  preview.sbarAlpha->setValue(77);
+  TRect out[4];
+  int outAlpha[4] = {1, 2, 3, 4};
+  preview.GetLogos(out, outAlpha);
+  EXPECT_EQ(out[0], (TRect{400, 350, 600, 450}));
+  EXPECT_EQ(outAlpha[1], 77);
+  EXPECT_EQ(outAlpha[2], 3);  // not loaded: left alone
+}
+
+TEST_F(BatchFormTest, MissingSampleGivesABlackThousandSquare) {
+  TLogoPreviewForm preview;
+  preview.LoadSample(test::NewFolder() + "/none.jpg");
+  EXPECT_EQ(preview.imgView->Bitmap.Width(), 1000);
+  EXPECT_EQ(preview.imgView->Bitmap.Pixel(500, 500), clBlack32);
 }
 
 // ---------------------------------------------------------------- RAW
