@@ -100,11 +100,15 @@ TBatchForm::TBatchForm(QWidget* parent) : QWidget(parent) {
   LoadSettings();
 }
 
-TBatchForm::~TBatchForm() {
-  if (FThread) {
-    FThread->CancelWork();
-    FThread->wait();
-  }
+TBatchForm::~TBatchForm() { StopWorker(); }
+
+void TBatchForm::StopWorker() {
+  if (!FThread) return;
+  // A question the worker is about to ask is answered "this file only" while closing,
+  // so the worker reaches the end of its photo and stops.
+  FClosing = true;
+  FThread->CancelWork();
+  while (FThread && !FThread->wait(20)) QCoreApplication::processEvents();
 }
 
 // ------------------------------------------------------------------ building
@@ -1047,7 +1051,7 @@ void TBatchForm::StartWorker(int job, TModifyThread* worker) {
     QMetaObject::invokeMethod(
         self.data(),
         [&answer, text, self] {
-          if (self)
+          if (self && !self->FClosing)
             answer = Dialogs().MessageBox(self.data(), text, QStringLiteral("알림"), TMsgButtons::YesNoCancel,
                                           TMsgIcon::Question);
         },
@@ -1176,10 +1180,7 @@ void TBatchForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (FThread) {
-    FThread->CancelWork();
-    FThread->wait();
-  }
+  StopWorker();
   SaveSettings();
   event->accept();
 }

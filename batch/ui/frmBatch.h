@@ -183,7 +183,8 @@ class TBatchForm : public QWidget {
   TBatchFileList FFileList;
   QPointer<TModifyThread> FThread;
   bool FRenaming = false;
-  bool FCloseAsked = false;
+  bool FClosing = false;
+  void StopWorker();
   QButtonGroup *FSavePlaceGroup, *FSizeModeGroup, *FRotateModeGroup, *FRenameModeGroup, *FSignModeGroup,
       *FBorderGroup, *FFilterGroup, *FRotateOpGroup, *FRotateSpecGroup, *FSizeQualityGroup, *FRotateQualityGroup;
   TColor FFontColor = 833248;
