@@ -17,6 +17,9 @@ TBitmap32 MakeGradient(int32_t w, int32_t h);
 QString WritePhoto(const QString& folder, const QString& name, int32_t w, int32_t h);
 // Bytes of a file (empty when missing).
 QByteArray FileBytes(const QString& path);
+// A small camera RAW file in the DNG form (little-endian TIFF, 16-bit RGGB mosaic of
+// w x h with a gradient), which the RAW reader develops like any camera file.
+QByteArray MakeDng(int w, int h);
 // Runs ImageMagick's identify with a format string; "" when it fails.
 QString Identify(const QString& format, const QString& path);
 

@@ -367,6 +367,20 @@ TEST(RawWorker, HalvesNamesAndKeepsTwoCamerasApart) {
   EXPECT_TRUE(again.CompletionText().startsWith("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다."));
 }
 
+TEST(RawWorker, DevelopsARealRawFileThroughTheReader) {
+  const QString dir = test::NewFolder() + "/";
+  QFile f(dir + "camera.dng");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(test::MakeDng(64, 48));
+  f.close();
+  TRawFileThread worker({dir + "camera.dng"});
+  worker.FTargetFolder = dir;
+  worker.FHalfSize = true;
+  worker.Execute();
+  ASSERT_EQ(worker.ConvertedCount(), 1) << worker.CompletionText().toStdString();
+  EXPECT_EQ(test::Identify("%w %h %Q", dir + "camera.jpg").toStdString(), "32 24 100");
+}
+
 TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
   const QString dir = test::NewFolder() + "/";
   TRawFileForm raw;
