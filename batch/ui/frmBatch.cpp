@@ -753,7 +753,7 @@ bool TBatchForm::ValidateJob() {
 
 void TBatchForm::btnMenu_0Click() {
   const int job = sender() ? sender()->property("Tag").toInt() : 0;
-  if (job != FJob && !Running()) ShowJobPage(job);
+  if (job != FJob && !FRenaming) ShowJobPage(job);  // a running worker has its own copy of everything
 }
 
 void TBatchForm::ShowJobPage(int Job) {
