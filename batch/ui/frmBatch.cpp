@@ -32,6 +32,7 @@
 
 #include "Dialogs.h"
 #include "PictureFile.h"
+#include "dlg_ComboBoxEx.h"
 #include "dlg_ZTFrameDisplay.h"
 #include "frmLogoPreview.h"
 #include "frmRawFile.h"
@@ -557,9 +558,8 @@ QWidget* TBatchForm::BuildBorderPage() {
   pnlBorderBack = Panel(page, "pnlBorderBack");
   auto* b = new QVBoxLayout(pnlBorderBack);
   b->setContentsMargins(0, 0, 0, 0);
-  cbxBorderList = Named(new QComboBox(pnlBorderBack), "cbxBorderList");
-  cbxBorderList->setIconSize(QSize(130, 100));
-  b->addWidget(cbxBorderList);
+  FBorderPicker = new Tdlg_ComboBoxExForm(pnlBorderBack, Tdlg_ComboBoxExForm::TSize::Large);
+  b->addWidget(FBorderPicker);
   pnlZTFrameBack = Panel(page, "pnlZTFrameBack");
   auto* z = new QVBoxLayout(pnlZTFrameBack);
   z->setContentsMargins(0, 0, 0, 0);
@@ -841,30 +841,8 @@ void TBatchForm::rboxSignatureOption1Click(bool byUser) {
 QString TBatchForm::BorderFolder() const { return GetCommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/_BORDERS_/"); }
 
 void TBatchForm::ckboxTextureBorderClick(bool atStart) {
-  if (!atStart && cbxBorderList->count() > 0) return;
-  // Each border picture has a 130 x 100 thumbnail "_THUMB_<name>.bmp" beside it; the
-  // picture is found whatever the letter case of either name.
-  cbxBorderList->clear();
-  FBorderFiles.clear();
-  const QDir dir(BorderFolder());
-  if (!dir.exists()) return;
-  const QFileInfoList entries = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-  QHash<QString, QString> byLowerName;
-  for (const QFileInfo& fi : entries) byLowerName.insert(fi.fileName().toLower(), fi.absoluteFilePath());
-  for (const QFileInfo& fi : entries) {
-    const QString lower = fi.fileName().toLower();
-    if (!lower.startsWith(QLatin1String("_thumb_")) || !lower.endsWith(QLatin1String(".bmp"))) continue;
-    QString picture = lower.mid(7);
-    picture.chop(4);
-    picture += QLatin1String(".png");
-    const auto found = byLowerName.constFind(picture.trimmed());
-    if (found == byLowerName.constEnd()) continue;
-    TBitmap32 thumb;
-    LoadPictureToBitmap32(fi.absoluteFilePath(), thumb);
-    cbxBorderList->addItem(QIcon(QPixmap::fromImage(thumb.ToQImage())), QFileInfo(*found).completeBaseName());
-    FBorderFiles << *found;
-  }
-  cbxBorderList->setCurrentIndex(-1);
+  // The border list is filled once; the radios only choose which picker the job reads.
+  if (atStart) FBorderPicker->LoadFolder(BorderFolder());
 }
 
 void TBatchForm::btnLogoSelect0Click() {
@@ -1003,10 +981,8 @@ bool TBatchForm::FillJobOptions(TModifyThread& w) {
       return true;
     case 6: {
       const bool border = ckboxBorder->isChecked();
-      const QStringList& choices = border ? FBorderFiles : FFramePicker->FFileList;
-      const int index = border ? cbxBorderList->currentIndex() : FFramePicker->GetItemIndex();
-      const QString chosen = border ? (index >= 0 && index < FBorderFiles.size() ? FBorderFiles[index] : QString())
-                                    : FFramePicker->FSelectedFile;
+      const QStringList& choices = border ? FBorderPicker->FFileList : FFramePicker->FFileList;
+      const QString chosen = border ? FBorderPicker->FSelectedFile : FFramePicker->FSelectedFile;
       w.FBorderKind = border;
       if (ckboxRandomBorder->isChecked()) {
         if (choices.isEmpty()) {
@@ -1250,7 +1226,7 @@ TBatchSettings TBatchForm::SettingsFromControls() const {
   }
   s.BorderWork = CheckedIndex(FBorderGroup);
   s.RandomBorder = ckboxRandomBorder->isChecked();
-  s.SelectBorderIndex = cbxBorderList->currentIndex();
+  s.SelectBorderIndex = FBorderPicker->GetItemIndex();
   s.SelectFrameIndex = FFramePicker->GetItemIndex();
   s.FilterWork = CheckedIndex(FFilterGroup);
   return s;
@@ -1322,7 +1298,7 @@ void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
   }
   CheckIndex(FBorderGroup, s.BorderWork);
   ckboxRandomBorder->setChecked(s.RandomBorder);
-  cbxBorderList->setCurrentIndex(s.SelectBorderIndex < cbxBorderList->count() ? s.SelectBorderIndex : -1);
+  FBorderPicker->SetItemIndex(s.SelectBorderIndex);
   FFramePicker->SetItemIndex(s.SelectFrameIndex);
   CheckIndex(FFilterGroup, s.FilterWork);
 }

@@ -26,6 +26,10 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 
+namespace zant {
+class Tdlg_ComboBoxExForm;
+}
+
 namespace zant::batch {
 
 class TZtframeForm;
@@ -108,7 +112,7 @@ class TBatchForm : public QWidget {
   QRadioButton *ckboxBorder, *ckboxZtframe;
   QCheckBox* ckboxRandomBorder;
   QFrame *pnlBorderBack, *pnlZTFrameBack;
-  QComboBox* cbxBorderList;  // the border pictures of the shared border folder
+  Tdlg_ComboBoxExForm* FBorderPicker;  // the border pictures of the shared border folder
   TZtframeForm* FFramePicker;
   // filter
   QRadioButton *cboxAutoContrast, *cboxAutoLevel, *cboxBlackTone, *cboxSepiaTone;
@@ -119,7 +123,6 @@ class TBatchForm : public QWidget {
   QString FLogoFile[4];
   TRect FLogoRect[4];
   int FLogoAlpha[4] = {255, 255, 255, 255};
-  QStringList FBorderFiles;  // border pictures (".png") listed in cbxBorderList, in order
   TLogoPreviewForm* FLogoPreview = nullptr;  // the logo placement window while it is open
 
  public slots:

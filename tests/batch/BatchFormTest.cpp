@@ -17,7 +17,9 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PictureFile.h"
+#include "dlg_ComboBoxEx.h"
 #include "dlg_ZTFrameDisplay.h"
+#include "uFiles.h"
 #include "frmBatch.h"
 #include "frmLogoPreview.h"
 #include "frmRawFile.h"
@@ -247,6 +249,40 @@ TEST_F(BatchFormTest, SettingsRestoreEveryPageAndRoundTrip) {
   EXPECT_EQ(back.ResizeWork, 2);
   EXPECT_EQ(back.PathSub, "작게");
   EXPECT_EQ(back.SignatureWork, 1);
+}
+
+TEST_F(BatchFormTest, BackgroundStartNeedsAPictureThatLoads) {
+  const QString borders = GetCommonFilesFolder() + "_ZANTTOOLS_/_BORDERS_/";
+  QDir(borders).removeRecursively();
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm empty;
+  empty.btnMenu[6]->click();
+  empty.AddFiles({WritePhoto(dir, "a.jpg", 8, 8)});
+  empty.ckboxRandomBorder->setChecked(true);
+  empty.btnStartWork->click();
+  EXPECT_EQ(dialogs.script.Messages().last(), "합성할 배경파일이 없습니다.");
+  empty.ckboxRandomBorder->setChecked(false);
+  empty.btnStartWork->click();
+  EXPECT_EQ(dialogs.script.Messages().last(), "배경파일을 선택해 주십시오.");
+  EXPECT_FALSE(empty.Running());
+
+  // A border whose thumbnail is listed but whose picture is broken: the start refuses
+  // rather than rewriting every photo unchanged.
+  ASSERT_TRUE(QDir().mkpath(borders));
+  ASSERT_TRUE(SavePicture(test::MakeGradient(130, 100), borders + "_THUMB_frame.bmp"));
+  QFile broken(borders + "Frame.PNG");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a picture");
+  broken.close();
+  TBatchForm form;
+  form.btnMenu[6]->click();
+  form.AddFiles({dir + "a.jpg"});
+  ASSERT_EQ(form.FBorderPicker->ItemCount(), 1);
+  form.FBorderPicker->SetItemIndex(0);
+  form.btnStartWork->click();
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("배경파일을 읽을 수 없습니다.")) << dialogs.script.Messages().last().toStdString();
+  EXPECT_FALSE(form.Running());
+  QDir(borders).removeRecursively();
 }
 
 TEST_F(BatchFormTest, FramePickerSkipsAFrameItCannotRead) {
