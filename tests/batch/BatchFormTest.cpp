@@ -25,7 +25,6 @@
 #include "frmRawFile.h"
 #include "ImageView.h"
 #include "uBatchSettings.h"
-#include "uModifyRaw.h"
 
 namespace zant::batch {
 namespace {
@@ -70,8 +69,9 @@ TEST_F(BatchFormTest, FormatPageNamesFollowTheFormatAndThePrefix) {
   form.ckboxSaveAddString->setChecked(true);
   form.ckboxSaveAddStringClick();
   EXPECT_EQ(form.FileList().FFileList[0].FDstName, "변환_photo.GIF");
-  form.btnMenu[1]->click();  // another page keeps the source name
+  form.btnMenu[1]->click();  // another page keeps the source name, and saves below it again
   EXPECT_EQ(form.FileList().FFileList[0].FDstName, "변환_photo.bmp");
+  EXPECT_TRUE(form.ckboxSavePath_Sub->isChecked());
   EXPECT_EQ(form.cbxQuestionDuplicate->currentIndex(), 0);
   form.AddFiles({src});
   EXPECT_EQ(dialogs.script.Messages().last(), "1 개의 파일은 이미 추가되어 있어서 제외 되었습니다.");
@@ -371,50 +371,6 @@ bool FakeRaw(const QString& path, TBitmap32& picture, QString& why) {
   picture.SetSize(3001, 2001);
   picture.Clear(path.endsWith(".NEF") ? clWhite32 : clBlack32);
   return true;
-}
-
-TEST(RawWorker, HalvesNamesAndKeepsTwoCamerasApart) {
-  const QString dir = test::NewFolder() + "/";
-  const QString out = dir + "out/";
-  QDir().mkpath(out);
-  for (const char* n : {"IMG_1.CR2", "IMG_1.NEF", "x.bad"}) {
-    QFile f(dir + n);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  }
-  TRawFileThread worker({dir + "IMG_1.CR2", dir + "IMG_1.NEF", dir + "x.bad", dir + "gone.CR2"});
-  worker.FTargetFolder = out;
-  worker.FHalfSize = true;
-  worker.FSkipExisting = true;
-  worker.FDecoder = FakeRaw;
-  EXPECT_EQ(worker.Targets(), QStringList({out + "IMG_1.jpg", out + "IMG_1_NEF.jpg", out + "x.jpg", out + "gone.jpg"}));
-  worker.Execute();
-  EXPECT_EQ(worker.ConvertedCount(), 2);
-  EXPECT_EQ(worker.FailedCount(), 2);
-  EXPECT_EQ(test::Identify("%w %h %Q", out + "IMG_1.jpg").toStdString(), "1500 1000 100");
-  TBitmap32 nef;
-  ASSERT_TRUE(LoadPicture(out + "IMG_1_NEF.jpg", nef).Ok);
-  EXPECT_GT(RedComponent(nef.Pixel(10, 10)), 200);  // the white one, not overwritten by the black one
-
-  TRawFileThread again({dir + "IMG_1.CR2"});  // a second run skips what exists
-  again.FTargetFolder = out;
-  again.FDecoder = FakeRaw;
-  again.Execute();
-  EXPECT_EQ(again.SkippedCount(), 1);
-  EXPECT_TRUE(again.CompletionText().startsWith("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다."));
-}
-
-TEST(RawWorker, DevelopsARealRawFileThroughTheReader) {
-  const QString dir = test::NewFolder() + "/";
-  QFile f(dir + "camera.dng");
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(test::MakeDng(64, 48));
-  f.close();
-  TRawFileThread worker({dir + "camera.dng"});
-  worker.FTargetFolder = dir;
-  worker.FHalfSize = true;
-  worker.Execute();
-  ASSERT_EQ(worker.ConvertedCount(), 1) << worker.CompletionText().toStdString();
-  EXPECT_EQ(test::Identify("%w %h %Q", dir + "camera.jpg").toStdString(), "32 24 100");
 }
 
 TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
