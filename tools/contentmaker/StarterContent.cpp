@@ -4,6 +4,7 @@
 
 #include "ArtKit.h"
 #include "StarterFrames.h"
+#include "StarterLayouts.h"
 #include "StarterPictures.h"
 #include "uContentThumbnail.h"
 
@@ -30,7 +31,7 @@ bool WritePictures(const std::vector<TArtPicture>& pictures, const QString& dir,
 
 bool WriteStarterContent(const QString& root, QString* error) {
   const QString base = QDir::cleanPath(root) + "/";
-  for (const char* sub : {kFramesFolder, kBordersFolder, kTextureFolder, kStampFolder, kMaskFolder})
+  for (const char* sub : {kFramesFolder, kBordersFolder, kTextureFolder, kStampFolder, kMaskFolder, kStoryFolder})
     if (!MakeFolder(base + sub, error)) return false;
 
   if (!WriteStarterFrames(base + kFramesFolder, error)) return false;
@@ -41,6 +42,7 @@ bool WriteStarterContent(const QString& root, QString* error) {
     if (!SaveArt(mask.mask, base + kMaskFolder + mask.name + ".png", error)) return false;
     if (!SaveArt(mask.thumbnail, base + kMaskFolder + mask.name + ".jpg", error)) return false;
   }
+  if (!WriteStarterLayouts(base + kStoryFolder, error)) return false;
   return true;
 }
 

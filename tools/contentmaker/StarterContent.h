@@ -1,5 +1,5 @@
-// The starter content of the suite's shared folder: frames, borders, textures, stamps
-// and outline masks, drawn here so a fresh install has decorations to choose from. The
+// The starter content of the suite's shared folder: frames, borders, textures, stamps,
+// outline masks and story layouts, drawn here so a fresh install has decorations to choose from. The
 // build runs it once into <build>/share/zant/content; an install copies that folder and
 // each user's shared folder is seeded from it on first start.
 #pragma once
@@ -15,6 +15,7 @@ inline constexpr const char* kBordersFolder = "_ZANTTOOLS_/_BORDERS_/";
 inline constexpr const char* kTextureFolder = "_ZANTTOOLS_/_TEXTURE_/";
 inline constexpr const char* kStampFolder = "_ZANTTOOLS_/_STAMP_/";
 inline constexpr const char* kMaskFolder = "_ZANTTOOLS_/_MASK_/";
+inline constexpr const char* kStoryFolder = "_ZANTTOOLS_/_STORY_/";
 
 // Draws every starter item into root (created when missing; what it held before is
 // replaced). The same call gives the same bytes every time. False, with *error naming

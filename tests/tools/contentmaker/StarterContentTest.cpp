@@ -1,6 +1,6 @@
 // The starter content as the build drew it, read back through the suite's own readers:
 // frames through the frame reader and renderer, pictures through the content loader and
-// the picture reader. A second drawing must give the same bytes.
+// the picture reader, layouts through the story program's layout reader. A second drawing must give the same bytes.
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -10,8 +10,10 @@
 #include "PictureFile.h"
 #include "StarterContent.h"
 #include "StarterFrames.h"
+#include "StarterLayouts.h"
 #include "ZantTestSupport.h"
 #include "uContentClass.h"
+#include "uLayoutReader.h"
 #include "uPhotoWorksToZFrame.h"
 
 using namespace zant;
@@ -158,11 +160,44 @@ TEST(StarterContent, DrawnTheSameEveryTime) {
   QStringList names;
   QDirIterator it(again, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) names << QDir(again).relativeFilePath(it.next());
-  ASSERT_GE(names.size(), 8 + 16 + 16 + 20 + 12);
+  ASSERT_GE(names.size(), 8 + 16 + 16 + 20 + 12 + 6);
   for (const QString& name : names) {
     QByteArray a, b;
     ASSERT_TRUE(ReadWholeFile(again + "/" + name, a));
     ASSERT_TRUE(ReadWholeFile(built + "/" + name, b)) << name.toStdString();
     EXPECT_TRUE(a == b) << name.toStdString();
+  }
+}
+
+TEST(StarterContent, LayoutsReadBackThroughTheStoryReader) {
+  const QStringList layouts = FilesIn(Built(content::kStoryFolder), "*.zpss");
+  ASSERT_GE(layouts.size(), 6);
+  EXPECT_EQ(layouts.size(), content::StarterLayoutCount());
+  for (const QString& file : layouts) {
+    SCOPED_TRACE(file.toStdString());
+    story::TLayoutRecord record;
+    QString error;
+    ASSERT_TRUE(story::ReadLayoutFile(file, record, &error)) << error.toStdString();
+    TBitmap32 thumb;
+    EXPECT_TRUE(story::LoadLayoutThumbnail(file, thumb));
+    ASSERT_FALSE(record.PhotoAreas.empty());
+    const TBitmap32& page = record.Background;
+    // Each photo window is clear through and lies on the page; the page around it is not.
+    for (const TRect& r : record.PhotoAreas) {
+      ASSERT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= page.Width() && r.Bottom <= page.Height());
+      for (const auto& [x, y] : {std::pair{r.Left, r.Top}, std::pair{r.Right - 1, r.Bottom - 1},
+                                 std::pair{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}})
+        EXPECT_EQ(Alpha(page.Pixel(x, y)), 0);
+    }
+    EXPECT_EQ(Alpha(page.Pixel(0, 0)), 255);
+    // Every first text names an existing text area and says something.
+    EXPECT_EQ(record.TextEntries.size(), record.TextAreas.size());
+    for (const QByteArray& entry : record.TextEntries) {
+      int index = -1;
+      QStringList lines;
+      ASSERT_TRUE(story::CutTextEntry(entry, index, lines));
+      EXPECT_TRUE(index >= 0 && index < int(record.TextAreas.size()));
+      EXPECT_FALSE(lines.join(QString()).trimmed().isEmpty());
+    }
   }
 }
