@@ -1,7 +1,5 @@
 #include "Folders.h"
 
-#include "FileUtil.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +12,8 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "FileUtil.h"
 
 namespace zant {
 namespace {

@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -213,7 +212,6 @@ void Lace(QPainter& p, const TSkin& s, int w, int h) {
 }
 
 void Hearts(QPainter& p, const TSkin& s, int w, int h) {
-  QLinearGradient g(0, 0, 0, h);
   p.fillRect(QRect(0, 0, w, h), QColor(255, 214, 224));
   const double m = s.middle, b = s.side;
   p.setPen(Qt::NoPen);
@@ -237,9 +235,6 @@ void Hearts(QPainter& p, const TSkin& s, int w, int h) {
 }
 
 void Stars(QPainter& p, const TSkin& s, int w, int h) {
-  QRadialGradient sky(w / 2.0, h / 2.0, std::max(w, h) * 0.7);
-  sky.setColorAt(0, QColor(40, 60, 130));
-  sky.setColorAt(1, QColor(12, 18, 54));
   p.fillRect(QRect(0, 0, w, h), QColor(18, 26, 72));
   const double m = s.middle, b = s.side;
   p.setPen(Qt::NoPen);
