@@ -119,8 +119,9 @@ void Prefetch(const TColor32* p) {
 }
 
 // The source point of the pixel at offset (dx, dy) and distance r > 0 from the centre,
-// step by step as the effects have always computed it. The faster forms further down
-// must give the same pixels; where they cannot be sure of that, they ask these.
+// step by step in the order of operations that fixes the result to the last bit. The
+// faster forms further down must give the same pixels; where they cannot be sure of
+// that, they ask these.
 void TwistPoint(double dx, double dy, double r, float cx, float cy, int amount, double& sx, double& sy) {
   double a;
   if (dx != 0) {
@@ -137,7 +138,8 @@ void TwistPoint(double dx, double dy, double r, float cx, float cy, int amount, 
 constexpr Extended kFloatMax = std::numeric_limits<float>::max();
 
 void FishEyePoint(double dx, double dy, double r, float cx, float cy, float k, double& sx, double& sy) {
-  // o is -r / k, kept in extended precision as the effect always computed it; the
+  // o is -r / k, kept in extended precision: the pixels near the centre depend on how
+  // (1 - r / k) - 1 rounds, and the tests pin them; the
   // point lands on the far side of the centre at distance k^2 / (2r), which for small r
   // lies far outside the picture (the sampler wraps it).
   Extended o = (1 - Extended(r) / k) - 1;
@@ -842,8 +844,8 @@ void SplitBlur(TBitmap32& bitmap, int distance) {
   const int32_t h = bitmap.Height();
   const TBlurColumns columns(bitmap.Width(), distance);
   for (int32_t y = 0; y < h; ++y) {
-    // Rows above (and pixels to the left) are read as already rewritten, as the effect
-    // always worked in place.
+    // Rows above (and pixels to the left) are read as already rewritten: the blur works
+    // in place, and that is what its results are.
     const int32_t ya = SplitLower(y, h, distance), yb = SplitUpper(y, h, distance);
     TColor32* row = bitmap.ScanLine(y);
     BlurRow(row, bitmap.ScanLine(ya), bitmap.ScanLine(yb), ya == y || yb == y, columns);
