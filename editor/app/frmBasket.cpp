@@ -608,11 +608,13 @@ void TBasketForm::actSaveAllExecute() {
   UpdateCountLabel();
 }
 
-bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge) {
+bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge,
+                                     QStringList* Failed) {
   TThumbnailTimerPause timer(FCanvas);
   TWaitCursor wait;
   const QStringList failed = SaveEachPhoto(Folder, Gauge, &List);
   UpdateCountLabel();
+  if (Failed) *Failed << failed;
   return failed.isEmpty();
 }
 

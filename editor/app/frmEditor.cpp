@@ -61,6 +61,7 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), FDocument(new TCanv
   CreateActions();
   CreateControls();
   ConnectDocument();
+  ConnectContentCommands();
 }
 
 TEditorForm::~TEditorForm() {
@@ -553,11 +554,7 @@ void TEditorForm::imgEditorViewMouseDown(TMouseButton button, TShiftState shift,
     SelectLayer(nullptr);
     return;
   }
-  SelectLayer(hit);
-  if (TRubberbandLayer* band = FDocument->RubberBand()) {
-    layers.SetMouseListener(band);
-    band->MouseDown(button, shift, x, y);
-  }
+  LayerMouseDown(hit, button, shift, x, y);
   if (dynamic_cast<TImageLayer*>(hit) || dynamic_cast<TIconLayer*>(hit))
     ShowAlphaBar(static_cast<TBitmapLayer*>(hit));
 }
@@ -579,7 +576,7 @@ void TEditorForm::imgEditorViewMouseUp(TMouseButton, TShiftState, int x, int y, 
 void TEditorForm::imgEditorViewDblClick() {
   if (FDocument->EditMode() == 1) return;
   // The editing dialogs of the layers answer this message.
-  PostMessageTo(this, WM_EDITLAYER, [] {});
+  PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
 }
 
 void TEditorForm::imgEditorViewPaintStage(TBitmap32& buffer, uint32_t stage) {

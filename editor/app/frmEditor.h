@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -185,6 +186,29 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void actAddPhotoExecute();
   void tbarViewSizeChange(int value);
 
+  // ---- canvas content, turns and the editing dialogs of layers
+  // A content picture as a new icon; an unreadable one is reported and adds nothing.
+  void AddIconLayer(const QString& fileName);
+  // A new text box, balloon or calendar; with one of that kind selected the user is
+  // asked whether to edit it instead.
+  void AddTextLayer();
+  void AddBalloonLayer();
+  void AddCalendarLayer();
+  // Opens the editing dialog of the selected layer (text box, balloon, calendar, photo).
+  void WMEditLayer();
+  // A press on a layer: it is selected and its rubber band takes the drag at once.
+  void LayerMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void tbarMasterAlphaChange(int value);
+  // The zoom that shows the whole canvas in the view's panel.
+  void FitToWindow();
+  void actRotateExecute(int delta);       // 5-degree turns of the selected photo or icon
+  void actRotate90Execute(bool clockwise);
+  void actFlipExecute(bool horizontal);
+  void actReturnOriginalExecute();
+  void actTextExifExecute();
+  // The outline window of a photo layer, opened by editing a photo; none until set.
+  std::function<void()> FOutlineDialog;
+
   // ---- controls
   QFrame* pnlEditBottom;
   QCheckBox* rbtnSelectSize;
@@ -244,10 +268,13 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void CanvasMouseMoved(int x, int y);
   // The selection view takes the editor's place (edit modes 1-4) or gives it back.
   void SelectionViewWanted(bool shown);
+  // A file the editor made for the session (a calendar's picture), deleted at exit.
+  void TempFileMade(const QString& fileName);
 
  private:
   void CreateControls();
   void ConnectDocument();
+  void ConnectContentCommands();
   void CreateActions();
   // Yes/No question in the editor's caption; true unless the answer is No.
   bool Confirm(const QString& question);

@@ -26,6 +26,7 @@
 #include "Messages.h"
 #include "frmAboutMe.h"
 #include "frmBasket.h"
+#include "frmCommonDlg.h"
 #include "frmContent.h"
 #include "frmEditor.h"
 #include "frmSelect.h"
@@ -226,6 +227,7 @@ void TMainUIForm::CreateChildForms() {
   SelectForm->hide();
   BasketForm = new TBasketForm;
   Embed(BasketForm, pnlBasketBack);
+  BasketForm->FShowOutputDialog = [this](int Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); };
   ContentForm = new TContentForm;
   Embed(ContentForm, tshtContent);
   // The basket and the canvas know each other only through their narrow interfaces;
@@ -241,6 +243,7 @@ void TMainUIForm::CreateChildForms() {
             lblStatusPathInfo->setText(path);
           });
   connect(EditorForm, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
+  connect(EditorForm, &TEditorForm::TempFileMade, this, [this](const QString& file) { FTempFiles << file; });
   connect(EditorForm, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
     FPreviewX = x;
     FPreviewY = y;
@@ -433,6 +436,17 @@ void TMainUIForm::PaintPixelInfo(QWidget* box) {
       painter.fillRect(QRect(2 + 10 * column, 1 + 10 * row, 10, 10), shown.pixelColor(inShown));
     }
   }
+}
+
+void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {
+  TCommonDlgForm dialog(this);
+  CenterOnScreen(&dialog);
+  dialog.SelectPage(Page);
+  dialog.FHtmlGray = HtmlGray;
+  dialog.FExportPhotos = [](QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed) {
+    if (BasketForm) BasketForm->ExportEditedPhotos(files, folder, gauge, &failed);
+  };
+  Dialogs().ExecDialog(&dialog);
 }
 
 }  // namespace zant::editor

@@ -32,6 +32,9 @@ class TMainUIForm : public QWidget {
   // Redraws the 3 x 3 colour preview around (FPreviewX, FPreviewY) of the canvas view.
   void pbxPixelInfoPaint();
   void WMShowAbout();
+  // The output dialog on a page the basket's makers use (GIF, HTML, PDF); the makers
+  // work on edited copies of the basket's photos.
+  void ShowBasketOutputDialog(int Page, bool HtmlGray);
 
   // Full paths of temporary files deleted at exit (pasted pictures, calendar bitmaps).
   QStringList FTempFiles;

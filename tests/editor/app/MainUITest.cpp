@@ -26,6 +26,7 @@
 #include "PictureFile.h"
 #include "frmAboutMe.h"
 #include "frmBasket.h"
+#include "frmCommonDlg.h"
 #include "frmContent.h"
 #include "frmEditor.h"
 #include "frmMainUI.h"
@@ -331,6 +332,34 @@ TEST_F(MainUI, ColourPreviewShowsTheViewAroundTheMouseAndSkipsWhatIsOutside) {
   EXPECT_EQ(box.pixelColor(12 + 5, 11 + 5), viewColour);  // row 1, column 1: the view's pixel (0, 0)
   EXPECT_EQ(box.pixelColor(22 + 5, 21 + 5), viewColour);  // row 2, column 2
   EXPECT_NE(box.pixelColor(2 + 5, 1 + 5), viewColour);    // row 0, column 0: skipped
+}
+
+// The basket's PDF entry opens the output dialog on its page, and the dialog's export
+// writes the basket's edited photos as JPEG copies for the maker.
+TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
+  Open();
+  const QString photo = test::NewFolder("photo") + "/a.png";
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(photo));
+  ASSERT_TRUE(BasketForm->AddFile(photo));
+  int page = 0;
+  QStringList exported, failed;
+  dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
+    auto* output = qobject_cast<TCommonDlgForm*>(dialog);
+    if (!output) return int(QDialog::Rejected);
+    page = output->Page();
+    const QString folder = test::NewFolder("export") + "/";
+    output->FExportPhotos(exported, folder, output->gbarPdfProgress, failed);
+    return int(QDialog::Rejected);
+  });
+  BasketForm->actSavePdf->trigger();
+  EXPECT_EQ(page, 9);
+  ASSERT_EQ(exported.size(), 1);
+  EXPECT_TRUE(failed.isEmpty());
+  TBitmap32 copy;
+  EXPECT_TRUE(LoadPicture(exported[0], copy).Ok);
+  EXPECT_EQ(copy.Width(), 4);
 }
 
 TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
