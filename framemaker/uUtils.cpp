@@ -57,7 +57,7 @@ void FindFiles(QStringList& list, const QString& folder, const QString& extensio
   QString dir = folder;
   if (!dir.endsWith('/')) dir += '/';
   const QStringList names =
-      QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+      QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
   for (const QString& name : names) {
     const qsizetype dot = name.lastIndexOf('.');
     if (dot < 0) continue;

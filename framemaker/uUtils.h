@@ -30,7 +30,7 @@ QString MakeUniqueDateTimePath(const QString& folder, const QString& ext, const 
 
 // Clears list, then adds folder + name of every file of folder (not descending) whose
 // extension, dot included, is one of the ";"-separated entries of extensions (".ini;"),
-// letter case ignored. Sorted by name, since the file system gives no order of its own.
+// letter case ignored. Sorted by name (case aside), since the file system gives no order of its own.
 void FindFiles(QStringList& list, const QString& folder, const QString& extensions);
 
 // Loads a picture of any readable format into bitmap, opaque (a picture's own alpha is
