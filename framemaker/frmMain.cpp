@@ -27,6 +27,7 @@
 #include "ImageView.h"
 #include "Layers.h"
 #include "frmPreview.h"
+#include "uFiles.h"
 #include "uFolderConversion.h"
 #include "uUtils.h"
 
@@ -276,7 +277,7 @@ void TMainForm::FormCreate() {
   FGuideLayer->SetMouseEvents(false);
   FGuideLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
   FGuideLayer->Bitmap.OuterColor = clFuchsia32;
-  FTempFolder = TempFolder();
+  FTempFolder = GetTempFolder();
   // Unique per window, in the user's private temp folder: two frame makers never share it.
   FPreviewFile = UniqueTempPath(QStringLiteral("_____thumbtempzt"), QStringLiteral(".ztframe"));
   FPieceRects.fill(TRect{});

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "uPhotoWorksToZFrame.h"
+#include "uUtils.h"
 
 namespace zant::framemaker {
 
@@ -35,8 +36,12 @@ TConversionResult ConvertPhotoWorksFrames(const QStringList& iniFiles, const QSt
     bool ok = false;
     try {
       TPhotoWorksToZFrame frame;
-      // The skin must be readable: a frame file without one would be no frame at all.
-      ok = frame.LoadIniFile(ini) && frame.LoadFrameBmp() && frame.SaveToZTFrameFile(target);
+      // The skin must be readable and whole: a frame file without one would be no frame
+      // at all, and one with a damaged skin would carry the gap into every photo.
+      if (frame.LoadIniFile(ini) && LoadPictureToBitmap32(frame.FBmpPath, frame.FFrameBitmap)) {
+        frame.FBmpPath.clear();  // the skin is held; saving need not read it again
+        ok = frame.SaveToZTFrameFile(target);
+      }
     } catch (const std::exception&) {
       ok = false;  // counted and named in the result, which the window shows
     }

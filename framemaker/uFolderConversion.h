@@ -12,7 +12,7 @@ namespace zant::framemaker {
 
 struct TConversionResult {
   int Converted = 0;
-  int Failed = 0;        // no ".bmp", unreadable skin, or the frame file not written
+  int Failed = 0;        // no ".bmp", an unreadable or damaged skin, or the frame file not written
   int Skipped = 0;       // a frame file of that name existed and was kept
   QStringList FailedFiles;  // the ".ini" files that failed, in order
 };

@@ -107,6 +107,9 @@ bool TFrameDocument::TakeSkin(const QString& pictureFile, QString* error) {
       SetError(error, QFileInfo(pictureFile).isFile() ? Unreadable(pictureFile, QString()) : Missing(pictureFile));
       return false;
     }
+  } catch (const EPictureDamaged&) {
+    SetError(error, QStringLiteral("손상된 사진 파일이라 액자로 만들 수 없습니다.\n") + pictureFile);
+    return false;
   } catch (const std::exception& e) {
     SetError(error, Unreadable(pictureFile, QString::fromUtf8(e.what())));
     return false;

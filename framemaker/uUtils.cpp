@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "Arith.h"
-#include "Errors.h"
 #include "Folders.h"
+#include "uFiles.h"
 #include "PictureFile.h"
 #include "uPhotoWorksToZFrame.h"
 
 namespace zant::framemaker {
 
-QString GetFramesFolder() { return CommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/_FRAMES_/"); }
+QString GetFramesFolder() { return GetCommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/_FRAMES_/"); }
 
 QString GetMyPicturesFolder() {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -71,6 +71,7 @@ bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap) {
   TBitmap32 loaded;
   const TLoadResult result = LoadPicture(fileName, loaded);
   if (!result.Ok) throw EZantError(result.Error.isEmpty() ? "unreadable picture" : result.Error.toStdString());
+  if (result.Damaged) throw EPictureDamaged("the picture is damaged: " + fileName.toStdString());
   if (loaded.Empty()) return false;
   loaded.ResetAlpha(255);
   bitmap = std::move(loaded);

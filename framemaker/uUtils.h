@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "Bitmap32.h"
+#include "Errors.h"
 
 namespace zant::framemaker {
 
@@ -33,10 +34,17 @@ QString MakeUniqueDateTimePath(const QString& folder, const QString& ext, const 
 // letter case ignored. Sorted by name (case aside), since the file system gives no order of its own.
 void FindFiles(QStringList& list, const QString& folder, const QString& extensions);
 
+// A picture that decoded only in part: a frame made from it would carry the grey gap.
+class EPictureDamaged : public EZantError {
+ public:
+  using EZantError::EZantError;
+};
+
 // Loads a picture of any readable format into bitmap, opaque (a picture's own alpha is
 // dropped: the skin is cut into pieces by colour). False, bitmap untouched, when the
 // file does not exist; otherwise bitmap is emptied first and a picture that cannot be
-// read throws EZantError with the reader's reason. True when bitmap is not empty.
+// read throws EZantError with the reader's reason, one that is damaged EPictureDamaged
+// (bitmap left empty). True when bitmap is not empty.
 bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap);
 
 // The zoom of the view after one of the zoom commands: 0 in (+0.1 up to 5), 1 one to
