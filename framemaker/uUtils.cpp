@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "Arith.h"
-#include "Folders.h"
 #include "uFiles.h"
 #include "PictureFile.h"
 #include "uPhotoWorksToZFrame.h"
@@ -18,7 +17,7 @@ QString GetFramesFolder() { return GetCommonFilesFolder() + QStringLiteral("_ZAN
 QString GetMyPicturesFolder() {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
-  return DocumentsFolder();
+  return GetMyDocumentsFolder();
 }
 
 QString MakeDateTimeName(const QString& ext, const QDateTime& when) {
