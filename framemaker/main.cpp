@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "Random.h"
+#include "Translations.h"
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("ZantFrameMaker"));
+  zant::InstallKoreanTranslations(app);
   zant::Randomize();  // the preview picks its sample photo at random
   zant::framemaker::TMainForm form;
   form.show();
