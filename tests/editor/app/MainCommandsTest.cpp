@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -342,4 +343,29 @@ TEST_F(MainCommands, HelpAndMovieMaker) {
   form->ExecuteAction("actSwf");
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"동영상 제작 프로그램을 실행하지 못했습니다."});
   QFile::remove(folder + "/ZantMakeMovie");
+}
+
+// The canvas page shows the canvas as it is (its colour as the settings keep colours)
+// and OK makes the new canvas from what the page holds.
+TEST_F(MainCommands, CanvasSettingsShowAndApplyTheCanvas) {
+  AddPhoto();
+  QString shownSize;
+  TColor shownColour = 0;
+  dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
+    auto* page = dynamic_cast<TCommonDlgForm*>(d);
+    if (!page) return int(QDialog::Rejected);
+    shownSize = page->edtNewWidth->text() + "x" + page->edtNewHeight->text();
+    shownColour = page->cbtnCanvasColor->Color();
+    page->edtNewWidth->setText("320");
+    page->edtNewHeight->setText("240");
+    page->cbtnCanvasColor->SetColor(0x0000FF);  // red, as $00BBGGRR
+    page->chkUseGradient->setChecked(false);
+    return int(QDialog::Accepted);
+  });
+  form->ExecuteAction("actNewCanvas");
+  EXPECT_EQ(shownSize, "200x150");
+  EXPECT_EQ(shownColour, 0x1E140A);  // the canvas's (10, 20, 30)
+  EXPECT_EQ(Doc().Canvas().Width(), 320);
+  EXPECT_EQ(Doc().Canvas().Height(), 240);
+  EXPECT_EQ(Doc().Canvas().Pixel(5, 5), Color32(255, 0, 0));
 }
