@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 
 #include "Dialogs.h"
 #include "FileUtil.h"
 #include "PictureFile.h"
 #include "frmContent.h"
+#include "frmMainUI.h"
 #include "uContentThumbnail.h"
 #include "uFiles.h"
 
@@ -37,4 +40,20 @@ TEST(ContentBrowserCache, BrokenCacheIsRemadeAndCaseTwinsShowTheirOwn) {
     EXPECT_EQ(QColor(form.ItemThumbnail(i).pixel(65, 50)), expected) << i;
   }
   EXPECT_TRUE(dialogs.script.shown.empty());
+}
+
+// Activating the main window while frames are shown lists the borders again, so the
+// next click applies a border.
+TEST(ContentBrowserCache, ActivationGoesBackToBorders) {
+  TScopedDialogs dialogs;
+  auto* window = new TMainUIForm;
+  QCoreApplication::processEvents();
+  dialogs.script.shown.clear();
+  ContentForm->ListFrames();
+  ASSERT_EQ(ContentForm->ContentKind(), TContentForm::KindFrames);
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(window, &activate);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ContentForm->ContentKind(), TContentForm::KindBorders);
+  delete window;
 }
