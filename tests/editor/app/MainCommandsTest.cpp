@@ -18,6 +18,7 @@
 #include "ColorButton.h"
 #include "Dialogs.h"
 #include "EditorShared.h"
+#include "EditorWindows.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
@@ -60,6 +61,7 @@ class MainCommands : public ::testing::Test {
     EditorForm->SetSelectionView(&view);
   }
   void TearDown() override {
+    EditorWindows() = TEditorWindows{};
     if (form) {
       BasketForm->ClearItems();
       delete form.data();
@@ -368,4 +370,58 @@ TEST_F(MainCommands, CanvasSettingsShowAndApplyTheCanvas) {
   EXPECT_EQ(Doc().Canvas().Width(), 320);
   EXPECT_EQ(Doc().Canvas().Height(), 240);
   EXPECT_EQ(Doc().Canvas().Pixel(5, 5), Color32(255, 0, 0));
+}
+
+// The commands whose windows are built elsewhere reach their entry with the photo or
+// the canvas, and take the result back as the window answers.
+TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
+  AddPhoto();
+  TImageLayer* photo = EditorForm->SelectedImageLayer();
+  const TBitmap32 before(photo->FOriginal);
+  QStringList reached;
+  TEditorWindows& w = EditorWindows();
+  // Curves edits live; Cancel puts the photo back as it was before the dialog.
+  w.Curves = [&](TImageLayer& layer, const TBitmap32& source, TBitmap32&) {
+    reached << QString("curves %1").arg(source.Width());
+    layer.FOriginal.Clear(clWhite32);
+    layer.ApplyEdits();
+    return false;
+  };
+  w.Warping = [&](TBitmap32& picture) {
+    reached << "warping";
+    picture.Clear(clBlack32);
+    return true;
+  };
+  w.Outline = [&](const TBitmap32& preview, uint8_t& style, uint8_t& param, QString& mask) {
+    reached << QString("outline %1 %2").arg(preview.Width()).arg(style);
+    style = 4;
+    param = 0;
+    mask = "/masks/heart.png";
+    return true;
+  };
+  w.Print = [&](const TBitmap32& canvas) { reached << QString("print %1x%2").arg(canvas.Width()).arg(canvas.Height()); };
+  w.Webcam = [&] { reached << "webcam"; };
+  w.Capture = [&] { reached << QString("capture %1").arg(form->isMinimized()); };
+
+  form->ExecuteAction("actCurveImage");
+  EXPECT_EQ(std::memcmp(photo->FOriginal.Bits(), before.Bits(), 40 * 30 * 4), 0);
+  form->ExecuteAction("actFilterImageProc");
+  EXPECT_EQ(photo->FOutlineStyle, 4);
+  EXPECT_EQ(photo->FMaskFile, "/masks/heart.png");
+  form->ExecuteAction("actFilterWarping");
+  EXPECT_EQ(photo->FOriginal.Pixel(3, 3), clBlack32);
+  form->ExecuteAction("actPrintFile");
+  form->ExecuteAction("actPccam");
+  form->ExecuteAction("actCapture");
+  EXPECT_FALSE(form->isMinimized());
+  EXPECT_EQ(reached, (QStringList{"curves 40", "outline 40 0", "warping", "print 200x150", "webcam", "capture 1"}));
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  EditorWindows() = TEditorWindows{};
+
+  // Without their windows the commands do nothing at all.
+  for (const char* action : {"actCurveImage", "actFilterWarping", "actFilterImageProc", "actPrintFile", "actPccam",
+                             "actCapture"})
+    form->ExecuteAction(action);
+  EXPECT_TRUE(dialogs.script.shown.empty());
+  EXPECT_FALSE(form->isMinimized());
 }
