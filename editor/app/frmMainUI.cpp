@@ -1,6 +1,7 @@
 #include "frmMainUI.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -30,6 +31,7 @@
 #include "frmContent.h"
 #include "frmEditor.h"
 #include "frmSelect.h"
+#include "uCanvasDocument.h"
 #include "uUtil.h"
 
 namespace zant::editor {
@@ -197,6 +199,10 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
 
   setWindowState(Qt::WindowMaximized);
   CreateChildForms();
+  CreateActions();
+  CreatePopups();
+  CreateCommandTabs();
+  CreatePainterTab();
   pctrlMain->setCurrentIndex(0);
   pctrlEdit->setCurrentIndex(0);
 
@@ -234,6 +240,8 @@ void TMainUIForm::CreateChildForms() {
   // the main window keeps the status line and the selection view in step.
   BasketForm->SetCanvas(EditorForm);
   EditorForm->SetPhotoRecords(BasketForm);
+  // The selection view gives the editor its areas once it offers them.
+  EditorForm->SetSelectionView(dynamic_cast<TSelectionView*>(SelectForm));
   TSelectForm* select = SelectForm;
   connect(EditorForm, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
   connect(EditorForm, &TEditorForm::StatusChanged, this,
@@ -243,6 +251,10 @@ void TMainUIForm::CreateChildForms() {
             lblStatusPathInfo->setText(path);
           });
   connect(EditorForm, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
+  // The area box shows whether area mode is on, however the mode changed (the box, a
+  // photo picked in the basket, a tab, a command that ends area mode).
+  connect(&EditorForm->Document(), &TCanvasDocument::EditModeChanged, this,
+          [this](int mode) { rbtnSelectLayer->setChecked(mode == 1); });
   connect(EditorForm, &TEditorForm::TempFileMade, this, [this](const QString& file) { FTempFiles << file; });
   connect(EditorForm, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
     FPreviewX = x;
