@@ -199,6 +199,7 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
 
   setWindowState(Qt::WindowMaximized);
   CreateChildForms();
+  InstallDeviceWindows();
   CreateActions();
   CreatePopups();
   CreateCommandTabs();

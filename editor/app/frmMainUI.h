@@ -133,6 +133,8 @@ class TMainUIForm : public QWidget {
 
  private:
   void CreateChildForms();
+  // The print, webcam and screen capture windows on the system's printer, cameras and screen.
+  void InstallDeviceWindows();
   void CreateActions();
   void CreateCommandTabs();
   void CreatePainterTab();
