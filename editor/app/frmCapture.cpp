@@ -41,13 +41,16 @@ bool SameContent(const QString& a, const QString& b) {
   return ReadWholeFile(a, x) && ReadWholeFile(b, y) && x == y;
 }
 
-// A name in Folder for a file called Name that replaces nothing: Name itself when free,
-// else Name with "_2", "_3" ... before its extension.
-QString FreeName(const QString& Folder, const QString& Name) {
-  QString target = JoinPath(Folder, Name);
-  const QFileInfo info(Name);
-  for (int n = 2; QFileInfo::exists(target); ++n)
+// Where File goes in Folder without replacing anything: its own name when free, else
+// its name with "_2", "_3" ... before the extension. Empty when one of those already
+// holds the same bytes (saved before).
+QString CopyTarget(const QString& Folder, const QString& File) {
+  const QFileInfo info(File);
+  QString target = JoinPath(Folder, info.fileName());
+  for (int n = 2; QFileInfo::exists(target); ++n) {
+    if (SameContent(target, File)) return QString();
     target = JoinPath(Folder, info.completeBaseName() + QStringLiteral("_%1.").arg(n) + info.suffix());
+  }
   return target;
 }
 
@@ -209,8 +212,8 @@ void TCaptureForm::spSkinButton3Click() {
       if (!FKeptInPlace.contains(file)) FKeptInPlace << file;
       continue;
     }
-    if (QFileInfo::exists(same) && SameContent(same, file)) continue;  // saved before
-    if (!CopyFileOverwrite(file, FreeName(folder, name))) failed << name;
+    const QString target = CopyTarget(folder, file);
+    if (!target.isEmpty() && !CopyFileOverwrite(file, target)) failed << name;
   }
   if (!failed.isEmpty()) {
     ShowMessage(this, ProgramTitle(), "다음 파일을 저장하지 못했습니다.\n" + failed.join('\n'), TMsgButtons::OK,
