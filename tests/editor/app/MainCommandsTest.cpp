@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "ColorButton.h"
 #include "Dialogs.h"
 #include "EditorShared.h"
+#include "EditorWindows.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
@@ -59,6 +61,7 @@ class MainCommands : public ::testing::Test {
     EditorForm->SetSelectionView(&view);
   }
   void TearDown() override {
+    EditorWindows() = TEditorWindows{};
     if (form) {
       BasketForm->ClearItems();
       delete form.data();
@@ -342,4 +345,83 @@ TEST_F(MainCommands, HelpAndMovieMaker) {
   form->ExecuteAction("actSwf");
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"동영상 제작 프로그램을 실행하지 못했습니다."});
   QFile::remove(folder + "/ZantMakeMovie");
+}
+
+// The canvas page shows the canvas as it is (its colour as the settings keep colours)
+// and OK makes the new canvas from what the page holds.
+TEST_F(MainCommands, CanvasSettingsShowAndApplyTheCanvas) {
+  AddPhoto();
+  QString shownSize;
+  TColor shownColour = 0;
+  dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
+    auto* page = dynamic_cast<TCommonDlgForm*>(d);
+    if (!page) return int(QDialog::Rejected);
+    shownSize = page->edtNewWidth->text() + "x" + page->edtNewHeight->text();
+    shownColour = page->cbtnCanvasColor->Color();
+    page->edtNewWidth->setText("320");
+    page->edtNewHeight->setText("240");
+    page->cbtnCanvasColor->SetColor(0x0000FF);  // red, as $00BBGGRR
+    page->chkUseGradient->setChecked(false);
+    return int(QDialog::Accepted);
+  });
+  form->ExecuteAction("actNewCanvas");
+  EXPECT_EQ(shownSize, "200x150");
+  EXPECT_EQ(shownColour, 0x1E140A);  // the canvas's (10, 20, 30)
+  EXPECT_EQ(Doc().Canvas().Width(), 320);
+  EXPECT_EQ(Doc().Canvas().Height(), 240);
+  EXPECT_EQ(Doc().Canvas().Pixel(5, 5), Color32(255, 0, 0));
+}
+
+// The commands whose windows are built elsewhere reach their entry with the photo or
+// the canvas, and take the result back as the window answers.
+TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
+  AddPhoto();
+  TImageLayer* photo = EditorForm->SelectedImageLayer();
+  const TBitmap32 before(photo->FOriginal);
+  QStringList reached;
+  TEditorWindows& w = EditorWindows();
+  // Curves edits live; Cancel puts the photo back as it was before the dialog.
+  w.Curves = [&](TImageLayer& layer, const TBitmap32& source, TBitmap32&) {
+    reached << QString("curves %1").arg(source.Width());
+    layer.FOriginal.Clear(clWhite32);
+    layer.ApplyEdits();
+    return false;
+  };
+  w.Warping = [&](TBitmap32& picture) {
+    reached << "warping";
+    picture.Clear(clBlack32);
+    return true;
+  };
+  w.Outline = [&](const TBitmap32& preview, uint8_t& style, uint8_t& param, QString& mask) {
+    reached << QString("outline %1 %2").arg(preview.Width()).arg(style);
+    style = 4;
+    param = 0;
+    mask = "/masks/heart.png";
+    return true;
+  };
+  w.Print = [&](const TBitmap32& canvas) { reached << QString("print %1x%2").arg(canvas.Width()).arg(canvas.Height()); };
+  w.Webcam = [&] { reached << "webcam"; };
+  w.Capture = [&] { reached << QString("capture %1").arg(form->isMinimized()); };
+
+  form->ExecuteAction("actCurveImage");
+  EXPECT_EQ(std::memcmp(photo->FOriginal.Bits(), before.Bits(), 40 * 30 * 4), 0);
+  form->ExecuteAction("actFilterImageProc");
+  EXPECT_EQ(photo->FOutlineStyle, 4);
+  EXPECT_EQ(photo->FMaskFile, "/masks/heart.png");
+  form->ExecuteAction("actFilterWarping");
+  EXPECT_EQ(photo->FOriginal.Pixel(3, 3), clBlack32);
+  form->ExecuteAction("actPrintFile");
+  form->ExecuteAction("actPccam");
+  form->ExecuteAction("actCapture");
+  EXPECT_FALSE(form->isMinimized());
+  EXPECT_EQ(reached, (QStringList{"curves 40", "outline 40 0", "warping", "print 200x150", "webcam", "capture 1"}));
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  EditorWindows() = TEditorWindows{};
+
+  // Without their windows the commands do nothing at all.
+  for (const char* action : {"actCurveImage", "actFilterWarping", "actFilterImageProc", "actPrintFile", "actPccam",
+                             "actCapture"})
+    form->ExecuteAction(action);
+  EXPECT_TRUE(dialogs.script.shown.empty());
+  EXPECT_FALSE(form->isMinimized());
 }
