@@ -28,16 +28,7 @@ void TMainUIForm::InstallDeviceWindows() {
   EditorWindows().Webcam = [this] {
     TQtCameraSource camera;
     TPccamForm form(camera);
-    // The photo is a temporary file of the editor (deleted at exit unless the user saves
-    // it elsewhere); the webcam may pass the basket's limit.
-    form.FAddPhoto = [this](const TBitmap32& picture, const QString& file) {
-      const int side = TBasketForm::ThumbnailSide;
-      const QImage thumbnail = picture.ToQImage().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      if (!BasketForm || !BasketForm->AddItem(thumbnail, file)) return false;
-      FTempFiles << file;
-      BasketForm->UpdateCountLabel();
-      return true;
-    };
+    form.FAddPhoto = [this](const TBitmap32& picture, const QString& file) { return AddWebcamPhoto(picture, file); };
     CenterOnScreen(&form);
     Dialogs().ExecDialog(&form);
   };
@@ -47,6 +38,17 @@ void TMainUIForm::InstallDeviceWindows() {
     CenterOnScreen(&form);
     Dialogs().ExecDialog(&form);
   };
+}
+
+bool TMainUIForm::AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName) {
+  const int side = TBasketForm::ThumbnailSide;
+  const QImage thumbnail = Picture.ToQImage().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  // AddItem takes the photo whatever the basket holds: the limit is for opening files.
+  if (!BasketForm || !BasketForm->AddItem(thumbnail, FileName)) return false;
+  // A temporary file of the editor until the user saves the photo elsewhere.
+  FTempFiles << FileName;
+  BasketForm->UpdateCountLabel();
+  return true;
 }
 
 }  // namespace zant::editor

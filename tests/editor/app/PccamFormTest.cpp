@@ -14,6 +14,10 @@
 #include "CameraSource.h"
 #include "Dialogs.h"
 #include "PictureFile.h"
+#include "EditorWindows.h"
+#include "ZantTestSupport.h"
+#include "frmBasket.h"
+#include "frmMainUI.h"
 #include "frmPCCam.h"
 #include "uFiles.h"
 
@@ -195,6 +199,34 @@ TEST(PccamForm, DeviceMenuFollowsPluggingAndKeepsTheChosenCamera) {
   EXPECT_EQ(camera.connected, "cam2");
   ASSERT_EQ(form.pmuDevice->actions().size(), 1);
   EXPECT_EQ(form.pmuDevice->actions()[0]->text(), "Third");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebcamPhoto, GoesIntoAFullBasketAndIsDeletedAtExit) {
+  TScopedDialogs dialogs;
+  auto* main = new TMainUIForm;
+  const QString folder = test::NewFolder("cam");
+  QImage small(8, 8, QImage::Format_RGB32);
+  small.fill(Qt::green);
+  const QString some = folder + "/some.png";
+  ASSERT_TRUE(small.save(some));
+  for (int i = 0; i < TBasketForm::BasketLimit; ++i) ASSERT_TRUE(BasketForm->AddItem(small, some));
+  TBitmap32 photo(64, 48);
+  const QString file = folder + "/ZantSave_120000000.jpg";
+  ASSERT_TRUE(SavePicture(photo, file));
+  EXPECT_TRUE(main->AddWebcamPhoto(photo, file));
+  EXPECT_EQ(BasketForm->ItemCount(), TBasketForm::BasketLimit + 1);
+  EXPECT_TRUE(main->FTempFiles.contains(file));
+  EXPECT_FALSE(main->AddWebcamPhoto(photo, folder + "/gone.jpg"));
+  EXPECT_EQ(BasketForm->ItemCount(), TBasketForm::BasketLimit + 1);
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  BasketForm->ClearItems();
+  delete main;
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EditorWindows() = TEditorWindows{};
 }
 
 }  // namespace
