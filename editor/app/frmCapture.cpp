@@ -124,10 +124,10 @@ void TCaptureForm::resizeEvent(QResizeEvent* e) {
 
 void TCaptureForm::paintEvent(QPaintEvent* e) {
   QDialog::paintEvent(e);
+  // Only the frame: where the window system cannot cut the hole, it stays unpainted.
   QPainter painter(this);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(kFrameColor);
-  painter.drawRect(rect());
+  painter.setClipRegion(QRegion(rect()).subtracted(QRegion(HoleRect())));
+  painter.fillRect(rect(), kFrameColor);
 }
 
 void TCaptureForm::showEvent(QShowEvent* e) {

@@ -58,11 +58,13 @@ TPccamForm::TPccamForm(ICameraSource& Camera, QWidget* parent) : QDialog(parent)
   ImgBackCam->setObjectName("ImgBackCam");
   ImgBackCam->setGeometry(8, 8, 320, 240);
   ImgBackCam->setScaledContents(true);
+  ImgBackCam->setStyleSheet("QLabel { background: black; }");
   VideoWindow->hide();
   lblNotFoundDriver = new QLabel("Not Found Device", this);
   lblNotFoundDriver->setObjectName("lblNotFoundDriver");
   lblNotFoundDriver->setGeometry(8, 118, 320, 20);
   lblNotFoundDriver->setAlignment(Qt::AlignCenter);
+  lblNotFoundDriver->setStyleSheet("QLabel { color: white; }");
   lblNotFoundDriver->hide();
 
   lblDevice = new QLabel("장치 선택", this);
