@@ -107,7 +107,9 @@ TEST_P(PrintSizes, ASizeMustFitThePrintablePageElseTheWholePageIsTaken) {
   form.rbtnSelectType[c.size]->click();
   EXPECT_EQ(form.SelectedSize(), c.accepted ? c.size : 0);
   EXPECT_EQ(dialogs.script.Messages(), c.accepted ? QStringList{} : QStringList{kTooBig});
-  if (!c.accepted) EXPECT_TRUE(form.rbtnSelectType[0]->isChecked());
+  if (!c.accepted) {
+    EXPECT_TRUE(form.rbtnSelectType[0]->isChecked());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintSizes, ::testing::Values(
