@@ -5,14 +5,12 @@
 //
 // A command works on a copy (the work picture) and writes it back only when the effect
 // ran to its end, so a cancelled dialog or a failure leaves the photo as it was.
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
 #include "Dialogs.h"
 #include "EditorWindows.h"
-#include "Errors.h"
 #include "uContentClass.h"
 #include "FileUtil.h"
 #include "frmEditor.h"

@@ -1,7 +1,6 @@
 #include "frmMainUI.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -31,7 +30,6 @@
 #include "frmContent.h"
 #include "frmEditor.h"
 #include "frmSelect.h"
-#include "uCanvasDocument.h"
 #include "uUtil.h"
 
 namespace zant::editor {
@@ -252,10 +250,6 @@ void TMainUIForm::CreateChildForms() {
             lblStatusPathInfo->setText(path);
           });
   connect(EditorForm, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
-  // The area box shows whether area mode is on, however the mode changed (the box, a
-  // photo picked in the basket, a tab, a command that ends area mode).
-  connect(&EditorForm->Document(), &TCanvasDocument::EditModeChanged, this,
-          [this](int mode) { rbtnSelectLayer->setChecked(mode == 1); });
   connect(EditorForm, &TEditorForm::TempFileMade, this, [this](const QString& file) { FTempFiles << file; });
   connect(EditorForm, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
     FPreviewX = x;

@@ -26,6 +26,7 @@
 #include "frmEditor.h"
 #include "frmMainUI.h"
 #include "frmSelect.h"
+#include "uCanvasDocument.h"
 #include "uPhotoEffects.h"
 
 namespace zant::editor {
@@ -259,6 +260,10 @@ void TMainUIForm::CreateCommandTabs() {
   effects->addWidget(rbtnSelectLayer);
   // The box toggles itself on the click; the command reads the state from before it.
   connect(rbtnSelectLayer, &QCheckBox::clicked, this, [this](bool nowTicked) { rbtnSelectLayerMouseUp(!nowTicked); });
+  // The box shows whether area mode is on, however the mode changed (the box, a photo
+  // picked in the basket, a tab, a command that ends area mode).
+  connect(&EditorForm->Document(), &TCanvasDocument::EditModeChanged, rbtnSelectLayer,
+          [this](int mode) { rbtnSelectLayer->setChecked(mode == 1); });
   NewCommandButton(f, effects, "R G B 변 경", actFilterRGB);
   NewCommandButton(f, effects, "색조/채도/명도", actFilterHSL);
   NewCommandButton(f, effects, "색상 (CMYK)", actFilterCMYK);

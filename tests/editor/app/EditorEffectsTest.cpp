@@ -12,7 +12,9 @@
 #include "EditorWindows.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "frmBasket.h"
 #include "frmEditor.h"
+#include "uBasketItem.h"
 #include "frmFilter.h"
 #include "uCanvasDocument.h"
 #include "uColorAdjust.h"
@@ -361,4 +363,27 @@ TEST_F(EditorEffects, LassoCutoutReplacesThePhotoOnlyWhenItLoads) {
   // The cut-out goes with the layer's other working files.
   Photo()->ResetEdits();
   EXPECT_FALSE(QFileInfo::exists(written));
+}
+
+// Deleting a basket photo deletes its layers' cut-outs with their other working files;
+// a cut-out outside the private temp folder is the user's and stays.
+TEST(LassoCutoutFiles, GoWithTheBasketPhoto) {
+  TScopedDialogs dialogs;
+  TBasketForm basket;
+  TBitmap32 photo(20, 20);
+  photo.Clear(clWhite32);
+  const QString folder = test::NewFolder("basket") + "/";
+  ASSERT_TRUE(SavePicture(photo, folder + "a.png"));
+  ASSERT_TRUE(basket.AddFile(folder + "a.png"));
+  const QString cutout = GetTempFolder() + "ZantSave_cut.png";
+  const QString users = folder + "ZantSave_mine.png";
+  for (const QString& file : {cutout, users}) ASSERT_TRUE(SavePicture(photo, file));
+  TImageLayerRec own{}, foreign{};
+  own.CutoutFile = cutout;
+  foreign.CutoutFile = users;
+  basket.Item(0)->AddImageLayer(0, own);
+  basket.Item(0)->AddImageLayer(1, foreign);
+  basket.DeleteItem(0);
+  EXPECT_FALSE(QFileInfo::exists(cutout));
+  EXPECT_TRUE(QFileInfo::exists(users));
 }

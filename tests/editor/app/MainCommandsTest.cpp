@@ -425,3 +425,23 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
   EXPECT_TRUE(dialogs.script.shown.empty());
   EXPECT_FALSE(form->isMinimized());
 }
+
+// A filter or red eye chosen during free crop first leaves the crop, with the selection
+// view's picture emptied, then works on the photo.
+TEST_F(MainCommands, FiltersLeaveFreeCropFirst) {
+  AddPhoto();
+  form->mnuFreeSelect->trigger();
+  ASSERT_EQ(Doc().EditMode(), 2);
+  view.mode = 2;
+  WatchDialog();
+  form->ExecuteAction("actFilterHSL");
+  EXPECT_EQ(view.resets, QStringList{"0 0"});
+  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(seen, QStringList{"filter 1 0"});
+  // In a crop preset (mode 3) nothing is reset.
+  form->N3->trigger();
+  view.mode = 3;
+  form->ExecuteAction("actFilterMosaic");
+  EXPECT_EQ(view.resets.size(), 1);
+  EXPECT_EQ(Doc().EditMode(), 3);
+}
