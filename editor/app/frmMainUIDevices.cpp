@@ -25,10 +25,13 @@ void TMainUIForm::InstallDeviceWindows() {
     form.SetPicture(canvas);
     Dialogs().ExecDialog(&form);
   };
-  EditorWindows().Webcam = [this] {
+  // The entries outlive this window; they reach the main window of the moment.
+  EditorWindows().Webcam = [] {
     TQtCameraSource camera;
     TPccamForm form(camera);
-    form.FAddPhoto = [this](const TBitmap32& picture, const QString& file) { return AddWebcamPhoto(picture, file); };
+    form.FAddPhoto = [](const TBitmap32& picture, const QString& file) {
+      return MainUIForm && MainUIForm->AddWebcamPhoto(picture, file);
+    };
     CenterOnScreen(&form);
     Dialogs().ExecDialog(&form);
   };
