@@ -1,5 +1,8 @@
 #include "uContentThumbnail.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include "PictureFile.h"
@@ -8,10 +11,42 @@
 
 namespace zant {
 
+namespace {
+
+// True when folder holds an entry other than name whose name has the same lower case.
+bool HasCaseTwin(const QString& folder, const QString& name) {
+  const QString lower = name.toLower();
+  const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries)
+    if (entry != name && entry.toLower() == lower) return true;
+  return false;
+}
+
+}  // namespace
+
 QString ContentThumbnailFile(const QString& contentFile) {
   const QFileInfo info(contentFile);
-  QString folder = contentFile.left(contentFile.size() - info.fileName().size());
-  return folder + "_THUMB_" + ReplaceAll(info.fileName().toLower(), QStringLiteral(".png"), QStringLiteral(".bmp"));
+  const QString name = info.fileName();
+  const QString folder = contentFile.left(contentFile.size() - name.size());
+  const QString plain = ReplaceAll(name.toLower(), QStringLiteral(".png"), QStringLiteral(".bmp"));
+  if (name == name.toLower() || !HasCaseTwin(folder, name)) return folder + "_THUMB_" + plain;
+  const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+  QString stem = plain;
+  if (stem.endsWith(QStringLiteral(".bmp"))) stem.chop(4);
+  return folder + "_THUMB_" + stem + "~" + QString::fromLatin1(digest) + ".bmp";
+}
+
+bool ContentThumbnailIsCurrent(const QString& contentFile, TBitmap32* thumbnail) {
+  const QString cache = ContentThumbnailFile(contentFile);
+  const QFileInfo cacheInfo(cache);
+  if (!cacheInfo.isFile()) return false;
+  if (cacheInfo.lastModified() < QFileInfo(contentFile).lastModified()) return false;
+  TBitmap32 picture;
+  if (!LoadPicture(cache, picture).Ok) return false;
+  if (picture.Width() != kContentThumbWidth || picture.Height() != kContentThumbHeight) return false;
+  if (thumbnail) thumbnail->Assign(picture);
+  return true;
 }
 
 void MakeContentThumbnail(const TBitmap32& picture, TBitmap32& thumbnail) {

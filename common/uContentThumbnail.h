@@ -14,7 +14,16 @@ constexpr int32_t kContentThumbWidth = 130;
 constexpr int32_t kContentThumbHeight = 100;
 
 // Folder + "_THUMB_" + the file name in lower case with every ".png" replaced by ".bmp".
+// Two pictures whose names differ only in letter case would meet in that one name, so
+// while the folder holds another picture of the same lower-case name, a name with
+// capitals gets a name of its own: the lower-case stem + "~" + eight hex digits drawn
+// from its exact name + ".bmp". An all lower-case name always keeps the plain one.
 QString ContentThumbnailFile(const QString& contentFile);
+
+// True when the cache of contentFile exists, is not older than the picture and reads as
+// a 130 x 100 picture (into thumbnail, when given). Anything else is to be made again:
+// a cut-short or foreign cache would otherwise stand for ever.
+bool ContentThumbnailIsCurrent(const QString& contentFile, TBitmap32* thumbnail = nullptr);
 
 // The picture stretched to exactly 130 x 100 (aspect not kept, linear filter) and laid
 // over white, opaque. An empty picture gives a white thumbnail.

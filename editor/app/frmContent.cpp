@@ -194,7 +194,10 @@ void TContentForm::ListFrames() {
 void TContentForm::MakeThumbnails() {
   QStringList readable;
   for (const QString& file : FFiles) {
-    if (QFileInfo(ContentThumbnailFile(file)).isFile()) {
+    // A cache older than its picture, cut short or not a thumbnail is made again.
+    TBitmap32 cached;
+    if (ContentThumbnailIsCurrent(file, &cached)) {
+      FThumbnails.insert(file, cached.ToQImage());
       readable << file;
       continue;
     }
