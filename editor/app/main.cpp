@@ -1,6 +1,7 @@
 // The photo editor program: one main window, run until it closes.
 #include <QApplication>
 
+#include "GimpCurvesDlg.h"
 #include "Random.h"
 #include "Translations.h"
 #include "frmMainUI.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
   zant::Randomize();
+  zant::editor::InstallCurvesWindow();
   auto* window = new zant::editor::TMainUIForm;  // frees itself when closed
   window->show();
   return app.exec();
