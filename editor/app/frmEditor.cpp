@@ -75,6 +75,11 @@ void TEditorForm::ConnectDocument() {
   connect(FDocument, &TCanvasDocument::CanvasChanged, this, [this] { imgEditorView->Changed(); });
   connect(FDocument, &TCanvasDocument::EditModeChanged, this, [this](int mode) {
     const bool selecting = mode >= 1 && mode <= 4;
+    if (FSelection) {
+      // The selection view works on a copy of the selected photo at the canvas's zoom.
+      TImageLayer* photo = SelectedImageLayer();
+      FSelection->EditModeChanged(mode, selecting && photo ? &photo->FOriginal : nullptr, FDocument->Zoom());
+    }
     if (selecting) tbarMasterAlpha->setValue(255);
     if (selecting == FSelectionViewShown) return;
     // The selection view takes the editor's place while one of its modes runs.

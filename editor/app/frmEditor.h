@@ -128,7 +128,10 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   bool SaveFlattened(const QString& fileName, const QString& ext) override;
   // TBasketCanvas: the edit mode, leaving a selection mode, dropping the shown photo.
   int CanvasEditMode() const override;
-  void LeaveSelectionMode() override { SetEditMode(0); }
+  void LeaveSelectionMode() override {
+    SetEditMode(0);
+    if (FSelection && CanvasEditMode() == 0) FSelection->ResetSelection(false, 0);
+  }
   void ForgetPhoto() override;
 
   // Removes every layer, the border and the canvas without asking.
