@@ -104,6 +104,8 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void LoadFromBasketItem(const QString& fileName, TBasketItem& item);
   // Renders the canvas into the shown photo's basket thumbnail (the timer's work).
   void UpdateBasketThumbnail();
+  // The basket record of the photo on the canvas, or nullptr.
+  TBasketItem* CurrentRecord() const { return RecordOf(FDocument->FBasketIndex); }
   // The canvas and its layers fitted into 55 x 55 (aspect kept, never enlarged).
   bool RenderThumbnail(QImage& picture);
   // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.

@@ -13,6 +13,7 @@
 #include "ImageView.h"
 #include "frmEditor.h"
 #include "uAreaSelection.h"
+#include "uBasketItem.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
 #include "uRects.h"
@@ -115,6 +116,8 @@ void TSelectForm::SetSelectMode(int mode) {
   FSelectMode = uint8_t(std::clamp(mode, 0, 4));
   if (FSelectMode == 2)
     btnComplete->setText("자르기");
+  else if (FSelectMode == 3)
+    btnComplete->setText(QString::fromUtf8(CropPresetAt(FCropPreset).Name) + "제작");
   else
     btnComplete->setText("완료");
 }
@@ -171,6 +174,14 @@ void TSelectForm::ResetSelection(bool show, double scale) {
   FSelection->MinHeight = FSelectMode == 4 ? 3 : 5;
   FSelection->OnResizing = nullptr;
   FSelection->SetLocation(FloatOf(r));
+  if (FSelectMode == 3) {
+    // Photo sizes: the frame keeps the preset's ratio and stays at least a tenth of the photo.
+    FSelection->MinWidth = w / 10;
+    FSelection->MinHeight = h / 10;
+    FSelection->OnResizing = [](TRubberbandLayer*, const TFloatRect& oldRect, TFloatRect& newRect, TDragState state,
+                                TShiftState) { KeepPresetRatio(oldRect, newRect, state); };
+    FitSelectionToPreset();
+  }
   FFrame->BringToFront();
   imgSelectView->SetScale(scale > 0 ? scale : 1.0);
   imgSelectView->Changed();
@@ -203,7 +214,17 @@ void TSelectForm::SetSelectShape(int shape) {
   imgSelectView->Changed();
 }
 
-void TSelectForm::SetCropPreset(int preset) { FCropPreset = uint8_t(std::clamp(preset, 0, 5)); }
+void TSelectForm::SetCropPreset(int preset) {
+  FCropPreset = uint8_t(std::clamp(preset, 0, kCropPresetCount - 1));
+  if (FSelectMode != 3) return;
+  SetSelectMode(3);
+  FitSelectionToPreset();
+}
+
+void TSelectForm::FitSelectionToPreset() {
+  if (!FSelection || FPicture.Empty()) return;
+  SetSelectionRect(FitRectToPreset(CropPresetAt(FCropPreset), FPicture.Width(), FPicture.Height()));
+}
 
 void TSelectForm::ImageChanged() {
   imgSelectView->Changed();
@@ -233,6 +254,17 @@ void TSelectForm::PaintSelection(TBitmap32& buffer) {
       p.setPen(QColor(255, 255, 0));
       p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, "[자르기 영역]");
       break;
+    case 3: {
+      const TCropPreset& preset = CropPresetAt(FCropPreset);
+      p.setPen(QPen(QColor(0, 255, 0), 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(box);
+      font.setBold(true);
+      p.setFont(font);
+      p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                 QString::fromUtf8(preset.Name) + " - " + QString::fromUtf8(preset.Label));
+      break;
+    }
     case 4:
       p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DotLine));
       p.setBrush(Qt::NoBrush);
@@ -300,6 +332,9 @@ void TSelectForm::btnCompleteClick() {
       ResetSelection(false, 1.0);
       break;
     }
+    case 3:
+      CompleteCropPreset();
+      return;
     case 4:
       if (photo && !FPicture.Empty()) {
         // Same size as before: the layer keeps its own place on the canvas.
@@ -314,6 +349,61 @@ void TSelectForm::btnCompleteClick() {
   if (FEditor) {
     FEditor->UpdateStatusBar();
     FEditor->SetEditMode(0);
+  }
+}
+
+void TSelectForm::CropToPhoto() {
+  if (!FSelection) return;
+  const TBitmap32 photo = CropToPresetSize(FPicture, SelectionRect(), CropPresetAt(FCropPreset));
+  FreeSelection();
+  FPicture = AddPresetMargins(photo, FCropPreset);
+  imgSelectView->Changed();
+}
+
+void TSelectForm::MakePhotoSheet() {
+  CropToPhoto();
+  FPicture = zant::MakePhotoSheet(FPicture, FCropPreset);
+  imgSelectView->Changed();
+}
+
+void TSelectForm::CompleteCropPreset() {
+  const QString name = QString::fromUtf8(CropPresetAt(FCropPreset).Name);
+  if (!FSelection) {
+    // A sheet was made already: the picture is no longer the photo.
+    ShowMessage(this, ProgramTitle(), "\"취소\" 후 다시 편집하여 주시기 바랍니다.", TMsgButtons::OK, TMsgIcon::Error);
+    return;
+  }
+  const int answer = ShowMessage(this, ProgramTitle(),
+                                 name + " 사진을 제작 합니다.\n\n예(Y) - " + name + " 사진이 만들어 집니다.\n아니오(N) - " +
+                                     name + " 사진 크기로 자르기 합니다.",
+                                 TMsgButtons::YesNoCancel, TMsgIcon::Question);
+  if (answer != idYes && answer != idNo) return;
+  TImageLayer* photo = FEditor ? FEditor->SelectedImageLayer() : nullptr;
+  try {
+    if (answer == idYes)
+      MakePhotoSheet();
+    else
+      CropToPhoto();
+    if (photo && !FSelection && !FPicture.Empty()) {
+      const int32_t w = FPicture.Width(), h = FPicture.Height();
+      photo->FOriginal.Assign(FPicture);
+      photo->ApplyEdits();
+      FEditor->NewCanvas(w, h, 0);
+      const TFloatRect whole{0, 0, double(w), double(h)};
+      photo->SetLocation(whole);
+      if (TRubberbandLayer* band = FEditor->Document().RubberBand()) band->SetLocation(whole);
+      ResetSelection(false, 1.0);
+      if (TBasketItem* item = FEditor->CurrentRecord()) item->FCropCaption = name;
+    }
+  } catch (const std::exception& e) {
+    // The photo keeps its picture; the user hears why the sheet was not made.
+    ShowMessage(this, ProgramTitle(), QString("사진을 만들지 못했습니다.\n%1").arg(QString::fromLocal8Bit(e.what())),
+                TMsgButtons::OK, TMsgIcon::Error);
+  }
+  if (FEditor) {
+    FEditor->UpdateStatusBar();
+    FEditor->SetEditMode(0);
+    FEditor->UpdateBasketThumbnail();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "Bitmap32.h"
 #include "EditorShared.h"
 #include "Layers.h"
+#include "uCropPresets.h"
 
 class QAction;
 class QMenu;
@@ -62,6 +63,10 @@ class TSelectForm : public QWidget, public TSelectionView {
   int CropPreset() const { return FCropPreset; }
   bool AreaEdited() const { return FAreaEdited; }
 
+  // The sheet (Yes) or the single photo with its margins (No) from the crop preset.
+  void MakePhotoSheet();
+  void CropToPhoto();
+
   void btnCompleteClick();
   void btnCancelClick();
   void actRemoveRedeyeExecute();
@@ -84,6 +89,8 @@ class TSelectForm : public QWidget, public TSelectionView {
   // Asks whether effects applied to the area go to the photo when area mode ends
   // without "완료"; keeps them on Yes.
   void KeepAreaEditsOnLeave();
+  void FitSelectionToPreset();
+  void CompleteCropPreset();
 
   TEditorForm* FEditor = nullptr;
   TBitmap32 FPicture;

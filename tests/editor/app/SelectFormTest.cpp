@@ -11,6 +11,7 @@
 #include "frmEditor.h"
 #include "frmSelect.h"
 #include "uCanvasDocument.h"
+#include "uCropPresets.h"
 #include "uPhotoLayer.h"
 
 using namespace zant;
@@ -160,6 +161,40 @@ TEST_F(SelectFormTest, FlipsMirrorTheWorkingPicture) {
   EXPECT_EQ(select->Picture().Pixel(0, 0), before.Pixel(89, 0));
   select->btnSelectFlop->click();
   EXPECT_EQ(select->Picture().Pixel(0, 0), before.Pixel(89, 59));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectFormTest, CropPresetMakesSheetOrSinglePhoto) {
+  select->SetCropPreset(1);  // the crop menu chooses the preset, then the mode
+  editor->SetEditMode(3);
+  EXPECT_EQ(select->btnComplete->text(), "여권제작");
+  EXPECT_EQ(select->SelectionRect(), FitRectToPreset(CropPresetAt(1), 90, 60));
+  select->SetCropPreset(0);
+  EXPECT_EQ(select->btnComplete->text(), "증명제작");
+
+  dialogs.script.messageAnswers.push_back(idCancel);
+  select->btnComplete->click();
+  EXPECT_EQ(editor->CanvasEditMode(), 3);
+  EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
+
+  dialogs.script.messageAnswers.push_back(idYes);
+  select->btnComplete->click();
+  EXPECT_EQ(editor->CanvasEditMode(), 0);
+  EXPECT_EQ(Photo()->FOriginal.Width(), 1520);
+  EXPECT_EQ(Photo()->FOriginal.Height(), 1020);
+  EXPECT_EQ(editor->Document().Canvas().Width(), 1520);
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("증명 사진을 제작 합니다."));
+
+  Photo()->FOriginal.Assign(before);
+  editor->SetEditMode(3);
+  dialogs.script.messageAnswers.push_back(idNo);
+  select->btnComplete->click();
+  EXPECT_EQ(Photo()->FOriginal.Width(), 280);
+  EXPECT_EQ(Photo()->FOriginal.Height(), 330);
+  EXPECT_EQ(Photo()->FOriginal.Pixel(14, 14), clWhite32);
 }
 
 }  // namespace
