@@ -3,6 +3,7 @@
 
 #include "GimpCurvesDlg.h"
 #include "Random.h"
+#include "frmLasso.h"
 #include "Translations.h"
 #include "frmMainUI.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   zant::InstallKoreanTranslations(app);
   zant::Randomize();
   zant::editor::InstallCurvesWindow();
+  zant::editor::InstallLassoWindow();
   auto* window = new zant::editor::TMainUIForm;  // frees itself when closed
   window->show();
   return app.exec();
