@@ -4,6 +4,7 @@
 #include "GimpCurvesDlg.h"
 #include "Random.h"
 #include "frmLasso.h"
+#include "frmWarping.h"
 #include "Translations.h"
 #include "frmMainUI.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   zant::Randomize();
   zant::editor::InstallCurvesWindow();
   zant::editor::InstallLassoWindow();
+  zant::editor::InstallWarpingWindow();
   auto* window = new zant::editor::TMainUIForm;  // frees itself when closed
   window->show();
   return app.exec();
