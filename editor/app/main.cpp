@@ -3,6 +3,7 @@
 
 #include "GimpCurvesDlg.h"
 #include "Random.h"
+#include "frmImageProc.h"
 #include "frmLasso.h"
 #include "frmWarping.h"
 #include "Translations.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   zant::editor::InstallCurvesWindow();
   zant::editor::InstallLassoWindow();
   zant::editor::InstallWarpingWindow();
+  zant::editor::InstallOutlineWindow();
   auto* window = new zant::editor::TMainUIForm;  // frees itself when closed
   window->show();
   return app.exec();
