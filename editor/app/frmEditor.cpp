@@ -407,7 +407,8 @@ bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext) {
   TBitmap32 flat;
   if (!FlattenTo(flat)) return false;
   try {
-    return SaveBitmap32ByExt(flat, fileName, ext);
+    const TBasketItem* item = RecordOf(FDocument->FBasketIndex);
+    return SaveBitmap32ByExt(flat, fileName, ext, item ? item->FDpi : 0);
   } catch (const std::exception&) {
     return false;  // the caller tells the user the save failed
   }

@@ -393,7 +393,10 @@ void TSelectForm::CompleteCropPreset() {
       photo->SetLocation(whole);
       if (TRubberbandLayer* band = FEditor->Document().RubberBand()) band->SetLocation(whole);
       ResetSelection(false, 1.0);
-      if (TBasketItem* item = FEditor->CurrentRecord()) item->FCropCaption = name;
+      if (TBasketItem* item = FEditor->CurrentRecord()) {
+        item->FCropCaption = name;
+        item->FDpi = kSheetDpi;  // the sheet prints at its physical size
+      }
     }
   } catch (const std::exception& e) {
     // The photo keeps its picture; the user hears why the sheet was not made.

@@ -11,7 +11,10 @@
 #include "frmEditor.h"
 #include "frmSelect.h"
 #include "uCanvasDocument.h"
+#include "uBasketItem.h"
 #include "uCropPresets.h"
+
+#include <QFile>
 #include "uPhotoLayer.h"
 
 using namespace zant;
@@ -167,7 +170,30 @@ TEST_F(SelectFormTest, FlipsMirrorTheWorkingPicture) {
 
 namespace {
 
+// One basket record for the canvas.
+class OneRecord : public TPhotoRecords {
+ public:
+  TBasketItem* Item(int index) const override { return index == 0 ? const_cast<TBasketItem*>(&item) : nullptr; }
+  int HighlightedIndex() const override { return 0; }
+  void SetThumbnail(int, const QImage&) override { ++thumbnails; }
+  TBasketItem item;
+  int thumbnails = 0;
+};
+
+// The JFIF density of a JPEG file: units and horizontal density.
+std::pair<int, int> JfifDensity(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {-1, -1};
+  const QByteArray b = f.readAll();
+  const int at = b.indexOf("JFIF");
+  if (at < 0 || at + 10 >= b.size()) return {-1, -1};
+  return {uint8_t(b[at + 7]), (uint8_t(b[at + 8]) << 8) | uint8_t(b[at + 9])};
+}
+
 TEST_F(SelectFormTest, CropPresetMakesSheetOrSinglePhoto) {
+  OneRecord records;
+  editor->SetPhotoRecords(&records);
+  editor->Document().FBasketIndex = 0;
   select->SetCropPreset(1);  // the crop menu chooses the preset, then the mode
   editor->SetEditMode(3);
   EXPECT_EQ(select->btnComplete->text(), "여권제작");
@@ -187,6 +213,11 @@ TEST_F(SelectFormTest, CropPresetMakesSheetOrSinglePhoto) {
   EXPECT_EQ(Photo()->FOriginal.Height(), 1020);
   EXPECT_EQ(editor->Document().Canvas().Width(), 1520);
   EXPECT_TRUE(dialogs.script.Messages().last().startsWith("증명 사진을 제작 합니다."));
+  EXPECT_EQ(records.item.FCropCaption, "증명");
+  // The sheet is saved with its printing density: 254 dots per inch, one per tenth mm.
+  const QString saved = test::NewFolder("sheet") + "/sheet.jpg";
+  ASSERT_TRUE(editor->SaveFlattened(saved, ".jpg"));
+  EXPECT_EQ(JfifDensity(saved), std::make_pair(1, 254));
 
   Photo()->FOriginal.Assign(before);
   editor->SetEditMode(3);
@@ -195,6 +226,7 @@ TEST_F(SelectFormTest, CropPresetMakesSheetOrSinglePhoto) {
   EXPECT_EQ(Photo()->FOriginal.Width(), 280);
   EXPECT_EQ(Photo()->FOriginal.Height(), 330);
   EXPECT_EQ(Photo()->FOriginal.Pixel(14, 14), clWhite32);
+  editor->SetPhotoRecords(nullptr);
 }
 
 }  // namespace
