@@ -197,6 +197,7 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
 
   setWindowState(Qt::WindowMaximized);
   CreateChildForms();
+  InstallDeviceWindows();
   CreateActions();
   CreatePopups();
   CreateCommandTabs();

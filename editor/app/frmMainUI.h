@@ -21,6 +21,7 @@ class QScrollBar;
 class QTabWidget;
 
 namespace zant {
+class TBitmap32;
 class TColorButton;
 }
 
@@ -44,6 +45,9 @@ class TMainUIForm : public QWidget {
   // The output dialog on a page the basket's makers use (GIF, HTML, PDF); the makers
   // work on edited copies of the basket's photos.
   void ShowBasketOutputDialog(int Page, bool HtmlGray);
+  // A photo the webcam saved: into the basket past its limit, deleted at exit; false
+  // when the basket did not take it.
+  bool AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName);
 
   // Full paths of temporary files deleted at exit (pasted pictures, calendar bitmaps).
   QStringList FTempFiles;
@@ -133,6 +137,8 @@ class TMainUIForm : public QWidget {
 
  private:
   void CreateChildForms();
+  // The print, webcam and screen capture windows on the system's printer, cameras and screen.
+  void InstallDeviceWindows();
   void CreateActions();
   void CreateCommandTabs();
   void CreatePainterTab();

@@ -1,6 +1,7 @@
 // The photo editor program: one main window, run until it closes.
 #include <QApplication>
 
+#include "CameraSource.h"
 #include "GimpCurvesDlg.h"
 #include "Random.h"
 #include "frmImageProc.h"
@@ -10,6 +11,7 @@
 #include "frmMainUI.h"
 
 int main(int argc, char** argv) {
+  zant::PreferFFmpegMediaBackend();  // cameras without GStreamer plug-ins
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
   zant::Randomize();
