@@ -1,0 +1,12 @@
+// ZantPhotoAttach: joins photos side by side, top to bottom or in a grid into one page
+// and saves the page as one JPEG file.
+#include <QApplication>
+
+#include "frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zant::attach::TMainForm form;
+  form.showMaximized();
+  return app.exec();
+}
