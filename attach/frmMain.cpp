@@ -128,6 +128,8 @@ void TMainForm::BuildControls() {
   ImageEnMView->setIconSize(QSize(kThumbWidth, kThumbHeight));
   ImageEnMView->setResizeMode(QListView::Adjust);
   ImageEnMView->setMovement(QListView::Static);
+  ImageEnMView->setGridSize(QSize(kThumbWidth + 4, kThumbHeight + 24));
+  ImageEnMView->setTextElideMode(Qt::ElideMiddle);
   ImageEnMView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   btnAddImage = Button(pnlLeft, "btnAddImage", QStringLiteral("사진넣기"), QStringLiteral("편집화면에 선택한 사진 올리기"));
   auto* leftLayout = new QVBoxLayout(pnlLeft);
@@ -192,6 +194,7 @@ void TMainForm::BuildControls() {
   edtMakeInfo->setReadOnly(true);
   edtMakeInfo->setToolTip(QStringLiteral("문의사항은 email로 알려 주세요."));
   edtMakeInfo->setCursor(Qt::PointingHandCursor);
+  edtMakeInfo->setMinimumWidth(edtMakeInfo->fontMetrics().horizontalAdvance(edtMakeInfo->text()) + 16);
   edtMakeInfo->installEventFilter(this);
   auto* commandLayout = new QHBoxLayout(pnlCommand);
   commandLayout->setContentsMargins(0, 0, 0, 0);
