@@ -10,6 +10,9 @@ namespace zant::attach {
 
 namespace {
 
+// Where a decoder failure happened, as the error text names it.
+const char* const kStageTexts[] = {"initialising for", "reading parameters of", "reading"};
+
 // A photo file larger than this is not one the page could hold anyway.
 constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
 
@@ -42,14 +45,21 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
   QByteArray data;
   TBitmap32 picture;
   if (Scale == 0) {
-    int32_t w = 0, h = 0;
-    int components = 0;
     if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
-      throw EIJLError("reading parameters of", FileName, "the file cannot be read", -1);
-    if (!ReadJpegInfo(data, w, h, components))
-      throw EIJLError("reading parameters of", FileName, "not a JPEG stream", -1);
-    const TLoadResult result = LoadPictureFromMemory(data, picture, {}, FileName);
-    if (!result.Ok) throw EIJLError("reading", FileName, result.Error, -1);
+      throw EIJLError(kStageTexts[1], FileName, "The file cannot be read", 0);
+    TJpegDecodeReport report;
+    if (!DecodeJpeg(data, picture, false, report)) {
+      if (report.TooLarge)
+        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large")
+                              .arg(FileName)
+                              .arg(report.Width)
+                              .arg(report.Height)
+                              .toStdString());
+      throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, 2)], FileName, report.Text, report.Code);
+    }
+    // The page is a new file made from the photo: a photo that decoded only in part
+    // would put grey into it, so it counts as unreadable.
+    if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, "The file is damaged: " + report.Text, report.Code);
   } else {
     if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
       throw EJPEGLoadError(("Could not load\r" + FileName).toStdString());
@@ -62,7 +72,8 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
     TLoadOptions options;
     options.MinWidth = std::max(1, (w + (1 << shift) - 1) >> shift);
     options.MinHeight = std::max(1, (h + (1 << shift) - 1) >> shift);
-    if (!LoadPictureFromMemory(data, picture, options, FileName).Ok)
+    const TLoadResult result = LoadPictureFromMemory(data, picture, options, FileName);
+    if (!result.Ok || result.Damaged)
       throw EJPEGDrawError(("Could not decode\r" + FileName).toStdString());
   }
   FlattenOpaque(picture);
@@ -75,7 +86,9 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32
   if (LowerExt(FileName) == ".jpg") LoadJPEG(&picture, FileName, 0);
   if (picture.Empty()) {
     try {
-      if (!LoadPicture(FileName, picture).Ok) return false;
+      const TLoadResult result = LoadPicture(FileName, picture);
+      // A damaged file would put a part-grey photo on the page: it is refused.
+      if (!result.Ok || result.Damaged) return false;
     } catch (const EZantError&) {
       return false;  // a picture beyond the size limits is refused like any unreadable file
     }

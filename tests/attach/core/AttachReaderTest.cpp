@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -68,6 +69,29 @@ TEST(AttachReader, MissingAndGarbageFilesFailQuietlyExceptAsJpg) {
   EXPECT_FALSE(LoadPictureFile(dir + "/none.png", b));
   EXPECT_TRUE(b.Empty());
   EXPECT_THROW(LoadPictureFile(dir + "/none.jpg", b), EIJLError);
+}
+
+TEST(AttachReader, ADamagedPhotoCountsAsUnreadable) {
+  // The page would show the grey the decoder puts where the data ran out.
+  TBitmap32 picture(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) picture.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y * 4), uint8_t(x ^ y)));
+  const QString whole = Write("whole.jpg", picture);
+  QFile f(whole);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  f.close();
+  const QString dir = QFileInfo(whole).absolutePath();
+  for (const char* name : {"/cut.jpg", "/cut.jpeg"}) {
+    QFile cut(dir + name);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+  }
+  TBitmap32 b;
+  EXPECT_THROW(LoadPictureFile(dir + "/cut.jpg", b), EIJLError);
+  EXPECT_FALSE(LoadPictureFile(dir + "/cut.jpeg", b));
+  EXPECT_TRUE(b.Empty());
+  EXPECT_THROW(LoadJPEG(&b, dir + "/cut.jpg", 1), EJPEGDrawError);
 }
 
 TEST(LoadJpegScaled, DecodesAtAFractionOfEachSide) {
