@@ -60,6 +60,9 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
     // The page is a new file made from the photo: a photo that decoded only in part
     // would put grey into it, so it counts as unreadable.
     if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, "The file is damaged: " + report.Text, report.Code);
+    // The decoder delivers opaque pixels already.
+    *Bitmap = std::move(picture);
+    return;
   } else {
     if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
       throw EJPEGLoadError(("Could not load\r" + FileName).toStdString());
@@ -89,10 +92,10 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32
       const TLoadResult result = LoadPicture(FileName, picture);
       // A damaged file would put a part-grey photo on the page: it is refused.
       if (!result.Ok || result.Damaged) return false;
+      if (result.HasAlpha) FlattenOpaque(picture);
     } catch (const EZantError&) {
       return false;  // a picture beyond the size limits is refused like any unreadable file
     }
-    FlattenOpaque(picture);
   }
   if (picture.Empty()) return false;
   if (Fit && W > 0 && H > 0) {
