@@ -322,7 +322,6 @@ void TMainForm::BuildControls() {
 
 void TMainForm::FormCreate() {
   setWindowTitle(Title());
-  QApplication::setApplicationName(Title());
   {
     const QSignalBlocker a(cbxPageMode), b(cbxPageSizeMode);
     cbxPageMode->setCurrentIndex(0);

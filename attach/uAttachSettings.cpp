@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Folders.h"
 #include "IniFile.h"
+#include "uFiles.h"
 #include "uPageLayout.h"
 
 namespace zant::attach {
@@ -21,7 +21,9 @@ constexpr int kMaxStandard = 1000;
 
 }  // namespace
 
-QString AttachSettingsPath() { return ConfigFolder() + QStringLiteral("autoattach.dat"); }
+// The program's own folder is read-only once installed: the settings live with the
+// other programs' settings files.
+QString AttachSettingsPath() { return GetSystemFolder() + QStringLiteral("autoattach.dat"); }
 
 TAttachSettings LoadAttachSettings(const QString& fileName) {
   const TIniFile ini(fileName);
