@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
+#include <QSet>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -473,17 +474,17 @@ void TMainForm::LoadNextThumbnail() {
 }
 
 void TMainForm::ImageEnMViewSelectionChanged() {
-  // Keeps the order in which the user picked the thumbnails; the list's own order of
-  // selected items is the list's order.
-  QStringList selected;
-  for (const QListWidgetItem* item : ImageEnMView->selectedItems()) selected << item->data(Qt::UserRole).toString();
+  // Keeps the order in which the user picked the thumbnails (a range picked at once comes
+  // in list order); the list itself only knows its own order.
+  QSet<QString> selected;
+  for (const QListWidgetItem* item : ImageEnMView->selectedItems()) selected.insert(item->data(Qt::UserRole).toString());
   FSelectionOrder.erase(std::remove_if(FSelectionOrder.begin(), FSelectionOrder.end(),
                                        [&](const QString& f) { return !selected.contains(f); }),
                         FSelectionOrder.end());
-  for (int row = 0; row < ImageEnMView->count(); ++row) {
-    const QListWidgetItem* item = ImageEnMView->item(row);
-    const QString file = item->data(Qt::UserRole).toString();
-    if (item->isSelected() && !FSelectionOrder.contains(file)) FSelectionOrder << file;
+  for (const QString& file : std::as_const(FSelectionOrder)) selected.remove(file);
+  for (int row = 0; row < ImageEnMView->count() && !selected.isEmpty(); ++row) {
+    const QString file = ImageEnMView->item(row)->data(Qt::UserRole).toString();
+    if (selected.remove(file)) FSelectionOrder << file;
   }
 }
 

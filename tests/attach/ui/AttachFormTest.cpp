@@ -139,6 +139,11 @@ TEST_F(AttachForm, PhotosGoOnThePageInTheOrderTheyWereSelected) {
   ASSERT_EQ(form->Page().Count(), 3);
   EXPECT_EQ(form->Page().PhotoLayers()[0]->FSourceFile, c);
   EXPECT_EQ(form->Page().PhotoLayers()[2]->FSourceFile, b);
+  // Picked again after being let go, a thumbnail goes to the end.
+  QListWidget* list = Find<QListWidget>("ImageEnMView");
+  list->item(0)->setSelected(false);
+  list->item(0)->setSelected(true);
+  EXPECT_EQ(form->SelectionOrder(), (QStringList{c, b, a}));
 }
 
 TEST_F(AttachForm, AnUnreadablePhotoIsSkippedWithAMessage) {
