@@ -2,10 +2,12 @@
 // and saves the page as one JPEG file.
 #include <QApplication>
 
+#include "Translations.h"
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  zant::InstallKoreanTranslations(app);
   zant::attach::TMainForm form;
   form.showMaximized();
   return app.exec();
