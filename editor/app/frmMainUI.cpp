@@ -197,6 +197,11 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
 
   setWindowState(Qt::WindowMaximized);
   CreateChildForms();
+  InstallDeviceWindows();
+  CreateActions();
+  CreatePopups();
+  CreateCommandTabs();
+  CreatePainterTab();
   pctrlMain->setCurrentIndex(0);
   pctrlEdit->setCurrentIndex(0);
 
@@ -234,6 +239,8 @@ void TMainUIForm::CreateChildForms() {
   // the main window keeps the status line and the selection view in step.
   BasketForm->SetCanvas(EditorForm);
   EditorForm->SetPhotoRecords(BasketForm);
+  // The selection view gives the editor its areas once it offers them.
+  EditorForm->SetSelectionView(dynamic_cast<TSelectionView*>(SelectForm));
   TSelectForm* select = SelectForm;
   connect(EditorForm, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
   connect(EditorForm, &TEditorForm::StatusChanged, this,
