@@ -3,7 +3,8 @@
 #include "Bitmap32.h"
 #include "FileUtil.h"
 #include "PictureFile.h"
-#include "uUtil.h"
+#include "uFiles.h"
+#include "uRects.h"
 
 namespace zant::movie {
 namespace {

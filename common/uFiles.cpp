@@ -1,0 +1,122 @@
+#include "uFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "Folders.h"
+
+#ifndef ZANT_VERSION_TEXT
+#define ZANT_VERSION_TEXT "0.0.0.0"
+#endif
+
+namespace zant {
+
+namespace {
+
+QString WithSlash(const QString& folder) {
+  if (folder.isEmpty() || folder.endsWith('/')) return folder;
+  return folder + '/';
+}
+
+// The program's version as four numbers, whatever the build gave.
+QString FourPartVersion() {
+  QStringList parts = QString::fromLatin1(ZANT_VERSION_TEXT).split('.', Qt::SkipEmptyParts);
+  while (parts.size() < 4) parts << "0";
+  return parts.mid(0, 4).join('.');
+}
+
+}  // namespace
+
+// ---- folders
+
+QString GetSystemFolder() { return WithSlash(ConfigFolder()); }
+QString GetCommonFilesFolder() { return WithSlash(CommonFilesFolder()); }
+
+QString GetTempFolder() {
+  const QString temp = WithSlash(TempFolder());
+  if (!temp.isEmpty() && QFileInfo(temp).isDir()) return temp;
+  return GetCommonFilesFolder();
+}
+
+QString GetMyDocumentsFolder() { return WithSlash(DocumentsFolder()); }
+QString GetWorkFolder() { return GetMyDocumentsFolder(); }
+
+// ---- names, text and files
+
+QString MakeAutoSaveName(const QString& Ext, const QTime& Time) {
+  return "ZantSave_" + Time.toString("HHmmsszzz") + Ext;
+}
+
+QString MakeAutoSaveName(const QString& Ext) { return MakeAutoSaveName(Ext, QTime::currentTime()); }
+
+QString MakeAutoSaveNameWithPrefix(const QString& Prefix, const QString& Ext, const QTime& Time) {
+  return "ZantSave_" + Prefix + "_" + Time.toString("HHmmsszzz") + Ext;
+}
+
+QString MakeAutoSaveNameWithPrefix(const QString& Prefix, const QString& Ext) {
+  return MakeAutoSaveNameWithPrefix(Prefix, Ext, QTime::currentTime());
+}
+
+QString MakeAutoSaveJpgName() { return MakeAutoSaveName(".jpg"); }
+
+bool IsAutoSaveTempFile(const QString& FileName) {
+  const int slash = FileName.lastIndexOf('/');
+  const QString folder = FileName.left(slash + 1);
+  const QString name = FileName.mid(slash + 1);
+  return folder == GetTempFolder() && name.contains(QLatin1String("ZantSave_"));
+}
+
+bool CopyFileOverwrite(const QString& Src, const QString& Dst) {
+  QFile in(Src);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QSaveFile out(Dst);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  QByteArray chunk;
+  while (!(chunk = in.read(1 << 20)).isEmpty()) {
+    if (out.write(chunk) != chunk.size()) return false;  // QSaveFile discards itself
+  }
+  if (in.error() != QFileDevice::NoError) return false;
+  return out.commit();
+}
+
+void ListFiles(bool Clear, QStringList& List, const QString& Folder, const QString& Mask) {
+  const QString folder = WithSlash(Folder);
+  if (Clear) List.clear();
+  const QDir dir(folder);
+  // Windows matched masks without regard to case; the default QDir name filter does too.
+  const QStringList names = dir.entryList(QStringList{Mask}, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                 QDir::NoDotAndDotDot,
+                                          QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : names) List << folder + name;
+}
+
+QString ReplaceAll(const QString& S, const QString& Old, const QString& New) {
+  if (Old.isEmpty()) return S;
+  QString result;
+  qsizetype from = 0;
+  for (qsizetype at = S.indexOf(Old, from); at >= 0; at = S.indexOf(Old, from)) {
+    result += S.mid(from, at - from);
+    result += New;
+    from = at + Old.size();
+  }
+  result += S.mid(from);
+  return result;
+}
+
+QString JoinPath(const QString& Folder, const QString& Name) {
+  const QString joined = Folder.endsWith('/') ? Folder + Name : Folder + '/' + Name;
+  return ReplaceAll(joined, "//", "/");
+}
+
+QString GetFileVersionText(const QString& FileName) {
+  if (FileName.isEmpty() || !QCoreApplication::instance()) return QString();
+  const QString own = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+  const QString asked = QFileInfo(FileName).canonicalFilePath();
+  if (asked.isEmpty() || asked != own) return QString();
+  return FourPartVersion();
+}
+
+}  // namespace zant
