@@ -1,0 +1,13 @@
+// ZantAlbum: the slide-show album viewer. The editor's album maker writes this program
+// into an album folder; started from there it plays the album beside it.
+#include <QApplication>
+
+#include "frmZantAlbum.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Zant Album"));
+  zant::viewers::TSlideAlbumForm form(QCoreApplication::applicationFilePath());
+  form.show();
+  return app.exec();
+}
