@@ -1,0 +1,55 @@
+// The viewer programs the editor carries: written into a package, byte for byte and
+// executable, they start from there without any path into the build tree.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "AlbumFixtures.h"
+#include "AlbumPrograms.h"
+#include "ZantTestSupport.h"
+
+using namespace zant;
+
+TEST(AlbumPrograms, BothViewersAreCarriedAndRunFromAPackage) {
+  const QByteArray slide = AlbumViewerProgram(TAlbumViewer::Slide);
+  const QByteArray page = AlbumViewerProgram(TAlbumViewer::Page);
+  ASSERT_TRUE(slide.startsWith("\x7F" "ELF"));
+  ASSERT_TRUE(page.startsWith("\x7F" "ELF"));
+  EXPECT_NE(slide, page);
+
+  for (const QByteArray& program : {slide, page}) {
+    const test::TAlbumFixture album = test::MakeAlbumPackage(2, {}, 1, 40, 30, program);
+    QFile written(album.ProgramPath);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), program);
+    EXPECT_TRUE(QFileInfo(album.ProgramPath).isExecutable());
+
+    const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
+    if (!readelf.isEmpty()) {
+      QProcess dyn;
+      dyn.start(readelf, {QStringLiteral("-d"), album.ProgramPath});
+      ASSERT_TRUE(dyn.waitForFinished(10000));
+      const QByteArray table = dyn.readAllStandardOutput();
+      EXPECT_TRUE(table.contains("NEEDED"));
+      EXPECT_FALSE(table.contains("RPATH")) << table.toStdString();
+      EXPECT_FALSE(table.contains("RUNPATH")) << table.toStdString();
+    }
+
+    // Started from the package it finds its album and keeps running (a program that
+    // cannot load ends at once with status 127).
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(album.Folder);
+    run.start(album.ProgramPath, {});
+    ASSERT_TRUE(run.waitForStarted(5000));
+    EXPECT_FALSE(run.waitForFinished(1000)) << run.readAllStandardError().toStdString();
+    run.kill();
+    run.waitForFinished(5000);
+  }
+}
