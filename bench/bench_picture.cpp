@@ -1,7 +1,8 @@
 // Picture files and bitmap drawing at photo size (4000 x 3000): JPEG load, thumbnail
 // load and save through the picture-file layer, with libjpeg-turbo's own decode of the
 // same file to BGRA as the reference, and blend and stretch of the bitmap.
-// Targets: a full load at most 1.15x the reference; a thumbnail (fits 130 x 100) at
+// Targets: a full load into a reused bitmap at most 1.15x the reference (aim 1.05x); a
+// thumbnail (fits 130 x 100) at
 // least 5x faster than a full load. On a busy machine compare the load with the
 // reference under --benchmark_enable_random_interleaving=true --benchmark_repetitions=9.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -52,9 +54,25 @@ void BM_JpegLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: libjpeg-turbo alone, from memory into a fresh BGRA buffer.
+// Loading photo after photo into one bitmap, as switching photos does: its memory is
+// reused and not cleared before the decoder writes it.
+void BM_JpegLoadReused(benchmark::State& state) {
+  const QByteArray& jpeg = PhotoJpeg();
+  TBitmap32 b;
+  for (auto _ : state) {
+    const TLoadResult r = LoadPictureFromMemory(jpeg, b);
+    if (!r.Ok) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(b.Bits());
+  }
+}
+BENCHMARK(BM_JpegLoadReused)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: libjpeg-turbo alone, from memory into a BGRA buffer allocated once, so only
+// the decoder's own work is timed (a fresh buffer adds the system's page faults, which
+// vary with the machine's load more than the decode does).
 void BM_JpegReferenceDecode(benchmark::State& state) {
   const QByteArray& jpeg = PhotoJpeg();
+  std::vector<unsigned char> buffer(size_t(kWidth) * kHeight * 4);
   for (auto _ : state) {
     jpeg_decompress_struct info;
     jpeg_error_mgr err;
@@ -65,7 +83,7 @@ void BM_JpegReferenceDecode(benchmark::State& state) {
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
     const size_t stride = size_t(info.output_width) * 4;
-    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+    unsigned char* pixels = buffer.data();
     while (info.output_scanline < info.output_height) {
       JSAMPROW rows[8];
       const unsigned n = std::min(8u, info.output_height - info.output_scanline);
@@ -75,7 +93,6 @@ void BM_JpegReferenceDecode(benchmark::State& state) {
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     benchmark::DoNotOptimize(pixels);
-    std::free(pixels);
   }
 }
 BENCHMARK(BM_JpegReferenceDecode)->Unit(benchmark::kMillisecond)->UseRealTime();

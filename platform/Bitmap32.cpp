@@ -110,6 +110,23 @@ bool TBitmap32::SetSize(int32_t width, int32_t height) {
   return changed;
 }
 
+bool TBitmap32::SetSizeUninitialized(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return SetSize(width, height);
+  if (!BitmapSizeAllowed(width, height))
+    throw EBitmapSize("picture too large: " + std::to_string(width) + " x " + std::to_string(height));
+  const bool changed = width != FWidth || height != FHeight;
+  const size_t count = size_t(width) * size_t(height);
+  // A larger block is taken fresh rather than grown, which would copy the old pixels.
+  if (count > FBits.capacity()) {
+    FBits.clear();
+    FBits.shrink_to_fit();
+  }
+  FBits.resize(count);
+  FWidth = width;
+  FHeight = height;
+  return changed;
+}
+
 void TBitmap32::Assign(const TBitmap32& source) {
   if (this == &source) return;
   FWidth = source.FWidth;

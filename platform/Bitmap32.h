@@ -63,6 +63,10 @@ class TBitmap32 {
   // EBitmapSize; a width or height of 0 (or below) empties the bitmap. Returns true
   // when the size changed.
   bool SetSize(int32_t width, int32_t height);
+  // Resizes for a writer that sets every pixel next: the pixel values are left
+  // unspecified, and the memory already held is reused when it is large enough. Same
+  // limits and result as SetSize.
+  bool SetSizeUninitialized(int32_t width, int32_t height);
   void Delete() { SetSize(0, 0); }
   // Copies pixels, size and drawing settings (not the change callback).
   void Assign(const TBitmap32& source);

@@ -2,6 +2,7 @@
 // extension matches our pixel layout), scaled in the DCT for thumbnails, CMYK and YCCK
 // turned into RGB. Library errors jump back here, so a broken file never ends the program.
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,12 @@ struct TJpegError {
   jpeg_error_mgr Manager;
   jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
+  int Stage;           // what the library was doing when it failed (TJpegStage)
+  bool Damaged;        // a warning that means lost picture data
+  bool NothingDecoded; // the data ran out before the first row band was complete
 };
+
+enum TJpegStage { kStageInit = 0, kStageHeader = 1, kStageRead = 2 };
 
 void ErrorExit(j_common_ptr cinfo) {
   TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
@@ -34,13 +40,29 @@ void ErrorExit(j_common_ptr cinfo) {
   std::longjmp(e->Jump, 1);
 }
 
-// Warnings (corrupt data the library can step over) are not fatal, except running out
-// of data: a truncated file is reported as such, not shown half grey.
+// Warnings that mean part of the picture is lost: the data ended early, or an entropy
+// segment or restart marker was corrupt. Stray bytes between segments lose nothing.
+bool LosesPictureData(int code) {
+  return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
+         code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL || code == JWRN_BOGUS_PROGRESSION;
+}
+
+// Warnings are not fatal: a damaged photo shows what could be decoded (the library fills
+// the rest grey) and is marked as damaged. A file that ran out of data before the first
+// row band, or with a flood of warnings, is garbage rather than a damaged photo.
 void EmitMessage(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
   TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
   e->Manager.num_warnings++;
-  if (e->Manager.msg_code == JWRN_JPEG_EOF || e->Manager.num_warnings > kMaxWarnings) {
+  const int code = e->Manager.msg_code;
+  if (LosesPictureData(code)) {
+    if (!e->Damaged && code == JWRN_JPEG_EOF && cinfo->is_decompressor) {
+      const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
+      e->NothingDecoded = info->input_scan_number <= 1 && info->input_iMCU_row == 0;
+    }
+    e->Damaged = true;
+  }
+  if (e->NothingDecoded || e->Manager.num_warnings > kMaxWarnings) {
     (*cinfo->err->format_message)(cinfo, e->Message);
     std::longjmp(e->Jump, 1);
   }
@@ -54,6 +76,9 @@ void SetUpErrors(TJpegError& err) {
   err.Manager.emit_message = EmitMessage;
   err.Manager.output_message = OutputMessage;
   err.Message[0] = 0;
+  err.Stage = kStageInit;
+  err.Damaged = false;
+  err.NothingDecoded = false;
 }
 
 // The largest DCT reduction (1/8, 1/4, 1/2) whose result still covers the minimum size.
@@ -87,35 +112,44 @@ struct TDecodeState {
   TJpegError Error;
 };
 
-enum class TStage { Header, Decode };
+// How the pixels leave the library.
+struct TDecodeRequest {
+  TLoadOptions Scale;  // its minimum size picks the DCT reduction
+  // Four-channel files without an Adobe marker keep their four channels as stored.
+  bool RawFourChannels = false;
+};
 
 // Everything that may jump lives here: no object with a destructor is crossed by longjmp.
-bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bitmap, const TLoadOptions& options,
-                TLoadResult& result, std::vector<uint8_t>& cmykRow, QString& error) {
+bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bitmap, const TDecodeRequest& request,
+                TJpegDecodeReport& report, std::vector<uint8_t>& cmykRow) {
   jpeg_decompress_struct& info = s.Info;
   info.err = &s.Error.Manager;
   SetUpErrors(s.Error);
-  if (setjmp(s.Error.Jump)) {
-    error = QString::fromLocal8Bit(s.Error.Message);
-    return false;
-  }
+  if (setjmp(s.Error.Jump)) return false;
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = kJpegMemoryLimit;
+  s.Error.Stage = kStageHeader;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  if (!AcceptSize(info.image_width, info.image_height, result)) {
-    error = result.Error;
+  report.Width = int32_t(std::min<JDIMENSION>(info.image_width, INT32_MAX));
+  report.Height = int32_t(std::min<JDIMENSION>(info.image_height, INT32_MAX));
+  report.Components = info.num_components;
+  report.Adobe = info.saw_Adobe_marker;
+  if (!BitmapSizeAllowed(info.image_width, info.image_height)) {
+    report.TooLarge = true;
     return false;
   }
-  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-  const int d = ScaleDenominator(info.image_width, info.image_height, options);
+  s.Error.Stage = kStageRead;
+  const bool fourChannels = info.num_components == 4;
+  const bool raw = fourChannels && request.RawFourChannels && !info.saw_Adobe_marker;
+  const bool cmyk = !raw && (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
+  info.out_color_space = raw || cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   info.scale_num = 1;
-  info.scale_denom = unsigned(d);
-  // Progressive files are read whole here, so a truncated one fails before the bitmap
-  // is allocated.
+  info.scale_denom = unsigned(ScaleDenominator(info.image_width, info.image_height, request.Scale));
+  // Progressive files are read whole here, so a file with no picture data fails before
+  // the bitmap is allocated.
   jpeg_start_decompress(&info);
-  bitmap.SetSize(int32_t(info.output_width), int32_t(info.output_height));
+  bitmap.SetSizeUninitialized(int32_t(info.output_width), int32_t(info.output_height));
   if (cmyk) cmykRow.resize(size_t(info.output_width) * 4);
   const bool inverted = info.saw_Adobe_marker;
   JSAMPROW rows[8];
@@ -133,6 +167,28 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   }
   jpeg_finish_decompress(&info);
   return true;
+}
+
+// Runs one decode and fills the report; the library is freed either way.
+bool RunDecode(const QByteArray& data, TBitmap32& bitmap, const TDecodeRequest& request, TJpegDecodeReport& report) {
+  TDecodeState state{};
+  std::vector<uint8_t> cmykRow;
+  bool ok = false;
+  try {
+    ok = DecodeJpeg(state, reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), bitmap, request,
+                    report, cmykRow);
+  } catch (...) {
+    jpeg_destroy_decompress(&state.Info);
+    throw;
+  }
+  if (!ok) {
+    report.Stage = state.Error.Stage;
+    report.Code = state.Error.Manager.msg_code;
+    report.Text = report.TooLarge ? QString() : QString::fromLocal8Bit(state.Error.Message);
+  }
+  report.Damaged = ok && state.Error.Damaged;
+  jpeg_destroy_decompress(&state.Info);
+  return ok;
 }
 
 struct TEncodeState {
@@ -179,25 +235,24 @@ bool EncodeJpeg(TEncodeState& s, const TBitmap32& bitmap, int quality, int dpiX,
 }  // namespace
 
 void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
-  TDecodeState state{};
-  std::vector<uint8_t> cmykRow;
-  QString error;
-  bool ok = false;
-  try {
-    ok = DecodeJpeg(state, reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), bitmap, options,
-                    result, cmykRow, error);
-  } catch (...) {
-    jpeg_destroy_decompress(&state.Info);
-    throw;
+  TJpegDecodeReport report;
+  TDecodeRequest request;
+  request.Scale = options;
+  const bool ok = RunDecode(data, bitmap, request, report);
+  result.FullWidth = report.Width;
+  result.FullHeight = report.Height;
+  if (report.TooLarge) {
+    AcceptSize(report.Width, report.Height, result);
+    return;
   }
-  jpeg_destroy_decompress(&state.Info);
   if (!ok) {
-    Refuse(result, error.isEmpty() ? QStringLiteral("The JPEG file could not be read.")
-                                   : QStringLiteral("The JPEG file could not be read: %1").arg(error));
+    Refuse(result, report.Text.isEmpty() ? QStringLiteral("The JPEG file could not be read.")
+                                         : QStringLiteral("The JPEG file could not be read: %1").arg(report.Text));
     return;
   }
   result.Ok = true;
   result.HasAlpha = false;
+  result.Damaged = report.Damaged;
 }
 
 bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error) {
@@ -213,6 +268,13 @@ bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteAr
 }  // namespace zant::codec
 
 namespace zant {
+
+bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels, TJpegDecodeReport& report) {
+  report = TJpegDecodeReport{};
+  codec::TDecodeRequest request;
+  request.RawFourChannels = rawFourChannels;
+  return codec::RunDecode(data, bitmap, request, report);
+}
 
 bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components) {
   width = height = 0;

@@ -1,10 +1,14 @@
-// PNG through libpng. Reading uses the simplified interface, which expands palette, grey
-// and 16-bit files to 8-bit BGRA for us and keeps alpha unpremultiplied; writing uses the
-// full interface because density (pHYs) is only reachable there.
+// PNG through libpng. Reading uses the simplified interface, which expands palette and grey
+// files to 8-bit BGRA for us and keeps alpha unpremultiplied, except for 16-bit files: the
+// simplified interface gets every second row of interlaced 16-bit files wrong, so those
+// (interlaced or not, so that both give the same pixels) go through the full interface.
+// Writing uses the full interface because density (pHYs) is only reachable there.
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "CodecPrivate.h"
 
@@ -52,9 +56,103 @@ bool EncodePng(png_structp png, png_infop info, TPngWriteState& s, const TBitmap
   return true;
 }
 
+struct TPngReadState {
+  const uint8_t* Data = nullptr;
+  size_t Size = 0;
+  size_t Pos = 0;
+  char Message[256] = {};
+  jmp_buf Jump;
+};
+
+void ReadData(png_structp png, png_bytep out, png_size_t length) {
+  auto* s = static_cast<TPngReadState*>(png_get_io_ptr(png));
+  if (length > s->Size - s->Pos) png_error(png, "Read beyond end of data");
+  std::memcpy(out, s->Data + s->Pos, length);
+  s->Pos += length;
+}
+
+void ReadErrorFn(png_structp png, png_const_charp message) {
+  auto* s = static_cast<TPngReadState*>(png_get_error_ptr(png));
+  std::snprintf(s->Message, sizeof s->Message, "%s", message ? message : "");
+  std::longjmp(s->Jump, 1);
+}
+
+// The header of a file read through the full interface.
+struct TPngHeader {
+  png_uint_32 Width = 0, Height = 0;
+  int BitDepth = 0, ColorType = 0;
+  bool HasAlpha = false;
+};
+
+bool ReadPngHeader(png_structp png, png_infop info, TPngReadState& s, TPngHeader& h) {
+  if (setjmp(s.Jump)) return false;
+  png_set_read_fn(png, &s, ReadData);
+  png_read_info(png, info);
+  h.Width = png_get_image_width(png, info);
+  h.Height = png_get_image_height(png, info);
+  h.BitDepth = png_get_bit_depth(png, info);
+  h.ColorType = png_get_color_type(png, info);
+  h.HasAlpha = (h.ColorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  return true;
+}
+
+// Reads the pixels of a file whose header ReadPngHeader read into rows (BGRA, 8 bits a
+// channel); libpng takes care of the interlace passes. Only plain data crosses longjmp.
+bool ReadPngRows(png_structp png, png_infop info, TPngReadState& s, const TPngHeader& h, png_bytepp rows) {
+  if (setjmp(s.Jump)) return false;
+  png_set_scale_16(png);
+  png_set_expand(png);
+  if ((h.ColorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  if (!h.HasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(h.Width) * 4) png_error(png, "Unexpected row layout");
+  png_read_image(png, rows);
+  return true;
+}
+
+// The full-interface reader for 16-bit files.
+void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
+  TPngReadState state;
+  state.Data = reinterpret_cast<const uint8_t*>(data.constData());
+  state.Size = size_t(data.size());
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, ReadErrorFn, WarningFn);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  TPngHeader header;
+  bool ok = png && info && ReadPngHeader(png, info, state, header);
+  if (ok) ok = AcceptSize(header.Width, header.Height, result);
+  if (ok && (uint64_t(header.Width + 7) / 8 + 1) * header.Height > 1032 * uint64_t(data.size())) {
+    Refuse(result, QStringLiteral("The PNG file is truncated."));
+    ok = false;
+  }
+  std::vector<png_bytep> rows;
+  if (ok) {
+    bitmap.SetSize(int32_t(header.Width), int32_t(header.Height));
+    rows.resize(header.Height);
+    for (png_uint_32 y = 0; y < header.Height; ++y) rows[y] = reinterpret_cast<png_bytep>(bitmap.ScanLine(int32_t(y)));
+    ok = ReadPngRows(png, info, state, header, rows.data());
+  }
+  png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+  if (!ok) {
+    if (result.Error.isEmpty())
+      Refuse(result, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(state.Message)));
+    return;
+  }
+  result.HasAlpha = header.HasAlpha;
+  result.Ok = true;
+}
+
+// The bit depth from the IHDR chunk, 0 when the file is too short to hold one.
+int PngBitDepth(const QByteArray& data) { return data.size() >= 25 ? uint8_t(data[24]) : 0; }
+
 }  // namespace
 
 void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
+  if (PngBitDepth(data) == 16) {
+    ReadPngFull(data, bitmap, result);
+    return;
+  }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.constData(), size_t(data.size()))) {

@@ -1,5 +1,7 @@
 // TIFF through libtiff, in memory both ways. Reading goes through libtiff's RGBA
-// interface (every photometric and depth it knows) after the size is checked; writing
+// interface (every photometric and depth it knows) after the size is checked, except
+// 16-bit and floating-point samples, which it refuses or cuts to their high byte and
+// which are scaled here; writing
 // makes LZW-compressed RGB or RGBA (unassociated alpha) files.
 #include <tiffio.h>
 
@@ -100,6 +102,129 @@ void Unpremultiply(TBitmap32& bitmap) {
   }
 }
 
+// Files the RGBA interface refuses but photos come in: 16-bit CMYK and floating-point
+// samples (0..1). Read sample by sample from strips or tiles (one plane), each sample
+// scaled to 0..255; CMYK becomes RGB by the same formula libtiff uses for 8-bit CMYK.
+struct TSampleLayout {
+  uint32_t Width = 0, Height = 0;
+  uint16_t Bits = 0, Format = SAMPLEFORMAT_UINT, Samples = 0, Photometric = 0, Planar = PLANARCONFIG_CONTIG;
+  uint16_t Colour = 0;  // colour samples per pixel: 1 grey, 3 RGB, 4 CMYK
+  bool Alpha = false, Associated = false;
+};
+
+bool DescribeSamples(TIFF* tif, uint32_t width, uint32_t height, TSampleLayout& l) {
+  l.Width = width;
+  l.Height = height;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &l.Bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &l.Format);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &l.Samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &l.Planar);
+  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l.Photometric)) return false;
+  const bool floats = l.Format == SAMPLEFORMAT_IEEEFP && (l.Bits == 32 || l.Bits == 64);
+  const bool words = l.Format == SAMPLEFORMAT_UINT && l.Bits == 16;
+  if (!floats && !words) return false;
+  if (l.Planar != PLANARCONFIG_CONTIG) return false;
+  switch (l.Photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE: l.Colour = 1; break;
+    case PHOTOMETRIC_RGB: l.Colour = 3; break;
+    case PHOTOMETRIC_SEPARATED: {
+      uint16_t inkSet = INKSET_CMYK;
+      TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+      if (inkSet != INKSET_CMYK) return false;
+      l.Colour = 4;
+      break;
+    }
+    default: return false;
+  }
+  if (l.Samples < l.Colour || l.Samples > 16) return false;
+  uint16_t extraCount = 0;
+  uint16_t* extra = nullptr;
+  if (l.Samples > l.Colour && TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra) {
+    l.Alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
+    l.Associated = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+  }
+  return true;
+}
+
+// One sample at byte p as 0..255 (not yet rounded).
+double SampleValue(const uint8_t* p, const TSampleLayout& l) {
+  if (l.Format == SAMPLEFORMAT_IEEEFP) {
+    double v;
+    if (l.Bits == 32) {
+      float f;
+      std::memcpy(&f, p, 4);
+      v = f;
+    } else {
+      std::memcpy(&v, p, 8);
+    }
+    if (!(v > 0)) return 0;  // NaN too
+    return v >= 1 ? 255 : v * 255;
+  }
+  uint16_t w;
+  std::memcpy(&w, p, 2);
+  return w * (255.0 / 65535.0);
+}
+
+uint8_t ToByte(double v) { return uint8_t(std::clamp(v + 0.5, 0.0, 255.0)); }
+
+// Turns one pixel's samples (at p) into a pixel.
+TColor32 SamplesToPixel(const uint8_t* p, const TSampleLayout& l) {
+  const size_t step = l.Bits / 8;
+  double v[5] = {};
+  for (uint16_t i = 0; i < l.Colour; ++i) v[i] = SampleValue(p + i * step, l);
+  const double a = l.Alpha ? SampleValue(p + l.Colour * step, l) : 255.0;
+  if (l.Alpha && l.Associated && a > 0)
+    for (uint16_t i = 0; i < l.Colour; ++i) v[i] = std::min(255.0, v[i] * 255.0 / a);
+  uint8_t r, g, b;
+  if (l.Colour == 1) {
+    const uint8_t grey = ToByte(l.Photometric == PHOTOMETRIC_MINISWHITE ? 255 - v[0] : v[0]);
+    r = g = b = grey;
+  } else if (l.Colour == 3) {
+    r = ToByte(v[0]);
+    g = ToByte(v[1]);
+    b = ToByte(v[2]);
+  } else {
+    const uint32_t c = ToByte(v[0]), m = ToByte(v[1]), y = ToByte(v[2]), k = 255 - ToByte(v[3]);
+    r = uint8_t(k * (255 - c) / 255);
+    g = uint8_t(k * (255 - m) / 255);
+    b = uint8_t(k * (255 - y) / 255);
+  }
+  return Color32(r, g, b, l.Alpha ? ToByte(a) : 255);
+}
+
+// Reads every pixel through strips or tiles into bitmap (already sized).
+bool ReadSamples(TIFF* tif, const TSampleLayout& l, TBitmap32& bitmap) {
+  const size_t pixelBytes = size_t(l.Samples) * (l.Bits / 8);
+  if (TIFFIsTiled(tif)) {
+    uint32_t tw = 0, th = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+    const tmsize_t tileBytes = TIFFTileSize(tif);
+    if (tw == 0 || th == 0 || tileBytes < tmsize_t(size_t(tw) * th * pixelBytes)) return false;
+    std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
+    for (uint32_t ty = 0; ty < l.Height; ty += th)
+      for (uint32_t tx = 0; tx < l.Width; tx += tw) {
+        if (TIFFReadTile(tif, tile.data(), tx, ty, 0, 0) < 0) return false;
+        for (uint32_t y = ty; y < std::min(l.Height, ty + th); ++y) {
+          TColor32* row = bitmap.ScanLine(int32_t(y));
+          for (uint32_t x = tx; x < std::min(l.Width, tx + tw); ++x)
+            row[x] = SamplesToPixel(tile.data() + (size_t(y - ty) * tw + (x - tx)) * pixelBytes, l);
+        }
+      }
+    return true;
+  }
+  const tmsize_t lineBytes = TIFFScanlineSize(tif);
+  if (lineBytes < tmsize_t(size_t(l.Width) * pixelBytes)) return false;
+  std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
+  for (uint32_t y = 0; y < l.Height; ++y) {
+    if (TIFFReadScanline(tif, line.data(), y, 0) < 0) return false;
+    TColor32* row = bitmap.ScanLine(int32_t(y));
+    for (uint32_t x = 0; x < l.Width; ++x) row[x] = SamplesToPixel(line.data() + size_t(x) * pixelBytes, l);
+  }
+  return true;
+}
+
 }  // namespace
 
 void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
@@ -121,7 +246,21 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   char message[1024] = {};
   TIFFRGBAImage image{};
   bool begun = false;
+  TSampleLayout layout;
   if (!AcceptSize(width, height, result)) {
+  } else if (DescribeSamples(tif, width, height, layout)) {
+    try {
+      bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
+    } catch (...) {
+      TIFFClose(tif);
+      throw;
+    }
+    if (!ReadSamples(tif, layout, bitmap)) {
+      fail("damaged picture data");
+    } else {
+      result.HasAlpha = layout.Alpha;
+      result.Ok = true;
+    }
   } else if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message)) {
     if (!file.Message[0]) std::snprintf(file.Message, sizeof file.Message, "%s", message);
     fail("unsupported kind of TIFF");

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <utility>
 
 namespace zant {
 
@@ -23,6 +25,15 @@ struct TLargeAllocator {
   TLargeAllocator(const TLargeAllocator<U>&) {}
   T* allocate(size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
   void deallocate(T* p, size_t n) noexcept { FreeLarge(p, n * sizeof(T)); }
+  // Elements made without a value are left uninitialised (a picture that is written
+  // whole next need not be cleared first); with a value they are constructed as usual.
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <class U>
   bool operator==(const TLargeAllocator<U>&) const { return true; }
 };

@@ -34,6 +34,10 @@ struct TLoadResult {
   int32_t FullWidth = 0;  // the picture's size in the file (before any scaling)
   int32_t FullHeight = 0;
   bool HasAlpha = false;  // the file carried an alpha channel
+  // The file is damaged (cut short, corrupt data): the picture holds what could be
+  // decoded and the rest is grey. Programs that write new files from a source count such
+  // a source as failed; a viewer shows it and says so.
+  bool Damaged = false;
 };
 
 // Pixels arrive with alpha 255 unless the file carries alpha (PNG, TGA, 32-bit BMP,
@@ -65,6 +69,24 @@ bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& o
                    const TSaveOptions& options = {}, QString* error = nullptr);
 
 // ---- JPEG specifics (libjpeg-turbo), used by the editor's JPEG unit and the SWF maker.
+// How one JPEG decode went, with the library's own words when it failed.
+struct TJpegDecodeReport {
+  int32_t Width = 0;    // the picture's size in the file
+  int32_t Height = 0;
+  int Components = 0;
+  bool Adobe = false;   // an Adobe marker: CMYK/YCCK inks stored inverted
+  bool Damaged = false; // decoded in part; the rest is grey (see TLoadResult::Damaged)
+  bool TooLarge = false;  // beyond the bitmap limits; nothing was decoded
+  int Stage = 0;        // where it failed: 0 setting up, 1 reading the header, 2 the pixels
+  int Code = 0;         // the library's message code of the failure
+  QString Text;         // the library's message
+};
+// Decodes a whole JPEG into bitmap, sized without clearing (memory it already holds is
+// reused when large enough). Pixels are B, G, R, 255 as LoadPicture gives them (CMYK and
+// YCCK converted); with rawFourChannels, four-channel files without an Adobe marker keep
+// their four channels as stored, in byte order. False, with report telling why, on
+// failure; the bitmap's pixels are then unspecified.
+bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels, TJpegDecodeReport& report);
 // Reads the size and component count without decoding; false when not a JPEG.
 bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components);
 

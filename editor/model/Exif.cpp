@@ -9,8 +9,9 @@
 namespace zant {
 namespace {
 
-// The walker never needs more than the scan window plus one whole APP1 segment.
-constexpr qint64 kReadLimit = 2 + 20 + 9 + 2 * 1001 + 65536 + 16;
+// The segments walked before the scan at most: real files carry a handful (JFIF, EXIF,
+// XMP, colour profile pieces, tables); a longer chain is not a photo's header.
+constexpr int kMaxSegments = 1024;
 
 // A bounded view of the TIFF data inside the APP1 segment: every read checks that it
 // stays inside the segment, so offsets from the file can point anywhere.
@@ -32,8 +33,9 @@ class TiffBlock {
                   : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
     return true;
   }
-  // ASCII value of the entry at entryOff: at most count - 1 bytes, up to a zero byte,
-  // inline when it fits the 4-byte value field; trailing blanks and controls trimmed.
+  // ASCII value of the entry at entryOff: at most count bytes, up to a zero byte (writers
+  // that leave out the terminating zero count only the characters), inline when it fits
+  // the 4-byte value field; trailing blanks and controls trimmed.
   QString Ascii(qint64 entryOff) const {
     uint32_t count = 0, offset = 0;
     if (!U32(entryOff + 4, count) || count == 0) return {};
@@ -43,7 +45,7 @@ class TiffBlock {
       at = offset;
     }
     QByteArray bytes;
-    for (uint32_t i = 0; i + 1 < count; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
       if (at + i < 0 || base + at + qint64(i) >= limit) return {};
       const char c = d.at(qsizetype(base + at + i));
       if (c == 0) break;
@@ -63,20 +65,36 @@ uint16_t Word(const QByteArray& d, qint64 at) {
   return uint16_t(uint8_t(d.at(qsizetype(at))) << 8 | uint8_t(d.at(qsizetype(at + 1))));
 }
 
-// Where the APP1 segment starts, or -1: right after the start of image, after an
-// APP0 of the usual length, or by the word scan the Windows reader used.
-qint64 FindApp1(const QByteArray& d) {
-  auto has = [&](qint64 at, qint64 n) { return at >= 0 && at + n <= d.size(); };
-  qint64 seg = 2;
-  if (!has(seg, 9)) return -1;
-  if (Word(d, seg) == 0xFFE0) {
-    seg = 20;
-    if (!has(seg, 9)) return -1;
-  }
-  if (Word(d, seg) == 0xFFE1) return seg;
-  qint64 at = seg + 9;
-  for (int words = 0; words < 1001 && has(at, 2); ++words, at += 2) {
-    if (Word(d, at) == 0xFFE1) return has(at, 9) ? at : -1;
+// Walks the marker segments of a JPEG from the start of image to the start of scan and
+// gives the position of the first APP1 segment whose content starts with "Exif\0\0" (at
+// its marker) and the segment's length field, or -1. Other segments (JFIF, colour
+// profiles, XMP in its own APP1) may come first in any order. read(pos, n) gives up to n
+// bytes at pos.
+template <class Read>
+qint64 FindExifSegment(Read read, uint16_t& length) {
+  const QByteArray start = read(0, 2);
+  if (start.size() < 2 || Word(start, 0) != 0xFFD8) return -1;
+  qint64 pos = 2;
+  for (int steps = 0; steps < kMaxSegments; ++steps) {
+    const QByteArray head = read(pos, 4);
+    if (head.size() < 2 || uint8_t(head[0]) != 0xFF) return -1;
+    const uint8_t marker = uint8_t(head[1]);
+    if (marker == 0xFF) {  // a fill byte before the marker
+      ++pos;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length field
+      pos += 2;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9 || head.size() < 4) return -1;
+    const uint16_t size = Word(head, 2);
+    if (size < 2) return -1;
+    if (marker == 0xE1 && size >= 8 && read(pos + 4, 6) == QByteArray("Exif\0\0", 6)) {
+      length = size;
+      return pos;
+    }
+    pos += 2 + qint64(size);
   }
   return -1;
 }
@@ -104,18 +122,21 @@ void TExif::ReadFromFile(const QString& fileName) {
   if (!f.exists()) return;
   Clear();
   if (!f.open(QIODevice::ReadOnly)) return;
-  ReadFromBytes(f.read(kReadLimit));
+  uint16_t length = 0;
+  const qint64 seg = FindExifSegment(
+      [&f](qint64 pos, qint64 n) { return f.seek(pos) ? f.read(n) : QByteArray(); }, length);
+  if (seg < 0 || !f.seek(seg)) return;
+  // The segment alone, behind a start of image, as the in-memory reader expects a file.
+  ReadFromBytes(QByteArray("\xFF\xD8", 2) + f.read(2 + qint64(length)));
 }
 
 void TExif::ReadFromBytes(const QByteArray& d) {
   Clear();
-  if (d.size() < 2 || uint8_t(d[0]) != 0xFF || uint8_t(d[1]) != 0xD8) return;
-  const qint64 seg = FindApp1(d);
+  uint16_t length = 0;
+  const qint64 seg = FindExifSegment([&d](qint64 pos, qint64 n) { return d.mid(qsizetype(pos), qsizetype(n)); }, length);
   if (seg < 0) return;
-  // Only an EXIF APP1 counts (an XMP block shares the marker).
-  if (d.mid(qsizetype(seg + 4), 6) != QByteArray("Exif\0\0", 6)) return;
   HasExif = true;
-  const qint64 end = std::min<qint64>(d.size(), seg + 2 + Word(d, seg + 2));
+  const qint64 end = std::min<qint64>(d.size(), seg + 2 + length);
   TiffBlock t(d, seg + 10, end);
   if (seg + 12 > end) return;
   t.bigEndian = d.mid(qsizetype(seg + 10), 2) == "MM";
@@ -145,8 +166,8 @@ void TExif::ReadFromBytes(const QByteArray& d) {
       if (t.U16(e + 8, iso)) ISOSpeed = iso;
     } else if (tag == 0x9201) {
       uint32_t offset = 0, num = 0, den = 0;
-      // A zero denominator has no value; the numerator is read unsigned, as the
-      // Windows reader did, so long exposures land on "1 seconds".
+      // A zero denominator has no value; the numerator is read unsigned, so long
+      // exposures (negative APEX values) land on "1 seconds".
       if (t.U32(e + 8, offset) && t.U32(offset, num) && t.U32(qint64(offset) + 4, den) && den != 0)
         ShutterSpeed = ShutterSpeedText(double(num) / double(den));
     }

@@ -1,6 +1,7 @@
 // Camera data of a JPEG photo for the editor's "Exif" stamp: model, time of the shot,
-// ISO speed and shutter speed from the EXIF block of the APP1 segment. A minimal walker:
-// it reads only these four values and treats anything malformed as missing data.
+// ISO speed and shutter speed from the EXIF block of the first APP1 segment that carries
+// one, wherever it stands among the header segments. A minimal walker: it reads only
+// these four values and treats anything malformed as missing data.
 #pragma once
 
 #include <QByteArray>

@@ -2,159 +2,29 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <algorithm>
 #include <condition_variable>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
 
-#include <jpeglib.h>
-#include <jerror.h>
-
 #include "Arith.h"
+#include "FileUtil.h"
+#include "PictureFile.h"
 
 namespace zant {
 
 namespace {
 
-// The stages a failure is reported in, as the error text names them.
+// The stages a failure is reported in, as the error text names them; the codec reports
+// 0 setting up, 1 reading the header, 2 reading the pixels.
 enum TStage { stInit = 0, stParams = 1, stRead = 2, stSave = 3 };
 const char* const kStageTexts[] = {"initialising for", "reading parameters of", "reading", "Saving"};
 
 // Photos larger than this are not JPEG files the editor can hold anyway.
 constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
-
-struct TErrorMgr {
-  jpeg_error_mgr pub;
-  jmp_buf jump;
-};
-
-void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<TErrorMgr*>(cinfo->err)->jump, 1); }
-void NoOutput(j_common_ptr) {}
-
-// What a codec run reports back; plain data only, because the codec leaves by longjmp.
-struct TCodecResult {
-  int stage = stInit;
-  int code = 0;
-  char text[JMSG_LENGTH_MAX] = {};
-  bool tooLarge = false;
-  int width = 0;
-  int height = 0;
-  int components = 0;
-  bool adobe = false;            // an Adobe marker: real CMYK / YCCK ink values
-};
-
-jpeg_error_mgr* UseErrorManager(TErrorMgr& err) {
-  jpeg_std_error(&err.pub);
-  err.pub.error_exit = ErrorExit;
-  err.pub.output_message = NoOutput;
-  return &err.pub;
-}
-
-// After a longjmp: records the stage, code and text of the failure, frees the codec.
-void NoteFailure(j_common_ptr cinfo, TErrorMgr& err, int stage, TCodecResult& out) {
-  out.stage = stage;
-  out.code = err.pub.msg_code;
-  (*err.pub.format_message)(cinfo, out.text);
-  jpeg_destroy(cinfo);
-}
-
-// One decoder run in two steps, so that the pixel memory can be sized by C++ code between
-// the header and the pixels: the codec leaves by longjmp, which must cross no frame that
-// holds a C++ object.
-struct TJpegDecoder {
-  jpeg_decompress_struct cinfo;
-  TErrorMgr err;
-  TCodecResult out;
-};
-
-// Reads the header. On false the decoder is already freed; tooLarge tells a picture
-// beyond the bitmap limits from a codec failure.
-bool ReadJpegHeader(TJpegDecoder& d, const unsigned char* data, unsigned long size) {
-  std::memset(&d.cinfo, 0, sizeof d.cinfo);
-  volatile int stage = stInit;
-  d.cinfo.err = UseErrorManager(d.err);
-  if (setjmp(d.err.jump)) {
-    NoteFailure(reinterpret_cast<j_common_ptr>(&d.cinfo), d.err, stage, d.out);
-    return false;
-  }
-  jpeg_create_decompress(&d.cinfo);
-  stage = stParams;
-  jpeg_mem_src(&d.cinfo, data, size);
-  jpeg_read_header(&d.cinfo, TRUE);
-  d.out.width = int(d.cinfo.image_width);
-  d.out.height = int(d.cinfo.image_height);
-  d.out.components = d.cinfo.num_components;
-  d.out.adobe = d.cinfo.saw_Adobe_marker;
-  if (!BitmapSizeAllowed(d.out.width, d.out.height)) {
-    d.out.tooLarge = true;
-    jpeg_destroy_decompress(&d.cinfo);
-    return false;
-  }
-  return true;
-}
-
-// Decodes into width * height * 4 bytes: B, G, R, 255 for one- and three-channel files,
-// the four raw channels (after YCCK -> CMYK) for four-channel files. Every other channel
-// count is refused by the codec's colour conversion. Frees the decoder either way.
-bool ReadJpegPixels(TJpegDecoder& d, unsigned char* pixels) {
-  if (setjmp(d.err.jump)) {
-    NoteFailure(reinterpret_cast<j_common_ptr>(&d.cinfo), d.err, stRead, d.out);
-    return false;
-  }
-  d.cinfo.out_color_space = d.cinfo.num_components == 4 ? JCS_CMYK : JCS_EXT_BGRX;
-  jpeg_start_decompress(&d.cinfo);
-  const size_t stride = size_t(d.out.width) * 4;
-  while (d.cinfo.output_scanline < d.cinfo.output_height) {
-    JSAMPROW row = pixels + stride * d.cinfo.output_scanline;
-    jpeg_read_scanlines(&d.cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&d.cinfo);
-  jpeg_destroy_decompress(&d.cinfo);
-  return true;
-}
-
-// Encodes B, G, R, x pixels as a three-channel YCbCr JPEG into a malloc'd buffer.
-bool EncodeJpeg(const unsigned char* pixels, int width, int height, int quality, unsigned char** buffer,
-                unsigned long* size, TCodecResult& out) {
-  jpeg_compress_struct cinfo;
-  TErrorMgr err;
-  std::memset(&cinfo, 0, sizeof cinfo);
-  volatile int stage = stInit;
-  cinfo.err = UseErrorManager(err);
-  if (setjmp(err.jump)) {
-    NoteFailure(reinterpret_cast<j_common_ptr>(&cinfo), err, stage, out);
-    std::free(*buffer);
-    *buffer = nullptr;
-    return false;
-  }
-  jpeg_create_compress(&cinfo);
-  stage = stSave;
-  jpeg_mem_dest(&cinfo, buffer, size);
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_EXT_BGRX;  // the fourth byte (alpha) is ignored
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_colorspace(&cinfo, JCS_YCbCr);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  const size_t stride = size_t(width) * 4;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<unsigned char*>(pixels) + stride * cinfo.next_scanline;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return true;
-}
 
 uint8_t ClampByte(int v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
@@ -166,17 +36,6 @@ void YCbCrAToRGBA(unsigned char* p, size_t count) {
     p[0] = ClampByte(int(Round(y + 1.402 * cr)));
     p[1] = ClampByte(int(Round(y - 0.344136 * cb - 0.714136 * cr)));
     p[2] = ClampByte(int(Round(y + 1.772 * cb)));
-  }
-}
-
-// Adobe CMYK (ink values stored inverted) to opaque-colour B, G, R with alpha 0.
-void InvertedCmykToBGR0(unsigned char* p, size_t count) {
-  for (size_t i = 0; i < count; ++i, p += 4) {
-    const int c = p[0], m = p[1], y = p[2], k = p[3];
-    p[0] = uint8_t((y * k + 127) / 255);
-    p[1] = uint8_t((m * k + 127) / 255);
-    p[2] = uint8_t((c * k + 127) / 255);
-    p[3] = 0;
   }
 }
 
@@ -223,32 +82,15 @@ void TradePixels(TBitmap32& target, TBitmap32& decoded) {
   decoded = std::move(old);
 }
 
-// Decodes data into decoded (sized here) as LoadJPEG delivers pictures. False, with out
-// telling the failure, when the codec fails or the picture is beyond the bitmap limits.
-bool DecodePicture(const unsigned char* data, unsigned long size, TBitmap32& decoded, TCodecResult& out) {
-  TJpegDecoder d;
-  if (!ReadJpegHeader(d, data, size)) {
-    out = d.out;
-    return false;
-  }
-  try {
-    decoded.SetSize(d.out.width, d.out.height);
-  } catch (...) {
-    jpeg_destroy_decompress(&d.cinfo);
-    throw;
-  }
+// Decodes data into decoded as LoadJPEG delivers pictures. False, with report telling the
+// failure, when the codec fails or the picture is beyond the bitmap limits.
+bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport& report) {
+  if (!DecodeJpeg(data, decoded, true, report)) return false;
   auto* pixels = reinterpret_cast<unsigned char*>(decoded.Bits());
-  const bool ok = ReadJpegPixels(d, pixels);
-  out = d.out;
-  if (!ok) return false;
-  const size_t count = size_t(out.width) * size_t(out.height);
-  if (out.components == 4) {
-    if (out.adobe) {
-      InvertedCmykToBGR0(pixels, count);
-    } else {
-      YCbCrAToRGBA(pixels, count);
-      PremultiplyRGBA(decoded.Bits(), out.width, out.height);
-    }
+  const size_t count = size_t(decoded.Width()) * size_t(decoded.Height());
+  if (report.Components == 4 && !report.Adobe) {
+    YCbCrAToRGBA(pixels, count);
+    PremultiplyRGBA(decoded.Bits(), decoded.Width(), decoded.Height());
   } else {
     // Opaque pictures arrive as a GDI copy would leave them: colour with alpha 0.
     TColor32* p = decoded.Bits();
@@ -286,6 +128,7 @@ struct TReadyPicture {
   std::condition_variable finished;
   bool started = false, cancelled = false, done = false, ok = false;
   TBitmap32 picture;
+  bool damaged = false;
 };
 
 // At most this many decoded pictures wait for their files to be read.
@@ -306,38 +149,35 @@ void Cancel(TReadyPicture& job) {
   job.cancelled = true;
 }
 
-void DecodeInBackground(const std::shared_ptr<TReadyPicture>& job, unsigned char* buffer, unsigned long size) {
+void DecodeInBackground(const std::shared_ptr<TReadyPicture>& job, const QByteArray& bytes) {
   {
     const std::lock_guard<std::mutex> hold(job->lock);
-    if (job->cancelled) {
-      std::free(buffer);
-      return;
-    }
+    if (job->cancelled) return;
     job->started = true;
   }
   TBitmap32 picture = TakeSpare();
-  TCodecResult r;
+  TJpegDecodeReport report;
   bool ok = false;
   try {
-    ok = DecodePicture(buffer, size, picture, r);
-  } catch (...) {
+    ok = DecodePicture(bytes, picture, report);
+  } catch (const std::exception&) {
+    // Out of memory in the background: the file is decoded again when it is read, and
+    // that decode reports whatever goes wrong.
+    ok = false;
   }
-  std::free(buffer);
   const std::lock_guard<std::mutex> hold(job->lock);
   job->picture = std::move(picture);
   job->ok = ok;
+  job->damaged = report.Damaged;
   job->done = true;
   job->finished.notify_all();
 }
 
-// Takes buffer (malloc'd, the bytes just written to fileName) for a background decode.
-void OfferWrittenPicture(const QString& fileName, unsigned char* buffer, unsigned long size) {
+// Takes bytes (just written to fileName) for a background decode.
+void OfferWrittenPicture(const QString& fileName, const QByteArray& bytes) {
   auto job = std::make_shared<TReadyPicture>();
   job->fileName = fileName;
-  if (!StampOf(fileName, job->stamp)) {
-    std::free(buffer);
-    return;
-  }
+  if (!StampOf(fileName, job->stamp)) return;
   {
     const std::lock_guard<std::mutex> hold(ReadyLock());
     auto& ready = ReadyPictures();
@@ -355,12 +195,12 @@ void OfferWrittenPicture(const QString& fileName, unsigned char* buffer, unsigne
       ready.pop_front();
     }
   }
-  QThreadPool::globalInstance()->start([job, buffer, size] { DecodeInBackground(job, buffer, size); });
+  QThreadPool::globalInstance()->start([job, bytes] { DecodeInBackground(job, bytes); });
 }
 
 // The picture decoded from fileName as it is now on disk, moved into decoded; false when
 // there is none (never offered, rewritten since, not yet started or failed).
-bool TakeReadyPicture(const QString& fileName, TBitmap32& decoded) {
+bool TakeReadyPicture(const QString& fileName, TBitmap32& decoded, bool& damaged) {
   std::shared_ptr<TReadyPicture> job;
   {
     const std::lock_guard<std::mutex> hold(ReadyLock());
@@ -380,6 +220,7 @@ bool TakeReadyPicture(const QString& fileName, TBitmap32& decoded) {
   job->finished.wait(hold, [&] { return job->done; });
   if (!job->ok) return false;
   decoded = std::move(job->picture);
+  damaged = job->damaged;
   return true;
 }
 
@@ -405,7 +246,7 @@ void PremultiplyRGBA(uint32_t* Pixels, int32_t Width, int32_t Height) {
   }
 }
 
-void LoadJPEG(TBitmap32* Bitmap, const QString& FileName) {
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
   if (!Bitmap) throw EZantError("Bitmap not initialised");
   const QFileInfo info(FileName);
   if (!info.exists() || !info.isFile()) throw EZantError((FileName + "\r" + "does not exist").toStdString());
@@ -413,52 +254,46 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName) {
   if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + "is not a JPEG file").toStdString());
 
   TBitmap32 decoded;
-  if (!TakeReadyPicture(FileName, decoded)) {
+  bool damaged = false;
+  if (!TakeReadyPicture(FileName, decoded, damaged)) {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
       throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
     const QByteArray data = file.readAll();
     // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
     decoded = TakeSpare();
-    TCodecResult r;
-    if (!DecodePicture(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()),
-                       decoded, r)) {
+    TJpegDecodeReport report;
+    if (!DecodePicture(data, decoded, report)) {
       KeepSpare(std::move(decoded));
-      if (r.tooLarge)
-        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large").arg(FileName).arg(r.width).arg(r.height)
+      if (report.TooLarge)
+        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large")
+                              .arg(FileName)
+                              .arg(report.Width)
+                              .arg(report.Height)
                               .toStdString());
-      throw EIJLError(kStageTexts[r.stage], FileName, QString::fromLocal8Bit(r.text), r.code);
+      throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, int(stRead))], FileName, report.Text, report.Code);
     }
+    damaged = report.Damaged;
   }
   TradePixels(*Bitmap, decoded);
   KeepSpare(std::move(decoded));
+  if (Damaged) *Damaged = damaged;
   Bitmap->Changed();
 }
 
 void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality) {
   if (Bitmap.Empty()) throw EZantError("No image to save");
-  TCodecResult r;
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  const int quality = Quality > 100 ? 100 : Quality;
-  if (!EncodeJpeg(reinterpret_cast<const unsigned char*>(Bitmap.Bits()), Bitmap.Width(), Bitmap.Height(), quality,
-                  &buffer, &size, r))
-    throw EIJLError(kStageTexts[r.stage], FileName, QString::fromLocal8Bit(r.text), r.code);
-
-  QSaveFile out(FileName);
-  const bool written = out.open(QIODevice::WriteOnly) &&
-                       out.write(reinterpret_cast<const char*>(buffer), qint64(size)) == qint64(size) &&
-                       out.commit();
-  if (!written) {
-    std::free(buffer);
+  TSaveOptions options;
+  options.Quality = Quality > 100 ? 100 : Quality;
+  QByteArray bytes;
+  QString error;
+  if (!EncodePicture(Bitmap, TPictureFormat::Jpeg, bytes, options, &error))
+    throw EIJLError(kStageTexts[stSave], FileName, error, 0);
+  if (!WriteFileAtomically(FileName, bytes))
     throw EZantError((FileName + "\r" + "could not be written").toStdString());
-  }
   // The files written here are working copies, read back when their photo is shown again;
   // pictures too large to keep a second copy of are read from the file then.
-  if (int64_t(Bitmap.Width()) * Bitmap.Height() <= kMaxSparePixels)
-    OfferWrittenPicture(FileName, buffer, size);
-  else
-    std::free(buffer);
+  if (int64_t(Bitmap.Width()) * Bitmap.Height() <= kMaxSparePixels) OfferWrittenPicture(FileName, bytes);
 }
 
 }  // namespace zant

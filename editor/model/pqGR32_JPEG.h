@@ -29,7 +29,9 @@ class EIJLError : public EZantError {
 // left as it was. One- and three-channel files load opaque colours with alpha 0;
 // four-channel files (Y, Cb, Cr, alpha) load premultiplied by PremultiplyRGBA, except
 // CMYK/YCCK files marked as such, whose colours are converted and whose alpha is 0.
-void LoadJPEG(TBitmap32* Bitmap, const QString& FileName);
+// A damaged file (cut short, corrupt data) loads what could be decoded, the rest grey;
+// *Damaged, when given, tells whether it was.
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged = nullptr);
 
 // Writes Bitmap as a three-channel YCbCr JPEG of the given quality (0..100); alpha is
 // dropped, not composited. The file is replaced atomically. Plain EZantError "No image

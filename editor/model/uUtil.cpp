@@ -85,12 +85,13 @@ QString ColorToHtmlHex(TColor Color) {
 
 // ---- pictures
 
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap) {
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged) {
+  if (Damaged) *Damaged = false;
   if (DottedLowerExt(FileName) == ".jpg") {
     // The JPEG reader takes Bitmap's old pixel memory for its next picture, so it is
     // handed over full rather than emptied first.
     try {
-      LoadJPEG(&Bitmap, FileName);
+      LoadJPEG(&Bitmap, FileName, Damaged);
     } catch (...) {
       Bitmap.Delete();
       throw;
@@ -103,6 +104,7 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap) {
         Bitmap.Delete();
         return false;
       }
+      if (Damaged) *Damaged = result.Damaged;
       AsGdiCopy(Bitmap, result.HasAlpha);
     } catch (const EZantError&) {
       Bitmap.Delete();

@@ -184,7 +184,25 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"TiffTiled", TSource::Colour, IM "-compress LZW -define tiff:tile-geometry=16x16 {out}", "o.tif",
                  TPictureFormat::Tiff, 0, 0},
         ToolCase{"TiffAlpha", TSource::Alpha, IM "{out}", "o.tif", TPictureFormat::Tiff, 1, 1},
+        ToolCase{"TiffCmyk", TSource::Colour, IM "-colorspace CMYK {out}", "o.tif", TPictureFormat::Tiff, 2, 1},
+        ToolCase{"TiffCmyk16", TSource::Colour, IM "-colorspace CMYK -depth 16 {out}", "o.tif",
+                 TPictureFormat::Tiff, 2, 1},
+        // This ImageMagick complains about a predictor tag it cannot set for floats but
+        // writes the file.
+        ToolCase{"TiffFloat", TSource::Colour,
+                 IM "-depth 32 -define quantum:format=floating-point {out} || test -s {out}", "o.tif",
+                 TPictureFormat::Tiff, 1, 1},
+        ToolCase{"TiffFloatGrey", TSource::Grey,
+                 IM "-type Grayscale -depth 32 -define quantum:format=floating-point {out} || test -s {out}", "o.tif",
+                 TPictureFormat::Tiff, 1, 1},
         ToolCase{"Png16", TSource::Colour, IM "-depth 16 {out}", "o.png", TPictureFormat::Png, 0, 0},
+        ToolCase{"Png16Interlaced", TSource::Colour, IM "-depth 16 -interlace PNG PNG48:{out}", "o.png",
+                 TPictureFormat::Png, 0, 0},
+        ToolCase{"Png16GreyInterlaced", TSource::Grey,
+                 IM "-depth 16 -interlace PNG -define png:bit-depth=16 -define png:color-type=0 {out}", "o.png",
+                 TPictureFormat::Png, 0, 0},
+        ToolCase{"Png16AlphaInterlaced", TSource::Alpha, IM "-depth 16 -interlace PNG PNG64:{out}", "o.png",
+                 TPictureFormat::Png, 0, 0},
         ToolCase{"PngPalette", TSource::Colour, IM "PNG8:{out}", "o.png", TPictureFormat::Png, 0, 0},
         ToolCase{"PngGrey", TSource::Grey, IM "-type Grayscale {out}", "o.png", TPictureFormat::Png, 0, 0},
         ToolCase{"PngAlphaInterlaced", TSource::Alpha, IM "-interlace PNG {out}", "o.png", TPictureFormat::Png, 0, 0},
@@ -675,6 +693,96 @@ TEST(CodecRead, JpegWarningsAreNotFatal) {
   const TLoadResult r = LoadPictureFromMemory(jpeg, b);
   ASSERT_TRUE(r.Ok) << r.Error.toStdString();
   EXPECT_NEAR(RedComponent(b.Pixel(10, 10)), 200, 4);
+}
+
+// ---- damaged JPEGs: what decodes is shown and the picture is marked damaged.
+
+// A 96 x 240 photo-like picture through libjpeg, optionally progressive or with a restart
+// marker after every MCU row.
+QByteArray WritePhotoJpeg(bool progressive, int restartRows) {
+  constexpr int w = 96, h = 240;
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = w;
+  info.image_height = h;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
+  info.restart_in_rows = restartRows;
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(w * 3);
+  while (info.next_scanline < h) {
+    const int y = int(info.next_scanline);
+    for (int x = 0; x < w; ++x) {
+      row[size_t(x) * 3] = uint8_t(x * 2 + y);
+      row[size_t(x) * 3 + 1] = uint8_t(y);
+      row[size_t(x) * 3 + 2] = uint8_t((x * y) >> 4);
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  QByteArray data(reinterpret_cast<const char*>(buffer), qsizetype(size));
+  std::free(buffer);
+  return data;
+}
+
+bool SameRows(const TBitmap32& a, const TBitmap32& b, int rows) {
+  for (int y = 0; y < rows; ++y)
+    if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.Width(), b.ScanLine(y))) return false;
+  return true;
+}
+
+TEST(DamagedJpeg, ACutFileShowsItsTopRowsAndIsMarked) {
+  for (bool progressive : {false, true}) {
+    const QByteArray whole = WritePhotoJpeg(progressive, 0);
+    TBitmap32 full, cut;
+    const TLoadResult wholeResult = LoadPictureFromMemory(whole, full);
+    ASSERT_TRUE(wholeResult.Ok);
+    EXPECT_FALSE(wholeResult.Damaged);
+    const TLoadResult r = LoadPictureFromMemory(whole.left(whole.size() * 6 / 10), cut);
+    ASSERT_TRUE(r.Ok) << progressive << " " << r.Error.toStdString();
+    EXPECT_TRUE(r.Damaged) << progressive;
+    ASSERT_EQ(cut.Width(), full.Width());
+    ASSERT_EQ(cut.Height(), full.Height());
+    // Sequential files lose whole rows from the cut down; progressive ones lose detail
+    // everywhere but keep the picture's outline.
+    if (!progressive) EXPECT_TRUE(SameRows(cut, full, 64));
+    EXPECT_NEAR(RedComponent(cut.Pixel(40, 10)), RedComponent(full.Pixel(40, 10)), progressive ? 40 : 0);
+  }
+}
+
+TEST(DamagedJpeg, AWrongRestartMarkerIsStepedOverAndMarked) {
+  QByteArray data = WritePhotoJpeg(false, 1);
+  const qsizetype scan = data.indexOf("\xFF\xDA");
+  const qsizetype marker = data.indexOf("\xFF\xD3", scan);  // the fourth restart marker
+  ASSERT_GT(marker, scan);
+  data[marker + 1] = char(0xD6);
+  TBitmap32 b, full;
+  const TLoadResult r = LoadPictureFromMemory(data, b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_TRUE(r.Damaged);
+  ASSERT_TRUE(LoadPictureFromMemory(WritePhotoJpeg(false, 1), full).Ok);
+  EXPECT_TRUE(SameRows(b, full, 16 * 3));  // the bands before the bad marker are whole
+}
+
+TEST(DamagedJpeg, AFileWithNoPictureDataIsStillAnError) {
+  const QByteArray whole = WritePhotoJpeg(false, 0);
+  const qsizetype scan = whole.indexOf("\xFF\xDA");
+  for (qsizetype extra : {qsizetype(2), qsizetype(14), qsizetype(40)}) {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(whole.left(scan + extra), b);
+    EXPECT_FALSE(r.Ok) << extra;
+    EXPECT_TRUE(b.Empty());
+  }
 }
 
 // ---- camera RAW: a small linear DNG written with libtiff, developed by the RAW reader.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
 
 #include "Exif.h"
+#include "ZantTestSupport.h"
 
 using namespace zant;
 
@@ -17,6 +19,8 @@ struct ExifBuilder {
   int iso = -1;
   uint32_t shutterNum = 0, shutterDen = 0;
   bool shutter = false;
+  bool terminated = true;  // ASCII counts include the terminating zero
+  QByteArray before;       // segments between the start of image and the EXIF segment
 
   void Put16(QByteArray& b, int at, uint16_t v) const {
     b[at] = char(big ? v >> 8 : v);
@@ -39,14 +43,20 @@ struct ExifBuilder {
     Put32(t, 4, 8);
     // IFD0 at 8: model + Exif pointer; data area from 200.
     Put16(t, 8, 2);
-    Entry(t, 10, 0x0110, 2, uint32_t(model.size() + 1), 200);
-    t.replace(200, model.size(), model);
+    const uint32_t modelCount = uint32_t(model.size() + (terminated ? 1 : 0));
+    if (modelCount <= 4) {  // short values stand in the value field itself
+      Entry(t, 10, 0x0110, 2, modelCount, 0);
+      t.replace(18, model.size(), model);
+    } else {
+      Entry(t, 10, 0x0110, 2, modelCount, 200);
+      t.replace(200, model.size(), model);
+    }
     Entry(t, 22, 0x8769, 4, 1, 64);
     // Exif IFD at 64.
     int n = 0;
     const int first = 66;
     if (!date.isEmpty()) {
-      Entry(t, first + 12 * n++, 0x9003, 2, uint32_t(date.size() + 1), 260);
+      Entry(t, first + 12 * n++, 0x9003, 2, uint32_t(date.size() + (terminated ? 1 : 0)), 260);
       t.replace(260, date.size(), date);
     }
     if (iso >= 0) {
@@ -63,6 +73,7 @@ struct ExifBuilder {
 
     QByteArray out("\xFF\xD8", 2);
     if (app0) out += QByteArray("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    out += before;
     QByteArray app1("\xFF\xE1", 2);
     const int len = 2 + 6 + t.size();
     app1 += char(len >> 8);
@@ -73,7 +84,86 @@ struct ExifBuilder {
   }
 };
 
+// A marker segment with content of the given size (the length field counts itself).
+QByteArray Segment(uint8_t marker, const QByteArray& start, int contentSize) {
+  QByteArray content = start.leftJustified(contentSize, 'x');
+  QByteArray s("\xFF", 1);
+  s += char(marker);
+  s += char((contentSize + 2) >> 8);
+  s += char((contentSize + 2) & 0xFF);
+  return s + content;
+}
+
+ExifBuilder FullBuilder() {
+  ExifBuilder b;
+  b.model = "DIGITAL CAMERA";
+  b.date = "2023:11:02 09:47:21";
+  b.iso = 200;
+  b.shutter = true;
+  b.shutterNum = 7;
+  b.shutterDen = 1;
+  return b;
+}
+
+void ExpectEveryField(const TExif& e, const char* where) {
+  EXPECT_TRUE(e.HasExif) << where;
+  EXPECT_EQ(e.Model, "DIGITAL CAMERA") << where;
+  EXPECT_EQ(e.DateTimeOriginal, "2023:11:02 09:47:21") << where;
+  EXPECT_EQ(e.ISOSpeed, 200) << where;
+  EXPECT_EQ(e.ShutterSpeed, "1/128 seconds") << where;
+}
+
 }  // namespace
+
+struct PlacementCase {
+  const char* Name;
+  QByteArray Before;
+};
+
+TEST(Exif, FoundBehindOtherHeaderSegmentsInMemoryAndInFiles) {
+  const QByteArray icc("ICC_PROFILE\0\x01\x01", 14);
+  const PlacementCase cases[] = {
+      {"even ICC", Segment(0xE2, icc, 500)},
+      {"3 KB ICC", Segment(0xE2, icc, 3000)},
+      {"XMP first", Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29), 901)},
+      {"JFIF of 20", Segment(0xE0, QByteArray("JFIF\0\x01\x02", 7), 18)},
+      {"fill bytes and two profiles", QByteArray("\xFF\xFF", 2) + Segment(0xE2, icc, 64000) + Segment(0xE2, icc, 777)},
+  };
+  const QString folder = test::NewFolder();
+  for (const PlacementCase& c : cases) {
+    ExifBuilder b = FullBuilder();
+    b.before = c.Before;
+    const QByteArray jpeg = b.Build();
+    TExif e;
+    e.ReadFromBytes(jpeg);
+    ExpectEveryField(e, c.Name);
+    QFile f(folder + "/photo.jpg");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(jpeg);
+    f.close();
+    TExif fromFile;
+    fromFile.ReadFromFile(f.fileName());
+    ExpectEveryField(fromFile, c.Name);
+  }
+}
+
+TEST(Exif, TextsWithAndWithoutTheirTerminatingZero) {
+  for (bool terminated : {true, false}) {
+    ExifBuilder b = FullBuilder();
+    b.terminated = terminated;
+    TExif e;
+    e.ReadFromBytes(b.Build());
+    ExpectEveryField(e, terminated ? "terminated" : "unterminated");
+  }
+  ExifBuilder shortModel = FullBuilder();  // inline: fits the value field
+  for (bool terminated : {true, false}) {
+    shortModel.model = terminated ? "A7" : "A7R4";
+    shortModel.terminated = terminated;
+    TExif e;
+    e.ReadFromBytes(shortModel.Build());
+    EXPECT_EQ(e.Model, terminated ? "A7" : "A7R4");
+  }
+}
 
 TEST(Exif, ReadsTheFourValuesInBothByteOrders) {
   for (bool big : {false, true}) {

@@ -291,3 +291,33 @@ TEST(Pictures, SaveJPEGFileAndPlatformBitmaps) {
   ASSERT_TRUE(SaveBitmapByExt(image, folder + "/q.bmp", ".bmp"));
   EXPECT_EQ(DetectPictureFormat(ReadAll(folder + "/q.bmp").left(64)), TPictureFormat::Bmp);
 }
+
+TEST(Pictures, LoadPictureFileTellsADamagedPhotoAndShowsWhatDecodes) {
+  const QString folder = test::NewFolder();
+  TBitmap32 photo(120, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 120; ++x) photo.SetPixel(x, y, Color32(uint8_t(x * 2), uint8_t(y), uint8_t(x ^ y)));
+  const QString whole = folder + "/whole.jpg", cut = folder + "/cut.jpg";
+  SaveJPEG(photo, whole, 90);
+  QFile in(whole);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray bytes = in.readAll();
+  QFile out(cut);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes.left(bytes.size() * 6 / 10));
+  out.close();
+
+  bool damaged = true;
+  TBitmap32 a, b;
+  ASSERT_TRUE(LoadPictureFile(whole, a, &damaged));
+  EXPECT_FALSE(damaged);
+  ASSERT_TRUE(LoadPictureFile(cut, b, &damaged));
+  EXPECT_TRUE(damaged);
+  ASSERT_EQ(b.Width(), 120);
+  for (int y = 0; y < 48; ++y)
+    ASSERT_TRUE(std::equal(a.ScanLine(y), a.ScanLine(y) + 120, b.ScanLine(y))) << "row " << y;
+  // The same bytes under another extension go through the picture readers: same answer.
+  ASSERT_TRUE(QFile::copy(cut, folder + "/cut.jpeg"));
+  ASSERT_TRUE(LoadPictureFile(folder + "/cut.jpeg", b, &damaged));
+  EXPECT_TRUE(damaged);
+}
