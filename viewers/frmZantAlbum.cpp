@@ -88,6 +88,9 @@ void TSlideAlbumForm::ShowCurrentImage() {
   // from the frame it reached).
   FFrom = ImageEnView->Bitmap;
   ComposePage(FCurrentPhoto, FTo);
+  // Before the first photo (or after the view changed size) the change starts from a
+  // blank white page.
+  if (FFrom.Width() != FTo.Width() || FFrom.Height() != FTo.Height()) ComposePage(TBitmap32(), FFrom);
   FEffect = Random(kTransitionEffectCount);
   FTransitionRunning = true;
   FTransitionClock.start();

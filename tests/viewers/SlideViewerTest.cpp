@@ -153,3 +153,23 @@ TEST(SlideViewer, MusicStartsWithTheAlbum) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return sound.Started >= 3; }, 3000));  // a, b, then a again
   form.close();
 }
+
+TEST(SlideViewer, FirstPhotoComesInOverABlankWhitePage) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(1);
+  TSlideAlbumForm form(album.ProgramPath);
+  form.SetTransitionDuration(60000);
+  form.show();  // the album starts from a message handled after this returns
+  for (uint32_t seed = 1;; ++seed) {  // a seed whose first pick is a real effect
+    RandSeed(seed);
+    if (Random(kTransitionEffectCount) != 0) {
+      RandSeed(seed);
+      break;
+    }
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.TransitionRunning(); }, 3000));
+  const TBitmap32& frame = form.ImageEnView->Bitmap;
+  ASSERT_FALSE(frame.Empty());
+  EXPECT_EQ(frame.Pixel(frame.Width() / 2, frame.Height() / 2), clWhite32);
+  form.close();
+}
