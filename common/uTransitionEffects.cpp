@@ -248,93 +248,169 @@ TRect GrowingRect(int variant, double f, int W, int H) {
   }
 }
 
-void RenderFrame(const TEffect& e, const TBitmap32& S, const TBitmap32& T, double p, TBitmap32& D) {
+// Mixes f over b by a (0..255) exactly as BlendColor32 does, two channels at a time:
+// (f * a + b * (255 - a) + 127) / 255 per channel, the division done as
+// (v + (v >> 8) + 1) >> 8, which is exact for every v that can occur here.
+inline TColor32 Mix(TColor32 f, TColor32 b, uint32_t a) {
+  const uint32_t na = 255 - a;
+  uint32_t rb = (f & 0xFF00FFu) * a + (b & 0xFF00FFu) * na + 0x7F007Fu;
+  uint32_t ag = ((f >> 8) & 0xFF00FFu) * a + ((b >> 8) & 0xFF00FFu) * na + 0x7F007Fu;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu) + 0x10001u) >> 8) & 0xFF00FFu;
+  ag = ((ag + ((ag >> 8) & 0xFF00FFu) + 0x10001u) >> 8) & 0xFF00FFu;
+  return rb | (ag << 8);
+}
+
+// Runs pixel(x, y, s, t) for every pixel of the frame; one tight loop per family.
+template <class F>
+void Rows(const TBitmap32& S, const TBitmap32& T, TBitmap32& D, F&& pixel) {
   const int W = T.Width(), H = T.Height();
-  const int sw = int(Round(p * W)), sh = int(Round(p * H));          // distance moved so far
-  const int rw = int(Round((1 - p) * W)), rh = int(Round((1 - p) * H));  // distance still to go
   for (int y = 0; y < H; ++y) {
     const TColor32* srow = S.ScanLine(y);
     const TColor32* trow = T.ScanLine(y);
     TColor32* drow = D.ScanLine(y);
-    for (int x = 0; x < W; ++x) {
-      const TColor32 s = srow[x], t = trow[x];
-      TColor32 out = t, c = 0;
-      switch (e.kind) {
-        case Kind::None: out = t; break;
-        case Kind::CrossFade: out = BlendColor32(t, s, uint32_t(Round(p * 255))); break;
-        case Kind::FadeThrough: {
-          const TColor32 mid = e.variant == 0 ? clBlack32 : clWhite32;
-          out = p < 0.5 ? BlendColor32(mid, s, uint32_t(Round(p * 2 * 255)))
-                        : BlendColor32(t, mid, uint32_t(Round((p * 2 - 1) * 255)));
-          break;
-        }
-        case Kind::Mask: {
-          const double m = std::clamp(MaskValue(e, x, y, W, H, s, t), 0.0, 0.999999);
-          out = m < p ? t : s;
-          break;
-        }
-        case Kind::SoftMask: {
-          constexpr double kEdge = 0.15;  // width of the soft border, as a part of the way
-          const double m = std::clamp(MaskValue(e, x, y, W, H, s, t), 0.0, 0.999999);
-          const double a = std::clamp((p * (1 + kEdge) - m) / kEdge, 0.0, 1.0);
-          out = BlendColor32(t, s, uint32_t(Round(a * 255)));
-          break;
-        }
-        case Kind::Push: {
-          // The old picture moves out by (sw, sh); the new one follows right behind it.
-          const int px = x - e.dx * sw, py = y - e.dy * sh;
-          if (At(S, px, py, c)) out = c;
-          else At(T, px + e.dx * W, py + e.dy * H, out);
-          break;
-        }
-        case Kind::SlideIn:
-          out = At(T, x + e.dx * rw, y + e.dy * rh, c) ? c : s;
-          break;
-        case Kind::SlideOut:
-          out = At(S, x - e.dx * sw, y - e.dy * sh, c) ? c : t;
-          break;
-        case Kind::Unfold: {
-          const TRect r = GrowingRect(e.variant, p, W, H);
-          out = PtInRect(r, Point(x, y)) ? Stretched(T, r, x, y) : s;
-          break;
-        }
-        case Kind::Squeeze: {
-          // The old picture is pressed toward an edge (or the centre line) as the new
-          // one takes the frame; variants mirror Unfold's.
-          const TRect r = GrowingRect(e.variant, 1 - p, W, H);
-          out = PtInRect(r, Point(x, y)) ? Stretched(S, r, x, y) : t;
-          break;
-        }
-        case Kind::ZoomIn: {
-          const TRect r = GrowingRect(6, p, W, H);
-          out = PtInRect(r, Point(x, y)) ? Stretched(T, r, x, y) : Zoomed(S, 1 + p, x, y);
-          break;
-        }
-        case Kind::ZoomOut: {
-          const TRect r = GrowingRect(6, 1 - p, W, H);
-          out = PtInRect(r, Point(x, y)) ? Stretched(S, r, x, y) : Zoomed(T, 2 - p, x, y);
-          break;
-        }
-        case Kind::Comb: {
-          // Bands come in from alternate sides like the teeth of two combs.
-          const int band = ((e.variant == 0 ? y : x) / e.param) & 1;
-          const int dir = band ? -1 : 1;
-          const bool in = e.variant == 0 ? At(T, x + dir * rw, y, c) : At(T, x, y + dir * rh, c);
-          out = in ? c : s;
-          break;
-        }
-        case Kind::DoorsPush: {
-          // The old picture splits down the middle and both halves slide apart.
-          const int len = e.variant == 0 ? W : H, pos = e.variant == 0 ? x : y;
-          const int half = len / 2, shift = int(Round(p * (len - half)));
-          const int from = pos < half ? pos + shift : pos - shift;
-          const bool inside = pos < half ? from < half : from >= half;
-          if (inside) out = e.variant == 0 ? S.Pixel(from, y) : S.Pixel(x, from);
-          else out = t;
-          break;
-        }
+    for (int x = 0; x < W; ++x) drow[x] = pixel(x, y, srow[x], trow[x]);
+  }
+}
+
+// The mask of a geometric effect depends only on the frame size, so it is worked out once
+// per transition (per thread: the makers may draw on several) instead of once per frame.
+const float* MaskTable(int number, const TEffect& e, int W, int H) {
+  struct TCache {
+    int number = -1, width = 0, height = 0;
+    std::vector<float> values;
+  };
+  thread_local TCache cache;
+  if (cache.number != number || cache.width != W || cache.height != H) {
+    cache.values.resize(size_t(W) * size_t(H));
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        cache.values[size_t(y) * size_t(W) + size_t(x)] =
+            float(std::clamp(MaskValue(e, x, y, W, H, 0, 0), 0.0, 0.999999));
+    cache.number = number;
+    cache.width = W;
+    cache.height = H;
+  }
+  return cache.values.data();
+}
+
+bool PixelMask(const TEffect& e) { return e.mask == Mask::LumaSource || e.mask == Mask::LumaTarget; }
+
+void RenderFrame(int number, const TEffect& e, const TBitmap32& S, const TBitmap32& T, double p, TBitmap32& D) {
+  const int W = T.Width(), H = T.Height();
+  const int sw = int(Round(p * W)), sh = int(Round(p * H));              // distance moved so far
+  const int rw = int(Round((1 - p) * W)), rh = int(Round((1 - p) * H));  // distance still to go
+  switch (e.kind) {
+    case Kind::None:
+      Rows(S, T, D, [](int, int, TColor32, TColor32 t) { return t; });
+      return;
+    case Kind::CrossFade: {
+      const uint32_t a = uint32_t(Round(p * 255));
+      Rows(S, T, D, [a](int, int, TColor32 s, TColor32 t) { return Mix(t, s, a); });
+      return;
+    }
+    case Kind::FadeThrough: {
+      const TColor32 mid = e.variant == 0 ? clBlack32 : clWhite32;
+      if (p < 0.5) {
+        const uint32_t a = uint32_t(Round(p * 2 * 255));
+        Rows(S, T, D, [=](int, int, TColor32 s, TColor32) { return Mix(mid, s, a); });
+      } else {
+        const uint32_t a = uint32_t(Round((p * 2 - 1) * 255));
+        Rows(S, T, D, [=](int, int, TColor32, TColor32 t) { return Mix(t, mid, a); });
       }
-      drow[x] = out;
+      return;
+    }
+    case Kind::Mask:
+    case Kind::SoftMask: {
+      constexpr double kEdge = 0.15;  // width of the soft border, as a part of the way
+      const bool soft = e.kind == Kind::SoftMask;
+      const float* table = PixelMask(e) ? nullptr : MaskTable(number, e, W, H);
+      const auto mask = [&](int x, int y, TColor32 s, TColor32 t) {
+        return table ? double(table[size_t(y) * size_t(W) + size_t(x)])
+                     : std::clamp(MaskValue(e, x, y, W, H, s, t), 0.0, 0.999999);
+      };
+      if (!soft) {
+        Rows(S, T, D, [&](int x, int y, TColor32 s, TColor32 t) { return mask(x, y, s, t) < p ? t : s; });
+      } else {
+        Rows(S, T, D, [&](int x, int y, TColor32 s, TColor32 t) {
+          const double a = std::clamp((p * (1 + kEdge) - mask(x, y, s, t)) / kEdge, 0.0, 1.0);
+          return a <= 0 ? s : a >= 1 ? t : Mix(t, s, uint32_t(Round(a * 255)));
+        });
+      }
+      return;
+    }
+    case Kind::Push:
+      // The old picture moves out by (sw, sh); the new one follows right behind it.
+      Rows(S, T, D, [&](int x, int y, TColor32, TColor32) {
+        TColor32 c = 0;
+        const int px = x - e.dx * sw, py = y - e.dy * sh;
+        if (At(S, px, py, c)) return c;
+        At(T, px + e.dx * W, py + e.dy * H, c);
+        return c;
+      });
+      return;
+    case Kind::SlideIn:
+      Rows(S, T, D, [&](int x, int y, TColor32 s, TColor32) {
+        TColor32 c;
+        return At(T, x + e.dx * rw, y + e.dy * rh, c) ? c : s;
+      });
+      return;
+    case Kind::SlideOut:
+      Rows(S, T, D, [&](int x, int y, TColor32, TColor32 t) {
+        TColor32 c;
+        return At(S, x - e.dx * sw, y - e.dy * sh, c) ? c : t;
+      });
+      return;
+    case Kind::Unfold: {
+      const TRect r = GrowingRect(e.variant, p, W, H);
+      Rows(S, T, D, [&](int x, int y, TColor32 s, TColor32) {
+        return PtInRect(r, Point(x, y)) ? Stretched(T, r, x, y) : s;
+      });
+      return;
+    }
+    case Kind::Squeeze: {
+      // The old picture is pressed toward an edge (or the centre line) as the new one
+      // takes the frame; the variants mirror Unfold's.
+      const TRect r = GrowingRect(e.variant, 1 - p, W, H);
+      Rows(S, T, D, [&](int x, int y, TColor32, TColor32 t) {
+        return PtInRect(r, Point(x, y)) ? Stretched(S, r, x, y) : t;
+      });
+      return;
+    }
+    case Kind::ZoomIn: {
+      const TRect r = GrowingRect(6, p, W, H);
+      Rows(S, T, D, [&](int x, int y, TColor32, TColor32) {
+        return PtInRect(r, Point(x, y)) ? Stretched(T, r, x, y) : Zoomed(S, 1 + p, x, y);
+      });
+      return;
+    }
+    case Kind::ZoomOut: {
+      const TRect r = GrowingRect(6, 1 - p, W, H);
+      Rows(S, T, D, [&](int x, int y, TColor32, TColor32) {
+        return PtInRect(r, Point(x, y)) ? Stretched(S, r, x, y) : Zoomed(T, 2 - p, x, y);
+      });
+      return;
+    }
+    case Kind::Comb:
+      // Bands come in from alternate sides like the teeth of two combs.
+      Rows(S, T, D, [&](int x, int y, TColor32 s, TColor32) {
+        const int dir = (((e.variant == 0 ? y : x) / e.param) & 1) ? -1 : 1;
+        TColor32 c;
+        const bool in = e.variant == 0 ? At(T, x + dir * rw, y, c) : At(T, x, y + dir * rh, c);
+        return in ? c : s;
+      });
+      return;
+    case Kind::DoorsPush: {
+      // The old picture splits down the middle and both halves slide apart.
+      const int len = e.variant == 0 ? W : H;
+      const int half = len / 2, shift = int(Round(p * (len - half)));
+      Rows(S, T, D, [&](int x, int y, TColor32, TColor32 t) {
+        const int pos = e.variant == 0 ? x : y;
+        const int from = pos < half ? pos + shift : pos - shift;
+        const bool inside = pos < half ? from < half : from >= half;
+        if (!inside) return t;
+        return e.variant == 0 ? S.Pixel(from, y) : S.Pixel(x, from);
+      });
+      return;
     }
   }
 }
@@ -366,13 +442,19 @@ void RenderTransition(int effect, const TBitmap32& source, const TBitmap32& targ
     }
     src = &fitted;
   }
-  TBitmap32 frame(W, H);  // target and dest may be the same bitmap
+  // dest may be the target or the source itself: then the frame is drawn aside first.
+  const bool aliased = &dest == &target || &dest == &source;
+  TBitmap32 aside;
+  TBitmap32& frame = aliased ? aside : dest;
+  frame.SetSize(W, H);
   if (progress == 0)
     std::copy_n(src->Bits(), size_t(W) * size_t(H), frame.Bits());
   else
-    RenderFrame(Catalogue()[size_t(effect)], *src, target, progress / double(kTransitionProgressEnd), frame);
-  dest.SetSize(W, H);
-  std::copy_n(frame.Bits(), size_t(W) * size_t(H), dest.Bits());
+    RenderFrame(effect, Catalogue()[size_t(effect)], *src, target, progress / double(kTransitionProgressEnd), frame);
+  if (aliased) {
+    dest.SetSize(W, H);
+    std::copy_n(aside.Bits(), size_t(W) * size_t(H), dest.Bits());
+  }
 }
 
 }  // namespace zant

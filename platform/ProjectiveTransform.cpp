@@ -107,11 +107,22 @@ void Transform(TBitmap32& target, const TBitmap32& source, const TProjectiveTran
   const int y0 = int(std::clamp(std::ceil(minY), 0.0, double(target.Height())));
   const int y1 = int(std::clamp(std::floor(maxY) + 1, 0.0, double(target.Height())));
   const bool nearest = source.Resampler == TResamplerKind::Nearest;
+  const auto& m = inverse.m;
+  const double sl = t.SrcRect.Left, st = t.SrcRect.Top;
+  const double sw = t.SrcRect.Right - t.SrcRect.Left, sh = t.SrcRect.Bottom - t.SrcRect.Top;
+  constexpr double kSlack = 1e-9;
   for (int y = y0; y < y1; ++y) {
     TColor32* row = target.ScanLine(y);
-    for (int x = x0; x < x1; ++x) {
-      TFloatPoint s;
-      if (!t.Reverse(inverse, TFloatPoint{double(x), double(y)}, s)) continue;
+    // Along a row the three terms of the reverse mapping grow linearly with x.
+    double un = m[0][0] * x0 + m[0][1] * y + m[0][2];
+    double vn = m[1][0] * x0 + m[1][1] * y + m[1][2];
+    double wn = m[2][0] * x0 + m[2][1] * y + m[2][2];
+    for (int x = x0; x < x1; ++x, un += m[0][0], vn += m[1][0], wn += m[2][0]) {
+      if (wn == 0) continue;
+      const double inv = 1 / wn;
+      const double u = un * inv, v = vn * inv;
+      if (!(u >= -kSlack && u <= 1 + kSlack && v >= -kSlack && v <= 1 + kSlack)) continue;
+      const TFloatPoint s{sl + u * sw, st + v * sh};
       TColor32 c;
       if (nearest) {
         const int sx = std::clamp(int(std::floor(s.X + 0.5)), 0, source.Width() - 1);
@@ -127,6 +138,11 @@ void Transform(TBitmap32& target, const TBitmap32& source, const TProjectiveTran
           break;
         case TDrawMode::dmBlend: {
           const uint32_t a = EffectiveAlpha(AlphaComponent(c), source.MasterAlpha);
+          if (a == 0) break;
+          if (a == 255 && source.CombineMode == TCombineMode::cmBlend) {
+            row[x] = c;
+            break;
+          }
           row[x] = source.CombineMode == TCombineMode::cmMerge ? MergeColor32(c, row[x], a) : BlendColor32(c, row[x], a);
           break;
         }
