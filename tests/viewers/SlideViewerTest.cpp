@@ -2,6 +2,7 @@
 // end of each transition, photos that cannot be read, and the full-screen window.
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -172,4 +173,18 @@ TEST(SlideViewer, FirstPhotoComesInOverABlankWhitePage) {
   ASSERT_FALSE(frame.Empty());
   EXPECT_EQ(frame.Pixel(frame.Width() / 2, frame.Height() / 2), clWhite32);
   form.close();
+}
+
+TEST(SlideViewer, MenuFramesFollowTheMouse) {
+  TScopedDialogs dialogs;
+  TSlideAlbumForm form(test::RunFolder() + "/none");
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(form.imgNext, &enter);
+  EXPECT_EQ(form.shpBack_3->Pen(), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(form.shpBack_2->Pen(), QColor(Qt::white));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(form.imgNext, &leave);
+  EXPECT_EQ(form.shpBack_3->Pen(), QColor(Qt::white));
+  EXPECT_EQ(form.imgQuit->toolTip(), QStringLiteral("앨범 종료"));
+  EXPECT_EQ(form.imgQuit->Tag, 4);
 }
