@@ -14,6 +14,7 @@
 #include "uChannelMixer.h"
 #include "uColorAdjust.h"
 #include "uEmboss.h"
+#include "uNoiseReduce.h"
 #include "uGimpCurves.h"
 #include "uGradient.h"
 #include "uPhotoEffects.h"

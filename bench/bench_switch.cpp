@@ -38,28 +38,20 @@ QString MakePhoto(const QString& path, uint8_t tint) {
 
 // The four layers placed over the photo of the canvas shown now.
 void AddDecorations(TEditorForm& form, const QString& picture) {
-  TLayerCollection& layers = form.imgEditorView->Layers;
-  auto* icon = new TIconLayer(&layers);
-  icon->SetScaled(true);
+  TCanvasDocument& doc = form.Document();
+  auto* icon = doc.NewIconLayer();
   icon->FIconFile = picture;
   LoadPictureFile(picture, icon->FOriginal);
   icon->ApplyEdits();
   icon->SetLocation({100, 100, 400, 400});
-  form.FIconLayers.push_back(icon);
-  auto* text = new TTextLayer(&layers);
-  text->SetScaled(true);
+  auto* text = doc.NewTextLayer();
   text->SetLocation({500, 500, 1500, 900});
-  form.FTextLayers.push_back(text);
-  auto* balloon = new TBalloonLayer(&layers);
-  balloon->SetScaled(true);
+  auto* balloon = doc.NewBalloonLayer();
   balloon->SetLocation({2000, 500, 3000, 1100});
-  form.FBalloonLayers.push_back(balloon);
-  auto* calendar = new TCalendarLayer(&layers);
-  calendar->SetScaled(true);
+  auto* calendar = doc.NewCalendarLayer();
   calendar->FCalendarFile = picture;
   calendar->LoadCalendarImage();
   calendar->SetLocation({2500, 2000, 2800, 2300});
-  form.FCalendarLayers.push_back(calendar);
   form.RestackLayers();
 }
 
@@ -78,24 +70,24 @@ void BM_SwitchPhotosWithFiveLayers(benchmark::State& state) {
   form.resize(1280, 800);
   form.show();
   TBasketForm basket;
-  EditorForm = &form;
-  BasketForm = &basket;
+  form.SetPhotoRecords(&basket);
+  basket.SetCanvas(&form);
   basket.AddFile(a);
   basket.AddFile(b);
   basket.SelectPhoto(0);
   AddDecorations(form, picture);
   basket.SelectPhoto(1);
   AddDecorations(form, picture);
-  if (form.FIconLayers.size() != 1 || form.FImageLayers.size() != 1) state.SkipWithError("canvas not built");
+  if (form.Document().IconLayers().size() != 1 || form.Document().ImageLayers().size() != 1) state.SkipWithError("canvas not built");
 
   int next = 0;
   for (auto _ : state) {
     basket.SelectPhoto(next);
     next = 1 - next;
   }
-  if (form.FTextLayers.size() != 1) state.SkipWithError("a switch lost a layer");
-  EditorForm = nullptr;
-  BasketForm = nullptr;
+  if (form.Document().TextLayers().size() != 1) state.SkipWithError("a switch lost a layer");
+  basket.SetCanvas(nullptr);
+  form.SetPhotoRecords(nullptr);
 }
 BENCHMARK(BM_SwitchPhotosWithFiveLayers)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

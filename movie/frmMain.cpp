@@ -362,10 +362,12 @@ void TMainForm::MakeSwf(const QStringList& copies) {
   lblSwfInfo->setText(QStringLiteral("INFO : 플래쉬(SWF) 파일을 생성하는 중입니다."));
   lblSwfInfo->repaint();
 
+  // The bar counts finished slides: it moves as each one goes into the movie and is
+  // full when the last one is in.
   const int count = copies.size();
+  gbarSwfProgress->setRange(0, std::max(count, 1));
+  gbarSwfProgress->setValue(0);
   for (int i = 0; i < count; ++i) {
-    gbarSwfProgress->setRange(0, std::max(count - 1, 1));
-    gbarSwfProgress->setValue(i);
     // The thumbnail shows the next photo (the first one after the last photo).
     const QString thumb = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
     const QString& next = copies.at(i + 1 < count ? i + 1 : 0);
@@ -379,17 +381,22 @@ void TMainForm::MakeSwf(const QStringList& copies) {
                : ZANT_SWF_PHOTO_REFUSED;
     if (added == ZANT_SWF_PHOTO_REFUSED) ++FSkipped;
     QFile::remove(thumb);
+    gbarSwfProgress->setValue(i + 1);
     QCoreApplication::processEvents();
   }
 
   const int32_t written = DestroySWFFile(&handle.Handle);
-  gbarSwfProgress->setValue(0);
+  // The making is over whatever came of it: the line no longer says it is going on.
+  lblSwfInfo->setText(QStringLiteral("INFO : "));
   if (written != 1) {
+    gbarSwfProgress->setValue(0);
     ShowMessage(this, windowTitle(), QStringLiteral("플래쉬(SWF) 파일을 저장하지 못했습니다.\n%1").arg(saveName),
                 TMsgButtons::OK, TMsgIcon::Error);
     return;
   }
+  gbarSwfProgress->setValue(gbarSwfProgress->maximum());
   ShowMessage(this, windowTitle(), QStringLiteral("플래쉬(SWF) 파일 생성 \"완료\""));
+  gbarSwfProgress->setValue(0);
   if (FSkipped > 0)
     ShowMessage(this, windowTitle(),
                 QStringLiteral("%1 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.").arg(FSkipped), TMsgButtons::OK,

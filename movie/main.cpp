@@ -2,10 +2,13 @@
 // it by name from its own folder; nothing is returned.
 #include <QApplication>
 
+#include "Translations.h"
+
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  zant::InstallKoreanTranslations(app);
   zant::movie::TMainForm form;
   form.show();
   return app.exec();

@@ -100,6 +100,17 @@ bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes) {
   return true;
 }
 
+QString FindFileIgnoringCase(const QString& path) {
+  if (path.isEmpty()) return QString();
+  const QFileInfo info(path);
+  if (info.isFile()) return info.filePath();
+  const QString wanted = info.fileName();
+  const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& name : names)
+    if (name.compare(wanted, Qt::CaseInsensitive) == 0) return info.dir().filePath(name);
+  return QString();
+}
+
 QString LowerExt(const QString& fileName) {
   const qsizetype slash = std::max(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
   const qsizetype dot = fileName.lastIndexOf('.');

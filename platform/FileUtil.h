@@ -25,6 +25,11 @@ QString UniqueTempPath(const QString& prefix, const QString& ext);
 // unreadable or too large.
 bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes = qint64(1) << 31);
 
+// The existing file that path names, its file name matched without regard to case
+// (files made on Windows keep whatever case their maker gave them); the exact name
+// wins when it exists. Empty when no file of that name is there.
+QString FindFileIgnoringCase(const QString& path);
+
 // Extension with its dot, lower-cased ("photo.JPG" -> ".jpg"); "" when none.
 QString LowerExt(const QString& fileName);
 

@@ -29,6 +29,12 @@ void DrawStippledFrame(TBitmap32& buffer, const TRect& r, TColor32 dark) {
   for (int y = r.Bottom - 2; y > r.Top; --y) put(r.Left, y, i++);
 }
 
+// Copies pixels as they are (no draw mode); the caller keeps inside both bitmaps.
+void CopyPixels(const TBitmap32& src, const TRect& r, TBitmap32& dst, int x, int y) {
+  for (int row = 0; row < r.Height(); ++row)
+    std::copy_n(src.ScanLine(r.Top + row) + r.Left, r.Width(), dst.ScanLine(y + row) + x);
+}
+
 }  // namespace
 
 void DrawBitmapTo(const TBitmap32& bitmap, TBitmap32& target, const TFloatRect& dst, const TRect& clip) {
@@ -387,6 +393,30 @@ void TLayerCollection::Changed() {
     return;
   }
   if (OnChange) OnChange();
+}
+
+void PaintFlattened(const TBitmap32& picture, TLayerCollection& layers, TBitmap32& dest, const TRect& destRect) {
+  if (dest.Empty() || destRect.IsEmpty() || picture.Empty()) return;
+  const TRect clip = IntersectRect(destRect, dest.BoundsRect());
+  if (clip.IsEmpty()) return;
+  // Layers paint wherever the buffer reaches; when destRect covers only part of dest they
+  // paint into a copy of that part, which then goes back.
+  const bool whole = clip == dest.BoundsRect();
+  TBitmap32 part;
+  if (!whole) {
+    part.SetSize(clip.Width(), clip.Height());
+    CopyPixels(dest, clip, part, 0, 0);
+  }
+  TBitmap32& target = whole ? dest : part;
+  const double left = destRect.Left - (whole ? 0 : clip.Left), top = destRect.Top - (whole ? 0 : clip.Top);
+  const double sx = layers.ScaleX(), sy = layers.ScaleY(), dx = layers.ShiftX(), dy = layers.ShiftY();
+  layers.SetTransform(double(destRect.Width()) / picture.Width(), double(destRect.Height()) / picture.Height(), left,
+                      top);
+  DrawBitmapTo(picture, target, TFloatRect{left, top, left + destRect.Width(), top + destRect.Height()},
+               target.BoundsRect());
+  layers.Paint(target, false);
+  layers.SetTransform(sx, sy, dx, dy);
+  if (!whole) CopyPixels(part, part.BoundsRect(), dest, clip.Left, clip.Top);
 }
 
 }  // namespace zant

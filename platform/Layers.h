@@ -204,6 +204,8 @@ class TLayerCollection {
   TFloatRect LocalToViewport(const TFloatRect& r, bool scaled) const;
   double ScaleX() const { return FScaleX; }
   double ScaleY() const { return FScaleY; }
+  double ShiftX() const { return FShiftX; }
+  double ShiftY() const { return FShiftY; }
 
   // Paints every visible layer, bottom first; rubber bands only when asked (a selection
   // frame belongs on the screen, not in a saved or printed picture).
@@ -239,5 +241,10 @@ class TLayerCollection {
   int FUpdateCount = 0;
   bool FChangedWhileHeld = false;
 };
+
+// Paints picture and every visible layer of layers stretched onto destRect of dest, as a
+// saved or printed picture shows them: no rubber band, nothing outside destRect touched.
+// The collection's transform is put back afterwards, so a view showing it is not moved.
+void PaintFlattened(const TBitmap32& picture, TLayerCollection& layers, TBitmap32& dest, const TRect& destRect);
 
 }  // namespace zant

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "IniFile.h"
 #include "uUtil.h"
@@ -45,13 +47,26 @@ TAboutMeForm::TAboutMeForm(QWidget* owner) : QDialog(owner) {
       "  https://zantphoto.example.org/",
   }.join('\n'));
 
+  // The window is as wide as the longest line needs (the first, with the address), so
+  // no line is cut off on the right whatever font the system gives the text.
+  const QFontMetrics metrics(memoText->font());
+  int widest = 0;
+  for (const QString& line : memoText->toPlainText().split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int chrome = 2 * memoText->frameWidth() + memoText->verticalScrollBar()->sizeHint().width() +
+                     2 * int(memoText->document()->documentMargin()) + 4;
+  const int extra = std::max(0, widest + chrome - memoText->width());
+  if (extra > 0) {
+    setFixedSize(width() + extra, height());
+    memoText->resize(memoText->width() + extra, memoText->height());
+  }
+
   chkShow = new QCheckBox("다음에 안보기", this);
   chkShow->setObjectName("chkShow");
   chkShow->setGeometry(8, 242, 200, 22);
 
   btnOk = new QPushButton("확인", this);
   btnOk->setObjectName("btnOk");
-  btnOk->setGeometry(320, 238, 81, 29);
+  btnOk->setGeometry(320 + extra, 238, 81, 29);
   btnOk->setDefault(true);
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 }

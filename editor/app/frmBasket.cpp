@@ -17,10 +17,9 @@
 #include <QThread>
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "Folders.h"
 #include "PictureFile.h"
-#include "frmEditor.h"
-#include "frmMainUI.h"
 #include "uBasketItem.h"
 #include "uUtil.h"
 
@@ -70,10 +69,6 @@ QString OpenDialogFilter() {
   return QStringLiteral("모든사진 (Images.*) (") + masks.join(' ') + ")";
 }
 
-// The editor's edit mode (0 layers, 1 area selection, 2 free crop, 3 crop preset,
-// 4 red eye, 5 painter); 0 without an editor.
-int EditMode() { return EditorForm ? int(EditorForm->FEditMode) : 0; }
-
 void Tell(QWidget* parent, const QString& text, TMsgIcon icon) {
   ShowMessage(parent, ProgramTitle(), text, TMsgButtons::OK, icon);
 }
@@ -82,12 +77,15 @@ void Tell(QWidget* parent, const QString& text, TMsgIcon icon) {
 // canvas; the timer toggles, so the calls come in pairs.
 class TThumbnailTimerPause {
  public:
-  TThumbnailTimerPause() {
-    if (EditorForm) EditorForm->ToggleThumbnailTimer(false);
+  explicit TThumbnailTimerPause(TBasketCanvas* canvas) : FCanvas(canvas) {
+    if (FCanvas) FCanvas->ToggleThumbnailTimer(false);
   }
   ~TThumbnailTimerPause() {
-    if (EditorForm) EditorForm->ToggleThumbnailTimer(true);
+    if (FCanvas) FCanvas->ToggleThumbnailTimer(true);
   }
+
+ private:
+  TBasketCanvas* FCanvas;
 };
 
 class TWaitCursor {
@@ -114,8 +112,12 @@ QString NewAutoSaveJpgPath(const QString& Folder, QStringList& used) {
 }
 
 // Reads a picture small: JPEGs decode at 1/2, 1/4 or 1/8 scale, camera RAW files give
-// their embedded preview. The thumbnail keeps the picture's own aspect.
-bool LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
+// their embedded preview. The thumbnail keeps the picture's own aspect. Empty when it
+// was read, else why not, in words the user can act on.
+QString LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
+  const QFileInfo info(FileName);
+  if (!info.isFile()) return QStringLiteral("파일이 없습니다");
+  if (!info.isReadable()) return QStringLiteral("파일을 읽을 권한이 없습니다");
   TLoadOptions options;
   options.MinWidth = TBasketForm::ThumbnailSide;
   options.MinHeight = TBasketForm::ThumbnailSide;
@@ -124,10 +126,14 @@ bool LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
   TLoadResult loaded;
   try {
     loaded = LoadPicture(FileName, picture, options);
+  } catch (const EBitmapSize&) {
+    return QStringLiteral("사진이 너무 큽니다");
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("사진이 너무 큽니다");
   } catch (const std::exception&) {
-    return false;  // out of memory or a size the bitmap refuses: skipped like any unread file
+    return QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
   }
-  if (!loaded.Ok || picture.Empty()) return false;
+  if (!loaded.Ok || picture.Empty()) return QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
   // A scaled JPEG may round its sides up; the full size gives the exact aspect.
   const bool scaled = loaded.Format == TPictureFormat::Jpeg && loaded.FullWidth > 0 && loaded.FullHeight > 0;
   const QSize size = TBasketForm::ThumbnailSize(scaled ? loaded.FullWidth : picture.Width(),
@@ -139,7 +145,7 @@ bool LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
   picture.DrawTo(small, small.BoundsRect());
   small.ResetAlpha(255);
   Thumbnail = small.ToQImage();
-  return !Thumbnail.isNull();
+  return Thumbnail.isNull() ? QStringLiteral("사진이 너무 큽니다") : QString();
 }
 
 // Paints each cell: the thumbnail centred, a grey border, the highlight frame and the
@@ -375,20 +381,23 @@ int TBasketForm::AddFiles(const QStringList& Files) {
   return added;
 }
 
-bool TBasketForm::AddFile(const QString& FileName) {
+bool TBasketForm::AddFile(const QString& FileName) { return AddFilesAndShowLast({FileName}) > 0; }
+
+int TBasketForm::AddFilesAndShowLast(const QStringList& Files) {
   int added = 0;
-  AddFilesOrOne({FileName}, false, added);
-  if (added == 0) return false;  // a file that did not load leaves the canvas alone
+  AddFilesOrOne(Files, false, added);
+  if (added == 0) return 0;  // files that did not load leave the canvas alone
   const int last = ItemCount() - 1;
   HighlightThumbnail(last);
   SelectPhoto(last);
-  return true;
+  return added;
 }
 
 bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added) {
   bool limited = false;
+  QStringList unread;
   {
-    TThumbnailTimerPause timer;
+    TThumbnailTimerPause timer(FCanvas);
     for (int i = 0; i < int(Files.size()); ++i) {
       if (ItemCount() >= BasketLimit) {
         Tell(this, "한번에 편집할 수 있는 사진의 갯수는 [" + QString::number(BasketLimit) + "] 장 입니다.",
@@ -398,13 +407,20 @@ bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int
       }
       if (AdvanceGauge) gbarProgress->setValue(i + 1);
       QImage thumbnail;
-      if (!LoadThumbnail(Files[i], thumbnail)) continue;  // unreadable: skipped without a word
+      const QString why = LoadThumbnail(Files[i], thumbnail);
+      if (!why.isEmpty()) {
+        unread << QFileInfo(Files[i]).fileName() + QStringLiteral(": ") + why;
+        continue;
+      }
       if (AddItem(thumbnail, Files[i])) ++Added;
       LetPaint();
     }
   }
   enBasketView->viewport()->update();
   UpdateCountLabel();
+  // The files left out are told once, together, after the rest went in.
+  if (!unread.isEmpty())
+    Tell(this, QStringLiteral("다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\n") + unread.join('\n'), TMsgIcon::Error);
   return !limited;
 }
 
@@ -430,9 +446,9 @@ void TBasketForm::enBasketViewImageSelect(int Index) {
 }
 
 void TBasketForm::SelectPhoto(int Index) {
-  if (const int mode = EditMode(); mode >= 1 && mode <= 4) EditorForm->SetEditMode(0);
+  if (const int mode = EditMode(); mode >= 1 && mode <= 4) FCanvas->LeaveSelectionMode();
   if (Index < 0 || Index >= ItemCount()) return;
-  if (Index != FCurrentIndex && EditorForm) EditorForm->ShowBasketItem(FileNameOf(Index), Index);
+  if (Index != FCurrentIndex && FCanvas) FCanvas->ShowBasketItem(FileNameOf(Index), Index);
   FCurrentIndex = Index;
   UpdateCountLabel();
 }
@@ -478,10 +494,7 @@ void TBasketForm::DeleteItem(int Index) {
   // The view would move the highlight to a neighbour that is not on the canvas.
   enBasketView->clearSelection();
   enBasketView->viewport()->update();
-  if (EditorForm) {
-    EditorForm->ClearAllLayers();
-    EditorForm->FBasketIndex = -1;
-  }
+  if (FCanvas) FCanvas->ForgetPhoto();
   FCurrentIndex = -1;
   UpdateCountLabel();
 }
@@ -509,10 +522,9 @@ void TBasketForm::actDeleteAllExecute() {
   const int highlighted = HighlightedIndex();
   if (highlighted >= 0) {
     DeleteItem(highlighted);  // clears the canvas as well
-  } else if (EditorForm) {
+  } else if (FCanvas) {
     // Nothing highlighted: the canvas still belongs to a photo that is going away.
-    EditorForm->ClearAllLayers();
-    EditorForm->FBasketIndex = -1;
+    FCanvas->ForgetPhoto();
   }
   ClearItems();
   UpdateCountLabel();
@@ -521,20 +533,20 @@ void TBasketForm::actDeleteAllExecute() {
 // ---- saving
 
 void TBasketForm::actSaveExecute() {
-  if (!EditorForm || !EditorForm->HasCanvas()) {
+  if (!FCanvas || !FCanvas->HasCanvas()) {
     Tell(this, "편집중인 파일이 없습니다.", TMsgIcon::Error);
     return;
   }
   QString typed;
   QString filter = SaveFilterText(kSaveFilters[0]);
   {
-    TThumbnailTimerPause timer;
+    TThumbnailTimerPause timer(FCanvas);
     typed = Dialogs().SaveFile(this, QString(), QString(), SaveDialogFilter(), &filter);
   }
   if (typed.isEmpty()) return;
   QString ext;
   const QString fileName = SaveFileNameFor(typed, SaveFilterIndex(filter), ext);
-  if (EditorForm->SaveFlattened(fileName, ext))
+  if (FCanvas->SaveFlattened(fileName, ext))
     Tell(this, "저장되었습니다.", TMsgIcon::Information);
   else
     Tell(this, "저장 실패", TMsgIcon::Error);
@@ -553,7 +565,7 @@ QStringList TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gaug
     if (Gauge) Gauge->setValue(i + 1);
     SelectPhoto(i);
     const QString file = NewAutoSaveJpgPath(Folder, used);
-    if (EditorForm && EditorForm->SaveFlattened(file, ".jpg")) {
+    if (FCanvas && FCanvas->SaveFlattened(file, ".jpg")) {
       if (Written) *Written << file;
     } else {
       failed << FileNameOf(i);
@@ -572,10 +584,10 @@ void TBasketForm::actSaveAllExecute() {
     Tell(this, "저장할 파일이 없습니다.", TMsgIcon::Error);
     return;
   }
-  QWidget* main = MainUIForm ? static_cast<QWidget*>(MainUIForm) : window();
+  QWidget* main = window();
   main->setEnabled(false);
   {
-    TThumbnailTimerPause timer;
+    TThumbnailTimerPause timer(FCanvas);
     const QString folder = Dialogs().SelectFolder(this, "모두저장 위치", QString());
     if (!folder.isEmpty()) {
       TWaitCursor wait;
@@ -593,11 +605,13 @@ void TBasketForm::actSaveAllExecute() {
   UpdateCountLabel();
 }
 
-bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge) {
-  TThumbnailTimerPause timer;
+bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge,
+                                     QStringList* Failed) {
+  TThumbnailTimerPause timer(FCanvas);
   TWaitCursor wait;
   const QStringList failed = SaveEachPhoto(Folder, Gauge, &List);
   UpdateCountLabel();
+  if (Failed) *Failed << failed;
   return failed.isEmpty();
 }
 
@@ -609,7 +623,7 @@ void TBasketForm::OpenOutputPage(int Page, bool HtmlGray) {
     return;
   }
   // The makers work on whole photos: leave any selection or crop mode first.
-  if (const int mode = EditMode(); mode == 1 || mode == 2) EditorForm->SetEditMode(0);
+  if (const int mode = EditMode(); mode == 1 || mode == 2) FCanvas->LeaveSelectionMode();
   if (FShowOutputDialog) FShowOutputDialog(Page, HtmlGray);
 }
 

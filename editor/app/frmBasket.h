@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "EditorShared.h"
+
 class QAction;
 class QLabel;
 class QListWidget;
@@ -25,7 +27,7 @@ class TBasketItem;
 
 namespace zant::editor {
 
-class TBasketForm : public QWidget {
+class TBasketForm : public QWidget, public TPhotoRecords {
   Q_OBJECT
  public:
   // Photos one open, drop or paste may bring into the basket (AddItem itself may pass it).
@@ -40,13 +42,20 @@ class TBasketForm : public QWidget {
   explicit TBasketForm(QWidget* parent = nullptr);
   ~TBasketForm() override;  // frees every item and its working copies
 
+  // The canvas that shows the picked photo; nullptr: none (photos are only listed).
+  void SetCanvas(TBasketCanvas* canvas) { FCanvas = canvas; }
+
   // The open dialog, then AddFiles with the chosen files; the canvas stays as it is.
   void OpenPhotos();
   // Adds one picture file and makes it the current photo; false when it was not added.
   bool AddFile(const QString& FileName);
-  // Adds readable files in order, up to the limit (told once); unreadable ones are
-  // skipped silently. The current photo is kept. Returns how many were added.
+  // Adds readable files in order, up to the limit (told once); the files that cannot be
+  // read are listed with their reasons in one message at the end. The current photo is
+  // kept. Returns how many were added.
   int AddFiles(const QStringList& Files);
+  // The same without the gauge, then the last added photo becomes the current one (a
+  // drop or a paste); how many were added.
+  int AddFilesAndShowLast(const QStringList& Files);
   // The one way a photo enters the basket: a thumbnail and its file, which must exist.
   bool AddItem(const QImage& Thumbnail, const QString& FileName);
   // Hands photo Index to the editor; an index out of range does nothing.
@@ -56,21 +65,23 @@ class TBasketForm : public QWidget {
   // Removes every photo with its working copies; the canvas is left alone.
   void ClearItems();
   // Writes every photo with its edits as a JPEG into Folder and appends each written
-  // path to List; Gauge (may be null) shows the progress. False when any photo failed.
-  bool ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge);
+  // path to List; Gauge (may be null) shows the progress. False when any photo failed;
+  // Failed (may be null) then gets the files of those photos.
+  bool ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge,
+                          QStringList* Failed = nullptr);
   void UpdateCountLabel();
 
   int ItemCount() const { return int(FItems.size()); }
   // The record of photo Index; nullptr out of range.
-  TBasketItem* Item(int Index) const;
+  TBasketItem* Item(int Index) const override;
   // The photo file of thumbnail Index; empty out of range.
   QString FileNameOf(int Index) const;
   // The highlighted thumbnail, -1 when none.
-  int HighlightedIndex() const;
+  int HighlightedIndex() const override;
   // Highlights thumbnail Index (-1: none) without selecting the photo.
   void HighlightThumbnail(int Index);
   // Replaces the picture of thumbnail Index (the editor's live preview of the canvas).
-  void SetThumbnail(int Index, const QImage& Picture);
+  void SetThumbnail(int Index, const QImage& Picture) override;
 
   // The size a picture of Width x Height gets in the strip: fitted into 55 x 55 with its
   // aspect, enlarged or reduced, never below 1 x 1.
@@ -132,12 +143,16 @@ class TBasketForm : public QWidget {
   void actBasketRightExecute();
 
  private:
+  // The canvas's edit mode; 0 without a canvas.
+  int EditMode() const { return FCanvas ? FCanvas->CanvasEditMode() : 0; }
   bool AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added);
   // Saves every photo as a JPEG into Folder, the canvas visiting each; returns the
   // photo files that failed. The photo current before is made current again.
   QStringList SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written);
   void OpenOutputPage(int Page, bool HtmlGray);
   void DeleteWorkingCopies(const TBasketItem& Item) const;
+
+  TBasketCanvas* FCanvas = nullptr;
 };
 
 extern TBasketForm* BasketForm;

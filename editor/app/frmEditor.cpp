@@ -3,14 +3,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
-#include <QImage>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -18,23 +16,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
 
 #include "Arith.h"
-#include "CanvasPainter.h"
 #include "Dialogs.h"
 #include "HorizRuler.h"
 #include "ImageView.h"
 #include "Layers.h"
 #include "Messages.h"
 #include "VertRuler.h"
-#include "frmBasket.h"
-#include "frmMainUI.h"
-#include "frmSelect.h"
 #include "uBasketItem.h"
-#include "uContentClass.h"
-#include "uGradient.h"
-#include "uPhotoWorksToZFrame.h"
 #include "uPhotoLayer.h"
 #include "uUtil.h"
 
@@ -46,168 +36,9 @@ namespace {
 
 constexpr TColor32 kViewBackground = Color32(0xC5, 0xC5, 0xC5);
 constexpr int kVertRulerWidth = 25;
+constexpr int kThumbnailSide = 55;  // the basket's thumbnail square
 
 const QString kNoPhotoText = QStringLiteral("먼저 바구니에서 사진을 선택해 주세요.");
-
-TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
-
-TRect Rounded(const TFloatRect& r) {
-  return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
-}
-
-TFloatRect RecRect(int32_t l, int32_t t, int32_t r, int32_t b) { return TFloatRect{double(l), double(t), double(r), double(b)}; }
-
-// Text and balloon records share the text-box fields; one copy each way serves both.
-template <class Rec>
-void StoreTextBox(const TTextBoxLayer& layer, Rec& rec) {
-  rec.Text = layer.GetText();
-  rec.FontName = layer.FFontName;
-  rec.TextColor = layer.FTextColor;
-  rec.Italic = layer.FItalic;
-  rec.Align = layer.FAlign;
-  rec.Background = layer.FBackground;
-  rec.BackgroundShape = layer.FBackgroundShape;
-  rec.Escapement = layer.FEscapement;
-  const TRect r = Rounded(layer.Location());
-  rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
-}
-
-template <class Rec>
-void LoadTextBox(const Rec& rec, int index, TTextBoxLayer& layer) {
-  layer.FIndex = index;
-  layer.SetScaled(true);
-  layer.SetText(rec.Text);
-  layer.FFontName = rec.FontName;
-  layer.FTextColor = rec.TextColor;
-  layer.FItalic = rec.Italic;
-  layer.FAlign = uint8_t(rec.Align);
-  layer.FBackground = rec.Background;
-  layer.FBackgroundShape = rec.BackgroundShape;
-  layer.FEscapement = rec.Escapement;
-  layer.SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
-}
-
-// Gives bitmap the size and fills it; a bitmap of that size already keeps its memory, so
-// switching between photos of one size does not allocate the canvas anew.
-void Refill(TBitmap32& bitmap, int width, int height, TColor32 colour) {
-  if (bitmap.Width() != width || bitmap.Height() != height) {
-    bitmap.Delete();
-    bitmap.SetSize(width, height);
-  }
-  bitmap.Clear(colour);
-}
-
-// Pixel memory of the photo layers a switch takes down, for the layers built for the next
-// photo: fresh memory of photo size costs far more than the decoding (the system hands it
-// out page by page), and photos of one camera share their size. Held only during a switch.
-std::vector<TBitmap32>& SparePhotoMemory() {
-  static std::vector<TBitmap32> spare;
-  return spare;
-}
-
-void KeepPhotoMemory(TBitmap32& bitmap) {
-  if (!bitmap.Empty()) SparePhotoMemory().push_back(std::move(bitmap));
-}
-
-// Gives the empty bitmap fresh a block of spare memory; it stays empty with its settings.
-void ReusePhotoMemory(TBitmap32& fresh) {
-  std::vector<TBitmap32>& spare = SparePhotoMemory();
-  if (spare.empty() || !fresh.Empty()) return;
-  TBitmap32 block = std::move(spare.back());
-  spare.pop_back();
-  block.Assign(fresh);  // no pixels to copy: block keeps its memory and takes fresh's settings
-  fresh = std::move(block);
-}
-
-// True when the painter bitmap holds anything but the key colour.
-bool HasStrokes(const TBitmap32& painter) {
-  const TColor32* p = painter.Bits();
-  const size_t n = size_t(painter.Width()) * size_t(std::max(painter.Height(), 0));
-  const TColor32 key = kPainterKeyColor & 0xFFFFFFu;
-  // Checked a block at a time, which the compiler turns into vector code: every switch
-  // scans the whole photo-sized painter.
-  constexpr size_t kBlock = 256;
-  size_t i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
-    TColor32 differ = 0;
-    for (size_t j = 0; j < kBlock; ++j) differ |= p[i + j] ^ key;
-    if (differ & 0xFFFFFFu) return true;
-  }
-  for (; i < n; ++i)
-    if ((p[i] & 0xFFFFFFu) != key) return true;
-  return false;
-}
-
-// The fixed-ratio rule of a photo's band: the dragged side leads, the other follows the
-// proportions of the rectangle before the drag.
-void KeepRatio(TRubberbandLayer*, const TFloatRect& old, TFloatRect& next, TDragState state, TShiftState) {
-  const double w = old.Right - old.Left, h = old.Bottom - old.Top;
-  const double nw = next.Right - next.Left, nh = next.Bottom - next.Top;
-  if (w <= 0 || h <= 0 || nw <= 0 || nh <= 0) return;
-  switch (state) {
-    case TDragState::dsSizeL:
-    case TDragState::dsSizeR:
-    case TDragState::dsSizeBL:
-    case TDragState::dsSizeBR:
-      next.Bottom = next.Top + double(Round(h / (w / nw)));
-      break;
-    case TDragState::dsSizeT:
-    case TDragState::dsSizeB:
-    case TDragState::dsSizeTR:
-      next.Right = next.Left + double(Round(w / (h / nh)));
-      break;
-    case TDragState::dsSizeTL:
-      next.Left = next.Right - double(Round(w / (h / nh)));
-      break;
-    default:
-      break;
-  }
-}
-
-// Position of layer in list, -1 when it is not there.
-template <class T>
-int IndexIn(const std::vector<T*>& list, const TCustomLayer* layer) {
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == layer) return int(i);
-  return -1;
-}
-
-template <class T>
-void Renumber(std::vector<T*>& list) {
-  for (size_t i = 0; i < list.size(); ++i) list[i]->FIndex = int32_t(i);
-}
-
-// Exchanges the selected layer with its neighbour in its own list; false when it is not
-// in this list or already at that end.
-template <class T>
-bool MoveWithin(std::vector<T*>& list, const TCustomLayer* layer, int delta) {
-  const int at = IndexIn(list, layer);
-  if (at < 0) return false;
-  const int to = at + delta;
-  if (to < 0 || to >= int(list.size())) return true;
-  std::swap(list[size_t(at)], list[size_t(to)]);
-  return true;
-}
-
-// Frees every layer of a list, the last first.
-template <class T>
-void FreeAll(std::vector<T*>& list) {
-  while (!list.empty()) {
-    T* layer = list.back();
-    list.pop_back();
-    if (!layer->Bitmap.Empty()) layer->Bitmap.Delete();
-    delete layer;
-  }
-}
-
-template <class T>
-bool Erase(std::vector<T*>& list, TCustomLayer* layer) {
-  const int at = IndexIn(list, layer);
-  if (at < 0) return false;
-  list.erase(list.begin() + at);
-  Renumber(list);
-  return true;
-}
 
 QAction* NewAction(QObject* owner, const char* name, const QString& caption, const QString& hint = {}) {
   auto* action = new QAction(caption, owner);
@@ -225,34 +56,31 @@ QToolButton* NewButton(QWidget* parent, QAction* action, const char* name = null
 
 }  // namespace
 
-TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
+TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), FDocument(new TCanvasDocument(this)) {
   setObjectName("EditorForm");
   CreateActions();
   CreateControls();
-
-  // The document's fixed layers: the border at the bottom of the collection, the
-  // painter's two layers on top of everything the user places.
-  TLayerCollection& layers = imgEditorView->Layers;
-  FContentLayer = new TBitmapLayer(&layers);
-  FContentLayer->SetScaled(true);
-  FContentLayer->SetMouseEvents(false);
-  FPainterLayer = new TBitmapLayer(&layers);
-  FPainterLayer->SetScaled(true);
-  FPainterLayer->SetMouseEvents(false);
-  FPainterLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
-  FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
-  FShapeLayer = new TBitmapLayer(&layers);
-  FShapeLayer->SetScaled(true);
-  FShapeLayer->SetMouseEvents(false);
-  FShapeLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
-  FShapeLayer->Bitmap.OuterColor = kPainterKeyColor;
-  FShapeLayer->SetVisible(false);
+  ConnectDocument();
+  ConnectContentCommands();
 }
 
 TEditorForm::~TEditorForm() {
-  // Every layer belongs to the view's collection, which frees them with the view.
-  FSelectedLayer = nullptr;
-  FRubberBand = nullptr;
+  // The view hooks the document's canvas and layers; it lets go before either goes.
+  imgEditorView->ShowDocument(nullptr, nullptr);
+}
+
+void TEditorForm::ConnectDocument() {
+  connect(FDocument, &TCanvasDocument::ZoomChanged, this, [this](double zoom) { SetZoom(zoom); });
+  connect(FDocument, &TCanvasDocument::CanvasChanged, this, [this] { imgEditorView->Changed(); });
+  connect(FDocument, &TCanvasDocument::EditModeChanged, this, [this](int mode) {
+    const bool selecting = mode >= 1 && mode <= 4;
+    if (selecting) tbarMasterAlpha->setValue(255);
+    if (selecting == FSelectionViewShown) return;
+    // The selection view takes the editor's place while one of its modes runs.
+    FSelectionViewShown = selecting;
+    emit SelectionViewWanted(selecting);
+    setVisible(!selecting);
+  });
 }
 
 void TEditorForm::CreateActions() {
@@ -288,21 +116,9 @@ void TEditorForm::CreateActions() {
   connect(actDelCalendar, &QAction::triggered, this, [this] { actDelCalendarExecute(); });
   connect(actDelContent, &QAction::triggered, this, [this] { actDelContentExecute(); });
   connect(actAddPhoto, &QAction::triggered, this, [this] { actAddPhotoExecute(); });
-  connect(actZoomIn, &QAction::triggered, this, [this] {
-    if (imgEditorView->Scale() < 5) imgEditorView->SetScale(imgEditorView->Scale() + 0.1);
-    UpdateZoomLabel();
-    UpdateRulers();
-  });
-  connect(actZoomOut, &QAction::triggered, this, [this] {
-    if (imgEditorView->Scale() > 0.02) imgEditorView->SetScale(imgEditorView->Scale() - 0.05);
-    UpdateZoomLabel();
-    UpdateRulers();
-  });
-  connect(actZoomActual, &QAction::triggered, this, [this] {
-    imgEditorView->SetScale(1);
-    UpdateZoomLabel();
-    UpdateRulers();
-  });
+  connect(actZoomIn, &QAction::triggered, this, [this] { ZoomBy(10); });
+  connect(actZoomOut, &QAction::triggered, this, [this] { ZoomBy(-5); });
+  connect(actZoomActual, &QAction::triggered, this, [this] { SetZoom(1); });
 }
 
 void TEditorForm::CreateControls() {
@@ -353,6 +169,13 @@ void TEditorForm::CreateControls() {
   tbarMasterAlpha->setFixedWidth(100);
   tbarMasterAlpha->setToolTip(QStringLiteral("투명도 조정 : 이미지편집시에는 초기화 됩니다."));
   tools->addWidget(tbarMasterAlpha);
+  // The bar comes and goes with the selection; its room stays, so nothing beside or
+  // below it moves under the mouse.
+  for (QWidget* keep : {static_cast<QWidget*>(lblMasterAlphaInfo), static_cast<QWidget*>(tbarMasterAlpha)}) {
+    QSizePolicy policy = keep->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    keep->setSizePolicy(policy);
+  }
   for (QAction* action : {actZoomIn, actZoomActual, actZoomOut, actZoomAuto})
     tools->addWidget(NewButton(pnlEditBottom, action));
   tbarViewSize = new QSlider(Qt::Horizontal, pnlEditBottom);
@@ -421,7 +244,12 @@ void TEditorForm::CreateControls() {
   imgEditorView = new TImgView32(pnlEditMainBack);
   imgEditorView->setObjectName("imgEditorView");
   imgEditorView->SetColor(kViewBackground);
-  imgEditorView->OnScaleChange = [this] { UpdateRulers(); };
+  // Whoever changes the view's scale, the document's zoom and the bar follow it.
+  imgEditorView->OnScaleChange = [this] {
+    FDocument->SetZoom(imgEditorView->Scale());
+    SyncZoomBar();
+  };
+  imgEditorView->ShowDocument(&FDocument->Canvas(), &FDocument->Layers());
   imgEditorView->OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y, TCustomLayer* l) {
     imgEditorViewMouseDown(b, s, x, y, l);
   };
@@ -432,12 +260,8 @@ void TEditorForm::CreateControls() {
   imgEditorView->OnDblClick = [this] { imgEditorViewDblClick(); };
   imgEditorView->OnPaintStage = [this](TBitmap32& buffer, uint32_t stage) { imgEditorViewPaintStage(buffer, stage); };
   // Wheel towards the user zooms in by one step of the bar, away zooms out.
-  imgEditorView->OnMouseWheelDown = [this](TShiftState, QPoint) {
-    if (tbarViewSize->value() < tbarViewSize->maximum()) tbarViewSize->setValue(tbarViewSize->value() + 1);
-  };
-  imgEditorView->OnMouseWheelUp = [this](TShiftState, QPoint) {
-    if (tbarViewSize->value() > tbarViewSize->minimum()) tbarViewSize->setValue(tbarViewSize->value() - 1);
-  };
+  imgEditorView->OnMouseWheelDown = [this](TShiftState, QPoint) { ZoomBy(1); };
+  imgEditorView->OnMouseWheelUp = [this](TShiftState, QPoint) { ZoomBy(-1); };
   imgEditorView->OnScroll = [this] { UpdateRulers(); };
   imgEditorView->installEventFilter(this);
 
@@ -476,168 +300,88 @@ void TEditorForm::CreateControls() {
 
 // ---------------------------------------------------------------- queries
 
-bool TEditorForm::HasCanvas() const { return !imgEditorView->Bitmap.Empty(); }
-
-bool TEditorForm::HasContent() const { return FContentLayer && !FContentLayer->Bitmap.Empty(); }
-
-bool TEditorForm::IsImageLayerSelected() const { return SelectedImageLayer() != nullptr; }
-bool TEditorForm::IsIconLayerSelected() const { return SelectedIconLayer() != nullptr; }
-bool TEditorForm::IsTextLayerSelected() const { return dynamic_cast<TTextLayer*>(FSelectedLayer) != nullptr; }
-bool TEditorForm::IsBalloonLayerSelected() const { return dynamic_cast<TBalloonLayer*>(FSelectedLayer) != nullptr; }
-bool TEditorForm::IsCalendarLayerSelected() const {
-  return dynamic_cast<TCalendarLayer*>(FSelectedLayer) != nullptr;
-}
-
-TImageLayer* TEditorForm::SelectedImageLayer() const { return dynamic_cast<TImageLayer*>(FSelectedLayer); }
-TIconLayer* TEditorForm::SelectedIconLayer() const { return dynamic_cast<TIconLayer*>(FSelectedLayer); }
-
-TBitmap32* TEditorForm::SelectedLayerBitmap() const {
-  if (TImageLayer* photo = SelectedImageLayer()) return &photo->FOriginal;
-  if (TIconLayer* icon = SelectedIconLayer()) return &icon->FOriginal;
-  return nullptr;
-}
+bool TEditorForm::HasCanvas() const { return FDocument->HasCanvas(); }
+bool TEditorForm::HasContent() const { return FDocument->HasContent(); }
+bool TEditorForm::IsImageLayerSelected() const { return FDocument->IsImageLayerSelected(); }
+bool TEditorForm::IsIconLayerSelected() const { return FDocument->IsIconLayerSelected(); }
+bool TEditorForm::IsTextLayerSelected() const { return FDocument->IsTextLayerSelected(); }
+bool TEditorForm::IsBalloonLayerSelected() const { return FDocument->IsBalloonLayerSelected(); }
+bool TEditorForm::IsCalendarLayerSelected() const { return FDocument->IsCalendarLayerSelected(); }
+TImageLayer* TEditorForm::SelectedImageLayer() const { return FDocument->SelectedImageLayer(); }
+TIconLayer* TEditorForm::SelectedIconLayer() const { return FDocument->SelectedIconLayer(); }
+TBitmap32* TEditorForm::SelectedLayerBitmap() const { return FDocument->SelectedLayerBitmap(); }
+int TEditorForm::CanvasEditMode() const { return FDocument->EditMode(); }
 
 // ---------------------------------------------------------------- selection and modes
 
 void TEditorForm::SelectLayer(TPositionedLayer* layer) {
-  if (layer == FSelectedLayer) return;
-  if (FRubberBand) {
-    FRubberBand->SetChildLayer(nullptr);
-    FRubberBand->SetLayerOptions(FRubberBand->LayerOptions() & ~(LOB_VISIBLE | LOB_MOUSE_EVENTS));
-    Repaint();
-  }
-  FSelectedLayer = layer;
-  if (!layer) return;
-
-  delete FRubberBand;
-  FRubberBand = new TRubberbandLayer(&imgEditorView->Layers);
-  FRubberBand->MinWidth = 10;
-  FRubberBand->MinHeight = 10;
-  FRubberBand->SetChildLayer(layer);
-  FRubberBand->SetLayerOptions(FRubberBand->LayerOptions() | LOB_VISIBLE | LOB_MOUSE_EVENTS);
-  if (dynamic_cast<TCalendarLayer*>(layer)) {
-    // A calendar is drawn at its rendered size: it can be moved, not resized.
-    FRubberBand->SetMouseEvents(false);
-    FRubberBand->HandleSize = 1;
-    FRubberBand->OnResizing = [](TRubberbandLayer*, const TFloatRect& old, TFloatRect& next, TDragState, TShiftState) {
-      const double w = double(Round(old.Right - old.Left)), h = double(Round(old.Bottom - old.Top));
-      next.Left = double(Round(next.Left));
-      next.Top = double(Round(next.Top));
-      next.Right = next.Left + w;
-      next.Bottom = next.Top + h;
-    };
-  } else {
-    FRubberBand->HandleSize = 5;
-    if (dynamic_cast<TImageLayer*>(layer) && rbtnSelectSize->isChecked()) FRubberBand->OnResizing = KeepRatio;
-  }
-  Repaint();
+  FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
+  FDocument->SelectLayer(layer);
 }
 
-void TEditorForm::SetEditMode(int mode) {
-  if (mode < 0 || mode > 5 || mode == FEditMode) return;
-  if (mode == 0) {
-    if (FEditMode >= 1 && FEditMode <= 4) {
-      if (!FSelectedLayer) return;  // the selection view stays until a layer is chosen
-      if (SelectForm) SelectForm->hide();
-      show();
-    }
-    FEditMode = 0;
-    return;
-  }
-  if (mode <= 4) {
-    if (!FSelectedLayer) return;
-    tbarMasterAlpha->setValue(255);
-    if (SelectForm) SelectForm->show();
-    hide();
-    FEditMode = uint8_t(mode);
-    return;
-  }
-  if (SelectForm) SelectForm->hide();
-  show();
-  SelectLayer(nullptr);
-  FEditMode = 5;
-}
+void TEditorForm::SetEditMode(int mode) { FDocument->SetEditMode(mode); }
 
-void TEditorForm::RestackLayers() {
-  int next = 0;
-  auto place = [&next](TCustomLayer* layer) { layer->SetIndex(next++); };
-  for (size_t i = 0; i < FImageLayers.size(); ++i) { FImageLayers[i]->FIndex = int32_t(i); place(FImageLayers[i]); }
-  place(FContentLayer);
-  for (size_t i = 0; i < FCalendarLayers.size(); ++i) { FCalendarLayers[i]->FIndex = int32_t(i); place(FCalendarLayers[i]); }
-  for (size_t i = 0; i < FIconLayers.size(); ++i) { FIconLayers[i]->FIndex = int32_t(i); place(FIconLayers[i]); }
-  for (size_t i = 0; i < FTextLayers.size(); ++i) { FTextLayers[i]->FIndex = int32_t(i); place(FTextLayers[i]); }
-  for (size_t i = 0; i < FBalloonLayers.size(); ++i) { FBalloonLayers[i]->FIndex = int32_t(i); place(FBalloonLayers[i]); }
-  place(FPainterLayer);
-  place(FShapeLayer);
-  // Whatever is not in a list (the rubber band) has been pushed above all of these.
-}
+void TEditorForm::RestackLayers() { FDocument->RestackLayers(); }
 
 // ---------------------------------------------------------------- canvas
 
-void TEditorForm::ResizeCanvas(int width, int height, TColor32 colour) {
-  TBitmap32& canvas = imgEditorView->Bitmap;
-  Refill(canvas, width, height, colour);
-  FCanvasColor = colour;
-  const TFloatRect whole{0, 0, double(width), double(height)};
-  FContentLayer->SetLocation(whole);
-  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    Refill(layer->Bitmap, width, height, kPainterKeyColor);
-    layer->Bitmap.OuterColor = kPainterKeyColor;
-    layer->Bitmap.DrawMode = TDrawMode::dmTransparent;
-    layer->SetLocation(whole);
-  }
-  FShapeLayer->SetVisible(false);
-  imgEditorView->Changed();
-}
+void TEditorForm::ResizeCanvas(int width, int height, TColor32 colour) { FDocument->ResizeCanvas(width, height, colour); }
 
 void TEditorForm::PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor) {
-  if (style < 0 || style >= kGradientStyleCount || bitmap.Empty()) return;
-  TBitmap32 pattern;
-  TGradient().PaintPattern(pattern, style, endColor, startColor);
-  if (pattern.Empty()) return;
-  pattern.DrawMode = TDrawMode::dmOpaque;
-  pattern.DrawTo(bitmap, bitmap.BoundsRect());
+  TCanvasDocument::PaintGradient(bitmap, style, endColor, startColor);
+}
+
+TBasketItem* TEditorForm::RecordOf(int index) const { return FRecords ? FRecords->Item(index) : nullptr; }
+
+void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const {
+  const TBasketItem* item = RecordOf(FDocument->FBasketIndex);
+  if (!item) return;
+  use = item->FUseGradient;
+  style = item->FGradientStyle;
+  endColor = item->FGradientEndColor;
+  startColor = item->FGradientStartColor;
+}
+
+void TEditorForm::SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor) {
+  TBasketItem* item = RecordOf(FDocument->FBasketIndex);
+  if (!item) return;
+  item->FUseGradient = use;
+  item->FGradientStyle = style;
+  item->FGradientEndColor = endColor;
+  item->FGradientStartColor = startColor;
+  if (use) {
+    PaintGradient(FDocument->Canvas(), style, endColor, startColor);
+    imgEditorView->Changed();
+  }
 }
 
 // ---------------------------------------------------------------- adding and flattening
 
 bool TEditorForm::AddPhotoLayer(const QString& fileName) {
   if (!HasCanvas()) return false;
-  if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
-    Say(QStringLiteral("사진 파일을 찾을 수 없습니다.\n") + fileName, int(TMsgIcon::Error));
+  FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
+  QString error;
+  if (!FDocument->AddPhotoLayer(fileName, &error)) {
+    Say(error, int(TMsgIcon::Error));
     return false;
   }
-  // The picture is read before the layer joins the document: a file that cannot be read
-  // leaves no empty layer behind.
-  TImageLayer* layer = NewImageLayer();
-  layer->FOriginalFile = fileName;
-  QString failure;
-  try {
-    layer->LoadFromFile(fileName);
-    layer->FAlpha = 255;
-    layer->ApplyEdits();
-  } catch (const std::exception& e) {
-    failure = QString::fromUtf8(e.what());
-  }
-  if (layer->GetPictureWidth() <= 0 || layer->GetPictureHeight() <= 0) {
-    delete layer;
-    QString text = QStringLiteral("사진을 읽을 수 없습니다. 사진 파일이 아니거나 손상된 파일입니다.\n") + fileName;
-    if (!failure.isEmpty()) text += QStringLiteral("\n") + failure;
-    Say(text, int(TMsgIcon::Error));
-    RestackLayers();
-    return false;
-  }
-  layer->FIndex = int32_t(FImageLayers.size());
-  FImageLayers.push_back(layer);
-
-  const TBitmap32& canvas = imgEditorView->Bitmap;
-  TRect r{0, 0, layer->GetPictureWidth(), layer->GetPictureHeight()};
-  if (r.Right >= canvas.Width() || r.Bottom >= canvas.Height()) ScaleRectToFit(r, canvas.Width(), canvas.Height());
-  CenterRectIn(r, canvas.BoundsRect());
-  layer->SetLocation(ToFloatRect(r));
-  SelectLayer(layer);
-  RestackLayers();
   return true;
+}
+
+int TEditorForm::AddPhotoLayers(const QStringList& fileNames) {
+  if (!HasCanvas()) return 0;
+  FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
+  QStringList unread;
+  int added = 0;
+  for (const QString& file : fileNames) {
+    QString error;
+    if (FDocument->AddPhotoLayer(file, &error))
+      ++added;
+    else
+      unread << error;
+  }
+  if (!unread.isEmpty()) Say(unread.join(QStringLiteral("\n\n")), int(TMsgIcon::Error));
+  return added;
 }
 
 void TEditorForm::actAddPhotoExecute() {
@@ -651,78 +395,37 @@ void TEditorForm::actAddPhotoExecute() {
   if (!files.isEmpty()) AddPhotoLayer(files.first());
 }
 
-bool TEditorForm::FlattenTo(TBitmap32& bitmap) {
-  if (!HasCanvas()) return false;
-  try {
-    if (!bitmap.Empty()) bitmap.Delete();
-    // The view leaves the rubber band out of this painting, so the selection can stay.
-    const TBitmap32& canvas = imgEditorView->Bitmap;
-    if (!bitmap.SetSize(canvas.Width(), canvas.Height())) return false;
-    bitmap.Clear(clBlack32);
-    imgEditorView->PaintTo(bitmap, bitmap.BoundsRect());
-    return !bitmap.Empty();
-  } catch (const std::exception&) {
-    return false;
-  }
-}
+bool TEditorForm::FlattenTo(TBitmap32& bitmap) { return FDocument->FlattenTo(bitmap); }
 
 bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext) {
-  if (!HasCanvas()) return false;
   TBitmap32 flat;
   if (!FlattenTo(flat)) return false;
   try {
     return SaveBitmap32ByExt(flat, fileName, ext);
   } catch (const std::exception&) {
-    return false;
+    return false;  // the caller tells the user the save failed
   }
 }
 
 // ---------------------------------------------------------------- deleting
 
-void TEditorForm::RemoveLayer(TPositionedLayer* layer) {
-  if (!layer) return;
-  if (layer == FSelectedLayer) SelectLayer(nullptr);
-  if (Erase(FImageLayers, layer) || Erase(FIconLayers, layer) || Erase(FTextLayers, layer) ||
-      Erase(FBalloonLayers, layer) || Erase(FCalendarLayers, layer)) {
-    if (auto* bitmapLayer = dynamic_cast<TBitmapLayer*>(layer); bitmapLayer && !bitmapLayer->Bitmap.Empty())
-      bitmapLayer->Bitmap.Delete();
-    delete layer;
-  }
-}
-
-template <class T>
-void TEditorForm::DeleteLayersOf(std::vector<T*>& list) {
-  if (IndexIn(list, FSelectedLayer) >= 0) SelectLayer(nullptr);
-  FreeAll(list);
-  SelectLayer(nullptr);
-}
-
-void TEditorForm::DeleteImageLayers() { DeleteLayersOf(FImageLayers); }
-void TEditorForm::DeleteIconLayers() { DeleteLayersOf(FIconLayers); }
-void TEditorForm::DeleteTextLayers() { DeleteLayersOf(FTextLayers); }
-void TEditorForm::DeleteBalloonLayers() { DeleteLayersOf(FBalloonLayers); }
-void TEditorForm::DeleteCalendarLayers() { DeleteLayersOf(FCalendarLayers); }
-
-void TEditorForm::ClearContentLayer() {
-  if (!FContentLayer->Bitmap.Empty()) FContentLayer->Bitmap.Delete();
-  FContentLayer->Changed();
-}
-
-void TEditorForm::ClearCanvas() {
-  if (!imgEditorView->Bitmap.Empty()) {
-    imgEditorView->Bitmap.Delete();
-    imgEditorView->Changed();
-  }
-}
+void TEditorForm::DeleteImageLayers() { FDocument->DeleteImageLayers(); }
+void TEditorForm::DeleteIconLayers() { FDocument->DeleteIconLayers(); }
+void TEditorForm::DeleteTextLayers() { FDocument->DeleteTextLayers(); }
+void TEditorForm::DeleteBalloonLayers() { FDocument->DeleteBalloonLayers(); }
+void TEditorForm::DeleteCalendarLayers() { FDocument->DeleteCalendarLayers(); }
+void TEditorForm::ClearContentLayer() { FDocument->ClearContentLayer(); }
+void TEditorForm::ClearCanvas() { FDocument->ClearCanvas(); }
 
 void TEditorForm::ClearAllLayers() {
-  DeleteImageLayers();
-  DeleteIconLayers();
-  DeleteTextLayers();
-  DeleteBalloonLayers();
-  DeleteCalendarLayers();
-  ClearContentLayer();
-  ClearCanvas();
+  FDocument->ClearAllLayers();
+  UpdateStatusBar();
+}
+
+void TEditorForm::ForgetPhoto() {
+  ClearAllLayers();
+  FDocument->FBasketIndex = -1;
+  UpdateStatusBar();
 }
 
 bool TEditorForm::Confirm(const QString& question) {
@@ -731,6 +434,11 @@ bool TEditorForm::Confirm(const QString& question) {
 
 void TEditorForm::Say(const QString& text, int icon) {
   ShowMessage(this, ProgramTitle(), text, TMsgButtons::OK, TMsgIcon(icon));
+}
+
+void TEditorForm::ReportUnreadable(const QStringList& problems) {
+  if (problems.isEmpty()) return;
+  Say(QStringLiteral("다음 파일을 읽지 못했습니다. 읽은 것만 표시합니다.\n") + problems.join('\n'), int(TMsgIcon::Error));
 }
 
 // Every "delete all of one kind" command asks the same question first.
@@ -743,11 +451,18 @@ void TEditorForm::DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)()) {
 void TEditorForm::actDelAllExecute() {
   if (!HasCanvas()) return;
   if (!Confirm(QStringLiteral("삭제하시겠습니까?"))) return;
+  // The photos' working copies go with them: nothing refers to them any more.
+  for (TImageLayer* photo : FDocument->ImageLayers()) photo->ResetEdits();
   ClearAllLayers();
   Repaint();
 }
 
-void TEditorForm::actDeAlllImageLayerExecute() { DeleteKindAfterQuestion(&TEditorForm::DeleteImageLayers); }
+void TEditorForm::actDeAlllImageLayerExecute() {
+  if (!Confirm(QStringLiteral("모두 삭제하시겠습니까?"))) return;
+  for (TImageLayer* photo : FDocument->ImageLayers()) photo->ResetEdits();
+  DeleteImageLayers();
+  Repaint();
+}
 
 void TEditorForm::actDelAllIconLayerExecute() { DeleteKindAfterQuestion(&TEditorForm::DeleteIconLayers); }
 
@@ -764,8 +479,9 @@ void TEditorForm::actDelContentExecute() {
 
 void TEditorForm::actDelSelectExecute() {
   if (!HasCanvas()) return;
+  TPositionedLayer* selected = FDocument->SelectedLayer();
   QString prefix;
-  if (!FSelectedLayer) {
+  if (!selected) {
     if (!HasContent()) {
       Say(QStringLiteral("삭제할 객체를 선택해 주십시오"), int(TMsgIcon::Information));
       return;
@@ -773,73 +489,27 @@ void TEditorForm::actDelSelectExecute() {
     prefix = QStringLiteral("보더 또는 액자를 ");
   }
   if (!Confirm(prefix + QStringLiteral("삭제하시겠습니까?"))) return;
-  if (TImageLayer* photo = SelectedImageLayer()) {
-    photo->ResetEdits();  // its working copy and cut-out go with it
-    RemoveLayer(photo);
-    Repaint();
-    return;
-  }
-  if (!FSelectedLayer)
+  if (TImageLayer* photo = SelectedImageLayer()) photo->ResetEdits();  // its working copy and cut-out go with it
+  if (!selected)
     ClearContentLayer();
   else
-    RemoveLayer(FSelectedLayer);
+    FDocument->RemoveLayer(selected);
+  HideAlphaBar();
   Repaint();
-  RestackLayers();
 }
 
 // ---------------------------------------------------------------- stacking
 
-void TEditorForm::MoveLayerUp() {
-  if (!FSelectedLayer) return;
-  MoveWithin(FImageLayers, FSelectedLayer, 1) || MoveWithin(FIconLayers, FSelectedLayer, 1) ||
-      MoveWithin(FTextLayers, FSelectedLayer, 1) || MoveWithin(FBalloonLayers, FSelectedLayer, 1) ||
-      MoveWithin(FCalendarLayers, FSelectedLayer, 1);
-  RestackLayers();
-}
-
-void TEditorForm::MoveLayerDown() {
-  if (!FSelectedLayer) return;
-  MoveWithin(FImageLayers, FSelectedLayer, -1) || MoveWithin(FIconLayers, FSelectedLayer, -1) ||
-      MoveWithin(FTextLayers, FSelectedLayer, -1) || MoveWithin(FBalloonLayers, FSelectedLayer, -1) ||
-      MoveWithin(FCalendarLayers, FSelectedLayer, -1);
-  RestackLayers();
-}
-
-void TEditorForm::NudgeSelectedLayer(int dx, int dy) {
-  if (!FSelectedLayer || !FRubberBand) return;
-  TRect r = Rounded(FSelectedLayer->Location());
-  r.Left += dx;
-  r.Right += dx;
-  r.Top += dy;
-  r.Bottom += dy;
-  FSelectedLayer->SetLocation(ToFloatRect(r));
-  if (FRubberBand->ChildLayer() == FSelectedLayer) FRubberBand->SetLocation(ToFloatRect(r));
-  FSelectedLayer->Changed();
-}
+void TEditorForm::MoveLayerUp() { FDocument->MoveLayerUp(); }
+void TEditorForm::MoveLayerDown() { FDocument->MoveLayerDown(); }
+void TEditorForm::NudgeSelectedLayer(int dx, int dy) { FDocument->NudgeSelectedLayer(dx, dy); }
 
 // ---------------------------------------------------------------- the mouse
 
-TPositionedLayer* TEditorForm::LayerAtCanvasPoint(const TPoint& p) const {
-  // Top of the stack first: balloons, text boxes, icons, calendars, photos, each list
-  // from its last entry.
-  auto hit = [&p](TPositionedLayer* layer) { return PtInRect(Rounded(layer->Location()), p); };
-  for (auto it = FBalloonLayers.rbegin(); it != FBalloonLayers.rend(); ++it) if (hit(*it)) return *it;
-  for (auto it = FTextLayers.rbegin(); it != FTextLayers.rend(); ++it) if (hit(*it)) return *it;
-  for (auto it = FIconLayers.rbegin(); it != FIconLayers.rend(); ++it) if (hit(*it)) return *it;
-  for (auto it = FCalendarLayers.rbegin(); it != FCalendarLayers.rend(); ++it) if (hit(*it)) return *it;
-  for (auto it = FImageLayers.rbegin(); it != FImageLayers.rend(); ++it) if (hit(*it)) return *it;
-  return nullptr;
-}
+TPositionedLayer* TEditorForm::LayerAtCanvasPoint(const TPoint& p) const { return FDocument->LayerAtCanvasPoint(p); }
 
 bool TEditorForm::HitTestLayerEdge(const TPositionedLayer* layer, int x, int y) const {
-  if (!layer) return false;
-  const TRect r = Rounded(layer->GetAdjustedLocation());
-  const int l = r.Left, t = r.Top, rt = r.Right - 1, b = r.Bottom - 1;
-  const int mx = (l + rt) / 2, my = (t + b) / 2;
-  const TPoint handles[] = {{rt, b}, {l, b}, {rt, t}, {l, t}, {rt, my}, {mx, b}, {l, my}, {mx, t}};
-  for (const TPoint& h : handles)
-    if (std::abs(x - h.X) <= 5 && std::abs(y - h.Y) <= 5) return true;
-  return false;
+  return FDocument->HitTestLayerEdge(layer, x, y);
 }
 
 void TEditorForm::ShowAlphaBar(const TBitmapLayer* layer) {
@@ -850,110 +520,64 @@ void TEditorForm::ShowAlphaBar(const TBitmapLayer* layer) {
   tbarMasterAlpha->setEnabled(true);
 }
 
+void TEditorForm::HideAlphaBar() {
+  tbarMasterAlpha->setVisible(false);
+  lblMasterAlphaInfo->setVisible(false);
+}
+
 void TEditorForm::imgEditorViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer*) {
-  if (!imgEditorView->Bitmap.Empty()) {
+  if (HasCanvas()) {
     const QImage shown = imgEditorView->grab(QRect(x, y, 1, 1)).toImage();
     if (!shown.isNull()) ShowPixelColor(TColor32(shown.pixel(0, 0)));
   }
-  if (tbarMasterAlpha->isVisible()) {
-    tbarMasterAlpha->setVisible(false);
-    lblMasterAlphaInfo->setVisible(false);
-  }
-  FPainting = false;
+  if (tbarMasterAlpha->isVisible()) HideAlphaBar();
   const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
+  TLayerCollection& layers = FDocument->Layers();
   // Outside the canvas nothing can be picked or painted.
-  if (!HasCanvas() || !PtInRect(imgEditorView->Bitmap.BoundsRect(), p)) {
+  if (!HasCanvas() || !PtInRect(FDocument->Canvas().BoundsRect(), p)) {
+    FDocument->PaintBegin(p);
+    FDocument->PaintEnd(p);  // a press outside ends any drag without drawing
     SelectLayer(nullptr);
-    imgEditorView->Layers.SetMouseListener(nullptr);
+    layers.SetMouseListener(nullptr);
     return;
   }
-  if (FEditMode == 1) return;
-  if (FEditMode == 5) {
+  const int mode = FDocument->EditMode();
+  if (mode == 1) return;
+  if (mode == kEditModePainter) {
     SelectLayer(nullptr);
-    FStartPoint = p;
-    FPainting = button == TMouseButton::mbLeft;
+    if (button == TMouseButton::mbLeft) FDocument->PaintBegin(p);
     return;
   }
-  if (FSelectedLayer && HitTestLayerEdge(FSelectedLayer, x, y)) return;
+  TPositionedLayer* selected = FDocument->SelectedLayer();
+  if (selected && HitTestLayerEdge(selected, x, y)) return;
   TPositionedLayer* hit = LayerAtCanvasPoint(p);
   if (!hit) {
     SelectLayer(nullptr);
     return;
   }
-  SelectLayer(hit);
-  if (FRubberBand) {
-    imgEditorView->Layers.SetMouseListener(FRubberBand);
-    FRubberBand->MouseDown(button, shift, x, y);
-  }
+  LayerMouseDown(hit, button, shift, x, y);
   if (dynamic_cast<TImageLayer*>(hit) || dynamic_cast<TIconLayer*>(hit))
     ShowAlphaBar(static_cast<TBitmapLayer*>(hit));
 }
 
 void TEditorForm::imgEditorViewMouseMove(TShiftState shift, int x, int y, TCustomLayer*) {
-  if (MainUIForm) {
-    MainUIForm->FPreviewX = x;
-    MainUIForm->FPreviewY = y;
-    MainUIForm->pbxPixelInfoPaint();
-  }
+  emit CanvasMouseMoved(x, y);
   VertRuler->CursorPos = y;
   VertRuler->MoveCursorLine();
   HorzRuler->CursorPos = x;
   HorzRuler->MoveCursorLine();
-  if (!(shift & ssLeft) || FEditMode != 5 || !HasCanvas() || !FPainting) return;
-  const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
-  if (FPaintTool <= 1) {
-    TCanvasPen pen(FPainterLayer->Bitmap);
-    pen.PenPos = FStartPoint;
-    pen.PenColor = FPaintTool == 0 ? PainterColor(FPenColor) : kPainterKeyColor;
-    pen.PenWidth = FPaintTool == 0 ? FPenWidth : FEraserWidth;
-    pen.LineTo(p);
-    FStartPoint = p;  // the pen position follows the mouse
-    FPainterLayer->Changed();
-    return;
-  }
-  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
-  PaintShape(FShapeLayer->Bitmap, true, p);
-  FShapeLayer->Changed();
-}
-
-void TEditorForm::PaintShape(TBitmap32& target, bool preview, const TPoint& p) {
-  TCanvasPen pen(target);
-  pen.PenColor = PainterColor(FShapePenColor);
-  pen.PenWidth = FShapePenWidth;
-  if (FPaintTool == 2) {
-    pen.BrushColor = pen.PenColor;
-    const bool moved = !(p == FStartPoint);
-    if (preview || moved) pen.Dot(FStartPoint, int(Trunc(1.5 * FShapePenWidth)));
-    pen.MoveTo(FStartPoint);
-    pen.LineTo(p);
-    if (preview || moved) pen.ArrowHead(FStartPoint, p);
-    return;
-  }
-  pen.BrushColor = PainterColor(FShapeBrushColor);
-  pen.BrushClear = FBrushClear;
-  if (FPaintTool == 3)
-    pen.Rectangle(FStartPoint, p);
-  else if (FPaintTool == 4)
-    pen.Ellipse(FStartPoint, p);
+  if (!(shift & ssLeft)) return;
+  FDocument->PaintMove(imgEditorView->ControlToBitmap(TPoint{x, y}));
 }
 
 void TEditorForm::imgEditorViewMouseUp(TMouseButton, TShiftState, int x, int y, TCustomLayer*) {
-  const bool painting = FPainting;
-  FPainting = false;
-  if (!HasCanvas() || FEditMode != 5 || !painting) return;
-  if (FPaintTool < 2 || FPaintTool > 4) return;
-  // The drag began on the canvas (painting); the shape ends wherever the mouse is.
-  const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
-  PaintShape(FPainterLayer->Bitmap, false, p);
-  FPainterLayer->Changed();
-  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
-  FShapeLayer->Changed();
+  FDocument->PaintEnd(imgEditorView->ControlToBitmap(TPoint{x, y}));
 }
 
 void TEditorForm::imgEditorViewDblClick() {
-  if (FEditMode == 1) return;
+  if (FDocument->EditMode() == 1) return;
   // The editing dialogs of the layers answer this message.
-  PostMessageTo(this, WM_EDITLAYER, [] {});
+  PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
 }
 
 void TEditorForm::imgEditorViewPaintStage(TBitmap32& buffer, uint32_t stage) {
@@ -967,14 +591,8 @@ void TEditorForm::imgEditorViewPaintStage(TBitmap32& buffer, uint32_t stage) {
 }
 
 void TEditorForm::rbtnSelectSizeClick() {
-  if (IsCalendarLayerSelected() || !FRubberBand) return;
-  if (rbtnSelectSize->isChecked()) {
-    rbtnSelectSize->setText(QStringLiteral("고정비율"));
-    FRubberBand->OnResizing = KeepRatio;
-  } else {
-    rbtnSelectSize->setText(QStringLiteral("자유비율"));
-    FRubberBand->OnResizing = nullptr;
-  }
+  rbtnSelectSize->setText(rbtnSelectSize->isChecked() ? QStringLiteral("고정비율") : QStringLiteral("자유비율"));
+  FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
 }
 
 QString TEditorForm::PixelColorText(TColor32 colour) {
@@ -985,34 +603,39 @@ QString TEditorForm::PixelColorText(TColor32 colour) {
       .toUpper();
 }
 
-void TEditorForm::ShowPixelColor(TColor32 colour) {
-  if (MainUIForm) MainUIForm->lblStatusPixelInfo->setText(PixelColorText(colour));
-}
+void TEditorForm::ShowPixelColor(TColor32 colour) { emit PixelColorShown(PixelColorText(colour)); }
 
-void TEditorForm::ClearPainter() {
-  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    layer->Bitmap.OuterColor = kPainterKeyColor;
-    if (!layer->Bitmap.Empty()) layer->Bitmap.Clear(kPainterKeyColor);
-    layer->Changed();
-  }
-}
+void TEditorForm::ClearPainter() { FDocument->ClearPainter(); }
 
 // ---------------------------------------------------------------- status, zoom, rulers
 
 void TEditorForm::UpdateStatusBar() {
-  if (!MainUIForm) return;
-  const TBitmap32& canvas = imgEditorView->Bitmap;
-  MainUIForm->lblStatusSizeInfo->setText(QString::number(canvas.Width()) + QStringLiteral("*") +
-                                         QString::number(canvas.Height()) + QStringLiteral("Pixel"));
-  MainUIForm->lblStatusLoadingInfo->setText(FLoadTime);
-  MainUIForm->lblStatusPathInfo->setText(FCurrentFile);
+  // Without a canvas the line looks as it did before any photo was shown: nothing of a
+  // deleted photo stays behind.
+  if (!HasCanvas()) {
+    emit StatusChanged(QStringLiteral("0x0Pixel"), QString(), QString());
+    return;
+  }
+  const TBitmap32& canvas = FDocument->Canvas();
+  emit StatusChanged(QString::number(canvas.Width()) + QStringLiteral("*") + QString::number(canvas.Height()) +
+                         QStringLiteral("Pixel"),
+                     FDocument->LoadTime(), FDocument->CurrentFile());
 }
+
+void TEditorForm::SetZoom(double zoom) {
+  const double low = tbarViewSize->minimum() / 100.0, high = tbarViewSize->maximum() / 100.0;
+  if (!(zoom >= low)) zoom = low;
+  if (zoom > high) zoom = high;
+  imgEditorView->SetScale(zoom);
+  FDocument->SetZoom(zoom);
+  SyncZoomBar();
+}
+
+void TEditorForm::ZoomBy(int percent) { SetZoom((Round(imgEditorView->Scale() * 100) + percent) / 100.0); }
 
 void TEditorForm::tbarViewSizeChange(int value) {
   if (!tbarViewSize->isEnabled()) return;
-  imgEditorView->SetScale(value / 100.0);
-  UpdateZoomLabel();
-  UpdateRulers();
+  SetZoom(value / 100.0);
 }
 
 void TEditorForm::SyncZoomBar() {
@@ -1047,37 +670,6 @@ void TEditorForm::UpdateRulers() {
 
 // ---------------------------------------------------------------- basket (switching photos)
 
-TImageLayer* TEditorForm::NewImageLayer() {
-  auto* layer = new TImageLayer(&imgEditorView->Layers);
-  layer->Cropped = true;
-  layer->SetScaled(true);
-  ReusePhotoMemory(layer->FOriginal);
-  ReusePhotoMemory(layer->Bitmap);
-  return layer;
-}
-
-void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const {
-  const TBasketItem* item = BasketForm ? BasketForm->Item(FBasketIndex) : nullptr;
-  if (!item) return;
-  use = item->FUseGradient;
-  style = item->FGradientStyle;
-  endColor = item->FGradientEndColor;
-  startColor = item->FGradientStartColor;
-}
-
-void TEditorForm::SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor) {
-  TBasketItem* item = BasketForm ? BasketForm->Item(FBasketIndex) : nullptr;
-  if (!item) return;
-  item->FUseGradient = use;
-  item->FGradientStyle = style;
-  item->FGradientEndColor = endColor;
-  item->FGradientStartColor = startColor;
-  if (use) {
-    PaintGradient(imgEditorView->Bitmap, style, endColor, startColor);
-    imgEditorView->Changed();
-  }
-}
-
 void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
   if (FRebuilding) {
     // Only the last pick counts; it runs once the canvas is complete.
@@ -1087,28 +679,22 @@ void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
     return;
   }
   SelectLayer(nullptr);
-  if (FBasketIndex != -1 && !SaveToBasketItem(FBasketIndex)) {
-    Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다."), int(TMsgIcon::Error));
-    return;
+  if (FDocument->FBasketIndex != -1) {
+    if (TBasketItem* shown = RecordOf(FDocument->FBasketIndex)) {
+      QString error;
+      if (!FDocument->SaveToBasketItem(*shown, &error)) {
+        Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다.\n") + error,
+            int(TMsgIcon::Error));
+        return;
+      }
+    }
   }
-  // The canvas bitmap is kept for the next photo to reuse; the rebuild gives it the new
-  // photo's size and colour, or empties it when the photo has none.
-  for (TImageLayer* layer : FImageLayers) {
-    KeepPhotoMemory(layer->FOriginal);
-    KeepPhotoMemory(layer->Bitmap);
-  }
-  DeleteImageLayers();
-  DeleteIconLayers();
-  DeleteTextLayers();
-  DeleteBalloonLayers();
-  DeleteCalendarLayers();
-  ClearContentLayer();
-  FBasketIndex = index;
+  FDocument->ReleaseForSwitch();
+  FDocument->FBasketIndex = index;
   LoadFromBasketItem(fileName, index);
-  SparePhotoMemory().clear();
   SyncZoomBar();
-  RestackLayers();
-  if (FEditMode == 5) FShapeLayer->SetVisible(FPaintTool >= 2 && FPaintTool <= 4);
+  if (FDocument->EditMode() == kEditModePainter)
+    FDocument->ShapeLayer()->SetVisible(FDocument->FPaintTool >= 2 && FDocument->FPaintTool <= 4);
   if (FPickPending) {
     FPickPending = false;
     QTimer::singleShot(0, this, [this, file = FPendingFile, at = FPendingIndex] { ShowBasketItem(file, at); });
@@ -1116,293 +702,40 @@ void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
 }
 
 bool TEditorForm::SaveToBasketItem(int index) {
-  TBasketItem* item = BasketForm ? BasketForm->Item(index) : nullptr;
+  TBasketItem* item = RecordOf(index);
   return item ? SaveToBasketItem(*item) : false;
 }
 
-bool TEditorForm::SaveToBasketItem(TBasketItem& item) {
-  std::vector<TImageLayerRec> photos;
-  std::vector<TCalendarDefaultInfo> calendars;
-  std::vector<TIconLayerRec> icons;
-  std::vector<TTextLayerRec> texts;
-  std::vector<TBalloonLayerRec> balloons;
-  QString paintFile = item.FPaintFile;
-  try {
-    for (TImageLayer* layer : FImageLayers) {
-      if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy()) return false;
-      TImageLayerRec rec;
-      rec.OriginalFile = layer->FOriginalFile;
-      rec.ImageFile = layer->FImageFile;
-      rec.MaskFile = layer->FMaskFile;
-      rec.CutoutFile = layer->FCutoutFile;
-      const TRect r = Rounded(layer->Location());
-      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
-      rec.OutlineStyle = layer->FOutlineStyle;
-      rec.OutlineParam = layer->FOutlineParam;
-      rec.Alpha = layer->FAlpha;
-      rec.FlipHorz = layer->FFlipHorz;
-      rec.FlipVert = layer->FFlipVert;
-      rec.Angle = layer->FAngle;
-      photos.push_back(rec);
-    }
-    // The paint file is written only when there is something on the painter layer; a
-    // wiped painter drops the file so the old strokes do not come back.
-    const TBitmap32& painter = FPainterLayer->Bitmap;
-    if (!painter.Empty() && HasStrokes(painter)) {
-      if (paintFile.isEmpty()) paintFile = GetTempFolder() + MakeAutoSaveNameWithPrefix(QStringLiteral("paint"), ".bmp");
-      if (!SaveBitmap32ByExt(painter, paintFile, ".bmp")) return false;
-    } else if (!paintFile.isEmpty()) {
-      if (IsAutoSaveTempFile(paintFile)) QFile::remove(paintFile);
-      paintFile.clear();
-    }
-    for (TCalendarLayer* layer : FCalendarLayers) {
-      TCalendarDefaultInfo rec;
-      CopyCalendarInfo(*layer, rec);
-      rec.FileName = layer->FCalendarFile;
-      const TRect r = Rounded(layer->Location());
-      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
-      calendars.push_back(rec);
-    }
-    for (TIconLayer* layer : FIconLayers) {
-      TIconLayerRec rec;
-      rec.IconFile = layer->FIconFile;
-      rec.Alpha = layer->FAlpha;
-      rec.FlipHorz = layer->FFlipHorz;
-      rec.FlipVert = layer->FFlipVert;
-      rec.Angle = layer->FAngle;
-      const TRect r = Rounded(layer->Location());
-      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
-      icons.push_back(rec);
-    }
-    for (TTextLayer* layer : FTextLayers) {
-      TTextLayerRec rec;
-      StoreTextBox(*layer, rec);
-      rec.Shadow = layer->FShadow;
-      rec.ShadowColor = layer->FShadowColor;
-      rec.BackColor = layer->FBackColor;
-      rec.BorderColor = layer->FBorderColor;
-      texts.push_back(rec);
-    }
-    for (TBalloonLayer* layer : FBalloonLayers) {
-      TBalloonLayerRec rec;
-      StoreTextBox(*layer, rec);
-      rec.BrushColor = layer->FBrushColor;
-      rec.PenColor = layer->FPenColor;
-      rec.TailPos = layer->FTailPos;
-      balloons.push_back(rec);
-    }
-  } catch (const std::exception&) {
-    return false;
-  }
-
-  // Every record is made: now the item takes them.
-  const TBitmap32& canvas = imgEditorView->Bitmap;
-  item.FCanvasWidth = canvas.Width();
-  item.FCanvasHeight = canvas.Height();
-  item.FCanvasColor = TColor(FCanvasColor);
-  item.FEditorValue = FEditorValue;
-  item.FZoom = imgEditorView->Scale();
-  item.FFrameFile = HasContent() ? FContentFile : QString();
-  item.FPaintFile = paintFile;
-  item.ClearImageLayers();
-  for (const auto& rec : photos) item.AddImageLayer(item.ImageLayerCount(), rec);
-  item.ClearCalendarLayers();
-  for (const auto& rec : calendars) item.AddCalendarLayer(item.CalendarLayerCount(), rec);
-  item.ClearIconLayers();
-  for (const auto& rec : icons) item.AddIconLayer(item.IconLayerCount(), rec);
-  item.ClearTextLayers();
-  for (const auto& rec : texts) item.AddTextLayer(item.TextLayerCount(), rec);
-  item.ClearBalloonLayers();
-  for (const auto& rec : balloons) item.AddBalloonLayer(item.BalloonLayerCount(), rec);
-  return true;
-}
+bool TEditorForm::SaveToBasketItem(TBasketItem& item) { return FDocument->SaveToBasketItem(item); }
 
 void TEditorForm::LoadFromBasketItem(const QString& fileName, int index) {
-  TBasketItem* item = BasketForm ? BasketForm->Item(index) : nullptr;
-  if (item) LoadFromBasketItem(fileName, *item);
+  if (TBasketItem* item = RecordOf(index)) LoadFromBasketItem(fileName, *item);
 }
 
 void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item) {
   // No events are processed while the canvas is half built; a pick that comes in
-  // meanwhile (through a message box, say) waits for the end.
+  // meanwhile (through the message below, say) waits for the end.
   FRebuilding = true;
-  QElapsedTimer ticks;
-  ticks.start();
-  TLayerCollection& layers = imgEditorView->Layers;
-  layers.BeginUpdate();
-  bool sized = false;
-  try {
-    if (item.FNewPhoto) {
-      TImageLayer* layer = NewImageLayer();
-      layer->FIndex = int32_t(FImageLayers.size());
-      layer->FOriginalFile = fileName;
-      try {
-        layer->LoadFromFile(fileName);
-        layer->FAlpha = 255;
-        layer->ApplyEdits();
-      } catch (const std::exception&) {
-      }
-      FImageLayers.push_back(layer);
-      const int w = layer->GetPictureWidth(), h = layer->GetPictureHeight();
-      if (w > 0 && h > 0) {
-        ResizeCanvas(w, h, TColor32(item.FCanvasColor));
-        sized = true;
-        TRect r{0, 0, w, h};
-        ScaleRectToFit(r, w, h);
-        CenterRectIn(r, imgEditorView->Bitmap.BoundsRect());
-        layer->SetLocation(ToFloatRect(r));
-      }
-    } else if (item.FCanvasWidth != 0 && item.FCanvasHeight != 0) {
-      ResizeCanvas(item.FCanvasWidth, item.FCanvasHeight, TColor32(item.FCanvasColor));
-      sized = true;
-    }
-    if (!sized) {
-      ClearCanvas();
-      ClearPainter();
-    }
-    item.FNewPhoto = false;
-
-    for (int i = 0; i < item.ImageLayerCount(); ++i) {
-      TImageLayerRec rec;
-      item.GetImageLayer(i, rec);
-      TImageLayer* layer = NewImageLayer();
-      layer->FIndex = int32_t(FImageLayers.size());
-      layer->FCutoutFile = rec.CutoutFile;
-      layer->FOriginalFile = rec.OriginalFile;
-      FImageLayers.push_back(layer);
-      try {
-        layer->LoadFromFile(rec.ImageFile);
-      } catch (const std::exception&) {
-      }
-      layer->FMaskFile = rec.MaskFile;
-      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
-      layer->FOutlineStyle = rec.OutlineStyle;
-      layer->FOutlineParam = rec.OutlineParam;
-      layer->FAlpha = rec.Alpha;
-      layer->FFlipHorz = rec.FlipHorz;
-      layer->FFlipVert = rec.FlipVert;
-      layer->SetAngle(rec.Angle);
-      layer->ApplyEdits();
-    }
-
-    FEditorValue = item.FEditorValue;
-    imgEditorView->SetScale(item.FZoom);
-    tbarMasterAlpha->setEnabled(false);
-    tbarMasterAlpha->setValue(255);
-    tbarMasterAlpha->setVisible(true);
-    lblMasterAlphaInfo->setVisible(true);
-    tbarMasterAlpha->setEnabled(true);
-
-    if (item.FUseGradient)
-      PaintGradient(imgEditorView->Bitmap, item.FGradientStyle, item.FGradientEndColor, item.FGradientStartColor);
-
-    if (!item.FFrameFile.isEmpty() && QFileInfo::exists(item.FFrameFile)) {
-      const QString ext = QFileInfo(item.FFrameFile).suffix().toLower();
-      if (ext == QLatin1String("png"))
-        LoadBorder(item.FFrameFile);
-      else if (ext == QLatin1String("ztframe"))
-        LoadFrame(item.FFrameFile);
-    }
-
-    if (!item.FPaintFile.isEmpty() && QFileInfo::exists(item.FPaintFile) && HasCanvas()) {
-      TBitmap32 strokes;
-      if (LoadPictureFile(item.FPaintFile, strokes) && strokes.Width() == imgEditorView->Bitmap.Width() &&
-          strokes.Height() == imgEditorView->Bitmap.Height()) {
-        strokes.ResetAlpha(255);
-        FPainterLayer->Bitmap.Assign(strokes);
-      }
-      FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
-      FPainterLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
-    }
-
-    for (int i = 0; i < item.CalendarLayerCount(); ++i) {
-      TCalendarDefaultInfo rec;
-      item.GetCalendarLayer(i, rec);
-      auto* layer = new TCalendarLayer(&layers);
-      layer->SetScaled(true);
-      layer->FInfo = rec;
-      layer->FIndex = i;
-      layer->FCalendarFile = rec.FileName;
-      FCalendarLayers.push_back(layer);
-      layer->LoadCalendarImage();
-      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
-    }
-
-    for (int i = 0; i < item.IconLayerCount(); ++i) {
-      TIconLayerRec rec;
-      item.GetIconLayer(i, rec);
-      auto* layer = new TIconLayer(&layers);
-      FIconLayers.push_back(layer);
-      try {
-        CQelImage picture;
-        picture.LoadFromFile(rec.IconFile);
-        picture.ToBitmap32(layer->FOriginal);
-      } catch (const std::exception&) {
-      }
-      layer->FIndex = i;
-      layer->FIconFile = rec.IconFile;
-      layer->FAlpha = rec.Alpha;
-      layer->FFlipHorz = rec.FlipHorz;
-      layer->FFlipVert = rec.FlipVert;
-      layer->SetAngle(rec.Angle);
-      layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
-      layer->SetScaled(true);
-      layer->Bitmap.DrawMode = TDrawMode::dmBlend;
-      layer->Bitmap.MasterAlpha = 255;
-      layer->ApplyEdits();
-    }
-
-    for (int i = 0; i < item.TextLayerCount(); ++i) {
-      TTextLayerRec rec;
-      item.GetTextLayer(i, rec);
-      auto* layer = new TTextLayer(&layers);
-      FTextLayers.push_back(layer);
-      layer->FShadow = rec.Shadow;
-      layer->FShadowColor = rec.ShadowColor;
-      layer->FBackColor = rec.BackColor;
-      layer->FBorderColor = rec.BorderColor;
-      LoadTextBox(rec, i, *layer);
-    }
-
-    for (int i = 0; i < item.BalloonLayerCount(); ++i) {
-      TBalloonLayerRec rec;
-      item.GetBalloonLayer(i, rec);
-      auto* layer = new TBalloonLayer(&layers);
-      FBalloonLayers.push_back(layer);
-      layer->FBrushColor = rec.BrushColor;
-      layer->FPenColor = rec.PenColor;
-      layer->FTailPos = rec.TailPos;
-      LoadTextBox(rec, i, *layer);
-    }
-
-    FCurrentFile = fileName;
-    FLoadTime = QString::number(ticks.elapsed()) + QStringLiteral("ms");
-  } catch (const std::exception&) {
-  }
-  layers.EndUpdate();
-  FRebuilding = false;
-  RestackLayers();
+  const QStringList problems = FDocument->LoadFromBasketItem(fileName, item);
+  tbarMasterAlpha->setEnabled(false);
+  tbarMasterAlpha->setValue(255);
+  tbarMasterAlpha->setVisible(true);
+  lblMasterAlphaInfo->setVisible(true);
+  tbarMasterAlpha->setEnabled(true);
   UpdateStatusBar();
   imgEditorView->Changed();
+  SyncZoomBar();
+  ReportUnreadable(problems);
+  FRebuilding = false;
 }
 
-bool TEditorForm::RenderThumbnail(QImage& picture) {
-  if (!HasCanvas()) return false;
-  const TBitmap32& canvas = imgEditorView->Bitmap;
-  TRect r{0, 0, canvas.Width(), canvas.Height()};
-  ShrinkRectToFit(r, TBasketForm::ThumbnailSide, TBasketForm::ThumbnailSide);
-  TBitmap32 small;
-  if (!small.SetSize(std::max(r.Width(), 1), std::max(r.Height(), 1))) return false;
-  small.Clear(clBlack32);
-  imgEditorView->PaintTo(small, small.BoundsRect());
-  return Bitmap32ToBitmap(small, picture);
-}
+bool TEditorForm::RenderThumbnail(QImage& picture) { return FDocument->RenderThumbnail(picture, kThumbnailSide); }
 
 void TEditorForm::UpdateBasketThumbnail() {
-  if (!BasketForm || BasketForm->HighlightedIndex() < 0 || !HasCanvas() || FRebuilding) return;
-  if (!BasketForm->Item(FBasketIndex)) return;
+  if (!FRecords || FRecords->HighlightedIndex() < 0 || !HasCanvas() || FRebuilding) return;
+  if (!RecordOf(FDocument->FBasketIndex)) return;
   QImage picture;
-  if (RenderThumbnail(picture)) BasketForm->SetThumbnail(FBasketIndex, picture);
+  if (RenderThumbnail(picture)) FRecords->SetThumbnail(FDocument->FBasketIndex, picture);
 }
 
 void TEditorForm::ToggleThumbnailTimer(bool on) {
@@ -1413,43 +746,15 @@ void TEditorForm::ToggleThumbnailTimer(bool on) {
 }
 
 void TEditorForm::LoadBorder(const QString& fileName) {
-  if (!QFileInfo::exists(fileName)) return;
-  if (!HasCanvas()) {
-    Say(QStringLiteral("사진을 선택해 주세요."), int(TMsgIcon::Error));
-    return;
-  }
-  FContentFile = fileName;
-  try {
-    CQelImage picture;
-    picture.LoadFromFile(fileName);
-    picture.ToBitmap32(FContentLayer->Bitmap);
-  } catch (const std::exception&) {
-  }
-  FContentLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
-  FContentLayer->Bitmap.MasterAlpha = 255;
-  FContentLayer->SetLocation(ToFloatRect(imgEditorView->Bitmap.BoundsRect()));
+  QString error;
+  if (!FDocument->LoadBorder(fileName, &error)) Say(error, int(TMsgIcon::Error));
   Repaint();
-  RestackLayers();
 }
 
 void TEditorForm::LoadFrame(const QString& fileName) {
-  if (!QFileInfo::exists(fileName)) return;
-  if (!HasCanvas()) {
-    Say(QStringLiteral("사진을 선택해 주세요."), int(TMsgIcon::Error));
-    return;
-  }
-  FContentFile = fileName;
-  try {
-    TPhotoWorksToZFrame frame;
-    if (frame.LoadFromZTFrame(fileName))
-      frame.MakeFrame(FContentLayer->Bitmap, imgEditorView->Bitmap.Width(), imgEditorView->Bitmap.Height());
-  } catch (const std::exception&) {
-  }
-  FContentLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
-  FContentLayer->Bitmap.MasterAlpha = 255;
-  FContentLayer->SetLocation(ToFloatRect(imgEditorView->Bitmap.BoundsRect()));
+  QString error;
+  if (!FDocument->LoadFrame(fileName, &error)) Say(error, int(TMsgIcon::Error));
   Repaint();
-  RestackLayers();
 }
 
 void TEditorForm::Repaint() { imgEditorView->update(); }

@@ -1,17 +1,20 @@
-// The canvas editor embedded in the main window. It owns the document of the photo being
-// edited: the canvas bitmap, the five kinds of layers placed on it (each kind in its own
-// list, stacked by a fixed rule), the border-or-frame layer and the painter's layers.
-// The basket asks it to store and rebuild a photo's document; the main window's commands,
-// the selection view and the output makers reach the canvas through it.
+// The canvas editor embedded in the main window: the view of the photo being edited with
+// its rulers, zoom and layer commands. The document itself (canvas, layers, selection,
+// painter, basket record) is a TCanvasDocument the form owns and shows; the form's
+// routines of the same names delegate to it and add what a person sees (questions,
+// messages, the transparency bar, the status line).
 #pragma once
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "Bitmap32.h"
+#include "EditorShared.h"
 #include "ImageView.h"
 #include "Types.h"
+#include "uCanvasDocument.h"
 
 class QAction;
 class QCheckBox;
@@ -26,6 +29,7 @@ class QImage;
 
 namespace zant {
 class TBasketItem;
+class TCanvasDocument;
 class TImageLayer;
 class TIconLayer;
 class TTextLayer;
@@ -38,19 +42,21 @@ namespace zant::editor {
 class THorizRuler;
 class TVertRuler;
 
-// The painter's transparent colour: pixels of this colour (compared on RGB) do not show.
-// It is kept opaque so that it survives drawing and the paint file unchanged.
-constexpr TColor32 kPainterKeyColor = 0xFFFF00FFu;
-
-class TEditorForm : public QWidget {
+class TEditorForm : public QWidget, public TBasketCanvas {
   Q_OBJECT
  public:
   explicit TEditorForm(QWidget* parent = nullptr);
   ~TEditorForm() override;
 
+  // The document shown; dialogs and commands work on it.
+  TCanvasDocument& Document() { return *FDocument; }
+  const TCanvasDocument& Document() const { return *FDocument; }
+  // Where photo records and thumbnails come from (the basket); nullptr: none.
+  void SetPhotoRecords(TPhotoRecords* records) { FRecords = records; }
+
   // ---- queries
   // True when the canvas bitmap is not empty.
-  bool HasCanvas() const;
+  bool HasCanvas() const override;
   // True when a border or frame is shown.
   bool HasContent() const;
   bool IsImageLayerSelected() const;
@@ -86,7 +92,7 @@ class TEditorForm : public QWidget {
   // Stores the shown photo's layers in its basket record, then rebuilds the canvas from
   // the record at index (fileName is that photo's working file). A pick that arrives
   // while the canvas is being rebuilt runs when the rebuild is over.
-  void ShowBasketItem(const QString& fileName, int index);
+  void ShowBasketItem(const QString& fileName, int index) override;
   // The two halves of ShowBasketItem, by basket index and on a record itself. Storing
   // builds every record first and replaces the item's only when all of them are made,
   // so a failure keeps what the item held; false then.
@@ -99,8 +105,9 @@ class TEditorForm : public QWidget {
   // The canvas and its layers fitted into 55 x 55 (aspect kept, never enlarged).
   bool RenderThumbnail(QImage& picture);
   // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.
-  void ToggleThumbnailTimer(bool on);
-  // A border picture or a frame file stretched over the whole canvas.
+  void ToggleThumbnailTimer(bool on) override;
+  // A border picture or a frame file stretched over the whole canvas; a file that gives
+  // no picture is reported and the shown border stays.
   void LoadBorder(const QString& fileName);
   void LoadFrame(const QString& fileName);
 
@@ -108,12 +115,19 @@ class TEditorForm : public QWidget {
   // selects it. False, with nothing added, without a canvas or when the picture cannot
   // be read (the user is told why).
   bool AddPhotoLayer(const QString& fileName);
+  // Adds each file as AddPhotoLayer does; the files that cannot be read are told in one
+  // message at the end. How many were added.
+  int AddPhotoLayers(const QStringList& fileNames);
   // Renders the canvas with every visible layer into bitmap (canvas size); the
   // selection stays as it is. False without a canvas.
   bool FlattenTo(TBitmap32& bitmap);
   // Flattens the canvas and writes it to fileName in the format of ext; the writer's
   // result is the answer and an existing file is replaced only by a complete one.
-  bool SaveFlattened(const QString& fileName, const QString& ext);
+  bool SaveFlattened(const QString& fileName, const QString& ext) override;
+  // TBasketCanvas: the edit mode, leaving a selection mode, dropping the shown photo.
+  int CanvasEditMode() const override;
+  void LeaveSelectionMode() override { SetEditMode(0); }
+  void ForgetPhoto() override;
 
   // Removes every layer, the border and the canvas without asking.
   void ClearAllLayers();
@@ -150,6 +164,11 @@ class TEditorForm : public QWidget {
 
   // Canvas size, load time and file of the shown photo into the main window's status bar.
   void UpdateStatusBar();
+  // The one zoom of the canvas (1 = 100 %, clamped to the bar's 2..500 %): the view, the
+  // bar, the label and the rulers all follow it, whichever of them moved.
+  void SetZoom(double zoom);
+  // Steps the zoom by percent points (the +/- buttons, the wheel, the keys).
+  void ZoomBy(int percent);
   // Zoom bar, zoom label and rulers following the view's scale.
   void SyncZoomBar();
   void UpdateZoomLabel();
@@ -167,38 +186,28 @@ class TEditorForm : public QWidget {
   void actAddPhotoExecute();
   void tbarViewSizeChange(int value);
 
-  // ---- document state
-  TPositionedLayer* FSelectedLayer = nullptr;
-  TRubberbandLayer* FRubberBand = nullptr;
-  std::vector<TImageLayer*> FImageLayers;  // bottom first
-  std::vector<TIconLayer*> FIconLayers;
-  std::vector<TTextLayer*> FTextLayers;
-  std::vector<TBalloonLayer*> FBalloonLayers;
-  std::vector<TCalendarLayer*> FCalendarLayers;
-  TBitmapLayer* FContentLayer = nullptr;  // border or frame over the whole canvas
-  QString FContentFile;
-  int32_t FEditorValue = 0;
-  uint8_t FEditMode = 0;
-  uint8_t FPaintTool = 0;  // 0 pen, 1 eraser, 2 line, 3 rectangle, 4 ellipse
-  uint8_t FLastDrawTool = 0;
-  uint8_t FLastShapeTool = 2;
-  TBitmapLayer* FPainterLayer = nullptr;  // strokes; kPainterKeyColor is transparent
-  TBitmapLayer* FShapeLayer = nullptr;    // preview of the shape being dragged
-  TPoint FStartPoint;
-  bool FBrushClear = true;  // rectangles and ellipses are not filled
-  int FBasketIndex = -1;    // basket record of the shown photo, -1 when none
-  TColor32 FCanvasColor = 0;
-  QString FCurrentFile;
-  QString FLoadTime;
-  TBitmap32 FCurveOriginal;
-  TBitmap32 FCurveResult;
-  // Painter settings; the painter tab of the main window keeps them up to date.
-  TColor FPenColor = clBlack;
-  int FPenWidth = 3;
-  int FEraserWidth = 10;
-  TColor FShapePenColor = clBlack;
-  int FShapePenWidth = 3;
-  TColor FShapeBrushColor = clWhite;
+  // ---- canvas content, turns and the editing dialogs of layers
+  // A content picture as a new icon; an unreadable one is reported and adds nothing.
+  void AddIconLayer(const QString& fileName);
+  // A new text box, balloon or calendar; with one of that kind selected the user is
+  // asked whether to edit it instead.
+  void AddTextLayer();
+  void AddBalloonLayer();
+  void AddCalendarLayer();
+  // Opens the editing dialog of the selected layer (text box, balloon, calendar, photo).
+  void WMEditLayer();
+  // A press on a layer: it is selected and its rubber band takes the drag at once.
+  void LayerMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void tbarMasterAlphaChange(int value);
+  // The zoom that shows the whole canvas in the view's panel.
+  void FitToWindow();
+  void actRotateExecute(int delta);       // 5-degree turns of the selected photo or icon
+  void actRotate90Execute(bool clockwise);
+  void actFlipExecute(bool horizontal);
+  void actReturnOriginalExecute();
+  void actTextExifExecute();
+  // The outline window of a photo layer, opened by editing a photo; none until set.
+  std::function<void()> FOutlineDialog;
 
   // ---- controls
   QFrame* pnlEditBottom;
@@ -249,25 +258,39 @@ class TEditorForm : public QWidget {
   // The rulers follow the view when it changes size.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ signals:
+  // The size, load time and file of the shown photo, for the main window's status line
+  // ("0x0Pixel" and nothing else when no photo is shown).
+  void StatusChanged(const QString& size, const QString& loadTime, const QString& path);
+  // "RRGGBB " of the pixel under the last click.
+  void PixelColorShown(const QString& text);
+  // The mouse moved over the canvas view to view point (x, y).
+  void CanvasMouseMoved(int x, int y);
+  // The selection view takes the editor's place (edit modes 1-4) or gives it back.
+  void SelectionViewWanted(bool shown);
+  // A file the editor made for the session (a calendar's picture), deleted at exit.
+  void TempFileMade(const QString& fileName);
+
  private:
-  // Frees every layer of one kind; the selection goes first when it is one of them.
-  template <class T>
-  void DeleteLayersOf(std::vector<T*>& list);
   void CreateControls();
+  void ConnectDocument();
+  void ConnectContentCommands();
   void CreateActions();
   // Yes/No question in the editor's caption; true unless the answer is No.
   bool Confirm(const QString& question);
   void DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)());
   void Say(const QString& text, int icon);
-  void RemoveLayer(TPositionedLayer* layer);
+  // Every file a rebuild could not read, in one message.
+  void ReportUnreadable(const QStringList& problems);
   void Repaint();
-  TImageLayer* NewImageLayer();
-  void AttachFixedRatio(bool on);
   void ShowAlphaBar(const TBitmapLayer* layer);
-  void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
+  void HideAlphaBar();
+  TBasketItem* RecordOf(int index) const;
 
-  bool FPainting = false;    // a painter drag began with a press on the canvas
-  bool FRebuilding = false;  // the canvas is being rebuilt from a basket record
+  TCanvasDocument* FDocument;
+  TPhotoRecords* FRecords = nullptr;
+  bool FRebuilding = false;
+  bool FSelectionViewShown = false;  // the canvas is being rebuilt from a basket record
   bool FPickPending = false;
   QString FPendingFile;
   int FPendingIndex = -1;

@@ -19,12 +19,14 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Dialogs.h"
 #include "FileUtil.h"
 #include "Messages.h"
 #include "frmAboutMe.h"
 #include "frmBasket.h"
+#include "frmCommonDlg.h"
 #include "frmContent.h"
 #include "frmEditor.h"
 #include "frmSelect.h"
@@ -133,6 +135,9 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
   tshtContent = NewSheet(pctrlEdit, "tshtContent", "꾸미기");
   tshtPainter = NewSheet(pctrlEdit, "tshtPainter", "그리기");
   pctrlEdit->setUsesScrollButtons(false);  // all four tabs always in view
+  // ...and whole: the panel is never narrower than the four captions need, whatever
+  // the font makes of them.
+  pnlLeftMenuBack->setMinimumWidth(std::max(196, pctrlEdit->tabBar()->sizeHint().width() + 4));
   pctrlEdit->setTabToolTip(0, "사진편집");
   pctrlEdit->setTabToolTip(1, "효과적용");
   auto* leftMenu = new QVBoxLayout(pnlLeftMenuBack);
@@ -222,12 +227,34 @@ void TMainUIForm::CreateChildForms() {
   SelectForm->hide();
   BasketForm = new TBasketForm;
   Embed(BasketForm, pnlBasketBack);
+  BasketForm->FShowOutputDialog = [this](int Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); };
   ContentForm = new TContentForm;
   Embed(ContentForm, tshtContent);
+  // The basket and the canvas know each other only through their narrow interfaces;
+  // the main window keeps the status line and the selection view in step.
+  BasketForm->SetCanvas(EditorForm);
+  EditorForm->SetPhotoRecords(BasketForm);
+  TSelectForm* select = SelectForm;
+  connect(EditorForm, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
+  connect(EditorForm, &TEditorForm::StatusChanged, this,
+          [this](const QString& size, const QString& loadTime, const QString& path) {
+            lblStatusSizeInfo->setText(size);
+            lblStatusLoadingInfo->setText(loadTime);
+            lblStatusPathInfo->setText(path);
+          });
+  connect(EditorForm, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
+  connect(EditorForm, &TEditorForm::TempFileMade, this, [this](const QString& file) { FTempFiles << file; });
+  connect(EditorForm, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
+    FPreviewX = x;
+    FPreviewY = y;
+    pbxPixelInfoPaint();
+  });
 }
 
 void TMainUIForm::FreeChildForms() {
-  // The reverse of creation.
+  // The reverse of creation; the basket lets go of the canvas first.
+  if (BasketForm) BasketForm->SetCanvas(nullptr);
+  if (EditorForm) EditorForm->SetPhotoRecords(nullptr);
   delete ContentForm;
   ContentForm = nullptr;
   delete BasketForm;
@@ -282,17 +309,13 @@ void TMainUIForm::DropFileTargetDrop(const QStringList& Files) {
     const int answer = AskCanvasOrBasket("현재 편집화면에 추가", "바구니에 추가");
     if (answer == idCancel) return;
     if (answer == idYes) {
-      for (const QString& file : Files) EditorForm->AddPhotoLayer(file);
+      EditorForm->AddPhotoLayers(Files);
       return;
     }
     if (answer != idNo) return;
   }
-  for (const QString& file : Files) {
-    // A full basket says so once, not once for every file still left.
-    const bool full = BasketForm->ItemCount() >= TBasketForm::BasketLimit;
-    BasketForm->AddFile(file);
-    if (full) break;
-  }
+  // A full basket says so once; files that cannot be read are listed together.
+  BasketForm->AddFilesAndShowLast(Files);
 }
 
 void TMainUIForm::PasteClipboardPicture() {
@@ -364,11 +387,9 @@ void TMainUIForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (key == Qt::Key_V && ctrl) {
     PasteClipboardPicture();
   } else if (key == Qt::Key_Plus && keypad && ctrl) {
-    if (EditorForm && EditorForm->tbarViewSize->value() < EditorForm->tbarViewSize->maximum())
-      EditorForm->tbarViewSize->setValue(EditorForm->tbarViewSize->value() + 5);
+    if (EditorForm) EditorForm->ZoomBy(5);
   } else if (key == Qt::Key_Minus && keypad && ctrl) {
-    if (EditorForm && EditorForm->tbarViewSize->value() > EditorForm->tbarViewSize->minimum())
-      EditorForm->tbarViewSize->setValue(EditorForm->tbarViewSize->value() - 5);
+    if (EditorForm) EditorForm->ZoomBy(-5);
   } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ctrl) {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else if (key == Qt::Key_Q && ctrl) {
@@ -415,6 +436,17 @@ void TMainUIForm::PaintPixelInfo(QWidget* box) {
       painter.fillRect(QRect(2 + 10 * column, 1 + 10 * row, 10, 10), shown.pixelColor(inShown));
     }
   }
+}
+
+void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {
+  TCommonDlgForm dialog(this);
+  CenterOnScreen(&dialog);
+  dialog.SelectPage(Page);
+  dialog.FHtmlGray = HtmlGray;
+  dialog.FExportPhotos = [](QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed) {
+    if (BasketForm) BasketForm->ExportEditedPhotos(files, folder, gauge, &failed);
+  };
+  Dialogs().ExecDialog(&dialog);
 }
 
 }  // namespace zant::editor

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "EditorShared.h"
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -14,19 +16,6 @@ class QPushButton;
 class QTabWidget;
 
 namespace zant::editor {
-
-// The editor's messages to its own windows (queued calls; see platform Messages.h).
-constexpr int WM_SHOWABOUT = 1024 + 101;
-constexpr int WM_EDITLAYER = 1024 + 108;
-constexpr int WM_MAKEMOVIE = 1024 + 519;
-constexpr int WM_LOADCONTENT = 1024 + 701;
-
-// The caption of every message box of the editor.
-QString ProgramTitle();
-
-// Places a window in the middle of the primary screen, as every modal window of the
-// editor is placed before it is shown.
-void CenterOnScreen(QWidget* window);
 
 class TMainUIForm : public QWidget {
   Q_OBJECT
@@ -43,6 +32,9 @@ class TMainUIForm : public QWidget {
   // Redraws the 3 x 3 colour preview around (FPreviewX, FPreviewY) of the canvas view.
   void pbxPixelInfoPaint();
   void WMShowAbout();
+  // The output dialog on a page the basket's makers use (GIF, HTML, PDF); the makers
+  // work on edited copies of the basket's photos.
+  void ShowBasketOutputDialog(int Page, bool HtmlGray);
 
   // Full paths of temporary files deleted at exit (pasted pictures, calendar bitmaps).
   QStringList FTempFiles;

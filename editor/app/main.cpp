@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "Random.h"
+#include "Translations.h"
 #include "frmMainUI.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  zant::InstallKoreanTranslations(app);
   zant::Randomize();
   auto* window = new zant::editor::TMainUIForm;  // frees itself when closed
   window->show();

@@ -1,6 +1,6 @@
 // Neighbourhood filters: the simple relief of the effects menu, the lit emboss of the
 // filter dialog and the sketch effect, the fixed convolution kernels behind sharpen,
-// edge emphasis and relief, and the selective Gaussian noise reducer.
+// edge emphasis and relief.
 #pragma once
 
 #include <array>
@@ -54,15 +54,5 @@ void ConvolveByKind(TBitmap32& bitmap, int kind);
 // Divisor 0 does nothing.
 void Convolve3x3(const std::array<int, 9>& kernel, uint16_t divisor, TBitmap32& bitmap);
 void Convolve5x5(const std::array<int, 25>& kernel, uint16_t divisor, TBitmap32& bitmap);
-
-// Gaussian weights for i = -radius..radius at index radius + i, scaled to 255 at the
-// centre, followed by four zero entries (2 * radius + 5 entries). Radius 0 or less gives
-// no weights.
-std::vector<uint16_t> MakeGaussianWeights(int radius);
-// Smooths each colour channel with a Gaussian of the radius, counting only neighbours
-// whose value is strictly within maxDelta of the pixel's own, so edges stay sharp. dst
-// gets src's size and may be src; dst's alpha is kept (taken from src when dst is resized).
-// A radius or maxDelta of 0 or less leaves the picture as src has it.
-void ReduceNoise(const TBitmap32& src, TBitmap32& dst, int radius, int maxDelta);
 
 }  // namespace zant

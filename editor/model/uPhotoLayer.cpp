@@ -160,7 +160,8 @@ void TLayerCanvas::LineTo(int32_t x, int32_t y) {
 
 TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
-void TImageLayer::LoadFromFile(const QString& FileName) {
+void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
+  if (Damaged) *Damaged = false;
   if (!FCutoutFile.isEmpty() && QFileInfo(FCutoutFile).isFile()) {
     try {
       CQelImage cutout;
@@ -176,9 +177,10 @@ void TImageLayer::LoadFromFile(const QString& FileName) {
         return;
       }
     } catch (...) {
+      // A cut-out that cannot be read counts as broken too: the photo file stands in.
     }
   }
-  if (!LoadPictureFile(FileName, FOriginal)) return;
+  if (!LoadPictureFile(FileName, FOriginal, Damaged)) return;
   FOriginal.Resampler = TResamplerKind::Linear;
   FOriginal.DrawMode = TDrawMode::dmBlend;
   FOriginal.MasterAlpha = 255;

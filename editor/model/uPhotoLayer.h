@@ -66,9 +66,10 @@ class TImageLayer : public TBitmapLayer {
   QString FMaskFile;           // mask picture of outline style 4
 
   // The cut-out when it loads, else FileName (FImageFile then names it). A picture that
-  // cannot be read leaves FOriginal empty; a damaged ".jpg" throws EZantError. Bitmap is
-  // not touched: the caller follows with ApplyEdits.
-  void LoadFromFile(const QString& FileName);
+  // cannot be read leaves FOriginal empty; a ".jpg" that is no JPEG throws EZantError; a
+  // damaged one loads what decodes and sets *Damaged (when given). Bitmap is not
+  // touched: the caller follows with ApplyEdits.
+  void LoadFromFile(const QString& FileName, bool* Damaged = nullptr);
   // Rebuilds Bitmap from FOriginal: flips, then the outline, then the rotation; master
   // alpha FAlpha. Never throws.
   void ApplyEdits();

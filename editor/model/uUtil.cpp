@@ -25,17 +25,18 @@ QString DottedLowerExt(const QString& fileName) {
   return suffix.isEmpty() ? QString() : "." + suffix.toLower();
 }
 
-// What a picture looks like after being drawn onto a fresh (zero) canvas through GDI:
-// colours composited over black, alpha bytes 0.
+// A picture as a photo: see-through parts composited over white (a photo has none, and
+// black would show what was meant to be background as a dark hole), alpha bytes 0 as
+// every opaque picture of the editor carries them.
 void AsGdiCopy(TBitmap32& bitmap, bool hasAlpha) {
   TColor32* p = bitmap.Bits();
   const size_t count = size_t(bitmap.Width()) * size_t(bitmap.Height());
   for (size_t i = 0; i < count; ++i) {
     const TColor32 c = p[i];
     if (hasAlpha) {
-      const uint32_t a = AlphaComponent(c);
-      p[i] = Color32(uint8_t((RedComponent(c) * a + 127) / 255), uint8_t((GreenComponent(c) * a + 127) / 255),
-                     uint8_t((BlueComponent(c) * a + 127) / 255), 0);
+      const uint32_t a = AlphaComponent(c), white = 255 * (255 - a) + 127;
+      p[i] = Color32(uint8_t((RedComponent(c) * a + white) / 255), uint8_t((GreenComponent(c) * a + white) / 255),
+                     uint8_t((BlueComponent(c) * a + white) / 255), 0);
     } else {
       p[i] = c & 0x00FFFFFFu;
     }

@@ -29,9 +29,10 @@ QString ColorToHtmlHex(TColor Color);
 // ---- pictures
 // Empties Bitmap, then loads FileName: ".jpg" (letter case ignored) through LoadJPEG,
 // whose errors reach the caller; anything else, ".jpeg" included, through the picture
-// file readers, failing quietly. Opaque pictures arrive with alpha 0 (callers that blend
-// set 255). True when Bitmap is not empty afterwards. A damaged file (cut short, corrupt
-// data) loads what could be decoded, the rest grey; *Damaged, when given, says so.
+// file readers, failing quietly. Pictures arrive opaque with alpha 0 (callers that blend
+// set 255); see-through parts of PNG and TGA pictures are composited over white. True
+// when Bitmap is not empty afterwards. A damaged file (cut short, corrupt data) loads
+// what could be decoded, the rest grey; *Damaged, when given, says so.
 bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged = nullptr);
 // Saves Bitmap (alpha dropped) in the format that Ext names exactly: ".jpg" (quality
 // 80), ".bmp", ".gif", ".tif", ".pcx", ".png", ".wbmp", ".pdf" (one JPEG page, quality

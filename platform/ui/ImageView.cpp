@@ -34,12 +34,6 @@ bool ButtonFrom(Qt::MouseButton b, TMouseButton& out) {
   }
 }
 
-// Copies pixels as they are (no draw mode); the caller keeps inside both bitmaps.
-void CopyPixels(const TBitmap32& src, const TRect& r, TBitmap32& dst, int x, int y) {
-  for (int row = 0; row < r.Height(); ++row)
-    std::copy_n(src.ScanLine(r.Top + row) + r.Left, r.Width(), dst.ScanLine(y + row) + x);
-}
-
 }  // namespace
 
 TImgView32::TImgView32(QWidget* parent)
@@ -63,9 +57,21 @@ TImgView32::TImgView32(QWidget* parent)
 }
 
 TImgView32::~TImgView32() {
+  // A document shown from outside keeps its layers; only the hooks into it go.
+  ShowDocument(nullptr, nullptr);
   // Layers may still report changes while they are deleted; the widget is going away.
   Layers.OnChange = nullptr;
   Layers.Clear();
+}
+
+void TImgView32::ShowDocument(TBitmap32* picture, TLayerCollection* layers) {
+  if (FPicture != &Bitmap) FPicture->SetOnChange(nullptr);
+  if (FLayers != &Layers) FLayers->OnChange = nullptr;
+  FPicture = picture ? picture : &Bitmap;
+  FLayers = layers ? layers : &Layers;
+  FPicture->SetOnChange([this] { Changed(); });
+  FLayers->OnChange = [this] { update(); };
+  Changed();
 }
 
 void TImgView32::SetScale(double value) {
@@ -142,7 +148,7 @@ double TImgView32::AxisShift(double content, int viewport, int scrollPos, double
 
 TFloatRect TImgView32::GetBitmapRect() const {
   const TRect vp = GetViewportRect();
-  const double w = Bitmap.Width() * FScale, h = Bitmap.Height() * FScale;
+  const double w = (*FPicture).Width() * FScale, h = (*FPicture).Height() * FScale;
   const double x = AxisShift(w, vp.Width(), FHorzBar->value(), FOffsetHorz);
   const double y = AxisShift(h, vp.Height(), FVertBar->value(), FOffsetVert);
   return TFloatRect{x, y, x + w, y + h};
@@ -170,14 +176,14 @@ TPoint TImgView32::BitmapToControl(const TPoint& p) const {
 
 void TImgView32::UpdateTransform() {
   const TFloatRect r = GetBitmapRect();
-  Layers.SetTransform(FScale, FScale, r.Left, r.Top);
+  (*FLayers).SetTransform(FScale, FScale, r.Left, r.Top);
 }
 
 void TImgView32::UpdateScrollBars() {
   FUpdatingBars = true;
-  FKnownWidth = Bitmap.Width();
-  FKnownHeight = Bitmap.Height();
-  const double cw = Bitmap.Width() * FScale, ch = Bitmap.Height() * FScale;
+  FKnownWidth = (*FPicture).Width();
+  FKnownHeight = (*FPicture).Height();
+  const double cw = (*FPicture).Width() * FScale, ch = (*FPicture).Height() * FScale;
   const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const bool custom = FBitmapAlign == TBitmapAlign::baCustom;
   bool showH = false, showV = false;
@@ -218,35 +224,16 @@ void TImgView32::RenderBuffer() {
   FBuffer.Clear(FColor);
   if (OnPaintStage) OnPaintStage(FBuffer, PST_BACKGROUND);
   UpdateTransform();
-  DrawBitmapTo(Bitmap, FBuffer, GetBitmapRect(), FBuffer.BoundsRect());
-  Layers.Paint(FBuffer);
+  DrawBitmapTo((*FPicture), FBuffer, GetBitmapRect(), FBuffer.BoundsRect());
+  (*FLayers).Paint(FBuffer);
 }
 
 void TImgView32::PaintTo(TBitmap32& dest, const TRect& destRect) {
-  if (dest.Empty() || destRect.IsEmpty() || Bitmap.Empty()) return;
-  const TRect clip = IntersectRect(destRect, dest.BoundsRect());
-  if (clip.IsEmpty()) return;
-  // Layers paint wherever the buffer reaches; when destRect covers only part of dest they
-  // paint into a copy of that part, which then goes back.
-  const bool whole = clip == dest.BoundsRect();
-  TBitmap32 part;
-  if (!whole) {
-    part.SetSize(clip.Width(), clip.Height());
-    CopyPixels(dest, clip, part, 0, 0);
-  }
-  TBitmap32& target = whole ? dest : part;
-  const double left = destRect.Left - (whole ? 0 : clip.Left), top = destRect.Top - (whole ? 0 : clip.Top);
-  Layers.SetTransform(double(destRect.Width()) / Bitmap.Width(), double(destRect.Height()) / Bitmap.Height(), left,
-                      top);
-  DrawBitmapTo(Bitmap, target, TFloatRect{left, top, left + destRect.Width(), top + destRect.Height()},
-               target.BoundsRect());
-  Layers.Paint(target, false);
-  UpdateTransform();
-  if (!whole) CopyPixels(part, part.BoundsRect(), dest, clip.Left, clip.Top);
+  PaintFlattened(*FPicture, *FLayers, dest, destRect);
 }
 
 void TImgView32::paintEvent(QPaintEvent*) {
-  if (Bitmap.Width() != FKnownWidth || Bitmap.Height() != FKnownHeight) UpdateScrollBars();
+  if ((*FPicture).Width() != FKnownWidth || (*FPicture).Height() != FKnownHeight) UpdateScrollBars();
   RenderBuffer();
   QPainter painter(this);
   if (!FBuffer.Empty()) {
@@ -266,14 +253,14 @@ void TImgView32::mousePressEvent(QMouseEvent* event) {
   if (!ButtonFrom(event->button(), button)) return;
   const QPoint p = event->position().toPoint();
   const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons());
-  TCustomLayer* layer = Layers.MouseDown(button, shift, p.x(), p.y());
+  TCustomLayer* layer = (*FLayers).MouseDown(button, shift, p.x(), p.y());
   if (OnMouseDown) OnMouseDown(button, shift, p.x(), p.y(), layer);
 }
 
 void TImgView32::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons());
-  TCustomLayer* layer = Layers.MouseMove(shift, p.x(), p.y());
+  TCustomLayer* layer = (*FLayers).MouseMove(shift, p.x(), p.y());
   if (OnMouseMove) OnMouseMove(shift, p.x(), p.y(), layer);
 }
 
@@ -282,7 +269,7 @@ void TImgView32::mouseReleaseEvent(QMouseEvent* event) {
   if (!ButtonFrom(event->button(), button)) return;
   const QPoint p = event->position().toPoint();
   const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons());
-  TCustomLayer* layer = Layers.MouseUp(button, shift, p.x(), p.y());
+  TCustomLayer* layer = (*FLayers).MouseUp(button, shift, p.x(), p.y());
   if (OnMouseUp) OnMouseUp(button, shift, p.x(), p.y(), layer);
 }
 
@@ -292,7 +279,7 @@ void TImgView32::mouseDoubleClickEvent(QMouseEvent* event) {
   if (ButtonFrom(event->button(), button)) {
     const QPoint p = event->position().toPoint();
     const TShiftState shift = ShiftFrom(event->modifiers(), event->buttons()) | ssDouble;
-    TCustomLayer* layer = Layers.MouseDown(button, shift, p.x(), p.y());
+    TCustomLayer* layer = (*FLayers).MouseDown(button, shift, p.x(), p.y());
     if (OnMouseDown) OnMouseDown(button, shift, p.x(), p.y(), layer);
   }
   if (OnDblClick) OnDblClick();

@@ -39,6 +39,14 @@ class TImgView32 : public QWidget {
   TBitmap32 Bitmap;
   TLayerCollection Layers;
 
+  // Shows a picture and layer stack kept by a document outside the view (the editor's
+  // canvas) instead of Bitmap and Layers; nullptr for either goes back to the view's own.
+  // The view hooks their change reports until it shows something else or is deleted, so
+  // the document must outlive the view or be detached first.
+  void ShowDocument(TBitmap32* picture, TLayerCollection* layers);
+  TBitmap32& Picture() const { return *FPicture; }
+  TLayerCollection& LayerStack() const { return *FLayers; }
+
   double Scale() const { return FScale; }
   // Values below 0.001 (and NaN) become 0.001. Keeps the picture point at the centre of
   // the view where it was.
@@ -101,6 +109,8 @@ class TImgView32 : public QWidget {
   void RenderBuffer();
   double AxisShift(double content, int viewport, int scrollPos, double offset) const;
 
+  TBitmap32* FPicture = &Bitmap;
+  TLayerCollection* FLayers = &Layers;
   double FScale = 1.0;
   TBitmapAlign FBitmapAlign = TBitmapAlign::baCenter;
   TScrollBarVisibility FScrollBars = TScrollBarVisibility::svAuto;

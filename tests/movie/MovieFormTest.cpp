@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -266,3 +267,43 @@ TEST_F(MovieForm, UnreadablePhotosAreLeftOutAndReported) {
 }
 
 }  // namespace
+
+namespace {
+// Notes what the window shows while the completion box is up.
+class TWatchingDialogs : public TScriptedDialogs {
+ public:
+  std::function<void()> watch;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
+                 TMsgIcon icon) override {
+    if (watch) watch();
+    return TScriptedDialogs::MessageBox(parent, text, caption, buttons, icon);
+  }
+};
+}  // namespace
+
+TEST_F(MovieForm, ProgressIsFullAndTheInfoLineDoneWhenTheCompletionBoxShows) {
+  const QString a = dir + "/a.jpg", b = dir + "/b.jpg";
+  WriteJpeg(a, 40, 30, Color32(255, 0, 0));
+  WriteJpeg(b, 40, 30, Color32(0, 255, 0));
+  AddFiles({a, b});
+  ChooseSaveName(dir + "/show.swf");
+  auto* bar = Find<QProgressBar>("gbarSwfProgress");
+  std::vector<int> values;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&values](int v) { values.push_back(v); });
+  TWatchingDialogs watching;
+  int shownValue = -1;
+  QString shownInfo;
+  watching.watch = [&] {
+    shownValue = bar->value();
+    shownInfo = Find<QLabel>("lblSwfInfo")->text();
+  };
+  SetDialogs(&watching);
+  Click("btnOk");
+  SetDialogs(&dialogs.script);
+  EXPECT_EQ(watching.Messages(), QStringList{kDone});
+  EXPECT_EQ(shownValue, bar->maximum());
+  EXPECT_EQ(shownInfo, QStringLiteral("INFO : "));
+  // Each slide moved the bar on: 1 of 2, then 2 of 2.
+  EXPECT_NE(std::find(values.begin(), values.end(), 1), values.end());
+  EXPECT_EQ(bar->maximum(), 2);
+}

@@ -160,3 +160,18 @@ TEST(Folders, PrivateTempFolderWithoutOverride) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(st.st_uid, ::geteuid());
 }
+
+TEST(Files, FindFileIgnoringCasePrefersTheExactName) {
+  const QString dir = test::NewFolder("case");
+  for (const char* name : {"Heart.png", "star.PNG", "star.png"}) {
+    QFile f(dir + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QDir().mkpath(dir + "/folder.png"));
+  EXPECT_EQ(FindFileIgnoringCase(dir + "/heart.png"), dir + "/Heart.png");
+  EXPECT_EQ(FindFileIgnoringCase(dir + "/star.PNG"), dir + "/star.PNG");
+  EXPECT_EQ(FindFileIgnoringCase(dir + "/star.png"), dir + "/star.png");
+  EXPECT_TRUE(FindFileIgnoringCase(dir + "/FOLDER.png").isEmpty());  // folders are no files
+  EXPECT_TRUE(FindFileIgnoringCase(dir + "/moon.png").isEmpty());
+  EXPECT_TRUE(FindFileIgnoringCase(QString()).isEmpty());
+}

@@ -150,8 +150,11 @@ TEST_F(Basket, OpeningSixtyFilesAddsFiftyReadableInOrderWithOneMessage) {
   expected = expected.mid(0, 50);
   EXPECT_EQ(Files(), expected);
   EXPECT_EQ(basket->ItemCount(), 50);
-  EXPECT_EQ(dialogs.script.Messages(), QStringList{kLimitMessage});
-  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
+  // The limit is told where it is reached, the unreadable file once at the end with why.
+  EXPECT_EQ(dialogs.script.Messages(),
+            QStringList({kLimitMessage, "다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\n"
+                                        "broken.jpg: 사진 파일이 아니거나 손상된 파일입니다"}));
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
   EXPECT_EQ(dialogs.script.shown.back().caption, ProgramTitle());
   EXPECT_EQ(dialogs.script.shown.front().caption, "사진 열기");
   // Opening does not pick a photo.
@@ -189,7 +192,9 @@ TEST_F(Basket, AddFilePicksTheNewPhotoAndSkipsWhatDoesNotLoad) {
   EXPECT_FALSE(basket->AddFile(folder + "/missing.jpg"));
   EXPECT_EQ(basket->ItemCount(), 2);
   EXPECT_EQ(basket->FCurrentIndex, 1);
-  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  EXPECT_EQ(dialogs.script.Messages(),
+            QStringList({"다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\njunk.png: 사진 파일이 아니거나 손상된 파일입니다",
+                         "다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\nmissing.jpg: 파일이 없습니다"}));
 }
 
 TEST_F(Basket, AddItemNeedsAFileAndAPictureButNotRoomInTheBasket) {
@@ -241,14 +246,19 @@ TEST_F(Basket, DeleteRemovesOnlyTheEditorsWorkingCopies) {
   EXPECT_EQ(basket->ItemCount(), 2);
   basket->actDelete->trigger();
 
-  EXPECT_EQ(dialogs.script.Messages(), QStringList({"삭제 하시겠습니까?", "삭제 하시겠습니까?"}));
+  // The made-up working copies are no pictures: showing the photo says so once, then
+  // the two questions follow.
+  const QStringList messages = dialogs.script.Messages();
+  ASSERT_EQ(messages.size(), 3);
+  EXPECT_TRUE(messages[0].startsWith("다음 파일을 읽지 못했습니다")) << messages[0].toStdString();
+  EXPECT_EQ(messages.mid(1), QStringList({"삭제 하시겠습니까?", "삭제 하시겠습니까?"}));
   EXPECT_EQ(Files(), QStringList{photos[1]});
   EXPECT_FALSE(QFile::exists(copy));
   EXPECT_FALSE(QFile::exists(paint));
   for (const QString& kept : {usersOwn, otherTemp, photos[0], photos[1]})
     EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
   EXPECT_EQ(basket->FCurrentIndex, -1);
-  EXPECT_EQ(EditorForm->FBasketIndex, -1);
+  EXPECT_EQ(EditorForm->Document().FBasketIndex, -1);
   EXPECT_EQ(Label(), "[ 0/1 ] (50)");
 
   // With the current index reset, the remaining photo is picked on the next click.

@@ -42,32 +42,27 @@ class EditorCanvas : public ::testing::Test {
  protected:
   void SetUp() override {
     select = new TSelectForm;
-    SelectForm = select;
     form = new TEditorForm;
+    QObject::connect(form, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
     form->resize(640, 480);
     form->show();
     folder = test::NewFolder();
   }
   void TearDown() override {
     delete form;
-    SelectForm = nullptr;
     delete select;
   }
 
-  TLayerCollection& Layers() { return form->imgEditorView->Layers; }
+  TLayerCollection& Layers() { return form->Document().Layers(); }
   TImageLayer* AddImage(const TFloatRect& r) {
-    auto* l = new TImageLayer(&Layers());
-    l->SetScaled(true);
+    TImageLayer* l = form->Document().NewImageLayer();
     l->SetLocation(r);
-    form->FImageLayers.push_back(l);
     return l;
   }
   template <class T>
-  T* Add(std::vector<T*>& list) {
-    auto* l = new T(&Layers());
-    l->SetScaled(true);
+  T* Add(T* (TCanvasDocument::*make)()) {
+    T* l = (form->Document().*make)();
     l->SetLocation(TFloatRect{10, 10, 60, 40});
-    list.push_back(l);
     return l;
   }
   // The layers of the collection that are the document's, bottom first.
@@ -92,7 +87,7 @@ TEST_F(EditorCanvas, ControlsCarryTheirNames) {
                            "VertRuler", "imgEditorView", "pnlEditMainBack"})
     EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
   EXPECT_EQ(form->imgEditorView->Color(), Color32(0xC5, 0xC5, 0xC5));
-  EXPECT_EQ(form->FBasketIndex, -1);
+  EXPECT_EQ(form->Document().FBasketIndex, -1);
   EXPECT_FALSE(form->HasCanvas());
   // The top ruler lies over the left ruler and the view; the view sits right of the left ruler.
   EXPECT_LT(form->HorzRuler->geometry().bottom(), form->imgEditorView->geometry().top());
@@ -102,18 +97,18 @@ TEST_F(EditorCanvas, ControlsCarryTheirNames) {
 TEST_F(EditorCanvas, RestackPutsKindsInTheirFixedOrderWithPainterOnTop) {
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
   // Created in a scrambled order on purpose.
-  auto* balloon = Add(form->FBalloonLayers);
-  auto* text1 = Add(form->FTextLayers);
-  auto* icon = Add(form->FIconLayers);
+  auto* balloon = Add(&TCanvasDocument::NewBalloonLayer);
+  auto* text1 = Add(&TCanvasDocument::NewTextLayer);
+  auto* icon = Add(&TCanvasDocument::NewIconLayer);
   auto* photo1 = AddImage({0, 0, 50, 50});
-  auto* calendar = Add(form->FCalendarLayers);
-  auto* text2 = Add(form->FTextLayers);
+  auto* calendar = Add(&TCanvasDocument::NewCalendarLayer);
+  auto* text2 = Add(&TCanvasDocument::NewTextLayer);
   auto* photo2 = AddImage({0, 0, 20, 20});
   form->SelectLayer(text1);  // a rubber band joins the collection
   form->RestackLayers();
 
-  const std::vector<TCustomLayer*> expected{photo1, photo2, form->FContentLayer, calendar, icon, text1, text2,
-                                            balloon, form->FPainterLayer, form->FShapeLayer};
+  const std::vector<TCustomLayer*> expected{photo1, photo2, form->Document().ContentLayer(), calendar, icon, text1, text2,
+                                            balloon, form->Document().PainterLayer(), form->Document().ShapeLayer()};
   EXPECT_EQ(Stack(), expected);
   EXPECT_TRUE(dynamic_cast<TRubberbandLayer*>(Layers().Items(Layers().Count() - 1)));
   EXPECT_EQ(photo2->FIndex, 1);
@@ -123,25 +118,25 @@ TEST_F(EditorCanvas, RestackPutsKindsInTheirFixedOrderWithPainterOnTop) {
 
 TEST_F(EditorCanvas, MovingStaysWithinItsKindAndStopsAtTheEnds) {
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
-  auto* a = Add(form->FTextLayers);
-  auto* b = Add(form->FTextLayers);
-  auto* c = Add(form->FTextLayers);
-  auto* balloon = Add(form->FBalloonLayers);
+  auto* a = Add(&TCanvasDocument::NewTextLayer);
+  auto* b = Add(&TCanvasDocument::NewTextLayer);
+  auto* c = Add(&TCanvasDocument::NewTextLayer);
+  auto* balloon = Add(&TCanvasDocument::NewBalloonLayer);
   form->RestackLayers();
   using Texts = std::vector<TTextLayer*>;
 
   form->SelectLayer(c);
   form->MoveLayerUp();  // already the top text box: never above the balloon
-  EXPECT_EQ(form->FTextLayers, (Texts{a, b, c}));
+  EXPECT_EQ(form->Document().TextLayers(), (Texts{a, b, c}));
   EXPECT_LT(c->Index(), balloon->Index());
 
   form->MoveLayerDown();
-  EXPECT_EQ(form->FTextLayers, (Texts{a, c, b}));
+  EXPECT_EQ(form->Document().TextLayers(), (Texts{a, c, b}));
   EXPECT_EQ(c->FIndex, 1);
   EXPECT_LT(c->Index(), b->Index());
   form->MoveLayerDown();
   form->MoveLayerDown();  // at the bottom already
-  EXPECT_EQ(form->FTextLayers, (Texts{c, a, b}));
+  EXPECT_EQ(form->Document().TextLayers(), (Texts{c, a, b}));
   EXPECT_EQ(c->FIndex, 0);
 
   form->SelectLayer(balloon);
@@ -161,10 +156,10 @@ TEST_P(AddPhoto, FitsAndCentresOnTheCanvas) {
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
   const QString file = WritePicture(folder, "p.png", GetParam().w, GetParam().h, kRed);
   ASSERT_TRUE(form->AddPhotoLayer(file));
-  ASSERT_EQ(form->FImageLayers.size(), 1u);
-  TImageLayer* layer = form->FImageLayers[0];
+  ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
+  TImageLayer* layer = form->Document().ImageLayers()[0];
   EXPECT_EQ(layer->Location(), GetParam().expected);
-  EXPECT_EQ(form->FSelectedLayer, layer);
+  EXPECT_EQ(form->Document().SelectedLayer(), layer);
   EXPECT_EQ(layer->FOriginalFile, file);
   EXPECT_TRUE(dialogs.script.shown.empty());
 }
@@ -196,8 +191,8 @@ TEST_F(EditorCanvas, AddPhotoThatCannotBeReadLeavesNoLayerAndSaysWhy) {
     EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
     EXPECT_TRUE(dialogs.script.shown[0].text.contains(file));
   }
-  EXPECT_TRUE(form->FImageLayers.empty());
-  EXPECT_EQ(form->FSelectedLayer, nullptr);
+  EXPECT_TRUE(form->Document().ImageLayers().empty());
+  EXPECT_EQ(form->Document().SelectedLayer(), nullptr);
 }
 
 TEST_F(EditorCanvas, AddPhotoCommandNeedsACanvas) {
@@ -206,7 +201,7 @@ TEST_F(EditorCanvas, AddPhotoCommandNeedsACanvas) {
   form->ResizeCanvas(50, 50, 0);
   dialogs.script.openAnswers.push_back(QStringList{WritePicture(folder, "a.bmp", 10, 10, kBlue)});
   form->actAddPhoto->trigger();
-  EXPECT_EQ(form->FImageLayers.size(), 1u);
+  EXPECT_EQ(form->Document().ImageLayers().size(), 1u);
   EXPECT_EQ(dialogs.script.shown.back().kind, "open");
   EXPECT_EQ(dialogs.script.shown.back().caption, "사진추가");
 }
@@ -221,7 +216,7 @@ TEST_F(EditorCanvas, DeleteSelectedAsksAndRemovesOnlyWhatWasMeant) {
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
 
   // Nothing selected with a border shown: the question names the border.
-  form->FContentLayer->Bitmap.SetSize(100, 80);
+  form->Document().ContentLayer()->Bitmap.SetSize(100, 80);
   dialogs.script.shown.clear();
   dialogs.script.messageAnswers = {idNo, idYes};
   form->actDelSelect->trigger();
@@ -234,27 +229,27 @@ TEST_F(EditorCanvas, DeleteSelectedAsksAndRemovesOnlyWhatWasMeant) {
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Question);
 
   // A selected text box: No keeps it; any other answer (the box closed) deletes it.
-  auto* a = Add(form->FTextLayers);
-  auto* b = Add(form->FTextLayers);
+  auto* a = Add(&TCanvasDocument::NewTextLayer);
+  auto* b = Add(&TCanvasDocument::NewTextLayer);
   form->RestackLayers();
   form->SelectLayer(a);
   dialogs.script.shown.clear();
   dialogs.script.messageAnswers = {idNo, idCancel};
   form->actDelSelect->trigger();
-  EXPECT_EQ(form->FTextLayers.size(), 2u);
+  EXPECT_EQ(form->Document().TextLayers().size(), 2u);
   form->actDelSelect->trigger();
   EXPECT_EQ(dialogs.script.Messages(), (QStringList{"삭제하시겠습니까?", "삭제하시겠습니까?"}));
-  ASSERT_EQ(form->FTextLayers.size(), 1u);
-  EXPECT_EQ(form->FTextLayers[0], b);
+  ASSERT_EQ(form->Document().TextLayers().size(), 1u);
+  EXPECT_EQ(form->Document().TextLayers()[0], b);
   EXPECT_EQ(b->FIndex, 0);
-  EXPECT_EQ(form->FSelectedLayer, nullptr);
+  EXPECT_EQ(form->Document().SelectedLayer(), nullptr);
 }
 
 TEST_F(EditorCanvas, DeleteSelectedPhotoDropsItsWorkingCopy) {
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
   ASSERT_TRUE(form->AddPhotoLayer(WritePicture(folder, "a.png", 30, 30, kRed)));
   ASSERT_TRUE(form->AddPhotoLayer(WritePicture(folder, "b.png", 30, 30, kBlue)));
-  TImageLayer* first = form->FImageLayers[0];
+  TImageLayer* first = form->Document().ImageLayers()[0];
   ASSERT_TRUE(first->SaveWorkingCopy());
   const QString copy = first->FImageFile;
   ASSERT_TRUE(QFile::exists(copy));
@@ -262,8 +257,8 @@ TEST_F(EditorCanvas, DeleteSelectedPhotoDropsItsWorkingCopy) {
   dialogs.script.messageAnswers = {idYes};
   form->actDelSelect->trigger();
   EXPECT_FALSE(QFile::exists(copy));
-  ASSERT_EQ(form->FImageLayers.size(), 1u);
-  EXPECT_EQ(form->FImageLayers[0]->FIndex, 0);
+  ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
+  EXPECT_EQ(form->Document().ImageLayers()[0]->FIndex, 0);
   EXPECT_TRUE(QFile::exists(folder + "/a.png"));  // the user's own file stays
 }
 
@@ -272,17 +267,17 @@ TEST_F(EditorCanvas, DeleteAllOfAKindAsksEvenWithoutACanvas) {
     QAction* action;
     std::function<size_t()> count;
   };
-  Add(form->FIconLayers);
-  Add(form->FTextLayers);
-  Add(form->FBalloonLayers);
-  Add(form->FCalendarLayers);
+  Add(&TCanvasDocument::NewIconLayer);
+  Add(&TCanvasDocument::NewTextLayer);
+  Add(&TCanvasDocument::NewBalloonLayer);
+  Add(&TCanvasDocument::NewCalendarLayer);
   AddImage({0, 0, 5, 5});
   const std::vector<Kind> kinds{
-      {form->actDelAllIconLayer, [&] { return form->FIconLayers.size(); }},
-      {form->actDelAllTextLayer, [&] { return form->FTextLayers.size(); }},
-      {form->actDelAllBalloonLayer, [&] { return form->FBalloonLayers.size(); }},
-      {form->actDelCalendar, [&] { return form->FCalendarLayers.size(); }},
-      {form->actDeAlllImageLayer, [&] { return form->FImageLayers.size(); }}};
+      {form->actDelAllIconLayer, [&] { return form->Document().IconLayers().size(); }},
+      {form->actDelAllTextLayer, [&] { return form->Document().TextLayers().size(); }},
+      {form->actDelAllBalloonLayer, [&] { return form->Document().BalloonLayers().size(); }},
+      {form->actDelCalendar, [&] { return form->Document().CalendarLayers().size(); }},
+      {form->actDeAlllImageLayer, [&] { return form->Document().ImageLayers().size(); }}};
   for (const Kind& kind : kinds) {
     dialogs.script.shown.clear();
     dialogs.script.messageAnswers = {idNo, idYes};
@@ -299,8 +294,8 @@ TEST_F(EditorCanvas, DeleteAllAsksOnlyWithACanvasAndLeavesNoDocument) {
   EXPECT_TRUE(dialogs.script.shown.empty());
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
   ASSERT_TRUE(form->AddPhotoLayer(WritePicture(folder, "a.png", 30, 30, kRed)));
-  Add(form->FTextLayers);
-  form->FContentLayer->Bitmap.SetSize(100, 80);
+  Add(&TCanvasDocument::NewTextLayer);
+  form->Document().ContentLayer()->Bitmap.SetSize(100, 80);
   dialogs.script.messageAnswers = {idNo, idYes};
   form->actDelAll->trigger();
   EXPECT_TRUE(form->HasCanvas());
@@ -308,58 +303,58 @@ TEST_F(EditorCanvas, DeleteAllAsksOnlyWithACanvasAndLeavesNoDocument) {
   EXPECT_EQ(dialogs.script.Messages(), (QStringList{"삭제하시겠습니까?", "삭제하시겠습니까?"}));
   EXPECT_FALSE(form->HasCanvas());
   EXPECT_FALSE(form->HasContent());
-  EXPECT_TRUE(form->FImageLayers.empty());
-  EXPECT_TRUE(form->FTextLayers.empty());
-  EXPECT_EQ(form->FSelectedLayer, nullptr);
+  EXPECT_TRUE(form->Document().ImageLayers().empty());
+  EXPECT_TRUE(form->Document().TextLayers().empty());
+  EXPECT_EQ(form->Document().SelectedLayer(), nullptr);
   EXPECT_EQ(Stack().size(), 3u);  // content, painter and shape layers remain for the next photo
 }
 
 TEST_F(EditorCanvas, EditModesSwitchBetweenCanvasAndSelectionView) {
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
   ASSERT_TRUE(form->AddPhotoLayer(WritePicture(folder, "a.png", 30, 30, kRed)));
-  TImageLayer* photo = form->FImageLayers[0];
+  TImageLayer* photo = form->Document().ImageLayers()[0];
   form->tbarMasterAlpha->setValue(40);
 
   form->SelectLayer(nullptr);
   form->SetEditMode(1);  // needs a selected photo
-  EXPECT_EQ(form->FEditMode, 0);
+  EXPECT_EQ(form->Document().EditMode(), 0);
 
   form->SelectLayer(photo);
   form->SetEditMode(1);
-  EXPECT_EQ(form->FEditMode, 1);
+  EXPECT_EQ(form->Document().EditMode(), 1);
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(select->isVisible());
   EXPECT_EQ(form->tbarMasterAlpha->value(), 255);
 
   form->SelectLayer(nullptr);
   form->SetEditMode(0);  // nothing selected: the selection view stays
-  EXPECT_EQ(form->FEditMode, 1);
+  EXPECT_EQ(form->Document().EditMode(), 1);
   EXPECT_TRUE(select->isVisible());
 
   form->SelectLayer(photo);
   form->SetEditMode(0);
-  EXPECT_EQ(form->FEditMode, 0);
+  EXPECT_EQ(form->Document().EditMode(), 0);
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(select->isVisible());
 
   form->SetEditMode(5);  // the painter deselects
-  EXPECT_EQ(form->FEditMode, 5);
-  EXPECT_EQ(form->FSelectedLayer, nullptr);
+  EXPECT_EQ(form->Document().EditMode(), 5);
+  EXPECT_EQ(form->Document().SelectedLayer(), nullptr);
   EXPECT_TRUE(form->isVisible());
   form->SetEditMode(0);
-  EXPECT_EQ(form->FEditMode, 0);
+  EXPECT_EQ(form->Document().EditMode(), 0);
 }
 
 TEST_F(EditorCanvas, ResizingTheCanvasClearsThePainter) {
   form->ResizeCanvas(40, 30, 0x00102030);
-  EXPECT_EQ(form->imgEditorView->Bitmap.Pixel(5, 5), 0x00102030u);
-  EXPECT_EQ(form->FCanvasColor, 0x00102030u);
-  form->FPainterLayer->Bitmap.SetPixel(3, 3, kRed);
+  EXPECT_EQ(form->Document().Canvas().Pixel(5, 5), 0x00102030u);
+  EXPECT_EQ(form->Document().CanvasColor(), 0x00102030u);
+  form->Document().PainterLayer()->Bitmap.SetPixel(3, 3, kRed);
   form->ResizeCanvas(60, 50, 0);
-  EXPECT_EQ(form->FPainterLayer->Bitmap.Width(), 60);
-  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(3, 3), kPainterKeyColor);
-  EXPECT_EQ(form->FContentLayer->Location(), (TFloatRect{0, 0, 60, 50}));
-  EXPECT_FALSE(form->FShapeLayer->Visible());
+  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Width(), 60);
+  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(3, 3), kPainterKeyColor);
+  EXPECT_EQ(form->Document().ContentLayer()->Location(), (TFloatRect{0, 0, 60, 50}));
+  EXPECT_FALSE(form->Document().ShapeLayer()->Visible());
 }
 
 TEST_F(EditorCanvas, FlattenBlendsVisibleLayersPerPixelAndKeepsTheSelection) {
@@ -370,7 +365,7 @@ TEST_F(EditorCanvas, FlattenBlendsVisibleLayersPerPixelAndKeepsTheSelection) {
   photo->FOriginal.Clear(kRed);
   photo->FAlpha = 128;
   photo->ApplyEdits();
-  form->FPainterLayer->Bitmap.SetPixel(2, 1, Color32(0, 0, 255));
+  form->Document().PainterLayer()->Bitmap.SetPixel(2, 1, Color32(0, 0, 255));
   form->RestackLayers();
   form->SelectLayer(photo);
 
@@ -388,10 +383,10 @@ TEST_F(EditorCanvas, FlattenBlendsVisibleLayersPerPixelAndKeepsTheSelection) {
   EXPECT_EQ(flat.Pixel(2, 0) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(flat.Pixel(2, 1) & 0xFFFFFF, 0x0000FFu);
   // Saving or printing must not cost the user the selection.
-  EXPECT_EQ(form->FSelectedLayer, photo);
-  ASSERT_NE(form->FRubberBand, nullptr);
-  EXPECT_TRUE(form->FRubberBand->Visible());
-  EXPECT_EQ(form->FRubberBand->ChildLayer(), photo);
+  EXPECT_EQ(form->Document().SelectedLayer(), photo);
+  ASSERT_NE(form->Document().RubberBand(), nullptr);
+  EXPECT_TRUE(form->Document().RubberBand()->Visible());
+  EXPECT_EQ(form->Document().RubberBand()->ChildLayer(), photo);
 }
 
 TEST_F(EditorCanvas, SaveFlattenedReportsTheWritersResult) {
@@ -443,7 +438,7 @@ TEST_F(EditorCanvas, ZoomBarScalesTheViewAndRulersFollow) {
 TEST_F(EditorCanvas, ScreenshotWithPhotoTextAndRulers) {
   form->ResizeCanvas(320, 200, 0x00FFFFFF);
   ASSERT_TRUE(form->AddPhotoLayer(WritePicture(folder, "photo.png", 240, 160, Color32(40, 120, 200))));
-  auto* text = Add(form->FTextLayers);
+  auto* text = Add(&TCanvasDocument::NewTextLayer);
   text->SetLocation(TFloatRect{40, 60, 280, 140});
   text->FFontName = QStringLiteral("굴림");
   text->SetText(QStringLiteral("잔트포토\nZant"));
@@ -460,4 +455,25 @@ TEST_F(EditorCanvas, ScreenshotWithPhotoTextAndRulers) {
   EXPECT_NE(shot.pixelColor(inView), QColor(0xC5, 0xC5, 0xC5));
   const QPoint inRuler = form->HorzRuler->mapTo(form, QPoint(form->HorzRuler->width() - 3, 3));
   EXPECT_EQ(shot.pixelColor(inRuler), QColor(Qt::white));
+}
+
+TEST_F(EditorCanvas, TheTransparencyBarComingAndGoingMovesNothing) {
+  form->ResizeCanvas(200, 150, 0x00FFFFFF);
+  AddImage({0, 0, 200, 150});
+  auto* text = Add(&TCanvasDocument::NewTextLayer);
+  QApplication::processEvents();
+  const auto click = [&](double x, double y) {
+    const TPoint p = form->imgEditorView->BitmapToControl(TPoint{int(x), int(y)});
+    form->imgEditorViewMouseDown(TMouseButton::mbLeft, ssLeft, p.X, p.Y, nullptr);
+    QApplication::processEvents();
+  };
+  click(150, 120);  // the photo: the bar shows
+  ASSERT_TRUE(form->tbarMasterAlpha->isVisible());
+  const QRect view = form->imgEditorView->geometry();
+  const QRect zoom = form->tbarViewSize->geometry();
+  click(20, 20);  // the text box: no transparency for it
+  ASSERT_EQ(form->Document().SelectedLayer(), text);
+  EXPECT_FALSE(form->tbarMasterAlpha->isVisible());
+  EXPECT_EQ(form->imgEditorView->geometry(), view);
+  EXPECT_EQ(form->tbarViewSize->geometry(), zoom);
 }

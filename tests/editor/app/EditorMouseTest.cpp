@@ -47,18 +47,16 @@ class EditorMouse : public ::testing::Test {
   void Click(const QPoint& p) { Drag(p, p); }
 
   template <class T>
-  T* Add(std::vector<T*>& list, const TFloatRect& r) {
-    auto* l = new T(&view->Layers);
-    l->SetScaled(true);
+  T* Add(T* (TCanvasDocument::*make)(), const TFloatRect& r) {
+    T* l = (form->Document().*make)();
     l->SetLocation(r);
-    list.push_back(l);
     return l;
   }
   void Painter(int tool) {
     form->SetEditMode(5);
-    form->FPaintTool = uint8_t(tool);
+    form->Document().FPaintTool = uint8_t(tool);
   }
-  const TBitmap32& Strokes() const { return form->FPainterLayer->Bitmap; }
+  const TBitmap32& Strokes() const { return form->Document().PainterLayer()->Bitmap; }
   static bool AllKey(const TBitmap32& b) {
     for (int y = 0; y < b.Height(); ++y)
       for (int x = 0; x < b.Width(); ++x)
@@ -75,10 +73,10 @@ class EditorMouse : public ::testing::Test {
 
 TEST_F(EditorMouse, ClickPicksTheTopmostLayerAndOutsideDeselects) {
   form->ResizeCanvas(200, 150, 0x00FFFFFF);
-  auto* photo = Add(form->FImageLayers, {0, 0, 200, 150});
-  auto* text = Add(form->FTextLayers, {20, 20, 80, 60});
-  auto* calendar = Add(form->FCalendarLayers, {100, 80, 160, 130});
-  auto* icon = Add(form->FIconLayers, {120, 90, 150, 120});
+  auto* photo = Add(&TCanvasDocument::NewImageLayer, {0, 0, 200, 150});
+  auto* text = Add(&TCanvasDocument::NewTextLayer, {20, 20, 80, 60});
+  auto* calendar = Add(&TCanvasDocument::NewCalendarLayer, {100, 80, 160, 130});
+  auto* icon = Add(&TCanvasDocument::NewIconLayer, {120, 90, 150, 120});
   form->RestackLayers();
   view->Changed();
 
@@ -90,15 +88,15 @@ TEST_F(EditorMouse, ClickPicksTheTopmostLayerAndOutsideDeselects) {
                         {79.5, 59.5, text}, {86, 40, photo}, {-5, 40, nullptr},   {130, 100, icon}};
   for (const Case& c : cases) {
     Click(At(c.x, c.y));
-    EXPECT_EQ(form->FSelectedLayer, c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(form->Document().SelectedLayer(), c.expected) << c.x << "," << c.y;
   }
   Click(At(210, 160));  // beside the canvas
-  EXPECT_EQ(form->FSelectedLayer, nullptr);
+  EXPECT_EQ(form->Document().SelectedLayer(), nullptr);
 }
 
 TEST_F(EditorMouse, HandlesLieWithinFivePixelsOnScreenAtAnyScale) {
   form->ResizeCanvas(300, 200, 0x00FFFFFF);
-  auto* photo = Add(form->FImageLayers, {20, 20, 120, 70});
+  auto* photo = Add(&TCanvasDocument::NewImageLayer, {20, 20, 120, 70});
   for (double scale : {1.0, 2.0}) {
     view->SetScale(scale);
     const TRect r{int(std::lround(photo->GetAdjustedLocation().Left)), int(std::lround(photo->GetAdjustedLocation().Top)),
@@ -119,10 +117,10 @@ TEST_F(EditorMouse, HandlesLieWithinFivePixelsOnScreenAtAnyScale) {
 
 TEST_F(EditorMouse, FixedRatioDragOfTheRightEdgeKeepsProportions) {
   form->ResizeCanvas(400, 300, 0x00FFFFFF);
-  auto* photo = Add(form->FImageLayers, {0, 0, 200, 100});
+  auto* photo = Add(&TCanvasDocument::NewImageLayer, {0, 0, 200, 100});
   form->RestackLayers();
   Click(At(100, 50));
-  ASSERT_EQ(form->FSelectedLayer, photo);
+  ASSERT_EQ(form->Document().SelectedLayer(), photo);
   const QPoint edge = At(199.5, 50);
   Drag(edge, edge + QPoint(100, 0));
   EXPECT_EQ(photo->Location(), (TFloatRect{0, 0, 300, 150}));
@@ -138,10 +136,10 @@ TEST_F(EditorMouse, FixedRatioDragOfTheRightEdgeKeepsProportions) {
 
 TEST_F(EditorMouse, CalendarMovesButKeepsItsSize) {
   form->ResizeCanvas(400, 300, 0x00FFFFFF);
-  auto* calendar = Add(form->FCalendarLayers, {100, 100, 160, 140});
+  auto* calendar = Add(&TCanvasDocument::NewCalendarLayer, {100, 100, 160, 140});
   form->RestackLayers();
   Drag(At(130, 120), At(140, 125));
-  EXPECT_EQ(form->FSelectedLayer, calendar);
+  EXPECT_EQ(form->Document().SelectedLayer(), calendar);
   EXPECT_EQ(calendar->Location(), (TFloatRect{110, 105, 170, 145}));
   // Its corner is no handle: a drag there moves it too.
   Drag(At(169.5, 144.5), At(179.5, 144.5));
@@ -152,14 +150,14 @@ TEST_F(EditorMouse, CalendarMovesButKeepsItsSize) {
 
 TEST_F(EditorMouse, PenDrawsAndEraserRestoresTheKeyExactly) {
   form->ResizeCanvas(60, 40, 0x00FFFFFF);
-  form->FPenColor = clFuchsia;  // the key itself: it must not vanish
-  form->FPenWidth = 3;
+  form->Document().FPenColor = clFuchsia;  // the key itself: it must not vanish
+  form->Document().FPenWidth = 3;
   Painter(0);
   Drag(At(10.5, 20.5), At(40.5, 20.5));
   EXPECT_EQ(Strokes().Pixel(25, 20), 0xFFFE00FFu);
   EXPECT_EQ(Strokes().Pixel(25, 5), kPainterKeyColor);
 
-  form->FEraserWidth = 12;
+  form->Document().FEraserWidth = 12;
   Painter(1);
   Drag(At(5.5, 20.5), At(45.5, 20.5));
   EXPECT_TRUE(AllKey(Strokes()));
@@ -167,10 +165,10 @@ TEST_F(EditorMouse, PenDrawsAndEraserRestoresTheKeyExactly) {
 
 TEST_F(EditorMouse, ShapesAreTheSameWhicheverWayTheyAreDragged) {
   form->ResizeCanvas(60, 50, 0x00FFFFFF);
-  form->FShapePenColor = clRed;
-  form->FShapeBrushColor = clBlue;
-  form->FShapePenWidth = 2;
-  form->FBrushClear = false;
+  form->Document().FShapePenColor = clRed;
+  form->Document().FShapeBrushColor = clBlue;
+  form->Document().FShapePenWidth = 2;
+  form->Document().FBrushClear = false;
   for (int tool : {3, 4}) {
     Painter(tool);
     form->ClearPainter();
@@ -186,13 +184,13 @@ TEST_F(EditorMouse, ShapesAreTheSameWhicheverWayTheyAreDragged) {
         const TColor32 c = Strokes().Pixel(x, y);
         ASSERT_TRUE(c == kPainterKeyColor || c == 0xFFFF0000u || c == 0xFF0000FFu) << std::hex << c;
       }
-    EXPECT_TRUE(AllKey(form->FShapeLayer->Bitmap));  // the preview is wiped at the release
+    EXPECT_TRUE(AllKey(form->Document().ShapeLayer()->Bitmap));  // the preview is wiped at the release
   }
 }
 
 TEST_F(EditorMouse, LineClickWithoutMovingLeavesOnlyAPoint) {
   form->ResizeCanvas(60, 50, 0x00FFFFFF);
-  form->FShapePenWidth = 3;
+  form->Document().FShapePenWidth = 3;
   Painter(2);
   Click(At(30.5, 25.5));
   int painted = 0;
@@ -213,13 +211,13 @@ TEST_F(EditorMouse, PainterIgnoresADragThatBeganBesideTheCanvas) {
 
 TEST_F(EditorMouse, NudgeMovesTheSelectionOnWholePixels) {
   form->ResizeCanvas(100, 100, 0);
-  auto* text = Add(form->FTextLayers, {10.4, 10.6, 30.4, 20.6});
+  auto* text = Add(&TCanvasDocument::NewTextLayer, {10.4, 10.6, 30.4, 20.6});
   form->NudgeSelectedLayer(2, 0);  // nothing selected: nothing moves
   EXPECT_EQ(text->Location(), (TFloatRect{10.4, 10.6, 30.4, 20.6}));
   form->SelectLayer(text);
   form->NudgeSelectedLayer(0, -2);
   EXPECT_EQ(text->Location(), (TFloatRect{10, 9, 30, 19}));
-  EXPECT_EQ(form->FRubberBand->Location(), text->Location());
+  EXPECT_EQ(form->Document().RubberBand()->Location(), text->Location());
 }
 
 TEST_F(EditorMouse, ReadoutWheelAndCheckerboard) {

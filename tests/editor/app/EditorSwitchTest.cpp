@@ -39,7 +39,7 @@ class EditorSwitch : public ::testing::Test {
   }
   void TearDown() override { delete form; }
 
-  TLayerCollection& Layers() { return form->imgEditorView->Layers; }
+  TLayerCollection& Layers() { return form->Document().Layers(); }
   // A first visit of a photo of w x h: the canvas takes the photo's size.
   QString Visit(TBasketItem& item, int w, int h, const QString& name = "photo.png") {
     const QString file = WritePicture(folder + "/" + name, w, h, 0xFF3366CCu);
@@ -63,13 +63,13 @@ TEST_F(EditorSwitch, FirstVisitSizesTheCanvasToThePhoto) {
   TBasketItem item;
   const QString file = Visit(item, 400, 300);
   EXPECT_FALSE(item.FNewPhoto);
-  ASSERT_EQ(form->imgEditorView->Bitmap.Width(), 400);
-  EXPECT_EQ(form->imgEditorView->Bitmap.Height(), 300);
-  ASSERT_EQ(form->FImageLayers.size(), 1u);
-  EXPECT_EQ(form->FImageLayers[0]->Location(), (TFloatRect{0, 0, 400, 300}));
-  EXPECT_EQ(form->FImageLayers[0]->FOriginalFile, file);
-  EXPECT_EQ(form->FCurrentFile, file);
-  EXPECT_TRUE(form->FLoadTime.endsWith("ms"));
+  ASSERT_EQ(form->Document().Canvas().Width(), 400);
+  EXPECT_EQ(form->Document().Canvas().Height(), 300);
+  ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
+  EXPECT_EQ(form->Document().ImageLayers()[0]->Location(), (TFloatRect{0, 0, 400, 300}));
+  EXPECT_EQ(form->Document().ImageLayers()[0]->FOriginalFile, file);
+  EXPECT_EQ(form->Document().CurrentFile(), file);
+  EXPECT_TRUE(form->Document().LoadTime().endsWith("ms"));
 }
 
 TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
@@ -79,7 +79,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   form->imgEditorView->SetScale(0.5);
 
   // One layer of each kind, each with settings away from its defaults.
-  TImageLayer* photo = form->FImageLayers[0];
+  TImageLayer* photo = form->Document().ImageLayers()[0];
   photo->FAlpha = 100;
   photo->FFlipHorz = true;
   photo->SetAngle(90);
@@ -87,14 +87,13 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   photo->ApplyEdits();
   photo->SetLocation({10, 20, 110, 95});
 
-  auto* icon = new TIconLayer(&Layers());
+  auto* icon = form->Document().NewIconLayer();
   icon->FIconFile = WritePicture(folder + "/icon.png", 8, 8, 0xFF00FF00u);
   icon->FAlpha = 77;
   icon->FFlipVert = true;
   icon->SetLocation({5, 5, 25, 25});
-  form->FIconLayers.push_back(icon);
 
-  auto* text = new TTextLayer(&Layers());
+  auto* text = form->Document().NewTextLayer();
   text->SetText("첫째 줄\r\nsecond");
   text->FFontName = "Nanum";
   text->FTextColor = clRed;
@@ -107,26 +106,23 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   text->FBackColor = clYellow;
   text->FBorderColor = clGreen;
   text->SetLocation({30.4, 40.6, 130, 90});
-  form->FTextLayers.push_back(text);
 
-  auto* balloon = new TBalloonLayer(&Layers());
+  auto* balloon = form->Document().NewBalloonLayer();
   balloon->SetText("hello");
   balloon->FBrushColor = clAqua;
   balloon->FPenColor = clNavy;
   balloon->FTailPos = 1;
   balloon->SetLocation({50, 50, 150, 120});
-  form->FBalloonLayers.push_back(balloon);
 
-  auto* calendar = new TCalendarLayer(&Layers());
+  auto* calendar = form->Document().NewCalendarLayer();
   calendar->FCalendarFile = WritePicture(folder + "/cal.bmp", 30, 20, 0xFF808080u);
   calendar->FInfo.Year = 2024;
   calendar->FInfo.Month = 5;
   calendar->SetLocation({0, 100, 30, 120});
-  form->FCalendarLayers.push_back(calendar);
 
   const QString border = WritePicture(folder + "/BORDER.PNG", 20, 15, 0x80FFFFFFu);
   form->LoadBorder(border);
-  form->FPainterLayer->Bitmap.SetPixel(3, 4, 0xFFFF0000u);
+  form->Document().PainterLayer()->Bitmap.SetPixel(3, 4, 0xFFFF0000u);
   form->RestackLayers();
 
   ASSERT_TRUE(form->SaveToBasketItem(item));
@@ -139,14 +135,14 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
 
   Empty();
   form->imgEditorView->SetScale(1);
-  form->FEditorValue = 0;
+  form->Document().FEditorValue = 0;
   form->LoadFromBasketItem(folder + "/photo.png", item);
 
-  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 200);
+  EXPECT_EQ(form->Document().Canvas().Width(), 200);
   EXPECT_DOUBLE_EQ(form->imgEditorView->Scale(), 0.5);
-  EXPECT_EQ(form->FEditorValue, 7);
-  ASSERT_EQ(form->FImageLayers.size(), 1u);
-  TImageLayer* p = form->FImageLayers[0];
+  EXPECT_EQ(form->Document().FEditorValue, 7);
+  ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
+  TImageLayer* p = form->Document().ImageLayers()[0];
   EXPECT_EQ(p->Location(), (TFloatRect{10, 20, 110, 95}));
   EXPECT_EQ(p->FAlpha, 100);
   EXPECT_TRUE(p->FFlipHorz);
@@ -155,13 +151,13 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   EXPECT_TRUE(IsAutoSaveTempFile(p->FImageFile));  // rebuilt from its working copy
   EXPECT_FALSE(p->FOriginal.Empty());
 
-  ASSERT_EQ(form->FIconLayers.size(), 1u);
-  EXPECT_EQ(form->FIconLayers[0]->FAlpha, 77);
-  EXPECT_TRUE(form->FIconLayers[0]->FFlipVert);
-  EXPECT_EQ(form->FIconLayers[0]->FOriginal.Width(), 8);
+  ASSERT_EQ(form->Document().IconLayers().size(), 1u);
+  EXPECT_EQ(form->Document().IconLayers()[0]->FAlpha, 77);
+  EXPECT_TRUE(form->Document().IconLayers()[0]->FFlipVert);
+  EXPECT_EQ(form->Document().IconLayers()[0]->FOriginal.Width(), 8);
 
-  ASSERT_EQ(form->FTextLayers.size(), 1u);
-  TTextLayer* t = form->FTextLayers[0];
+  ASSERT_EQ(form->Document().TextLayers().size(), 1u);
+  TTextLayer* t = form->Document().TextLayers()[0];
   EXPECT_EQ(t->FLines, (QStringList{"첫째 줄", "second"}));
   EXPECT_EQ(t->FFontName, "Nanum");
   EXPECT_EQ(t->FTextColor, clRed);
@@ -173,22 +169,22 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   EXPECT_EQ(t->FBorderColor, clGreen);
   EXPECT_EQ(t->Location(), (TFloatRect{30, 41, 130, 90}));  // whole pixels
 
-  ASSERT_EQ(form->FBalloonLayers.size(), 1u);
-  EXPECT_EQ(form->FBalloonLayers[0]->FBrushColor, clAqua);
-  EXPECT_EQ(form->FBalloonLayers[0]->FPenColor, clNavy);
-  EXPECT_EQ(form->FBalloonLayers[0]->FTailPos, 1);
+  ASSERT_EQ(form->Document().BalloonLayers().size(), 1u);
+  EXPECT_EQ(form->Document().BalloonLayers()[0]->FBrushColor, clAqua);
+  EXPECT_EQ(form->Document().BalloonLayers()[0]->FPenColor, clNavy);
+  EXPECT_EQ(form->Document().BalloonLayers()[0]->FTailPos, 1);
 
-  ASSERT_EQ(form->FCalendarLayers.size(), 1u);
-  EXPECT_EQ(form->FCalendarLayers[0]->FInfo.Year, 2024);
-  EXPECT_EQ(form->FCalendarLayers[0]->FInfo.Month, 5);
-  EXPECT_EQ(form->FCalendarLayers[0]->Bitmap.Width(), 30);
+  ASSERT_EQ(form->Document().CalendarLayers().size(), 1u);
+  EXPECT_EQ(form->Document().CalendarLayers()[0]->FInfo.Year, 2024);
+  EXPECT_EQ(form->Document().CalendarLayers()[0]->FInfo.Month, 5);
+  EXPECT_EQ(form->Document().CalendarLayers()[0]->Bitmap.Width(), 30);
 
   // The border (its extension in capitals) and the stroke, its key colour transparent.
   EXPECT_TRUE(form->HasContent());
-  EXPECT_EQ(form->FContentFile, border);
-  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(3, 4) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(0, 0) & 0xFFFFFF, kPainterKeyColor & 0xFFFFFF);
-  EXPECT_EQ(form->FPainterLayer->Bitmap.DrawMode, TDrawMode::dmTransparent);
+  EXPECT_EQ(form->Document().ContentFile(), border);
+  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(3, 4) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(0, 0) & 0xFFFFFF, kPainterKeyColor & 0xFFFFFF);
+  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.DrawMode, TDrawMode::dmTransparent);
 }
 
 TEST_F(EditorSwitch, PaintFileIsWrittenOnlyForStrokesAndDroppedWhenWiped) {
@@ -197,7 +193,7 @@ TEST_F(EditorSwitch, PaintFileIsWrittenOnlyForStrokesAndDroppedWhenWiped) {
   ASSERT_TRUE(form->SaveToBasketItem(item));
   EXPECT_TRUE(item.FPaintFile.isEmpty());
 
-  form->FPainterLayer->Bitmap.SetPixel(1, 1, 0xFF000000u);
+  form->Document().PainterLayer()->Bitmap.SetPixel(1, 1, 0xFF000000u);
   ASSERT_TRUE(form->SaveToBasketItem(item));
   const QString file = item.FPaintFile;
   ASSERT_TRUE(QFile::exists(file));
@@ -211,9 +207,8 @@ TEST_F(EditorSwitch, PaintFileIsWrittenOnlyForStrokesAndDroppedWhenWiped) {
 TEST_F(EditorSwitch, AFailedStoreKeepsThePreviousRecords) {
   TBasketItem item;
   Visit(item, 40, 30);
-  auto* text = new TTextLayer(&Layers());
+  auto* text = form->Document().NewTextLayer();
   text->SetLocation({0, 0, 20, 20});
-  form->FTextLayers.push_back(text);
   ASSERT_TRUE(form->SaveToBasketItem(item));
   ASSERT_EQ(item.TextLayerCount(), 1);
   ASSERT_EQ(item.ImageLayerCount(), 1);
@@ -221,9 +216,8 @@ TEST_F(EditorSwitch, AFailedStoreKeepsThePreviousRecords) {
   // The photo's working copy cannot be written: a folder stands where the file would go.
   const QString blocked = GetTempFolder() + "ZantSave_blocked_000000000.jpg";
   ASSERT_TRUE(QDir().mkpath(blocked));
-  form->FImageLayers[0]->FImageFile = blocked;
-  form->FTextLayers.clear();
-  delete text;
+  form->Document().ImageLayers()[0]->FImageFile = blocked;
+  form->Document().RemoveLayer(text);
   EXPECT_FALSE(form->SaveToBasketItem(item));
   EXPECT_EQ(item.TextLayerCount(), 1);
   TImageLayerRec rec;
@@ -245,33 +239,32 @@ TEST_F(EditorSwitch, ThumbnailKeepsAspectAndNeverGrows) {
 
 TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   TBasketForm basket;
-  BasketForm = &basket;
+  form->SetPhotoRecords(&basket);
+  basket.SetCanvas(form);
   const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
   const QString b = WritePicture(folder + "/b.JPG", 30, 50, 0xFF00FF00u);
   ASSERT_TRUE(basket.AddFile(a));
   ASSERT_TRUE(basket.AddFile(b));
   const int ia = 0, ib = 1;
-  EditorForm = form;
 
   form->ShowBasketItem(a, ia);
-  EXPECT_EQ(form->FBasketIndex, ia);
-  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 60);
-  auto* text = new TTextLayer(&Layers());
+  EXPECT_EQ(form->Document().FBasketIndex, ia);
+  EXPECT_EQ(form->Document().Canvas().Width(), 60);
+  auto* text = form->Document().NewTextLayer();
   text->SetLocation({1, 2, 41, 22});
-  form->FTextLayers.push_back(text);
-  form->FPainterLayer->Bitmap.FillRect(4, 4, 7, 7, 0xFF0000FFu);
+  form->Document().PainterLayer()->Bitmap.FillRect(4, 4, 7, 7, 0xFF0000FFu);
 
   form->ShowBasketItem(b, ib);
-  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 30);
-  EXPECT_EQ(form->imgEditorView->Bitmap.Height(), 50);
-  EXPECT_TRUE(form->FTextLayers.empty());
-  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(5, 5), kPainterKeyColor);
+  EXPECT_EQ(form->Document().Canvas().Width(), 30);
+  EXPECT_EQ(form->Document().Canvas().Height(), 50);
+  EXPECT_TRUE(form->Document().TextLayers().empty());
+  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);
 
   form->ShowBasketItem(a, ia);
-  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 60);
-  ASSERT_EQ(form->FTextLayers.size(), 1u);
-  EXPECT_EQ(form->FTextLayers[0]->Location(), (TFloatRect{1, 2, 41, 22}));
-  EXPECT_EQ(form->FPainterLayer->Bitmap.Pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(form->Document().Canvas().Width(), 60);
+  ASSERT_EQ(form->Document().TextLayers().size(), 1u);
+  EXPECT_EQ(form->Document().TextLayers()[0]->Location(), (TFloatRect{1, 2, 41, 22}));
+  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
 
   // The timer's refresh puts the canvas with its layers into the photo's thumbnail.
   basket.HighlightThumbnail(ia);
@@ -293,34 +286,31 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   EXPECT_EQ(style, 3);
   EXPECT_EQ(end, clWhite);
   EXPECT_EQ(start, clBlack);
-
-  EditorForm = nullptr;
-  BasketForm = nullptr;
+  form->SetPhotoRecords(nullptr);
 }
 
 TEST_F(EditorSwitch, APhotoThatCannotBeStoredStaysOnTheCanvas) {
   TBasketForm basket;
-  BasketForm = &basket;
+  form->SetPhotoRecords(&basket);
   const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
   const QString b = WritePicture(folder + "/b.png", 30, 50, 0xFF00FF00u);
   ASSERT_TRUE(basket.AddFile(a));
   ASSERT_TRUE(basket.AddFile(b));
   form->ShowBasketItem(a, 0);
-  auto* text = new TTextLayer(&Layers());
+  auto* text = form->Document().NewTextLayer();
   text->SetLocation({1, 2, 41, 22});
-  form->FTextLayers.push_back(text);
 
   const QString blocked = GetTempFolder() + "ZantSave_blocked_000000001.jpg";
   ASSERT_TRUE(QDir().mkpath(blocked));
-  form->FImageLayers[0]->FImageFile = blocked;
+  form->Document().ImageLayers()[0]->FImageFile = blocked;
   form->ShowBasketItem(b, 1);
-  EXPECT_EQ(form->FBasketIndex, 0);
-  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 60);
-  EXPECT_EQ(form->FTextLayers.size(), 1u);
+  EXPECT_EQ(form->Document().FBasketIndex, 0);
+  EXPECT_EQ(form->Document().Canvas().Width(), 60);
+  EXPECT_EQ(form->Document().TextLayers().size(), 1u);
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
   QDir(blocked).removeRecursively();
-  BasketForm = nullptr;
+  form->SetPhotoRecords(nullptr);
 }
 
 namespace {
@@ -340,15 +330,17 @@ TEST_F(EditorSwitch, APickDuringARebuildWaitsForItsEnd) {
   TPickingDialogs picking;
   SetDialogs(&picking);
   TBasketForm basket;
-  BasketForm = &basket;
+  form->SetPhotoRecords(&basket);
   const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
   const QString b = WritePicture(folder + "/b.png", 30, 50, 0xFF00FF00u);
   ASSERT_TRUE(basket.AddFile(a));
   ASSERT_TRUE(basket.AddFile(b));
-  // Photo a has no canvas of its own but names a border, so its rebuild stops to say so.
+  // Photo a names a border that is gone, so its rebuild stops to say so.
   TBasketItem* item = basket.Item(0);
   item->FNewPhoto = false;
-  item->FFrameFile = WritePicture(folder + "/border.png", 10, 10, 0x80FFFFFFu);
+  item->FCanvasWidth = 20;
+  item->FCanvasHeight = 20;
+  item->FFrameFile = folder + "/gone-border.png";
   TTextLayerRec text;
   text.Text = "a's text\r\n";
   text.Right = text.Bottom = 20;
@@ -356,13 +348,42 @@ TEST_F(EditorSwitch, APickDuringARebuildWaitsForItsEnd) {
 
   picking.pick = [&] { form->ShowBasketItem(b, 1); };
   form->ShowBasketItem(a, 0);
-  EXPECT_EQ(form->FBasketIndex, 0);  // a's rebuild ran to its end first
-  EXPECT_EQ(form->FTextLayers.size(), 1u);
+  EXPECT_EQ(form->Document().FBasketIndex, 0);  // a's rebuild ran to its end first
+  EXPECT_EQ(form->Document().TextLayers().size(), 1u);
   QApplication::processEvents();
-  EXPECT_EQ(form->FBasketIndex, 1);
-  EXPECT_EQ(form->imgEditorView->Bitmap.Width(), 30);
-  EXPECT_TRUE(form->FTextLayers.empty());  // nothing of a's spilled onto b's canvas
+  EXPECT_EQ(form->Document().FBasketIndex, 1);
+  EXPECT_EQ(form->Document().Canvas().Width(), 30);
+  EXPECT_TRUE(form->Document().TextLayers().empty());  // nothing of a's spilled onto b's canvas
   EXPECT_EQ(item->TextLayerCount(), 1);
-  BasketForm = nullptr;
+  form->SetPhotoRecords(nullptr);
   SetDialogs(nullptr);
+}
+
+TEST_F(EditorSwitch, ADamagedWorkingCopyIsReportedOnceByNameAndTheRestIsShown) {
+  TBasketItem item;
+  item.FNewPhoto = false;
+  item.FCanvasWidth = 60;
+  item.FCanvasHeight = 40;
+  TImageLayerRec damaged;
+  damaged.ImageFile = folder + "/ZantSave_damaged.jpg";
+  QFile f(damaged.ImageFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xFF\xD8\xFF", 3);
+  f.close();
+  damaged.Right = damaged.Bottom = 20;
+  item.AddImageLayer(0, damaged);
+  TTextLayerRec text;
+  text.Text = "kept\r\n";
+  text.Right = text.Bottom = 20;
+  item.AddTextLayer(0, text);
+  item.FPaintFile = folder + "/ZantSave_paint_gone.bmp";
+
+  form->LoadFromBasketItem("photo.jpg", item);
+  const QStringList messages = dialogs.script.Messages();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("ZantSave_damaged.jpg")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("ZantSave_paint_gone.bmp")) << messages[0].toStdString();
+  EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+  EXPECT_EQ(form->Document().TextLayers().size(), 1u);
+  EXPECT_EQ(form->Document().Canvas().Width(), 60);
 }

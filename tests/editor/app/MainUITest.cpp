@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "Dialogs.h"
 #include "Folders.h"
@@ -25,6 +26,7 @@
 #include "PictureFile.h"
 #include "frmAboutMe.h"
 #include "frmBasket.h"
+#include "frmCommonDlg.h"
 #include "frmContent.h"
 #include "frmEditor.h"
 #include "frmMainUI.h"
@@ -173,7 +175,9 @@ TEST_F(MainUI, AboutWindowWritesTheKeyOnEveryClosing) {
   // No file: shown; closed without ticking, the file gets "True".
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
     EXPECT_EQ(d->windowTitle(), "정보");
-    EXPECT_EQ(d->size(), QSize(409, 277));
+    // 409 x 277, wider only as far as the longest line needs.
+    EXPECT_GE(d->width(), 409);
+    EXPECT_EQ(d->height(), 277);
     EXPECT_TRUE(d->findChild<QPlainTextEdit*>("memoText")->isReadOnly());
     EXPECT_EQ(d->findChild<QCheckBox*>("chkShow")->text(), "다음에 안보기");
     EXPECT_FALSE(d->findChild<QCheckBox*>("chkShow")->isChecked());
@@ -328,4 +332,116 @@ TEST_F(MainUI, ColourPreviewShowsTheViewAroundTheMouseAndSkipsWhatIsOutside) {
   EXPECT_EQ(box.pixelColor(12 + 5, 11 + 5), viewColour);  // row 1, column 1: the view's pixel (0, 0)
   EXPECT_EQ(box.pixelColor(22 + 5, 21 + 5), viewColour);  // row 2, column 2
   EXPECT_NE(box.pixelColor(2 + 5, 1 + 5), viewColour);    // row 0, column 0: skipped
+}
+
+// The basket's PDF entry opens the output dialog on its page, and the dialog's export
+// writes the basket's edited photos as JPEG copies for the maker.
+TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
+  Open();
+  const QString photo = test::NewFolder("photo") + "/a.png";
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(photo));
+  ASSERT_TRUE(BasketForm->AddFile(photo));
+  int page = 0;
+  QStringList exported, failed;
+  dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
+    auto* output = qobject_cast<TCommonDlgForm*>(dialog);
+    if (!output) return int(QDialog::Rejected);
+    page = output->Page();
+    const QString folder = test::NewFolder("export") + "/";
+    output->FExportPhotos(exported, folder, output->gbarPdfProgress, failed);
+    return int(QDialog::Rejected);
+  });
+  BasketForm->actSavePdf->trigger();
+  EXPECT_EQ(page, 9);
+  ASSERT_EQ(exported.size(), 1);
+  EXPECT_TRUE(failed.isEmpty());
+  TBitmap32 copy;
+  EXPECT_TRUE(LoadPicture(exported[0], copy).Ok);
+  EXPECT_EQ(copy.Width(), 4);
+}
+
+TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
+  Open();
+  const QString folder = test::NewFolder();
+  TBitmap32 b(30, 20);
+  b.Clear(Color32(1, 2, 3));
+  const QString good = folder + "/good.png";
+  ASSERT_TRUE(SaveBitmap32ByExt(b, good, ".png"));
+  const QString junk = folder + "/junk.jpg";
+  QFile f(junk);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a picture");
+  f.close();
+
+  form->DropFileTargetDrop({junk, good, folder + "/gone.png"});
+  EXPECT_EQ(BasketForm->ItemCount(), 1);
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  const QString text = dialogs.script.Messages()[0];
+  EXPECT_TRUE(text.contains("junk.jpg: ")) << text.toStdString();
+  EXPECT_TRUE(text.contains("gone.png: ")) << text.toStdString();
+  EXPECT_FALSE(text.contains("good.png")) << text.toStdString();
+}
+
+TEST_F(MainUI, StatusLineFollowsTheShownPhotoAndForgetsADeletedOne) {
+  Open();
+  const QString folder = test::NewFolder();
+  TBitmap32 b(30, 20);
+  b.Clear(Color32(1, 2, 3));
+  const QString photo = folder + "/photo.png";
+  ASSERT_TRUE(SaveBitmap32ByExt(b, photo, ".png"));
+  ASSERT_TRUE(BasketForm->AddFile(photo));
+  EXPECT_EQ(form->lblStatusSizeInfo->text(), "30*20Pixel");
+  EXPECT_EQ(form->lblStatusPathInfo->text(), photo);
+
+  dialogs.script.messageAnswers = {idYes};
+  BasketForm->actDelete->trigger();
+  EXPECT_EQ(BasketForm->ItemCount(), 0);
+  EXPECT_EQ(form->lblStatusSizeInfo->text(), "0x0Pixel");  // as before any photo was shown
+  EXPECT_TRUE(form->lblStatusLoadingInfo->text().isEmpty());
+  EXPECT_TRUE(form->lblStatusPathInfo->text().isEmpty());
+}
+
+TEST_F(MainUI, ButtonsWheelKeysAndBarShareOneZoom) {
+  Open();
+  TEditorForm* editor = EditorForm;
+  editor->SetZoom(0.5);
+  for (int i = 0; i < 6; ++i) editor->actZoomOut->trigger();  // 50 % - 6 x 5 = 20 %
+  EXPECT_EQ(editor->tbarViewSize->value(), 20);
+  EXPECT_EQ(editor->lblViewInfo->text(), "20%");
+  EXPECT_DOUBLE_EQ(editor->imgEditorView->Scale(), 0.2);
+  // One wheel step towards the user is one step of the same value, not of a stale bar.
+  QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(editor->imgEditorView, &wheel);
+  EXPECT_EQ(editor->tbarViewSize->value(), 21);
+  EXPECT_DOUBLE_EQ(editor->imgEditorView->Scale(), 0.21);
+  EXPECT_DOUBLE_EQ(editor->Document().Zoom(), 0.21);
+  Press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(editor->tbarViewSize->value(), 26);
+  editor->actZoomIn->trigger();
+  EXPECT_EQ(editor->lblViewInfo->text(), "36%");
+}
+
+TEST_F(MainUI, AboutLinesAndEditTabsAreShownWhole) {
+  TAboutMeForm about(nullptr);
+  about.show();
+  QApplication::processEvents();
+  auto* memo = about.findChild<QPlainTextEdit*>("memoText");
+  ASSERT_NE(memo, nullptr);
+  const QFontMetrics metrics(memo->font());
+  const int room = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
+  for (const QString& line : memo->toPlainText().split('\n'))
+    EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+  auto* ok = about.findChild<QPushButton*>("btnOk");
+  EXPECT_LE(ok->geometry().right(), about.width());
+
+  Open();
+  QTabBar* tabs = form->pctrlEdit->tabBar();
+  ASSERT_EQ(tabs->count(), 4);
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_LE(tabs->tabRect(i).right(), tabs->width()) << i;
+    EXPECT_GT(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << tabs->tabText(i).toStdString();
+  }
 }

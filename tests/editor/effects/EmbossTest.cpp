@@ -6,6 +6,7 @@
 #include "EffectsFixtures.h"
 #include "Random.h"
 #include "uEmboss.h"
+#include "uNoiseReduce.h"
 
 namespace zant {
 namespace {

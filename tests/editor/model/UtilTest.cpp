@@ -198,7 +198,7 @@ TEST(Pictures, LoadPictureFileChoosesThePathByLowerCasedExtension) {
   EXPECT_FALSE(LoadPictureFile(folder + "/junk.bmp", b));
 }
 
-TEST(Pictures, LoadPictureFileCompositesTranslucentPicturesOverBlack) {
+TEST(Pictures, LoadPictureFileCompositesTranslucentPicturesOverWhite) {
   const QString folder = test::NewFolder();
   TBitmap32 src(2, 1);
   src.SetPixel(0, 0, Color32(200, 100, 50, 128));
@@ -208,8 +208,9 @@ TEST(Pictures, LoadPictureFileCompositesTranslucentPicturesOverBlack) {
   ASSERT_TRUE(SavePicture(src, folder + "/a.png", keep));
   TBitmap32 b;
   ASSERT_TRUE(LoadPictureFile(folder + "/a.png", b));
-  EXPECT_EQ(b.Pixel(0, 0), Color32(100, 50, 25, 0));
-  EXPECT_EQ(b.Pixel(1, 0), 0u);
+  // c * a / 255 + 255 * (255 - a) / 255, rounded: half the colour, half white.
+  EXPECT_EQ(b.Pixel(0, 0), Color32(227, 177, 152, 0));
+  EXPECT_EQ(b.Pixel(1, 0), Color32(255, 255, 255, 0));  // fully see-through shows as white
 }
 
 TEST(Pictures, SaveBitmap32ByExtWritesEveryFormatOfTheTable) {

@@ -13,6 +13,7 @@
 
 #include "ImageView.h"
 #include "uEmboss.h"
+#include "uNoiseReduce.h"
 
 namespace zant {
 namespace {

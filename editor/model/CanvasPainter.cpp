@@ -5,7 +5,7 @@
 
 #include "Arith.h"
 
-namespace zant::editor {
+namespace zant {
 
 namespace {
 
@@ -104,4 +104,4 @@ TColor32 PainterColor(TColor color) {
   return c;
 }
 
-}  // namespace zant::editor
+}  // namespace zant

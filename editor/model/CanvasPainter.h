@@ -7,7 +7,7 @@
 #include "Bitmap32.h"
 #include "Types.h"
 
-namespace zant::editor {
+namespace zant {
 
 class TCanvasPen {
  public:
@@ -38,4 +38,4 @@ class TCanvasPen {
 // nearest colour that is not the key. Alpha is made opaque.
 TColor32 PainterColor(TColor color);
 
-}  // namespace zant::editor
+}  // namespace zant

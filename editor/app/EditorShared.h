@@ -1,0 +1,62 @@
+// What the editor's windows share without knowing each other: the caption of their
+// message boxes, the numbers of their messages to themselves, and the two narrow
+// interfaces through which the photo basket and the canvas editor talk. The main window
+// wires the forms together through these; no form includes another form's header.
+#pragma once
+
+#include <QString>
+
+class QImage;
+class QWidget;
+
+namespace zant {
+class TBasketItem;
+}
+
+namespace zant::editor {
+
+// The editor's messages to its own windows (queued calls; see platform Messages.h).
+constexpr int WM_SHOWABOUT = 1024 + 101;
+constexpr int WM_EDITLAYER = 1024 + 108;
+constexpr int WM_MAKEMOVIE = 1024 + 519;
+constexpr int WM_LOADCONTENT = 1024 + 701;
+
+// The caption of every message box of the editor.
+QString ProgramTitle();
+
+// Places a window in the middle of the primary screen, as every modal window of the
+// editor is placed before it is shown.
+void CenterOnScreen(QWidget* window);
+
+// What the canvas editor needs of the basket: the record of a photo and its thumbnail.
+class TPhotoRecords {
+ public:
+  virtual ~TPhotoRecords() = default;
+  // The record of photo Index; nullptr out of range.
+  virtual TBasketItem* Item(int Index) const = 0;
+  // The highlighted thumbnail, -1 when none.
+  virtual int HighlightedIndex() const = 0;
+  // Replaces the picture of thumbnail Index (the live preview of the canvas).
+  virtual void SetThumbnail(int Index, const QImage& Picture) = 0;
+};
+
+// What the basket needs of the canvas editor.
+class TBasketCanvas {
+ public:
+  virtual ~TBasketCanvas() = default;
+  // 0 layers, 1 area selection, 2 free crop, 3 crop preset, 4 red eye, 5 painter.
+  virtual int CanvasEditMode() const = 0;
+  // Back to the layer mode from a selection mode.
+  virtual void LeaveSelectionMode() = 0;
+  // Stores the shown photo in its record, then shows photo index (fileName its file).
+  virtual void ShowBasketItem(const QString& fileName, int index) = 0;
+  // The shown photo left the basket: the canvas is emptied and belongs to no photo.
+  virtual void ForgetPhoto() = 0;
+  virtual bool HasCanvas() const = 0;
+  // Flattens the canvas into fileName (format of ext); false when nothing was written.
+  virtual bool SaveFlattened(const QString& fileName, const QString& ext) = 0;
+  // Stops or restarts the refresh of the shown photo's thumbnail during a long job.
+  virtual void ToggleThumbnailTimer(bool on) = 0;
+};
+
+}  // namespace zant::editor

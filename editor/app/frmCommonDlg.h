@@ -1,0 +1,314 @@
+// The editor's output dialog: one modal window with ten pages, of which the caller shows
+// one. Four pages edit settings for the window that opened it (new canvas, text box,
+// speech balloon, content folders), one shows a donation text, and five start a maker
+// (album, animated GIF, HTML pages, PDF, video) over photos the page collects or over
+// edited copies of the basket's photos.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+#include "Types.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextBrowser;
+class QTreeWidget;
+
+namespace zant {
+class TColorButton;
+class Tdlg_ComboBoxExForm;
+}  // namespace zant
+
+namespace zant::editor {
+
+// The dialog's pages, as callers name them.
+enum TCommonDlgPage : int {
+  pgNewCanvas = 1, pgText = 2, pgSlideAlbum = 3, pgAnimationGif = 4, pgSaveToHtml = 5,
+  pgBalloon = 6, pgContentPathLink = 7, pgPaypal = 8, pgMultiPDF = 9, pgMakeMovie = 10
+};
+
+class TCommonDlgForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TCommonDlgForm(QWidget* owner = nullptr);
+  ~TCommonDlgForm() override;
+
+  // Shows page (1..10) with its caption and OK caption; the same page again does nothing.
+  // The content-folder page reads its folders; the video page embeds the border picker.
+  void SelectPage(int page);
+  int Page() const { return FPage; }
+
+  // ---- the text and balloon pages as the editor fills and reads them
+  // Kind 0 rectangle, 1 ellipse, 2 round rectangle; nothing written when no radio is on.
+  void GetTextShape(bool& UseShape, int& Kind) const;
+  void SetTextShape(bool UseShape, int Kind);
+  void GetTextAlign(uint8_t& Align) const;  // 0 left, 1 centre, 2 right
+  void SetTextAlign(uint8_t Align);
+  void GetBalloonAlign(uint8_t& Align) const;
+  void SetBalloonAlign(uint8_t Align);
+  void GetBalloonTail(uint8_t& Pos) const;  // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+  void SetBalloonTail(uint8_t Pos);
+  // The font combos select the item of exactly that name; none when it is not listed.
+  static void SelectFontName(QComboBox* combo, const QString& name);
+
+  // The paper radio's print size (tag 0..7) into the new-canvas edits; others write nothing.
+  void SetPaperSize(int Tag);
+  // The content-folder page's lists from and to the settings file.
+  void LoadContentPaths();
+  bool SaveContentPaths();
+
+  // ---- the makers. Each page's maker is attached by the code that builds it; a maker
+  // returns whether its file was made. The GIF, HTML and PDF makers get the edited
+  // copies of the basket's photos; the album and video makers read the page's lists.
+  using TPhotoMaker = std::function<bool(TCommonDlgForm& dialog, const QStringList& photos)>;
+  using TPageMaker = std::function<bool(TCommonDlgForm& dialog)>;
+  TPhotoMaker FMakeAnimatedGif;
+  TPhotoMaker FMakeHtmlFiles;
+  TPhotoMaker FMakePdf;
+  TPageMaker FMakeAlbum;
+  TPageMaker FMakeMovie;
+  // Writes every basket photo with its edits as a JPEG into folder, appending each
+  // written file to files and each photo that could not be written to failed; the
+  // gauge shows the progress. Set by whoever opens the GIF, HTML or PDF page.
+  std::function<void(QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed)>
+      FExportPhotos;
+
+  // The makers' photo and music lists of the album or video page.
+  QStringList FPhotoList;
+  QStringList FMusicList;
+  // Set before the HTML page is shown: grey character art instead of colour.
+  bool FHtmlGray = false;
+  // The last colour and grey pages the HTML maker made.
+  QString FHtmlColorText;
+  QString FHtmlGrayText;
+
+  // ---- frame
+  QTabWidget* pctrlCommon;
+  QFrame* pnlHideTab;
+  QFrame* pnlCommonBottom;
+  QPushButton* btnOk;
+  QPushButton* btnCancel;
+
+  // ---- page 1: new canvas
+  QWidget* tshtNewCanvas;
+  QRadioButton* rbtnNewCanvas[8];
+  QCheckBox* chkNewInput;
+  QFrame* pnlInputBack;
+  QLineEdit* edtNewWidth;
+  QLineEdit* edtNewHeight;
+  TColorButton* cbtnCanvasColor;
+  QCheckBox* chkUseGradient;
+  TColorButton* cbtnGradientStartColor;
+  TColorButton* cbtnGradientEndColor;
+  QComboBox* cbxGradientStyle;
+  QLabel* imgGradient;
+  QPushButton* btnNewCanvasSave;
+  QPushButton* btnNewCanvasLoad;
+
+  // ---- page 2: text box
+  QWidget* tshtText;
+  QPlainTextEdit* memoText;
+  QComboBox* spFontName;
+  TColorButton* spTextColor;
+  QRadioButton* rbtnLeft;
+  QRadioButton* rbtnCenter;
+  QRadioButton* rbtnRight;
+  QRadioButton* rbtnUseShape_0;
+  QRadioButton* rbtnUseShape_1;
+  QRadioButton* rbtnUseShape_2;
+  QRadioButton* rbtnUseShape_3;
+  QFrame* Shape1;
+  QFrame* Shape2;
+  QFrame* Shape3;
+  TColorButton* cbtnFontBrush;
+  TColorButton* cbtnFontPen;
+  QCheckBox* rbtnUseShadow;
+  TColorButton* spShadowColor;
+  QPushButton* btnTextSave;
+  QPushButton* btnTextLoad;
+
+  // ---- page 3: album
+  QWidget* tshtSlideAlbum;
+  QPushButton* btnFindMusic;
+  QComboBox* cboxMusicList;
+  QLineEdit* edtSaveName;
+  QPushButton* btnSaveName;
+  QTreeWidget* lvAlbumFileView;
+  QPushButton* btnSelectFile;
+  QPushButton* btnSelectFolder;
+  QPushButton* btnSelectDelete;
+  QComboBox* cboxAlbumSkipTime;
+  QRadioButton* rbtnSlideType;
+  QRadioButton* rbtnPageType;
+  QLabel* lblAlbumCaption;
+  QLabel* lblSlideAlbumInfo;
+  QProgressBar* gbarProgress;
+
+  // ---- page 4: animated GIF
+  QWidget* tshtAnimationGif;
+  QLineEdit* edtGifWidth;
+  QLineEdit* edtGifHeight;
+  QLineEdit* edtFrameSecond;
+  QComboBox* cboxGifEffect;
+  TColorButton* spGifColor;
+  QRadioButton* rbtnGifPaperFull;
+  QRadioButton* rbtnGifImageFull;
+  QLineEdit* edtGifSaveName;
+  QPushButton* btnGifSaveName;
+  QLabel* lblGifInfo;
+  QProgressBar* gbarGifProgress;
+  QPushButton* btnGifSave;
+  QPushButton* btnGifLoad;
+
+  // ---- page 5: HTML pages
+  QWidget* tshtSaveTohtml;
+  QLineEdit* edtHtmlSavePath;
+  QPushButton* btnHtmlPath;
+  QLabel* lblHtmlInfo;
+  QProgressBar* gbarHtmlProgress;
+  QLabel* imgWebSaveToHtml;
+  QTextBrowser* webSaveToHtml;
+  QFrame* pnlFont;
+
+  // ---- page 6: balloon
+  QWidget* tshtBalloon;
+  QPlainTextEdit* memoBalloonText;
+  QComboBox* spBalloonFontName;
+  TColorButton* spBalloonTextColor;
+  QRadioButton* rbtnBalloonLeft;
+  QRadioButton* rbtnBalloonCenter;
+  QRadioButton* rbtnBalloonRight;
+  QRadioButton* rbtnBalloonTail0;
+  QRadioButton* rbtnBalloonTail1;
+  QRadioButton* rbtnBalloonTail2;
+  QRadioButton* rbtnBalloonTail3;
+  TColorButton* cbtnBalloonBrush;
+  TColorButton* cbtnBalloonPen;
+  QPushButton* btnBalloonSave;
+  QPushButton* btnBalloonLoad;
+
+  // ---- page 7: content folders
+  QWidget* tshtContentPathLink;
+  QListWidget* lbBorderPath;
+  QPushButton* btnAddBorderPath;
+  QPushButton* btnBorderDel;
+  QListWidget* lbIconPath;
+  QPushButton* btnAddIconPath;
+  QPushButton* btnIconDel;
+
+  // ---- page 8: donation
+  QWidget* tshtPaypal;
+  QPlainTextEdit* memoPaypal;
+
+  // ---- page 9: PDF
+  QWidget* tshtMultiPDF;
+  QLineEdit* edtPdfSaveName;
+  QPushButton* btnPDFPath;
+  QLabel* lblPdfInfo;
+  QProgressBar* gbarPdfProgress;
+  QLineEdit* edtPdfTitle;
+  QLineEdit* edtPdfAuthor;
+  QLineEdit* edtPdfSubject;
+
+  // ---- page 10: video
+  QWidget* tshtMakeMovie;
+  QTreeWidget* lvMovieFileView;
+  QPushButton* btnAddMovieFile;
+  QPushButton* btnAddMovieFolder;
+  QPushButton* btnDelMovieFile;
+  QLabel* lblMovieAlbumCaption;
+  QPushButton* btnAddMovieMusic;
+  QComboBox* cboxMovieMusic;
+  QLineEdit* edtMovieSaveName;
+  QPushButton* btnMovieSaveName;
+  QComboBox* cboxMovieEffectTime;
+  QComboBox* cboxMovieEffect;
+  QComboBox* cboxMovieResolution;
+  QComboBox* cboxMovieBps;
+  QCheckBox* rbtnUseMovieBorder;
+  QFrame* pnlBorderBack;
+  QRadioButton* ckboxBorder;
+  QRadioButton* ckboxTexture;
+  QLabel* lblMakeMovieInfo;
+  QProgressBar* gbarMakeMovie;
+  // The border picker of the video page while that page is shown.
+  Tdlg_ComboBoxExForm* dlg_ComboBoxExForm = nullptr;
+
+  // ---- handlers
+  void SelectNewSizeClick(int Tag);
+  void chkNewInputClick();
+  void GradientChangeColor();
+  void cbxGradientStyleChange();
+  void btnNewCanvasSaveLoadClick(int Tag);
+  void ShapeCheckMouseDown(int Tag);
+  void btnTextSaveLoadClick(int Tag);
+  void btnBalloonSaveLoadClick(int Tag);
+  void btnGifSaveLoadClick(int Tag);
+  void btnAddBorderPathClick(int Tag);
+  void btnBorderIconDelClick(int Tag);
+  void btnOkClick();
+  // Lists the border (or, when ckboxTexture is on, the texture) pictures in the picker;
+  // fromCode is the call of SelectPage, which lists the borders first.
+  void ckboxTextureBorderClick(bool fromCode = false);
+  // The video page's maker, run after the OK click has returned.
+  void WMMakeMovie();
+
+  // True while an export or a maker runs; the dialog cannot be closed then.
+  bool Busy() const { return FBusy; }
+
+ public slots:
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreatePages();
+  QWidget* CreateNewCanvasPage();
+  QWidget* CreateTextPage();
+  QWidget* CreateAlbumPage();
+  QWidget* CreateGifPage();
+  QWidget* CreateHtmlPage();
+  QWidget* CreateBalloonPage();
+  QWidget* CreateContentPathPage();
+  QWidget* CreatePaypalPage();
+  QWidget* CreatePdfPage();
+  QWidget* CreateMoviePage();
+
+  // Message box in the editor's caption.
+  void Say(const QString& text, bool error);
+  // False with the message and the focus on the edit when w or h is outside 1..limit,
+  // checked in the order width low, height high, height low, width high.
+  bool CheckSize(QLineEdit* widthEdit, QLineEdit* heightEdit, int limit, const QString& tooSmall,
+                 const QString& tooLarge);
+  // True when the folder part of a file name is an existing folder.
+  static bool FolderOfExists(const QString& fileName);
+  // Exports the basket's edited photos into a private temp folder, runs maker on them
+  // with the page's controls locked, and deletes the copies afterwards in every case.
+  // A photo that cannot be exported stops the work before the maker (the user is told
+  // which photos); the maker's own failure is the caller's to report.
+  enum class TMakeResult { Made, ExportFailed, MakerFailed };
+  TMakeResult ExportAndMake(QLabel* info, QProgressBar* gauge, const TPhotoMaker& maker);
+  // Locks the pages and the OK and close buttons while a maker walks the lists.
+  void SetBusy(bool busy);
+
+  uint8_t FPage = 0;
+  bool FBusy = false;
+};
+
+// The output dialog while it is open.
+extern TCommonDlgForm* CommonDlgForm;
+
+}  // namespace zant::editor

@@ -1,0 +1,322 @@
+// The editor's commands that put content on the canvas and change the selected layer:
+// icons, text boxes, balloons, calendars and the EXIF text, turns, flips, transparency,
+// the return to the original, the fitted zoom, and the editing dialogs a double click
+// opens. The work on the document is done by uCanvasContent; this file asks the
+// questions, opens the dialogs and shows the messages.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QSlider>
+
+#include "ColorButton.h"
+#include "Dialogs.h"
+#include "Messages.h"
+#include "frmCalendar.h"
+#include "frmCommonDlg.h"
+#include "frmEditor.h"
+#include "uBasketItem.h"
+#include "uCanvasContent.h"
+#include "uPhotoLayer.h"
+
+namespace zant::editor {
+namespace {
+
+const QString kSelectPhoto = QStringLiteral("사진을 선택해 주세요.");
+
+// The memo shows lines with the platform's line ends; layers keep Windows line ends.
+QString ToMemo(const QString& text) {
+  QString memo = text;
+  memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return memo;
+}
+
+QString FromMemo(const QString& memo) {
+  QString text = memo;
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return text;
+}
+
+}  // namespace
+
+void TEditorForm::ConnectContentCommands() {
+  connect(actRotateLeft5, &QAction::triggered, this, [this] { actRotateExecute(5); });
+  connect(actRotateRight5, &QAction::triggered, this, [this] { actRotateExecute(-5); });
+  connect(actRotateLeft90, &QAction::triggered, this, [this] { actRotate90Execute(false); });
+  connect(actRotateRight90, &QAction::triggered, this, [this] { actRotate90Execute(true); });
+  connect(actFlip, &QAction::triggered, this, [this] { actFlipExecute(true); });
+  connect(actFlop, &QAction::triggered, this, [this] { actFlipExecute(false); });
+  connect(actReturnOriginal, &QAction::triggered, this, [this] { actReturnOriginalExecute(); });
+  connect(actTextExif, &QAction::triggered, this, [this] { actTextExifExecute(); });
+  connect(actZoomAuto, &QAction::triggered, this, [this] { FitToWindow(); });
+  connect(tbarMasterAlpha, &QSlider::valueChanged, this, [this](int value) { tbarMasterAlphaChange(value); });
+}
+
+// ---------------------------------------------------------------- new content
+
+void TEditorForm::AddIconLayer(const QString& fileName) {
+  QString error;
+  if (!zant::AddIconLayer(*FDocument, fileName, &error) && !error.isEmpty()) Say(error, int(TMsgIcon::Error));
+  Repaint();
+}
+
+void TEditorForm::AddTextLayer() {
+  if (!HasCanvas()) {
+    Say(kSelectPhoto, int(TMsgIcon::Error));
+    return;
+  }
+  EnterLayerMode();
+  if (IsTextLayerSelected()) {
+    const int answer = ShowMessage(this, ProgramTitle(),
+                                   QStringLiteral("예(Y) - 선택한 글상자를 수정하시겠습니까?\n\n"
+                                                  "아니오(N) - 새 글상자를 추가하시겠습니까?"),
+                                   TMsgButtons::YesNo, TMsgIcon::Question);
+    if (answer == idYes) {
+      PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
+      return;
+    }
+  }
+  zant::AddTextLayer(*FDocument);
+  Repaint();
+}
+
+void TEditorForm::AddBalloonLayer() {
+  if (!HasCanvas()) {
+    Say(kSelectPhoto, int(TMsgIcon::Error));
+    return;
+  }
+  EnterLayerMode();
+  if (IsBalloonLayerSelected()) {
+    const int answer = ShowMessage(this, ProgramTitle(),
+                                   QStringLiteral("예(Y) - 선택한 말풍선을 수정하시겠습니까?\n\n"
+                                                  "아니오(N) - 새 말풍선을 추가하시겠습니까?"),
+                                   TMsgButtons::YesNo, TMsgIcon::Question);
+    if (answer == idYes) {
+      PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
+      return;
+    }
+  }
+  zant::AddBalloonLayer(*FDocument);
+  Repaint();
+}
+
+void TEditorForm::AddCalendarLayer() {
+  if (!HasCanvas()) {
+    Say(kSelectPhoto, int(TMsgIcon::Error));
+    return;
+  }
+  EnterLayerMode();
+  if (IsCalendarLayerSelected()) {
+    const int answer = ShowMessage(this, ProgramTitle(),
+                                   QStringLiteral("예(Y) - 선택한 달력을 수정하시겠습니까?\n\n"
+                                                  "아니오(N) - 새 달력을 추가하시겠습니까?"),
+                                   TMsgButtons::YesNo, TMsgIcon::Question);
+    if (answer == idYes) {
+      PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
+      return;
+    }
+  }
+  TCalendarForm dialog;
+  CenterOnScreen(&dialog);
+  if (Dialogs().ExecDialog(&dialog) == QDialog::Accepted && !dialog.Calendar().FBitmap.Empty()) {
+    TCalendarDefaultInfo info;
+    dialog.SaveToDefaultInfo(info);
+    QString error;
+    if (TCalendarLayer* layer = zant::AddCalendarLayer(*FDocument, dialog.Calendar().FBitmap, info, &error))
+      emit TempFileMade(layer->FCalendarFile);
+    else if (!error.isEmpty())
+      Say(error, int(TMsgIcon::Error));
+  }
+  RestackLayers();
+  Repaint();
+}
+
+void TEditorForm::actTextExifExecute() {
+  TPositionedLayer* selected = FDocument->SelectedLayer();
+  if (!selected) {
+    Say(kSelectPhoto, int(TMsgIcon::Error));
+    return;
+  }
+  TImageLayer* photo = SelectedImageLayer();
+  if (!photo) return;
+  const QString text = ExifTextOf(photo->FOriginalFile);
+  if (text.isEmpty()) {
+    Say(QStringLiteral("EXIF 정보가 없습니다."), int(TMsgIcon::Error));
+    return;
+  }
+  EnterLayerMode();
+  AddExifTextLayer(*FDocument, text);
+  Repaint();
+}
+
+// ---------------------------------------------------------------- editing a layer
+
+void TEditorForm::LayerMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
+  auto* layer = dynamic_cast<TPositionedLayer*>(sender);
+  if (!layer || FDocument->EditMode() == 1) return;
+  SelectLayer(layer);
+  if (TRubberbandLayer* band = FDocument->RubberBand()) {
+    FDocument->Layers().SetMouseListener(band);
+    band->MouseDown(button, shift, x, y);
+  }
+}
+
+void TEditorForm::WMEditLayer() {
+  TPositionedLayer* selected = FDocument->SelectedLayer();
+  if (!selected) return;
+  if (auto* text = dynamic_cast<TTextLayer*>(selected)) {
+    TCommonDlgForm dialog(this);
+    CenterOnScreen(&dialog);
+    dialog.SelectPage(pgText);
+    TCommonDlgForm::SelectFontName(dialog.spFontName, text->FFontName);
+    dialog.spTextColor->SetColor(text->FTextColor);
+    dialog.cbtnFontBrush->SetColor(text->FBackColor);
+    dialog.cbtnFontPen->SetColor(text->FBorderColor);
+    dialog.memoText->setPlainText(ToMemo(text->GetText()));
+    dialog.rbtnUseShadow->setChecked(text->FShadow);
+    dialog.spShadowColor->SetColor(text->FShadowColor);
+    dialog.SetTextShape(text->FBackground, text->FBackgroundShape);
+    dialog.SetTextAlign(text->FAlign);
+    if (Dialogs().ExecDialog(&dialog) == QDialog::Accepted) {
+      if (dialog.spFontName->currentIndex() >= 0) text->FFontName = dialog.spFontName->currentText();
+      text->FTextColor = dialog.spTextColor->Color();
+      text->FBackColor = dialog.cbtnFontBrush->Color();
+      text->FBorderColor = dialog.cbtnFontPen->Color();
+      text->SetText(FromMemo(dialog.memoText->toPlainText()));
+      text->FShadow = dialog.rbtnUseShadow->isChecked();
+      text->FShadowColor = dialog.spShadowColor->Color();
+      int shape = text->FBackgroundShape;
+      dialog.GetTextShape(text->FBackground, shape);
+      text->FBackgroundShape = uint8_t(shape);
+      dialog.GetTextAlign(text->FAlign);
+      text->Changed();
+    }
+    SelectLayer(nullptr);
+    SelectLayer(text);
+  } else if (auto* balloon = dynamic_cast<TBalloonLayer*>(selected)) {
+    TCommonDlgForm dialog(this);
+    CenterOnScreen(&dialog);
+    dialog.SelectPage(pgBalloon);
+    TCommonDlgForm::SelectFontName(dialog.spBalloonFontName, balloon->FFontName);
+    dialog.spBalloonTextColor->SetColor(balloon->FTextColor);
+    dialog.cbtnBalloonBrush->SetColor(balloon->FBrushColor);
+    dialog.cbtnBalloonPen->SetColor(balloon->FPenColor);
+    dialog.memoBalloonText->setPlainText(ToMemo(balloon->GetText()));
+    dialog.SetTextShape(balloon->FBackground, balloon->FBackgroundShape);
+    dialog.SetBalloonAlign(balloon->FAlign);
+    dialog.SetBalloonTail(balloon->FTailPos);
+    if (Dialogs().ExecDialog(&dialog) == QDialog::Accepted) {
+      if (dialog.spBalloonFontName->currentIndex() >= 0) balloon->FFontName = dialog.spBalloonFontName->currentText();
+      balloon->FTextColor = dialog.spBalloonTextColor->Color();
+      balloon->FBrushColor = dialog.cbtnBalloonBrush->Color();
+      balloon->FPenColor = dialog.cbtnBalloonPen->Color();
+      balloon->SetText(FromMemo(dialog.memoBalloonText->toPlainText()));
+      dialog.GetBalloonAlign(balloon->FAlign);
+      dialog.GetBalloonTail(balloon->FTailPos);
+      balloon->Changed();
+    }
+    SelectLayer(nullptr);
+    SelectLayer(balloon);
+  } else if (auto* calendar = dynamic_cast<TCalendarLayer*>(selected)) {
+    TCalendarForm dialog;
+    dialog.setWindowTitle(QStringLiteral("달력 수정"));
+    CenterOnScreen(&dialog);
+    dialog.LoadFromDefaultInfo(calendar->FInfo);
+    dialog.LoadPreviewFile(calendar->FCalendarFile);
+    if (Dialogs().ExecDialog(&dialog) == QDialog::Accepted && !dialog.Calendar().FBitmap.Empty()) {
+      TCalendarDefaultInfo info = calendar->FInfo;
+      dialog.SaveToDefaultInfo(info);
+      const bool hadFile = !calendar->FCalendarFile.isEmpty();
+      QString error;
+      if (!ReplaceCalendarPicture(*calendar, dialog.Calendar().FBitmap, info, &error))
+        Say(error, int(TMsgIcon::Error));
+      else if (!hadFile)
+        emit TempFileMade(calendar->FCalendarFile);
+    }
+    SelectLayer(nullptr);
+    SelectLayer(calendar);
+  } else if (auto* photo = dynamic_cast<TImageLayer*>(selected)) {
+    if (FOutlineDialog) FOutlineDialog();
+    SelectLayer(nullptr);
+    SelectLayer(photo);
+  }
+  Repaint();
+}
+
+// ---------------------------------------------------------------- the selected photo or icon
+
+void TEditorForm::tbarMasterAlphaChange(int value) {
+  // The bar is switched off while it is set to a clicked layer's value.
+  if (!tbarMasterAlpha->isEnabled()) return;
+  if (SetSelectedAlpha(*FDocument, value)) Repaint();
+}
+
+void TEditorForm::actRotateExecute(int delta) {
+  if (TurnSelectedBy(*FDocument, delta)) Repaint();
+}
+
+void TEditorForm::actRotate90Execute(bool clockwise) {
+  TCanvasBackground background;
+  const TCanvasBackground* refill = nullptr;
+  if (const TBasketItem* item = RecordOf(FDocument->FBasketIndex)) {
+    // The canvas colour is kept as the pixel value the canvas was filled with.
+    background.Colour = TColor32(item->FCanvasColor);
+    background.UseGradient = item->FUseGradient;
+    background.Style = item->FGradientStyle;
+    background.EndColor = item->FGradientEndColor;
+    background.StartColor = item->FGradientStartColor;
+    refill = &background;
+  }
+  const bool photo = IsImageLayerSelected();
+  if (!TurnSelectedQuarter(*FDocument, clockwise, rbtnBackLock->isChecked(), refill)) return;
+  if (photo) {
+    imgEditorView->Changed();
+    UpdateRulers();
+    UpdateStatusBar();
+  }
+  Repaint();
+}
+
+void TEditorForm::actFlipExecute(bool horizontal) {
+  if (FlipSelected(*FDocument, horizontal)) Repaint();
+}
+
+void TEditorForm::actReturnOriginalExecute() {
+  if (!FRecords || !HasCanvas()) return;
+  if (!IsImageLayerSelected() && !IsIconLayerSelected()) {
+    Say(QStringLiteral("원본으로 되돌릴 사진 또는 아이콘을 선택해 주십시오."), int(TMsgIcon::Information));
+    return;
+  }
+  if (!Confirm(QStringLiteral("원본으로 되돌리시겠습니까 ?"))) return;
+  const bool photo = IsImageLayerSelected();
+  QString error;
+  const bool done = ReturnSelectedToOriginal(*FDocument, &error);
+  if (!done) Say(error, int(TMsgIcon::Error));
+  if (done) {
+    tbarMasterAlpha->setEnabled(false);
+    tbarMasterAlpha->setValue(255);
+    tbarMasterAlpha->setEnabled(true);
+  }
+  if (photo) {
+    if (done) {
+      if (TBasketItem* item = RecordOf(FDocument->FBasketIndex)) item->FCropCaption.clear();
+      UpdateBasketThumbnail();
+    }
+    SetEditMode(0);
+    UpdateStatusBar();
+  }
+  Repaint();
+}
+
+// ---------------------------------------------------------------- zoom
+
+void TEditorForm::FitToWindow() {
+  const TBitmap32& canvas = FDocument->Canvas();
+  if (canvas.Width() <= 0 || canvas.Height() <= 0) return;
+  const double byWidth = double(pnlEditMainBack->width() - 50) / canvas.Width();
+  const double byHeight = double(pnlEditMainBack->height() - 70) / canvas.Height();
+  SetZoom(std::min(byWidth, byHeight));
+}
+
+}  // namespace zant::editor

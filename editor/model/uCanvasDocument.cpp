@@ -1,0 +1,957 @@
+#include "uCanvasDocument.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "Arith.h"
+#include "CanvasPainter.h"
+#include "uBasketItem.h"
+#include "uContentClass.h"
+#include "uGradient.h"
+#include "uPhotoLayer.h"
+#include "uPhotoWorksToZFrame.h"
+#include "Errors.h"
+#include "uUtil.h"
+
+namespace zant {
+
+namespace {
+
+const QString kNoFile = QStringLiteral("파일이 없습니다");
+const QString kNotAPicture = QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
+const QString kDamaged = QStringLiteral("손상된 파일입니다. 읽을 수 있는 부분만 보입니다");
+
+TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
+
+TRect Rounded(const TFloatRect& r) {
+  return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
+}
+
+TFloatRect RecRect(int32_t l, int32_t t, int32_t r, int32_t b) { return TFloatRect{double(l), double(t), double(r), double(b)}; }
+
+QString Problem(const QString& file, const QString& reason) {
+  return QFileInfo(file).fileName() + QStringLiteral(": ") + reason;
+}
+
+// Text and balloon records share the text-box fields; one copy each way serves both.
+template <class Rec>
+void StoreTextBox(const TTextBoxLayer& layer, Rec& rec) {
+  rec.Text = layer.GetText();
+  rec.FontName = layer.FFontName;
+  rec.TextColor = layer.FTextColor;
+  rec.Italic = layer.FItalic;
+  rec.Align = layer.FAlign;
+  rec.Background = layer.FBackground;
+  rec.BackgroundShape = layer.FBackgroundShape;
+  rec.Escapement = layer.FEscapement;
+  const TRect r = Rounded(layer.Location());
+  rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+}
+
+template <class Rec>
+void LoadTextBox(const Rec& rec, TTextBoxLayer& layer) {
+  layer.SetText(rec.Text);
+  layer.FFontName = rec.FontName;
+  layer.FTextColor = rec.TextColor;
+  layer.FItalic = rec.Italic;
+  layer.FAlign = uint8_t(rec.Align);
+  layer.FBackground = rec.Background;
+  layer.FBackgroundShape = rec.BackgroundShape;
+  layer.FEscapement = rec.Escapement;
+  layer.SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+}
+
+// Gives bitmap the size and fills it; a bitmap of that size already keeps its memory, so
+// switching between photos of one size does not allocate the canvas anew.
+void Refill(TBitmap32& bitmap, int width, int height, TColor32 colour) {
+  if (bitmap.Width() != width || bitmap.Height() != height) {
+    bitmap.Delete();
+    bitmap.SetSize(width, height);
+  }
+  bitmap.Clear(colour);
+}
+
+// The fixed-ratio rule of a photo's band: the dragged side leads, the other follows the
+// proportions of the rectangle before the drag.
+void KeepRatio(TRubberbandLayer*, const TFloatRect& old, TFloatRect& next, TDragState state, TShiftState) {
+  const double w = old.Right - old.Left, h = old.Bottom - old.Top;
+  const double nw = next.Right - next.Left, nh = next.Bottom - next.Top;
+  if (w <= 0 || h <= 0 || nw <= 0 || nh <= 0) return;
+  switch (state) {
+    case TDragState::dsSizeL:
+    case TDragState::dsSizeR:
+    case TDragState::dsSizeBL:
+    case TDragState::dsSizeBR:
+      next.Bottom = next.Top + double(Round(h / (w / nw)));
+      break;
+    case TDragState::dsSizeT:
+    case TDragState::dsSizeB:
+    case TDragState::dsSizeTR:
+      next.Right = next.Left + double(Round(w / (h / nh)));
+      break;
+    case TDragState::dsSizeTL:
+      next.Left = next.Right - double(Round(w / (h / nh)));
+      break;
+    default:
+      break;
+  }
+}
+
+// A calendar is drawn at its rendered size: its band moves it on whole pixels and keeps
+// its size.
+void KeepCalendarSize(TRubberbandLayer*, const TFloatRect& old, TFloatRect& next, TDragState, TShiftState) {
+  const double w = double(Round(old.Right - old.Left)), h = double(Round(old.Bottom - old.Top));
+  next.Left = double(Round(next.Left));
+  next.Top = double(Round(next.Top));
+  next.Right = next.Left + w;
+  next.Bottom = next.Top + h;
+}
+
+// Position of layer in list, -1 when it is not there.
+template <class T>
+int IndexIn(const std::vector<T*>& list, const TCustomLayer* layer) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == layer) return int(i);
+  return -1;
+}
+
+template <class T>
+void Renumber(std::vector<T*>& list) {
+  for (size_t i = 0; i < list.size(); ++i) list[i]->FIndex = int32_t(i);
+}
+
+// Exchanges layer with its neighbour in its own list; false when it is not in this list.
+template <class T>
+bool MoveWithin(std::vector<T*>& list, const TCustomLayer* layer, int delta) {
+  const int at = IndexIn(list, layer);
+  if (at < 0) return false;
+  const int to = at + delta;
+  if (to < 0 || to >= int(list.size())) return true;
+  std::swap(list[size_t(at)], list[size_t(to)]);
+  return true;
+}
+
+// Frees every layer of a list, the last first.
+template <class T>
+void FreeAll(std::vector<T*>& list) {
+  while (!list.empty()) {
+    T* layer = list.back();
+    list.pop_back();
+    delete layer;
+  }
+}
+
+template <class T>
+bool Erase(std::vector<T*>& list, TCustomLayer* layer) {
+  const int at = IndexIn(list, layer);
+  if (at < 0) return false;
+  list.erase(list.begin() + at);
+  Renumber(list);
+  return true;
+}
+
+}  // namespace
+
+TCanvasDocument::TCanvasDocument(QObject* parent) : QObject(parent) {
+  // The fixed layers: the border at the bottom, the painter's two layers on top of
+  // everything the user places (RestackLayers keeps them there).
+  FContentLayer = new TBitmapLayer(&FLayers);
+  FContentLayer->SetScaled(true);
+  FContentLayer->SetMouseEvents(false);
+  FPainterLayer = new TBitmapLayer(&FLayers);
+  FPainterLayer->SetScaled(true);
+  FPainterLayer->SetMouseEvents(false);
+  FPainterLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
+  FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
+  FShapeLayer = new TBitmapLayer(&FLayers);
+  FShapeLayer->SetScaled(true);
+  FShapeLayer->SetMouseEvents(false);
+  FShapeLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
+  FShapeLayer->Bitmap.OuterColor = kPainterKeyColor;
+  FShapeLayer->SetVisible(false);
+}
+
+TCanvasDocument::~TCanvasDocument() {
+  // The collection frees every layer; nothing may report to a view on the way out.
+  FLayers.OnChange = nullptr;
+  FCanvas.SetOnChange(nullptr);
+  FSelectedLayer = nullptr;
+  FRubberBand = nullptr;
+  FLayers.Clear();
+}
+
+// ---------------------------------------------------------------- canvas
+
+bool TCanvasDocument::HasContent() const { return FContentLayer && !FContentLayer->Bitmap.Empty(); }
+
+void TCanvasDocument::ResizeCanvas(int width, int height, TColor32 colour) {
+  Refill(FCanvas, width, height, colour);
+  FCanvasColor = colour;
+  const TFloatRect whole{0, 0, double(width), double(height)};
+  FContentLayer->SetLocation(whole);
+  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
+    Refill(layer->Bitmap, width, height, kPainterKeyColor);
+    layer->Bitmap.OuterColor = kPainterKeyColor;
+    layer->Bitmap.DrawMode = TDrawMode::dmTransparent;
+    layer->SetLocation(whole);
+  }
+  FShapeLayer->SetVisible(false);
+  FCanvas.Changed();
+  emit CanvasChanged();
+}
+
+void TCanvasDocument::ClearCanvas() {
+  if (FCanvas.Empty()) return;
+  FCanvas.Delete();
+  FCanvas.Changed();
+  emit CanvasChanged();
+}
+
+void TCanvasDocument::PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor) {
+  if (style < 0 || style >= kGradientStyleCount || bitmap.Empty()) return;
+  TBitmap32 pattern;
+  TGradient().PaintPattern(pattern, style, endColor, startColor);
+  if (pattern.Empty()) return;
+  pattern.DrawMode = TDrawMode::dmOpaque;
+  pattern.DrawTo(bitmap, bitmap.BoundsRect());
+}
+
+// ---------------------------------------------------------------- adding
+
+template <class T>
+T* TCanvasDocument::Place(T* layer, std::vector<T*>& list) {
+  layer->SetScaled(true);
+  layer->FIndex = int32_t(list.size());
+  list.push_back(layer);
+  RestackLayers();
+  emit LayersChanged();
+  return layer;
+}
+
+TImageLayer* TCanvasDocument::NewImageLayer() {
+  auto* layer = new TImageLayer(&FLayers);
+  layer->Cropped = true;
+  ReusePhotoMemory(layer->FOriginal);
+  ReusePhotoMemory(layer->Bitmap);
+  return Place(layer, FImageLayers);
+}
+
+TIconLayer* TCanvasDocument::NewIconLayer() {
+  auto* layer = new TIconLayer(&FLayers);
+  layer->Bitmap.DrawMode = TDrawMode::dmBlend;
+  layer->Bitmap.MasterAlpha = 255;
+  return Place(layer, FIconLayers);
+}
+
+TTextLayer* TCanvasDocument::NewTextLayer() { return Place(new TTextLayer(&FLayers), FTextLayers); }
+TBalloonLayer* TCanvasDocument::NewBalloonLayer() { return Place(new TBalloonLayer(&FLayers), FBalloonLayers); }
+TCalendarLayer* TCanvasDocument::NewCalendarLayer() { return Place(new TCalendarLayer(&FLayers), FCalendarLayers); }
+
+bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!HasCanvas()) return fail(QStringLiteral("먼저 바구니에서 사진을 선택해 주세요."));
+  if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+    return fail(QStringLiteral("사진 파일을 찾을 수 없습니다.\n") + fileName);
+  // The picture is read into a detached layer first: a file that cannot be read leaves
+  // nothing in the document.
+  auto* layer = new TImageLayer(&FLayers);
+  layer->Cropped = true;
+  layer->SetScaled(true);
+  layer->FOriginalFile = fileName;
+  QString failure;
+  try {
+    layer->LoadFromFile(fileName);
+    layer->FAlpha = 255;
+    layer->ApplyEdits();
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  if (layer->GetPictureWidth() <= 0 || layer->GetPictureHeight() <= 0) {
+    delete layer;
+    QString text = QStringLiteral("사진을 읽을 수 없습니다. 사진 파일이 아니거나 손상된 파일입니다.\n") + fileName;
+    if (!failure.isEmpty()) text += QStringLiteral("\n") + failure;
+    return fail(text);
+  }
+  TRect r{0, 0, layer->GetPictureWidth(), layer->GetPictureHeight()};
+  if (r.Right >= FCanvas.Width() || r.Bottom >= FCanvas.Height()) ScaleRectToFit(r, FCanvas.Width(), FCanvas.Height());
+  CenterRectIn(r, FCanvas.BoundsRect());
+  layer->SetLocation(ToFloatRect(r));
+  Place(layer, FImageLayers);
+  SelectLayer(layer);
+  return true;
+}
+
+bool TCanvasDocument::LoadBorder(const QString& fileName, QString* error) {
+  if (!HasCanvas()) {
+    if (error) *error = QStringLiteral("사진을 선택해 주세요.");
+    return false;
+  }
+  TBitmap32 picture;
+  QString failure = kNotAPicture;
+  if (!QFileInfo(fileName).isFile()) {
+    failure = kNoFile;
+  } else {
+    try {
+      CQelImage content;
+      content.LoadFromFile(fileName);
+      content.ToBitmap32(picture);
+    } catch (const std::exception& e) {
+      failure = QString::fromUtf8(e.what());
+    }
+  }
+  if (picture.Empty()) {
+    if (error) *error = Problem(fileName, failure);
+    return false;
+  }
+  FContentFile = fileName;
+  FContentLayer->Bitmap = std::move(picture);
+  FContentLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
+  FContentLayer->Bitmap.MasterAlpha = 255;
+  FContentLayer->SetLocation(ToFloatRect(FCanvas.BoundsRect()));
+  FContentLayer->Changed();
+  RestackLayers();
+  emit LayersChanged();
+  return true;
+}
+
+bool TCanvasDocument::LoadFrame(const QString& fileName, QString* error) {
+  if (!HasCanvas()) {
+    if (error) *error = QStringLiteral("사진을 선택해 주세요.");
+    return false;
+  }
+  TBitmap32 picture;
+  QString failure = kNotAPicture;
+  if (!QFileInfo(fileName).isFile()) {
+    failure = kNoFile;
+  } else {
+    try {
+      TPhotoWorksToZFrame frame;
+      if (frame.LoadFromZTFrame(fileName)) frame.MakeFrame(picture, FCanvas.Width(), FCanvas.Height());
+    } catch (const std::exception& e) {
+      failure = QString::fromUtf8(e.what());
+    }
+  }
+  if (picture.Empty()) {
+    if (error) *error = Problem(fileName, failure);
+    return false;
+  }
+  FContentFile = fileName;
+  FContentLayer->Bitmap = std::move(picture);
+  FContentLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
+  FContentLayer->Bitmap.MasterAlpha = 255;
+  FContentLayer->SetLocation(ToFloatRect(FCanvas.BoundsRect()));
+  FContentLayer->Changed();
+  RestackLayers();
+  emit LayersChanged();
+  return true;
+}
+
+// ---------------------------------------------------------------- removing
+
+void TCanvasDocument::RemoveLayer(TPositionedLayer* layer) {
+  if (!layer) return;
+  if (layer == FSelectedLayer) SelectLayer(nullptr);
+  if (Erase(FImageLayers, layer) || Erase(FIconLayers, layer) || Erase(FTextLayers, layer) ||
+      Erase(FBalloonLayers, layer) || Erase(FCalendarLayers, layer)) {
+    delete layer;
+    RestackLayers();
+    emit LayersChanged();
+  }
+}
+
+template <class T>
+void TCanvasDocument::DeleteLayersOf(std::vector<T*>& list) {
+  if (IndexIn(list, FSelectedLayer) >= 0) SelectLayer(nullptr);
+  if (list.empty()) return;
+  FreeAll(list);
+  emit LayersChanged();
+}
+
+void TCanvasDocument::DeleteImageLayers() { DeleteLayersOf(FImageLayers); }
+void TCanvasDocument::DeleteIconLayers() { DeleteLayersOf(FIconLayers); }
+void TCanvasDocument::DeleteTextLayers() { DeleteLayersOf(FTextLayers); }
+void TCanvasDocument::DeleteBalloonLayers() { DeleteLayersOf(FBalloonLayers); }
+void TCanvasDocument::DeleteCalendarLayers() { DeleteLayersOf(FCalendarLayers); }
+
+void TCanvasDocument::ClearContentLayer() {
+  if (!FContentLayer->Bitmap.Empty()) FContentLayer->Bitmap.Delete();
+  FContentFile.clear();
+  FContentLayer->Changed();
+}
+
+void TCanvasDocument::ClearAllLayers() {
+  SelectLayer(nullptr);
+  DeleteImageLayers();
+  DeleteIconLayers();
+  DeleteTextLayers();
+  DeleteBalloonLayers();
+  DeleteCalendarLayers();
+  ClearContentLayer();
+  ClearCanvas();
+}
+
+// ---------------------------------------------------------------- stacking
+
+void TCanvasDocument::RestackLayers() {
+  int next = 0;
+  auto place = [&next](TCustomLayer* layer) { layer->SetIndex(next++); };
+  auto placeAll = [&place](auto& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      list[i]->FIndex = int32_t(i);
+      place(list[i]);
+    }
+  };
+  placeAll(FImageLayers);
+  place(FContentLayer);
+  placeAll(FCalendarLayers);
+  placeAll(FIconLayers);
+  placeAll(FTextLayers);
+  placeAll(FBalloonLayers);
+  place(FPainterLayer);
+  place(FShapeLayer);
+  // Whatever is not in a list (the rubber band) has been pushed above all of these.
+}
+
+void TCanvasDocument::MoveLayerUp() {
+  if (!FSelectedLayer) return;
+  MoveWithin(FImageLayers, FSelectedLayer, 1) || MoveWithin(FIconLayers, FSelectedLayer, 1) ||
+      MoveWithin(FTextLayers, FSelectedLayer, 1) || MoveWithin(FBalloonLayers, FSelectedLayer, 1) ||
+      MoveWithin(FCalendarLayers, FSelectedLayer, 1);
+  RestackLayers();
+  emit LayersChanged();
+}
+
+void TCanvasDocument::MoveLayerDown() {
+  if (!FSelectedLayer) return;
+  MoveWithin(FImageLayers, FSelectedLayer, -1) || MoveWithin(FIconLayers, FSelectedLayer, -1) ||
+      MoveWithin(FTextLayers, FSelectedLayer, -1) || MoveWithin(FBalloonLayers, FSelectedLayer, -1) ||
+      MoveWithin(FCalendarLayers, FSelectedLayer, -1);
+  RestackLayers();
+  emit LayersChanged();
+}
+
+void TCanvasDocument::NudgeSelectedLayer(int dx, int dy) {
+  if (!FSelectedLayer || !FRubberBand) return;
+  TRect r = Rounded(FSelectedLayer->Location());
+  r.Left += dx;
+  r.Right += dx;
+  r.Top += dy;
+  r.Bottom += dy;
+  FSelectedLayer->SetLocation(ToFloatRect(r));
+  if (FRubberBand->ChildLayer() == FSelectedLayer) FRubberBand->SetLocation(ToFloatRect(r));
+  FSelectedLayer->Changed();
+}
+
+// ---------------------------------------------------------------- selection
+
+bool TCanvasDocument::IsTextLayerSelected() const { return dynamic_cast<TTextLayer*>(FSelectedLayer) != nullptr; }
+bool TCanvasDocument::IsBalloonLayerSelected() const { return dynamic_cast<TBalloonLayer*>(FSelectedLayer) != nullptr; }
+bool TCanvasDocument::IsCalendarLayerSelected() const {
+  return dynamic_cast<TCalendarLayer*>(FSelectedLayer) != nullptr;
+}
+TImageLayer* TCanvasDocument::SelectedImageLayer() const { return dynamic_cast<TImageLayer*>(FSelectedLayer); }
+TIconLayer* TCanvasDocument::SelectedIconLayer() const { return dynamic_cast<TIconLayer*>(FSelectedLayer); }
+
+TBitmap32* TCanvasDocument::SelectedLayerBitmap() const {
+  if (TImageLayer* photo = SelectedImageLayer()) return &photo->FOriginal;
+  if (TIconLayer* icon = SelectedIconLayer()) return &icon->FOriginal;
+  return nullptr;
+}
+
+void TCanvasDocument::SelectLayer(TPositionedLayer* layer) {
+  if (layer == FSelectedLayer) return;
+  // The old band goes with the old selection: a band left behind would still catch the
+  // mouse over the place it framed.
+  if (FRubberBand) {
+    if (FLayers.MouseListener() == FRubberBand) FLayers.SetMouseListener(nullptr);
+    delete FRubberBand;
+    FRubberBand = nullptr;
+  }
+  FSelectedLayer = layer;
+  if (layer) {
+    FRubberBand = new TRubberbandLayer(&FLayers);
+    FRubberBand->MinWidth = 10;
+    FRubberBand->MinHeight = 10;
+    FRubberBand->SetChildLayer(layer);
+    FRubberBand->SetLayerOptions(FRubberBand->LayerOptions() | LOB_VISIBLE | LOB_MOUSE_EVENTS);
+    AttachResizeRule();
+  }
+  FLayers.Changed();
+  emit SelectionChanged(layer);
+}
+
+void TCanvasDocument::AttachResizeRule() {
+  if (!FRubberBand) return;
+  if (dynamic_cast<TCalendarLayer*>(FSelectedLayer)) {
+    FRubberBand->SetMouseEvents(false);
+    FRubberBand->HandleSize = 1;
+    FRubberBand->OnResizing = KeepCalendarSize;
+    return;
+  }
+  FRubberBand->HandleSize = 5;
+  FRubberBand->OnResizing = dynamic_cast<TImageLayer*>(FSelectedLayer) && FFixedRatio
+                                ? TRubberbandLayer::TResizingEvent(KeepRatio)
+                                : TRubberbandLayer::TResizingEvent();
+}
+
+void TCanvasDocument::SetFixedRatio(bool on) {
+  FFixedRatio = on;
+  AttachResizeRule();
+}
+
+TPositionedLayer* TCanvasDocument::LayerAtCanvasPoint(const TPoint& p) const {
+  // Top of the stack first: balloons, text boxes, icons, calendars, photos, each list
+  // from its last entry.
+  auto hit = [&p](TPositionedLayer* layer) { return layer->Visible() && PtInRect(Rounded(layer->Location()), p); };
+  for (auto it = FBalloonLayers.rbegin(); it != FBalloonLayers.rend(); ++it) if (hit(*it)) return *it;
+  for (auto it = FTextLayers.rbegin(); it != FTextLayers.rend(); ++it) if (hit(*it)) return *it;
+  for (auto it = FIconLayers.rbegin(); it != FIconLayers.rend(); ++it) if (hit(*it)) return *it;
+  for (auto it = FCalendarLayers.rbegin(); it != FCalendarLayers.rend(); ++it) if (hit(*it)) return *it;
+  for (auto it = FImageLayers.rbegin(); it != FImageLayers.rend(); ++it) if (hit(*it)) return *it;
+  return nullptr;
+}
+
+bool TCanvasDocument::HitTestLayerEdge(const TPositionedLayer* layer, int x, int y) const {
+  if (!layer) return false;
+  const TRect r = Rounded(layer->GetAdjustedLocation());
+  const int l = r.Left, t = r.Top, rt = r.Right - 1, b = r.Bottom - 1;
+  const int mx = (l + rt) / 2, my = (t + b) / 2;
+  const TPoint handles[] = {{rt, b}, {l, b}, {rt, t}, {l, t}, {rt, my}, {mx, b}, {l, my}, {mx, t}};
+  for (const TPoint& h : handles)
+    if (std::abs(x - h.X) <= 5 && std::abs(y - h.Y) <= 5) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- edit mode
+
+bool TCanvasDocument::SetEditMode(int mode) {
+  if (mode < 0 || mode > 5 || mode == FEditMode) return false;
+  if (mode == kEditModeLayers) {
+    // The selection view stays until a layer is chosen.
+    if (FEditMode >= 1 && FEditMode <= 4 && !FSelectedLayer) return false;
+  } else if (mode <= 4) {
+    if (!FSelectedLayer) return false;
+  } else {
+    SelectLayer(nullptr);
+  }
+  FEditMode = mode;
+  emit EditModeChanged(mode);
+  return true;
+}
+
+// ---------------------------------------------------------------- painter
+
+void TCanvasDocument::PaintBegin(const TPoint& p) {
+  FPainting = FEditMode == kEditModePainter && HasCanvas();
+  FStartPoint = p;
+}
+
+void TCanvasDocument::PaintMove(const TPoint& p) {
+  if (!FPainting || FEditMode != kEditModePainter || !HasCanvas()) return;
+  if (FPaintTool <= 1) {
+    TCanvasPen pen(FPainterLayer->Bitmap);
+    pen.PenPos = FStartPoint;
+    pen.PenColor = FPaintTool == 0 ? PainterColor(FPenColor) : kPainterKeyColor;
+    pen.PenWidth = FPaintTool == 0 ? FPenWidth : FEraserWidth;
+    pen.LineTo(p);
+    FStartPoint = p;  // the pen position follows the mouse
+    FPainterLayer->Changed();
+    return;
+  }
+  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
+  PaintShape(FShapeLayer->Bitmap, true, p);
+  FShapeLayer->Changed();
+}
+
+void TCanvasDocument::PaintEnd(const TPoint& p) {
+  const bool painting = FPainting;
+  FPainting = false;
+  if (!painting || !HasCanvas() || FEditMode != kEditModePainter) return;
+  if (FPaintTool < 2 || FPaintTool > 4) return;
+  // The drag began on the canvas; the shape ends wherever the mouse is.
+  PaintShape(FPainterLayer->Bitmap, false, p);
+  FPainterLayer->Changed();
+  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
+  FShapeLayer->Changed();
+}
+
+void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& p) {
+  TCanvasPen pen(target);
+  pen.PenColor = PainterColor(FShapePenColor);
+  pen.PenWidth = FShapePenWidth;
+  if (FPaintTool == 2) {
+    pen.BrushColor = pen.PenColor;
+    const bool moved = !(p == FStartPoint);
+    if (preview || moved) pen.Dot(FStartPoint, int(Trunc(1.5 * FShapePenWidth)));
+    pen.MoveTo(FStartPoint);
+    pen.LineTo(p);
+    if (preview || moved) pen.ArrowHead(FStartPoint, p);
+    return;
+  }
+  pen.BrushColor = PainterColor(FShapeBrushColor);
+  pen.BrushClear = FBrushClear;
+  if (FPaintTool == 3)
+    pen.Rectangle(FStartPoint, p);
+  else if (FPaintTool == 4)
+    pen.Ellipse(FStartPoint, p);
+}
+
+void TCanvasDocument::ClearPainter() {
+  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
+    layer->Bitmap.OuterColor = kPainterKeyColor;
+    if (!layer->Bitmap.Empty()) layer->Bitmap.Clear(kPainterKeyColor);
+    layer->Changed();
+  }
+}
+
+bool TCanvasDocument::HasStrokes() const {
+  const TBitmap32& painter = FPainterLayer->Bitmap;
+  const TColor32* p = painter.Bits();
+  const size_t n = size_t(std::max(painter.Width(), 0)) * size_t(std::max(painter.Height(), 0));
+  const TColor32 key = kPainterKeyColor & 0xFFFFFFu;
+  // Checked a block at a time, which the compiler turns into vector code: every switch
+  // scans the whole photo-sized painter.
+  constexpr size_t kBlock = 256;
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    TColor32 differ = 0;
+    for (size_t j = 0; j < kBlock; ++j) differ |= p[i + j] ^ key;
+    if (differ & 0xFFFFFFu) return true;
+  }
+  for (; i < n; ++i)
+    if ((p[i] & 0xFFFFFFu) != key) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- rendering
+
+bool TCanvasDocument::FlattenTo(TBitmap32& bitmap) {
+  if (!HasCanvas()) return false;
+  if (!bitmap.Empty()) bitmap.Delete();
+  if (!bitmap.SetSize(FCanvas.Width(), FCanvas.Height())) return false;
+  bitmap.Clear(clBlack32);
+  PaintFlattened(FCanvas, FLayers, bitmap, bitmap.BoundsRect());
+  return !bitmap.Empty();
+}
+
+bool TCanvasDocument::RenderThumbnail(QImage& picture, int side) {
+  if (!HasCanvas()) return false;
+  TRect r{0, 0, FCanvas.Width(), FCanvas.Height()};
+  ShrinkRectToFit(r, side, side);
+  TBitmap32 small;
+  if (!small.SetSize(std::max(r.Width(), 1), std::max(r.Height(), 1))) return false;
+  small.Clear(clBlack32);
+  PaintFlattened(FCanvas, FLayers, small, small.BoundsRect());
+  return Bitmap32ToBitmap(small, picture);
+}
+
+// ---------------------------------------------------------------- the basket record
+
+void TCanvasDocument::SetZoom(double zoom) {
+  if (!(zoom > 0) || zoom == FZoom) return;
+  FZoom = zoom;
+  emit ZoomChanged(zoom);
+}
+
+bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
+  std::vector<TImageLayerRec> photos;
+  std::vector<TCalendarDefaultInfo> calendars;
+  std::vector<TIconLayerRec> icons;
+  std::vector<TTextLayerRec> texts;
+  std::vector<TBalloonLayerRec> balloons;
+  QString paintFile = item.FPaintFile;
+  QString writing;
+  try {
+    for (TImageLayer* layer : FImageLayers) {
+      writing = layer->FOriginalFile;
+      if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy()) throw EZantError("no working copy written");
+      TImageLayerRec rec;
+      rec.OriginalFile = layer->FOriginalFile;
+      rec.ImageFile = layer->FImageFile;
+      rec.MaskFile = layer->FMaskFile;
+      rec.CutoutFile = layer->FCutoutFile;
+      const TRect r = Rounded(layer->Location());
+      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      rec.OutlineStyle = layer->FOutlineStyle;
+      rec.OutlineParam = layer->FOutlineParam;
+      rec.Alpha = layer->FAlpha;
+      rec.FlipHorz = layer->FFlipHorz;
+      rec.FlipVert = layer->FFlipVert;
+      rec.Angle = layer->FAngle;
+      photos.push_back(rec);
+    }
+    // The paint file is written only when there is something on the painter layer; a
+    // wiped painter drops the file so the old strokes do not come back.
+    if (!FPainterLayer->Bitmap.Empty() && HasStrokes()) {
+      if (paintFile.isEmpty()) paintFile = GetTempFolder() + MakeAutoSaveNameWithPrefix(QStringLiteral("paint"), ".bmp");
+      writing = paintFile;
+      if (!SaveBitmap32ByExt(FPainterLayer->Bitmap, paintFile, ".bmp")) throw EZantError("paint file not written");
+    } else if (!paintFile.isEmpty()) {
+      if (IsAutoSaveTempFile(paintFile)) QFile::remove(paintFile);
+      paintFile.clear();
+    }
+    for (TCalendarLayer* layer : FCalendarLayers) {
+      TCalendarDefaultInfo rec;
+      CopyCalendarInfo(*layer, rec);
+      rec.FileName = layer->FCalendarFile;
+      const TRect r = Rounded(layer->Location());
+      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      calendars.push_back(rec);
+    }
+    for (TIconLayer* layer : FIconLayers) {
+      TIconLayerRec rec;
+      rec.IconFile = layer->FIconFile;
+      rec.Alpha = layer->FAlpha;
+      rec.FlipHorz = layer->FFlipHorz;
+      rec.FlipVert = layer->FFlipVert;
+      rec.Angle = layer->FAngle;
+      const TRect r = Rounded(layer->Location());
+      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      icons.push_back(rec);
+    }
+    for (TTextLayer* layer : FTextLayers) {
+      TTextLayerRec rec;
+      StoreTextBox(*layer, rec);
+      rec.Shadow = layer->FShadow;
+      rec.ShadowColor = layer->FShadowColor;
+      rec.BackColor = layer->FBackColor;
+      rec.BorderColor = layer->FBorderColor;
+      texts.push_back(rec);
+    }
+    for (TBalloonLayer* layer : FBalloonLayers) {
+      TBalloonLayerRec rec;
+      StoreTextBox(*layer, rec);
+      rec.BrushColor = layer->FBrushColor;
+      rec.PenColor = layer->FPenColor;
+      rec.TailPos = layer->FTailPos;
+      balloons.push_back(rec);
+    }
+  } catch (const std::exception& e) {
+    if (error) *error = Problem(writing, QString::fromUtf8(e.what()));
+    return false;
+  }
+
+  // Every record is made: now the item takes them.
+  item.FCanvasWidth = FCanvas.Width();
+  item.FCanvasHeight = FCanvas.Height();
+  item.FCanvasColor = TColor(FCanvasColor);
+  item.FEditorValue = FEditorValue;
+  item.FZoom = FZoom;
+  item.FFrameFile = HasContent() ? FContentFile : QString();
+  item.FPaintFile = paintFile;
+  // Without a canvas nothing of the photo is left to come back to: the photo opens
+  // again from its file, as when it first entered the basket.
+  if (!HasCanvas()) item.FNewPhoto = true;
+  item.ClearImageLayers();
+  for (const auto& rec : photos) item.AddImageLayer(item.ImageLayerCount(), rec);
+  item.ClearCalendarLayers();
+  for (const auto& rec : calendars) item.AddCalendarLayer(item.CalendarLayerCount(), rec);
+  item.ClearIconLayers();
+  for (const auto& rec : icons) item.AddIconLayer(item.IconLayerCount(), rec);
+  item.ClearTextLayers();
+  for (const auto& rec : texts) item.AddTextLayer(item.TextLayerCount(), rec);
+  item.ClearBalloonLayers();
+  for (const auto& rec : balloons) item.AddBalloonLayer(item.BalloonLayerCount(), rec);
+  return true;
+}
+
+void TCanvasDocument::KeepPhotoMemory(TBitmap32& bitmap) {
+  if (!bitmap.Empty()) FSpareMemory.push_back(std::move(bitmap));
+}
+
+// Gives the empty bitmap fresh a block of spare memory; it stays empty with its settings.
+void TCanvasDocument::ReusePhotoMemory(TBitmap32& fresh) {
+  if (FSpareMemory.empty() || !fresh.Empty()) return;
+  TBitmap32 block = std::move(FSpareMemory.back());
+  FSpareMemory.pop_back();
+  block.Assign(fresh);  // no pixels to copy: block keeps its memory and takes fresh's settings
+  fresh = std::move(block);
+}
+
+void TCanvasDocument::ReleaseForSwitch() {
+  SelectLayer(nullptr);
+  // The canvas bitmap is kept for the next photo to reuse; the rebuild gives it the new
+  // photo's size and colour, or empties it when the photo has none.
+  for (TImageLayer* layer : FImageLayers) {
+    KeepPhotoMemory(layer->FOriginal);
+    KeepPhotoMemory(layer->Bitmap);
+  }
+  DeleteImageLayers();
+  DeleteIconLayers();
+  DeleteTextLayers();
+  DeleteBalloonLayers();
+  DeleteCalendarLayers();
+  ClearContentLayer();
+}
+
+QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item) {
+  QStringList problems;
+  auto note = [&problems](const QString& file, const QString& reason) {
+    const QString line = Problem(file, reason);
+    if (!problems.contains(line)) problems << line;
+  };
+  // Reads a photo layer's picture; a file that gives none is noted.
+  auto readPhoto = [&note](TImageLayer* layer, const QString& file) {
+    const QString reason = QFileInfo(file).isFile() ? kNotAPicture : kNoFile;
+    bool damaged = false;
+    try {
+      layer->LoadFromFile(file, &damaged);
+    } catch (const std::exception&) {
+      // No picture at all: the layer stays empty and is reported below with the reason
+      // a person can act on; the decoder's own words help nobody here.
+    }
+    if (layer->FOriginal.Empty())
+      note(file, reason);
+    else if (damaged)
+      note(file, kDamaged);
+  };
+  QElapsedTimer ticks;
+  ticks.start();
+  SelectLayer(nullptr);
+  FLayers.BeginUpdate();
+  bool sized = false;
+  if (item.FNewPhoto) {
+    TImageLayer* layer = NewImageLayer();
+    layer->FOriginalFile = fileName;
+    readPhoto(layer, fileName);
+    layer->FAlpha = 255;
+    layer->ApplyEdits();
+    const int w = layer->GetPictureWidth(), h = layer->GetPictureHeight();
+    if (w > 0 && h > 0) {
+      ResizeCanvas(w, h, TColor32(item.FCanvasColor));
+      sized = true;
+      layer->SetLocation(ToFloatRect(TRect{0, 0, w, h}));
+    }
+  } else if (item.FCanvasWidth > 0 && item.FCanvasHeight > 0) {
+    ResizeCanvas(item.FCanvasWidth, item.FCanvasHeight, TColor32(item.FCanvasColor));
+    sized = true;
+  }
+  if (!sized) {
+    ClearCanvas();
+    ClearPainter();
+  }
+  // A new photo that could not be read stays new, so it is read again next time.
+  if (!item.FNewPhoto || sized) item.FNewPhoto = false;
+
+  for (int i = 0; i < item.ImageLayerCount(); ++i) {
+    TImageLayerRec rec;
+    item.GetImageLayer(i, rec);
+    TImageLayer* layer = NewImageLayer();
+    layer->FCutoutFile = rec.CutoutFile;
+    layer->FOriginalFile = rec.OriginalFile;
+    readPhoto(layer, rec.ImageFile);
+    // A working copy that cannot be read keeps its name in the record, so the next store
+    // does not point the record at nothing.
+    if (layer->FOriginal.Empty()) layer->FImageFile = rec.ImageFile;
+    layer->FMaskFile = rec.MaskFile;
+    layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+    layer->FOutlineStyle = rec.OutlineStyle;
+    layer->FOutlineParam = rec.OutlineParam;
+    layer->FAlpha = rec.Alpha;
+    layer->FFlipHorz = rec.FlipHorz;
+    layer->FFlipVert = rec.FlipVert;
+    layer->SetAngle(rec.Angle);
+    layer->ApplyEdits();
+  }
+
+  FEditorValue = item.FEditorValue;
+  SetZoom(item.FZoom);
+
+  if (item.FUseGradient) PaintGradient(FCanvas, item.FGradientStyle, item.FGradientEndColor, item.FGradientStartColor);
+
+  if (!item.FFrameFile.isEmpty() && HasCanvas()) {
+    QString why;
+    const QString ext = QFileInfo(item.FFrameFile).suffix().toLower();
+    const bool ok = ext == QLatin1String("ztframe") ? LoadFrame(item.FFrameFile, &why) : LoadBorder(item.FFrameFile, &why);
+    if (!ok) problems << why;
+  }
+
+  if (!item.FPaintFile.isEmpty() && HasCanvas()) {
+    TBitmap32 strokes;
+    if (!QFileInfo(item.FPaintFile).isFile()) {
+      note(item.FPaintFile, kNoFile);
+    } else if (!LoadPictureFile(item.FPaintFile, strokes) || strokes.Width() != FCanvas.Width() ||
+               strokes.Height() != FCanvas.Height()) {
+      note(item.FPaintFile, kNotAPicture);
+    } else {
+      strokes.ResetAlpha(255);
+      FPainterLayer->Bitmap.Assign(strokes);
+    }
+    FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
+    FPainterLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;
+  }
+
+  for (int i = 0; i < item.CalendarLayerCount(); ++i) {
+    TCalendarDefaultInfo rec;
+    item.GetCalendarLayer(i, rec);
+    TCalendarLayer* layer = NewCalendarLayer();
+    layer->FInfo = rec;
+    layer->FCalendarFile = rec.FileName;
+    layer->LoadCalendarImage();
+    if (layer->Bitmap.Empty()) note(rec.FileName, QFileInfo(rec.FileName).isFile() ? kNotAPicture : kNoFile);
+    layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+  }
+
+  for (int i = 0; i < item.IconLayerCount(); ++i) {
+    TIconLayerRec rec;
+    item.GetIconLayer(i, rec);
+    TIconLayer* layer = NewIconLayer();
+    const QString reason = QFileInfo(rec.IconFile).isFile() ? kNotAPicture : kNoFile;
+    try {
+      CQelImage picture;
+      picture.LoadFromFile(rec.IconFile);
+      picture.ToBitmap32(layer->FOriginal);
+    } catch (const std::exception&) {
+      // Reported below as a damaged picture, as every unreadable file of the record is.
+    }
+    if (layer->FOriginal.Empty()) note(rec.IconFile, reason);
+    layer->FIconFile = rec.IconFile;
+    layer->FAlpha = rec.Alpha;
+    layer->FFlipHorz = rec.FlipHorz;
+    layer->FFlipVert = rec.FlipVert;
+    layer->SetAngle(rec.Angle);
+    layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+    layer->ApplyEdits();
+  }
+
+  for (int i = 0; i < item.TextLayerCount(); ++i) {
+    TTextLayerRec rec;
+    item.GetTextLayer(i, rec);
+    TTextLayer* layer = NewTextLayer();
+    layer->FShadow = rec.Shadow;
+    layer->FShadowColor = rec.ShadowColor;
+    layer->FBackColor = rec.BackColor;
+    layer->FBorderColor = rec.BorderColor;
+    LoadTextBox(rec, *layer);
+  }
+
+  for (int i = 0; i < item.BalloonLayerCount(); ++i) {
+    TBalloonLayerRec rec;
+    item.GetBalloonLayer(i, rec);
+    TBalloonLayer* layer = NewBalloonLayer();
+    layer->FBrushColor = rec.BrushColor;
+    layer->FPenColor = rec.PenColor;
+    layer->FTailPos = rec.TailPos;
+    LoadTextBox(rec, *layer);
+  }
+
+  FSpareMemory.clear();
+  FCurrentFile = fileName;
+  FLoadTime = QString::number(ticks.elapsed()) + QStringLiteral("ms");
+  FLayers.EndUpdate();
+  RestackLayers();
+  FCanvas.Changed();
+  emit LayersChanged();
+  emit PhotoChanged();
+  return problems;
+}
+
+}  // namespace zant

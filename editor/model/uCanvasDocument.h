@@ -1,0 +1,250 @@
+// The canvas of the photo being edited: the canvas bitmap, the layers the user placed on
+// it (each kind in its own list, stacked by a fixed rule), the border or frame over the
+// whole canvas, the painter's layers, the selection and the edit mode, and the store to
+// and from the photo's basket record. It has no widgets: the editor window shows its
+// canvas and layer stack in a view and observes its signals; dialogs that edit layers
+// and tests work on it directly.
+//
+// Stacking, bottom to top: photos, the border or frame, calendars, icons, text boxes,
+// balloons, the painter's strokes, the painter's shape preview, then the rubber band of
+// the selection. Within a kind the list order is the stacking order (first = lowest) and
+// each layer's FIndex is its place in its list.
+//
+// Ownership: every layer belongs to the document's layer collection and is freed with
+// it. Pointers handed out stay valid until the layer is removed (RemoveLayer, the Delete*
+// and Clear* routines, LoadFromBasketItem); LayersChanged follows every such change.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "Bitmap32.h"
+#include "Layers.h"
+#include "Types.h"
+
+class QImage;
+
+namespace zant {
+
+class TBasketItem;
+class TImageLayer;
+class TIconLayer;
+class TTextLayer;
+class TBalloonLayer;
+class TCalendarLayer;
+
+// The painter's transparent colour: pixels of this colour (compared on RGB) do not show.
+// It is kept opaque so that it survives drawing and the paint file unchanged.
+constexpr TColor32 kPainterKeyColor = 0xFFFF00FFu;
+
+// Edit modes of the canvas mouse.
+constexpr int kEditModeLayers = 0;   // pick, move and resize layers
+constexpr int kEditModePainter = 5;  // draw on the painter layer; 1-4 belong to the selection view
+
+class TCanvasDocument : public QObject {
+  Q_OBJECT
+ public:
+  explicit TCanvasDocument(QObject* parent = nullptr);
+  ~TCanvasDocument() override;
+
+  // ---- the canvas
+  TBitmap32& Canvas() { return FCanvas; }
+  const TBitmap32& Canvas() const { return FCanvas; }
+  TLayerCollection& Layers() { return FLayers; }
+  bool HasCanvas() const { return !FCanvas.Empty(); }
+  // True when a border or frame is shown.
+  bool HasContent() const;
+  // A new canvas of width x height filled with colour; the painter's strokes are cleared.
+  // A canvas of the same size keeps its memory.
+  void ResizeCanvas(int width, int height, TColor32 colour);
+  // Frees the canvas bitmap (the document then has no canvas).
+  void ClearCanvas();
+  TColor32 CanvasColor() const { return FCanvasColor; }
+  // Stretches gradient pattern style (0..22) over the whole of bitmap; other styles and
+  // an empty bitmap are left alone.
+  static void PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor);
+
+  // ---- layers by kind, bottom first
+  const std::vector<TImageLayer*>& ImageLayers() const { return FImageLayers; }
+  const std::vector<TIconLayer*>& IconLayers() const { return FIconLayers; }
+  const std::vector<TTextLayer*>& TextLayers() const { return FTextLayers; }
+  const std::vector<TBalloonLayer*>& BalloonLayers() const { return FBalloonLayers; }
+  const std::vector<TCalendarLayer*>& CalendarLayers() const { return FCalendarLayers; }
+  TBitmapLayer* ContentLayer() const { return FContentLayer; }  // border or frame
+  TBitmapLayer* PainterLayer() const { return FPainterLayer; }  // strokes; key colour is see-through
+  TBitmapLayer* ShapeLayer() const { return FShapeLayer; }      // preview of a shape being dragged
+  const QString& ContentFile() const { return FContentFile; }
+
+  // A new empty layer of that kind on top of its kind, scaled to canvas coordinates and
+  // stacked; the caller fills it and sets its location. Not selected.
+  TImageLayer* NewImageLayer();
+  TIconLayer* NewIconLayer();
+  TTextLayer* NewTextLayer();
+  TBalloonLayer* NewBalloonLayer();
+  TCalendarLayer* NewCalendarLayer();
+
+  // Adds fileName as a new photo layer, fitted into (never enlarged) and centred on the
+  // canvas, and selects it. The picture is read first: without a canvas or when it
+  // cannot be read nothing is added, false, and *error (when given) says why.
+  bool AddPhotoLayer(const QString& fileName, QString* error = nullptr);
+  // A border picture (".png" and the other content pictures) or a frame file
+  // (".ztframe") stretched over the whole canvas. False with *error when there is no
+  // canvas or the file gives no picture; the content shown before is then kept.
+  bool LoadBorder(const QString& fileName, QString* error = nullptr);
+  bool LoadFrame(const QString& fileName, QString* error = nullptr);
+
+  // Takes layer out of its list and frees it (the selection first when it is that one).
+  void RemoveLayer(TPositionedLayer* layer);
+  // Frees every layer of one kind.
+  void DeleteImageLayers();
+  void DeleteIconLayers();
+  void DeleteTextLayers();
+  void DeleteBalloonLayers();
+  void DeleteCalendarLayers();
+  void ClearContentLayer();
+  // Every layer, the border and the canvas.
+  void ClearAllLayers();
+
+  // Puts every layer at its place in the fixed stacking order and renumbers FIndex.
+  void RestackLayers();
+  // Moves the selected layer one place up or down among the layers of its kind.
+  void MoveLayerUp();
+  void MoveLayerDown();
+  // Moves the selected layer (and its band) by (dx, dy) canvas pixels.
+  void NudgeSelectedLayer(int dx, int dy);
+
+  // ---- selection and hit testing
+  TPositionedLayer* SelectedLayer() const { return FSelectedLayer; }
+  TRubberbandLayer* RubberBand() const { return FRubberBand; }
+  // Selects layer (nullptr deselects) and puts a fresh rubber band around it: a calendar
+  // can be moved, not resized; a photo keeps its proportions while FixedRatio is on.
+  void SelectLayer(TPositionedLayer* layer);
+  bool FixedRatio() const { return FFixedRatio; }
+  void SetFixedRatio(bool on);
+  bool IsImageLayerSelected() const { return SelectedImageLayer() != nullptr; }
+  bool IsIconLayerSelected() const { return SelectedIconLayer() != nullptr; }
+  bool IsTextLayerSelected() const;
+  bool IsBalloonLayerSelected() const;
+  bool IsCalendarLayerSelected() const;
+  // The selected layer as that class; nullptr when another kind or none is selected.
+  TImageLayer* SelectedImageLayer() const;
+  TIconLayer* SelectedIconLayer() const;
+  // The unedited picture of the selected photo or icon (what effects work on), or nullptr.
+  TBitmap32* SelectedLayerBitmap() const;
+  // The topmost placed layer whose canvas rectangle holds canvas point p, or nullptr.
+  // The border and the painter's layers are never hit.
+  TPositionedLayer* LayerAtCanvasPoint(const TPoint& p) const;
+  // True when view point (x, y) is within 5 pixels of one of the eight handles of layer
+  // as the collection's transform shows it.
+  bool HitTestLayerEdge(const TPositionedLayer* layer, int x, int y) const;
+
+  // ---- edit mode: 0 layers, 1-4 the selection view, 5 painter
+  int EditMode() const { return FEditMode; }
+  // False when the change is refused: out of range, the same mode, the selection view
+  // without a selected layer, or back to layers from it before a layer is chosen.
+  // The painter mode drops the selection.
+  bool SetEditMode(int mode);
+
+  // ---- the painter: strokes with the pen and eraser, shapes with a preview
+  uint8_t FPaintTool = 0;  // 0 pen, 1 eraser, 2 line with arrow head, 3 rectangle, 4 ellipse
+  uint8_t FLastDrawTool = 0;
+  uint8_t FLastShapeTool = 2;
+  bool FBrushClear = true;  // rectangles and ellipses are not filled
+  TColor FPenColor = clBlack;
+  int FPenWidth = 3;
+  int FEraserWidth = 10;
+  TColor FShapePenColor = clBlack;
+  int FShapePenWidth = 3;
+  TColor FShapeBrushColor = clWhite;
+  // A drag on the canvas at canvas point p: begin, move (a stroke or the shape preview),
+  // end (the shape goes onto the painter layer). Outside the painter mode nothing.
+  void PaintBegin(const TPoint& p);
+  void PaintMove(const TPoint& p);
+  void PaintEnd(const TPoint& p);
+  // Wipes the painter's strokes and the shape preview.
+  void ClearPainter();
+  // True when the painter layer holds any stroke.
+  bool HasStrokes() const;
+
+  // ---- rendering
+  // The canvas with every visible layer, canvas size; the selection is left out and
+  // stays. False without a canvas.
+  bool FlattenTo(TBitmap32& bitmap);
+  // The same fitted into side x side (aspect kept, never enlarged).
+  bool RenderThumbnail(QImage& picture, int side);
+
+  // ---- the photo's basket record
+  // Stores the layers, canvas and painter in item. Every record is built first and the
+  // item takes them only when all are made, so a failure (a working copy or the paint
+  // file that cannot be written) keeps what the item held; false then and *error says
+  // which file. A document without a canvas marks the item as new, so the photo opens
+  // again from its file.
+  bool SaveToBasketItem(TBasketItem& item, QString* error = nullptr);
+  // Rebuilds the document from item; fileName is the photo's file (the first layer of a
+  // new photo). Whatever can be read is shown; every file that cannot (a photo's working
+  // copy, the photo itself, an icon, the border, the paint file) is listed in the answer
+  // as "name: reason", empty when all was read.
+  QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item);
+  // Empties the document for the next photo: the layers go, their pixel memory is kept
+  // for the next LoadFromBasketItem (photos of one camera share their size).
+  void ReleaseForSwitch();
+  // The basket index of the photo shown, -1 when none; kept by the editor.
+  int FBasketIndex = -1;
+  int32_t FEditorValue = 0;
+  // The view's zoom (1 = 100 %), stored in the record; views follow ZoomChanged.
+  double Zoom() const { return FZoom; }
+  void SetZoom(double zoom);
+  // The photo file shown and how long its rebuild took (for the status bar).
+  const QString& CurrentFile() const { return FCurrentFile; }
+  const QString& LoadTime() const { return FLoadTime; }
+
+ signals:
+  // Layers were added, removed, restacked or replaced.
+  void LayersChanged();
+  void SelectionChanged(TPositionedLayer* layer);
+  // The canvas got another size or was emptied.
+  void CanvasChanged();
+  void EditModeChanged(int mode);
+  void ZoomChanged(double zoom);
+  // Another photo is shown (CurrentFile, LoadTime).
+  void PhotoChanged();
+
+ private:
+  template <class T>
+  T* Place(T* layer, std::vector<T*>& list);
+  template <class T>
+  void DeleteLayersOf(std::vector<T*>& list);
+  void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
+  void AttachResizeRule();
+  void KeepPhotoMemory(TBitmap32& bitmap);
+  void ReusePhotoMemory(TBitmap32& fresh);
+
+  TBitmap32 FCanvas;
+  TLayerCollection FLayers;
+  std::vector<TImageLayer*> FImageLayers;
+  std::vector<TIconLayer*> FIconLayers;
+  std::vector<TTextLayer*> FTextLayers;
+  std::vector<TBalloonLayer*> FBalloonLayers;
+  std::vector<TCalendarLayer*> FCalendarLayers;
+  TBitmapLayer* FContentLayer = nullptr;
+  TBitmapLayer* FPainterLayer = nullptr;
+  TBitmapLayer* FShapeLayer = nullptr;
+  QString FContentFile;
+  TPositionedLayer* FSelectedLayer = nullptr;
+  TRubberbandLayer* FRubberBand = nullptr;
+  bool FFixedRatio = true;
+  int FEditMode = 0;
+  TPoint FStartPoint;
+  bool FPainting = false;
+  TColor32 FCanvasColor = 0;
+  double FZoom = 1.0;
+  QString FCurrentFile;
+  QString FLoadTime;
+  // Pixel memory of the photo layers a switch takes down, for the layers built for the
+  // next photo: fresh memory of photo size costs far more than the decoding.
+  std::vector<TBitmap32> FSpareMemory;
+};
+
+}  // namespace zant

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "dlg_ComboBoxEx.h"
+
+using namespace zant;
+
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+void WritePicture(const QString& path, TPictureFormat format) {
+  TBitmap32 picture(13, 10);
+  picture.Clear(Color32(200, 30, 40));
+  QByteArray bytes;
+  ASSERT_TRUE(EncodePicture(picture, format, bytes));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+void WriteGarbage(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("BM not really a bitmap");
+}
+
+// A content folder as the content browser leaves it, with names in mixed case, a
+// thumbnail whose picture is gone, a damaged thumbnail and files that are no thumbnails.
+QString MakeContentFolder() {
+  const QString dir = zant::test::NewFolder("borders");
+  WritePicture(dir + "/_THUMB_star.BMP", TPictureFormat::Bmp);
+  WritePicture(dir + "/star.png", TPictureFormat::Png);
+  WritePicture(dir + "/_THUMB_heart.bmp", TPictureFormat::Bmp);
+  WritePicture(dir + "/Heart.png", TPictureFormat::Png);
+  WritePicture(dir + "/_THUMB_alone.bmp", TPictureFormat::Bmp);
+  WriteGarbage(dir + "/_THUMB_broken.bmp");
+  WritePicture(dir + "/broken.png", TPictureFormat::Png);
+  WritePicture(dir + "/other.png", TPictureFormat::Png);
+  return dir + "/";
+}
+
+QStringList ItemNames(const Tdlg_ComboBoxExForm& picker) {
+  QStringList names;
+  for (int i = 0; i < picker.cbxItem->count(); ++i) names << picker.cbxItem->itemText(i);
+  return names;
+}
+
+}  // namespace
+
+TEST(ThumbnailPicker, ListsReadableThumbnailsInNameOrderAndFindsTheirPictures) {
+  const QString dir = MakeContentFolder();
+  Tdlg_ComboBoxExForm picker;
+  picker.LoadFolder(dir);
+  EXPECT_EQ(ItemNames(picker), (QStringList{"_THUMB_alone", "_THUMB_heart", "_THUMB_star"}));
+  ASSERT_EQ(picker.ItemCount(), 3);
+  EXPECT_EQ(picker.Item(1)->path, dir + "_THUMB_heart.bmp");
+  EXPECT_EQ(picker.Item(1)->thumbnail.Width(), 13);
+  // Only pictures that exist, found whatever the case of their names.
+  EXPECT_EQ(picker.FFileList, (QStringList{dir + "Heart.png", dir + "star.png"}));
+  EXPECT_EQ(picker.GetItemIndex(), -1);
+  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+}
+
+// What the combo shows and the file the caller reads always agree, also when the code
+// chooses the item.
+TEST(ThumbnailPicker, ChoosingAnItemSetsTheChosenPicture) {
+  const QString dir = MakeContentFolder();
+  Tdlg_ComboBoxExForm picker(nullptr, Tdlg_ComboBoxExForm::TSize::Large);
+  picker.LoadFolder(dir);
+  QSignalSpy changed(&picker, &Tdlg_ComboBoxExForm::SelectedFileChanged);
+
+  picker.SetItemIndex(1);
+  EXPECT_EQ(picker.GetItemIndex(), 1);
+  EXPECT_EQ(picker.FSelectedFile, dir + "Heart.png");
+  picker.SetItemIndex(2);
+  EXPECT_EQ(picker.FSelectedFile, dir + "star.png");
+  picker.SetItemIndex(0);  // its picture is gone: no border rather than a wrong one
+  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  picker.SetItemIndex(7);
+  EXPECT_EQ(picker.GetItemIndex(), -1);
+  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  EXPECT_EQ(changed.count(), 4);
+
+  // The user's pick goes the same way.
+  picker.cbxItem->setCurrentIndex(2);
+  emit picker.cbxItem->activated(2);
+  EXPECT_EQ(picker.FSelectedFile, dir + "star.png");
+}
+
+TEST(ThumbnailPicker, AnotherFolderReplacesEverything) {
+  const QString dir = MakeContentFolder();
+  Tdlg_ComboBoxExForm picker;
+  picker.LoadFolder(dir);
+  picker.SetItemIndex(1);
+  picker.LoadFolder(dir + "no-such-folder/");
+  EXPECT_EQ(picker.ItemCount(), 0);
+  EXPECT_EQ(picker.cbxItem->count(), 0);
+  EXPECT_TRUE(picker.FFileList.isEmpty());
+  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  picker.LoadFolder(QString());
+  EXPECT_EQ(picker.ItemCount(), 0);
+}
+
+TEST(ThumbnailPicker, PictureForThumbnailStripsEveryMarker) {
+  const QString dir = zant::test::NewFolder("names");
+  WritePicture(dir + "/a.b.png", TPictureFormat::Png);
+  EXPECT_EQ(Tdlg_ComboBoxExForm::PictureForThumbnail(dir + "/_THUMB_a_THUMB_.b.bmp"), dir + "/a.b.png");
+  EXPECT_TRUE(Tdlg_ComboBoxExForm::PictureForThumbnail(dir + "/_THUMB_none.bmp").isEmpty());
+}

@@ -1,0 +1,284 @@
+// The canvas document on its own, without any window: building, stacking, hit testing,
+// and the round trip through a basket record, including records whose files are damaged.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "uBasketItem.h"
+#include "uCanvasDocument.h"
+#include "uPhotoLayer.h"
+#include "uUtil.h"
+
+using namespace zant;
+
+namespace {
+
+QString WritePicture(const QString& path, int w, int h, TColor32 colour) {
+  TBitmap32 b(w, h);
+  b.Clear(colour);
+  EXPECT_TRUE(SaveBitmap32ByExt(b, path, "." + QFileInfo(path).suffix().toLower()));
+  return path;
+}
+
+QString WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
+class CanvasDocument : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = test::NewFolder();
+    QObject::connect(&doc, &TCanvasDocument::LayersChanged, [this] { ++layersChanged; });
+  }
+  // A first visit of a w x h photo: the canvas takes its size, the photo is layer 0.
+  QString Open(TBasketItem& item, int w, int h) {
+    const QString file = WritePicture(folder + "/photo.png", w, h, 0xFF3366CCu);
+    EXPECT_TRUE(doc.LoadFromBasketItem(file, item).isEmpty());
+    return file;
+  }
+  template <class T>
+  T* Put(T* layer, const TFloatRect& r) {
+    layer->SetLocation(r);
+    return layer;
+  }
+
+  TCanvasDocument doc;
+  QString folder;
+  int layersChanged = 0;
+};
+
+}  // namespace
+
+TEST_F(CanvasDocument, KindsStackInTheirFixedOrderAndTheTopmostIsHitFirst) {
+  TBasketItem item;
+  Open(item, 100, 80);
+  const TFloatRect r{10, 10, 50, 40};
+  // Made in a scrambled order on purpose: the kind decides the stacking, not the order.
+  auto* balloon = Put(doc.NewBalloonLayer(), r);
+  auto* text = Put(doc.NewTextLayer(), r);
+  auto* icon = Put(doc.NewIconLayer(), r);
+  auto* calendar = Put(doc.NewCalendarLayer(), r);
+  auto* photo = Put(doc.NewImageLayer(), r);
+  EXPECT_GE(layersChanged, 5);
+  doc.SelectLayer(text);  // the band joins the collection above everything
+
+  TLayerCollection& layers = doc.Layers();
+  const std::vector<TCustomLayer*> expected{doc.ImageLayers()[0], photo, doc.ContentLayer(), calendar, icon,
+                                            text, balloon, doc.PainterLayer(), doc.ShapeLayer(), doc.RubberBand()};
+  ASSERT_EQ(layers.Count(), int(expected.size()));
+  for (int i = 0; i < layers.Count(); ++i) EXPECT_EQ(layers.Items(i), expected[size_t(i)]) << i;
+  EXPECT_EQ(photo->FIndex, 1);
+
+  // Peeling the stack from the top: each removal uncovers the next kind down.
+  const TPoint p{20, 20};
+  for (TPositionedLayer* top : std::vector<TPositionedLayer*>{balloon, text, icon, calendar, photo}) {
+    EXPECT_EQ(doc.LayerAtCanvasPoint(p), top);
+    doc.RemoveLayer(top);
+  }
+  EXPECT_EQ(doc.LayerAtCanvasPoint(p), doc.ImageLayers()[0]);  // the photo under everything
+  EXPECT_EQ(doc.LayerAtCanvasPoint(TPoint{100, 80}), nullptr);  // right and bottom edges are outside
+  EXPECT_EQ(doc.SelectedLayer(), nullptr);                      // the selected text went with its layer
+  EXPECT_EQ(doc.RubberBand(), nullptr);
+}
+
+TEST_F(CanvasDocument, MovingStaysWithinItsKind) {
+  TBasketItem item;
+  Open(item, 100, 80);
+  auto* a = doc.NewTextLayer();
+  auto* b = doc.NewTextLayer();
+  auto* balloon = doc.NewBalloonLayer();
+  doc.SelectLayer(b);
+  doc.MoveLayerUp();  // already the top text box: stays, and never passes the balloon
+  EXPECT_EQ(doc.TextLayers(), (std::vector<TTextLayer*>{a, b}));
+  doc.MoveLayerDown();
+  EXPECT_EQ(doc.TextLayers(), (std::vector<TTextLayer*>{b, a}));
+  EXPECT_EQ(b->FIndex, 0);
+  EXPECT_LT(a->Index(), balloon->Index());
+}
+
+TEST_F(CanvasDocument, EveryLayerKindSurvivesAStoreAndALoadIntoAnotherDocument) {
+  TBasketItem item;
+  item.FEditorValue = 7;
+  Open(item, 200, 150);
+  doc.SetZoom(0.5);
+  TImageLayer* photo = doc.ImageLayers()[0];
+  photo->FAlpha = 100;
+  photo->FFlipHorz = true;
+  photo->SetAngle(90);
+  photo->ApplyEdits();
+  photo->SetLocation({10, 20, 110, 95});
+  auto* icon = Put(doc.NewIconLayer(), {5, 5, 25, 25});
+  icon->FIconFile = WritePicture(folder + "/icon.png", 8, 8, 0xFF00FF00u);
+  icon->FAlpha = 77;
+  auto* text = Put(doc.NewTextLayer(), {30, 40, 130, 90});
+  text->SetText("첫째 줄\r\nsecond");
+  text->FShadow = true;
+  text->FAlign = 2;
+  auto* balloon = Put(doc.NewBalloonLayer(), {50, 50, 150, 120});
+  balloon->SetText("hello");
+  balloon->FTailPos = 1;
+  auto* calendar = Put(doc.NewCalendarLayer(), {0, 100, 30, 120});
+  calendar->FCalendarFile = WritePicture(folder + "/cal.bmp", 30, 20, 0xFF808080u);
+  calendar->FInfo.Month = 5;
+  const QString border = WritePicture(folder + "/border.png", 20, 15, 0x80FFFFFFu);
+  ASSERT_TRUE(doc.LoadBorder(border));
+  doc.PainterLayer()->Bitmap.SetPixel(3, 4, 0xFFFF0000u);
+
+  QString error;
+  ASSERT_TRUE(doc.SaveToBasketItem(item, &error)) << error.toStdString();
+  EXPECT_TRUE(IsAutoSaveTempFile(item.FPaintFile));
+
+  TCanvasDocument back;
+  EXPECT_TRUE(back.LoadFromBasketItem("photo.png", item).isEmpty());
+  EXPECT_EQ(back.Canvas().Width(), 200);
+  EXPECT_EQ(back.Zoom(), 0.5);
+  EXPECT_EQ(back.FEditorValue, 7);
+  ASSERT_EQ(back.ImageLayers().size(), 1u);
+  EXPECT_EQ(back.ImageLayers()[0]->Location(), (TFloatRect{10, 20, 110, 95}));
+  EXPECT_EQ(back.ImageLayers()[0]->FAlpha, 100);
+  EXPECT_EQ(back.ImageLayers()[0]->FAngle, 90);
+  EXPECT_EQ(back.ImageLayers()[0]->FOriginal.Width(), 200);  // read back from its working copy
+  ASSERT_EQ(back.IconLayers().size(), 1u);
+  EXPECT_EQ(back.IconLayers()[0]->FAlpha, 77);
+  EXPECT_EQ(back.IconLayers()[0]->FOriginal.Width(), 8);
+  ASSERT_EQ(back.TextLayers().size(), 1u);
+  EXPECT_EQ(back.TextLayers()[0]->GetText(), "첫째 줄\r\nsecond\r\n");
+  EXPECT_TRUE(back.TextLayers()[0]->FShadow);
+  ASSERT_EQ(back.BalloonLayers().size(), 1u);
+  EXPECT_EQ(back.BalloonLayers()[0]->FTailPos, 1);
+  ASSERT_EQ(back.CalendarLayers().size(), 1u);
+  EXPECT_EQ(back.CalendarLayers()[0]->FInfo.Month, 5);
+  EXPECT_EQ(back.ContentFile(), border);
+  EXPECT_TRUE(back.HasContent());
+  EXPECT_EQ(back.PainterLayer()->Bitmap.Pixel(3, 4) & 0xFFFFFFu, 0xFF0000u);
+  // What was made from the record stores back to the same record.
+  TBasketItem again = item;
+  ASSERT_TRUE(back.SaveToBasketItem(again));
+  TTextLayerRec t1, t2;
+  item.GetTextLayer(0, t1);
+  again.GetTextLayer(0, t2);
+  EXPECT_EQ(t1, t2);
+}
+
+TEST_F(CanvasDocument, ADamagedWorkingCopyKeepsTheOtherLayersAndIsNamedOnce) {
+  TBasketItem item;
+  item.FNewPhoto = false;
+  item.FCanvasWidth = 60;
+  item.FCanvasHeight = 40;
+  TImageLayerRec good, damaged, cut;
+  good.ImageFile = WritePicture(folder + "/good.bmp", 30, 20, 0xFF00FF00u);
+  // Another copy cut in the middle of its picture data: it shows in part and is named.
+  {
+    TBitmap32 photo(64, 64);
+    for (int y = 0; y < 64; ++y)  // busy enough that the picture data outweighs the headers
+      for (int x = 0; x < 64; ++x) photo.SetPixel(x, y, Color32(uint8_t(x * 37 ^ y * 11), uint8_t(x * y), uint8_t(y * 53)));
+    QByteArray jpeg;
+    ASSERT_TRUE(EncodePicture(photo, TPictureFormat::Jpeg, jpeg, TSaveOptions{90}));
+    cut.ImageFile = WriteBytes(folder + "/ZantSave_half.jpg", jpeg.left(jpeg.size() * 2 / 3));
+    cut.Right = cut.Bottom = 10;
+  }
+  good.Right = 30, good.Bottom = 20;
+  // A working copy cut short: the JPEG signature and nothing else.
+  damaged.ImageFile = WriteBytes(folder + "/ZantSave_cut.jpg", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+  damaged.Left = 5, damaged.Right = 25, damaged.Bottom = 20;
+  item.AddImageLayer(0, good);
+  item.AddImageLayer(1, damaged);
+  item.AddImageLayer(2, cut);
+  TTextLayerRec text;
+  text.Text = "kept\r\n";
+  text.Right = text.Bottom = 20;
+  item.AddTextLayer(0, text);
+  TIconLayerRec gone;
+  gone.IconFile = folder + "/gone.png";
+  item.AddIconLayer(0, gone);
+
+  const QStringList problems = doc.LoadFromBasketItem("photo.jpg", item);
+  ASSERT_EQ(problems.size(), 3) << problems.join(" | ").toStdString();
+  EXPECT_TRUE(problems[0].startsWith("ZantSave_cut.jpg: ")) << problems[0].toStdString();
+  EXPECT_TRUE(problems[1].startsWith("ZantSave_half.jpg: ")) << problems[1].toStdString();
+  EXPECT_TRUE(problems[2].startsWith("gone.png: ")) << problems[2].toStdString();
+  ASSERT_EQ(doc.ImageLayers().size(), 3u);
+  EXPECT_EQ(doc.ImageLayers()[0]->FOriginal.Width(), 30);
+  EXPECT_TRUE(doc.ImageLayers()[1]->FOriginal.Empty());
+  EXPECT_EQ(doc.ImageLayers()[2]->FOriginal.Width(), 64);
+  EXPECT_EQ(doc.TextLayers().size(), 1u);
+  EXPECT_EQ(doc.Canvas().Width(), 60);
+
+  // Stored again, the record still names the damaged copy instead of losing the layer.
+  ASSERT_TRUE(doc.SaveToBasketItem(item));
+  TImageLayerRec rec;
+  ASSERT_TRUE(item.GetImageLayer(1, rec));
+  EXPECT_EQ(rec.ImageFile, damaged.ImageFile);
+}
+
+TEST_F(CanvasDocument, AddPhotoLayerReadsFirstAndAddsNothingOnFailure) {
+  TBasketItem item;
+  Open(item, 100, 80);
+  QByteArray png;
+  TBitmap32 small(40, 30);
+  small.Clear(0xFFFF0000u);
+  ASSERT_TRUE(EncodePicture(small, TPictureFormat::Png, png, TSaveOptions{}));
+  struct Case {
+    const char* name;
+    QByteArray bytes;  // empty: no file at all
+  };
+  for (const Case& c : {Case{"missing.png", {}}, Case{"notes.png", "plain text, not a picture"},
+                        Case{"cut.png", png.left(png.size() / 2)}, Case{"empty.bmp", QByteArray("", 0)}}) {
+    const QString path = folder + "/" + c.name;
+    if (!c.bytes.isNull()) WriteBytes(path, c.bytes);
+    QString error;
+    EXPECT_FALSE(doc.AddPhotoLayer(path, &error)) << c.name;
+    EXPECT_TRUE(error.contains(path)) << c.name << ": " << error.toStdString();
+    EXPECT_EQ(doc.ImageLayers().size(), 1u) << c.name;
+    EXPECT_EQ(doc.Layers().Count(), 4) << c.name;  // photo, border, painter, shape: nothing left behind
+  }
+
+  // A readable one that is larger than the canvas is fitted and centred, then selected.
+  const QString big = WritePicture(folder + "/big.png", 200, 100, 0xFF0000FFu);
+  ASSERT_TRUE(doc.AddPhotoLayer(big));
+  ASSERT_EQ(doc.ImageLayers().size(), 2u);
+  EXPECT_EQ(doc.ImageLayers()[1]->Location(), (TFloatRect{0, 15, 100, 65}));
+  EXPECT_EQ(doc.SelectedLayer(), doc.ImageLayers()[1]);
+
+  TCanvasDocument empty;
+  QString error;
+  EXPECT_FALSE(empty.AddPhotoLayer(big, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(CanvasDocument, AnEmptiedCanvasOpensItsPhotoAgainOnTheNextVisit) {
+  TBasketItem item;
+  Open(item, 50, 30);
+  doc.ClearAllLayers();
+  EXPECT_FALSE(doc.HasCanvas());
+  ASSERT_TRUE(doc.SaveToBasketItem(item));
+  EXPECT_TRUE(item.FNewPhoto);
+
+  doc.ReleaseForSwitch();
+  EXPECT_TRUE(doc.LoadFromBasketItem(folder + "/photo.png", item).isEmpty());
+  EXPECT_EQ(doc.Canvas().Width(), 50);
+  EXPECT_EQ(doc.Canvas().Height(), 30);
+  EXPECT_EQ(doc.ImageLayers().size(), 1u);
+}
+
+TEST_F(CanvasDocument, SeeThroughPartsOfAPhotoShowWhite) {
+  TBitmap32 src(4, 2);
+  src.Clear(Color32(0, 0, 0, 0));                  // fully see-through
+  src.FillRect(0, 0, 2, 2, Color32(10, 20, 30, 255));  // left half opaque
+  TSaveOptions keep;
+  keep.KeepAlpha = true;
+  ASSERT_TRUE(SavePicture(src, folder + "/cutout.png", keep));
+  TBasketItem item;
+  ASSERT_TRUE(doc.LoadFromBasketItem(folder + "/cutout.png", item).isEmpty());
+  TBitmap32 flat;
+  ASSERT_TRUE(doc.FlattenTo(flat));
+  EXPECT_EQ(flat.Pixel(0, 0) & 0xFFFFFFu, 0x0A141Eu);
+  EXPECT_EQ(flat.Pixel(3, 1) & 0xFFFFFFu, 0xFFFFFFu);
+}
