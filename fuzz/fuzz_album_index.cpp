@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "uAlbumIndex.h"
+#include "../viewers/uAlbumIndex.h"  // the viewers keep their folder to themselves
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zant::viewers;
