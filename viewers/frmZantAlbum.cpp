@@ -55,14 +55,7 @@ void TSlideAlbumForm::ComposePage(const TBitmap32& photo, TBitmap32& page) const
   TRect r = Rect(0, 0, photo.Width(), photo.Height());
   ShrinkRectToFit(r, w, h);
   CenterRectIn(r, Rect(0, 0, w, h));
-  TBitmap32& source = const_cast<TBitmap32&>(photo);
-  const TDrawMode mode = source.DrawMode;
-  const TResamplerKind resampler = source.Resampler;
-  source.DrawMode = TDrawMode::dmOpaque;
-  source.Resampler = TResamplerKind::Linear;
-  source.DrawTo(page, r);
-  source.DrawMode = mode;
-  source.Resampler = resampler;
+  photo.DrawTo(page, r);  // with the photo's own settings: opaque, smoothed
 }
 
 void TSlideAlbumForm::ShowCurrentImage() {
@@ -83,6 +76,8 @@ void TSlideAlbumForm::ShowCurrentImage() {
   }
   UpdatePlayInfo();
   photo.ResetAlpha(255);  // shown opaque whatever the file carried
+  photo.DrawMode = TDrawMode::dmOpaque;
+  photo.Resampler = TResamplerKind::Linear;
   FCurrentPhoto = std::move(photo);
   // The transition starts from what is on the screen now (a transition cut short goes on
   // from the frame it reached).
