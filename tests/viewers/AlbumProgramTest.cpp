@@ -19,6 +19,12 @@ TEST(AlbumPrograms, BothViewersAreCarriedAndRunFromAPackage) {
   ASSERT_TRUE(slide.startsWith("\x7F" "ELF"));
   ASSERT_TRUE(page.startsWith("\x7F" "ELF"));
   EXPECT_NE(slide, page);
+  // The carried programs are the ones built last (a stale copy would hide a change).
+  for (const auto& [bytes, name] : {std::pair{slide, "/ZantAlbum"}, std::pair{page, "/ZantAlbum_page"}}) {
+    QFile built(QStringLiteral(ZANT_ALBUM_PROGRAMS_DIR) + name);
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << name;
+    EXPECT_TRUE(built.readAll() == bytes) << name;
+  }
 
   for (const QByteArray& program : {slide, page}) {
     const test::TAlbumFixture album = test::MakeAlbumPackage(2, {}, 1, 40, 30, program);
