@@ -9,6 +9,7 @@
 
 #include "EditorShared.h"
 
+class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,9 @@ class TMainUIForm : public QWidget {
   // The output dialog on a page the basket's makers use (GIF, HTML, PDF); the makers
   // work on edited copies of the basket's photos.
   void ShowBasketOutputDialog(int Page, bool HtmlGray);
+  // The edit tab's album command: the output dialog on its album page, after leaving
+  // the area and crop modes.
+  void actMakeSlideAlbumExecute();
 
   // Full paths of temporary files deleted at exit (pasted pictures, calendar bitmaps).
   QStringList FTempFiles;
@@ -52,6 +56,7 @@ class TMainUIForm : public QWidget {
   QFrame* pnlLeftMenuBack;
   QTabWidget* pctrlEdit;
   QWidget* tshtEditMainMenu;
+  QAction* actMakeSlideAlbum;
   QWidget* tshtFilter;
   QWidget* tshtContent;
   QWidget* tshtPainter;
