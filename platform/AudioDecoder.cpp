@@ -14,6 +14,14 @@ extern "C" {
 
 namespace zant {
 
+namespace {
+
+constexpr int kMinSampleRate = 1000;
+constexpr int kMaxSampleRate = 768000;
+constexpr int kMaxChannels = 32;
+
+}  // namespace
+
 struct TAudioDecoder::TPrivate {
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
@@ -140,7 +148,10 @@ bool TAudioDecoder::Open(const QString& fileName, QString* error) {
   if (!d->codec || avcodec_parameters_to_context(d->codec, d->format->streams[d->stream]->codecpar) < 0 ||
       avcodec_open2(d->codec, codec, nullptr) < 0)
     return fail(QStringLiteral("The sound cannot be decoded."));
-  if (d->codec->sample_rate <= 0 || d->codec->ch_layout.nb_channels <= 0)
+  // Rates and channel counts no recording has: a header that claims them is damaged, and
+  // converting from them could take the resampler minutes.
+  if (d->codec->sample_rate < kMinSampleRate || d->codec->sample_rate > kMaxSampleRate ||
+      d->codec->ch_layout.nb_channels <= 0 || d->codec->ch_layout.nb_channels > kMaxChannels)
     return fail(QStringLiteral("The sound file is damaged."));
   AVChannelLayout in{};
   if (d->codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)

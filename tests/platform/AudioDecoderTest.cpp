@@ -103,8 +103,11 @@ TEST(AudioDecoder, RefusesWhatIsNotSoundAndSurvivesDamage) {
   const QByteArray samples = StereoRamp(1000);
   ASSERT_TRUE(DecodeAudioFile(WriteFile("cut.wav", Wav(44100, 2, 16, samples, 0x7FFFFFF0)), pcm));
   EXPECT_EQ(pcm, samples);
-  // A header with nonsense channel and rate values.
+  // Headers with nonsense channel and rate values; a rate of half a billion would keep
+  // the resampler busy for minutes.
   EXPECT_FALSE(DecodeAudioFile(WriteFile("odd.wav", Wav(0, 0, 16, samples)), pcm));
+  EXPECT_FALSE(DecodeAudioFile(WriteFile("fast.wav", Wav(0x2000AC44, 2, 16, samples)), pcm));
+  EXPECT_FALSE(DecodeAudioFile(WriteFile("wide.wav", Wav(44100, 200, 16, samples)), pcm));
   // Output larger than allowed is refused, not cut.
   EXPECT_FALSE(DecodeAudioFile(WriteFile("long.wav", Wav(44100, 2, 16, StereoRamp(4410))), pcm, &error, 1000));
   EXPECT_TRUE(pcm.isEmpty());
