@@ -90,6 +90,27 @@ TEST(AudioDecoder, OtherLayoutsAreConvertedToStereoAtTheOutputRate) {
   EXPECT_GT(loud, frames / 2);
 }
 
+TEST(AudioDecoder, Mp3DecodesToItsTone) {
+  // Half a second of a 440 Hz tone at about half volume, both channels, encoded at
+  // 64 kbit/s (made for this test with an MP3 encoder).
+  QByteArray pcm;
+  QString error;
+  ASSERT_TRUE(DecodeAudioFile(test::DataPath("audio/tone440.mp3"), pcm, &error)) << error.toStdString();
+  const qsizetype frames = pcm.size() / 4;
+  EXPECT_GE(frames, 22050);           // the whole tone, plus the encoder's padding
+  EXPECT_LE(frames, 22050 + 4 * 1152);
+  // Count the rising zero crossings of the left channel in the middle of the tone.
+  int crossings = 0, peak = 0;
+  for (qsizetype i = 4000; i < 4000 + 11025; ++i) {
+    const int16_t a = qFromLittleEndian<int16_t>(pcm.constData() + (i - 1) * 4);
+    const int16_t b = qFromLittleEndian<int16_t>(pcm.constData() + i * 4);
+    crossings += a < 0 && b >= 0;
+    peak = std::max(peak, std::abs(int(b)));
+  }
+  EXPECT_NEAR(crossings, 110, 2);  // 440 Hz over a quarter second
+  EXPECT_GT(peak, 12000);
+}
+
 TEST(AudioDecoder, RefusesWhatIsNotSoundAndSurvivesDamage) {
   QByteArray pcm;
   QString error;
