@@ -170,6 +170,20 @@ void CQelImage::LoadQtxtData(const QByteArray& data) {
   }
 }
 
+bool CQelImage::LoadFromStream(const QByteArray& data) {
+  TBitmap32 picture;
+  const TLoadResult result = LoadPictureFromMemory(data, picture);
+  if (!result.Ok || picture.Empty() || result.Damaged) return false;
+  TBitmap32 alpha;
+  if (result.HasAlpha) alpha = AlphaAsGrey(picture);
+  SetPicture(std::move(picture));
+  if (result.HasAlpha) {
+    FAlpha = std::move(alpha);
+    FHasAlpha = true;
+  }
+  return true;
+}
+
 void CQelImage::ToBitmap32(TBitmap32& bitmap) const {
   if (FPicture.Empty()) return;
   // The picture's own size: FWidth and FHeight are open to callers.

@@ -40,6 +40,11 @@ class CQelImage {
   // file is short or the picture unreadable; the object is then unchanged.
   void LoadQtxtFile(const QString& fileName);
   void LoadQtxtData(const QByteArray& data);
+  // One picture of any readable format from memory (the story page's layout picture):
+  // its alpha channel, where it has one, becomes the mask. True when a picture was
+  // loaded; on failure (nothing readable, or a damaged picture that decodes only in
+  // part) the object keeps what it had.
+  bool LoadFromStream(const QByteArray& data);
   // The picture format recognised from the data's first bytes.
   static int DetectStreamFormat(const QByteArray& data);
 

@@ -204,6 +204,23 @@ void ReadStringFromStream(TByteReader& stream, QByteArray& value) {
 
 void WriteStringToStream(TByteWriter& stream, const QByteArray& value) { stream.WriteBlock(value); }
 
+void ReadRectFromStream(TByteReader& stream, TRect& value) {
+  const int64_t start = stream.Position();
+  TRect r;
+  if (!stream.ReadInt32(r.Left) || !stream.ReadInt32(r.Top) || !stream.ReadInt32(r.Right) ||
+      !stream.ReadInt32(r.Bottom))
+    FieldCutShort(stream, start, "rectangle");
+  value = r;
+}
+
+void ReadBlockFromStream(TByteReader& stream, QByteArray& value) {
+  QByteArray bytes;
+  if (ReadBlockBytes(stream, bytes, "block"))
+    value = bytes;
+  else
+    value.clear();
+}
+
 bool ReadJpegFromStream(TByteReader& stream, TJpegImage& image) {
   const int64_t start = stream.Position();
   QByteArray bytes;

@@ -50,6 +50,11 @@ void WriteIntegerToStream(TByteWriter& stream, int32_t value);
 // An int32 byte count, then that many bytes; a count of 0 or less gives an empty string.
 void ReadStringFromStream(TByteReader& stream, QByteArray& value);
 void WriteStringToStream(TByteWriter& stream, const QByteArray& value);
+// A rectangle as four int32: left, top, right, bottom (the layout templates' areas).
+void ReadRectFromStream(TByteReader& stream, TRect& value);
+// A raw block: an int32 count, then that many bytes. A count of 0 or less gives an
+// empty block (and reads nothing more); a count beyond the bytes left throws.
+void ReadBlockFromStream(TByteReader& stream, QByteArray& value);
 // A picture block: an int32 count, then a whole JPEG (BMP) file. A count of 0 or less
 // returns false and leaves the picture as it was.
 bool ReadJpegFromStream(TByteReader& stream, TJpegImage& image);

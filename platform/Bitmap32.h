@@ -44,6 +44,17 @@ TColor32 MergeColor32(TColor32 f, TColor32 b, uint32_t a);
 // The effective alpha of a source pixel drawn with master alpha m: (fa * m + 127) / 255.
 inline uint32_t EffectiveAlpha(uint32_t fa, uint32_t m) { return (fa * m + 127) / 255; }
 
+class TBitmap32;
+
+// Resizes source into target (target gets width x height, source's drawing settings are
+// not copied; target is opaque-copied, alpha included). Nearest picks pixels. Linear and
+// Bicubic enlarge exactly as DrawTo stretches; along an axis that shrinks, their kernel
+// widens by the reduction factor (each target pixel averages every source pixel it
+// covers), so a photo reduced to a thumbnail shows no moire or jagged edges. A size of 0
+// or less empties target; target must not be source.
+void ResampleBitmap(const TBitmap32& source, TBitmap32& target, int32_t width, int32_t height,
+                    TResamplerKind kind);
+
 class TBitmap32 {
  public:
   TBitmap32() = default;

@@ -191,11 +191,52 @@ bool RunDecode(const QByteArray& data, TBitmap32& bitmap, const TDecodeRequest& 
   return ok;
 }
 
+// The compressed bytes go straight into the QByteArray the caller receives: it starts
+// at a size that holds a typical photo at the chosen quality, grows by half when that is
+// not enough, and is cut to length at the end, so a save makes no copy of the file's
+// bytes and rarely grows at all.
+struct TByteArrayDest {
+  jpeg_destination_mgr Manager;
+  QByteArray* Out = nullptr;
+};
+
+void InitDestination(j_compress_ptr info) {
+  auto* d = reinterpret_cast<TByteArrayDest*>(info->dest);
+  info->dest->next_output_byte = reinterpret_cast<JOCTET*>(d->Out->data());
+  info->dest->free_in_buffer = size_t(d->Out->size());
+}
+
+boolean GrowDestination(j_compress_ptr info) {
+  auto* d = reinterpret_cast<TByteArrayDest*>(info->dest);
+  const qsizetype used = d->Out->size();  // the whole buffer is full when this is called
+  try {
+    d->Out->resize(used + std::max<qsizetype>(used / 2, 65536));
+  } catch (const std::bad_alloc&) {
+    // No exception may cross the library's C frames: report through its error exit.
+    info->err->msg_code = JERR_OUT_OF_MEMORY;
+    info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+  }
+  info->dest->next_output_byte = reinterpret_cast<JOCTET*>(d->Out->data()) + used;
+  info->dest->free_in_buffer = size_t(d->Out->size() - used);
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr info) {
+  auto* d = reinterpret_cast<TByteArrayDest*>(info->dest);
+  d->Out->resize(d->Out->size() - qsizetype(info->dest->free_in_buffer));
+}
+
+// A first buffer size: about 1.2 bytes per pixel at quality 90 and above, less below;
+// never under 64 KB.
+qsizetype FirstBufferSize(const TBitmap32& bitmap, int quality) {
+  const double bytesPerPixel = quality >= 90 ? 1.2 : (quality >= 75 ? 0.6 : 0.35);
+  return std::max<qsizetype>(65536, qsizetype(double(bitmap.Width()) * bitmap.Height() * bytesPerPixel));
+}
+
 struct TEncodeState {
   jpeg_compress_struct Info;
   TJpegError Error;
-  unsigned char* Buffer = nullptr;
-  unsigned long Size = 0;
+  TByteArrayDest Dest;
 };
 
 bool EncodeJpeg(TEncodeState& s, const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QString& error) {
@@ -207,7 +248,11 @@ bool EncodeJpeg(TEncodeState& s, const TBitmap32& bitmap, int quality, int dpiX,
     return false;
   }
   jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &s.Buffer, &s.Size);
+  s.Dest.Out->resize(FirstBufferSize(bitmap, quality));
+  s.Dest.Manager.init_destination = InitDestination;
+  s.Dest.Manager.empty_output_buffer = GrowDestination;
+  s.Dest.Manager.term_destination = TermDestination;
+  info.dest = &s.Dest.Manager;
   info.image_width = JDIMENSION(bitmap.Width());
   info.image_height = JDIMENSION(bitmap.Height());
   info.input_components = 4;
@@ -257,11 +302,15 @@ void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
 
 bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error) {
   TEncodeState state{};
+  QByteArray bytes;
+  state.Dest.Out = &bytes;
   const bool ok = EncodeJpeg(state, bitmap, quality, dpiX, dpiY, error);
-  if (ok) out = QByteArray(reinterpret_cast<const char*>(state.Buffer), qsizetype(state.Size));
   jpeg_destroy_compress(&state.Info);
-  std::free(state.Buffer);
-  if (!ok) error = QStringLiteral("The JPEG file could not be written: %1").arg(error);
+  if (ok) {
+    out = std::move(bytes);
+  } else {
+    error = QStringLiteral("The JPEG file could not be written: %1").arg(error);
+  }
   return ok;
 }
 

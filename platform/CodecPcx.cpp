@@ -122,6 +122,10 @@ bool WritePcx(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& 
     return false;
   }
   const size_t bytesPerLine = size_t(w + (w & 1));  // lines hold an even number of bytes
+  const bool indexed = options.Palette256;
+  std::vector<TColor32> palette;
+  std::vector<uint8_t> indices;
+  if (indexed) BuildPalette(bitmap, 256, false, palette, indices);
   out.clear();
   out.append(char(0x0A));
   out.append(char(5));
@@ -135,15 +139,18 @@ bool WritePcx(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& 
   PutU16(out, uint32_t(std::clamp(options.DpiY, 0, 65535)));
   out.append(48, '\0');
   out.append(char(0));
-  out.append(char(3));
+  out.append(char(indexed ? 1 : 3));  // planes
   PutU16(out, uint32_t(bytesPerLine));
   PutU16(out, 1);  // colour
   out.append(qsizetype(kHeaderSize) - out.size(), '\0');
   std::vector<uint8_t> plane(bytesPerLine);
   for (int32_t y = 0; y < h; ++y) {
     const TColor32* src = bitmap.ScanLine(y);
-    for (int shift = 16; shift >= 0; shift -= 8) {
-      for (int32_t x = 0; x < w; ++x) plane[size_t(x)] = uint8_t(src[x] >> shift);
+    for (int shift = 16; shift >= (indexed ? 16 : 0); shift -= 8) {
+      if (indexed)
+        std::copy_n(indices.data() + size_t(y) * size_t(w), size_t(w), plane.data());
+      else
+        for (int32_t x = 0; x < w; ++x) plane[size_t(x)] = uint8_t(src[x] >> shift);
       if (w & 1) plane[size_t(w)] = 0;
       // Runs of up to 63; a single byte that looks like a run mark must be coded as a run.
       for (size_t i = 0; i < bytesPerLine;) {
@@ -153,6 +160,15 @@ bool WritePcx(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& 
         out.append(char(plane[i]));
         i += n;
       }
+    }
+  }
+  if (indexed) {  // the 256-colour palette follows the picture, after its mark byte 12
+    out.append(char(0x0C));
+    for (size_t i = 0; i < 256; ++i) {
+      const TColor32 c = i < palette.size() ? palette[i] : 0;
+      out.append(char(RedComponent(c)));
+      out.append(char(GreenComponent(c)));
+      out.append(char(BlueComponent(c)));
     }
   }
   return true;

@@ -301,14 +301,28 @@ bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray&
     error = QStringLiteral("The TIFF file could not be written.");
     return false;
   }
-  const bool alpha = options.KeepAlpha;
-  const uint16_t samples = alpha ? 4 : 3;
+  const bool indexed = options.Palette256;
+  const bool alpha = options.KeepAlpha && !indexed;
+  const uint16_t samples = indexed ? 1 : (alpha ? 4 : 3);
+  std::vector<TColor32> palette;
+  std::vector<uint8_t> indices;
+  if (indexed) BuildPalette(bitmap, 256, false, palette, indices);
   const uint32_t w = uint32_t(bitmap.Width()), h = uint32_t(bitmap.Height());
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
   TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
   TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, indexed ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+  if (indexed) {
+    // The colour map always has 256 entries; indices beyond the palette are never used.
+    std::vector<uint16_t> map(3 * 256, 0);
+    for (size_t i = 0; i < palette.size() && i < 256; ++i) {
+      map[i] = uint16_t(RedComponent(palette[i]) * 257);
+      map[256 + i] = uint16_t(GreenComponent(palette[i]) * 257);
+      map[512 + i] = uint16_t(BlueComponent(palette[i]) * 257);
+    }
+    TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
+  }
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
@@ -328,7 +342,8 @@ bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray&
   for (uint32_t y = 0; ok && y < h; ++y) {
     const TColor32* src = bitmap.ScanLine(int32_t(y));
     uint8_t* d = row.data();
-    for (uint32_t x = 0; x < w; ++x) {
+    if (indexed) std::copy_n(indices.data() + size_t(y) * w, w, d);
+    for (uint32_t x = 0; !indexed && x < w; ++x) {
       *d++ = RedComponent(src[x]);
       *d++ = GreenComponent(src[x]);
       *d++ = BlueComponent(src[x]);

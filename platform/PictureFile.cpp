@@ -19,7 +19,7 @@ namespace {
 // Camera RAW files; several are TIFF inside, so the extension decides for those.
 const char* const kRawExtensions[] = {".cr2", ".crw", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".dng",
                                       ".orf", ".rw2", ".pef", ".raf", ".srw", ".raw", ".3fr", ".erf",
-                                      ".kdc", ".mos", ".mrw", ".x3f", ".rwl", ".iiq"};
+                                      ".kdc", ".mos", ".mrw", ".x3f", ".rwl", ".iiq", ".dcr", ".k25"};
 
 bool IsRawExtension(const QString& ext) {
   for (const char* e : kRawExtensions)

@@ -57,6 +57,7 @@ struct TSaveOptions {
   int DpiY = 0;
   bool KeepAlpha = false; // PNG, TIFF, 32-bit BMP: write the alpha channel
   int BmpBitCount = 24;   // 24, 32 or 8 (8: palette by median cut / exact when <= 256 colours)
+  bool Palette256 = false; // TIFF and PCX: one 8-bit palette index per pixel, palette as for BMP
 };
 
 // Saves by the lower-cased extension of fileName: .jpg .jpeg .png .bmp .gif .tif .tiff
@@ -67,6 +68,11 @@ bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOp
 // Encodes into memory in the given format (not Unknown / Raw / Jpeg2000).
 bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& out,
                    const TSaveOptions& options = {}, QString* error = nullptr);
+
+// The picture's width and height as its file states them, read from the header without
+// decoding (JPEG, PNG, GIF, BMP, PCX, TGA, TIFF; other formats are decoded). False, both
+// 0, when the file is missing or not a readable picture.
+bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height);
 
 // ---- JPEG specifics (libjpeg-turbo), used by the editor's JPEG unit and the SWF maker.
 // How one JPEG decode went, with the library's own words when it failed.

@@ -15,6 +15,7 @@
 #include "FileUtil.h"
 #include "Fonts.h"
 #include "PictureFile.h"
+#include "TextFit.h"
 #include "uContentClass.h"
 #include "uOutlineMask.h"
 #include "uUtil.h"
@@ -96,25 +97,7 @@ void RemoveIfExists(const QString& fileName) {
 // The font a device would pick for a description: the cell height (ascent + descent)
 // and the average character width as asked, measured on the substituted face.
 QFont DeviceFont(const TLogFont& lf) {
-  QFont f(SubstituteFontFamily(lf.FaceName));
-  f.setHintingPreference(QFont::PreferFullHinting);
-  f.setStyleStrategy(QFont::NoAntialias);
-  f.setItalic(lf.Italic);
-  f.setBold(lf.Weight >= 600);
-  constexpr int kReference = 100;
-  f.setPixelSize(kReference);
-  const QFontMetricsF reference(f);
-  const double cell = std::max(1.0, reference.ascent() + reference.descent());
-  int64_t pixels = 12;  // a height of 0 asks for the face's default size
-  if (lf.Height > 0) pixels = Round(double(lf.Height) * kReference / cell);
-  if (lf.Height < 0) pixels = -int64_t(lf.Height);
-  pixels = std::clamp<int64_t>(pixels, 1, 32767);
-  f.setPixelSize(int(pixels));
-  if (lf.Width > 0 && reference.averageCharWidth() > 0) {
-    const double average = reference.averageCharWidth() * double(pixels) / kReference;
-    f.setStretch(int(std::clamp<int64_t>(Round(lf.Width * 100.0 / average), 1, 4000)));
-  }
-  return f;
+  return DeviceFontFor(lf.FaceName, lf.Height, lf.Width, lf.Weight, lf.Italic);
 }
 
 }  // namespace
@@ -300,36 +283,14 @@ bool TTextBoxLayer::ScreenRect(TRect& r) const {
 void TTextBoxLayer::FitFont(const TRect& r) {
   FLogFont.Escapement = FEscapement;
   FLogFont.Italic = FItalic;
-  FLogFont.Width = RectWidth(r) / MaxLineLength();
-  FLogFont.Height = RectHeight(r) / LineCount();
+  const TFittedFont fitted = FitFontToBox(RectWidth(r), RectHeight(r), FLines);
+  FLogFont.Width = fitted.Width;
+  FLogFont.Height = fitted.Height;
   FLogFont.FaceName = FFontName;
 }
 
 void TTextBoxLayer::DrawLines(TBitmap32& buffer, const TRect& box, TColor color) const {
-  if (box.IsEmpty() || buffer.Empty() || FLines.isEmpty()) return;
-  const QFont font = DeviceFont(FLogFont);
-  const QFontMetricsF metrics(font);
-  const double lineHeight = std::max(1.0, double(Round(metrics.ascent() + metrics.descent())));
-  QImage image = buffer.View();
-  QPainter p(&image);
-  p.setRenderHint(QPainter::TextAntialiasing, false);
-  p.setClipRect(QRect(box.Left, box.Top, box.Width(), box.Height()));
-  p.setFont(font);
-  p.setPen(ToQColor(color));
-  for (qsizetype i = 0; i < FLines.size(); ++i) {
-    const double top = box.Top + double(i) * lineHeight;
-    if (top >= box.Bottom && FLogFont.Escapement == 0) break;
-    const double width = metrics.horizontalAdvance(FLines[i]);
-    double left = box.Left;
-    if (FAlign == 1) left = box.Left + std::trunc((box.Width() - width) / 2);
-    if (FAlign == 2) left = box.Right - width;
-    // Each line turns about its own starting point, as device text with an escapement.
-    p.save();
-    p.translate(left, top);
-    if (FLogFont.Escapement != 0) p.rotate(-FLogFont.Escapement / 10.0);
-    p.drawText(QPointF(0, metrics.ascent()), FLines[i]);
-    p.restore();
-  }
+  DrawTextLines(buffer, box, FLines, DeviceFont(FLogFont), Color32FromColor(color), FAlign, FLogFont.Escapement);
 }
 
 // ---------------------------------------------------------------- TTextLayer

@@ -1,0 +1,106 @@
+#include "uBatchFileList.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include "uBatchJobs.h"
+
+namespace zant::batch {
+
+bool TBatchFileList::IsListed(const QString& path) const {
+  for (const TFileNameList& item : FFileList)
+    if (item.FSrcFolder + item.FSrcName == path) return true;
+  return false;
+}
+
+int TBatchFileList::AddFiles(const QStringList& paths) {
+  int duplicates = 0;
+  for (const QString& p : paths) {
+    const QString full = QFileInfo(p).absoluteFilePath();
+    if (IsListed(full)) {
+      ++duplicates;
+      continue;
+    }
+    FFileList.push_back(MakeFileItem(full));
+  }
+  return duplicates;
+}
+
+void TBatchFileList::RemoveAt(int index) {
+  if (index >= 0 && index < Count()) FFileList.erase(FFileList.begin() + index);
+}
+
+void TBatchFileList::BuildDestNames(int Mode, const TDestNameOptions& o) {
+  const QString sub = o.SubFolder.trimmed();
+  QString target = o.TargetFolder.trimmed();
+  if (!target.isEmpty() && !target.endsWith(QLatin1Char('/'))) target += QLatin1Char('/');
+  const QString prefix = o.Prefix.trimmed();
+  for (TFileNameList& item : FFileList) {
+    if (Mode == 0) {
+      item.FDstFolder = item.FSrcFolder;
+    } else if (Mode == 1) {
+      if (o.SubChecked && !sub.isEmpty()) {
+        item.FDstFolder = item.FSrcFolder + sub;
+        if (!item.FDstFolder.endsWith(QLatin1Char('/'))) item.FDstFolder += QLatin1Char('/');
+      }
+    } else if (Mode == 2) {
+      if (o.TargetChecked) item.FDstFolder = target;
+    }
+    if (!o.FormatExt.isEmpty()) {
+      const qsizetype dot = item.FSrcName.lastIndexOf(QLatin1Char('.'));
+      const QString base = dot < 0 ? item.FSrcName : item.FSrcName.left(dot);
+      item.FDstName = prefix + base + QLatin1Char('.') + o.FormatExt;
+    } else {
+      item.FDstName = prefix + item.FSrcName;
+    }
+  }
+}
+
+void TBatchFileList::ApplyRenameRule(int Mode, const QString& Front, const QString& Back, const QString& Find,
+                                     const QString& Replace) {
+  for (TFileNameList& item : FFileList)
+    item.FDstName = RenameDestName(item.FSrcName, Mode, Front, Back, Find, Replace);
+}
+
+QString TBatchFileList::FindDestCollision() const {
+  QHash<QString, int> sources;
+  for (int i = 0; i < Count(); ++i) sources.insert(FFileList[size_t(i)].FSrcFolder + FFileList[size_t(i)].FSrcName, i);
+  QHash<QString, int> seen;
+  for (int i = 0; i < Count(); ++i) {
+    const TFileNameList& item = FFileList[size_t(i)];
+    const QString dst = item.FDstFolder + item.FDstName;
+    const auto other = seen.constFind(dst);
+    if (other != seen.constEnd()) {
+      const TFileNameList& o = FFileList[size_t(*other)];
+      return o.FSrcFolder + o.FSrcName + QStringLiteral(", ") + item.FSrcFolder + item.FSrcName;
+    }
+    seen.insert(dst, i);
+    // Writing over another listed photo replaces that photo (or changes it before it is read).
+    const auto src = sources.constFind(dst);
+    if (src != sources.constEnd() && *src != i) {
+      const TFileNameList& o = FFileList[size_t(*src)];
+      return item.FSrcFolder + item.FSrcName + QStringLiteral(", ") + o.FSrcFolder + o.FSrcName;
+    }
+  }
+  return QString();
+}
+
+int TBatchFileList::DropMissingFiles() {
+  int dropped = 0;
+  for (int i = Count() - 1; i >= 0; --i) {
+    const TFileNameList& item = FFileList[size_t(i)];
+    if (!QFileInfo::exists(item.FSrcFolder + item.FSrcName)) {
+      RemoveAt(i);
+      ++dropped;
+    }
+  }
+  return dropped;
+}
+
+bool SubFolderNameAllowed(const QString& name) {
+  const QString n = name.trimmed();
+  return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) && n != QLatin1String("..") &&
+         n != QLatin1String(".");
+}
+
+}  // namespace zant::batch

@@ -1,0 +1,54 @@
+// The batch editor's list of photos with the name each is written as: adding without
+// duplicates, the destination names for the three save places and the name prefix, the
+// renaming rule, the check that no two photos are written to one file, and dropping
+// photos whose source is gone. The window shows it; tests drive it alone.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "uModifyThread.h"
+
+namespace zant::batch {
+
+// What BuildDestNames reads from the window's save options.
+struct TDestNameOptions {
+  bool SubChecked = false;     // the sub-folder place is on
+  QString SubFolder;           // its name (trimmed here)
+  bool TargetChecked = false;  // the target place is on
+  QString TargetFolder;        // (trimmed here)
+  QString Prefix;              // already empty when the prefix box is off (trimmed here)
+  QString FormatExt;           // format page: the format's text ("JPG"); empty on other pages
+};
+
+class TBatchFileList {
+ public:
+  std::vector<TFileNameList> FFileList;
+
+  int Count() const { return int(FFileList.size()); }
+  // Source path listed exactly so.
+  bool IsListed(const QString& path) const;
+  // Appends every path not yet listed; returns how many were already listed.
+  int AddFiles(const QStringList& paths);
+  void RemoveAt(int index);
+  void Clear() { FFileList.clear(); }
+
+  // Mode 0 same folder, 1 sub-folder, 2 target folder (each only while its place is on;
+  // an empty sub-folder name leaves the folders as they were); then the names: prefix +
+  // source name, or on the format page prefix + base + "." + format text.
+  void BuildDestNames(int Mode, const TDestNameOptions& o);
+  // The renaming rule of the rename page for every item.
+  void ApplyRenameRule(int Mode, const QString& Front, const QString& Back, const QString& Find,
+                       const QString& Replace);
+  // Two photos written to one file, or a photo written over another listed photo's
+  // source before that one is read: the two names, empty when there is none.
+  QString FindDestCollision() const;
+  // Removes every item whose source no longer exists; returns how many.
+  int DropMissingFiles();
+};
+
+// A sub-folder name must stay one folder below the photo: no separators, no "..".
+bool SubFolderNameAllowed(const QString& name);
+
+}  // namespace zant::batch

@@ -1,0 +1,128 @@
+// What each batch job does to one picture, as routines the worker thread and the tests
+// call: the new size of a resize, the turn of a rotation, the signature's text, font size
+// and place, the logo and background drawing, the filters, and the renaming rule.
+// No files are written here and nothing is shown.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+#include "Bitmap32.h"
+#include "Types.h"
+
+namespace zant::batch {
+
+// ---- resize
+struct TResizeOptions {
+  int Mode = 0;          // 0 percent, 1 pixel size, 2 one side
+  double Percent = 100;  // percent mode
+  int32_t Width = 0;     // pixel-size mode
+  int32_t Height = 0;
+  int SideChoice = 0;    // 0 long side, 1 short side
+  int32_t SideLength = 1000;
+  int Quality = 1;       // 0 high (bicubic), 1 middle (nearest)
+};
+
+struct TSizeF {
+  double W = 0;
+  double H = 0;
+};
+
+// The new size of a w x h picture before truncation: percent of both sides, the given
+// pixel size, or one side set to SideLength and the other in proportion, plus 1 when
+// the rounded proportional side is odd (the unrounded value grows, so 533.3 gives 534
+// and 533.6 gives 533 after truncation). An unknown mode keeps the size.
+TSizeF ResizeTarget(const TResizeOptions& o, int32_t w, int32_t h);
+// The whole-pixel size: each side truncated and never below 1, so 1 % of a 50-pixel
+// side or the short side of a 3000 x 2 picture still gives a picture.
+void ResizePixels(const TSizeF& s, int32_t& width, int32_t& height);
+
+enum class TResizeFilter { None, Nearest, FastLinear, Bicubic };
+// More than 20,000,000 target pixels always take the fast linear filter; otherwise
+// quality 0 is bicubic, 1 nearest, and any other value writes without resampling.
+TResizeFilter ChooseResizeFilter(const TSizeF& s, int quality);
+
+// ---- rotate: Op 0 flip top-bottom, 1 mirror left-right, 2 left 90, 3 right 90, 4 180;
+// Axis -1 plain, 0 only upright pictures turn (long axis), 1 only wide ones (short axis).
+// The angle in degrees counter-clockwise that the picture turns by, 0 for none; flips
+// (plain Op 0 and 1) report 0 too.
+int RotateAngle(int Op, int Axis, int32_t w, int32_t h);
+// Turns or flips the picture in place as above.
+void ApplyRotation(TBitmap32& photo, int Op, int Axis);
+
+// ---- signature
+// The camera data a signature may print, as the EXIF reader found it.
+struct TSignatureExif {
+  bool HasExif = false;
+  QString Make;              // 271
+  QString Model;             // 272
+  bool HasShutter = false;   // 37377, APEX
+  double ShutterApex = 0;
+  bool HasAperture = false;  // 37378, APEX
+  double ApertureApex = 0;
+  int32_t Iso = 0;           // 34855, first value
+  QString DateTime;          // 306
+  QString DateTimeOriginal;  // 36867
+};
+
+struct TSignatureFields {
+  bool Make = false, Model = false, Shutter = false, Aperture = false, Iso = false, DateTime = false;
+};
+
+// "1/125" for a 1/125 s exposure, "2s" for two seconds; "" for values beyond reason.
+QString ShutterText(double apex);
+// "f/2.8", "f/8": the f-number with one decimal, ".0" dropped.
+QString ApertureText(double apex);
+// "[ " + Caption + the chosen fields present, separated by ", " + " ]"; "" when neither
+// a caption nor any field gives text.
+QString ExifText(const TSignatureExif& exif, const QString& Caption, const TSignatureFields& f);
+// The capture date exactly as the camera stored it; without one, the file's last-write
+// time (local, seconds rounded down to even) as "yyyy-mm-dd hh:nn:ss".
+QString FileDateText(const TSignatureExif& exif, const QDateTime& lastWrite);
+
+// Sets photo.Font.Size for Text: from 8 up, the smallest size at which the text is wider
+// than the band's lower edge A (and not exactly as wide as its upper edge B); the band
+// comes from the width at size 8. The size never passes 150. Nothing for an empty text
+// or an empty photo.
+void FitSignatureFont(TBitmap32& photo, const QString& Text);
+// Top-left corner of a w x h signature on a W x H photo at place 0..8 (rows top,
+// middle, bottom; columns left, centre, right) with a margin of W div 40; (0, 0) for
+// any other place.
+TPoint PlaceSignature(int Place, int32_t W, int32_t H, int32_t w, int32_t h);
+
+struct TSignatureStyle {
+  QString FontName;
+  TColor FontColor = 0;
+  TColor ShadowColor = 0;
+  bool Shadow = true;
+  uint8_t Alpha = 255;
+  int Place = 8;
+};
+// Draws Text onto photo: font fitted, shadow one pixel down-right, blended with Alpha.
+void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle& style);
+
+// ---- logos and backgrounds
+// The logo picture for a logo slot: ".png"/".tga" with alpha, other files opaque; Bitmap
+// is empty when Use is off or the file is missing or unreadable. Bitmap blends with Alpha.
+void LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha);
+// Draws Logo stretched into R (nothing for an empty R or logo).
+void DrawLogo(TBitmap32& photo, const TBitmap32& logo, const TRect& R);
+// Draws background stretched over the whole photo, blended by its own alpha (its draw
+// mode becomes blending with master alpha 255).
+void DrawBackground(TBitmap32& photo, TBitmap32& background);
+
+// ---- filters: 0 AutoLevels ("자동 대비조정"), 1 AutoContrast ("자동 레벨조정"),
+// 2 GrayTone, 3 SepiaTone; any other value changes nothing.
+void ApplyBatchFilter(TBitmap32& photo, int Filter);
+
+// ---- rename
+// Mode 0: Front + base + Back + extension; mode 1: every Find in the base replaced by
+// Replace (an empty Replace deletes), the source name when Find is empty. Texts are
+// used as typed.
+QString RenameDestName(const QString& SrcName, int Mode, const QString& Front, const QString& Back,
+                       const QString& Find, const QString& Replace);
+// A rename text must not lead out of the photo's folder.
+bool RenameTextAllowed(const QString& text);
+
+}  // namespace zant::batch

@@ -1,0 +1,80 @@
+// Every option of the batch editor's window as it is kept in "zantbatcheditor.dat"
+// between runs: read at start, written on close. Values the file cannot mean fall back
+// to the defaults a first start shows.
+#pragma once
+
+#include <QString>
+
+#include "Types.h"
+
+namespace zant::batch {
+
+struct TBatchSettings {
+  // SAVEPATH
+  int SavePlace = 0;  // 0 same folder, 1 sub-folder, 2 target folder
+  QString PathSub = QStringLiteral("폴더이름을 입력하세요.");
+  QString PathTarget;  // empty until the user picks one
+  // SAVEOPTION
+  bool CheckAddString = false;
+  QString AddString = QStringLiteral("변환_");
+  bool CheckDeleteFile = false;
+  int QuestionDuplicate = 0;  // 0 ask, 1 skip, 2 overwrite
+  int JpegQuality = 100;
+  // FORMAT
+  int FileFormat = 0;
+  int FileBit = 0;
+  // RESIZE
+  int ResizeWork = 0;  // 0 percent, 1 pixel size, 2 one side
+  int RatioValue = 100;
+  QString SizePixelWidth = QStringLiteral("800");
+  QString SizePixelHeight = QStringLiteral("600");
+  bool SizePixelCheck = true;
+  int SizeSpecOption = 0;
+  QString SizeSpecValue = QStringLiteral("1000");
+  int ResizeQuality = 1;
+  // ROTATE
+  int RotateWork = 0;
+  int RotateOption = 0;
+  int RotateComboSpecOption = 0;
+  int RotateSpecOption = 0;
+  int RotateQuality = 1;
+  // RENAME
+  int RenameWork = 0;
+  QString FrontString, BackString, ChangeSourceString, ChangeDstString;
+  // SIGNATURE
+  int SignatureWork = 0;
+  bool OptionMake = false, OptionModel = false, OptionShutter = false, OptionAperture = false, OptionIso = false,
+       OptionDateTime = false;
+  int SignaturePos = 8;
+  QString SignatureFontName = QStringLiteral("굴림");
+  int SignatureFontColor = 833248;
+  bool SignatureFontShadow = true;
+  int SignatureShadowColor = 0;
+  int SignatureBlendValue = 255;
+  // LOGO
+  bool UseLogo[4] = {false, false, false, false};
+  QString LogoFileName[4];
+  TRect LogoRect[4];
+  int LogoAlpha[4] = {255, 255, 255, 255};
+  // BORDER
+  int BorderWork = 0;  // 0 border, 1 frame
+  bool RandomBorder = false;
+  int SelectBorderIndex = 0;
+  int SelectFrameIndex = 0;
+  // FILTER
+  int FilterWork = 0;
+
+  friend bool operator==(const TBatchSettings&, const TBatchSettings&) = default;
+};
+
+// Reads the file (a missing file gives the defaults). Radio choices outside their
+// range take the group's first choice (or, for the save place, quality and rotate
+// choices, the default); numbers are limited to their controls' ranges; the old
+// Windows default target "c:\" reads as no target.
+TBatchSettings LoadBatchSettings(const QString& fileName);
+// Writes every key; false (old file whole) when it cannot be written.
+bool SaveBatchSettings(const TBatchSettings& s, const QString& fileName);
+// GetSystemFolder() + "zantbatcheditor.dat".
+QString BatchSettingsFileName();
+
+}  // namespace zant::batch

@@ -1,0 +1,97 @@
+#include "uModifyRaw.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include "PictureFile.h"
+
+namespace zant::batch {
+
+TRawFileThread::TRawFileThread(const QStringList& FileList, QObject* parent) : QThread(parent), FFileList(FileList) {
+  FDecoder = [](const QString& path, TBitmap32& picture, QString& why) {
+    const TLoadResult r = LoadPicture(path, picture);
+    if (r.Ok && !r.Damaged && !picture.Empty()) return true;
+    why = r.Damaged ? QStringLiteral("손상된 파일입니다.") : r.Error;
+    return false;
+  };
+}
+
+TRawFileThread::~TRawFileThread() {
+  FCancelled = true;
+  wait();
+}
+
+void TRawFileThread::CancelWork() {
+  if (FTerminated.exchange(true)) return;
+  FCancelled = true;
+  emit WorkCancel();
+}
+
+QStringList TRawFileThread::Targets() const {
+  QStringList targets;
+  QSet<QString> taken;
+  for (const QString& path : FFileList) {
+    const QFileInfo fi(path);
+    QString target = FTargetFolder + fi.completeBaseName() + QStringLiteral(".jpg");
+    if (taken.contains(target))
+      target = FTargetFolder + fi.completeBaseName() + QLatin1Char('_') + fi.suffix() + QStringLiteral(".jpg");
+    for (int n = 2; taken.contains(target); ++n)
+      target = FTargetFolder + fi.completeBaseName() + QStringLiteral("_%1_%2.jpg").arg(fi.suffix()).arg(n);
+    taken.insert(target);
+    targets << target;
+  }
+  return targets;
+}
+
+void TRawFileThread::Execute() {
+  const QStringList targets = Targets();
+  for (int i = 0; i < FFileList.size(); ++i) {
+    if (FCancelled) return;
+    const QString& path = FFileList[i];
+    QString why;
+    TBitmap32 picture;
+    bool ok = false;
+    try {
+      if (!QFileInfo::exists(path)) {
+        why = QStringLiteral("원본 파일이 없습니다.");
+      } else if (FDecoder(path, picture, why)) {
+        emit WorkProgress(i, path);
+        if (FSkipExisting && QFileInfo::exists(targets[i])) {
+          ++FSkipped;
+          continue;
+        }
+        if (FHalfSize) {
+          // Half size by picking pixels: (w div 2) x (h div 2).
+          TBitmap32 half;
+          ResampleBitmap(picture, half, std::max(1, picture.Width() / 2), std::max(1, picture.Height() / 2),
+                         TResamplerKind::Nearest);
+          picture = std::move(half);
+        }
+        TSaveOptions options;
+        options.Quality = 100;
+        ok = SavePicture(picture, targets[i], options, &why);
+      }
+    } catch (const std::exception& e) {
+      why = QString::fromUtf8(e.what());
+    }
+    if (ok) {
+      ++FConverted;
+    } else {
+      ++FFailed;
+      if (FFailedNames.size() < 20) FFailedNames << QFileInfo(path).fileName() + QStringLiteral(" - ") + why;
+    }
+  }
+  if (FTerminated.exchange(true)) return;
+  emit WorkDone(CompletionText());
+}
+
+QString TRawFileThread::CompletionText() const {
+  QString text = QStringLiteral("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다.\n\n변경 %1개, 건너뜀 %2개, 실패 %3개")
+                     .arg(FConverted)
+                     .arg(FSkipped)
+                     .arg(FFailed);
+  if (!FFailedNames.isEmpty()) text += QStringLiteral("\n\n변경하지 못한 파일:\n") + FFailedNames.join('\n');
+  return text;
+}
+
+}  // namespace zant::batch

@@ -1,0 +1,14 @@
+// ZantBatchEditor: one main window that changes many photos at once.
+#include <QApplication>
+
+#include "Translations.h"
+#include "frmBatch.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("ZantBatchEditor"));
+  zant::InstallKoreanTranslations(app);
+  zant::batch::TBatchForm form;
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,77 @@
+#include "dlg_ZTFrameDisplay.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "Errors.h"
+#include "uPhotoWorksToZFrame.h"
+
+namespace zant::batch {
+
+bool ReadFrameInfo(const QString& FileName, QString& Title, QImage& Thumbnail) {
+  if (!QFileInfo::exists(FileName)) return false;
+  try {
+    TPhotoWorksToZFrame frame;
+    if (!frame.LoadFromZTFrame(FileName)) return false;
+    Title = frame.FTitle;
+    TBitmap32 thumb;
+    if (frame.GetThumbnailBitmap(thumb)) Thumbnail = thumb.ToQImage().convertToFormat(QImage::Format_RGB32);
+    return true;
+  } catch (const EZantError&) {
+    return false;  // a broken frame file is left out of the list
+  }
+}
+
+TZtframeForm::TZtframeForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ZtframeForm"));
+  setWindowTitle(QStringLiteral("ZTFrame"));
+  cbxItem = new QComboBox(this);
+  cbxItem->setObjectName(QStringLiteral("cbxItem"));
+  cbxItem->setIconSize(QSize(130, 100));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(cbxItem);
+  connect(cbxItem, &QComboBox::currentIndexChanged, this, &TZtframeForm::cbxItemChange);
+}
+
+void TZtframeForm::FillFrameList(const QString& Folder) {
+  FSilent = true;
+  cbxItem->clear();
+  FFileList.clear();
+  FSelectedFile.clear();
+  const QDir dir(Folder);
+  if (dir.exists()) {
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.ztframe")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& fi : files) {
+      QString title;
+      QImage thumb;
+      if (!ReadFrameInfo(fi.absoluteFilePath(), title, thumb)) continue;
+      cbxItem->addItem(QIcon(QPixmap::fromImage(thumb)), title);
+      FFileList << fi.absoluteFilePath();
+    }
+  }
+  cbxItem->setCurrentIndex(-1);
+  FSilent = false;
+}
+
+int TZtframeForm::GetItemIndex() const { return cbxItem->currentIndex(); }
+
+void TZtframeForm::SetItemIndex(int Index) {
+  FSilent = true;
+  cbxItem->setCurrentIndex(Index >= 0 && Index < cbxItem->count() ? Index : -1);
+  FSilent = false;
+}
+
+void TZtframeForm::cbxItemChange(int index) {
+  if (FSilent) return;
+  FSelectedFile = index >= 0 && index < FFileList.size() ? FFileList[index] : QString();
+  if (!FSelectedFile.isEmpty() && !QFileInfo::exists(FSelectedFile)) FSelectedFile.clear();
+}
+
+}  // namespace zant::batch

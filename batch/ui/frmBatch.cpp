@@ -1,0 +1,1313 @@
+#include "frmBatch.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "Dialogs.h"
+#include "PictureFile.h"
+#include "dlg_ComboBoxEx.h"
+#include "dlg_ZTFrameDisplay.h"
+#include "frmLogoPreview.h"
+#include "frmRawFile.h"
+#include "uBrowseForFolder.h"
+#include "uFiles.h"
+#include "uUtils.h"
+
+namespace zant::batch {
+
+namespace {
+
+const char* const kContact = "zant-support@example.com";
+
+template <typename T>
+T* Named(T* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+QFrame* Panel(QWidget* parent, const char* name) {
+  auto* f = Named(new QFrame(parent), name);
+  f->setFrameShape(QFrame::NoFrame);
+  return f;
+}
+
+void SetShapeColor(QFrame* shape, TColor c) {
+  const int rgb = c & 0xFFFFFF;
+  shape->setStyleSheet(QStringLiteral("background-color: #%1%2%3;")
+                           .arg(rgb & 0xFF, 2, 16, QLatin1Char('0'))
+                           .arg((rgb >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                           .arg((rgb >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+}
+
+// A text field of at most four digits.
+void DigitsOnly(QLineEdit* e) {
+  e->setMaxLength(4);
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
+}
+
+int CheckedIndex(const QButtonGroup* g) { return g->checkedId(); }
+
+void CheckIndex(QButtonGroup* g, int id) {
+  if (QAbstractButton* b = g->button(id)) b->setChecked(true);
+}
+
+}  // namespace
+
+QString BatchTitle() { return QStringLiteral("일괄 편집기 (Zant Batch Editor) - version 1.0.0.10"); }
+
+TBatchForm::TBatchForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("BatchForm"));
+  setWindowTitle(BatchTitle());
+  QApplication::setApplicationDisplayName(QString());
+  setFixedSize(729, 615);
+  BuildControls();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect s = screen->availableGeometry();
+    move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
+  }
+  rboxSignatureOption1Click(false);
+  const int korean = cboxSignatureFontName->findText(QStringLiteral("굴림"));
+  cboxSignatureFontName->setCurrentIndex(korean);
+  ShowJobPage(0);
+  ckboxTextureBorderClick(true);
+  FFramePicker->FillFrameList(GetCommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/_FRAMES_/"));
+  LoadSettings();
+}
+
+TBatchForm::~TBatchForm() { StopWorker(); }
+
+void TBatchForm::StopWorker() {
+  if (!FThread) return;
+  // A question the worker is about to ask is answered "this file only" while closing,
+  // so the worker reaches the end of its photo and stops.
+  FClosing = true;
+  FThread->CancelWork();
+  while (FThread && !FThread->wait(20)) QCoreApplication::processEvents();
+}
+
+// ------------------------------------------------------------------ building
+
+void TBatchForm::BuildControls() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(6, 6, 6, 6);
+
+  static const char* const captions[8] = {"포멧변경", "크기변경", "회전변경", "이름변경",
+                                          "서명하기", "로고삽입", "배경합성", "필터적용"};
+  static const char* const hints[8] = {
+      "이미지 파일(들)의 형식을 변경합니다.", "이미지 파일(들)의 크기를 변경합니다.",
+      "이미지 파일(들)을 회전 합니다.", "이미지 파일(들)의 이름을 변경 합니다.",
+      "이미지 파일(들)에 선택한 옵션사항을 서명합니다.", "이미지 파일(들)에 선택한 로고를 자동 삽입 합니다.",
+      "이미지 파일(들)에 액자, 텍스쳐 또는 보더를 합성합니다.", "이미지 파일(들)에 필터를 적용합니다."};
+  auto* menu = new QHBoxLayout;
+  for (int i = 0; i < 8; ++i) {
+    btnMenu[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
+    btnMenu[i]->setObjectName(QStringLiteral("btnMenu_%1").arg(i));
+    btnMenu[i]->setProperty("Tag", i);
+    btnMenu[i]->setToolTip(QString::fromUtf8(hints[i]));
+    connect(btnMenu[i], &QPushButton::clicked, this, &TBatchForm::btnMenu_0Click);
+    menu->addWidget(btnMenu[i]);
+  }
+  root->addLayout(menu);
+
+  pnlHide = Panel(this, "pnlHide");
+  pnlHide->setFixedHeight(3);
+  root->addWidget(pnlHide);
+  pctrlBatch = Named(new QTabWidget(this), "pctrlBatch");
+  pctrlBatch->tabBar()->hide();  // the job buttons choose the page
+  pctrlBatch->addTab(Named(BuildFormatPage(), "tshtFormat"), QString());
+  pctrlBatch->addTab(Named(BuildResizePage(), "tshtResize"), QString());
+  pctrlBatch->addTab(Named(BuildRotatePage(), "tshtRotate"), QString());
+  pctrlBatch->addTab(Named(BuildRenamePage(), "tshtRename"), QString());
+  pctrlBatch->addTab(Named(BuildSignaturePage(), "tshtSignature"), QString());
+  pctrlBatch->addTab(Named(BuildLogoPage(), "tshtLogo"), QString());
+  pctrlBatch->addTab(Named(BuildBorderPage(), "tshtBorder"), QString());
+  pctrlBatch->addTab(Named(BuildFilterPage(), "tshtFilter"), QString());
+  pctrlBatch->setFixedHeight(190);
+  root->addWidget(pctrlBatch);
+
+  auto* middle = new QHBoxLayout;
+  pnlFileCount = Named(new QGroupBox(QStringLiteral("파일수량 : 0 개"), this), "pnlFileCount");
+  auto* listBox = new QVBoxLayout(pnlFileCount);
+  lvFileList = Named(new QTreeWidget(pnlFileCount), "lvFileList");
+  lvFileList->setHeaderLabels({QStringLiteral("원본파일"), QStringLiteral("변경(저장)파일")});
+  lvFileList->setColumnWidth(0, 150);
+  lvFileList->setColumnWidth(1, 215);
+  lvFileList->setRootIsDecorated(false);
+  lvFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lvFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvFileList->setToolTip(QStringLiteral("파일 리스트"));
+  listBox->addWidget(lvFileList);
+  auto* listButtons = new QHBoxLayout;
+  btnOpenFiles = Named(new QPushButton(QStringLiteral("파일선택"), pnlFileCount), "btnOpenFiles");
+  btnOpenFiles->setToolTip(QStringLiteral("내컴퓨터에서 이미지 파일(들)을 선택합니다."));
+  btnOpenFolder = Named(new QPushButton(QStringLiteral("폴더선택"), pnlFileCount), "btnOpenFolder");
+  btnOpenFolder->setToolTip(QStringLiteral("이미지 파일(들)이 들어있는 폴더를 선택 합니다."));
+  btnDeleteFiles = Named(new QPushButton(QStringLiteral("삭제"), pnlFileCount), "btnDeleteFiles");
+  btnDeleteFiles->setToolTip(QStringLiteral("선택 파일 리스트 비우기"));
+  btnDeleteAllFiles = Named(new QPushButton(QStringLiteral("All"), pnlFileCount), "btnDeleteAllFiles");
+  btnDeleteAllFiles->setToolTip(QStringLiteral("전체 파일 리스트 비우기"));
+  for (QPushButton* b : {btnOpenFiles, btnOpenFolder, btnDeleteFiles, btnDeleteAllFiles}) listButtons->addWidget(b);
+  listBox->addLayout(listButtons);
+  middle->addWidget(pnlFileCount, 3);
+
+  auto* save = new QVBoxLayout;
+  ckboxSavePath_Same = Named(new QRadioButton(QStringLiteral("원본파일과 같은 같은 폴더에 저장 (주의 - 원본파일이 변경됨)"), this),
+                             "ckboxSavePath_Same");
+  ckboxSavePath_Same->setToolTip(QStringLiteral("주의"));
+  ckboxSavePath_Sub = Named(new QRadioButton(QStringLiteral("원본 하위폴더에 저장 (권장)"), this), "ckboxSavePath_Sub");
+  ckboxSavePath_Sub->setToolTip(QStringLiteral("권장"));
+  edtSavePath_Sub = Named(new QLineEdit(QStringLiteral("폴더이름을 입력하세요."), this), "edtSavePath_Sub");
+  ckboxSavePath_Target = Named(new QRadioButton(QStringLiteral("지정된 폴더에 저장"), this), "ckboxSavePath_Target");
+  edtSavePath_Target = Named(new QLineEdit(this), "edtSavePath_Target");
+  edtSavePath_Target->setReadOnly(true);
+  btnSavePath_Target = Named(new QPushButton(QStringLiteral("..."), this), "btnSavePath_Target");
+  FSavePlaceGroup = new QButtonGroup(this);
+  FSavePlaceGroup->addButton(ckboxSavePath_Same, 0);
+  FSavePlaceGroup->addButton(ckboxSavePath_Sub, 1);
+  FSavePlaceGroup->addButton(ckboxSavePath_Target, 2);
+  ckboxSaveAddString = Named(new QCheckBox(QStringLiteral("저장할 파일이름 앞에 글 추가"), this), "ckboxSaveAddString");
+  edtSaveAddString = Named(new QLineEdit(QStringLiteral("변환_"), this), "edtSaveAddString");
+  ckboxSavedDelete = Named(new QCheckBox(QStringLiteral("변환후 원본파일 삭제 (주의)"), this), "ckboxSavedDelete");
+  ckboxSavedDelete->setToolTip(QStringLiteral("(주의) 이 옵션을 선택하시면 원본파일이 삭제 됩니다. "));
+  cbxQuestionDuplicate = Named(new QComboBox(this), "cbxQuestionDuplicate");
+  cbxQuestionDuplicate->addItems({QStringLiteral("물어보기"), QStringLiteral("변환안함"), QStringLiteral("덮어쓰기")});
+  sbarQuality = Named(new QSlider(Qt::Horizontal, this), "sbarQuality");
+  sbarQuality->setRange(1, 100);
+  sbarQuality->setValue(100);
+  sedtQuality = Named(new QSpinBox(this), "sedtQuality");
+  sedtQuality->setRange(1, 100);
+  sedtQuality->setValue(100);
+  for (QWidget* w : std::initializer_list<QWidget*>{sbarQuality, sedtQuality})
+    w->setToolTip(QStringLiteral("(저장시) jpg 파일 포멧만 \"품질\" 옵션을 지원합니다."));
+  save->addWidget(ckboxSavePath_Same);
+  save->addWidget(ckboxSavePath_Sub);
+  save->addWidget(edtSavePath_Sub);
+  save->addWidget(ckboxSavePath_Target);
+  auto* targetRow = new QHBoxLayout;
+  targetRow->addWidget(edtSavePath_Target);
+  targetRow->addWidget(btnSavePath_Target);
+  save->addLayout(targetRow);
+  auto* prefixRow = new QHBoxLayout;
+  prefixRow->addWidget(ckboxSaveAddString);
+  prefixRow->addWidget(edtSaveAddString);
+  save->addLayout(prefixRow);
+  save->addWidget(ckboxSavedDelete);
+  save->addWidget(cbxQuestionDuplicate);
+  auto* qualityRow = new QHBoxLayout;
+  qualityRow->addWidget(new QLabel(QStringLiteral("품질"), this));
+  qualityRow->addWidget(sbarQuality);
+  qualityRow->addWidget(sedtQuality);
+  save->addLayout(qualityRow);
+  middle->addLayout(save, 2);
+  root->addLayout(middle);
+
+  gbarProgress = Named(new QProgressBar(this), "gbarProgress");
+  gbarProgress->setTextVisible(true);
+  gbarProgress->hide();
+  root->addWidget(gbarProgress);
+  auto* bottom = new QHBoxLayout;
+  edtMakeInfo = Named(new QLineEdit(QString::fromLatin1(kContact), this), "edtMakeInfo");
+  edtMakeInfo->setReadOnly(true);
+  edtMakeInfo->setToolTip(QStringLiteral("문의사항은 email로 알려 주세요."));
+  edtMakeInfo->installEventFilter(this);
+  btnRAW = Named(new QPushButton(QStringLiteral("RAW 변환"), this), "btnRAW");
+  btnRAW->setToolTip(QStringLiteral("디지털 카메라 원본 이미지를 JPG 파일로 일괄 변환 합니다."));
+  btnStartWork = Named(new QPushButton(QStringLiteral("변경시작"), this), "btnStartWork");
+  btnStartWork->setToolTip(QStringLiteral("선택한 옵션대로 변경작업을 시작합니다."));
+  btnCancelWork = Named(new QPushButton(QStringLiteral("취소"), this), "btnCancelWork");
+  btnCancelWork->setToolTip(QStringLiteral("변경작업을 취소합니다."));
+  btnCancelWork->hide();
+  btnClose = Named(new QPushButton(QStringLiteral("종료"), this), "btnClose");
+  btnClose->setToolTip(QStringLiteral("프로그램을 종료 합니다."));
+  bottom->addWidget(edtMakeInfo);
+  bottom->addWidget(btnRAW);
+  bottom->addStretch();
+  bottom->addWidget(btnStartWork);
+  bottom->addWidget(btnCancelWork);
+  bottom->addWidget(btnClose);
+  root->addLayout(bottom);
+
+  connect(btnOpenFiles, &QPushButton::clicked, this, &TBatchForm::btnOpenFilesClick);
+  connect(btnOpenFolder, &QPushButton::clicked, this, &TBatchForm::btnOpenFolderClick);
+  connect(btnDeleteFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteFilesClick);
+  connect(btnDeleteAllFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteAllFilesClick);
+  connect(FSavePlaceGroup, &QButtonGroup::idClicked, this, [this](int t) {
+    const bool rebuild = !((t == 1 && edtSavePath_Sub->text().isEmpty()) ||
+                           (t == 2 && edtSavePath_Target->text().isEmpty()));
+    SetSavePlace(t, rebuild);
+  });
+  connect(btnSavePath_Target, &QPushButton::clicked, this, &TBatchForm::btnSavePath_TargetClick);
+  connect(ckboxSaveAddString, &QCheckBox::clicked, this, &TBatchForm::ckboxSaveAddStringClick);
+  connect(edtSaveAddString, &QLineEdit::textEdited, this, [this] { BuildDestNames(SavePlace()); });
+  connect(edtSavePath_Sub, &QLineEdit::textEdited, this, [this] {
+    if (SavePlace() == 1) BuildDestNames(1);
+  });
+  connect(sbarQuality, &QSlider::valueChanged, sedtQuality, &QSpinBox::setValue);
+  connect(sedtQuality, &QSpinBox::valueChanged, sbarQuality, &QSlider::setValue);
+  connect(btnStartWork, &QPushButton::clicked, this, &TBatchForm::btnStartWorkClick);
+  connect(btnCancelWork, &QPushButton::clicked, this, &TBatchForm::btnCancelWorkClick);
+  connect(btnClose, &QPushButton::clicked, this, &TBatchForm::btnCloseClick);
+  connect(btnRAW, &QPushButton::clicked, this, &TBatchForm::btnRAWClick);
+}
+
+QWidget* TBatchForm::BuildFormatPage() {
+  auto* page = new QWidget;
+  auto* l = new QGridLayout(page);
+  cbxFormat_Format = Named(new QComboBox(page), "cbxFormat_Format");
+  cbxFormat_Format->addItems({"JPG", "BMP", "TIF", "PCX", "GIF"});
+  cbxFormat_Bit = Named(new QComboBox(page), "cbxFormat_Bit");
+  l->addWidget(new QLabel(QStringLiteral("파일 형식"), page), 0, 0);
+  l->addWidget(cbxFormat_Format, 0, 1);
+  l->addWidget(new QLabel(QStringLiteral("색상 (bit)"), page), 1, 0);
+  l->addWidget(cbxFormat_Bit, 1, 1);
+  l->setRowStretch(2, 1);
+  connect(cbxFormat_Format, &QComboBox::activated, this, &TBatchForm::cbxFormat_FormatChange);
+  return page;
+}
+
+QWidget* TBatchForm::BuildResizePage() {
+  auto* page = new QWidget;
+  auto* l = new QGridLayout(page);
+  ckboxSizeRatio = Named(new QRadioButton(QStringLiteral("비율로 조절하기"), page), "ckboxSizeRatio");
+  ckboxSizePixel = Named(new QRadioButton(QStringLiteral("해상도 조절하기"), page), "ckboxSizePixel");
+  ckboxSizeSpec = Named(new QRadioButton(QStringLiteral("특정축으로 조절하기"), page), "ckboxSizeSpec");
+  FSizeModeGroup = new QButtonGroup(page);
+  FSizeModeGroup->addButton(ckboxSizeRatio, 0);
+  FSizeModeGroup->addButton(ckboxSizePixel, 1);
+  FSizeModeGroup->addButton(ckboxSizeSpec, 2);
+  ckboxSizeRatio->setChecked(true);
+  pnlSizeRatioBack = Panel(page, "pnlSizeRatioBack");
+  auto* r = new QHBoxLayout(pnlSizeRatioBack);
+  edtSizeRatioValue = Named(new QSpinBox(pnlSizeRatioBack), "edtSizeRatioValue");
+  edtSizeRatioValue->setRange(1, 300);
+  edtSizeRatioValue->setValue(100);
+  r->addWidget(edtSizeRatioValue);
+  r->addWidget(new QLabel("%", pnlSizeRatioBack));
+  pnlSizePixelBack = Panel(page, "pnlSizePixelBack");
+  auto* p = new QHBoxLayout(pnlSizePixelBack);
+  ckboxSizePixelWidth = Named(new QLineEdit(QStringLiteral("800"), pnlSizePixelBack), "ckboxSizePixelWidth");
+  ckboxSizePixelHeight = Named(new QLineEdit(QStringLiteral("600"), pnlSizePixelBack), "ckboxSizePixelHeight");
+  ckboxSizePixelWidth->setProperty("Tag", 1);
+  ckboxSizePixelHeight->setProperty("Tag", 2);
+  ckboxSizePixelCheck = Named(new QCheckBox(QStringLiteral("크기에 비례"), pnlSizePixelBack), "ckboxSizePixelCheck");
+  ckboxSizePixelCheck->setChecked(true);
+  p->addWidget(ckboxSizePixelWidth);
+  p->addWidget(new QLabel("x", pnlSizePixelBack));
+  p->addWidget(ckboxSizePixelHeight);
+  p->addWidget(ckboxSizePixelCheck);
+  pnlSizeSpecBack = Panel(page, "pnlSizeSpecBack");
+  auto* s = new QHBoxLayout(pnlSizeSpecBack);
+  ckboxSizeSpecOption = Named(new QComboBox(pnlSizeSpecBack), "ckboxSizeSpecOption");
+  ckboxSizeSpecOption->addItems({QStringLiteral("긴축"), QStringLiteral("짧은축")});
+  ckboxSizeSpecValue = Named(new QLineEdit(QStringLiteral("1000"), pnlSizeSpecBack), "ckboxSizeSpecValue");
+  s->addWidget(ckboxSizeSpecOption);
+  s->addWidget(ckboxSizeSpecValue);
+  for (QLineEdit* e : {ckboxSizePixelWidth, ckboxSizePixelHeight, ckboxSizeSpecValue}) DigitsOnly(e);
+  ckboxHighQuality = Named(new QRadioButton(QStringLiteral("품질 상, 속도 저"), page), "ckboxHighQuality");
+  ckboxMiddleQuality = Named(new QRadioButton(QStringLiteral("품질 중, 속도 상"), page), "ckboxMiddleQuality");
+  FSizeQualityGroup = new QButtonGroup(page);
+  FSizeQualityGroup->addButton(ckboxHighQuality, 0);
+  FSizeQualityGroup->addButton(ckboxMiddleQuality, 1);
+  ckboxMiddleQuality->setChecked(true);
+  l->addWidget(ckboxSizeRatio, 0, 0);
+  l->addWidget(pnlSizeRatioBack, 0, 1);
+  l->addWidget(ckboxSizePixel, 1, 0);
+  l->addWidget(pnlSizePixelBack, 1, 1);
+  l->addWidget(ckboxSizeSpec, 2, 0);
+  l->addWidget(pnlSizeSpecBack, 2, 1);
+  l->addWidget(ckboxHighQuality, 3, 0);
+  l->addWidget(ckboxMiddleQuality, 3, 1);
+  connect(FSizeModeGroup, &QButtonGroup::idClicked, this, &TBatchForm::ckboxSizeRatioClick);
+  connect(ckboxSizePixelWidth, &QLineEdit::textEdited, this, [this] { ckboxSizePixelWidthKeyUp(1); });
+  connect(ckboxSizePixelHeight, &QLineEdit::textEdited, this, [this] { ckboxSizePixelWidthKeyUp(2); });
+  return page;
+}
+
+QWidget* TBatchForm::BuildRotatePage() {
+  auto* page = new QWidget;
+  auto* l = new QGridLayout(page);
+  ckboxRotateNormal = Named(new QRadioButton(QStringLiteral("일반 회전"), page), "ckboxRotateNormal");
+  ckboxRotateSpec = Named(new QRadioButton(QStringLiteral("특정축으로 회전"), page), "ckboxRotateSpec");
+  FRotateModeGroup = new QButtonGroup(page);
+  FRotateModeGroup->addButton(ckboxRotateNormal, 0);
+  FRotateModeGroup->addButton(ckboxRotateSpec, 1);
+  ckboxRotateNormal->setChecked(true);
+  pnlRotate0 = Panel(page, "pnlRotate0");
+  auto* p0 = new QVBoxLayout(pnlRotate0);
+  static const char* const ops[5] = {"상하변경", "좌우변경", "왼쪽으로 90도 회전", "오른쪽으로 90도 회전", "180도 회전"};
+  FRotateOpGroup = new QButtonGroup(page);
+  for (int i = 0; i < 5; ++i) {
+    ckboxRotateOption[i] = new QRadioButton(QString::fromUtf8(ops[i]), pnlRotate0);
+    ckboxRotateOption[i]->setObjectName(QStringLiteral("ckboxRotateOption%1").arg(i));
+    FRotateOpGroup->addButton(ckboxRotateOption[i], i);
+    p0->addWidget(ckboxRotateOption[i]);
+  }
+  ckboxRotateOption[0]->setChecked(true);
+  pnlRotate1 = Panel(page, "pnlRotate1");
+  auto* p1 = new QVBoxLayout(pnlRotate1);
+  ckboxRotateSpecOption = Named(new QComboBox(pnlRotate1), "ckboxRotateSpecOption");
+  ckboxRotateSpecOption->addItems({QStringLiteral("긴축 기준으로"), QStringLiteral("짧은축 기준으로")});
+  ckboxRotateSpecOption0 = Named(new QRadioButton(QStringLiteral("왼쪽 90도 회전"), pnlRotate1), "ckboxRotateSpecOption0");
+  ckboxRotateSpecOption1 =
+      Named(new QRadioButton(QStringLiteral("오른쪽 90도 회전"), pnlRotate1), "ckboxRotateSpecOption1");
+  FRotateSpecGroup = new QButtonGroup(page);
+  FRotateSpecGroup->addButton(ckboxRotateSpecOption0, 0);
+  FRotateSpecGroup->addButton(ckboxRotateSpecOption1, 1);
+  ckboxRotateSpecOption0->setChecked(true);
+  p1->addWidget(ckboxRotateSpecOption);
+  p1->addWidget(ckboxRotateSpecOption0);
+  p1->addWidget(ckboxRotateSpecOption1);
+  ckboxRotateHightQuality = Named(new QRadioButton(QStringLiteral("품질 상, 속도 저"), page), "ckboxRotateHightQuality");
+  ckboxRotateMiddleQuality =
+      Named(new QRadioButton(QStringLiteral("품질 중, 속도 상"), page), "ckboxRotateMiddleQuality");
+  FRotateQualityGroup = new QButtonGroup(page);
+  FRotateQualityGroup->addButton(ckboxRotateHightQuality, 0);
+  FRotateQualityGroup->addButton(ckboxRotateMiddleQuality, 1);
+  ckboxRotateMiddleQuality->setChecked(true);
+  l->addWidget(ckboxRotateNormal, 0, 0);
+  l->addWidget(ckboxRotateSpec, 0, 1);
+  l->addWidget(pnlRotate0, 1, 0);
+  l->addWidget(pnlRotate1, 1, 1);
+  l->addWidget(ckboxRotateHightQuality, 0, 2);
+  l->addWidget(ckboxRotateMiddleQuality, 1, 2, Qt::AlignTop);
+  connect(FRotateModeGroup, &QButtonGroup::idClicked, this, &TBatchForm::ckboxRotateNormalClick);
+  return page;
+}
+
+QWidget* TBatchForm::BuildRenamePage() {
+  auto* page = new QWidget;
+  auto* l = new QGridLayout(page);
+  ckboxAddStr = Named(new QRadioButton(QStringLiteral("앞/뒤 문자추가"), page), "ckboxAddStr");
+  ckboxChangeStr = Named(new QRadioButton(QStringLiteral("바꾸기/지우기"), page), "ckboxChangeStr");
+  FRenameModeGroup = new QButtonGroup(page);
+  FRenameModeGroup->addButton(ckboxAddStr, 0);
+  FRenameModeGroup->addButton(ckboxChangeStr, 1);
+  ckboxAddStr->setChecked(true);
+  pnlRenameAddStr = Panel(page, "pnlRenameAddStr");
+  auto* a = new QHBoxLayout(pnlRenameAddStr);
+  edtFrontStr = Named(new QLineEdit(pnlRenameAddStr), "edtFrontStr");
+  edtFrontStr->setToolTip(QStringLiteral("파일명 앞에 새로운 문자 추가"));
+  edtBackStr = Named(new QLineEdit(pnlRenameAddStr), "edtBackStr");
+  edtBackStr->setToolTip(QStringLiteral("파일명 뒤에 새로운 문자 추가"));
+  a->addWidget(edtFrontStr);
+  a->addWidget(new QLabel(QStringLiteral("+ 파일이름 +"), pnlRenameAddStr));
+  a->addWidget(edtBackStr);
+  pnlRenameChangeStr = Panel(page, "pnlRenameChangeStr");
+  auto* c = new QHBoxLayout(pnlRenameChangeStr);
+  edtChangeSrc = Named(new QLineEdit(pnlRenameChangeStr), "edtChangeSrc");
+  edtChangeSrc->setToolTip(QStringLiteral("파일명 중 바꿀 대상의 문자열 입력"));
+  edtChangeDst = Named(new QLineEdit(pnlRenameChangeStr), "edtChangeDst");
+  edtChangeDst->setToolTip(QStringLiteral("공백이 들어가면 대상 문자열 제거"));
+  c->addWidget(edtChangeSrc);
+  c->addWidget(new QLabel(QStringLiteral("->"), pnlRenameChangeStr));
+  c->addWidget(edtChangeDst);
+  l->addWidget(ckboxAddStr, 0, 0);
+  l->addWidget(pnlRenameAddStr, 0, 1);
+  l->addWidget(ckboxChangeStr, 1, 0);
+  l->addWidget(pnlRenameChangeStr, 1, 1);
+  l->setRowStretch(2, 1);
+  connect(FRenameModeGroup, &QButtonGroup::idClicked, this, &TBatchForm::ckboxAddStrClick);
+  for (QLineEdit* e : {edtFrontStr, edtBackStr, edtChangeSrc, edtChangeDst})
+    connect(e, &QLineEdit::textEdited, this, &TBatchForm::edtFrontEndStrKeyUp);
+  return page;
+}
+
+QWidget* TBatchForm::BuildSignaturePage() {
+  auto* page = new QWidget;
+  auto* l = new QGridLayout(page);
+  rboxSignatureOption1 =
+      Named(new QRadioButton(QStringLiteral("서명하기 (날짜/시간 서명)"), page), "rboxSignatureOption1");
+  rboxSignatureOption1->setToolTip(QStringLiteral("파일의 생성날짜와 시간 서명"));
+  rboxSignatureOption2 =
+      Named(new QRadioButton(QStringLiteral("서명하기 (EXIF 정보 서명)"), page), "rboxSignatureOption2");
+  rboxSignatureOption2->setToolTip(QStringLiteral("EXIF 정보가 없는 파일은 서명하기를 Skip 합니다."));
+  FSignModeGroup = new QButtonGroup(page);
+  FSignModeGroup->addButton(rboxSignatureOption1, 0);
+  FSignModeGroup->addButton(rboxSignatureOption2, 1);
+  rboxSignatureOption1->setChecked(true);
+  pnlSignatureOption2Back = Panel(page, "pnlSignatureOption2Back");
+  auto* e = new QGridLayout(pnlSignatureOption2Back);
+  rboxMake = Named(new QCheckBox(QStringLiteral("카메라 제조사"), pnlSignatureOption2Back), "rboxMake");
+  rboxModel = Named(new QCheckBox(QStringLiteral("카메라 모델명"), pnlSignatureOption2Back), "rboxModel");
+  rboxShutterspd = Named(new QCheckBox(QStringLiteral("셔터 속도"), pnlSignatureOption2Back), "rboxShutterspd");
+  rboxAperture = Named(new QCheckBox(QStringLiteral("조리개 값"), pnlSignatureOption2Back), "rboxAperture");
+  rboxIso = Named(new QCheckBox(QStringLiteral("ISO"), pnlSignatureOption2Back), "rboxIso");
+  rboxDatetime = Named(new QCheckBox(QStringLiteral("촬영시간"), pnlSignatureOption2Back), "rboxDatetime");
+  int i = 0;
+  for (QCheckBox* c : {rboxMake, rboxModel, rboxShutterspd, rboxAperture, rboxIso, rboxDatetime}) {
+    e->addWidget(c, i / 3, i % 3);
+    ++i;
+  }
+  edtDefaultCaption = Named(new QLineEdit(pnlSignatureOption2Back), "edtDefaultCaption");
+  edtDefaultCaption->hide();
+  cbxSignaturePos = Named(new QComboBox(page), "cbxSignaturePos");
+  cbxSignaturePos->addItems({"상단 왼쪽", "상단 가운데", "상단 오른쪽", "중앙 왼쪽", "중앙 가운데", "중앙 오른쪽",
+                             "하단 왼쪽", "하단 가운데", "하단 오른쪽"});
+  cbxSignaturePos->setCurrentIndex(8);
+  cboxSignatureFontName = Named(new QComboBox(page), "cboxSignatureFontName");
+  QStringList families = QFontDatabase::families();
+  if (!families.contains(QStringLiteral("굴림"))) families << QStringLiteral("굴림");  // stands in for the Windows default
+  families.sort(Qt::CaseInsensitive);
+  cboxSignatureFontName->addItems(families);
+  shpSignatureColor = Panel(page, "shpSignatureColor");
+  shpSignatureColor->setFixedSize(24, 18);
+  SetShapeColor(shpSignatureColor, FFontColor);
+  btnSignatureColor = Named(new QPushButton(QStringLiteral("..."), page), "btnSignatureColor");
+  rboxShadow = Named(new QCheckBox(QStringLiteral("그림자"), page), "rboxShadow");
+  rboxShadow->setChecked(true);
+  shpSignatureBackColor = Panel(page, "shpSignatureBackColor");
+  shpSignatureBackColor->setFixedSize(24, 18);
+  SetShapeColor(shpSignatureBackColor, FShadowColor);
+  btnSignatureBackColor = Named(new QPushButton(QStringLiteral("..."), page), "btnSignatureBackColor");
+  sedtSignatureBlendValue = Named(new QSpinBox(page), "sedtSignatureBlendValue");
+  sedtSignatureBlendValue->setRange(50, 255);
+  sedtSignatureBlendValue->setValue(255);
+  sedtSignatureBlendValue->setToolTip(QStringLiteral("50 ~ 255"));
+  l->addWidget(rboxSignatureOption1, 0, 0);
+  l->addWidget(rboxSignatureOption2, 1, 0);
+  l->addWidget(pnlSignatureOption2Back, 2, 0, 2, 1);
+  l->addWidget(cbxSignaturePos, 0, 1);
+  l->addWidget(cboxSignatureFontName, 0, 2);
+  auto* colours = new QHBoxLayout;
+  colours->addWidget(shpSignatureColor);
+  colours->addWidget(btnSignatureColor);
+  colours->addWidget(rboxShadow);
+  colours->addWidget(shpSignatureBackColor);
+  colours->addWidget(btnSignatureBackColor);
+  l->addLayout(colours, 1, 1, 1, 2);
+  l->addWidget(new QLabel(QStringLiteral("투명도"), page), 2, 1);
+  l->addWidget(sedtSignatureBlendValue, 2, 2);
+  connect(FSignModeGroup, &QButtonGroup::idClicked, this, [this] { rboxSignatureOption1Click(true); });
+  connect(btnSignatureColor, &QPushButton::clicked, this, [this] {
+    const QColor c = QColorDialog::getColor(QColor(FFontColor & 0xFF, (FFontColor >> 8) & 0xFF, (FFontColor >> 16) & 0xFF),
+                                            this);
+    if (!c.isValid()) return;
+    FFontColor = c.red() | c.green() << 8 | c.blue() << 16;
+    SetShapeColor(shpSignatureColor, FFontColor);
+  });
+  connect(btnSignatureBackColor, &QPushButton::clicked, this, [this] {
+    const QColor c = QColorDialog::getColor(
+        QColor(FShadowColor & 0xFF, (FShadowColor >> 8) & 0xFF, (FShadowColor >> 16) & 0xFF), this);
+    if (!c.isValid()) return;
+    FShadowColor = c.red() | c.green() << 8 | c.blue() << 16;
+    SetShapeColor(shpSignatureBackColor, FShadowColor);
+  });
+  return page;
+}
+
+QWidget* TBatchForm::BuildLogoPage() {
+  auto* page = new QWidget;
+  auto* l = new QGridLayout(page);
+  for (int i = 0; i < 4; ++i) {
+    rboxLogoUse[i] = new QCheckBox(QStringLiteral("로고 %1").arg(i + 1), page);
+    rboxLogoUse[i]->setObjectName(QStringLiteral("rboxLogoUse%1").arg(i));
+    edtLogoFileName[i] = new QLineEdit(page);
+    edtLogoFileName[i]->setObjectName(QStringLiteral("edtLogoFileName%1").arg(i));
+    edtLogoFileName[i]->setReadOnly(true);
+    btnLogoSelect[i] = new QPushButton(QStringLiteral("..."), page);
+    btnLogoSelect[i]->setObjectName(QStringLiteral("btnLogoSelect%1").arg(i));
+    btnLogoSelect[i]->setProperty("Tag", i);
+    connect(btnLogoSelect[i], &QPushButton::clicked, this, &TBatchForm::btnLogoSelect0Click);
+    l->addWidget(rboxLogoUse[i], i, 0);
+    l->addWidget(edtLogoFileName[i], i, 1);
+    l->addWidget(btnLogoSelect[i], i, 2);
+  }
+  btnReposLogo = Named(new QPushButton(QStringLiteral("로고 위치 설정"), page), "btnReposLogo");
+  l->addWidget(btnReposLogo, 0, 3);
+  connect(btnReposLogo, &QPushButton::clicked, this, &TBatchForm::btnReposLogoClick);
+  return page;
+}
+
+QWidget* TBatchForm::BuildBorderPage() {
+  auto* page = new QWidget;
+  auto* l = new QGridLayout(page);
+  ckboxBorder = Named(new QRadioButton(QStringLiteral("보더"), page), "ckboxBorder");
+  ckboxZtframe = Named(new QRadioButton(QStringLiteral("액자"), page), "ckboxZtframe");
+  FBorderGroup = new QButtonGroup(page);
+  FBorderGroup->addButton(ckboxBorder, 0);
+  FBorderGroup->addButton(ckboxZtframe, 1);
+  ckboxBorder->setChecked(true);
+  ckboxRandomBorder = Named(new QCheckBox(QStringLiteral("랜덤입력"), page), "ckboxRandomBorder");
+  pnlBorderBack = Panel(page, "pnlBorderBack");
+  auto* b = new QVBoxLayout(pnlBorderBack);
+  b->setContentsMargins(0, 0, 0, 0);
+  FBorderPicker = new Tdlg_ComboBoxExForm(pnlBorderBack, Tdlg_ComboBoxExForm::TSize::Large);
+  b->addWidget(FBorderPicker);
+  pnlZTFrameBack = Panel(page, "pnlZTFrameBack");
+  auto* z = new QVBoxLayout(pnlZTFrameBack);
+  z->setContentsMargins(0, 0, 0, 0);
+  FFramePicker = new TZtframeForm(pnlZTFrameBack);
+  z->addWidget(FFramePicker);
+  l->addWidget(ckboxBorder, 0, 0);
+  l->addWidget(ckboxZtframe, 1, 0);
+  l->addWidget(ckboxRandomBorder, 2, 0);
+  l->addWidget(pnlBorderBack, 0, 1, 3, 1);
+  l->addWidget(pnlZTFrameBack, 0, 2, 3, 1);
+  connect(FBorderGroup, &QButtonGroup::idClicked, this, [this] { ckboxTextureBorderClick(false); });
+  connect(ckboxRandomBorder, &QCheckBox::clicked, this, [this] { ckboxTextureBorderClick(false); });
+  return page;
+}
+
+QWidget* TBatchForm::BuildFilterPage() {
+  auto* page = new QWidget;
+  auto* l = new QVBoxLayout(page);
+  cboxAutoContrast = Named(new QRadioButton(QStringLiteral("자동 대비조정"), page), "cboxAutoContrast");
+  cboxAutoLevel = Named(new QRadioButton(QStringLiteral("자동 레벨조정"), page), "cboxAutoLevel");
+  cboxBlackTone = Named(new QRadioButton(QStringLiteral("흑백사진"), page), "cboxBlackTone");
+  cboxSepiaTone = Named(new QRadioButton(QStringLiteral("세피아사진"), page), "cboxSepiaTone");
+  FFilterGroup = new QButtonGroup(page);
+  int i = 0;
+  for (QRadioButton* r : {cboxAutoContrast, cboxAutoLevel, cboxBlackTone, cboxSepiaTone}) {
+    FFilterGroup->addButton(r, i++);
+    l->addWidget(r);
+  }
+  cboxAutoContrast->setChecked(true);
+  return page;
+}
+
+// ------------------------------------------------------------------ messages
+
+void TBatchForm::Info(const QString& text) {
+  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, TMsgIcon::Information);
+}
+
+bool TBatchForm::AskYesNo(const QString& text) {
+  return Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::YesNo, TMsgIcon::Question) != idNo;
+}
+
+// ------------------------------------------------------------------ the list
+
+void TBatchForm::btnOpenFilesClick() {
+  const QStringList files = Dialogs().OpenFiles(
+      this, QStringLiteral("파일열기 - 마우스 드래그로 다중파일 선택"), GetMyDocumentsFolder(),
+      QStringLiteral("ALL Files (*.jpg *.bmp *.tif *.pcx *.gif *.JPG *.BMP *.TIF *.PCX *.GIF);;JPG Files (*.jpg "
+                     "*.JPG);;BMP Files (*.bmp *.BMP);;TIF Files (*.tif *.TIF);;PCX Files (*.pcx *.PCX);;GIF Files "
+                     "(*.gif *.GIF)"),
+      true);
+  if (!files.isEmpty()) AddFiles(files);
+}
+
+void TBatchForm::btnOpenFolderClick() {
+  QString folder;
+  if (!BrowseForFolder(this, QStringLiteral("폴더 선택"), QString(), folder)) return;
+  QStringList files;
+  ListImageFiles(files, folder);
+  if (!files.isEmpty()) AddFiles(files);
+}
+
+void TBatchForm::AddFiles(const QStringList& paths) {
+  const int before = FFileList.Count();
+  int duplicates = 0;
+  for (const QString& p : paths) {
+    duplicates += FFileList.AddFiles({p});
+    if (FJob == 1 && FFileList.Count() > before) ReadSingleFileSize();
+  }
+  if (FJob == 0) UpdateBitDepthChoices(cbxFormat_Format->currentText());
+  if (SavePlace() >= 0) BuildDestNames(SavePlace());
+  RefreshList();
+  if (duplicates > 0) Info(QStringLiteral("%1 개의 파일은 이미 추가되어 있어서 제외 되었습니다.").arg(duplicates));
+}
+
+void TBatchForm::ReadSingleFileSize() {
+  if (FFileList.Count() != 1) return;
+  const TFileNameList& item = FFileList.FFileList[0];
+  int32_t w = 0, h = 0;
+  if (!ReadPictureSize(item.FSrcFolder + item.FSrcName, w, h)) return;
+  if (w > 0) {
+    ckboxSizePixelWidth->setText(QString::number(w));
+    FRefWidth = w;
+  }
+  if (h > 0) {
+    ckboxSizePixelHeight->setText(QString::number(h));
+    FRefHeight = h;
+  }
+}
+
+void TBatchForm::RefreshList() {
+  lvFileList->clear();
+  QFileIconProvider icons;
+  for (const TFileNameList& item : FFileList.FFileList) {
+    auto* row = new QTreeWidgetItem(lvFileList, {item.FSrcName, item.FDstName});
+    row->setIcon(0, icons.icon(QFileInfo(item.FSrcFolder + item.FSrcName)));
+  }
+  pnlFileCount->setTitle(QStringLiteral("파일수량 : %1개").arg(FFileList.Count()));
+}
+
+void TBatchForm::btnDeleteAllFilesClick() {
+  if (FFileList.Count() == 0 || FRenaming) return;
+  if (!AskYesNo(QStringLiteral("파일 리스트 전체를 비우시겠습니까?"))) return;
+  FFileList.Clear();
+  RefreshList();
+}
+
+void TBatchForm::btnDeleteFilesClick() {
+  if (lvFileList->selectedItems().isEmpty() || FRenaming) return;
+  if (!AskYesNo(QStringLiteral("선택한 파일(들)을 리스트에서 삭제 하시겠습니까?"))) return;
+  for (int i = lvFileList->topLevelItemCount() - 1; i >= 0; --i)
+    if (lvFileList->topLevelItem(i)->isSelected()) FFileList.RemoveAt(i);
+  RefreshList();
+}
+
+// ------------------------------------------------------------------ names and places
+
+int TBatchForm::SavePlace() const { return FSavePlaceGroup->checkedId(); }
+
+void TBatchForm::SetSavePlace(int Place, bool Rebuild) {
+  CheckIndex(FSavePlaceGroup, Place);
+  edtSavePath_Sub->setEnabled(Place == 1);
+  edtSavePath_Target->setEnabled(Place == 2);
+  btnSavePath_Target->setEnabled(Place == 2);
+  if (Rebuild) BuildDestNames(Place);
+}
+
+void TBatchForm::BuildDestNames(int Mode) {
+  TDestNameOptions o;
+  o.SubChecked = ckboxSavePath_Sub->isChecked();
+  o.SubFolder = edtSavePath_Sub->text();
+  o.TargetChecked = ckboxSavePath_Target->isChecked();
+  o.TargetFolder = edtSavePath_Target->text();
+  o.Prefix = ckboxSaveAddString->isChecked() ? edtSaveAddString->text() : QString();
+  o.FormatExt = FJob == 0 ? cbxFormat_Format->currentText() : QString();
+  FFileList.BuildDestNames(Mode, o);
+  RefreshList();
+}
+
+void TBatchForm::btnSavePath_TargetClick() {
+  QString folder;
+  if (BrowseForFolder(this, QStringLiteral("저장위치(폴더) 선택"), edtSavePath_Target->text(), folder))
+    edtSavePath_Target->setText(folder);
+}
+
+void TBatchForm::ckboxSaveAddStringClick() {
+  edtSaveAddString->setEnabled(ckboxSaveAddString->isChecked());
+  BuildDestNames(SavePlace());
+}
+
+bool TBatchForm::ValidateJob() {
+  if (FFileList.Count() == 0) {
+    Info(QStringLiteral("변경할 파일을 추가 하십시오."));
+    return false;
+  }
+  if (ckboxSavePath_Sub->isChecked()) {
+    const QString s = edtSavePath_Sub->text().trimmed();
+    if (s.isEmpty()) {
+      Info(QStringLiteral("폴더이름을 입력하십시오."));
+      edtSavePath_Sub->setFocus();
+      return false;
+    }
+    // The name makes one folder below each photo's own; it may not lead elsewhere.
+    const QString d = FFileList.FFileList[0].FSrcFolder + s;
+    if (!SubFolderNameAllowed(s) || (!QFileInfo(d).isDir() && !QDir().mkpath(d)) || !QFileInfo(d).isDir()) {
+      Info(QStringLiteral("폴더이름에 특수문자가 있는지 확인하십시오."));
+      return false;
+    }
+    BuildDestNames(1);
+  } else if (ckboxSavePath_Target->isChecked()) {
+    if (edtSavePath_Target->text().trimmed().isEmpty()) {
+      Info(QStringLiteral("지정된 폴더를 선택해 주십시오."));
+      edtSavePath_Target->setFocus();
+      return false;
+    }
+    BuildDestNames(2);
+  }
+  const QString collision = FFileList.FindDestCollision();
+  if (!collision.isEmpty()) {
+    Info(QStringLiteral("같은 이름으로 저장되는 파일이 있습니다. 저장 위치나 이름을 바꿔 주십시오.\n\n") + collision);
+    return false;
+  }
+  if (ckboxSavedDelete->isChecked()) {
+    return AskYesNo(QStringLiteral("(주의) 변환후 원본파일 삭제 옵션이 체크되어 있습니다.\n계속하시면 원본파일이 삭제 "
+                                   "됩니다.\n\n변경작업을 계속하시겠습니까?"));
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------ pages
+
+void TBatchForm::btnMenu_0Click() {
+  const int job = sender() ? sender()->property("Tag").toInt() : 0;
+  if (job != FJob && !FRenaming) ShowJobPage(job);  // a running worker has its own copy of everything
+}
+
+void TBatchForm::ShowJobPage(int Job) {
+  FJob = Job;
+  pctrlBatch->setCurrentIndex(Job);
+  if (Job == 0) UpdateBitDepthChoices(QString());
+  SetSavePlace(1, !edtSavePath_Sub->text().isEmpty());
+  ckboxSaveAddStringClick();
+  switch (Job) {
+    case 0: cbxQuestionDuplicate->setCurrentIndex(0); break;
+    case 1:
+      ckboxSizeRatioClick();
+      cbxQuestionDuplicate->setCurrentIndex(0);
+      break;
+    case 2: ckboxRotateNormalClick(); break;
+    case 3: ckboxAddStrClick(); break;
+    default: break;
+  }
+}
+
+void TBatchForm::UpdateBitDepthChoices(const QString& Text) {
+  const QString keep = cbxFormat_Bit->currentText();
+  cbxFormat_Bit->setEnabled(true);
+  cbxFormat_Bit->clear();
+  if (Text.isEmpty() || Text == QLatin1String("JPG")) {
+    cbxFormat_Bit->addItem("24");
+    if (Text.isEmpty()) cbxFormat_Format->setCurrentIndex(0);
+  } else if (Text == QLatin1String("GIF")) {
+    cbxFormat_Bit->addItem("8");
+  } else {
+    cbxFormat_Bit->addItems({"24", "8"});
+  }
+  const int i = cbxFormat_Bit->findText(keep);
+  cbxFormat_Bit->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void TBatchForm::cbxFormat_FormatChange() {
+  UpdateBitDepthChoices(cbxFormat_Format->currentText());
+  for (TFileNameList& item : FFileList.FFileList) {
+    const qsizetype dot = item.FDstName.lastIndexOf(QLatin1Char('.'));
+    item.FDstName = (dot < 0 ? item.FDstName : item.FDstName.left(dot)) + "." + cbxFormat_Format->currentText();
+  }
+  RefreshList();
+}
+
+void TBatchForm::ckboxSizeRatioClick() {
+  pnlSizeRatioBack->setEnabled(ckboxSizeRatio->isChecked());
+  pnlSizePixelBack->setEnabled(ckboxSizePixel->isChecked());
+  pnlSizeSpecBack->setEnabled(ckboxSizeSpec->isChecked());
+}
+
+void TBatchForm::ckboxSizePixelWidthKeyUp(int Tag) {
+  if (!ckboxSizePixelCheck->isChecked()) return;
+  if (Tag == 1) {
+    const QString t = ckboxSizePixelWidth->text().trimmed();
+    if (t.isEmpty() || FRefWidth <= 0) return;
+    ckboxSizePixelHeight->setText(QString::number(int64_t(t.toDouble() / FRefWidth * FRefHeight)));
+  } else {
+    const QString t = ckboxSizePixelHeight->text().trimmed();
+    if (t.isEmpty() || FRefHeight <= 0) return;
+    ckboxSizePixelWidth->setText(QString::number(int64_t(t.toDouble() / FRefHeight * FRefWidth)));
+  }
+}
+
+void TBatchForm::ckboxRotateNormalClick() {
+  pnlRotate0->setEnabled(ckboxRotateNormal->isChecked());
+  pnlRotate1->setEnabled(ckboxRotateSpec->isChecked());
+}
+
+void TBatchForm::ckboxAddStrClick() {
+  pnlRenameAddStr->setEnabled(ckboxAddStr->isChecked());
+  pnlRenameChangeStr->setEnabled(ckboxChangeStr->isChecked());
+}
+
+void TBatchForm::edtFrontEndStrKeyUp() {
+  FFileList.ApplyRenameRule(ckboxAddStr->isChecked() ? 0 : 1, edtFrontStr->text(), edtBackStr->text(),
+                            edtChangeSrc->text(), edtChangeDst->text());
+  RefreshList();
+}
+
+void TBatchForm::rboxSignatureOption1Click(bool byUser) {
+  pnlSignatureOption2Back->setEnabled(byUser && rboxSignatureOption2->isChecked());
+}
+
+QString TBatchForm::BorderFolder() const { return GetCommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/_BORDERS_/"); }
+
+void TBatchForm::ckboxTextureBorderClick(bool atStart) {
+  // The border list is filled once; the radios only choose which picker the job reads.
+  if (atStart) FBorderPicker->LoadFolder(BorderFolder());
+}
+
+void TBatchForm::btnLogoSelect0Click() {
+  const int i = sender() ? sender()->property("Tag").toInt() : 0;
+  const QStringList files = Dialogs().OpenFiles(
+      this, QStringLiteral("로고파일 선택"), FLogoFile[i].isEmpty() ? GetMyDocumentsFolder() : FLogoFile[i],
+      QStringLiteral("ALL Files (*.jpg *.bmp *.tif *.pcx *.gif *.png *.tga);;PNG Files (*.png);;TGA Files "
+                     "(*.tga);;JPG Files (*.jpg);;BMP Files (*.bmp);;TIF Files (*.tif);;PCX Files (*.pcx);;GIF "
+                     "Files (*.gif)"),
+      false);
+  if (files.isEmpty() || !QFileInfo::exists(files.first())) return;
+  FLogoFile[i] = files.first();
+  rboxLogoUse[i]->setChecked(true);
+  FLogoRect[i] = TRect{};  // centred at its own size
+  edtLogoFileName[i]->setText(QFileInfo(FLogoFile[i]).fileName());
+  btnReposLogoClick();
+}
+
+void TBatchForm::btnReposLogoClick() {
+  if (FLogoPreview) return;
+  FLogoPreview = new TLogoPreviewForm(this);
+  FLogoPreview->setGeometry(1, 1, width() - 2, height() - 2);  // over the whole window
+  QPointer<TBatchForm> self(this);
+  FLogoPreview->FOnDone = [self] {
+    if (self) PostMessageTo(self.data(), 1225, [self] { if (self) self->WMLogoPosition(); });
+  };
+  QString sample;
+  if (FFileList.Count() > 0) {
+    int row = 0;
+    if (QTreeWidgetItem* current = lvFileList->currentItem()) row = std::max(0, lvFileList->indexOfTopLevelItem(current));
+    const TFileNameList& item = FFileList.FFileList[size_t(std::min(row, FFileList.Count() - 1))];
+    sample = item.FSrcFolder + item.FSrcName;
+  }
+  FLogoPreview->LoadSample(sample);
+  bool use[4];
+  for (int i = 0; i < 4; ++i) use[i] = rboxLogoUse[i]->isChecked();
+  FLogoPreview->SetLogos(use, FLogoFile, FLogoRect, FLogoAlpha);
+  FLogoPreview->show();
+  FLogoPreview->raise();
+  FLogoPreview->FitToWindow();
+}
+
+void TBatchForm::WMLogoPosition() {
+  if (!FLogoPreview) return;
+  if (FLogoPreview->FOK) {
+    for (int i = 0; i < 4; ++i)
+      if (rboxLogoUse[i]->isChecked()) edtLogoFileName[i]->setText(QFileInfo(FLogoFile[i]).fileName());
+    FLogoPreview->GetLogos(FLogoRect, FLogoAlpha);
+  }
+  FLogoPreview->hide();
+  FLogoPreview->deleteLater();
+  FLogoPreview = nullptr;
+}
+
+// ------------------------------------------------------------------ jobs
+
+void TBatchForm::btnStartWorkClick() {
+  if (Running()) return;
+  if (FJob == 3) {
+    RenameFiles();
+    return;
+  }
+  if (!ValidateJob()) return;
+  auto* worker = new TModifyThread(FFileList.FFileList);
+  if (!FillJobOptions(*worker)) {
+    delete worker;
+    return;
+  }
+  StartWorker(FJob + (FJob < 3 ? 1 : 0), worker);
+}
+
+bool TBatchForm::FillJobOptions(TModifyThread& w) {
+  w.FDupMode = std::max(0, cbxQuestionDuplicate->currentIndex());
+  w.FDeleteSource = ckboxSavedDelete->isChecked();
+  w.FJpegQuality = sbarQuality->value();
+  switch (FJob) {
+    case 0: {
+      w.FFormat = std::max(0, cbxFormat_Format->currentIndex());
+      bool ok = false;
+      const int bits = cbxFormat_Bit->currentText().toInt(&ok);
+      w.FBitDepth = ok ? bits : 24;
+      return true;
+    }
+    case 1: {
+      const int mode = std::max(0, FSizeModeGroup->checkedId());
+      bool okW = false, okH = false, okS = false;
+      const int pw = ckboxSizePixelWidth->text().trimmed().toInt(&okW);
+      const int ph = ckboxSizePixelHeight->text().trimmed().toInt(&okH);
+      const int side = ckboxSizeSpecValue->text().trimmed().toInt(&okS);
+      if (mode == 1 && (!okW || pw <= 0)) {
+        Info(QStringLiteral("올바른 Pixel 값을 입력해 주십시오."));
+        ckboxSizePixelWidth->setFocus();
+        return false;
+      }
+      if (mode == 1 && (!okH || ph <= 0)) {
+        Info(QStringLiteral("올바른 Pixel 값을 입력해 주십시오."));
+        ckboxSizePixelHeight->setFocus();
+        return false;
+      }
+      if (mode == 2 && (!okS || side < 1 || side > 9999)) {
+        Info(QStringLiteral("올바른 Pixel 값을 입력해 주십시오. (1~9999)"));
+        ckboxSizeSpecValue->setFocus();
+        return false;
+      }
+      w.FResize = TResizeOptions{mode, double(edtSizeRatioValue->value()), okW ? pw : -1, okH ? ph : -1,
+                                 std::max(0, ckboxSizeSpecOption->currentIndex()), okS ? side : 1000,
+                                 ckboxMiddleQuality->isChecked() ? 1 : 0};
+      return true;
+    }
+    case 2:
+      if (ckboxRotateNormal->isChecked()) {
+        w.FRotateOp = std::max(0, FRotateOpGroup->checkedId());
+        w.FRotateAxis = -1;
+      } else {
+        w.FRotateAxis = std::max(0, ckboxRotateSpecOption->currentIndex());
+        w.FRotateOp = ckboxRotateSpecOption0->isChecked() ? 2 : (ckboxRotateSpecOption1->isChecked() ? 3 : 0);
+      }
+      w.FRotateQuality = ckboxRotateMiddleQuality->isChecked() ? 1 : 0;
+      return true;
+    case 4:
+      w.FExifMode = rboxSignatureOption2->isChecked();
+      w.FSignStyle = TSignatureStyle{cboxSignatureFontName->currentText(), FFontColor, FShadowColor,
+                                     rboxShadow->isChecked(), uint8_t(sedtSignatureBlendValue->value()),
+                                     std::max(0, cbxSignaturePos->currentIndex())};
+      w.SetExifOptions(edtDefaultCaption->text(), rboxMake->isChecked(), rboxModel->isChecked(),
+                       rboxShutterspd->isChecked(), rboxAperture->isChecked(), rboxIso->isChecked(),
+                       rboxDatetime->isChecked());
+      return true;
+    case 5:
+      for (int i = 0; i < 4; ++i) {
+        w.FUseLogo[i] = rboxLogoUse[i]->isChecked();
+        w.FLogoFile[i] = FLogoFile[i];
+        w.FLogoRect[i] = FLogoRect[i];
+        w.FLogoAlpha[i] = FLogoAlpha[i];
+      }
+      return true;
+    case 6: {
+      const bool border = ckboxBorder->isChecked();
+      const QStringList& choices = border ? FBorderPicker->FFileList : FFramePicker->FFileList;
+      const QString chosen = border ? FBorderPicker->FSelectedFile : FFramePicker->FSelectedFile;
+      w.FBorderKind = border;
+      if (ckboxRandomBorder->isChecked()) {
+        if (choices.isEmpty()) {
+          Info(QStringLiteral("합성할 배경파일이 없습니다."));
+          return false;
+        }
+        w.FRandomFiles = choices;
+        return true;
+      }
+      if (chosen.isEmpty() || !QFileInfo::exists(chosen)) {
+        Info(QStringLiteral("배경파일을 선택해 주십시오."));
+        return false;
+      }
+      if (border) {
+        // A border that loads nothing would rewrite every photo unchanged.
+        if (!w.LoadBackgroundImage(chosen)) {
+          Info(QStringLiteral("배경파일을 읽을 수 없습니다.\n\n") + chosen);
+          return false;
+        }
+      } else {
+        w.FFrameFile = chosen;
+      }
+      return true;
+    }
+    case 7: w.FFilter = std::max(0, FFilterGroup->checkedId()); return true;
+    default: return false;
+  }
+}
+
+void TBatchForm::StartWorker(int job, TModifyThread* worker) {
+  FThread = worker;
+  connect(worker, &TModifyThread::WorkProgress, this, &TBatchForm::WMWorkProgress, Qt::QueuedConnection);
+  connect(worker, &TModifyThread::WorkDone, this, &TBatchForm::WMWorkDone, Qt::QueuedConnection);
+  connect(worker, &TModifyThread::WorkCancel, this, &TBatchForm::WMWorkCancel, Qt::QueuedConnection);
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  // The question about an existing file is shown by the window's thread while the
+  // worker waits for the answer.
+  QPointer<TBatchForm> self(this);
+  worker->FAskDuplicate = [self](const QString& text) {
+    int answer = kAnswerCancel;
+    if (!self) return answer;
+    QMetaObject::invokeMethod(
+        self.data(),
+        [&answer, text, self] {
+          if (self && !self->FClosing)
+            answer = Dialogs().MessageBox(self.data(), text, QStringLiteral("알림"), TMsgButtons::YesNoCancel,
+                                          TMsgIcon::Question);
+        },
+        Qt::BlockingQueuedConnection);
+    return answer == idYes ? kAnswerYes : (answer == idNo ? kAnswerNo : kAnswerCancel);
+  };
+  btnStartWork->setEnabled(false);
+  btnCancelWork->show();
+  gbarProgress->setValue(0);
+  gbarProgress->show();
+  worker->StartJob(job);
+}
+
+void TBatchForm::ShowProgress(int Min, int Max, const QString& Name, int Index) {
+  gbarProgress->setRange(Min, std::max(Min, Max));
+  gbarProgress->setValue(Index + 1);
+  QString text = Name.isEmpty() ? QStringLiteral("변환중입니다. 잠시만 기다려 주십시오.")
+                                : QStringLiteral("변경중인 파일이름 -> %1 (%2/%3)").arg(Name).arg(Index + 1).arg(Max);
+  if (Max == Index + 1) text = QStringLiteral("변환완료");
+  gbarProgress->setFormat(text);
+  gbarProgress->repaint();
+}
+
+void TBatchForm::WMWorkProgress(int index, const QString& name) { ShowProgress(0, FFileList.Count(), name, index); }
+
+void TBatchForm::SetIdle() {
+  btnStartWork->setEnabled(true);
+  btnCancelWork->hide();
+  gbarProgress->hide();
+}
+
+void TBatchForm::WMWorkDone(bool deleted, const QString& text) {
+  FThread = nullptr;
+  SetIdle();
+  if (deleted) {
+    FFileList.DropMissingFiles();
+    RefreshList();
+  }
+  Info(text);
+}
+
+void TBatchForm::WMWorkCancel(bool deleted) {
+  FThread = nullptr;
+  SetIdle();
+  if (deleted) {
+    FFileList.DropMissingFiles();
+    RefreshList();
+  }
+  Info(QStringLiteral("변경작업을 취소 합니다."));
+}
+
+void TBatchForm::btnCancelWorkClick() {
+  if (!FThread) return;
+  if (AskYesNo(QStringLiteral("변경작업중입니다. 변경작업을 취소 하시겠습니까 ?")) && FThread) FThread->CancelWork();
+}
+
+void TBatchForm::RenameFiles() {
+  const QStringList texts{edtFrontStr->text(), edtBackStr->text(), edtChangeSrc->text(), edtChangeDst->text()};
+  for (const QString& t : texts) {
+    if (!RenameTextAllowed(t)) {
+      Info(QStringLiteral("파일 이름에는 \"/\" 나 \"\\\" 를 쓸 수 없습니다."));
+      return;
+    }
+  }
+  // The loop lets the window paint and answer; meanwhile nothing may change the list.
+  FRenaming = true;
+  btnStartWork->setEnabled(false);
+  btnDeleteAllFiles->setEnabled(false);
+  btnDeleteFiles->setEnabled(false);
+  btnClose->setEnabled(false);
+  gbarProgress->show();
+  int done = 0, skipped = 0, failed = 0;
+  QStringList failures;
+  const int count = FFileList.Count();
+  for (int i = 0; i < count; ++i) {
+    TFileNameList& item = FFileList.FFileList[size_t(i)];
+    ShowProgress(0, count, item.FSrcName, i);
+    QCoreApplication::processEvents();
+    if (item.FDstName == item.FSrcName || item.FDstName.isEmpty()) {
+      ++skipped;
+      continue;
+    }
+    const QString from = item.FSrcFolder + item.FSrcName, to = item.FSrcFolder + item.FDstName;
+    // A rename never replaces a file that is already there.
+    if (QFileInfo::exists(to) || !QFile::rename(from, to)) {
+      ++failed;
+      if (failures.size() < 20) failures << item.FSrcName + QStringLiteral(" -> ") + item.FDstName;
+      continue;
+    }
+    item.FSrcName = item.FDstName;
+    ++done;
+  }
+  FRenaming = false;
+  btnDeleteAllFiles->setEnabled(true);
+  btnDeleteFiles->setEnabled(true);
+  btnClose->setEnabled(true);
+  btnStartWork->setEnabled(true);
+  gbarProgress->hide();
+  RefreshList();
+  QString text = QStringLiteral("이름변경 작업이 완료 되었습니다.\n\n변경 %1개, 건너뜀 %2개, 실패 %3개")
+                     .arg(done)
+                     .arg(skipped)
+                     .arg(failed);
+  if (!failures.isEmpty())
+    text += QStringLiteral("\n\n이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\n") +
+            failures.join(QLatin1Char('\n'));
+  QPointer<TBatchForm> self(this);
+  PostMessageTo(this, WM_WORKDONE, [self, text] {
+    if (self) self->Info(text);
+  });
+}
+
+// ------------------------------------------------------------------ closing, RAW, contact
+
+void TBatchForm::btnCloseClick() {
+  if (FRenaming) return;
+  if (FThread) {
+    if (!AskYesNo(QStringLiteral("변경작업중입니다. 프로그램을 종료 하시겠습니까 ?"))) return;
+    if (FThread) FThread->CancelWork();
+  }
+  close();
+}
+
+void TBatchForm::closeEvent(QCloseEvent* event) {
+  if (FRenaming || !AskYesNo(QStringLiteral("프로그램을 종료 하시겠습니까?"))) {
+    event->ignore();
+    return;
+  }
+  StopWorker();
+  SaveSettings();
+  event->accept();
+}
+
+void TBatchForm::btnRAWClick() {
+  TRawFileForm raw(this);
+  Dialogs().ExecDialog(&raw);
+}
+
+bool TBatchForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtMakeInfo && event->type() == QEvent::MouseButtonRelease) edtMakeInfoClick();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TBatchForm::edtMakeInfoClick() { Dialogs().ShellOpen(QStringLiteral("mailto:") + QString::fromLatin1(kContact)); }
+
+// ------------------------------------------------------------------ settings
+
+TBatchSettings TBatchForm::SettingsFromControls() const {
+  TBatchSettings s;
+  s.SavePlace = SavePlace();
+  s.PathSub = edtSavePath_Sub->text();
+  s.PathTarget = edtSavePath_Target->text();
+  s.CheckAddString = ckboxSaveAddString->isChecked();
+  s.AddString = edtSaveAddString->text();
+  s.CheckDeleteFile = ckboxSavedDelete->isChecked();
+  s.QuestionDuplicate = cbxQuestionDuplicate->currentIndex();
+  s.JpegQuality = sbarQuality->value();
+  s.FileFormat = cbxFormat_Format->currentIndex();
+  s.FileBit = cbxFormat_Bit->currentIndex();
+  s.ResizeWork = CheckedIndex(FSizeModeGroup);
+  s.RatioValue = edtSizeRatioValue->value();
+  s.SizePixelWidth = ckboxSizePixelWidth->text();
+  s.SizePixelHeight = ckboxSizePixelHeight->text();
+  s.SizePixelCheck = ckboxSizePixelCheck->isChecked();
+  s.SizeSpecOption = ckboxSizeSpecOption->currentIndex();
+  s.SizeSpecValue = ckboxSizeSpecValue->text();
+  s.ResizeQuality = CheckedIndex(FSizeQualityGroup);
+  s.RotateWork = CheckedIndex(FRotateModeGroup);
+  s.RotateOption = CheckedIndex(FRotateOpGroup);
+  s.RotateComboSpecOption = ckboxRotateSpecOption->currentIndex();
+  s.RotateSpecOption = CheckedIndex(FRotateSpecGroup);
+  s.RotateQuality = CheckedIndex(FRotateQualityGroup);
+  s.RenameWork = CheckedIndex(FRenameModeGroup);
+  s.FrontString = edtFrontStr->text();
+  s.BackString = edtBackStr->text();
+  s.ChangeSourceString = edtChangeSrc->text();
+  s.ChangeDstString = edtChangeDst->text();
+  s.SignatureWork = CheckedIndex(FSignModeGroup);
+  s.OptionMake = rboxMake->isChecked();
+  s.OptionModel = rboxModel->isChecked();
+  s.OptionShutter = rboxShutterspd->isChecked();
+  s.OptionAperture = rboxAperture->isChecked();
+  s.OptionIso = rboxIso->isChecked();
+  s.OptionDateTime = rboxDatetime->isChecked();
+  s.SignaturePos = cbxSignaturePos->currentIndex();
+  s.SignatureFontName = cboxSignatureFontName->currentText();
+  s.SignatureFontColor = FFontColor;
+  s.SignatureFontShadow = rboxShadow->isChecked();
+  s.SignatureShadowColor = FShadowColor;
+  s.SignatureBlendValue = sedtSignatureBlendValue->value();
+  for (int i = 0; i < 4; ++i) {
+    s.UseLogo[i] = rboxLogoUse[i]->isChecked();
+    s.LogoFileName[i] = FLogoFile[i];
+    s.LogoRect[i] = FLogoRect[i];
+    s.LogoAlpha[i] = FLogoAlpha[i];
+  }
+  s.BorderWork = CheckedIndex(FBorderGroup);
+  s.RandomBorder = ckboxRandomBorder->isChecked();
+  s.SelectBorderIndex = FBorderPicker->GetItemIndex();
+  s.SelectFrameIndex = FFramePicker->GetItemIndex();
+  s.FilterWork = CheckedIndex(FFilterGroup);
+  return s;
+}
+
+void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
+  // The save place is only turned on here; the page shown decides the names.
+  CheckIndex(FSavePlaceGroup, s.SavePlace);
+  edtSavePath_Sub->setText(s.PathSub);
+  edtSavePath_Target->setText(s.PathTarget);
+  edtSavePath_Sub->setEnabled(s.SavePlace == 1);
+  edtSavePath_Target->setEnabled(s.SavePlace == 2);
+  btnSavePath_Target->setEnabled(s.SavePlace == 2);
+  ckboxSaveAddString->setChecked(s.CheckAddString);
+  edtSaveAddString->setText(s.AddString);
+  edtSaveAddString->setEnabled(s.CheckAddString);
+  ckboxSavedDelete->setChecked(s.CheckDeleteFile);
+  cbxQuestionDuplicate->setCurrentIndex(s.QuestionDuplicate);
+  sbarQuality->setValue(s.JpegQuality);
+  cbxFormat_Format->setCurrentIndex(s.FileFormat);
+  // The bit-depth choices follow the restored format, so its stored index means what
+  // it meant when it was saved.
+  UpdateBitDepthChoices(cbxFormat_Format->currentText());
+  cbxFormat_Bit->setCurrentIndex(s.FileBit < cbxFormat_Bit->count() ? s.FileBit : 0);
+  CheckIndex(FSizeModeGroup, s.ResizeWork);
+  edtSizeRatioValue->setValue(s.RatioValue);
+  ckboxSizePixelWidth->setText(s.SizePixelWidth);
+  ckboxSizePixelHeight->setText(s.SizePixelHeight);
+  ckboxSizePixelCheck->setChecked(s.SizePixelCheck);
+  ckboxSizeSpecOption->setCurrentIndex(s.SizeSpecOption);
+  ckboxSizeSpecValue->setText(s.SizeSpecValue);
+  CheckIndex(FSizeQualityGroup, s.ResizeQuality);
+  ckboxSizeRatioClick();
+  CheckIndex(FRotateModeGroup, s.RotateWork);
+  CheckIndex(FRotateOpGroup, s.RotateOption);
+  ckboxRotateSpecOption->setCurrentIndex(s.RotateComboSpecOption);
+  CheckIndex(FRotateSpecGroup, s.RotateSpecOption);
+  CheckIndex(FRotateQualityGroup, s.RotateQuality);
+  ckboxRotateNormalClick();
+  CheckIndex(FRenameModeGroup, s.RenameWork);
+  edtFrontStr->setText(s.FrontString);
+  edtBackStr->setText(s.BackString);
+  edtChangeSrc->setText(s.ChangeSourceString);
+  edtChangeDst->setText(s.ChangeDstString);
+  ckboxAddStrClick();
+  CheckIndex(FSignModeGroup, s.SignatureWork);
+  rboxMake->setChecked(s.OptionMake);
+  rboxModel->setChecked(s.OptionModel);
+  rboxShutterspd->setChecked(s.OptionShutter);
+  rboxAperture->setChecked(s.OptionAperture);
+  rboxIso->setChecked(s.OptionIso);
+  rboxDatetime->setChecked(s.OptionDateTime);
+  cbxSignaturePos->setCurrentIndex(s.SignaturePos);
+  cboxSignatureFontName->setCurrentIndex(cboxSignatureFontName->findText(s.SignatureFontName));
+  FFontColor = s.SignatureFontColor;
+  SetShapeColor(shpSignatureColor, FFontColor);
+  rboxShadow->setChecked(s.SignatureFontShadow);
+  FShadowColor = s.SignatureShadowColor;
+  SetShapeColor(shpSignatureBackColor, FShadowColor);
+  sedtSignatureBlendValue->setValue(s.SignatureBlendValue);
+  // The EXIF fields can be changed at once when EXIF signatures were chosen last time.
+  rboxSignatureOption1Click(true);
+  for (int i = 0; i < 4; ++i) {
+    rboxLogoUse[i]->setChecked(s.UseLogo[i]);
+    FLogoFile[i] = QFileInfo::exists(s.LogoFileName[i]) ? s.LogoFileName[i] : QString();
+    edtLogoFileName[i]->setText(FLogoFile[i].isEmpty() ? QString() : QFileInfo(FLogoFile[i]).fileName());
+    FLogoRect[i] = s.LogoRect[i];
+    FLogoAlpha[i] = s.LogoAlpha[i];
+  }
+  CheckIndex(FBorderGroup, s.BorderWork);
+  ckboxRandomBorder->setChecked(s.RandomBorder);
+  FBorderPicker->SetItemIndex(s.SelectBorderIndex);
+  FFramePicker->SetItemIndex(s.SelectFrameIndex);
+  CheckIndex(FFilterGroup, s.FilterWork);
+}
+
+void TBatchForm::LoadSettings() { ControlsFromSettings(LoadBatchSettings(BatchSettingsFileName())); }
+
+void TBatchForm::SaveSettings() {
+  if (!SaveBatchSettings(SettingsFromControls(), BatchSettingsFileName()))
+    Info(QStringLiteral("설정 파일을 저장하지 못했습니다.\n\n") + BatchSettingsFileName());
+}
+
+}  // namespace zant::batch

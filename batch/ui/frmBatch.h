@@ -1,0 +1,200 @@
+// The batch editor's main window: the list of photos with their destination names, the
+// eight job pages, the save options, and the start of each job on the worker thread
+// (renaming runs here). A thin view over TBatchFileList and the worker; options live in
+// the settings file between runs.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "uBatchFileList.h"
+#include "uBatchSettings.h"
+#include "uModifyThread.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+
+namespace zant {
+class Tdlg_ComboBoxExForm;
+}
+
+namespace zant::batch {
+
+class TZtframeForm;
+class TLogoPreviewForm;
+
+class TBatchForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TBatchForm(QWidget* parent = nullptr);
+  ~TBatchForm() override;
+
+  // ---- operations other windows and the tests use
+  void AddFiles(const QStringList& paths);
+  void RefreshList();
+  void BuildDestNames(int Mode);
+  bool ValidateJob();
+  void ShowJobPage(int Job);
+  void ShowProgress(int Min, int Max, const QString& Name, int Index);
+  void LoadSettings();
+  void SaveSettings();
+  const TBatchFileList& FileList() const { return FFileList; }
+  bool Running() const { return !FThread.isNull() || FRenaming; }
+
+  // ---- controls (named as their objects)
+  QPushButton* btnMenu[8];
+  QTabWidget* pctrlBatch;
+  QFrame* pnlHide;
+  QTreeWidget* lvFileList;
+  QGroupBox* pnlFileCount;
+  QPushButton *btnOpenFiles, *btnOpenFolder, *btnDeleteFiles, *btnDeleteAllFiles;
+  QRadioButton *ckboxSavePath_Same, *ckboxSavePath_Sub, *ckboxSavePath_Target;
+  QLineEdit *edtSavePath_Sub, *edtSavePath_Target;
+  QPushButton* btnSavePath_Target;
+  QCheckBox* ckboxSaveAddString;
+  QLineEdit* edtSaveAddString;
+  QCheckBox* ckboxSavedDelete;
+  QComboBox* cbxQuestionDuplicate;
+  QSlider* sbarQuality;
+  QSpinBox* sedtQuality;
+  QPushButton *btnStartWork, *btnCancelWork, *btnClose, *btnRAW;
+  QProgressBar* gbarProgress;
+  QLineEdit* edtMakeInfo;
+  // format
+  QComboBox *cbxFormat_Format, *cbxFormat_Bit;
+  // resize
+  QRadioButton *ckboxSizeRatio, *ckboxSizePixel, *ckboxSizeSpec;
+  QFrame *pnlSizeRatioBack, *pnlSizePixelBack, *pnlSizeSpecBack;
+  QSpinBox* edtSizeRatioValue;
+  QLineEdit *ckboxSizePixelWidth, *ckboxSizePixelHeight, *ckboxSizeSpecValue;
+  QCheckBox* ckboxSizePixelCheck;
+  QComboBox* ckboxSizeSpecOption;
+  QRadioButton *ckboxHighQuality, *ckboxMiddleQuality;
+  // rotate
+  QRadioButton *ckboxRotateNormal, *ckboxRotateSpec;
+  QFrame *pnlRotate0, *pnlRotate1;
+  QRadioButton* ckboxRotateOption[5];
+  QRadioButton *ckboxRotateSpecOption0, *ckboxRotateSpecOption1;
+  QComboBox* ckboxRotateSpecOption;
+  QRadioButton *ckboxRotateHightQuality, *ckboxRotateMiddleQuality;
+  // rename
+  QRadioButton *ckboxAddStr, *ckboxChangeStr;
+  QFrame *pnlRenameAddStr, *pnlRenameChangeStr;
+  QLineEdit *edtFrontStr, *edtBackStr, *edtChangeSrc, *edtChangeDst;
+  // signature
+  QRadioButton *rboxSignatureOption1, *rboxSignatureOption2;
+  QFrame* pnlSignatureOption2Back;
+  QCheckBox *rboxMake, *rboxModel, *rboxShutterspd, *rboxAperture, *rboxIso, *rboxDatetime;
+  QLineEdit* edtDefaultCaption;
+  QComboBox *cbxSignaturePos, *cboxSignatureFontName;
+  QFrame *shpSignatureColor, *shpSignatureBackColor;
+  QPushButton *btnSignatureColor, *btnSignatureBackColor;
+  QCheckBox* rboxShadow;
+  QSpinBox* sedtSignatureBlendValue;
+  // logo
+  QCheckBox* rboxLogoUse[4];
+  QLineEdit* edtLogoFileName[4];
+  QPushButton* btnLogoSelect[4];
+  QPushButton* btnReposLogo;
+  // background
+  QRadioButton *ckboxBorder, *ckboxZtframe;
+  QCheckBox* ckboxRandomBorder;
+  QFrame *pnlBorderBack, *pnlZTFrameBack;
+  Tdlg_ComboBoxExForm* FBorderPicker;  // the border pictures of the shared border folder
+  TZtframeForm* FFramePicker;
+  // filter
+  QRadioButton *cboxAutoContrast, *cboxAutoLevel, *cboxBlackTone, *cboxSepiaTone;
+
+  int FJob = -1;
+  int FRefWidth = 800;
+  int FRefHeight = 600;
+  QString FLogoFile[4];
+  TRect FLogoRect[4];
+  int FLogoAlpha[4] = {255, 255, 255, 255};
+  TLogoPreviewForm* FLogoPreview = nullptr;  // the logo placement window while it is open
+
+ public slots:
+  void btnMenu_0Click();
+  void btnOpenFilesClick();
+  void btnOpenFolderClick();
+  void btnDeleteFilesClick();
+  void btnDeleteAllFilesClick();
+  void btnSavePath_TargetClick();
+  void ckboxSaveAddStringClick();
+  void btnStartWorkClick();
+  void btnCancelWorkClick();
+  void btnCloseClick();
+  void btnRAWClick();
+  void edtMakeInfoClick();
+  void cbxFormat_FormatChange();
+  void ckboxSizeRatioClick();
+  void ckboxRotateNormalClick();
+  void ckboxAddStrClick();
+  void edtFrontEndStrKeyUp();
+  void rboxSignatureOption1Click(bool byUser);
+  void ckboxTextureBorderClick(bool atStart);
+  void btnLogoSelect0Click();
+  void ckboxSizePixelWidthKeyUp(int Tag);
+  void btnReposLogoClick();
+  void WMLogoPosition();
+
+  // What the worker reports.
+  void WMWorkProgress(int index, const QString& name);
+  void WMWorkDone(bool deleted, const QString& text);
+  void WMWorkCancel(bool deleted);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  QWidget* BuildFormatPage();
+  QWidget* BuildResizePage();
+  QWidget* BuildRotatePage();
+  QWidget* BuildRenamePage();
+  QWidget* BuildSignaturePage();
+  QWidget* BuildLogoPage();
+  QWidget* BuildBorderPage();
+  QWidget* BuildFilterPage();
+  void SetSavePlace(int Place, bool Rebuild);
+  int SavePlace() const;
+  void UpdateBitDepthChoices(const QString& Text);
+  void ReadSingleFileSize();
+  void StartWorker(int job, TModifyThread* worker);
+  bool FillJobOptions(TModifyThread& worker);
+  void RenameFiles();
+  void SetIdle();
+  void Info(const QString& text);
+  bool AskYesNo(const QString& text);
+  TBatchSettings SettingsFromControls() const;
+  void ControlsFromSettings(const TBatchSettings& s);
+  QString BorderFolder() const;
+
+  TBatchFileList FFileList;
+  QPointer<TModifyThread> FThread;
+  bool FRenaming = false;
+  bool FClosing = false;
+  void StopWorker();
+  QButtonGroup *FSavePlaceGroup, *FSizeModeGroup, *FRotateModeGroup, *FRenameModeGroup, *FSignModeGroup,
+      *FBorderGroup, *FFilterGroup, *FRotateOpGroup, *FRotateSpecGroup, *FSizeQualityGroup, *FRotateQualityGroup;
+  TColor FFontColor = 833248;
+  TColor FShadowColor = 0;
+};
+
+// The program's title, the caption of its window and every message box.
+QString BatchTitle();
+
+}  // namespace zant::batch

@@ -1,0 +1,58 @@
+// The logo placement window: a sample photo with the logo page's four logos as layers
+// that the user moves and resizes (Ctrl keeps a logo centred) and whose opacity he sets;
+// on OK the main window takes the rectangles and opacities back for the logo job.
+#pragma once
+
+#include <QWidget>
+
+#include "Layers.h"
+
+class QPushButton;
+class QSlider;
+class QFrame;
+
+namespace zant {
+class TImgView32;
+}
+
+namespace zant::batch {
+
+// The new rectangle of a Ctrl-resize: the old rectangle's centre stays, the dragged
+// edges set the half width and height (at least 2 each). Other drags keep N.
+TFloatRect CtrlResizeRect(const TFloatRect& O, const TFloatRect& N, TDragState part);
+
+class TLogoPreviewForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TLogoPreviewForm(QWidget* parent = nullptr);
+  ~TLogoPreviewForm() override;
+
+  // The sample photo; a missing file gives an opaque black 1000 x 1000 sample.
+  void LoadSample(const QString& FileName);
+  // Loads the logos in use; a logo without a rectangle is centred at its own size.
+  void SetLogos(const bool Use[4], const QString File[4], const TRect Rect[4], const int Alpha[4]);
+  void FitToWindow();
+  // Rectangles (rounded) and opacities of the loaded logos; the others are left alone.
+  void GetLogos(TRect Rect[4], int Alpha[4]) const;
+  void SelectLayer(TBitmapLayer* Layer);
+
+  bool FOK = false;
+  // Called on OK and cancel (the main window's WM_LOGOPOSITION); the window does not
+  // close itself.
+  std::function<void()> FOnDone;
+
+  TImgView32* imgView;
+  QFrame *pnlTopMenuBack, *pnlBottomMenuBack;
+  QPushButton *btnZoomIn, *btnZoomActual, *btnZoomOut, *btnZoomFit, *btnOK, *btnClose;
+  QSlider* sbarAlpha;
+  TBitmapLayer* FLogoLayer[4];
+  TBitmapLayer* FSelected = nullptr;
+  TRubberbandLayer* FRubberband = nullptr;
+
+  void imgViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
+
+ private slots:
+  void sbarAlphaChange(int value);
+};
+
+}  // namespace zant::batch

@@ -1,0 +1,203 @@
+#include "frmRawFile.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "Dialogs.h"
+#include "frmBatch.h"
+#include "uBrowseForFolder.h"
+#include "uFiles.h"
+#include "uUtils.h"
+
+namespace zant::batch {
+
+namespace {
+template <typename T>
+T* Named(T* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+}  // namespace
+
+TRawFileForm::TRawFileForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("RawFileForm"));
+  setWindowTitle(QStringLiteral("RAW -> JPEG 변경"));
+  setFixedSize(428, 412);
+  auto* root = new QVBoxLayout(this);
+  pnlFileCount = Named(new QGroupBox(QStringLiteral("RAW 파일 리스트"), this), "pnlFileCount");
+  auto* box = new QVBoxLayout(pnlFileCount);
+  lvFileList = Named(new QTreeWidget(pnlFileCount), "lvFileList");
+  lvFileList->setHeaderLabels({QStringLiteral("파일이름")});
+  lvFileList->setColumnWidth(0, 350);
+  lvFileList->setRootIsDecorated(false);
+  lvFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  box->addWidget(lvFileList);
+  auto* buttons = new QHBoxLayout;
+  btnOpenFiles = Named(new QPushButton(QStringLiteral("파일선택"), this), "btnOpenFiles");
+  btnOpenFolder = Named(new QPushButton(QStringLiteral("폴더선택"), this), "btnOpenFolder");
+  btnDeleteFiles = Named(new QPushButton(QStringLiteral("삭제"), this), "btnDeleteFiles");
+  btnDeleteAllFiles = Named(new QPushButton(QStringLiteral("All"), this), "btnDeleteAllFiles");
+  for (QPushButton* b : {btnOpenFiles, btnOpenFolder, btnDeleteFiles, btnDeleteAllFiles}) buttons->addWidget(b);
+  box->addLayout(buttons);
+  root->addWidget(pnlFileCount);
+  ckboxHalfResize = Named(new QCheckBox(QStringLiteral("크기 50 % 줄임"), this), "ckboxHalfResize");
+  ckboxSkipDuplicateFile = Named(new QCheckBox(QStringLiteral("저장시 중복파일 건너뜀"), this), "ckboxSkipDuplicateFile");
+  ckboxSkipDuplicateFile->setChecked(true);
+  root->addWidget(ckboxHalfResize);
+  root->addWidget(ckboxSkipDuplicateFile);
+  gbarProgress = Named(new QProgressBar(this), "gbarProgress");
+  gbarProgress->setRange(0, 100);
+  gbarProgress->hide();
+  root->addWidget(gbarProgress);
+  spSkinLabel1 = Named(new QLabel(QStringLiteral("원본파일은 항상 백업을 해놓으시기 바라며, 변경안되는 파일은 메일로 ^^..."), this),
+                       "spSkinLabel1");
+  root->addWidget(spSkinLabel1);
+  auto* bottom = new QHBoxLayout;
+  btnStartWork = Named(new QPushButton(QStringLiteral("Jpg 변경 저장"), this), "btnStartWork");
+  btnClose = Named(new QPushButton(QStringLiteral("닫기"), this), "btnClose");
+  bottom->addStretch();
+  bottom->addWidget(btnStartWork);
+  bottom->addWidget(btnClose);
+  root->addLayout(bottom);
+  connect(btnOpenFiles, &QPushButton::clicked, this, &TRawFileForm::btnOpenFilesClick);
+  connect(btnOpenFolder, &QPushButton::clicked, this, &TRawFileForm::btnOpenFolderClick);
+  connect(btnDeleteFiles, &QPushButton::clicked, this, &TRawFileForm::btnDeleteFilesClick);
+  connect(btnDeleteAllFiles, &QPushButton::clicked, this, &TRawFileForm::btnDeleteAllFilesClick);
+  connect(btnStartWork, &QPushButton::clicked, this, &TRawFileForm::btnStartWorkClick);
+  connect(btnClose, &QPushButton::clicked, this, &TRawFileForm::btnCloseClick);
+}
+
+TRawFileForm::~TRawFileForm() {
+  if (FThread) {
+    FThread->CancelWork();
+    FThread->wait();
+  }
+}
+
+void TRawFileForm::AddFiles(const QStringList& paths) {
+  int skipped = 0;
+  for (const QString& p : paths) {
+    if (FFileList.contains(p, Qt::CaseInsensitive)) {
+      ++skipped;
+      continue;
+    }
+    FFileList << p;
+  }
+  RefreshList();
+  if (skipped > 0)
+    Dialogs().MessageBox(this, QStringLiteral("%1 개의 파일은 이미 추가되어 있어서 제외 되었습니다.").arg(skipped),
+                         BatchTitle(), TMsgButtons::OK, TMsgIcon::Information);
+}
+
+void TRawFileForm::RefreshList() {
+  lvFileList->clear();
+  for (const QString& p : FFileList) new QTreeWidgetItem(lvFileList, {p});
+  pnlFileCount->setTitle(QStringLiteral("파일수량 : %1개").arg(FFileList.size()));
+}
+
+void TRawFileForm::btnOpenFilesClick() {
+  QStringList patterns;
+  for (const QString& e : BatchRawExtensions()) patterns << "*" + e << "*" + e.toUpper();
+  const QStringList files =
+      Dialogs().OpenFiles(this, QStringLiteral("파일열기 - 마우스 드래그로 다중파일 선택"), GetMyDocumentsFolder(),
+                          QStringLiteral("RAW Files (%1)").arg(patterns.join(' ')), true);
+  if (!files.isEmpty()) AddFiles(files);
+}
+
+void TRawFileForm::btnOpenFolderClick() {
+  QString folder;
+  if (!BrowseForFolder(this, QStringLiteral("폴더 선택"), QString(), folder)) return;
+  QStringList files;
+  ListRawFiles(files, folder);
+  if (!files.isEmpty()) AddFiles(files);
+}
+
+void TRawFileForm::btnDeleteAllFilesClick() {
+  if (FFileList.isEmpty() || Running()) return;
+  if (Dialogs().MessageBox(this, QStringLiteral("파일 리스트 전체를 비우시겠습니까?"), BatchTitle(), TMsgButtons::YesNo,
+                           TMsgIcon::Question) == idNo)
+    return;
+  FFileList.clear();
+  RefreshList();
+}
+
+void TRawFileForm::btnDeleteFilesClick() {
+  if (lvFileList->selectedItems().isEmpty() || Running()) return;
+  if (Dialogs().MessageBox(this, QStringLiteral("선택한 파일(들)을 리스트에서 삭제 하시겠습니까?"), BatchTitle(),
+                           TMsgButtons::YesNo, TMsgIcon::Question) == idNo)
+    return;
+  for (int i = lvFileList->topLevelItemCount() - 1; i >= 0; --i)
+    if (lvFileList->topLevelItem(i)->isSelected()) FFileList.removeAt(i);
+  RefreshList();
+}
+
+void TRawFileForm::btnStartWorkClick() {
+  if (Running()) return;
+  if (FFileList.isEmpty()) {
+    Dialogs().MessageBox(this, QStringLiteral("변경할 파일을 추가 하십시오."), BatchTitle(), TMsgButtons::OK,
+                         TMsgIcon::Information);
+    return;
+  }
+  QString folder;
+  if (!BrowseForFolder(this, QStringLiteral("저장폴더 선택"), QString(), folder)) return;
+  StartInto(folder);
+}
+
+bool TRawFileForm::StartInto(const QString& Folder, std::function<bool(const QString&, TBitmap32&, QString&)> decoder) {
+  if (Running() || FFileList.isEmpty() || !QFileInfo(Folder).isDir()) return false;
+  auto* worker = new TRawFileThread(FFileList);
+  worker->FTargetFolder = Folder.endsWith('/') ? Folder : Folder + '/';
+  worker->FSkipExisting = ckboxSkipDuplicateFile->isChecked();
+  worker->FHalfSize = ckboxHalfResize->isChecked();
+  if (decoder) worker->FDecoder = std::move(decoder);
+  connect(worker, &TRawFileThread::WorkProgress, this, &TRawFileForm::WMWorkProgress, Qt::QueuedConnection);
+  connect(worker, &TRawFileThread::WorkDone, this, &TRawFileForm::WMWorkDone, Qt::QueuedConnection);
+  connect(worker, &TRawFileThread::WorkCancel, this, &TRawFileForm::WMWorkCancel, Qt::QueuedConnection);
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  FThread = worker;
+  btnStartWork->setEnabled(false);
+  gbarProgress->show();
+  worker->start(QThread::HighPriority);
+  return true;
+}
+
+void TRawFileForm::WMWorkProgress(int index, const QString& path) {
+  const int count = FFileList.size();
+  gbarProgress->setRange(0, std::max(1, count));
+  gbarProgress->setValue(index + 1);
+  gbarProgress->setFormat(count == index + 1
+                              ? QStringLiteral("변환완료")
+                              : QStringLiteral("변경중인 파일이름 -> %1 (%2/%3)").arg(path).arg(index + 1).arg(count));
+}
+
+void TRawFileForm::Finish(const QString& text) {
+  FThread = nullptr;
+  btnStartWork->setEnabled(true);
+  gbarProgress->hide();
+  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, TMsgIcon::Information);
+}
+
+void TRawFileForm::WMWorkDone(const QString& text) { Finish(text); }
+
+void TRawFileForm::WMWorkCancel() { Finish(QStringLiteral("변경작업을 취소 합니다.")); }
+
+void TRawFileForm::btnCloseClick() { reject(); }
+
+void TRawFileForm::reject() {
+  if (FThread) {
+    if (Dialogs().MessageBox(this, QStringLiteral("변경작업중입니다. 닫기 하시겠습니까 ?"), BatchTitle(), TMsgButtons::YesNo,
+                             TMsgIcon::Question) == idNo)
+      return;
+    if (FThread) FThread->CancelWork();
+  }
+  QDialog::reject();
+}
+
+}  // namespace zant::batch

@@ -1,0 +1,62 @@
+// The RAW window of the batch editor: a list of camera RAW files converted to JPEG
+// (quality 100, optionally at half size) into one folder by a TRawFileThread.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+#include "uModifyRaw.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+namespace zant::batch {
+
+class TRawFileForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TRawFileForm(QWidget* parent = nullptr);
+  ~TRawFileForm() override;
+
+  void AddFiles(const QStringList& paths);
+  void RefreshList();
+  bool Running() const { return !FThread.isNull(); }
+  // Starts a run into Folder; false (nothing started) for an empty list or a folder
+  // that does not exist. The decoder may be replaced (tests).
+  bool StartInto(const QString& Folder,
+                 std::function<bool(const QString&, TBitmap32&, QString&)> decoder = nullptr);
+
+  QGroupBox* pnlFileCount;
+  QTreeWidget* lvFileList;
+  QPushButton *btnOpenFiles, *btnOpenFolder, *btnDeleteFiles, *btnDeleteAllFiles;
+  QCheckBox *ckboxHalfResize, *ckboxSkipDuplicateFile;
+  QPushButton *btnStartWork, *btnClose;
+  QProgressBar* gbarProgress;
+  QLabel* spSkinLabel1;
+  QStringList FFileList;
+
+ public slots:
+  void btnOpenFilesClick();
+  void btnOpenFolderClick();
+  void btnDeleteFilesClick();
+  void btnDeleteAllFilesClick();
+  void btnStartWorkClick();
+  void btnCloseClick();
+  void WMWorkProgress(int index, const QString& path);
+  void WMWorkDone(const QString& text);
+  void WMWorkCancel();
+
+ protected:
+  void reject() override;
+
+ private:
+  void Finish(const QString& text);
+  QPointer<TRawFileThread> FThread;
+};
+
+}  // namespace zant::batch

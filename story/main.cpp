@@ -1,0 +1,14 @@
+// ZantPhotoStory: makes one picture page from a layout template, photos, texts and
+// frames, and saves it as JPEG or BMP.
+#include <QApplication>
+
+#include "Translations.h"
+#include "ui/frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zant::InstallKoreanTranslations(app);
+  zant::story::TMainForm form;
+  form.showMaximized();
+  return app.exec();
+}

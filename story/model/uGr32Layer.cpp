@@ -1,0 +1,129 @@
+#include "uGr32Layer.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Arith.h"
+#include "Fonts.h"
+#include "uGraphicLib.h"
+#include "uUtil.h"
+
+namespace zant::story {
+
+namespace {
+
+TRect RoundRect(const TFloatRect& f) {
+  return Rect(int32_t(Round(f.Left)), int32_t(Round(f.Top)), int32_t(Round(f.Right)), int32_t(Round(f.Bottom)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CQelImageLayer
+
+CQelImageLayer::CQelImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
+
+CQelImageLayer::~CQelImageLayer() { ClearPictures(); }
+
+void CQelImageLayer::ClearPictures() {
+  Bitmap.Delete();
+  FPhoto.Delete();
+  Changed();
+}
+
+bool CQelImageLayer::LoadPhoto(const QString& fileName, QString& message) {
+  CGraphicLib lib;
+  if (!lib.LoadFromFile(fileName, &message)) return false;
+  FPhotoFile = fileName;
+  ClearPictures();
+  lib.CopyToBitmap32(FPhoto);
+  Bitmap.Assign(FPhoto);
+  FFlipHorz = false;
+  FFlipVert = false;
+  FAngle = 0;
+  Changed();
+  return true;
+}
+
+TRect CQelImageLayer::PhotoRect() const {
+  if (FAreaRect.Width() <= 0 || FAreaRect.Height() <= 0) return TRect{};
+  if (Bitmap.Empty()) return FAreaRect;
+  TRect r = Rect(0, 0, Bitmap.Width(), Bitmap.Height());
+  ScaleRectToFill(r, FAreaRect.Width(), FAreaRect.Height());
+  CenterRectIn(r, FAreaRect.Left, FAreaRect.Top, FAreaRect.Right, FAreaRect.Bottom);
+  return r;
+}
+
+void CQelImageLayer::AddAngle(int32_t step) {
+  FAngle += step;
+  if (FAngle > 360) FAngle -= 360;
+}
+
+void CQelImageLayer::RenderShown() {
+  if (!FPhoto.Empty()) {
+    Bitmap.Delete();
+    Bitmap.Assign(FPhoto);
+  }
+  if (FFlipHorz) Bitmap.FlipHorz();
+  if (FFlipVert) Bitmap.FlipVert();
+  if (FAngle == 90) Bitmap.RotateClockwise90();
+  if (FAngle == 180) Bitmap.Rotate180();
+  if (FAngle == 270) Bitmap.RotateCounterClockwise90();
+  Changed();
+}
+
+void CQelImageLayer::Paint(TBitmap32& buffer) {
+  TLayerCollection* layers = LayerCollection();
+  const TRect D = RoundRect(GetAdjustedLocation());
+  if (Bitmap.Empty()) {
+    // The placeholder: a grey field saying where a photo goes.
+    if (D.IsEmpty() || buffer.Empty()) return;
+    buffer.FillRect(D.Left, D.Top, D.Right, D.Bottom, Color32(0xEE, 0xEE, 0xEE));
+    QImage image = buffer.View();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    TFont font;
+    font.Name = QStringLiteral("궁서체");
+    font.Size = 8;
+    p.setFont(ToQFont(font));
+    p.setPen(QColor(0x78, 0x78, 0x78));
+    p.setClipRect(QRect(D.Left, D.Top, D.Width(), D.Height()));
+    p.drawText(QRect(D.Left, D.Top, D.Width(), D.Height()), Qt::AlignCenter | Qt::TextSingleLine,
+               QStringLiteral("포토영역"));
+    return;
+  }
+  const TFloatRect areaF{double(FAreaRect.Left), double(FAreaRect.Top), double(FAreaRect.Right),
+                         double(FAreaRect.Bottom)};
+  const TRect A = RoundRect(layers->LocalToViewport(areaF, Scaled()));
+  const TRect C = IntersectRect(A, D);
+  if (C.IsEmpty() || D.IsEmpty()) return;
+  const int32_t w = Bitmap.Width(), h = Bitmap.Height();
+  const double sx = double(w) / D.Width(), sy = double(h) / D.Height();
+  // The part of the picture that lands in C: cut at the area so a photo larger than its
+  // window never shows through a neighbouring one.
+  TRect src;
+  src.Left = int32_t(Trunc((C.Left - D.Left) * sx));
+  src.Top = int32_t(Trunc((C.Top - D.Top) * sy));
+  src.Right = std::min(w, src.Left + int32_t(Trunc(C.Width() * sx)));
+  src.Bottom = std::min(h, src.Top + int32_t(Trunc(C.Height() * sy)));
+  if (src.IsEmpty()) return;
+  Bitmap.DrawTo(buffer, C, src);
+}
+
+// ---------------------------------------------------------------- CQelTextLayer
+
+CQelTextLayer::CQelTextLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
+
+void CQelTextLayer::Paint(TBitmap32& buffer) {
+  FLogFont = TFittedFont{};
+  TRect r = RoundRect(GetAdjustedLocation());
+  if (r.Width() < 5 || r.Height() < 5) return;
+  r = Rect(r.Left + 5, r.Top + 5, r.Right - 5, r.Bottom - 5);
+  if (r.IsEmpty() || LongestLineBytes(FLines) == 0) return;
+  FLogFont = FitFontToBox(r.Width(), r.Height(), FLines);
+  if (FLogFont.Width <= 0 || FLogFont.Height <= 0) return;
+  const QFont font = DeviceFontFor(FFontName.left(31), FLogFont.Height, FLogFont.Width, 400, false);
+  DrawTextLines(buffer, r, FLines, font, Color32FromColor(FColor), FAlignment);
+}
+
+}  // namespace zant::story

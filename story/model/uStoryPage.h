@@ -1,0 +1,162 @@
+// The story page: the layout picture over its photo areas, a frame per photo area and
+// the text areas, all in one layer stack, with the page size, the selection and every
+// editing and output step of the page editor. No widgets: the editor form shows it in
+// its image view (whose layers and picture this works on) and asks the user what it must.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "Layers.h"
+#include "uGr32Layer.h"
+#include "uGraphicLib.h"
+#include "uLayoutFormat.h"
+
+namespace zant::story {
+
+// The main window's page size presets; item 0 ("사용자 조정") has no size and lets the
+// percentage apply.
+struct TPagePreset {
+  const char* Name;
+  int32_t Width;
+  int32_t Height;
+};
+const std::array<TPagePreset, 9>& PagePresets();
+
+extern const QString kSelectPhotoAreaMessage;  // "포토영역을 선택해 주십시오."
+
+class TStoryPage {
+ public:
+  // layers and page are the view's; the page keeps its layers in layers.
+  TStoryPage(TLayerCollection& layers, TBitmap32& page);
+  ~TStoryPage();
+  TStoryPage(const TStoryPage&) = delete;
+  TStoryPage& operator=(const TStoryPage&) = delete;
+
+  // ---- building the page from a layout
+  // Reads the file whole; on success replaces the page with it (areas at layout size:
+  // the caller then applies its size choice with ResizePage). False, the page as it
+  // was, with a sentence for the user in *error, when the file is refused.
+  bool LoadLayoutFile(const QString& fileName, QString* error);
+  void ApplyLayout(const TLayoutRecord& record);
+  // Clears the page and makes background its picture and size.
+  void LoadLayoutImage(const TBitmap32& background);
+  // Areas with no width or height are not added.
+  void AddPhotoArea(const TRect& r, int position);
+  void AddTextArea(const TRect& r, int position);
+  // A layout text entry: "index/nntext" puts the text's lines into that text area; an
+  // index outside the text areas changes nothing.
+  void SetTextAreaText(const QByteArray& entry);
+  void ClearPage();
+  void SetPageSize(int32_t W, int32_t H);
+  // Photo areas first, the background, the frames, then the text areas; numbers follow.
+  void RestackLayers();
+  bool IsPageEmpty() const { return FPage.Empty(); }
+  int32_t PageWidth() const { return FPage.Width(); }
+  int32_t PageHeight() const { return FPage.Height(); }
+  QString SizeInfo() const;  // "1500*1200"
+
+  // ---- page size. From a preset the page becomes FPresetWidth x FPresetHeight (the
+  // layout may stretch); otherwise percent of the layout's size. Factors are held as
+  // 32-bit floats, so 101 % of 500 is 504. Areas, frames and text areas are placed from
+  // their layout rectangles, so resizing never piles up errors. A size beyond the
+  // bitmap limits changes nothing and returns false with a sentence in *error.
+  bool ResizePage(bool fromPreset, int32_t percent, QString* error = nullptr);
+  int32_t FPresetWidth = 2000;
+  int32_t FPresetHeight = 1600;
+  int32_t FLayoutWidth = 0;
+  int32_t FLayoutHeight = 0;
+
+  // ---- photos
+  // Into the selected photo area; false with a message when none is selected or the
+  // photo cannot be loaded.
+  bool InsertPhotoToSelected(const QString& file, QString* message);
+  // Into area index (nothing beyond the last area); deselects first.
+  bool InsertPhotoToArea(int index, const QString& file, QString* message);
+  int FirstUnfilledPhotoArea() const;  // -1 when every area shows a photo (or none exist)
+  bool HasPhoto() const;
+  // progress(max, value) before each step. Files that no longer exist are skipped; load
+  // failures are collected in *messages (one line each).
+  using TProgress = std::function<void(int max, int value)>;
+  // Photo i goes into area i; photos beyond the last area change nothing.
+  void InsertInOrder(const QStringList& files, const TProgress& progress, QStringList* messages);
+  // Every area gets a photo picked at random (repeats allowed); no photos: nothing.
+  void InsertAtRandom(const QStringList& files, const TProgress& progress, QStringList* messages);
+
+  // ---- frames
+  // Renders the frame file at the selected area's size into its frame layer and
+  // remembers it; false with a message when no photo area is selected or the file is
+  // not a readable frame (the frame layer is then left as it was).
+  bool ApplyFrameToSelectedArea(const QString& frameFile, QString* message);
+  // Empties the selected area's frame picture (the area keeps its frame file).
+  bool DeleteSelectedFrame(QString* message);
+
+  // ---- text boxes: a free 250 x 70 box centred in the page, selected. nullptr when
+  // the page is empty.
+  CQelTextLayer* AddTextLayer();
+
+  // ---- selection and mouse (x, y in view pixels)
+  TPositionedLayer* SelectedLayer() const { return FSelectedLayer; }
+  void SelectLayer(TPositionedLayer* layer);
+  CQelImageLayer* SelectedPhotoArea() const;
+  CQelTextLayer* SelectedTextArea() const;
+  bool IsSelectedAreaEmpty() const;
+  // True when (x, y) is within 5 px of one of the eight grips of layer's box.
+  bool HitTestLayerEdge(const TPositionedLayer* layer, int x, int y) const;
+  // The view's press rules: outside the page deselects; a grip of the selection keeps
+  // it; else text areas (topmost first), photo areas by their area, photo areas by
+  // where their photo lies. The hit is selected and its frame takes the press. Returns
+  // true when the press should open the photo picker: a left press on a photo area
+  // without a photo.
+  bool MousePress(bool onPage, TMouseButton button, TShiftState shift, int x, int y);
+  // The selection frame's rule for photo areas: corners keep the proportions, sides and
+  // moves go as dragged, an empty area stays where it is.
+  void ResizingKeepAspect(const TFloatRect& oldRect, TFloatRect& newRect, TDragState dragState) const;
+
+  // ---- commands on the selection
+  void FlipSelected(bool horizontal);
+  // Turns the selected photo by step degrees clockwise (90 or 270); the turned photo is
+  // fitted again to cover its area.
+  void RotateSelected(int32_t step);
+  // Runs filter on the selected area's photo; false when no photo area with a photo is
+  // selected.
+  bool ApplyFilter(void (CGraphicLib::*filter)());
+  // ask(question) answers Yes (true) or No. Returns true when something was deleted.
+  bool DeleteSelectedLayer(const std::function<bool(const QString&)>& ask);
+
+  // ---- output
+  // The page and its visible layers (no selection frame) at page size.
+  void RenderPage(TBitmap32& out);
+  // kind "jpg" or "bmp"; returns the writer's result (false with *error on failure).
+  bool RenderPageToFile(const QString& fileName, const QString& kind, QString* error);
+  bool RenderThumbnailToFile(const QString& fileName, const QString& kind, int32_t W, int32_t H, QString* error);
+
+  std::vector<CQelImageLayer*> FPhotoAreas;
+  std::vector<TBitmapLayer*> FFrameLayers;
+  std::vector<CQelTextLayer*> FTextAreas;
+  TBitmapLayer* FBackgroundLayer = nullptr;
+  TRubberbandLayer* FRubberBand = nullptr;
+
+  // Called when the page's look changed (repaint) and when its size changed.
+  std::function<void()> OnChange;
+  std::function<void()> OnSizeChange;
+
+ private:
+  void Changed();
+  void PlaceFrame(size_t index);
+  void PaintLayersAt(TBitmap32& out, double scale);
+  // Places a free text box's location from its place in layout units.
+  TFloatRect ToPage(const TFloatRect& layoutPlace) const;
+
+  TLayerCollection& FLayers;
+  TBitmap32& FPage;
+  TPositionedLayer* FSelectedLayer = nullptr;
+  // Page pixels per layout pixel, as the last resize set them (1 after a load).
+  float FScaleX = 1;
+  float FScaleY = 1;
+};
+
+}  // namespace zant::story

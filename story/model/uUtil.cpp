@@ -1,0 +1,105 @@
+#include "uUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "Arith.h"
+#include "Folders.h"
+
+namespace zant::story {
+
+namespace {
+
+// The truncating scale both fits share: edges move from Left/Top by w f and h f.
+void ScaleRectBy(TRect& R, double f) {
+  const int32_t w = R.Width(), h = R.Height();
+  R.Right = int32_t(Trunc(R.Left + w * f));
+  R.Bottom = int32_t(Trunc(R.Top + h * f));
+}
+
+bool HasSize(const TRect& R) { return R.Width() != 0 && R.Height() != 0; }
+
+}  // namespace
+
+void CenterRectIn(TRect& R, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const int32_t w = R.Width(), h = R.Height();
+  R.Left = left + (right - left - w) / 2;
+  R.Top = top + (bottom - top - h) / 2;
+  R.Right = R.Left + w;
+  R.Bottom = R.Top + h;
+}
+
+void ShrinkRectToFit(TRect& R, int32_t W, int32_t H) {
+  if (W >= R.Width() && H >= R.Height()) return;
+  ScaleRectToFit(R, W, H);
+}
+
+void ScaleRectToFit(TRect& R, int32_t W, int32_t H) {
+  if (!HasSize(R)) return;
+  ScaleRectBy(R, std::min(double(W) / R.Width(), double(H) / R.Height()));
+}
+
+void ScaleRectToFill(TRect& R, int32_t W, int32_t H) {
+  if (!HasSize(R)) return;
+  ScaleRectBy(R, std::max(double(W) / R.Width(), double(H) / R.Height()));
+}
+
+QString GetCommonFilesFolder() { return CommonFilesFolder(); }
+
+QString GetProgramFilesFolder() { return ProgramFolder(); }
+
+QString GetTransferFolder() { return TempFolder(); }
+
+QString JoinPath(const QString& folder, const QString& name) {
+  if (folder.isEmpty()) return name;
+  return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+void FindFiles(QStringList& list, const QString& folder, const QString& extensions) {
+  if (folder.isEmpty()) return;
+  const QString dir = JoinPath(folder, QString());
+  QStringList wanted;
+  QString rest = extensions;
+  while (!rest.isEmpty()) {
+    const QString ext = CutTrimmedToken(rest, QStringLiteral(";"));
+    if (!ext.isEmpty()) wanted << ext.toLower();
+  }
+  list.clear();
+  const QFileInfoList entries =
+      QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    const QString name = entry.fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < 0) continue;
+    if (wanted.contains(name.mid(dot).toLower())) list << dir + name;
+  }
+}
+
+QString MakeTimeStampName(const QString& ext) { return MakeTimeStampName(ext, QDateTime::currentDateTime()); }
+
+QString MakeTimeStampName(const QString& ext, const QDateTime& time) {
+  return QStringLiteral("data_") + time.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + ext;
+}
+
+QString TrimControls(const QString& text) {
+  qsizetype first = 0, last = text.size();
+  while (first < last && text[first].unicode() <= 0x20) ++first;
+  while (last > first && text[last - 1].unicode() <= 0x20) --last;
+  return text.mid(first, last - first);
+}
+
+QString CutTrimmedToken(QString& text, const QString& separator) {
+  const qsizetype at = separator.isEmpty() ? -1 : text.indexOf(separator, 0, Qt::CaseSensitive);
+  QString token;
+  if (at < 0) {
+    token = text;
+    text.clear();
+  } else {
+    token = text.left(at);
+    text.remove(0, at + separator.size());
+  }
+  return TrimControls(token);
+}
+
+}  // namespace zant::story

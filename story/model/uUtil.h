@@ -1,0 +1,56 @@
+// The story program's everyday helpers: rectangle fitting for photo areas (these
+// truncate, unlike the editor's rounding ones, so page geometry matches layouts made
+// for this program), the shared folders, file names for the transfer command, a
+// one-folder file listing and the token cutter of layout text entries.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "Types.h"
+
+namespace zant::story {
+
+// ---- rectangles, changed in place; w and h are R's width and height. A rectangle
+// with no width or height is left as it is (there is no ratio to keep).
+// Moves R, size kept, to the centre of (left, top, right, bottom); the offset is
+// halved toward zero, so a larger R lies half out on each side.
+void CenterRectIn(TRect& R, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// Keeps R when it already fits W x H; otherwise scales it down like ScaleRectToFit.
+void ShrinkRectToFit(TRect& R, int32_t W, int32_t H);
+// f = min(W / w, H / h); Right = trunc(Left + w f), Bottom = trunc(Top + h f).
+void ScaleRectToFit(TRect& R, int32_t W, int32_t H);
+// The cover scale: f = max(W / w, H / h), truncated the same way.
+void ScaleRectToFill(TRect& R, int32_t W, int32_t H);
+
+// ---- folders, each ending with "/"
+QString GetCommonFilesFolder();   // shared content ("_ZANTTOOLS_/...")
+QString GetProgramFilesFolder();  // the installed program's folder
+// Where the transfer command puts the page and its thumbnail while it hands them on:
+// the private temp folder.
+QString GetTransferFolder();
+
+// ---- names and files
+// Folder, "/" unless it already ends with one, then name. Double slashes are kept as
+// they are. An empty folder gives the name alone.
+QString JoinPath(const QString& folder, const QString& name);
+// Clears list and fills it with folder + name of every file directly in folder whose
+// extension, letter case ignored, is one of extensions (".zpss", or several joined by
+// ";"). Folders are not listed and sub-folders not searched; sorted by name. An empty
+// folder leaves list untouched.
+void FindFiles(QStringList& list, const QString& folder, const QString& extensions);
+// "data_" + yyyyMMddhhmmss + milliseconds (3 digits) + ext, from the local time (or the
+// given one): data_20080305140709045.jpg.
+QString MakeTimeStampName(const QString& ext);
+QString MakeTimeStampName(const QString& ext, const QDateTime& time);
+// Cuts text at the first separator (letter case counts): returns what came before it,
+// trimmed of blanks and control characters, and text keeps what follows the separator
+// untrimmed. Without the separator the whole text (trimmed) is returned and text
+// becomes empty.
+QString CutTrimmedToken(QString& text, const QString& separator);
+// Blanks and control characters (everything up to U+0020) removed at both ends.
+QString TrimControls(const QString& text);
+
+}  // namespace zant::story

@@ -1,0 +1,41 @@
+// The layout list of the story program's right panel: every layout template of the
+// shared story folder with its thumbnail; a press loads the layout into the page editor,
+// asking first when photos on the page would be lost.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "uThumbCache.h"
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace zant::story {
+
+class TEditorForm;
+
+class TContentForm : public QWidget {
+  Q_OBJECT
+ public:
+  TContentForm(TEditorForm* editor, QWidget* parent = nullptr);
+
+  // Refills the list from the layout folder.
+  void FillLayoutList();
+  static bool LoadLayoutThumbnail(const QString& fileName, TBitmap32& bitmap);
+
+  QStringList FLayoutFiles;
+  QString FLayoutFolder;
+  QListWidget* lstLayout;
+  // Called with the number of layouts after every fill (the main window's count label).
+  std::function<void(int)> OnCount;
+
+ private:
+  void lstLayoutMouseDown(QListWidgetItem* item);
+
+  TEditorForm* FEditor;
+  TThumbCache FThumbs;
+};
+
+}  // namespace zant::story

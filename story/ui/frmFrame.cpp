@@ -1,0 +1,63 @@
+#include "frmFrame.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "Errors.h"
+#include "Folders.h"
+#include "frmEditor.h"
+#include "uPhotoWorksToZFrame.h"
+#include "uUtil.h"
+
+namespace zant::story {
+
+TFrameForm::TFrameForm(TEditorForm* editor, QWidget* parent) : QWidget(parent), FEditor(editor) {
+  setObjectName("FrameForm");
+  lstFrame = new QListWidget(this);
+  lstFrame->setObjectName("lstFrame");
+  lstFrame->setViewMode(QListView::IconMode);
+  lstFrame->setIconSize(QSize(150, 90));
+  lstFrame->setResizeMode(QListView::Adjust);
+  lstFrame->setMovement(QListView::Static);
+  lstFrame->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstFrame->setTextElideMode(Qt::ElideRight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(lstFrame);
+  // One press, one application: a press on a new item both selects and applies it once.
+  connect(lstFrame, &QListWidget::itemClicked, this, &TFrameForm::lstFrameMouseDown);
+
+  FFrameFolder = JoinPath(GetCommonFilesFolder(), QStringLiteral("_ZANTTOOLS_/_FRAMES_/"));
+  ForceFolder(FFrameFolder);
+}
+
+bool TFrameForm::LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap) {
+  if (!QFileInfo(fileName).isFile()) return false;
+  TPhotoWorksToZFrame frame;
+  try {
+    if (!frame.LoadFromZTFrame(fileName)) return false;
+  } catch (const EZantError&) {
+    return false;  // a damaged frame is listed by name, without a picture
+  }
+  return frame.GetThumbnailBitmap(bitmap);
+}
+
+void TFrameForm::FillFrameList() {
+  FindFiles(FFrameFiles, FFrameFolder, QStringLiteral(".ztframe"));
+  lstFrame->setUpdatesEnabled(false);
+  lstFrame->clear();
+  for (const QString& file : FFrameFiles) {
+    const QIcon icon = FThumbs.Get(file, 150, 90, &TFrameForm::LoadFrameThumbnail);
+    new QListWidgetItem(icon, QFileInfo(file).completeBaseName(), lstFrame);
+  }
+  lstFrame->setUpdatesEnabled(true);
+}
+
+void TFrameForm::lstFrameMouseDown(QListWidgetItem* item) {
+  const int row = item ? lstFrame->row(item) : -1;
+  if (row < 0 || row >= FFrameFiles.size() || !FEditor) return;
+  if (QFileInfo(FFrameFiles[row]).isFile()) FEditor->ApplyFrameToSelectedArea(FFrameFiles[row]);
+}
+
+}  // namespace zant::story

@@ -1,0 +1,26 @@
+// Small photos and folders the batch tests work on.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "Bitmap32.h"
+#include "ZantTestSupport.h"
+
+namespace zant::batch::test {
+
+using zant::test::NewFolder;
+
+// A w x h picture with a gradient, so that turns, flips and filters show.
+TBitmap32 MakeGradient(int32_t w, int32_t h);
+// Saves MakeGradient(w, h) as folder + name (format by extension); returns the path.
+QString WritePhoto(const QString& folder, const QString& name, int32_t w, int32_t h);
+// Bytes of a file (empty when missing).
+QByteArray FileBytes(const QString& path);
+// A small camera RAW file in the DNG form (little-endian TIFF, 16-bit RGGB mosaic of
+// w x h with a gradient), which the RAW reader develops like any camera file.
+QByteArray MakeDng(int w, int h);
+// Runs ImageMagick's identify with a format string; "" when it fails.
+QString Identify(const QString& format, const QString& path);
+
+}  // namespace zant::batch::test

@@ -1,0 +1,394 @@
+// The batch editor's windows on the offscreen platform, answered by the scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "BatchFixtures.h"
+#include "Dialogs.h"
+#include "IniFile.h"
+#include "PictureFile.h"
+#include "dlg_ComboBoxEx.h"
+#include "dlg_ZTFrameDisplay.h"
+#include "uFiles.h"
+#include "frmBatch.h"
+#include "frmLogoPreview.h"
+#include "frmRawFile.h"
+#include "ImageView.h"
+#include "uBatchSettings.h"
+
+namespace zant::batch {
+namespace {
+
+using test::WritePhoto;
+
+// Waits (processing events) until done() holds; false after 20 s.
+template <typename F>
+bool WaitFor(F done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > 20000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class BatchFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QFile::remove(BatchSettingsFileName()); }
+  TScopedDialogs dialogs;
+};
+
+TEST_F(BatchFormTest, FirstStartSavesBesideTheSourceAndHasNoTarget) {
+  TBatchForm form;
+  EXPECT_TRUE(form.ckboxSavePath_Same->isChecked());
+  EXPECT_EQ(form.edtSavePath_Target->text(), "");
+  EXPECT_EQ(form.windowTitle(), "일괄 편집기 (Zant Batch Editor) - version 1.0.0.10");
+  EXPECT_TRUE(form.btnCancelWork->isHidden());
+}
+
+TEST_F(BatchFormTest, FormatPageNamesFollowTheFormatAndThePrefix) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "photo.bmp", 8, 8);
+  TBatchForm form;
+  form.AddFiles({src});
+  form.cbxFormat_Format->setCurrentText("GIF");
+  form.cbxFormat_FormatChange();
+  EXPECT_EQ(form.FileList().FFileList[0].FDstName, "photo.GIF");
+  EXPECT_EQ(form.cbxFormat_Bit->currentText(), "8");
+  form.ckboxSaveAddString->setChecked(true);
+  form.ckboxSaveAddStringClick();
+  EXPECT_EQ(form.FileList().FFileList[0].FDstName, "변환_photo.GIF");
+  form.btnMenu[1]->click();  // another page keeps the source name, and saves below it again
+  EXPECT_EQ(form.FileList().FFileList[0].FDstName, "변환_photo.bmp");
+  EXPECT_TRUE(form.ckboxSavePath_Sub->isChecked());
+  EXPECT_EQ(form.cbxQuestionDuplicate->currentIndex(), 0);
+  form.AddFiles({src});
+  EXPECT_EQ(dialogs.script.Messages().last(), "1 개의 파일은 이미 추가되어 있어서 제외 되었습니다.");
+}
+
+TEST_F(BatchFormTest, ResizePageTakesTheSizeOfTheOnlyPhotoAndKeepsProportions) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "wide.png", 300, 200);
+  TBatchForm form;
+  form.btnMenu[1]->click();
+  form.AddFiles({src});
+  EXPECT_EQ(form.ckboxSizePixelWidth->text(), "300");
+  EXPECT_EQ(form.ckboxSizePixelHeight->text(), "200");
+  form.ckboxSizePixelWidth->setText("150");
+  form.ckboxSizePixelWidthKeyUp(1);
+  EXPECT_EQ(form.ckboxSizePixelHeight->text(), "100");
+}
+
+struct ValidateCase {
+  const char* name;
+  int place;            // 0 same, 1 sub, 2 target
+  const char* sub;
+  bool withTarget;
+  bool twoFolders;      // photos of the same name from two folders
+  bool deleteSources;
+  const char* message;  // expected message, "" for none
+  bool ok;
+};
+
+class ValidateJobTable : public BatchFormTest, public ::testing::WithParamInterface<ValidateCase> {};
+
+TEST_P(ValidateJobTable, RefusesWhatCannotBeWritten) {
+  const ValidateCase& c = GetParam();
+  const QString dir = test::NewFolder() + "/";
+  QDir().mkpath(dir + "a");
+  QDir().mkpath(dir + "b");
+  TBatchForm form;
+  form.btnMenu[7]->click();
+  form.AddFiles({WritePhoto(dir + "a/", "x.jpg", 4, 4)});
+  if (c.twoFolders) form.AddFiles({WritePhoto(dir + "b/", "x.jpg", 4, 4)});
+  form.edtSavePath_Sub->setText(c.sub);
+  form.edtSavePath_Target->setText(c.withTarget ? dir + "out" : "");
+  (c.place == 0 ? form.ckboxSavePath_Same : c.place == 1 ? form.ckboxSavePath_Sub : form.ckboxSavePath_Target)
+      ->click();
+  form.ckboxSavedDelete->setChecked(c.deleteSources);
+  dialogs.script.messageAnswers.push_back(idNo);
+  dialogs.script.shown.clear();
+  EXPECT_EQ(form.ValidateJob(), c.ok) << c.name;
+  const QStringList shown = dialogs.script.Messages();
+  if (QString(c.message).isEmpty()) {
+    EXPECT_TRUE(shown.isEmpty()) << c.name;
+  } else {
+    ASSERT_FALSE(shown.isEmpty()) << c.name;
+    EXPECT_TRUE(shown.last().startsWith(QString::fromUtf8(c.message))) << c.name << " " << shown.last().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValidateJobTable,
+    ::testing::Values(
+        ValidateCase{"sub-folder", 1, "small", false, false, false, "", true},
+        ValidateCase{"empty sub-folder", 1, " ", false, false, false, "폴더이름을 입력하십시오.", false},
+        ValidateCase{"sub-folder leaving the folder", 1, "../up", false, false, false,
+                     "폴더이름에 특수문자가 있는지 확인하십시오.", false},
+        ValidateCase{"no target", 2, "", false, false, false, "지정된 폴더를 선택해 주십시오.", false},
+        ValidateCase{"two folders into one target", 2, "", true, true, false, "같은 이름으로 저장되는 파일이 있습니다.",
+                     false},
+        ValidateCase{"delete answered No", 0, "", false, false, true, "(주의) 변환후 원본파일 삭제", false}));
+
+TEST_F(BatchFormTest, AnEmptyListIsRefused) {
+  TBatchForm form;
+  EXPECT_FALSE(form.ValidateJob());
+  EXPECT_EQ(dialogs.script.Messages().last(), "변경할 파일을 추가 하십시오.");
+}
+
+TEST_F(BatchFormTest, IdleRunningIdleWithAWorkerThatFails) {
+  const QString dir = test::NewFolder() + "/";
+  QFile bad(dir + "broken.jpg");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("garbage");
+  bad.close();
+  TBatchForm form;
+  form.btnMenu[7]->click();
+  form.AddFiles({dir + "broken.jpg", WritePhoto(dir, "good.jpg", 8, 8)});
+  form.edtSavePath_Sub->setText("out");
+  form.ckboxSavePath_Sub->click();
+  form.btnStartWork->click();
+  EXPECT_TRUE(form.Running());
+  EXPECT_FALSE(form.btnStartWork->isEnabled());
+  EXPECT_FALSE(form.btnCancelWork->isHidden());
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_TRUE(form.btnStartWork->isEnabled());
+  EXPECT_TRUE(form.btnCancelWork->isHidden());
+  const QString text = dialogs.script.Messages().last();
+  EXPECT_TRUE(text.startsWith("필터적용 작업이 완료 되었습니다.")) << text.toStdString();
+  EXPECT_TRUE(text.contains("변경 1개, 건너뜀 0개, 실패 1개"));
+  EXPECT_TRUE(text.contains("broken.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "out/good.jpg"));
+}
+
+TEST_F(BatchFormTest, ResizeFieldsAreCheckedBeforeAnyWorkerStarts) {
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm form;
+  form.btnMenu[1]->click();
+  form.AddFiles({WritePhoto(dir, "a.png", 10, 10)});
+  form.edtSavePath_Sub->setText("out");
+  form.ckboxSavePath_Sub->click();
+  form.ckboxSizePixel->click();
+  form.ckboxSizePixelWidth->setText("0");
+  form.btnStartWork->click();
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(dialogs.script.Messages().last(), "올바른 Pixel 값을 입력해 주십시오.");
+  form.ckboxSizeSpec->click();
+  for (const char* v : {"0", ""}) {
+    form.ckboxSizeSpecValue->setText(v);
+    form.btnStartWork->click();
+    EXPECT_FALSE(form.Running()) << v;
+    EXPECT_EQ(dialogs.script.Messages().last(), "올바른 Pixel 값을 입력해 주십시오. (1~9999)") << v;
+  }
+  form.ckboxSizeSpecValue->setText("10000");  // the field holds four digits at most
+  EXPECT_EQ(form.ckboxSizeSpecValue->text(), "1000");
+}
+
+TEST_F(BatchFormTest, RenameNeverOverwritesAndRefusesSeparators) {
+  const QString dir = test::NewFolder() + "/";
+  WritePhoto(dir, "DSC0001.JPG", 4, 4);
+  WritePhoto(dir, "DSC0002.JPG", 4, 4);
+  WritePhoto(dir, "0002.JPG", 4, 4);  // in the way of the second rename
+  TBatchForm form;
+  form.btnMenu[3]->click();
+  form.AddFiles({dir + "DSC0001.JPG", dir + "DSC0002.JPG"});
+  form.ckboxChangeStr->click();
+  form.edtChangeSrc->setText("../");
+  form.edtFrontEndStrKeyUp();
+  form.btnStartWork->click();
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("파일 이름에는"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "DSC0001.JPG"));
+  form.edtChangeSrc->setText("DSC");
+  form.edtFrontEndStrKeyUp();
+  EXPECT_EQ(form.FileList().FFileList[0].FDstName, "0001.JPG");
+  form.btnStartWork->click();
+  ASSERT_TRUE(WaitFor([&] { return dialogs.script.Messages().last().startsWith("이름변경"); }));
+  EXPECT_TRUE(dialogs.script.Messages().last().contains("변경 1개, 건너뜀 0개, 실패 1개"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "0001.JPG"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "DSC0002.JPG"));  // kept: its new name was taken
+  EXPECT_EQ(test::FileBytes(dir + "0002.JPG").size() > 0, true);
+  EXPECT_EQ(form.FileList().FFileList[0].FSrcName, "0001.JPG");
+}
+
+TEST_F(BatchFormTest, SettingsRestoreEveryPageAndRoundTrip) {
+  TBatchSettings s;
+  s.FileFormat = 1;  // BMP
+  s.FileBit = 1;     // "8"
+  s.ResizeWork = 2;
+  s.SavePlace = 1;
+  s.PathSub = "작게";
+  s.SignatureWork = 1;
+  s.OptionModel = true;
+  s.RotateWork = 1;
+  ASSERT_TRUE(SaveBatchSettings(s, BatchSettingsFileName()));
+  {
+    TBatchForm form;
+    EXPECT_EQ(form.cbxFormat_Format->currentText(), "BMP");
+    EXPECT_EQ(form.cbxFormat_Bit->currentText(), "8");
+    EXPECT_TRUE(form.ckboxSizeSpec->isChecked());
+    EXPECT_TRUE(form.pnlSizeSpecBack->isEnabled());
+    EXPECT_TRUE(form.ckboxSavePath_Sub->isChecked());
+    EXPECT_TRUE(form.rboxModel->isChecked());
+    EXPECT_TRUE(form.pnlRotate1->isEnabled());
+    form.SaveSettings();
+  }
+  const TBatchSettings back = LoadBatchSettings(BatchSettingsFileName());
+  EXPECT_EQ(back.FileFormat, 1);
+  EXPECT_EQ(back.FileBit, 1);
+  EXPECT_EQ(back.ResizeWork, 2);
+  EXPECT_EQ(back.PathSub, "작게");
+  EXPECT_EQ(back.SignatureWork, 1);
+}
+
+TEST_F(BatchFormTest, BackgroundStartNeedsAPictureThatLoads) {
+  const QString borders = GetCommonFilesFolder() + "_ZANTTOOLS_/_BORDERS_/";
+  QDir(borders).removeRecursively();
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm empty;
+  empty.btnMenu[6]->click();
+  empty.AddFiles({WritePhoto(dir, "a.jpg", 8, 8)});
+  empty.ckboxRandomBorder->setChecked(true);
+  empty.btnStartWork->click();
+  EXPECT_EQ(dialogs.script.Messages().last(), "합성할 배경파일이 없습니다.");
+  empty.ckboxRandomBorder->setChecked(false);
+  empty.btnStartWork->click();
+  EXPECT_EQ(dialogs.script.Messages().last(), "배경파일을 선택해 주십시오.");
+  EXPECT_FALSE(empty.Running());
+
+  // A border whose thumbnail is listed but whose picture is broken: the start refuses
+  // rather than rewriting every photo unchanged.
+  ASSERT_TRUE(QDir().mkpath(borders));
+  ASSERT_TRUE(SavePicture(test::MakeGradient(130, 100), borders + "_THUMB_frame.bmp"));
+  QFile broken(borders + "Frame.PNG");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a picture");
+  broken.close();
+  TBatchForm form;
+  form.btnMenu[6]->click();
+  form.AddFiles({dir + "a.jpg"});
+  ASSERT_EQ(form.FBorderPicker->ItemCount(), 1);
+  form.FBorderPicker->SetItemIndex(0);
+  form.btnStartWork->click();
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("배경파일을 읽을 수 없습니다.")) << dialogs.script.Messages().last().toStdString();
+  EXPECT_FALSE(form.Running());
+  QDir(borders).removeRecursively();
+}
+
+TEST_F(BatchFormTest, FramePickerSkipsAFrameItCannotRead) {
+  const QString dir = test::NewFolder() + "/";
+  QFile bad(dir + "broken.ztframe");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a frame");
+  bad.close();
+  TZtframeForm picker;
+  picker.FillFrameList(dir);
+  EXPECT_EQ(picker.cbxItem->count(), 0);
+  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  picker.FillFrameList(dir + "missing/");
+  EXPECT_EQ(picker.cbxItem->count(), 0);
+}
+
+// ---------------------------------------------------------------- logo placement
+
+struct CtrlCase {
+  TDragState part;
+  TFloatRect dragged;
+  TFloatRect expected;
+};
+
+class CtrlResize : public ::testing::TestWithParam<CtrlCase> {};
+
+TEST_P(CtrlResize, KeepsTheLogoCentred) {
+  const TFloatRect old{450, 375, 550, 425};  // 100 x 50 centred at (500, 400)
+  EXPECT_EQ(CtrlResizeRect(old, GetParam().dragged, GetParam().part), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CtrlResize,
+    ::testing::Values(CtrlCase{TDragState::dsSizeR, {450, 375, 600, 425}, {400, 375, 600, 425}},
+                      CtrlCase{TDragState::dsSizeL, {480, 375, 550, 425}, {480, 375, 520, 425}},
+                      CtrlCase{TDragState::dsSizeT, {450, 350, 550, 425}, {450, 350, 550, 450}},
+                      CtrlCase{TDragState::dsSizeB, {450, 375, 550, 500}, {450, 300, 550, 500}},
+                      CtrlCase{TDragState::dsSizeBR, {450, 375, 560, 430}, {440, 370, 560, 430}},
+                      CtrlCase{TDragState::dsSizeTL, {499, 399, 550, 425}, {498, 398, 502, 402}},
+                      CtrlCase{TDragState::dsMove, {10, 10, 110, 60}, {10, 10, 110, 60}}));
+
+TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
+  const QString dir = test::NewFolder() + "/";
+  const QString sample = WritePhoto(dir, "sample.png", 1000, 800);
+  const QString logo = WritePhoto(dir, "logo.jpg", 200, 100);
+  TLogoPreviewForm preview;
+  preview.resize(800, 600);
+  preview.show();
+  preview.LoadSample(sample);
+  const bool use[4] = {true, true, false, false};
+  const QString files[4] = {logo, logo, "", ""};
+  const TRect rects[4] = {TRect{}, TRect{400, 350, 600, 450}, TRect{}, TRect{}};
+  const int alpha[4] = {255, 120, 255, 255};
+  preview.SetLogos(use, files, rects, alpha);
+  EXPECT_EQ(preview.FLogoLayer[0]->Location(), (TFloatRect{400, 350, 600, 450}));
+  EXPECT_FALSE(preview.FLogoLayer[2]->Visible());
+  preview.imgView->SetScale(0.5);
+  QApplication::processEvents();
+  const TPoint at = preview.imgView->BitmapToControl(TPoint{500, 400});
+  preview.imgViewMouseDown(TMouseButton::mbLeft, 0, at.X, at.Y, preview.FLogoLayer[1]);
+  EXPECT_EQ(preview.FSelected, preview.FLogoLayer[1]);
+  EXPECT_EQ(preview.sbarAlpha->value(), 120);
+  preview.sbarAlpha->setValue(77);
+  TRect out[4];
+  int outAlpha[4] = {1, 2, 3, 4};
+  preview.GetLogos(out, outAlpha);
+  EXPECT_EQ(out[0], (TRect{400, 350, 600, 450}));
+  EXPECT_EQ(outAlpha[1], 77);
+  EXPECT_EQ(outAlpha[2], 3);  // not loaded: left alone
+}
+
+TEST_F(BatchFormTest, MissingSampleGivesABlackThousandSquare) {
+  TLogoPreviewForm preview;
+  preview.LoadSample(test::NewFolder() + "/none.jpg");
+  EXPECT_EQ(preview.imgView->Bitmap.Width(), 1000);
+  EXPECT_EQ(preview.imgView->Bitmap.Pixel(500, 500), clBlack32);
+}
+
+// ---------------------------------------------------------------- RAW
+
+bool FakeRaw(const QString& path, TBitmap32& picture, QString& why) {
+  if (path.endsWith(".bad")) {
+    why = "unreadable";
+    return false;
+  }
+  picture.SetSize(3001, 2001);
+  picture.Clear(path.endsWith(".NEF") ? clWhite32 : clBlack32);
+  return true;
+}
+
+TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
+  const QString dir = test::NewFolder() + "/";
+  TRawFileForm raw;
+  raw.btnStartWork->click();
+  EXPECT_EQ(dialogs.script.Messages().last(), "변경할 파일을 추가 하십시오.");
+  QFile f(dir + "a.cr2");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  raw.AddFiles({dir + "a.cr2", dir + "A.CR2"});
+  EXPECT_EQ(raw.FFileList.size(), 1);
+  ASSERT_TRUE(raw.StartInto(dir, FakeRaw));
+  EXPECT_FALSE(raw.btnStartWork->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
+  EXPECT_TRUE(raw.btnStartWork->isEnabled());
+  EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
+}
+
+}  // namespace
+}  // namespace zant::batch

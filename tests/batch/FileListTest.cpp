@@ -1,0 +1,188 @@
+// The list of photos, their destination names, collisions and the settings file.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "IniFile.h"
+#include "ZantTestSupport.h"
+#include "uBatchFileList.h"
+#include "uBatchSettings.h"
+
+namespace zant::batch {
+namespace {
+
+struct DestCase {
+  const char* name;
+  int mode;
+  TDestNameOptions o;
+  QString folder, file;
+};
+
+class DestNames : public ::testing::TestWithParam<DestCase> {};
+
+TEST_P(DestNames, FollowPagePlaceAndPrefix) {
+  const DestCase& c = GetParam();
+  TBatchFileList list;
+  list.AddFiles({"/photos/2008/photo.bmp"});
+  list.FFileList[0].FDstFolder = "/earlier/";
+  list.BuildDestNames(c.mode, c.o);
+  EXPECT_EQ(list.FFileList[0].FDstFolder.toStdString(), c.folder.toStdString()) << c.name;
+  EXPECT_EQ(list.FFileList[0].FDstName.toStdString(), c.file.toStdString()) << c.name;
+}
+
+TDestNameOptions Opt(bool sub, QString subName, bool target, QString targetName, QString prefix, QString ext) {
+  return TDestNameOptions{sub, subName, target, targetName, prefix, ext};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DestNames,
+    ::testing::Values(
+        DestCase{"same folder", 0, Opt(false, "", false, "", "", ""), "/photos/2008/", "photo.bmp"},
+        DestCase{"format page", 0, Opt(false, "", false, "", "", "GIF"), "/photos/2008/", "photo.GIF"},
+        DestCase{"format page with prefix", 0, Opt(false, "", false, "", " 변환_ ", "GIF"), "/photos/2008/",
+                 "변환_photo.GIF"},
+        DestCase{"sub-folder", 1, Opt(true, " small ", false, "", "", ""), "/photos/2008/small/", "photo.bmp"},
+        DestCase{"sub-folder with separator", 1, Opt(true, "small/", false, "", "", ""), "/photos/2008/small/",
+                 "photo.bmp"},
+        DestCase{"sub-folder place off keeps the folder", 1, Opt(false, "small", false, "", "", ""), "/earlier/",
+                 "photo.bmp"},
+        DestCase{"empty sub-folder keeps the folder", 1, Opt(true, "  ", false, "", "p_", ""), "/earlier/",
+                 "p_photo.bmp"},
+        DestCase{"target", 2, Opt(false, "", true, "/out", "", "JPG"), "/out/", "photo.JPG"},
+        DestCase{"target with separator", 2, Opt(false, "", true, "/out/", "", ""), "/out/", "photo.bmp"},
+        DestCase{"target off keeps the folder", 2, Opt(false, "", false, "/out", "", ""), "/earlier/",
+                 "photo.bmp"}));
+
+TEST(FileList, AddingSkipsWhatIsListedAndDropsWhatIsGone) {
+  const QString dir = test::NewFolder() + "/";
+  for (const char* n : {"a.jpg", "b.jpg"}) {
+    QFile f(dir + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  TBatchFileList list;
+  EXPECT_EQ(list.AddFiles({dir + "a.jpg", dir + "b.jpg"}), 0);
+  EXPECT_EQ(list.AddFiles({dir + "b.jpg", dir + "a.jpg", dir + "c.jpg"}), 2);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.DropMissingFiles(), 1);
+  EXPECT_EQ(list.FFileList[1].FSrcName, "b.jpg");
+}
+
+struct CollisionCase {
+  const char* name;
+  QStringList sources;
+  int mode;
+  TDestNameOptions o;
+  bool collides;
+};
+
+class Collisions : public ::testing::TestWithParam<CollisionCase> {};
+
+TEST_P(Collisions, AreFoundBeforeStarting) {
+  const CollisionCase& c = GetParam();
+  TBatchFileList list;
+  list.AddFiles(c.sources);
+  list.BuildDestNames(c.mode, c.o);
+  EXPECT_EQ(!list.FindDestCollision().isEmpty(), c.collides) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Collisions,
+    ::testing::Values(
+        CollisionCase{"two folders into one target", {"/a/x.jpg", "/b/x.jpg"}, 2, Opt(false, "", true, "/t", "", ""),
+                      true},
+        CollisionCase{"same names, other extensions, one format", {"/a/x.bmp", "/a/x.gif"}, 1,
+                      Opt(true, "s", false, "", "", "JPG"), true},
+        CollisionCase{"a result over another listed photo", {"/a/x.JPG", "/a/x.bmp"}, 0,
+                      Opt(false, "", false, "", "", "JPG"), true},
+        CollisionCase{"every photo over itself", {"/a/x.jpg", "/a/y.jpg"}, 0, Opt(false, "", false, "", "", ""),
+                      false},
+        CollisionCase{"sub-folders keep folders apart", {"/a/x.jpg", "/b/x.jpg"}, 1,
+                      Opt(true, "s", false, "", "", ""), false}));
+
+TEST(SubFolderName, StaysOneFolderDown) {
+  EXPECT_TRUE(SubFolderNameAllowed("작은사진"));
+  for (const char* bad : {"", "  ", "..", "a/b", "a\\b", "."}) EXPECT_FALSE(SubFolderNameAllowed(bad)) << bad;
+}
+
+TEST(Settings, EveryKeyRoundTrips) {
+  const QString file = test::NewFolder() + "/zantbatcheditor.dat";
+  TBatchSettings s;
+  s.SavePlace = 2;
+  s.PathSub = "작게";
+  s.PathTarget = "/home/me/out";
+  s.CheckAddString = true;
+  s.AddString = "x_";
+  s.CheckDeleteFile = true;
+  s.QuestionDuplicate = 2;
+  s.JpegQuality = 77;
+  s.FileFormat = 3;
+  s.FileBit = 1;
+  s.ResizeWork = 2;
+  s.RatioValue = 250;
+  s.SizePixelWidth = "1024";
+  s.SizePixelHeight = "768";
+  s.SizePixelCheck = false;
+  s.SizeSpecOption = 1;
+  s.SizeSpecValue = "1600";
+  s.ResizeQuality = 0;
+  s.RotateWork = 1;
+  s.RotateOption = 4;
+  s.RotateComboSpecOption = 1;
+  s.RotateSpecOption = 1;
+  s.RotateQuality = 0;
+  s.RenameWork = 1;
+  s.FrontString = "F";
+  s.BackString = "B";
+  s.ChangeSourceString = "DSC";
+  s.ChangeDstString = "_";
+  s.SignatureWork = 1;
+  s.OptionMake = s.OptionModel = s.OptionShutter = s.OptionAperture = s.OptionIso = s.OptionDateTime = true;
+  s.SignaturePos = 3;
+  s.SignatureFontName = "돋움";
+  s.SignatureFontColor = 0x123456;
+  s.SignatureFontShadow = false;
+  s.SignatureShadowColor = 0x654321;
+  s.SignatureBlendValue = 99;
+  for (int i = 0; i < 4; ++i) {
+    s.UseLogo[i] = i % 2 == 0;
+    s.LogoFileName[i] = QStringLiteral("/logos/%1.png").arg(i);
+    s.LogoRect[i] = TRect{-5 + i, 10, 300, 200 + i};
+    s.LogoAlpha[i] = 10 + i;
+  }
+  s.BorderWork = 1;
+  s.RandomBorder = true;
+  s.SelectBorderIndex = 4;
+  s.SelectFrameIndex = 6;
+  s.FilterWork = 3;
+  ASSERT_TRUE(SaveBatchSettings(s, file));
+  EXPECT_TRUE(LoadBatchSettings(file) == s);
+  TIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("LOGO", "LOGORECT0", ""), "-5,10,300,200");
+}
+
+TEST(Settings, MissingFileGivesDefaultsAndBadValuesFallBack) {
+  const QString file = test::NewFolder() + "/zantbatcheditor.dat";
+  EXPECT_TRUE(LoadBatchSettings(file) == TBatchSettings{});
+  {
+    TIniFile ini(file);
+    ini.WriteInteger("RESIZE", "SELECTWORK", 3);
+    ini.WriteInteger("SAVEPATH", "CHECKSELECT", 9);
+    ini.WriteString("SAVEPATH", "PATHTARGET", "c:\\");
+    ini.WriteInteger("SAVEOPTION", "SAVEJPEGQUALITY", 0);
+    ini.WriteInteger("SIGNATURE", "SIGNATUREBLENDVALUE", 7);
+    ini.WriteInteger("LOGO", "LOGOALPHA2", 300);
+    ini.WriteString("LOGO", "LOGORECT1", "garbage");
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  const TBatchSettings s = LoadBatchSettings(file);
+  EXPECT_EQ(s.ResizeWork, 0);
+  EXPECT_EQ(s.SavePlace, 0);
+  EXPECT_EQ(s.PathTarget, "");
+  EXPECT_EQ(s.JpegQuality, 100);
+  EXPECT_EQ(s.SignatureBlendValue, 50);
+  EXPECT_EQ(s.LogoAlpha[2], 255);
+  EXPECT_EQ(s.LogoRect[1], (TRect{}));
+}
+
+}  // namespace
+}  // namespace zant::batch

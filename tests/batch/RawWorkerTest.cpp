@@ -1,0 +1,71 @@
+// The RAW worker: names, halving, skipping, and a real RAW file through the reader.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "BatchFixtures.h"
+#include "PictureFile.h"
+#include "uModifyRaw.h"
+
+namespace zant::batch {
+namespace {
+
+using test::WritePhoto;
+
+bool FakeRaw(const QString& path, TBitmap32& picture, QString& why) {
+  if (path.endsWith(".bad")) {
+    why = "unreadable";
+    return false;
+  }
+  picture.SetSize(3001, 2001);
+  picture.Clear(path.endsWith(".NEF") ? clWhite32 : clBlack32);
+  return true;
+}
+
+TEST(RawWorker, HalvesNamesAndKeepsTwoCamerasApart) {
+  const QString dir = test::NewFolder() + "/";
+  const QString out = dir + "out/";
+  QDir().mkpath(out);
+  for (const char* n : {"IMG_1.CR2", "IMG_1.NEF", "x.bad"}) {
+    QFile f(dir + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  TRawFileThread worker({dir + "IMG_1.CR2", dir + "IMG_1.NEF", dir + "x.bad", dir + "gone.CR2"});
+  worker.FTargetFolder = out;
+  worker.FHalfSize = true;
+  worker.FSkipExisting = true;
+  worker.FDecoder = FakeRaw;
+  EXPECT_EQ(worker.Targets(), QStringList({out + "IMG_1.jpg", out + "IMG_1_NEF.jpg", out + "x.jpg", out + "gone.jpg"}));
+  worker.Execute();
+  EXPECT_EQ(worker.ConvertedCount(), 2);
+  EXPECT_EQ(worker.FailedCount(), 2);
+  EXPECT_EQ(test::Identify("%w %h %Q", out + "IMG_1.jpg").toStdString(), "1500 1000 100");
+  TBitmap32 nef;
+  ASSERT_TRUE(LoadPicture(out + "IMG_1_NEF.jpg", nef).Ok);
+  EXPECT_GT(RedComponent(nef.Pixel(10, 10)), 200);  // the white one, not overwritten by the black one
+
+  TRawFileThread again({dir + "IMG_1.CR2"});  // a second run skips what exists
+  again.FTargetFolder = out;
+  again.FDecoder = FakeRaw;
+  again.Execute();
+  EXPECT_EQ(again.SkippedCount(), 1);
+  EXPECT_TRUE(again.CompletionText().startsWith("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다."));
+}
+
+TEST(RawWorker, DevelopsARealRawFileThroughTheReader) {
+  const QString dir = test::NewFolder() + "/";
+  QFile f(dir + "camera.dng");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(test::MakeDng(64, 48));
+  f.close();
+  TRawFileThread worker({dir + "camera.dng"});
+  worker.FTargetFolder = dir;
+  worker.FHalfSize = true;
+  worker.Execute();
+  ASSERT_EQ(worker.ConvertedCount(), 1) << worker.CompletionText().toStdString();
+  EXPECT_EQ(test::Identify("%w %h %Q", dir + "camera.jpg").toStdString(), "32 24 100");
+}
+
+}  // namespace
+}  // namespace zant::batch

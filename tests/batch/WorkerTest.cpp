@@ -1,0 +1,345 @@
+// The worker over real files: what is written, what is skipped, what fails, and that no
+// source is ever lost.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include "BatchFixtures.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "uModifyThread.h"
+#include "uPhotoWorksToZFrame.h"
+
+namespace zant::batch {
+namespace {
+
+using test::WritePhoto;
+
+std::vector<TFileNameList> Items(const QStringList& paths, const QString& dstFolder = QString(),
+                                 const QString& dstExt = QString()) {
+  std::vector<TFileNameList> items;
+  for (const QString& p : paths) {
+    TFileNameList item = MakeFileItem(p);
+    if (!dstFolder.isEmpty()) item.FDstFolder = dstFolder;
+    if (!dstExt.isEmpty()) item.FDstName = QFileInfo(p).completeBaseName() + dstExt;
+    items.push_back(item);
+  }
+  return items;
+}
+
+TBitmap32 Load(const QString& path) {
+  TBitmap32 b;
+  LoadPicture(path, b);
+  return b;
+}
+
+// ---------------------------------------------------------------- duplicates
+
+struct DupCase {
+  const char* name;
+  int mode;                 // 0 ask, 1 skip, 2 overwrite
+  std::vector<int> answers; // given in order to the questions
+  bool sameFolder;          // target = source
+  bool deleteSource;
+  int questions;            // how many were asked
+  int done, skipped;
+};
+
+class Duplicates : public ::testing::TestWithParam<DupCase> {};
+
+TEST_P(Duplicates, FollowTheModeAndTheRememberedAnswer) {
+  const DupCase& c = GetParam();
+  const QString dir = test::NewFolder() + "/";
+  const QString out = dir + "out/";
+  QDir().mkpath(out);
+  QStringList sources;
+  for (const char* n : {"a.bmp", "b.bmp"}) {
+    sources << WritePhoto(dir, n, 40, 30);
+    if (!c.sameFolder) WritePhoto(out, n, 4, 3);  // an older result is in the way
+  }
+  TModifyThread worker(Items(sources, c.sameFolder ? QString() : out));
+  worker.FJob = 3;  // rotate: upright pictures turn, so a written file is recognisable
+  worker.FRotateOp = 2;
+  worker.FRotateAxis = -1;
+  worker.FDupMode = c.mode;
+  worker.FDeleteSource = c.deleteSource;
+  std::vector<int> answers = c.answers;
+  int asked = 0;
+  worker.FAskDuplicate = [&](const QString& text) {
+    EXPECT_TRUE(text.startsWith(QStringLiteral("변경후의 파일 : ")));
+    return asked < int(answers.size()) ? answers[size_t(asked++)] : kAnswerCancel;
+  };
+  worker.Execute();
+  EXPECT_EQ(asked, c.questions) << c.name;
+  EXPECT_EQ(worker.DoneCount(), c.done) << c.name;
+  EXPECT_EQ(worker.SkippedCount(), c.skipped) << c.name;
+  EXPECT_EQ(worker.FailedCount(), 0) << c.name;
+  const QString target = (c.sameFolder ? dir : out) + "a.bmp";
+  // Every source is still there: either untouched, or rewritten in place.
+  for (const QString& s : sources) EXPECT_TRUE(QFileInfo::exists(s)) << c.name;
+  const TBitmap32 a = Load(target);
+  if (c.done > 0) {
+    EXPECT_EQ(a.Width(), 30) << c.name;  // turned
+  } else {
+    EXPECT_NE(a.Width(), 30) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Duplicates,
+    ::testing::Values(DupCase{"ask, No skips every one", 0, {kAnswerNo}, false, false, 1, 0, 2},
+                      DupCase{"ask, Cancel skips only this one", 0, {kAnswerCancel, kAnswerCancel}, false, false, 2,
+                              0, 2},
+                      DupCase{"ask, Yes overwrites every one", 0, {kAnswerYes}, false, false, 1, 2, 0},
+                      DupCase{"skip mode, target is the source", 1, {}, true, false, 0, 0, 2},
+                      DupCase{"overwrite with delete, target is the source", 2, {}, true, true, 0, 2, 0}));
+
+// ---------------------------------------------------------------- sources are never lost
+
+TEST(Worker, HundredPhotosWithTenCorruptConvertNinetyAndNameTheRest) {
+  const QString dir = test::NewFolder() + "/";
+  const QString out = dir + "converted/";
+  QStringList sources, corrupt;
+  for (int i = 0; i < 100; ++i) {
+    const QString name = QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+    if (i % 10 == 3) {
+      QFile f(dir + name);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray("\xFF\xD8\xFF\xDB", 4) + QByteArray(200, 'x'));
+      corrupt << dir + name;
+      sources << dir + name;
+    } else {
+      sources << WritePhoto(dir, name, 24, 16);
+    }
+  }
+  TModifyThread worker(Items(sources, out, ".bmp"));
+  worker.FJob = 1;
+  worker.FFormat = 1;
+  worker.FDeleteSource = true;
+  worker.Execute();
+  EXPECT_EQ(worker.DoneCount(), 90);
+  EXPECT_EQ(worker.FailedCount(), 10);
+  const QString text = worker.CompletionText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("형식변경 작업이 완료 되었습니다.")));
+  EXPECT_TRUE(text.contains(QStringLiteral("변경 90개, 건너뜀 0개, 실패 10개")));
+  for (const QString& c : corrupt) {
+    EXPECT_TRUE(text.contains(QFileInfo(c).fileName()));
+    EXPECT_TRUE(QFileInfo::exists(c));  // failed photos keep their source
+    EXPECT_FALSE(QFileInfo::exists(out + QFileInfo(c).completeBaseName() + ".bmp"));
+  }
+  int written = 0;
+  for (const QString& s : sources) {
+    if (corrupt.contains(s)) continue;
+    const QString result = out + QFileInfo(s).completeBaseName() + ".bmp";
+    if (Load(result).Width() == 24) ++written;
+    EXPECT_FALSE(QFileInfo::exists(s));  // deleted only once its result was there
+  }
+  EXPECT_EQ(written, 90);
+}
+
+TEST(Worker, AFailedWriteKeepsTheSource) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "keep.jpg", 20, 10);
+  // A file stands where the destination folder should be made.
+  QFile blocker(dir + "out");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  TModifyThread worker(Items({src}, dir + "out/sub/"));
+  worker.FJob = 7;
+  worker.FFilter = 2;
+  worker.FDeleteSource = true;
+  worker.Execute();
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_TRUE(QFileInfo::exists(src));
+}
+
+TEST(Worker, AMissingSourceIsCountedAndTheRunGoesOn) {
+  const QString dir = test::NewFolder() + "/";
+  const QString a = WritePhoto(dir, "a.png", 10, 10);
+  TModifyThread worker(Items({dir + "gone.png", a}, dir + "out/"));
+  worker.FJob = 7;
+  worker.Execute();
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_EQ(worker.DoneCount(), 1);
+  EXPECT_TRUE(QFileInfo::exists(dir + "out/a.png"));
+}
+
+TEST(Worker, ADamagedSourceCountsAsFailedAndWritesNothing) {
+  const QString dir = test::NewFolder() + "/";
+  const QByteArray whole = test::FileBytes(WritePhoto(dir, "whole.jpg", 64, 64));
+  QFile cut(dir + "cut.jpg");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(whole.left(whole.size() * 2 / 3));  // the scan stops half-way
+  cut.close();
+  TModifyThread worker(Items({dir + "cut.jpg"}, dir + "out/"));
+  worker.FJob = 7;
+  worker.FDeleteSource = true;
+  worker.Execute();
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_FALSE(QFileInfo::exists(dir + "out/cut.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "cut.jpg"));
+}
+
+// ---------------------------------------------------------------- jobs end to end
+
+TEST(Worker, ResizeWritesTheLongSideAndHonoursJpegQualityForDotJpeg) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "wide.jpeg", 640, 480);
+  for (int quality : {20, 95}) {
+    const QString out = dir + QStringLiteral("q%1/").arg(quality);
+    TModifyThread worker(Items({src}, out));
+    worker.FJob = 2;
+    worker.FResize = TResizeOptions{2, 100, 0, 0, 0, 200, 0};
+    worker.FJpegQuality = quality;
+    worker.Execute();
+    ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
+    EXPECT_EQ(test::Identify("%w %h %Q", out + "wide.jpeg").toStdString(),
+              QStringLiteral("200 150 %1").arg(quality).toStdString());
+  }
+}
+
+TEST(Worker, ResizeRefusesAZeroPixelSize) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "a.bmp", 30, 20);
+  TModifyThread worker(Items({src}, dir + "out/"));
+  worker.FJob = 2;
+  worker.FResize = TResizeOptions{1, 100, 0, 20, 0, 0, 0};
+  worker.Execute();
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_FALSE(QFileInfo::exists(dir + "out/a.bmp"));
+}
+
+struct FormatCase {
+  int format;
+  const char* ext;
+  int bits;
+  const char* identify;  // identify's type and depth
+};
+
+class FormatJob : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatJob, WritesTheChosenFormatAndDepth) {
+  const FormatCase& c = GetParam();
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "photo.png", 64, 48);
+  TModifyThread worker(Items({src}, dir + "out/", QString(".") + c.ext));
+  worker.FJob = 1;
+  worker.FFormat = c.format;
+  worker.FBitDepth = c.bits;
+  worker.Execute();
+  ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
+  EXPECT_EQ(test::Identify("%m %r", dir + "out/photo." + c.ext).toStdString(), c.identify);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatJob,
+                         ::testing::Values(FormatCase{1, "BMP", 8, "BMP3 PseudoClass sRGB"},
+                                           FormatCase{1, "BMP", 24, "BMP3 DirectClass sRGB"},
+                                           FormatCase{2, "TIF", 8, "TIFF PseudoClass sRGB"},
+                                           FormatCase{3, "PCX", 8, "PCX PseudoClass sRGB"},
+                                           FormatCase{3, "PCX", 24, "PCX DirectClass sRGB"},
+                                           FormatCase{4, "GIF", 24, "GIF PseudoClass sRGB"},
+                                           FormatCase{0, "JPG", 24, "JPEG DirectClass sRGB"}));
+
+TEST(Worker, RandomBorderThatLoadsNothingFailsItsPhotoInsteadOfReusingTheLastOne) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "a.bmp", 20, 20);
+  QFile bad(dir + "broken.png");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a png");
+  bad.close();
+  TModifyThread worker(Items({src}, dir + "out/"));
+  worker.FJob = 6;
+  worker.FBorderKind = true;
+  worker.FBackground.SetSize(20, 20);  // what an earlier photo's border left behind
+  worker.FBackground.Clear(clWhite32);
+  worker.FRandomFiles << dir + "broken.png";
+  worker.Execute();
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_FALSE(QFileInfo::exists(dir + "out/a.bmp"));
+}
+
+TEST(Worker, BorderIsDrawnOverThePhoto) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "a.bmp", 40, 20);
+  TBitmap32 border(10, 10);
+  border.Clear(0);
+  border.FillRect(0, 0, 10, 1, Color32(255, 0, 0));  // a red top edge, the rest see-through
+  ASSERT_TRUE(SavePicture(border, dir + "border.png", TSaveOptions{80, 0, 0, true}));
+  TModifyThread worker(Items({src}, dir + "out/"));
+  worker.FJob = 6;
+  ASSERT_TRUE(worker.LoadBackgroundImage(dir + "border.png"));
+  worker.Execute();
+  ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
+  const TBitmap32 result = Load(dir + "out/a.bmp");
+  EXPECT_EQ(result.Pixel(20, 0), Color32(255, 0, 0));
+  EXPECT_EQ(result.Pixel(20, 15), Load(src).Pixel(20, 15));
+}
+
+TEST(Worker, AFixedBorderThatLoadsNothingIsReported) {
+  TModifyThread worker({});
+  EXPECT_FALSE(worker.LoadBackgroundImage(test::NewFolder() + "/missing.png"));
+}
+
+// ---------------------------------------------------------------- the thread and its messages
+
+struct Recorder {
+  QMutex lock;
+  QStringList events;
+  void Add(const QString& e) {
+    QMutexLocker l(&lock);
+    events << e;
+  }
+};
+
+TEST(WorkerThread, OnePhotoReportsOneProgressThenDone) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "one.bmp", 10, 10);
+  Recorder r;
+  auto* worker = new TModifyThread(Items({src}, dir + "out/"));
+  QObject::connect(worker, &TModifyThread::WorkProgress, worker,
+                   [&](int i, const QString& name) { r.Add(QStringLiteral("progress %1 %2").arg(i).arg(name)); },
+                   Qt::DirectConnection);
+  QObject::connect(worker, &TModifyThread::WorkDone, worker,
+                   [&](bool deleted, const QString& text) { r.Add(QStringLiteral("done %1").arg(deleted)); },
+                   Qt::DirectConnection);
+  worker->FFilter = 3;
+  worker->StartJob(7);
+  ASSERT_TRUE(worker->wait(20000));
+  EXPECT_EQ(r.events, QStringList({"progress 0 one.bmp", "done 0"}));
+  worker->CancelWork();  // after the end: nothing
+  EXPECT_EQ(r.events.size(), 2);
+  delete worker;
+}
+
+TEST(WorkerThread, CancelIsReportedAtOnceAndNothingFollows) {
+  const QString dir = test::NewFolder() + "/";
+  QStringList sources;
+  for (int i = 0; i < 30; ++i) sources << WritePhoto(dir, QStringLiteral("p%1.bmp").arg(i), 64, 64);
+  Recorder r;
+  auto* worker = new TModifyThread(Items(sources, dir + "out/"));
+  QObject::connect(worker, &TModifyThread::WorkProgress, worker,
+                   [&](int, const QString&) { r.Add(QStringLiteral("progress")); }, Qt::DirectConnection);
+  QObject::connect(worker, &TModifyThread::WorkDone, worker, [&](bool, const QString&) { r.Add("done"); },
+                   Qt::DirectConnection);
+  QObject::connect(worker, &TModifyThread::WorkCancel, worker, [&](bool) { r.Add("cancel"); },
+                   Qt::DirectConnection);
+  std::atomic<int> seen{0};
+  // The cancel comes while the first photo is in hand.
+  worker->FAskDuplicate = nullptr;
+  QObject::connect(worker, &TModifyThread::WorkProgress, worker,
+                   [&](int, const QString&) {
+                     if (seen++ == 0) worker->CancelWork();
+                   },
+                   Qt::DirectConnection);
+  worker->StartJob(7);
+  ASSERT_TRUE(worker->wait(20000));
+  EXPECT_EQ(r.events, QStringList({"progress", "cancel"}));
+  EXPECT_LE(QDir(dir + "out").entryList(QDir::Files).size(), 1);
+  delete worker;
+}
+
+}  // namespace
+}  // namespace zant::batch

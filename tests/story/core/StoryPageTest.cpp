@@ -1,0 +1,384 @@
+// The story page: a layout becomes areas at the chosen size, resizing places photos,
+// frames and texts from their layout rectangles, the press rules pick the right area,
+// the selection frame keeps a photo's proportions, and the editing and output steps.
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "FileUtil.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "uLayoutReader.h"
+#include "uLayoutWriter.h"
+#include "uPhotoWorksToZFrame.h"
+#include "uStoryPage.h"
+
+using namespace zant;
+using namespace zant::story;
+
+namespace {
+
+TFloatRect F(const TRect& r) { return FloatRect(r.Left, r.Top, r.Right, r.Bottom); }
+
+TRect R(const TFloatRect& f) { return Rect(int32_t(f.Left), int32_t(f.Top), int32_t(f.Right), int32_t(f.Bottom)); }
+
+QString Photo(const QString& dir, const QString& name, int w, int h, TColor32 c) {
+  TBitmap32 b(w, h);
+  b.Clear(c);
+  b.FillRect(0, 0, w / 4, h / 4, clBlack32);  // asymmetric, so turns and mirrors show
+  const QString file = dir + "/" + name;
+  EXPECT_TRUE(SavePicture(b, file));
+  return file;
+}
+
+// A 500 x 400 layout: two photo windows and one text area.
+TLayoutRecord Layout500x400() {
+  TBitmap32 picture(500, 400);
+  picture.Clear(Color32(200, 180, 160));
+  picture.FillRect(100, 100, 300, 250, 0);
+  picture.FillRect(320, 100, 420, 200, 0);
+  TLayoutRecord r;
+  EXPECT_TRUE(SetLayoutPictures(r, picture));
+  r.PhotoAreas = {{100, 100, 300, 250}, {320, 100, 420, 200}, {5, 5, 5, 50}};  // the last has no width
+  r.TextAreas = {{50, 300, 450, 380}};
+  r.TextEntries = {"0/nnHello", "5/nnIgnored"};
+  TLayoutRecord read;
+  EXPECT_TRUE(ReadLayoutData(EncodeLayout(r), read, nullptr));
+  return read;
+}
+
+QString FrameFile(const QString& dir) {
+  TPhotoWorksToZFrame f;
+  f.FLoaded = true;
+  f.FFrameBitmap.SetSize(60, 60);
+  f.FFrameBitmap.Clear(Color32(10, 20, 30));
+  f.FUpLeft = f.FUpMid = f.FUpRight = {20, 20};
+  f.FCtLeft = f.FCtRight = {20, 20};
+  f.FBtLeft = f.FBtMid = f.FBtRight = {20, 20};
+  f.FPicDrawPt = {20, 20};
+  f.FExtraSpace = {40, 40};
+  const QString file = dir + "/gold.ztframe";
+  EXPECT_TRUE(WriteFileAtomically(file, f.SaveToZTFrameData()));
+  return file;
+}
+
+struct PageFixture : ::testing::Test {
+  TLayerCollection layers;
+  TBitmap32 bitmap;
+  TStoryPage page{layers, bitmap};
+  QString dir = test::NewFolder("page");
+  void Load() {
+    page.ApplyLayout(Layout500x400());
+    page.ResizePage(false, 300);
+  }
+};
+
+TEST_F(PageFixture, LayoutBecomesAreasAtThreeTimesItsSize) {
+  Load();
+  EXPECT_EQ(page.SizeInfo(), "1500*1200");
+  ASSERT_EQ(page.FPhotoAreas.size(), 2u);
+  ASSERT_EQ(page.FFrameLayers.size(), 2u);
+  ASSERT_EQ(page.FTextAreas.size(), 1u);
+  EXPECT_EQ(page.FPhotoAreas[0]->FAreaRect, (TRect{300, 300, 900, 750}));
+  EXPECT_EQ(page.FPhotoAreas[1]->FAreaIndex, 1);
+  EXPECT_EQ(page.FTextAreas[0]->FLines, QStringList{"Hello"});
+  // Text areas follow the page too.
+  EXPECT_EQ(R(page.FTextAreas[0]->Location()), (TRect{150, 900, 1350, 1140}));
+  // Stack: photo areas, the layout picture, frames, texts.
+  EXPECT_EQ(page.FPhotoAreas[1]->Index(), 1);
+  EXPECT_EQ(page.FBackgroundLayer->Index(), 2);
+  EXPECT_EQ(page.FFrameLayers[0]->Index(), 3);
+  EXPECT_EQ(page.FTextAreas[0]->Index(), 5);
+  EXPECT_EQ(page.FirstUnfilledPhotoArea(), 0);
+  EXPECT_FALSE(page.HasPhoto());
+}
+
+TEST_F(PageFixture, RefusedLayoutKeepsThePage) {
+  Load();
+  ASSERT_TRUE(WriteFileAtomically(dir + "/bad.zpss", QByteArray(4, '\0')));
+  QString error;
+  EXPECT_FALSE(page.LoadLayoutFile(dir + "/bad.zpss", &error));
+  EXPECT_EQ(error, QStringLiteral("정상적인 형태의 파일이 아닙니다."));
+  EXPECT_EQ(page.FPhotoAreas.size(), 2u);
+  EXPECT_EQ(page.SizeInfo(), "1500*1200");
+}
+
+TEST_F(PageFixture, ResizeTableAndBackRestoresEverythingExactly) {
+  Load();
+  const QString photo = Photo(dir, "p.png", 400, 200, Color32(0, 128, 255));
+  ASSERT_TRUE(page.InsertPhotoToArea(0, photo, nullptr));
+  CQelTextLayer* free = page.AddTextLayer();
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(R(free->Location()), (TRect{625, 565, 875, 635}));
+  page.SelectLayer(nullptr);
+  const TRect photoAt = R(page.FPhotoAreas[0]->Location());
+  const TRect textAt = R(page.FTextAreas[0]->Location());
+
+  struct Case {
+    bool preset;
+    int32_t percent, presetW, presetH;
+    int32_t pageW, pageH;
+    TRect area0;
+  } cases[] = {
+      {false, 101, 0, 0, 504, 403, {100, 100, 302, 252}},  // 1.01f is a hair below 1.01
+      {true, 300, 1270, 890, 1270, 890, {253, 222, 761, 556}},  // 2.54 x 2.225, float factors
+      {false, 100, 0, 0, 500, 400, {100, 100, 300, 250}},
+      {false, 500, 0, 0, 2500, 2000, {500, 500, 1500, 1250}},
+  };
+  for (const Case& c : cases) {
+    page.FPresetWidth = c.presetW;
+    page.FPresetHeight = c.presetH;
+    page.ResizePage(c.preset, c.percent);
+    EXPECT_EQ(page.PageWidth(), c.pageW) << c.percent;
+    EXPECT_EQ(page.PageHeight(), c.pageH) << c.percent;
+    EXPECT_EQ(page.FPhotoAreas[0]->FAreaRect, c.area0) << c.percent;
+    // The photo still covers its window.
+    const TRect at = R(page.FPhotoAreas[0]->Location());
+    EXPECT_LE(at.Left, c.area0.Left);
+    EXPECT_GE(at.Right, c.area0.Right);
+  }
+  page.ResizePage(false, 300);
+  EXPECT_EQ(R(page.FPhotoAreas[0]->Location()), photoAt);
+  EXPECT_EQ(R(page.FTextAreas[0]->Location()), textAt);
+  EXPECT_EQ(page.FTextAreas[1]->Location(), F({625, 565, 875, 635}));
+}
+
+TEST_F(PageFixture, FramesAreRenderedAgainAfterAResize) {
+  Load();
+  const QString frame = FrameFile(dir);
+  QString message;
+  EXPECT_FALSE(page.ApplyFrameToSelectedArea(frame, &message));
+  EXPECT_EQ(message, QStringLiteral("포토영역을 선택해 주십시오."));
+  page.SelectLayer(page.FPhotoAreas[1]);
+  ASSERT_TRUE(page.ApplyFrameToSelectedArea(frame, &message)) << message.toStdString();
+  EXPECT_EQ(page.FFrameLayers[1]->Bitmap.Width(), 300);
+  page.ResizePage(false, 100);
+  EXPECT_EQ(page.FFrameLayers[1]->Bitmap.Width(), 100);
+  EXPECT_EQ(page.FFrameLayers[1]->Location(), F({320, 100, 420, 200}));
+  EXPECT_TRUE(page.FFrameLayers[0]->Bitmap.Empty());
+  // A file that is not a frame leaves the frame as it was.
+  ASSERT_TRUE(WriteFileAtomically(dir + "/junk.ztframe", "junk"));
+  page.SelectLayer(page.FPhotoAreas[1]);
+  EXPECT_FALSE(page.ApplyFrameToSelectedArea(dir + "/junk.ztframe", &message));
+  EXPECT_EQ(page.FFrameLayers[1]->Bitmap.Width(), 100);
+  EXPECT_TRUE(page.DeleteSelectedFrame(nullptr));
+  EXPECT_TRUE(page.FFrameLayers[1]->Bitmap.Empty());
+}
+
+TEST_F(PageFixture, PressRulesPickTextsThenWindowsThenPhotos) {
+  page.ApplyLayout(Layout500x400());  // page at layout size; the view shows it 1:1
+  // Area 1 gets a wide photo that overhangs to the left over area 0's window.
+  page.FPhotoAreas[1]->FAreaRect = {320, 100, 420, 200};
+  ASSERT_TRUE(page.InsertPhotoToArea(1, Photo(dir, "wide.png", 800, 200, clWhite32), nullptr));
+  EXPECT_EQ(R(page.FPhotoAreas[1]->Location()), (TRect{170, 100, 570, 200}));
+  // A free box over area 0.
+  CQelTextLayer* box = page.AddTextLayer();  // (125, 165)-(375, 235)
+  page.SelectLayer(nullptr);
+
+  struct Case {
+    const char* name;
+    bool onPage;
+    int x, y;
+    TPositionedLayer* selected;
+    bool pick;
+  } cases[] = {
+      {"text over photo", true, 200, 200, box, false},
+      {"window beats an overhanging photo", true, 290, 120, page.FPhotoAreas[0], true},
+      {"photo outside its window", true, 450, 150, page.FPhotoAreas[1], false},
+      {"own window", true, 350, 150, page.FPhotoAreas[1], false},
+      {"nothing there", true, 10, 390, nullptr, false},
+      {"outside the page", false, 600, 600, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    page.SelectLayer(page.FTextAreas[0]);
+    page.SelectLayer(nullptr);
+    const bool pick = page.MousePress(c.onPage, TMouseButton::mbLeft, 0, c.x, c.y);
+    layers.MouseUp(TMouseButton::mbLeft, 0, c.x, c.y);
+    EXPECT_EQ(page.SelectedLayer(), c.selected) << c.name;
+    EXPECT_EQ(pick, c.pick) << c.name;
+  }
+  // A right press on an empty window selects it without asking for a photo.
+  page.SelectLayer(nullptr);
+  EXPECT_FALSE(page.MousePress(true, TMouseButton::mbRight, 0, 150, 120));
+  EXPECT_EQ(page.SelectedLayer(), page.FPhotoAreas[0]);
+}
+
+TEST_F(PageFixture, GripsReachFivePixels) {
+  page.ApplyLayout(Layout500x400());
+  CQelTextLayer* box = page.AddTextLayer();  // (125, 165)-(375, 235): grips at 374 / 234
+  struct Case {
+    int x, y;
+    bool grip;
+  } cases[] = {{374 + 5, 234 + 5, true}, {374 + 6, 234, false}, {125 - 5, 165 - 5, true},
+               {125, 165 - 6, false},    {249, 234 + 5, true},  {250, 200, false}};
+  for (const Case& c : cases) EXPECT_EQ(page.HitTestLayerEdge(box, c.x, c.y), c.grip) << c.x << "," << c.y;
+  EXPECT_FALSE(page.HitTestLayerEdge(nullptr, 125, 165));
+  // A press on a grip keeps the selection for the frame's resize.
+  page.MousePress(true, TMouseButton::mbLeft, 0, 379, 239);
+  EXPECT_EQ(page.SelectedLayer(), box);
+}
+
+TEST_F(PageFixture, SelectionFrameKeepsAPhotosProportions) {
+  page.ApplyLayout(Layout500x400());
+  page.SelectLayer(page.FPhotoAreas[0]);
+  struct Case {
+    TDragState state;
+    TFloatRect proposed, result;
+  } cases[] = {
+      {TDragState::dsSizeTR, {0, 150, 250, 300}, {0, 150, 200, 300}},
+      {TDragState::dsSizeTL, {100, 150, 400, 300}, {200, 150, 400, 300}},
+      {TDragState::dsSizeBR, {0, 0, 200, 250}, {0, 0, 200, 150}},
+      {TDragState::dsSizeBL, {200, 0, 400, 250}, {200, 0, 400, 150}},
+      {TDragState::dsSizeR, {0, 0, 250, 300}, {0, 0, 250, 300}},
+      {TDragState::dsMove, {10, 10, 410, 310}, {10, 10, 410, 310}},
+  };
+  const TFloatRect old{0, 0, 400, 300};
+  // An empty area stays put whatever is dragged.
+  for (const Case& c : cases) {
+    TFloatRect n = c.proposed;
+    page.ResizingKeepAspect(old, n, c.state);
+    EXPECT_EQ(n, old);
+  }
+  ASSERT_TRUE(page.InsertPhotoToSelected(Photo(dir, "p.png", 40, 30, clWhite32), nullptr));
+  for (const Case& c : cases) {
+    TFloatRect n = c.proposed;
+    page.ResizingKeepAspect(old, n, c.state);
+    EXPECT_EQ(n, c.result) << int(c.state);
+  }
+}
+
+TEST_F(PageFixture, TurnedPhotoStillCoversItsWindow) {
+  page.ApplyLayout(Layout500x400());
+  page.FPhotoAreas[1]->FAreaRect = {320, 100, 420, 200};  // 100 x 100
+  ASSERT_TRUE(page.InsertPhotoToArea(1, Photo(dir, "p.png", 400, 200, Color32(0, 200, 0)), nullptr));
+  page.SelectLayer(page.FPhotoAreas[1]);
+  page.RotateSelected(90);
+  EXPECT_EQ(R(page.FPhotoAreas[1]->Location()), (TRect{320, 50, 420, 250}));
+  TBitmap32 out;
+  page.RenderPage(out);
+  ASSERT_EQ(out.Width(), 500);
+  for (int y = 100; y < 200; y += 9)
+    for (int x = 320; x < 420; x += 9) {
+      const TColor32 c = out.Pixel(x, y);
+      ASSERT_TRUE(c == Color32(0, 200, 0) || c == clBlack32) << x << "," << y;
+    }
+}
+
+TEST_F(PageFixture, LeftTurnsRunThroughTheAngles) {
+  page.ApplyLayout(Layout500x400());
+  page.SelectLayer(page.FPhotoAreas[0]);
+  std::vector<int32_t> angles;
+  for (int i = 0; i < 4; ++i) {
+    page.RotateSelected(270);
+    angles.push_back(page.FPhotoAreas[0]->FAngle);
+  }
+  EXPECT_EQ(angles, (std::vector<int32_t>{270, 180, 90, 360}));
+}
+
+TEST_F(PageFixture, DeleteAsksOnlyWhenSomethingIsLost) {
+  page.ApplyLayout(Layout500x400());
+  std::vector<QString> asked;
+  auto yes = [&](const QString& q) { asked.push_back(q); return true; };
+  page.SelectLayer(page.FPhotoAreas[0]);
+  EXPECT_TRUE(page.DeleteSelectedLayer(yes));
+  EXPECT_TRUE(asked.empty());
+  ASSERT_TRUE(page.InsertPhotoToSelected(Photo(dir, "p.png", 40, 30, clWhite32), nullptr));
+  EXPECT_FALSE(page.DeleteSelectedLayer([&](const QString& q) { asked.push_back(q); return false; }));
+  EXPECT_FALSE(page.FPhotoAreas[0]->Bitmap.Empty());
+  EXPECT_TRUE(page.DeleteSelectedLayer(yes));
+  EXPECT_EQ(asked.back(), QStringLiteral("포토를 지우시겠습니까 ?"));
+  EXPECT_TRUE(page.FPhotoAreas[0]->Bitmap.Empty());
+  EXPECT_EQ(page.FPhotoAreas[0]->Location(), F({100, 100, 300, 250}));
+  EXPECT_EQ(page.SelectedLayer(), page.FPhotoAreas[0]);
+
+  page.AddTextLayer();
+  EXPECT_TRUE(page.DeleteSelectedLayer(yes));
+  EXPECT_EQ(asked.back(), QStringLiteral("삭제하시겠습니까 ?"));
+  EXPECT_EQ(page.FTextAreas.size(), 1u);
+  EXPECT_EQ(page.SelectedLayer(), nullptr);
+}
+
+TEST_F(PageFixture, InsertInOrderAndAtRandom) {
+  page.ApplyLayout(Layout500x400());
+  page.AddPhotoArea({10, 10, 60, 60}, 2);
+  page.RestackLayers();
+  ASSERT_EQ(page.FPhotoAreas.size(), 3u);
+  QStringList files;
+  for (int i = 0; i < 5; ++i) files << Photo(dir, QString("p%1.png").arg(i), 10 + i, 10, clWhite32);
+  std::vector<std::pair<int, int>> steps;
+  page.InsertInOrder(files, [&](int max, int value) { steps.emplace_back(max, value); }, nullptr);
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps.back(), std::make_pair(5, 5));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(page.FPhotoAreas[size_t(i)]->FPhotoFile, files[i]);
+  EXPECT_EQ(page.FirstUnfilledPhotoArea(), -1);
+
+  TLayerCollection layers2;
+  TBitmap32 bitmap2;
+  TStoryPage other(layers2, bitmap2);
+  other.ApplyLayout(Layout500x400());
+  other.InsertAtRandom({}, nullptr, nullptr);
+  EXPECT_FALSE(other.HasPhoto());
+  other.InsertAtRandom({files[3]}, nullptr, nullptr);
+  for (const CQelImageLayer* area : other.FPhotoAreas) EXPECT_EQ(area->FPhotoFile, files[3]);
+
+  // A file that vanished is skipped; one that does not decode is reported.
+  ASSERT_TRUE(WriteFileAtomically(dir + "/bad.jpg", "no picture"));
+  QStringList messages;
+  page.InsertInOrder({dir + "/gone.png", dir + "/bad.jpg"}, nullptr, &messages);
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(page.FPhotoAreas[1]->FPhotoFile, files[1]);
+}
+
+TEST_F(PageFixture, SizesBeyondTheBitmapLimitsKeepThePage) {
+  Load();
+  page.FPresetWidth = 40000;
+  page.FPresetHeight = 30000;
+  QString error;
+  EXPECT_FALSE(page.ResizePage(true, 300, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(page.SizeInfo(), "1500*1200");
+  EXPECT_EQ(page.FPhotoAreas[0]->FAreaRect, (TRect{300, 300, 900, 750}));
+}
+
+TEST_F(PageFixture, PresetTable) {
+  const auto& presets = PagePresets();
+  EXPECT_STREQ(presets[0].Name, "사용자 조정");
+  EXPECT_EQ(presets[1].Width, 1270);
+  EXPECT_EQ(presets[1].Height, 890);
+  EXPECT_STREQ(presets[8].Name, "11X14");
+  EXPECT_EQ(presets[8].Width, 3560);
+  Load();
+  page.FPresetWidth = presets[6].Width;
+  page.FPresetHeight = presets[6].Height;
+  page.ResizePage(true, 300);
+  EXPECT_EQ(page.SizeInfo(), "2970*2100");
+}
+
+TEST_F(PageFixture, FiltersWorkOnTheSourcePhotoAndSurviveTurns) {
+  page.ApplyLayout(Layout500x400());
+  page.SelectLayer(page.FPhotoAreas[0]);
+  EXPECT_FALSE(page.ApplyFilter(&CGraphicLib::BlackTone));  // no photo yet
+  ASSERT_TRUE(page.InsertPhotoToSelected(Photo(dir, "p.png", 40, 30, Color32(200, 50, 10)), nullptr));
+  page.FlipSelected(true);
+  ASSERT_TRUE(page.ApplyFilter(&CGraphicLib::BlackTone));
+  const TColor32 c = page.FPhotoAreas[0]->Bitmap.Pixel(20, 20);
+  EXPECT_EQ(RedComponent(c), GreenComponent(c));
+  EXPECT_TRUE(page.FPhotoAreas[0]->FFlipHorz);
+  EXPECT_EQ(page.FPhotoAreas[0]->Bitmap.Pixel(39, 0), clBlack32);  // still mirrored
+}
+
+TEST_F(PageFixture, SavesThePageThroughTheWriter) {
+  Load();
+  for (size_t i = 0; i < page.FPhotoAreas.size(); ++i)
+    ASSERT_TRUE(page.InsertPhotoToArea(int(i), Photo(dir, "p.png", 40, 30, Color32(9, 99, 199)), nullptr));
+  QString error;
+  ASSERT_TRUE(page.RenderPageToFile(dir + "/page.jpg", "jpg", &error));
+  ASSERT_TRUE(page.RenderThumbnailToFile(dir + "/thumb.jpg", "jpg", 100, 100, &error));
+  QProcess identify;
+  identify.start("identify", {"-format", "%m %w %h\\n", dir + "/page.jpg", dir + "/thumb.jpg"});
+  ASSERT_TRUE(identify.waitForFinished(10000));
+  EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()), "JPEG 1500 1200\nJPEG 100 80\n");
+  EXPECT_FALSE(page.RenderPageToFile(dir + "/missing/page.jpg", "jpg", &error));
+}
+
+}  // namespace

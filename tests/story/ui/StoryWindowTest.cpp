@@ -1,0 +1,380 @@
+// The story program's windows on the offscreen platform: a layout chosen in the list
+// becomes the page at the size choice, the size box and track bar resize it, photos go
+// in from the thumbnails, saving asks and reports through the dialog service, and the
+// text dialog and frame list act once per press.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Dialogs.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "ImageView.h"
+#include "PictureFile.h"
+#include "Streams.h"
+#include "ZantTestSupport.h"
+#include "ui/frmContent.h"
+#include "ui/frmEditor.h"
+#include "ui/frmFrame.h"
+#include "ui/frmMain.h"
+#include "ui/frmText.h"
+#include "uLayoutWriter.h"
+#include "uPhotoWorksToZFrame.h"
+#include "ui/uThumbCache.h"
+
+using namespace zant;
+using namespace zant::story;
+
+namespace {
+
+QString StoryFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_STORY_/"; }
+QString FramesFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_FRAMES_/"; }
+
+void WriteLayouts() {
+  ForceFolder(StoryFolder());
+  TBitmap32 picture(500, 400);
+  picture.Clear(Color32(200, 180, 160));
+  picture.FillRect(100, 100, 300, 250, 0);
+  picture.FillRect(320, 100, 420, 200, 0);
+  TLayoutRecord r;
+  ASSERT_TRUE(SetLayoutPictures(r, picture));
+  r.PhotoAreas = {{100, 100, 300, 250}, {320, 100, 420, 200}};
+  r.TextAreas = {{50, 300, 450, 380}};
+  r.TextEntries = {MakeTextEntry(0, {QStringLiteral("우리 가족")})};
+  ASSERT_TRUE(WriteLayoutFile(StoryFolder() + "family.zpss", r));
+  ASSERT_TRUE(WriteFileAtomically(StoryFolder() + "broken.zpss", QByteArray(4, '\0')));
+}
+
+QString WritePhotos(int count) {
+  const QString dir = test::NewFolder("photos");
+  for (int i = 0; i < count; ++i) {
+    TBitmap32 b(40 + i, 30);
+    b.Clear(Color32(uint8_t(40 * i), 100, 200));
+    EXPECT_TRUE(SavePicture(b, dir + QString("/p%1.png").arg(i)));
+  }
+  return dir;
+}
+
+QListWidgetItem* ItemNamed(QListWidget* list, const QString& name) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == name) return list->item(i);
+  return nullptr;
+}
+
+struct StoryWindow : ::testing::Test {
+  StoryWindow() {
+    WriteLayouts();
+    form = std::make_unique<TMainForm>();
+    form->resize(1200, 800);
+    form->show();
+  }
+  void ChooseLayout(const QString& name) {
+    QListWidget* list = form->ContentForm->lstLayout;
+    QListWidgetItem* item = ItemNamed(list, name);
+    ASSERT_NE(item, nullptr);
+    emit list->itemClicked(item);
+  }
+  TScopedDialogs dialogs;
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(StoryWindow, LayoutListLoadsAtThreeTimesAndSizeChoicesResize) {
+  EXPECT_EQ(form->lblContentInfo->text(), QStringLiteral("2 개의 레이아웃 "));
+  EXPECT_TRUE(form->EditorForm->pnlInfo->isVisible());
+  ChooseLayout("broken");
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("정상적인 형태의 파일이 아닙니다.")});
+  EXPECT_TRUE(form->EditorForm->IsPageEmpty());
+
+  ChooseLayout("family");
+  EXPECT_EQ(form->lblSizeInfo->text(), "1500*1200");
+  EXPECT_FALSE(form->EditorForm->pnlInfo->isVisible());
+  EXPECT_GT(form->EditorForm->imgEditorView->Scale(), 0);
+
+  form->cbxLayoutSize->setCurrentIndex(1);  // 3x5
+  EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
+  EXPECT_FALSE(form->tbarResize->isVisibleTo(form.get()));
+  form->tbarResize->setValue(200);
+  EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
+  form->cbxLayoutSize->setCurrentIndex(0);
+  form->tbarResize->setValue(101);
+  EXPECT_EQ(form->lblSizeInfo->text(), "504*403");
+}
+
+TEST_F(StoryWindow, ZoomStopsAtTheLastStepAboveAFifthAndFitNeverReachesZero) {
+  ChooseLayout("family");
+  TImgView32* view = form->EditorForm->imgEditorView;
+  view->SetScale(0.45);
+  for (int i = 0; i < 10; ++i) form->actZoomout->trigger();
+  EXPECT_NEAR(view->Scale(), 0.15, 1e-9);
+  form->EditorForm->resize(50, 50);  // smaller than the fitting margins
+  form->actZoomAuto->trigger();
+  EXPECT_GT(view->Scale(), 0);
+}
+
+TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
+  ChooseLayout("family");
+  dialogs.script.shown.clear();
+  form->actSaveToFile->trigger();
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);  // the incomplete-page message, no dialog
+  EXPECT_EQ(dialogs.script.shown[0].text,
+            QStringLiteral("편집이 완료되지 않았습니다. 포토영역에 사진을 입력 하십시오."));
+
+  form->ShowFolder(WritePhotos(5));
+  ASSERT_EQ(form->enmFileView->count(), 5);
+  form->actInsertToSeq->trigger();
+  EXPECT_FALSE(form->Gauge->isVisible());
+  EXPECT_EQ(form->EditorForm->Page().FirstUnfilledPhotoArea(), -1);
+  EXPECT_TRUE(form->EditorForm->Page().FPhotoAreas[1]->FPhotoFile.endsWith("p1.png"));
+
+  const QString out = test::NewFolder("out");
+  dialogs.script.shown.clear();
+  dialogs.script.saveAnswers.push_back(out + "/page.png");  // typed with the JPEG filter
+  form->actSaveToFile->trigger();
+  EXPECT_TRUE(QFileInfo::exists(out + "/page.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(out + "/page.png"));
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
+
+  // page.png again: page.jpg exists now, so the changed name asks first; No keeps it.
+  const qint64 before = QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch();
+  dialogs.script.saveAnswers.push_back(out + "/page.png");
+  dialogs.script.messageAnswers.push_back(idNo);
+  form->actSaveToFile->trigger();
+  EXPECT_EQ(dialogs.script.shown.back().buttons, TMsgButtons::YesNo);
+  EXPECT_EQ(QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch(), before);
+
+  // A folder that cannot be written: the failure is told, not "saved".
+  dialogs.script.saveAnswers.push_back(out + "/missing/page.jpg");
+  form->actSaveToFile->trigger();
+  EXPECT_NE(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
+
+  // Another layout over photos asks first; No keeps the page and its photos.
+  dialogs.script.messageAnswers.push_back(idNo);
+  ChooseLayout("family");
+  EXPECT_EQ(dialogs.script.Messages().last(),
+            QStringLiteral("편집중인 내용을 무시하고 선택한 레이아웃을 편집하시겠습니까?"));
+  EXPECT_TRUE(form->EditorForm->Page().HasPhoto());
+
+  // A path that is no folder empties the photo list.
+  form->ShowFolder(out + "/no-such-folder");
+  EXPECT_EQ(form->enmFileView->count(), 0);
+
+  // Closing with a layout open asks.
+  dialogs.script.messageAnswers.push_back(idNo);
+  EXPECT_FALSE(form->close());
+  dialogs.script.messageAnswers.push_back(idYes);
+  EXPECT_TRUE(form->close());
+}
+
+TEST_F(StoryWindow, ClosingWithoutALayoutAsksNothing) {
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(dialogs.script.shown.empty());
+}
+
+TEST_F(StoryWindow, PressOnAnEmptyWindowOpensThePicker) {
+  ChooseLayout("family");
+  form->ShowFolder(WritePhotos(2));
+  TEditorForm* editor = form->EditorForm;
+  TImgView32* view = editor->imgEditorView;
+  const TPoint inWindow = view->BitmapToControl(TPoint{600, 500});  // inside area 0 (300..900 x 300..750)
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    auto* list = d->findChild<QListWidget*>("enmFileView");
+    list->setCurrentRow(1);
+    return int(QDialog::Accepted);
+  });
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(inWindow.X, inWindow.Y));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(inWindow.X, inWindow.Y));
+  QApplication::processEvents();
+  ASSERT_FALSE(dialogs.script.shown.empty());
+  EXPECT_EQ(dialogs.script.shown[0].text, "BrowserForm");
+  EXPECT_TRUE(editor->Page().FPhotoAreas[0]->FPhotoFile.endsWith("p1.png"));
+}
+
+TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
+  ChooseLayout("family");
+  TEditorForm* editor = form->EditorForm;
+  CQelTextLayer* text = editor->Page().FTextAreas[0];
+  text->FFontName = QStringLiteral("없는 글꼴");
+  editor->Page().SelectLayer(text);
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    auto* form = static_cast<TTextForm*>(d);
+    EXPECT_EQ(form->cbxTextFont->currentIndex(), -1);
+    EXPECT_EQ(form->memoTextDescription->toPlainText(), QStringLiteral("우리 가족"));
+    form->memoTextDescription->setPlainText("One\nTwo");
+    form->cbxTextPosition->setCurrentIndex(2);
+    form->SetFontColor(TTextForm::SwatchColors()[22]);  // EE 1A 1F
+    return int(QDialog::Accepted);
+  });
+  editor->WMEditTextArea();
+  EXPECT_EQ(text->FFontName, QStringLiteral("없는 글꼴"));
+  EXPECT_EQ(text->FLines, (QStringList{"One", "Two"}));
+  EXPECT_EQ(text->FAlignment, 2);
+  EXPECT_EQ(text->FColor, TColor(0x1F1AEE));
+  EXPECT_EQ(TTextForm::SwatchColors().size(), 44u);
+}
+
+TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
+  ForceFolder(FramesFolder());
+  TPhotoWorksToZFrame f;
+  f.FLoaded = true;
+  f.FFrameBitmap.SetSize(60, 60);
+  f.FFrameBitmap.Clear(Color32(10, 20, 30));
+  f.FUpLeft = f.FUpMid = f.FUpRight = f.FCtLeft = f.FCtRight = f.FBtLeft = f.FBtMid = f.FBtRight = {20, 20};
+  f.FPicDrawPt = {20, 20};
+  f.FExtraSpace = {40, 40};
+  f.MakeThumbnail();
+  ASSERT_TRUE(WriteFileAtomically(FramesFolder() + "gold.ztframe", f.SaveToZTFrameData()));
+  form->FrameForm->FillFrameList();
+  ChooseLayout("family");
+  QListWidget* list = form->FrameForm->lstFrame;
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_FALSE(list->item(0)->icon().isNull());
+  dialogs.script.shown.clear();
+  emit list->itemClicked(list->item(0));
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("포토영역을 선택해 주십시오.")});
+  form->EditorForm->Page().SelectLayer(form->EditorForm->Page().FPhotoAreas[0]);
+  emit list->itemClicked(list->item(0));
+  EXPECT_EQ(form->EditorForm->Page().FFrameLayers[0]->Bitmap.Width(), 600);
+}
+
+TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
+  TEditorForm* editor = form->EditorForm;
+  editor->actPreview->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("미리보기할 내용이 없습니다.")});
+  editor->Transfer();
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("편집 완료후 전송하십시오."));
+
+  ChooseLayout("family");
+  editor->Transfer();
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("포토영역[1] 이(가) 편집되지 않았습니다."));
+  form->ShowFolder(WritePhotos(2));
+  form->actInsertToSeq->trigger();
+  const qsizetype before = dialogs.script.shown.size();
+  editor->Transfer();
+  EXPECT_EQ(dialogs.script.shown.size(), size_t(before));  // written, handed on, nothing to say
+  EXPECT_TRUE(QDir(TempFolder()).entryList({"data_*.jpg"}).isEmpty());  // both files removed again
+
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), "PreviewForm");
+    return int(QDialog::Accepted);
+  });
+  editor->actPreview->trigger();
+  EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
+
+  // Delete on a photo area that shows a photo asks; No keeps the photo.
+  editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
+  dialogs.script.messageAnswers.push_back(idNo);
+  QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("포토를 지우시겠습니까 ?"));
+  EXPECT_FALSE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
+  dialogs.script.messageAnswers.push_back(idYes);
+  QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
+  EXPECT_TRUE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
+}
+
+TEST(StoryThumbCache, ReadsAFileAgainOnlyWhenItChanged) {
+  const QString dir = test::NewFolder("cache");
+  TBitmap32 b(40, 20);
+  b.Clear(clWhite32);
+  ASSERT_TRUE(SavePicture(b, dir + "/a.png"));
+  int loads = 0;
+  auto load = [&](const QString& file, TBitmap32& out) {
+    ++loads;
+    return LoadPicture(file, out).Ok;
+  };
+  TThumbCache cache;
+  const QIcon first = cache.Get(dir + "/a.png", 55, 55, load);
+  EXPECT_FALSE(first.isNull());
+  EXPECT_EQ(first.availableSizes().value(0), QSize(55, 55));
+  cache.Get(dir + "/a.png", 55, 55, load);
+  EXPECT_EQ(loads, 1);
+  QFile f(dir + "/a.png");
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  f.close();
+  cache.Get(dir + "/a.png", 55, 55, load);
+  EXPECT_EQ(loads, 2);
+  EXPECT_TRUE(cache.Get(dir + "/missing.png", 55, 55, load).isNull());
+}
+
+TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
+  ChooseLayout("family");
+  TEditorForm* editor = form->EditorForm;
+  editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
+  editor->actImageExif->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("선택한 포토영역에 사진이 존재하지 않습니다.")});
+
+  // A JPEG whose EXIF block names the camera: IFD0 with one entry, the model.
+  QByteArray jpeg;
+  TBitmap32 b(32, 24);
+  b.Clear(Color32(80, 90, 100));
+  ASSERT_TRUE(EncodePicture(b, TPictureFormat::Jpeg, jpeg));
+  TByteWriter tiff;
+  tiff.WriteBytes("II");
+  tiff.WriteUInt16(42);
+  tiff.WriteUInt32(8);
+  tiff.WriteUInt16(1);
+  tiff.WriteUInt16(0x0110);
+  tiff.WriteUInt16(2);
+  tiff.WriteUInt32(6);
+  tiff.WriteUInt32(26);
+  tiff.WriteUInt32(0);
+  tiff.WriteBytes(QByteArray("Cam-1\0", 6));
+  const QByteArray body = QByteArray("Exif\0\0", 6) + tiff.Data();
+  QByteArray app1("\xFF\xE1", 2);
+  app1 += char((body.size() + 2) >> 8);
+  app1 += char((body.size() + 2) & 0xFF);
+  const QString file = test::NewFolder("exif") + "/cam.jpg";
+  ASSERT_TRUE(WriteFileAtomically(file, jpeg.left(2) + app1 + body + jpeg.mid(2)));
+  ASSERT_TRUE(editor->Page().InsertPhotoToSelected(file, nullptr));
+
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), "ExifForm");
+    EXPECT_EQ(d->findChild<QLabel*>("lblModel")->text(), "Cam-1");
+    EXPECT_EQ(d->findChild<QLabel*>("lblNoExif"), nullptr);
+    return int(QDialog::Accepted);
+  });
+  editor->actImageExif->trigger();
+  EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
+}
+
+TEST_F(StoryWindow, DraggingMovesTheTextBoxAndAnEmptyWindowStaysPut) {
+  ChooseLayout("family");
+  TEditorForm* editor = form->EditorForm;
+  TImgView32* view = editor->imgEditorView;
+  view->SetScale(0.5);
+  QApplication::processEvents();
+  editor->AddTextLayer();  // (625, 565)-(875, 635)
+  CQelTextLayer* box = editor->Page().FTextAreas.back();
+  editor->Page().SelectLayer(nullptr);
+  auto drag = [&](TPoint from, QPoint by) {
+    const TPoint p = view->BitmapToControl(from);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(p.X, p.Y));
+    QTest::mouseMove(view, QPoint(p.X, p.Y) + by / 2);
+    QTest::mouseMove(view, QPoint(p.X, p.Y) + by);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(p.X, p.Y) + by);
+  };
+  drag(TPoint{750, 600}, QPoint(20, 10));  // 20 x 10 view pixels are 40 x 20 page pixels
+  EXPECT_EQ(editor->Page().SelectedLayer(), box);
+  EXPECT_EQ(box->Location(), FloatRect(665, 585, 915, 655));
+
+  // The second window holds no photo: pressing it asks for one (nothing offered here)
+  // and dragging it moves nothing.
+  CQelImageLayer* area = editor->Page().FPhotoAreas[1];
+  const TFloatRect before = area->Location();
+  drag(TPoint{1100, 400}, QPoint(30, 30));
+  EXPECT_EQ(editor->Page().SelectedLayer(), area);
+  EXPECT_EQ(area->Location(), before);
+}
+
+}  // namespace
