@@ -89,6 +89,7 @@ TAlbumForm::TAlbumForm(const QString& programPath, bool topmost, QWidget* parent
     : QWidget(parent), FProgramPath(programPath), FTopmost(topmost) {
   // FormCreate
   setWindowFlag(Qt::FramelessWindowHint, true);
+  setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
@@ -195,10 +196,11 @@ void TAlbumForm::FormActivate() {
 
 void TAlbumForm::PlaceFullScreen(bool topmost) {
   const bool wasVisible = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  // Changing the flags hides a shown window, so they change only when they must.
+  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != topmost) setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
   if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
     setGeometry(screen->geometry());
-  if (wasVisible && !isVisible()) show();  // changing the flags hides the window
+  if (wasVisible && !isVisible()) show();
 }
 
 void TAlbumForm::WMAlbumStart() {
