@@ -201,6 +201,8 @@ void TAlbumForm::PlaceFullScreen(bool topmost) {
   if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
     setGeometry(screen->geometry());
   if (wasVisible && !isVisible()) show();
+  // The viewers size their pictures from the new geometry right after this.
+  if (layout()) layout()->activate();
 }
 
 void TAlbumForm::WMAlbumStart() {
