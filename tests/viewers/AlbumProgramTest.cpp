@@ -40,8 +40,13 @@ TEST(AlbumPrograms, BothViewersAreCarriedAndRunFromAPackage) {
       ASSERT_TRUE(dyn.waitForFinished(10000));
       const QByteArray table = dyn.readAllStandardOutput();
       EXPECT_TRUE(table.contains("NEEDED"));
-      EXPECT_FALSE(table.contains("RPATH")) << table.toStdString();
-      EXPECT_FALSE(table.contains("RUNPATH")) << table.toStdString();
+      // No search path into this build or its sources (a sanitizer build may carry the
+      // compiler's own runtime folder, which is no part of the package either way).
+      for (const QByteArray& line : table.split('\n')) {
+        if (!line.contains("RPATH") && !line.contains("RUNPATH")) continue;
+        EXPECT_FALSE(line.contains(ZANT_BUILD_TREE)) << line.toStdString();
+        EXPECT_FALSE(line.contains(ZANT_SOURCE_TREE)) << line.toStdString();
+      }
     }
 
     // Started from the package it finds its album and keeps running (a program that

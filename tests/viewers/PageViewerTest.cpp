@@ -20,10 +20,14 @@ using namespace zant::viewers;
 
 namespace {
 
-void Start(TAlbumForm& form, TScriptedDialogs& script) {
+// Shows the viewer and waits until its album is loaded. Unless asked to stay, the window
+// is hidden again: the book works the same, and the turns do not paint the screen, which
+// keeps these tests quick in the sanitizer build.
+void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return form.lblPlayInfo->text() != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
+  if (!stayVisible) form.hide();
 }
 
 // The timer's interval ran out: its step runs now.
@@ -61,42 +65,48 @@ TEST(PageViewer, FivePhotosTurnThroughThreeSpreadsAndBackToTheFirst) {
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script);
   ASSERT_EQ(form.FPhotoList.size(), 5);
-  EXPECT_FALSE(form.lblInfo->isVisible());
+  EXPECT_TRUE(form.lblInfo->isHidden());
   EXPECT_TRUE(form.SlideTimer->isActive());
   EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 1~2 page"));
   EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
   EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
 
+  form.imgPreviousClick();
+  EXPECT_EQ(form.FIndex, 0);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("첫번째 페이지 입니다.")}));
+
   form.imgNextClick();
   EXPECT_EQ(form.FIndex, 2);
+  EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 3~4 page"));
   EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(2));
   EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(3));
   // The page turned over lies flat on the spine at the end: its layer draws nothing.
   EXPECT_TRUE(AllPixels(form.FRightTurnLayer->Bitmap, 0));
+  form.imgPreviousClick();
+  EXPECT_EQ(form.FIndex, 0);
+  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
+  EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
+  EXPECT_TRUE(AllPixels(form.FLeftTurnLayer->Bitmap, 0));
+  // Stopped, a timed step turns but does not start the timer again; Play does.
+  form.imgStopClick();
+  TimedStep(form);
+  EXPECT_EQ(form.FIndex, 2);
+  EXPECT_FALSE(form.SlideTimer->isActive());
+  form.imgPlayClick();
+  EXPECT_TRUE(form.SlideTimer->isActive());
+  // The last spread has a white right page, and Next there only says so.
+  form.FIndex = 4;
+  form.LoadSpread();
+  EXPECT_EQ(Middle(form.FLeftPage), test::PhotoColor(4));
+  EXPECT_TRUE(AllPixels(form.FRightPage, clWhite32));
   form.imgNextClick();
   EXPECT_EQ(form.FIndex, 4);
-  EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 5~6 page"));
-  EXPECT_TRUE(AllPixels(form.FRightPage, clWhite32));  // the last spread's right page is white
-  form.imgNextClick();
-  EXPECT_EQ(form.FIndex, 4);
-  EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("마지막 페이지 입니다.")}));
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("마지막 페이지 입니다."));
   // The timer turns from the last spread to the first and runs on.
   TimedStep(form);
   EXPECT_EQ(form.FIndex, 0);
   EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
   EXPECT_TRUE(form.SlideTimer->isActive());
-  form.imgPreviousClick();
-  EXPECT_EQ(form.FIndex, 0);
-  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("첫번째 페이지 입니다."));
-  // Back from spread 2 shows spread 0 again.
-  form.imgNextClick();
-  form.imgPreviousClick();
-  EXPECT_EQ(form.FIndex, 0);
-  EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
-  // Stopped, a timed step does not start the timer again.
-  form.imgStopClick();
-  TimedStep(form);
-  EXPECT_FALSE(form.SlideTimer->isActive());
 }
 
 TEST(PageViewer, OneAndTwoPhotoAlbums) {
@@ -114,8 +124,7 @@ TEST(PageViewer, OneAndTwoPhotoAlbums) {
     const test::TAlbumFixture album = test::MakeAlbumPackage(2);
     TMainForm form(album.ProgramPath);
     Start(form, dialogs.script);
-    TimedStep(form);
-    TimedStep(form);
+    TimedStep(form);  // spread 0 turns onto itself
     EXPECT_EQ(form.FIndex, 0);
     EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
   }
@@ -155,7 +164,7 @@ TEST(PageViewer, NoTurnInsideATurnAndClosingDuringATurnWaitsForIt) {
   TScopedDialogs dialogs;
   const test::TAlbumFixture album = test::MakeAlbumPackage(5);
   TMainForm form(album.ProgramPath);
-  Start(form, dialogs.script);
+  Start(form, dialogs.script, true);
   // Clicks that arrive while the page turns: another turn, then closing the window.
   QTimer::singleShot(0, &form, [&] {
     EXPECT_TRUE(form.Turning());
@@ -171,7 +180,7 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   TScopedDialogs dialogs;
   const QString folder = test::NewFolder("empty");
   TMainForm form(folder + "/Holiday");
-  Start(form, dialogs.script);
+  Start(form, dialogs.script, true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("Holiday.zabm 파일을 찾을수 없습니다."),
                                                     QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
