@@ -21,7 +21,8 @@ QByteArray Wav(int rate, int channels, int bits, const QByteArray& samples, int 
   const uint32_t data = declaredData < 0 ? uint32_t(samples.size()) : uint32_t(declaredData);
   b += "RIFF"; u32(36 + data); b += "WAVE";
   b += "fmt "; u32(16); u16(1); u16(uint16_t(channels)); u32(uint32_t(rate));
-  u32(uint32_t(rate * channels * bits / 8)); u16(uint16_t(channels * bits / 8)); u16(uint16_t(bits));
+  u32(uint32_t(rate) * uint32_t(channels) * uint32_t(bits) / 8);  // wraps for absurd headers, as a file may
+  u16(uint16_t(channels * bits / 8)); u16(uint16_t(bits));
   b += "data"; u32(data);
   b += samples;
   return b;
