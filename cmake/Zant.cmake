@@ -1,9 +1,10 @@
 # Shared build settings and helpers for every folder of the suite.
+set(ZANT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 set(CMAKE_AUTOMOC ON)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 if(NOT ZANT_CORE_ONLY)
-  find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Multimedia Test)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Multimedia DBus Test)
 endif()
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)
@@ -73,4 +74,62 @@ function(zant_all_libraries out)
     endif()
   endforeach()
   set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# Where the build tree keeps what an install puts below the prefix, so a program started
+# from the build finds its content at <exe>/../share/zant/content as an installed one does.
+set(ZANT_BUILD_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(ZANT_BUILD_SHARE_DIR ${CMAKE_BINARY_DIR}/share)
+set(ZANT_ICON_SIZES 48 128 256)
+
+# zant_install_program(<target> NAME_KO "<Korean name>" GENERIC "<English generic name>"
+#                      [COMMENT "<Korean comment>"] [NO_DESKTOP]):
+# builds the program into <build>/bin beside the starter content, installs it to bin/
+# and, unless NO_DESKTOP, gives it a desktop entry (share/applications/<target>.desktop)
+# and an icon drawn by the content maker (share/icons/hicolor/<size>/apps/<target>.png).
+# The program depends on the starter content, so starting it from the build finds it.
+function(zant_install_program target)
+  cmake_parse_arguments(ARG "NO_DESKTOP" "NAME_KO;GENERIC;COMMENT" "" ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${ZANT_BUILD_BIN_DIR}
+    INSTALL_RPATH "$ORIGIN/../lib")
+  add_dependencies(${target} zant_content)
+  install(TARGETS ${target} RUNTIME DESTINATION bin)
+  set_property(GLOBAL APPEND PROPERTY ZANT_INSTALLED_PROGRAMS ${target})
+  if(ARG_NO_DESKTOP)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZANT_DESKTOP_PROGRAMS ${target})
+  if(NOT ARG_NAME_KO OR NOT ARG_GENERIC)
+    message(FATAL_ERROR "zant_install_program(${target}): NAME_KO and GENERIC are required")
+  endif()
+
+  set(desktop ${ZANT_BUILD_SHARE_DIR}/applications/${target}.desktop)
+  set(ZANT_DESKTOP_EXEC ${target})
+  set(ZANT_DESKTOP_NAME ${ARG_NAME_KO})
+  set(ZANT_DESKTOP_GENERIC ${ARG_GENERIC})
+  set(ZANT_DESKTOP_ICON ${target})
+  if(ARG_COMMENT)
+    set(ZANT_DESKTOP_COMMENT "Comment=${ARG_COMMENT}\n")
+  else()
+    set(ZANT_DESKTOP_COMMENT "")
+  endif()
+  configure_file(${ZANT_CMAKE_DIR}/program.desktop.in ${desktop} @ONLY)
+  install(FILES ${desktop} DESTINATION share/applications)
+
+  set(icons)
+  foreach(size IN LISTS ZANT_ICON_SIZES)
+    list(APPEND icons ${ZANT_BUILD_SHARE_DIR}/icons/hicolor/${size}x${size}/apps/${target}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:ZantContentMaker> --icon ${target} ${ZANT_BUILD_SHARE_DIR}/icons/hicolor ${ZANT_ICON_SIZES}
+    DEPENDS ZantContentMaker
+    COMMENT "Drawing the icon of ${target}" VERBATIM)
+  add_custom_target(${target}_icon DEPENDS ${icons})
+  add_dependencies(${target} ${target}_icon)
+  foreach(size IN LISTS ZANT_ICON_SIZES)
+    install(FILES ${ZANT_BUILD_SHARE_DIR}/icons/hicolor/${size}x${size}/apps/${target}.png
+            DESTINATION share/icons/hicolor/${size}x${size}/apps)
+  endforeach()
 endfunction()

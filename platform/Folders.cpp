@@ -1,10 +1,13 @@
 #include "Folders.h"
 
+#include "FileUtil.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -42,20 +45,47 @@ bool PrivateFolder(const QString& dir) {
   return true;
 }
 
-// Copies every file of source that target lacks; what the user already has stays.
-void SeedFolder(const QString& source, const QString& target) {
-  QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  const QDir root(source);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString dest = target + root.relativeFilePath(file);
-    if (QFileInfo::exists(dest)) continue;
-    QDir().mkpath(QFileInfo(dest).absolutePath());
-    QFile::copy(file, dest);
-  }
-}
+// The list of installed files already offered to this folder, kept in the folder itself.
+constexpr const char* kSeedManifest = ".zant-seeded";
+// Far more than any content install names; a larger file is not ours.
+constexpr qint64 kMaxManifestBytes = qint64(4) << 20;
 
 }  // namespace
+
+void SeedFolder(const QString& source, const QString& target) {
+  const QString root = WithSlash(target);
+  const QString manifestFile = root + QLatin1String(kSeedManifest);
+  // What earlier starts already offered, one relative path a line.
+  QSet<QString> offered;
+  {
+    QFile manifest(manifestFile);
+    if (manifest.size() <= kMaxManifestBytes && manifest.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : manifest.readAll().split('\n'))
+        if (!line.isEmpty()) offered.insert(QString::fromUtf8(line));
+  }
+  bool changed = false;
+  QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  const QDir from(source);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString relative = from.relativeFilePath(file);
+    if (offered.contains(relative)) continue;  // the user's to keep, change or delete
+    const QString dest = root + relative;
+    if (!QFileInfo::exists(dest)) {
+      QDir().mkpath(QFileInfo(dest).absolutePath());
+      // A copy that fails (a full disk) is tried again on the next start.
+      if (!QFile::copy(file, dest)) continue;
+      // The installed content may be read-only; the user's copy is theirs to edit.
+      QFile::setPermissions(dest, QFile::permissions(dest) | QFileDevice::WriteOwner);
+    }
+    offered.insert(relative);
+    changed = true;
+  }
+  if (!changed) return;
+  QStringList lines(offered.begin(), offered.end());
+  lines.sort();
+  WriteFileAtomically(manifestFile, lines.join('\n').toUtf8() + '\n');
+}
 
 bool ForceFolder(const QString& dir) {
   if (dir.isEmpty()) return false;

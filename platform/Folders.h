@@ -25,6 +25,12 @@ QString ProgramFolder();
 // $ZANT_CONTENT_DIR, else <prefix>/share/zant/content, else the source tree's content/.
 QString InstalledContentFolder();
 
+// Copies into target every file of source (with its sub-folders) that target was never
+// given before. A file target already holds is kept; a file the user deleted after an
+// earlier start stays deleted; files new in source arrive. Remembers what it gave in the
+// hidden file ".zant-seeded" of target. CommonFilesFolder calls it once per run.
+void SeedFolder(const QString& source, const QString& target);
+
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool ForceFolder(const QString& dir);
 

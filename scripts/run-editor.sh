@@ -1,8 +1,4 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite and starts ZantPhotoEditor.
+# Installs what is missing, builds the editor with its starter content and starts it.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$top/build/release"
-exec "$top/build/release/editor/app/ZantPhotoEditor" "$@"
+exec "$(cd "$(dirname "$0")" && pwd)/run.sh" ZantPhotoEditor "$@"

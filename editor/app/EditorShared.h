@@ -11,6 +11,7 @@ class QWidget;
 
 namespace zant {
 class TBasketItem;
+class TBitmap32;
 }
 
 namespace zant::editor {
@@ -57,6 +58,27 @@ class TBasketCanvas {
   virtual bool SaveFlattened(const QString& fileName, const QString& ext) = 0;
   // Stops or restarts the refresh of the shown photo's thumbnail during a long job.
   virtual void ToggleThumbnailTimer(bool on) = 0;
+};
+
+// What the canvas editor and the main window need of the selection view that shares the
+// editor panel (area selection, crop, red eye). The view implements it; without one the
+// editor has no area and no crop to reset.
+class TSelectionView {
+ public:
+  virtual ~TSelectionView() = default;
+  // The view's own mode: 1 area, 2 free crop, 3 crop preset, 4 red eye; 0 none.
+  virtual int SelectMode() const = 0;
+  // Empties the view's picture and frees its selection.
+  virtual void ResetSelection(bool keepPicture, int mode) = 0;
+  // A copy of the selected area; an empty bitmap when no area is chosen.
+  virtual void GetAreaBitmap(TBitmap32& area) = 0;
+  // Pastes area back where it came from, clipped to the selection shape.
+  virtual void PutAreaBitmap(const TBitmap32& area) = 0;
+  // Crop presets 0..4 (ID, passport, half card, card, civil service).
+  virtual void SetCropPreset(int preset) = 0;
+  // Selection shapes 0..6 (rectangle, round rectangle, ellipse, triangle, diamond,
+  // polygon, star).
+  virtual void SetSelectShape(int shape) = 0;
 };
 
 }  // namespace zant::editor

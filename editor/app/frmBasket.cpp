@@ -482,8 +482,9 @@ void TBasketForm::DeleteWorkingCopies(const TBasketItem& Item) const {
   for (int i = 0; i < Item.ImageLayerCount(); ++i) {
     TImageLayerRec rec{};
     Item.GetImageLayer(i, rec);
-    const QString& file = rec.ImageFile;
-    if (!file.isEmpty() && IsAutoSaveTempFile(file)) QFile::remove(file);
+    // The lasso's cut-out is a working file of the layer too.
+    for (const QString& file : {rec.ImageFile, rec.CutoutFile})
+      if (!file.isEmpty() && IsAutoSaveTempFile(file)) QFile::remove(file);
   }
   if (!Item.FPaintFile.isEmpty() && IsAutoSaveTempFile(Item.FPaintFile) && QFileInfo::exists(Item.FPaintFile))
     QFile::remove(Item.FPaintFile);

@@ -1,18 +1,74 @@
-// The content browser on the decoration tab (frames, borders, icons). It lists nothing
-// yet; the main window asks it to relist its borders on every activation.
+// The content browser on the decoration tab: a column of 130 x 100 thumbnails of the
+// borders, frames and icons of the shared tool folder (and of the extra border and icon
+// folders the user configured). Picking one puts it on the photo in the editor.
 #pragma once
 
+#include <QHash>
+#include <QImage>
+#include <QStringList>
 #include <QWidget>
+#include <cstdint>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
 
 namespace zant::editor {
 
 class TContentForm : public QWidget {
   Q_OBJECT
  public:
-  explicit TContentForm(QWidget* parent = nullptr);
+  static constexpr uint8_t KindBorders = 0;
+  static constexpr uint8_t KindFrames = 1;
+  static constexpr uint8_t KindIcons = 2;
 
-  // Relists the borders (posted by the main window as WM_LOADCONTENT).
+  explicit TContentForm(QWidget* parent = nullptr);
+  ~TContentForm() override;
+
+  // Relists the borders (posted by the main window as WM_LOADCONTENT on activation).
   void WMLoadContent();
+  void ListBorders();
+  void ListFrames();
+  void ListIcons();
+
+  uint8_t ContentKind() const { return FContentKind; }
+  const QStringList& Files() const { return FFiles; }
+  // The thumbnail drawn for list item index; a null image draws the caption only.
+  QImage ItemThumbnail(int index);
+
+  // Applies list item index to the photo as the current kind does (the list's
+  // selection handler).
+  void lstContentViewSelectItem(int index);
+
+ private:
+  void btnBorderClick();
+  void btnFrameClick();
+  void btnIconClick();
+  void btnContentSetupClick();
+  // Border and icon lists: the tool folder's "*.png", then those of the extra folders
+  // the user chose (shared settings file).
+  void ListPictures(uint8_t kind, const QString& folder, const QStringList& extraFolders);
+  // Makes the missing cache thumbnails; a picture that cannot be read leaves the list.
+  void MakeThumbnails();
+  void FillListView();
+
+  uint8_t FContentKind = KindBorders;
+  QStringList FFiles;
+  QString FBorderFolder;
+  QString FFrameFolder;
+  QString FStampFolder;
+  // Thumbnails by file: frames' stored thumbnails from the listing, cache pictures as
+  // they are first drawn (and pictures whose cache could not be written).
+  QHash<QString, QImage> FThumbnails;
+  bool FFilling = false;
+
+  QPushButton* btnBorder;
+  QPushButton* btnFrame;
+  QPushButton* btnIcon;
+  QListWidget* lstContentView;
+  QLabel* lblContentCount;
+  QLabel* imgContentInfo;
+  QPushButton* btnContentSetup;
 };
 
 extern TContentForm* ContentForm;

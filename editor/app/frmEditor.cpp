@@ -62,6 +62,7 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), FDocument(new TCanv
   CreateControls();
   ConnectDocument();
   ConnectContentCommands();
+  FOutlineDialog = [this] { OutlineDialog(); };
 }
 
 TEditorForm::~TEditorForm() {

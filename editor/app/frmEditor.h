@@ -12,6 +12,7 @@
 
 #include "Bitmap32.h"
 #include "EditorShared.h"
+#include "EffectRoutines.h"
 #include "ImageView.h"
 #include "Types.h"
 #include "uCanvasDocument.h"
@@ -29,6 +30,7 @@ class QImage;
 
 namespace zant {
 class TBasketItem;
+class TFilterForm;
 class TCanvasDocument;
 class TImageLayer;
 class TIconLayer;
@@ -206,8 +208,36 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void actFlipExecute(bool horizontal);
   void actReturnOriginalExecute();
   void actTextExifExecute();
-  // The outline window of a photo layer, opened by editing a photo; none until set.
+  // The outline window of a photo layer, opened by editing a photo (OutlineDialog).
   std::function<void()> FOutlineDialog;
+
+  // ---- effects on the selected photo, or on the chosen area in area mode (mode 1)
+  // The selection view that gives and takes the area; nullptr: none.
+  void SetSelectionView(TSelectionView* view) { FSelection = view; }
+  TSelectionView* SelectionView() const { return FSelection; }
+  // The filter dialog on its page; the chosen values go to the effect after OK.
+  void AdjustRGBDialog();
+  void AdjustHSLDialog();
+  void AdjustCMYKDialog();
+  void AdjustCBGDialog();
+  void MosaicDialog();
+  void FilterEffect(int Kind);  // 0 noise .. 6 fish eye
+  void NoiseReducerDialog();
+  void BBoshasyDialog();
+  void EmbossDialog();
+  void ChannelMixDialog();
+  // Kind 0: per-channel stretch; kind 1: the fixed shift. Ends area mode first.
+  void AutoAdjust(int Kind);
+  // An item of the effects menu by its tag; the puzzles ask for their row count.
+  void ApplyQuickEffect(int Tag);
+  // The windows a photo or the canvas is handed to (see EditorWindows.h).
+  void actCurveImageExecute();
+  void WarpSelectedPhoto();
+  void LassoCrop();
+  void OutlineDialog();
+  void PrintCanvas();
+  // The routines the filter dialog commands call (the real ones unless replaced).
+  TEffectRoutines FEffects = TEffectRoutines::Standard();
 
   // ---- controls
   QFrame* pnlEditBottom;
@@ -287,7 +317,16 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void HideAlphaBar();
   TBasketItem* RecordOf(int index) const;
 
+  // The picture an effect works on: a copy of the chosen area or of the photo. False,
+  // with the user told, when there is nothing to work on.
+  bool GetEffectSource(TBitmap32& work);
+  // Puts the result back into the area or the photo.
+  void PutEffectResult(const TBitmap32& work);
+  // Runs the filter dialog on page for the selected photo; apply changes work after OK.
+  void RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply);
+
   TCanvasDocument* FDocument;
+  TSelectionView* FSelection = nullptr;
   TPhotoRecords* FRecords = nullptr;
   bool FRebuilding = false;
   bool FSelectionViewShown = false;  // the canvas is being rebuilt from a basket record

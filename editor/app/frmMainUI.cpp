@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,20 +138,6 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
   // ...and whole: the panel is never narrower than the four captions need, whatever
   // the font makes of them.
   pnlLeftMenuBack->setMinimumWidth(std::max(196, pctrlEdit->tabBar()->sizeHint().width() + 4));
-  // The edit tab's advanced group with the album command.
-  actMakeSlideAlbum = new QAction("EXE앨범제작", this);
-  actMakeSlideAlbum->setObjectName("actMakeSlideAlbum");
-  actMakeSlideAlbum->setToolTip("EXE 앨범을 제작 합니다.");
-  connect(actMakeSlideAlbum, &QAction::triggered, this, &TMainUIForm::actMakeSlideAlbumExecute);
-  auto* mainMenuLayout = new QVBoxLayout(tshtEditMainMenu);
-  auto* advanced = new QGroupBox("고급기능", tshtEditMainMenu);
-  auto* advancedLayout = new QVBoxLayout(advanced);
-  auto* albumButton = new QPushButton("EXE 앨범제작", advanced);
-  albumButton->setToolTip(actMakeSlideAlbum->toolTip());
-  connect(albumButton, &QPushButton::clicked, actMakeSlideAlbum, &QAction::trigger);
-  advancedLayout->addWidget(albumButton);
-  mainMenuLayout->addWidget(advanced);
-  mainMenuLayout->addStretch(1);
   pctrlEdit->setTabToolTip(0, "사진편집");
   pctrlEdit->setTabToolTip(1, "효과적용");
   auto* leftMenu = new QVBoxLayout(pnlLeftMenuBack);
@@ -212,6 +197,11 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
 
   setWindowState(Qt::WindowMaximized);
   CreateChildForms();
+  InstallDeviceWindows();
+  CreateActions();
+  CreatePopups();
+  CreateCommandTabs();
+  CreatePainterTab();
   pctrlMain->setCurrentIndex(0);
   pctrlEdit->setCurrentIndex(0);
 
@@ -249,6 +239,8 @@ void TMainUIForm::CreateChildForms() {
   // the main window keeps the status line and the selection view in step.
   BasketForm->SetCanvas(EditorForm);
   EditorForm->SetPhotoRecords(BasketForm);
+  // The selection view gives the editor its areas once it offers them.
+  EditorForm->SetSelectionView(dynamic_cast<TSelectionView*>(SelectForm));
   TSelectForm* select = SelectForm;
   connect(EditorForm, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
   connect(EditorForm, &TEditorForm::StatusChanged, this,
@@ -451,14 +443,6 @@ void TMainUIForm::PaintPixelInfo(QWidget* box) {
       painter.fillRect(QRect(2 + 10 * column, 1 + 10 * row, 10, 10), shown.pixelColor(inShown));
     }
   }
-}
-
-void TMainUIForm::actMakeSlideAlbumExecute() {
-  if (EditorForm) {
-    const int mode = EditorForm->CanvasEditMode();
-    if (mode == 1 || mode == 2) EditorForm->LeaveSelectionMode();
-  }
-  ShowBasketOutputDialog(pgSlideAlbum, false);
 }
 
 void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {

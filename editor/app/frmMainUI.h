@@ -10,11 +10,20 @@
 #include "EditorShared.h"
 
 class QAction;
+class QCheckBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QScrollBar;
 class QTabWidget;
+
+namespace zant {
+class TBitmap32;
+class TColorButton;
+}
 
 namespace zant::editor {
 
@@ -36,9 +45,9 @@ class TMainUIForm : public QWidget {
   // The output dialog on a page the basket's makers use (GIF, HTML, PDF); the makers
   // work on edited copies of the basket's photos.
   void ShowBasketOutputDialog(int Page, bool HtmlGray);
-  // The edit tab's album command: the output dialog on its album page, after leaving
-  // the area and crop modes.
-  void actMakeSlideAlbumExecute();
+  // A photo the webcam saved: into the basket past its limit, deleted at exit; false
+  // when the basket did not take it.
+  bool AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName);
 
   // Full paths of temporary files deleted at exit (pasted pictures, calendar bitmaps).
   QStringList FTempFiles;
@@ -56,7 +65,6 @@ class TMainUIForm : public QWidget {
   QFrame* pnlLeftMenuBack;
   QTabWidget* pctrlEdit;
   QWidget* tshtEditMainMenu;
-  QAction* actMakeSlideAlbum;
   QWidget* tshtFilter;
   QWidget* tshtContent;
   QWidget* tshtPainter;
@@ -71,6 +79,57 @@ class TMainUIForm : public QWidget {
   QLineEdit* edtMakeInfo;
   QPushButton* btnPaypal;
 
+  // ---- commands (frmMainUICommands.cpp)
+  // Runs the action of the list by its object name (what the buttons and menus do).
+  void ExecuteAction(const QString& name);
+  // Area mode follows the check box: ticking enters it, unticking leaves it. wasTicked is
+  // the box's state before the click; the box ends up showing whether area mode is on.
+  void rbtnSelectLayerMouseUp(bool wasTicked);
+  void pctrlEditChange(int index);
+  void pctrlPainterChange(int index);
+  void ChangeFilterEx(int tag);
+  void popSelectCutStyle(int tag);
+  void SelectStyleClick(int tag);
+  void btnPainterPenSizeClick(int tag);
+  void btnEraserPenSizeClick(int tag);
+  void btnLineClick(int tag);
+  void sbarShapePenSizeClick(int tag);
+  void btnBrushStyle0Click(int tag);
+  void UpdatePainterLabels();
+  void UpdateShapeLabel();
+  // Where a popup opens: the right edge of its button, at the button's top, on screen.
+  QPoint PopupPoint(QWidget* button, QWidget* sheet) const;
+  // The movie maker next to this program; empty when the program file is missing.
+  static QString MovieMakerProgram();
+  static QString HelpDocument();
+
+  // The action list: every command of the main window.
+  QObject* alstMain;
+  QAction *actNewCanvas, *actCurveImage, *actAddText, *actAddBalloonText, *actAddCalendar, *actAutoColorMenu,
+      *actCutMenu, *actSelectStyle, *actAutoContrast, *actAutoLevel, *actFilterRGB, *actFilterHSL, *actFilterCMYK,
+      *actFilterCBG, *actFilterMosaic, *actFilterNoise, *actFilterBlur, *actFilterSplitBlur, *actFilterPosterize,
+      *actFilterSolarize, *actFilterTwist, *actFilterFishEye, *actFilterEmboss, *actFilterChannelMix,
+      *actFilterNoiseReducer, *actFilterBBoshasy, *actFilterWarping, *actFilterImageProc, *actRemoveRedeye,
+      *actPccam, *actMakeMovie, *actMakeSlideAlbum, *actHelpFile, *actCapture, *actPrintFile, *actPainter, *actSwf,
+      *actPaypal;
+  QPushButton *btnAutoColor, *btnCutMenu, *btnDefaultFilterEx, *btnSelectStyle;
+  QGroupBox* gbxAdvanced;
+  QCheckBox* rbtnSelectLayer;
+  QMenu *popFilterEx, *popAutoColor, *popCutStyle, *popSelectStyle;
+  QAction *mnuFreeSelect, *N2, *N3, *N4, *N5, *N6, *N32;
+  // The painter tab.
+  QTabWidget* pctrlPainter;
+  QWidget *tshtDraw, *tshtShape;
+  TColorButton *cbtnPenColor, *cbtnShapePenColor, *cbtnShapeBrushColor;
+  QPushButton* btnPainterPenSize[7];
+  QPushButton* btnEraserPenSize[7];
+  QPushButton* btnShapePenSize[7];
+  QScrollBar *sbarPainterPenSize, *sbarEraserPenSize, *sbarShapePenSize;
+  QLabel *lblPainterInfo, *lblEraserInfo, *lblShapeInfo;
+  QPushButton *btnLine, *btnRectangle, *btnEllipse;
+  QPushButton* btnBrushStyle[8];
+  QPushButton* btnPaintClear;
+
  protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -78,6 +137,23 @@ class TMainUIForm : public QWidget {
 
  private:
   void CreateChildForms();
+  // The print, webcam and screen capture windows on the system's printer, cameras and screen.
+  void InstallDeviceWindows();
+  void CreateActions();
+  void CreateCommandTabs();
+  void CreatePainterTab();
+  void CreatePopups();
+  // Leaves free crop (the selection view's picture emptied) before a command.
+  void CropReset();
+  // Leaves area mode and unticks the box.
+  void AreaReset();
+  // False, with the user told, when no photo is selected.
+  bool RequirePhoto();
+  void ShowOutputPage(int page);
+  void NewCanvasCommand();
+  void HelpCommand();
+  void MovieMakerCommand();
+  void CaptureCommand();
   void FreeChildForms();
   bool FormCloseQuery();
   void FormKeyDown(int key, Qt::KeyboardModifiers shift);

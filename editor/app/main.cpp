@@ -1,11 +1,13 @@
 // The photo editor program: one main window, run until it closes.
 #include <QApplication>
 
+#include "CameraSource.h"
 #include "Random.h"
 #include "Translations.h"
 #include "frmMainUI.h"
 
 int main(int argc, char** argv) {
+  zant::PreferFFmpegMediaBackend();  // cameras without GStreamer plug-ins
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
   zant::Randomize();

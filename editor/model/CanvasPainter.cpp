@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <functional>
 
 #include "Arith.h"
 
@@ -17,6 +18,25 @@ QColor ToQColor(TColor32 c) {
 void Prepare(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
+}
+
+// The fill of a brush style (1..7); hatches leave the pixels between their lines alone.
+void FillShape(QPainter& painter, int style, const QColor& colour, const std::function<void()>& draw) {
+  static const Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                            Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  if (style < 1 || style > 7) return;
+  painter.setPen(Qt::NoPen);
+  if (style == 1) {
+    painter.setBrush(colour);
+  } else {
+    // Source mode would write the gaps as transparent; over an opaque colour the lines
+    // are exact and the gaps keep what is there.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBrush(QBrush(colour, kHatches[style - 2]));
+  }
+  draw();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setBrush(Qt::NoBrush);
 }
 
 QRect Normalised(const TPoint& a, const TPoint& b) {
@@ -46,7 +66,7 @@ void TCanvasPen::Rectangle(const TPoint& a, const TPoint& b) {
   QPainter painter(&view);
   Prepare(painter);
   const QRect r = Normalised(a, b);
-  if (!BrushClear) painter.fillRect(r, ToQColor(BrushColor));
+  FillShape(painter, BrushStyle, ToQColor(BrushColor), [&] { painter.drawRect(r); });
   // The outline lies inside the corners: one-pixel frames, the pen width deep.
   painter.setPen(QPen(ToQColor(PenColor), 0));
   painter.setBrush(Qt::NoBrush);
@@ -60,11 +80,9 @@ void TCanvasPen::Ellipse(const TPoint& a, const TPoint& b) {
   QPainter painter(&view);
   Prepare(painter);
   const QRect r = Normalised(a, b);
+  FillShape(painter, BrushStyle, ToQColor(BrushColor), [&] { painter.drawEllipse(r.adjusted(0, 0, -1, -1)); });
   painter.setPen(QPen(ToQColor(PenColor), std::max(PenWidth, 1)));
-  if (BrushClear)
-    painter.setBrush(Qt::NoBrush);
-  else
-    painter.setBrush(ToQColor(BrushColor));
+  painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(r.adjusted(0, 0, -1, -1));
 }
 

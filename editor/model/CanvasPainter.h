@@ -16,7 +16,9 @@ class TCanvasPen {
   TColor32 PenColor = clBlack32;
   int PenWidth = 1;
   TColor32 BrushColor = clWhite32;
-  bool BrushClear = false;  // shapes are outlined only
+  // 0 outline only, 1 solid, 2..7 hatches in the brush colour over what is there:
+  // horizontal, vertical, forward diagonal, backward diagonal, cross, diagonal cross.
+  int BrushStyle = 1;
 
   TPoint PenPos;
   void MoveTo(const TPoint& p) { PenPos = p; }

@@ -597,7 +597,7 @@ void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& 
     return;
   }
   pen.BrushColor = PainterColor(FShapeBrushColor);
-  pen.BrushClear = FBrushClear;
+  pen.BrushStyle = FBrushStyle;
   if (FPaintTool == 3)
     pen.Rectangle(FStartPoint, p);
   else if (FPaintTool == 4)

@@ -151,7 +151,9 @@ class TCanvasDocument : public QObject {
   uint8_t FPaintTool = 0;  // 0 pen, 1 eraser, 2 line with arrow head, 3 rectangle, 4 ellipse
   uint8_t FLastDrawTool = 0;
   uint8_t FLastShapeTool = 2;
-  bool FBrushClear = true;  // rectangles and ellipses are not filled
+  // Fill of rectangles and ellipses: 0 none, 1 solid, 2 horizontal lines, 3 vertical
+  // lines, 4 forward diagonal, 5 backward diagonal, 6 cross, 7 diagonal cross.
+  uint8_t FBrushStyle = 0;
   TColor FPenColor = clBlack;
   int FPenWidth = 3;
   int FEraserWidth = 10;

@@ -78,8 +78,8 @@ class TQtDialogService : public IDialogService {
     return QDesktopServices::openUrl(url);
   }
 
-  bool StartProgram(const QString& program, const QStringList& arguments) override {
-    return QProcess::startDetached(program, arguments);
+  bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override {
+    return QProcess::startDetached(program, arguments, workingFolder);
   }
 };
 
@@ -153,7 +153,7 @@ bool TScriptedDialogs::ShellOpen(const QString& target) {
   return shellResult;
 }
 
-bool TScriptedDialogs::StartProgram(const QString& program, const QStringList& arguments) {
+bool TScriptedDialogs::StartProgram(const QString& program, const QStringList& arguments, const QString&) {
   shown.push_back({"start", program, arguments.join(' ')});
   return shellResult;
 }

@@ -44,8 +44,9 @@ class IDialogService {
   virtual int ExecDialog(QDialog* dialog) = 0;
   // Opens a document, folder or URL (mailto:, http:) with the desktop.
   virtual bool ShellOpen(const QString& target) = 0;
-  // Starts a program detached; nothing is returned from it.
-  virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+  // Starts a program detached (in workingFolder when given); nothing is returned from it.
+  virtual bool StartProgram(const QString& program, const QStringList& arguments,
+                            const QString& workingFolder = QString()) = 0;
 };
 
 // The service the program uses; the Qt one unless another was installed.
@@ -88,7 +89,8 @@ class TScriptedDialogs : public IDialogService {
   QString SelectFolder(QWidget*, const QString& caption, const QString& dir) override;
   int ExecDialog(QDialog* dialog) override;
   bool ShellOpen(const QString& target) override;
-  bool StartProgram(const QString& program, const QStringList& arguments) override;
+  bool StartProgram(const QString& program, const QStringList& arguments,
+                    const QString& workingFolder = QString()) override;
 
   // Texts of the message boxes shown, in order.
   QStringList Messages() const;

@@ -172,6 +172,49 @@ TEST(Folders, FollowTheEnvironmentAndEndWithSlash) {
   EXPECT_EQ(Contents(root + "/data/zant/_ZANTTOOLS_/mine.txt"), "edited");
 }
 
+// Seeding runs on every start: what the user changed or deleted stays so, while files
+// that a newer install adds still arrive.
+TEST(Folders, SeedingNeverUndoesTheUsersChanges) {
+  const QString root = test::NewFolder("seed");
+  const QString installed = root + "/installed/";
+  const QString user = root + "/user/";
+  ASSERT_TRUE(ForceFolder(installed + "_ZANTTOOLS_/_FRAMES_"));
+  ASSERT_TRUE(WriteFileAtomically(installed + "_ZANTTOOLS_/_FRAMES_/wood.ztframe", "wood"));
+  ASSERT_TRUE(WriteFileAtomically(installed + "_ZANTTOOLS_/_FRAMES_/gold.ztframe", "gold"));
+  ASSERT_TRUE(::chmod(QFile::encodeName(installed + "_ZANTTOOLS_/_FRAMES_/gold.ztframe").constData(), 0444) == 0);
+
+  SeedFolder(installed, user);  // first start
+  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "wood");
+  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"), "gold");
+  EXPECT_TRUE(QFileInfo(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe").isWritable());
+
+  // The user edits one frame and deletes the other; an update installs a third.
+  ASSERT_TRUE(WriteFileAtomically(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe", "my wood"));
+  ASSERT_TRUE(QFile::remove(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
+  ASSERT_TRUE(WriteFileAtomically(installed + "_ZANTTOOLS_/_FRAMES_/film.ztframe", "film"));
+
+  SeedFolder(installed, user);  // next start
+  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
+  EXPECT_FALSE(QFileInfo::exists(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
+  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film");
+}
+
+TEST(Folders, SeedingKeepsAFileTheUserHadBeforeAndSurvivesAGarbageList) {
+  const QString root = test::NewFolder("seed2");
+  const QString installed = root + "/installed/";
+  const QString user = root + "/user/";
+  ASSERT_TRUE(ForceFolder(installed + "a"));
+  ASSERT_TRUE(WriteFileAtomically(installed + "a/x.png", "installed"));
+  ASSERT_TRUE(ForceFolder(user + "a"));
+  ASSERT_TRUE(WriteFileAtomically(user + "a/x.png", "mine"));
+  ASSERT_TRUE(WriteFileAtomically(user + ".zant-seeded", QByteArray("\0\xff\n../../etc\n", 12)));
+  SeedFolder(installed, user);
+  EXPECT_EQ(Contents(user + "a/x.png"), "mine");
+  ASSERT_TRUE(QFile::remove(user + "a/x.png"));
+  SeedFolder(installed, user);
+  EXPECT_FALSE(QFileInfo::exists(user + "a/x.png"));
+}
+
 TEST(Folders, PrivateTempFolderWithoutOverride) {
   const QString root = test::NewFolder("sys");
   const ScopedEnv temp("ZANT_TEMP_DIR", QByteArray());

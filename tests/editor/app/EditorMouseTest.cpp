@@ -168,7 +168,7 @@ TEST_F(EditorMouse, ShapesAreTheSameWhicheverWayTheyAreDragged) {
   form->Document().FShapePenColor = clRed;
   form->Document().FShapeBrushColor = clBlue;
   form->Document().FShapePenWidth = 2;
-  form->Document().FBrushClear = false;
+  form->Document().FBrushStyle = 1;
   for (int tool : {3, 4}) {
     Painter(tool);
     form->ClearPainter();

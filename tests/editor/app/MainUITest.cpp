@@ -457,19 +457,3 @@ TEST_F(MainUI, AboutLinesAndEditTabsAreShownWhole) {
     EXPECT_GT(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << tabs->tabText(i).toStdString();
   }
 }
-
-TEST_F(MainUI, AlbumCommandOpensTheAlbumPage) {
-  Open();
-  QPushButton* albumButton = nullptr;
-  for (QPushButton* b : form->tshtEditMainMenu->findChildren<QPushButton*>())
-    if (b->text() == "EXE 앨범제작") albumButton = b;
-  ASSERT_NE(albumButton, nullptr);
-  int page = 0;
-  dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
-    auto* dialog = qobject_cast<TCommonDlgForm*>(d);
-    if (dialog && dialog->tshtSlideAlbum->isVisibleTo(dialog)) page = 3;
-    return int(QDialog::Rejected);
-  });
-  albumButton->click();
-  EXPECT_EQ(page, 3);
-}

@@ -1,0 +1,85 @@
+#include "uContentThumbnail.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "PictureFile.h"
+#include "uContentClass.h"
+#include "uFiles.h"
+
+namespace zant {
+
+namespace {
+
+// True when folder holds an entry other than name whose name has the same lower case.
+bool HasCaseTwin(const QString& folder, const QString& name) {
+  const QString lower = name.toLower();
+  const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries)
+    if (entry != name && entry.toLower() == lower) return true;
+  return false;
+}
+
+}  // namespace
+
+QString ContentThumbnailFile(const QString& contentFile) {
+  const QFileInfo info(contentFile);
+  const QString name = info.fileName();
+  const QString folder = contentFile.left(contentFile.size() - name.size());
+  const QString plain = ReplaceAll(name.toLower(), QStringLiteral(".png"), QStringLiteral(".bmp"));
+  if (name == name.toLower() || !HasCaseTwin(folder, name)) return folder + "_THUMB_" + plain;
+  const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+  QString stem = plain;
+  if (stem.endsWith(QStringLiteral(".bmp"))) stem.chop(4);
+  return folder + "_THUMB_" + stem + "~" + QString::fromLatin1(digest) + ".bmp";
+}
+
+bool ContentThumbnailIsCurrent(const QString& contentFile, TBitmap32* thumbnail) {
+  const QString cache = ContentThumbnailFile(contentFile);
+  const QFileInfo cacheInfo(cache);
+  if (!cacheInfo.isFile()) return false;
+  if (cacheInfo.lastModified() < QFileInfo(contentFile).lastModified()) return false;
+  TBitmap32 picture;
+  if (!LoadPicture(cache, picture).Ok) return false;
+  if (picture.Width() != kContentThumbWidth || picture.Height() != kContentThumbHeight) return false;
+  if (thumbnail) thumbnail->Assign(picture);
+  return true;
+}
+
+void MakeContentThumbnail(const TBitmap32& picture, TBitmap32& thumbnail) {
+  thumbnail.SetSize(kContentThumbWidth, kContentThumbHeight);
+  thumbnail.Clear(clWhite32);
+  if (picture.Empty()) return;
+  TBitmap32 source(picture);
+  source.DrawMode = TDrawMode::dmBlend;
+  source.MasterAlpha = 255;
+  source.Resampler = TResamplerKind::Linear;
+  source.DrawTo(thumbnail, thumbnail.BoundsRect());
+  thumbnail.ResetAlpha(255);
+}
+
+bool WriteContentThumbnail(const QString& contentFile, QString* error) {
+  TBitmap32 picture;
+  try {
+    CQelImage image;
+    image.LoadFromFile(contentFile);
+    image.ToBitmap32(picture);
+  } catch (const std::exception&) {
+    picture.Delete();  // reported below as unreadable
+  }
+  if (picture.Empty()) {
+    if (error) *error = contentFile + ": not a readable picture";
+    return false;
+  }
+  TBitmap32 thumbnail;
+  MakeContentThumbnail(picture, thumbnail);
+  QString why;
+  if (SavePicture(thumbnail, ContentThumbnailFile(contentFile), {}, &why)) return true;
+  if (error) *error = ContentThumbnailFile(contentFile) + ": " + why;
+  return false;
+}
+
+}  // namespace zant

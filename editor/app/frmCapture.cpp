@@ -1,0 +1,238 @@
+#include "frmCapture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QThread>
+
+#include "Bitmap32.h"
+#include "Dialogs.h"
+#include "EditorShared.h"
+#include "FileUtil.h"
+#include "PictureFile.h"
+#include "ScreenGrabber.h"
+#include "uFiles.h"
+
+namespace zant::editor {
+
+namespace {
+
+constexpr int kTopMenuHeight = 97;
+constexpr int kBorder = 5;
+const QColor kFrameColor(0xFF, 0x81, 0x02);
+const char* const kVideoHint =
+    "동영상 캡쳐시 캡쳐가 안되면 해당 플레이어의 환경설정부분중 영상출력 방식을 바꾸고 재시도 하십시오.";
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+bool SameContent(const QString& a, const QString& b) {
+  QByteArray x, y;
+  return ReadWholeFile(a, x) && ReadWholeFile(b, y) && x == y;
+}
+
+// Where File goes in Folder without replacing anything: its own name when free, else
+// its name with "_2", "_3" ... before the extension. Empty when one of those already
+// holds the same bytes (saved before).
+QString CopyTarget(const QString& Folder, const QString& File) {
+  const QFileInfo info(File);
+  QString target = JoinPath(Folder, info.fileName());
+  for (int n = 2; QFileInfo::exists(target); ++n) {
+    if (SameContent(target, File)) return QString();
+    target = JoinPath(Folder, info.completeBaseName() + QStringLiteral("_%1.").arg(n) + info.suffix());
+  }
+  return target;
+}
+
+}  // namespace
+
+TCaptureForm::TCaptureForm(IScreenGrabber& Grabber, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      FGrabber(Grabber) {
+  setObjectName("CaptureForm");
+  setWindowTitle("모두 Capture ");
+  resize(592, 466);
+  setMinimumSize(360, kTopMenuHeight + 3 * kBorder + 20);
+
+  // The captures stay private until the user copies them out with "저장하기".
+  FFolder = UniqueTempPath("ZantCapture_", "") + "/";
+  QDir().mkpath(FFolder);
+
+  pnlTopMenu = new QFrame(this);
+  pnlTopMenu->setObjectName("pnlTopMenu");
+  pnlTopMenu->setAutoFillBackground(true);
+  spSkinButton2 = NewButton(pnlTopMenu, "spSkinButton2", "선택영역캡쳐");
+  spSkinButton1 = NewButton(pnlTopMenu, "spSkinButton1", "전체화면캡쳐");
+  spSkinButton2->setToolTip(kVideoHint);
+  spSkinButton1->setToolTip(kVideoHint);
+  lblCaptureInfo = new QLabel("...", pnlTopMenu);
+  lblCaptureInfo->setObjectName("lblCaptureInfo");
+  ImageEnMView = new QListWidget(pnlTopMenu);
+  ImageEnMView->setObjectName("ImageEnMView");
+  ImageEnMView->setViewMode(QListView::IconMode);
+  ImageEnMView->setFlow(QListView::LeftToRight);
+  ImageEnMView->setWrapping(false);
+  ImageEnMView->setIconSize(QSize(60, 60));
+  ImageEnMView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ImageEnMView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ImageEnMView->setMovement(QListView::Static);
+  ImageEnMView->setStyleSheet("QListWidget::item:selected { background: #FF8102; }");
+  spSkinButton3 = NewButton(pnlTopMenu, "spSkinButton3", "저장하기");
+  spSkinButton4 = NewButton(pnlTopMenu, "spSkinButton4", "종료하기");
+
+  connect(spSkinButton2, &QPushButton::clicked, this, &TCaptureForm::spSkinButton2Click);
+  connect(spSkinButton1, &QPushButton::clicked, this, &TCaptureForm::spSkinButton1Click);
+  connect(spSkinButton3, &QPushButton::clicked, this, &TCaptureForm::spSkinButton3Click);
+  connect(spSkinButton4, &QPushButton::clicked, this, &TCaptureForm::spSkinButton4Click);
+  UpdateCount();
+}
+
+TCaptureForm::~TCaptureForm() {
+  ImageEnMView->clear();
+  DeleteCapturedFiles();
+  QDir().rmdir(FFolder);  // only when nothing else is left in it
+}
+
+QRect TCaptureForm::HoleRect() const {
+  return QRect(QPoint(kBorder, kTopMenuHeight + kBorder), QPoint(width() - kBorder - 1, height() - kBorder - 1));
+}
+
+void TCaptureForm::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  const int w = width();
+  pnlTopMenu->setGeometry(0, 0, w, kTopMenuHeight);
+  spSkinButton2->setGeometry(8, 8, 110, 28);
+  spSkinButton1->setGeometry(8, 40, 110, 28);
+  lblCaptureInfo->setGeometry(8, 72, 110, 20);
+  ImageEnMView->setGeometry(126, 4, std::max(40, w - 252), kTopMenuHeight - 8);
+  spSkinButton3->setGeometry(w - 118, 8, 110, 28);
+  spSkinButton4->setGeometry(w - 118, 40, 110, 28);
+  // The screen below shows through the hole.
+  setMask(QRegion(rect()).subtracted(QRegion(HoleRect())));
+}
+
+void TCaptureForm::paintEvent(QPaintEvent* e) {
+  QDialog::paintEvent(e);
+  // Only the frame: where the window system cannot cut the hole, it stays unpainted.
+  QPainter painter(this);
+  painter.setClipRegion(QRegion(rect()).subtracted(QRegion(HoleRect())));
+  painter.fillRect(rect(), kFrameColor);
+}
+
+void TCaptureForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  raise();
+  activateWindow();
+}
+
+QImage TCaptureForm::GrabScreen() {
+  QString error;
+  QImage screen = FGrabber.GrabScreen(&error);
+  if (screen.isNull())
+    ShowMessage(this, ProgramTitle(), "화면을 캡쳐하지 못했습니다.\n" + error, TMsgButtons::OK, TMsgIcon::Error);
+  return screen.convertToFormat(QImage::Format_RGB888);
+}
+
+void TCaptureForm::spSkinButton2Click() {
+  const QImage screen = GrabScreen();
+  if (screen.isNull()) return;
+  const QRect hole(mapToGlobal(HoleRect().topLeft()), HoleRect().size());
+  const QRect part = hole.translated(-FGrabber.ScreenRect().topLeft()).intersected(screen.rect());
+  if (part.isEmpty()) return;
+  StoreCapture(screen.copy(part));
+}
+
+void TCaptureForm::spSkinButton1Click() {
+  // The window leaves the screen while it is read, and comes back however that ends.
+  struct TComeBack {
+    TCaptureForm* form;
+    QPoint at;
+    ~TComeBack() {
+      form->move(at);
+      form->setWindowOpacity(1.0);
+    }
+  } comeBack{this, pos()};
+  move(-10000, y());
+  // Compositors that keep windows on screen (Wayland) still hide a transparent one.
+  setWindowOpacity(0.0);
+  QElapsedTimer waited;
+  waited.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (waited.elapsed() < FSettleMs) QThread::msleep(10);
+  } while (waited.elapsed() < FSettleMs);
+  const QImage screen = GrabScreen();
+  if (!screen.isNull()) StoreCapture(screen);
+}
+
+bool TCaptureForm::StoreCapture(const QImage& Picture) {
+  if (Picture.isNull()) return false;
+  QString file = FFolder + MakeAutoSaveName(".jpg");
+  for (int n = 2; QFileInfo::exists(file); ++n) file = FFolder + MakeAutoSaveName(QStringLiteral("_%1.jpg").arg(n));
+  TBitmap32 bitmap;
+  bitmap.AssignFromQImage(Picture);
+  QString error;
+  if (!SavePicture(bitmap, file, {}, &error)) {
+    ShowMessage(this, ProgramTitle(), "캡쳐한 화면을 저장하지 못했습니다.\n" + error, TMsgButtons::OK, TMsgIcon::Error);
+    UpdateCount();
+    return false;
+  }
+  FCapturedFiles << file;
+  auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(Picture.scaled(60, 60, Qt::KeepAspectRatio,
+                                                                             Qt::SmoothTransformation))),
+                                   QString(), ImageEnMView);
+  item->setData(Qt::UserRole, file);
+  ImageEnMView->setCurrentItem(item);
+  UpdateCount();
+  return true;
+}
+
+void TCaptureForm::UpdateCount() { lblCaptureInfo->setText("총갯수 : " + QString::number(FCapturedFiles.size())); }
+
+void TCaptureForm::spSkinButton3Click() {
+  const QString folder = Dialogs().SelectFolder(this, "저장위치선택", GetMyDocumentsFolder());
+  if (folder.isEmpty()) return;
+  QStringList failed;
+  for (const QString& file : FCapturedFiles) {
+    const QString name = QFileInfo(file).fileName();
+    const QString same = JoinPath(folder, name);
+    if (QFileInfo(same).canonicalFilePath() == QFileInfo(file).canonicalFilePath()) {
+      // The folder is the captures' own: the file is already there and must outlive the window.
+      if (!FKeptInPlace.contains(file)) FKeptInPlace << file;
+      continue;
+    }
+    const QString target = CopyTarget(folder, file);
+    if (!target.isEmpty() && !CopyFileOverwrite(file, target)) failed << name;
+  }
+  if (!failed.isEmpty()) {
+    ShowMessage(this, ProgramTitle(), "다음 파일을 저장하지 못했습니다.\n" + failed.join('\n'), TMsgButtons::OK,
+                TMsgIcon::Error);
+    return;
+  }
+  ShowMessage(this, ProgramTitle(), "파일이 저장되었습니다.", TMsgButtons::OK, TMsgIcon::Information);
+}
+
+void TCaptureForm::spSkinButton4Click() {
+  if (ShowMessage(this, ProgramTitle(), "캡쳐작업을 종료하고 편집화면으로 되돌아 가시겠습니까 ?", TMsgButtons::YesNo,
+                  TMsgIcon::Question) == idYes)
+    accept();
+}
+
+void TCaptureForm::DeleteCapturedFiles() {
+  for (const QString& file : FCapturedFiles)
+    if (!FKeptInPlace.contains(file)) QFile::remove(file);
+  FCapturedFiles.clear();
+}
+
+}  // namespace zant::editor

@@ -1,0 +1,67 @@
+// The screen capture window: a see-through frame the user places over any part of the
+// screen (playing videos included); it captures that part or the whole screen into JPEG
+// files kept privately until the user copies them into a folder. Closing the window
+// deletes its own captures. The main window's capture command opens it.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace zant {
+class IScreenGrabber;
+}
+
+namespace zant::editor {
+
+class TCaptureForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TCaptureForm(IScreenGrabber& Grabber, QWidget* parent = nullptr);
+  ~TCaptureForm() override;  // deletes the captures
+
+  // The see-through part, in window coordinates.
+  QRect HoleRect() const;
+  // Saves picture as a new JPEG capture and lists it; false (told to the user) when it
+  // was not written.
+  bool StoreCapture(const QImage& Picture);
+  void DeleteCapturedFiles();
+
+  QStringList FCapturedFiles;  // full paths of this window's captures
+  // How long the window stays off the screen before a whole-screen grab, so the desktop
+  // has redrawn what it covered.
+  int FSettleMs = 500;
+
+  QFrame* pnlTopMenu;
+  QPushButton* spSkinButton2;
+  QPushButton* spSkinButton1;
+  QLabel* lblCaptureInfo;
+  QListWidget* ImageEnMView;
+  QPushButton* spSkinButton3;
+  QPushButton* spSkinButton4;
+
+ public slots:
+  void spSkinButton2Click();  // the hole
+  void spSkinButton1Click();  // the whole screen
+  void spSkinButton3Click();  // "저장하기"
+  void spSkinButton4Click();  // "종료하기"
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  QImage GrabScreen();
+  void UpdateCount();
+
+  IScreenGrabber& FGrabber;
+  QString FFolder;            // the private folder of the captures
+  QStringList FKeptInPlace;   // captures the user saved into their own folder
+};
+
+}  // namespace zant::editor

@@ -1,0 +1,316 @@
+// The editor's effect commands: the filter dialog's ten pages, the automatic
+// corrections and the effects menu, each on the selected photo or, in area mode, on the
+// area chosen in the selection view; and the commands that hand the photo or the canvas
+// to a window of its own (curves, warping, lasso, outline, printing).
+//
+// A command works on a copy (the work picture) and writes it back only when the effect
+// ran to its end, so a cancelled dialog or a failure leaves the photo as it was.
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "Dialogs.h"
+#include "EditorWindows.h"
+#include "uContentClass.h"
+#include "FileUtil.h"
+#include "frmEditor.h"
+#include "frmFilter.h"
+#include "uColorAdjust.h"
+#include "uFiles.h"
+#include "uPhotoEffects.h"
+#include "uPhotoLayer.h"
+#include "uRects.h"
+
+namespace zant::editor {
+namespace {
+
+const QString kSelectPhoto = QStringLiteral("사진을 선택해 주세요.");
+// An area smaller than this in either direction gives the effects nothing to work with
+// and the selection view nothing to paste back.
+constexpr int kMinAreaSide = 10;
+
+// The hourglass while an effect runs, back to normal however the effect ends.
+class TBusyCursor {
+ public:
+  TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+// Reads a row count typed into the puzzle's input box: -1 when it is not a whole number.
+int RowsFromText(const QString& text) {
+  bool ok = false;
+  const int rows = text.trimmed().toInt(&ok);
+  return ok ? rows : -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- work picture
+
+bool TEditorForm::GetEffectSource(TBitmap32& work) {
+  TImageLayer* photo = SelectedImageLayer();
+  if (!photo) return false;
+  if (FDocument->EditMode() == 1) {
+    if (FSelection) FSelection->GetAreaBitmap(work);
+    if (work.Width() < kMinAreaSide || work.Height() < kMinAreaSide) {
+      // The effect would have nothing to show; say so rather than let OK do nothing.
+      Say(QStringLiteral("선택한 영역이 너무 작습니다.\n가로, 세로 10 픽셀 이상의 영역을 선택해 주세요."),
+          int(TMsgIcon::Error));
+      return false;
+    }
+    return true;
+  }
+  work.Assign(photo->FOriginal);
+  return !work.Empty();
+}
+
+void TEditorForm::PutEffectResult(const TBitmap32& work) {
+  if (FDocument->EditMode() == 1) {
+    if (FSelection) FSelection->PutAreaBitmap(work);
+    return;
+  }
+  TImageLayer* photo = SelectedImageLayer();
+  if (!photo) return;
+  photo->FOriginal.Assign(work);
+  photo->ApplyEdits();
+  Repaint();
+}
+
+// ---------------------------------------------------------------- the filter dialog
+
+void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply) {
+  if (!IsImageLayerSelected()) {
+    Say(kSelectPhoto, int(TMsgIcon::Error));
+    return;
+  }
+  TBitmap32 work;
+  if (!GetEffectSource(work)) return;
+  TFilterForm dialog;
+  CenterOnScreen(&dialog);
+  dialog.ShowPage(uint8_t(page));
+  if (page == 5) dialog.SetFilterKind(kind);
+  if (page != 6) dialog.SetPreviewSource(work);  // the noise reducer has no preview
+  if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
+  TBusyCursor busy;
+  apply(dialog, work);
+  PutEffectResult(work);
+}
+
+void TEditorForm::AdjustRGBDialog() {
+  RunFilterDialog(0, 0, [this](TFilterForm& d, TBitmap32& work) {
+    int r = 0, g = 0, b = 0;
+    d.GetRGBValues(r, g, b);
+    FEffects.AdjustRGB(work, r, g, b);
+  });
+}
+
+void TEditorForm::AdjustHSLDialog() {
+  RunFilterDialog(1, 0, [this](TFilterForm& d, TBitmap32& work) {
+    int h = 0, s = 0, l = 0;
+    d.GetHSLValues(h, s, l);
+    FEffects.AdjustHSL(work, h, s, l);
+  });
+}
+
+void TEditorForm::AdjustCMYKDialog() {
+  RunFilterDialog(2, 0, [this](TFilterForm& d, TBitmap32& work) {
+    int c = 0, m = 0, k = 0, y = 0;
+    d.GetCMYKValues(c, m, k, y);
+    FEffects.AdjustCMYK(work, c, m, k, y);
+  });
+}
+
+void TEditorForm::AdjustCBGDialog() {
+  RunFilterDialog(3, 0, [this](TFilterForm& d, TBitmap32& work) {
+    double contrast = 0, brightness = 0, gamma = 1;
+    d.GetCBGValues(contrast, brightness, gamma);
+    FEffects.AdjustContrast(work, contrast);
+    FEffects.AdjustBrightness(work, brightness);
+    FEffects.AdjustGamma(work, gamma);
+  });
+}
+
+void TEditorForm::MosaicDialog() {
+  RunFilterDialog(4, 0, [this](TFilterForm& d, TBitmap32& work) {
+    int v = 0;
+    d.GetMosaicValue(v);
+    FEffects.Mosaic(work, v);
+  });
+}
+
+void TEditorForm::FilterEffect(int Kind) {
+  RunFilterDialog(5, Kind, [this, Kind](TFilterForm& d, TBitmap32& work) {
+    int v = 0;
+    d.GetFilterValue(v);
+    FEffects.Filter(work, Kind, v);
+  });
+}
+
+void TEditorForm::NoiseReducerDialog() {
+  RunFilterDialog(6, 0, [this](TFilterForm& d, TBitmap32& work) {
+    int radius = 0, threshold = 0;
+    d.GetNoiseReducerValues(radius, threshold);
+    FEffects.ReduceNoise(work, work, radius, threshold);
+  });
+}
+
+void TEditorForm::BBoshasyDialog() {
+  RunFilterDialog(7, 0, [this](TFilterForm& d, TBitmap32& work) {
+    int v = 0;
+    d.GetBBoshasyValue(v);
+    FEffects.BBoshasy(work, v, 0);
+  });
+}
+
+void TEditorForm::EmbossDialog() {
+  RunFilterDialog(8, 0, [](TFilterForm& d, TBitmap32& work) { d.ApplyEmboss(work); });
+}
+
+void TEditorForm::ChannelMixDialog() {
+  RunFilterDialog(9, 0, [](TFilterForm& d, TBitmap32& work) { d.ApplyChannelMix(work); });
+}
+
+// ---------------------------------------------------------------- one-shot effects
+
+void TEditorForm::AutoAdjust(int Kind) {
+  TImageLayer* photo = SelectedImageLayer();
+  if (!photo) {
+    Say(kSelectPhoto, int(TMsgIcon::Error));
+    return;
+  }
+  EnterLayerMode();
+  TBusyCursor busy;
+  // "대비조정" stretches each channel; "레벨조정" runs the fixed shift.
+  if (Kind == 0)
+    AutoLevels(photo->FOriginal);
+  else
+    AutoContrast(photo->FOriginal);
+  photo->ApplyEdits();
+  Repaint();
+}
+
+void TEditorForm::ApplyQuickEffect(int Tag) {
+  if (!IsImageLayerSelected()) {
+    Say(kSelectPhoto, int(TMsgIcon::Error));
+    return;
+  }
+  int rows = 2;
+  if (Tag == 18 || Tag == 19) {
+    const bool move = Tag == 19;
+    const int most = move ? 100 : 30;
+    QString text;
+    if (!Dialogs().InputQuery(this,
+                              move ? QStringLiteral("퍼즐Move효과시 적용할 Row 갯수를 입력해 주십시오.")
+                                   : QStringLiteral("퍼즐효과시 적용할 Row 갯수를 입력해 주십시오."),
+                              QStringLiteral("입력 범위 : 2~%1").arg(most), text))
+      return;
+    rows = RowsFromText(text);
+    if (rows == -1) return;
+    if (rows < 2 || rows > most) {
+      Say(QStringLiteral("입력 범위(2~%1)를 초과하였습니다.").arg(most), int(TMsgIcon::Error));
+      return;
+    }
+  }
+  TBitmap32 work;
+  if (!GetEffectSource(work)) return;
+  TBusyCursor busy;
+  if (!ApplyPhotoEffect(work, Tag, rows)) return;
+  PutEffectResult(work);
+}
+
+// ---------------------------------------------------------------- windows of their own
+
+void TEditorForm::actCurveImageExecute() {
+  TImageLayer* photo = SelectedImageLayer();
+  if (!photo || !EditorWindows().Curves) return;
+  EnterLayerMode();
+  TBitmap32 before, result;
+  before.Assign(photo->FOriginal);
+  // The dialog edits the photo live; Cancel puts back the photo as it was.
+  const bool ok = EditorWindows().Curves(*photo, before, result);
+  if (!ok) photo->FOriginal.Assign(before);
+  photo->ApplyEdits();
+  Repaint();
+}
+
+void TEditorForm::WarpSelectedPhoto() {
+  TImageLayer* photo = SelectedImageLayer();
+  if (!photo || !EditorWindows().Warping) return;
+  TBitmap32 picture;
+  picture.Assign(photo->FOriginal);
+  if (!EditorWindows().Warping(picture)) return;
+  photo->FOriginal.Assign(picture);
+  photo->ApplyEdits();
+  Repaint();
+}
+
+void TEditorForm::LassoCrop() {
+  TImageLayer* photo = SelectedImageLayer();
+  if (!photo || !EditorWindows().Lasso) return;
+  // A private working file: the layer deletes it with its other working files.
+  const QString resultFile = GetTempFolder() + QFileInfo(UniqueTempPath(QStringLiteral("ZantSave_"), ".png")).fileName();
+  if (!EditorWindows().Lasso(photo->FOriginal, resultFile) || !QFileInfo(resultFile).isFile()) {
+    QFile::remove(resultFile);
+    return;
+  }
+  // The cut-out is read into a picture of its own: the photo is replaced only by a
+  // cut-out that loaded, never emptied by one that did not.
+  TBitmap32 cutout;
+  QString error;
+  try {
+    CQelImage picture;  // keeps the cut-out's transparency
+    picture.LoadFromFile(resultFile);
+    picture.ToBitmap32(cutout);
+    if (cutout.Empty()) error = QStringLiteral("그림을 읽을 수 없습니다.");
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  if (!error.isEmpty()) {
+    QFile::remove(resultFile);
+    Say(QStringLiteral("잘라낸 사진을 읽지 못해 사진을 그대로 둡니다.\n") + error, int(TMsgIcon::Error));
+    return;
+  }
+  if (photo->FCutoutFile != resultFile && IsAutoSaveTempFile(photo->FCutoutFile)) QFile::remove(photo->FCutoutFile);
+  photo->FOriginal.Assign(cutout);
+  photo->FOriginal.DrawMode = TDrawMode::dmBlend;
+  TRect place = Rect(0, 0, cutout.Width(), cutout.Height());
+  CenterRectIn(place, Rect(0, 0, FDocument->Canvas().Width(), FDocument->Canvas().Height()));
+  const TFloatRect location = FloatRect(place.Left, place.Top, place.Right, place.Bottom);
+  photo->SetLocation(location);
+  if (TRubberbandLayer* band = FDocument->RubberBand()) band->SetLocation(location);
+  photo->FCutoutFile = resultFile;
+  photo->ApplyEdits();
+  Repaint();
+}
+
+void TEditorForm::OutlineDialog() {
+  TImageLayer* photo = SelectedImageLayer();
+  if (!photo) {
+    Say(kSelectPhoto, int(TMsgIcon::Error));
+    return;
+  }
+  if (!EditorWindows().Outline) return;
+  TBitmap32 preview;
+  if (!GetEffectSource(preview)) return;
+  uint8_t style = photo->FOutlineStyle;
+  uint8_t param = photo->FOutlineParam;
+  QString mask = photo->FMaskFile;
+  if (!EditorWindows().Outline(preview, style, param, mask)) return;
+  TBusyCursor busy;
+  photo->FOutlineStyle = style;
+  photo->FOutlineParam = param;
+  if (style == 4) photo->FMaskFile = mask;
+  photo->ApplyEdits();
+  Repaint();
+}
+
+void TEditorForm::PrintCanvas() {
+  if (!HasCanvas() || !EditorWindows().Print) return;
+  TBitmap32 canvas;
+  if (!FlattenTo(canvas)) return;
+  EditorWindows().Print(canvas);
+}
+
+}  // namespace zant::editor

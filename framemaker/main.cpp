@@ -1,0 +1,17 @@
+// ZantFrameMaker: makes the suite's nine-slice frames from pictures and from frames of
+// other photo programs, and puts them where the editor and the other programs find them.
+#include <QApplication>
+
+#include "Random.h"
+#include "Translations.h"
+#include "frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("ZantFrameMaker"));
+  zant::InstallKoreanTranslations(app);
+  zant::Randomize();  // the preview picks its sample photo at random
+  zant::framemaker::TMainForm form;
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,59 @@
+#include "uFolderConversion.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "uPhotoWorksToZFrame.h"
+#include "uUtils.h"
+
+namespace zant::framemaker {
+
+QString ConvertedFramePath(const QString& iniFile, const QString& targetFolder) {
+  QString folder = targetFolder;
+  if (!folder.endsWith('/')) folder += '/';
+  return folder + QFileInfo(iniFile).completeBaseName() + QStringLiteral(".ztframe");
+}
+
+QStringList ExistingConversions(const QStringList& iniFiles, const QString& targetFolder) {
+  QStringList existing;
+  for (const QString& ini : iniFiles)
+    if (QFileInfo::exists(ConvertedFramePath(ini, targetFolder))) existing << ini;
+  return existing;
+}
+
+TConversionResult ConvertPhotoWorksFrames(const QStringList& iniFiles, const QString& targetFolder,
+                                          bool replaceExisting, const std::function<bool(int, int)>& progress) {
+  TConversionResult result;
+  const int total = int(iniFiles.size());
+  for (int i = 0; i < total; ++i) {
+    if (progress && !progress(i, total)) break;
+    const QString& ini = iniFiles[i];
+    const QString target = ConvertedFramePath(ini, targetFolder);
+    if (!replaceExisting && QFileInfo::exists(target)) {
+      ++result.Skipped;
+      continue;
+    }
+    bool ok = false;
+    try {
+      TPhotoWorksToZFrame frame;
+      // The skin must be readable and whole: a frame file without one would be no frame
+      // at all, and one with a damaged skin would carry the gap into every photo.
+      if (frame.LoadIniFile(ini) && LoadPictureToBitmap32(frame.FBmpPath, frame.FFrameBitmap)) {
+        frame.FBmpPath.clear();  // the skin is held; saving need not read it again
+        ok = frame.SaveToZTFrameFile(target);
+      }
+    } catch (const std::exception&) {
+      ok = false;  // counted and named in the result, which the window shows
+    }
+    if (ok) {
+      ++result.Converted;
+    } else {
+      ++result.Failed;
+      result.FailedFiles << ini;
+    }
+  }
+  if (progress) progress(total, total);
+  return result;
+}
+
+}  // namespace zant::framemaker

@@ -1,0 +1,45 @@
+// Reads the frames of another photo program: a ".psi" text file (name=value lines in
+// CP949) naming its title and the frame picture beside it. The frame maker loads that
+// picture as a new skin; the piece sizes are then set by the user, so they stay 0 here.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "Bitmap32.h"
+#include "Types.h"
+#include "uPhotoWorksToZFrame.h"
+
+namespace zant::framemaker {
+
+class TPhotoScapeToZFrame {
+ public:
+  // Reads fileName. False when it does not exist, when its picture does not exist
+  // (FBmpPath then names the missing file, so the caller can say which) or when the
+  // picture path leaves the ".psi" file's folder (an absolute path or ".."): the picture
+  // is then not looked at, FBmpPath stays empty and *refused, when given, holds the path
+  // as written. Throws EZantError when the file cannot be read as text.
+  bool LoadPsiFile(const QString& fileName, QString* refused = nullptr);
+
+  // The same fields as the suite's frame object, so the frame maker fills its controls
+  // alike; the two pictures are never filled by this reader.
+  TBitmap32 FFrameBitmap;
+  TJpegImage FThumbnail;
+  bool FLoaded = false;
+  QString FTitle;
+  int32_t FDirection = 0;
+  TPoint FUpLeft;
+  TPoint FUpMid;
+  TPoint FUpRight;
+  TPoint FCtLeft;
+  TPoint FCtRight;
+  TPoint FBtLeft;
+  TPoint FBtMid;
+  TPoint FBtRight;
+  int32_t FStretchMode = 0;
+  TPoint FPicDrawPt;
+  TPoint FExtraSpace;
+  QString FBmpPath;  // the frame picture
+};
+
+}  // namespace zant::framemaker

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+
+#include "Dialogs.h"
+#include "PictureFile.h"
+#include "ScreenGrabber.h"
+#include "ZantTestSupport.h"
+#include "frmCapture.h"
+#include "uFiles.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+namespace {
+
+// An 800 x 600 screen at (0, 0) whose left half is red and right half blue.
+class FakeGrabber : public IScreenGrabber {
+ public:
+  QRect ScreenRect() const override { return QRect(0, 0, 800, 600); }
+  QImage GrabScreen(QString* error) override {
+    ++grabs;
+    if (onGrab) onGrab();
+    if (fail) {
+      *error = "no screen";
+      return {};
+    }
+    QImage screen(800, 600, QImage::Format_RGB32);
+    screen.fill(Qt::red);
+    for (int y = 0; y < 600; ++y)
+      for (int x = 400; x < 800; ++x) screen.setPixel(x, y, qRgb(0, 0, 255));
+    return screen;
+  }
+  int grabs = 0;
+  bool fail = false;
+  std::function<void()> onGrab;
+};
+
+QSize FileSize(const QString& file) {
+  int32_t w = 0, h = 0;
+  return ReadPictureSize(file, w, h) ? QSize(w, h) : QSize();
+}
+
+TEST(CaptureForm, CapturesWhatTheHoleShowsAndLeavesTheHoleSeeThrough) {
+  TScopedDialogs dialogs;
+  FakeGrabber grabber;
+  TCaptureForm form(grabber);
+  form.setGeometry(420, 50, 300, 300);  // over the blue half only
+  form.show();
+  const QRect hole = form.HoleRect();
+  EXPECT_FALSE(form.mask().contains(hole.center()));
+  EXPECT_TRUE(form.mask().contains(QPoint(2, 2)));
+  EXPECT_TRUE(form.mask().contains(QPoint(150, 50)));  // the top menu stays
+
+  form.spSkinButton2->click();
+  ASSERT_EQ(form.FCapturedFiles.size(), 1);
+  const QString file = form.FCapturedFiles[0];
+  EXPECT_EQ(FileSize(file), hole.size());
+  TBitmap32 picture;
+  ASSERT_TRUE(LoadPicture(file, picture).Ok);
+  const QColor centre = QColor::fromRgb(picture.ToQImage().pixel(hole.width() / 2, hole.height() / 2));
+  EXPECT_GT(centre.blue(), 200);
+  EXPECT_LT(centre.red(), 50);
+  EXPECT_EQ(form.lblCaptureInfo->text(), "총갯수 : 1");
+  EXPECT_EQ(form.ImageEnMView->count(), 1);
+  EXPECT_TRUE(QFileInfo(file).fileName().startsWith("ZantSave_"));
+  EXPECT_FALSE(file.startsWith(GetMyDocumentsFolder()));
+}
+
+TEST(CaptureForm, WholeScreenIsReadWithTheWindowOffItAndTheWindowComesBack) {
+  TScopedDialogs dialogs;
+  FakeGrabber grabber;
+  TCaptureForm form(grabber);
+  form.FSettleMs = 0;
+  form.move(100, 80);
+  form.show();
+  const QPoint before = form.pos();
+  bool offScreen = false;
+  grabber.onGrab = [&] { offScreen = form.x() <= -10000 || form.windowOpacity() == 0.0; };
+  form.spSkinButton1->click();
+  EXPECT_TRUE(offScreen);
+  EXPECT_EQ(form.pos(), before);
+  EXPECT_EQ(form.windowOpacity(), 1.0);
+  ASSERT_EQ(form.FCapturedFiles.size(), 1);
+  EXPECT_EQ(FileSize(form.FCapturedFiles[0]), QSize(800, 600));
+
+  // A screen that cannot be read is told; nothing is listed and the window comes back.
+  grabber.fail = true;
+  form.spSkinButton1->click();
+  EXPECT_EQ(form.FCapturedFiles.size(), 1);
+  EXPECT_EQ(form.pos(), before);
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);
+  EXPECT_TRUE(dialogs.script.shown[0].text.contains("no screen"));
+  EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+}
+
+TEST(CaptureForm, SavingCopiesEveryCaptureWithoutReplacingAndClosingDeletesOnlyTheCaptures) {
+  const QString folder = test::NewFolder("saved");
+  QStringList captures;
+  {
+    TScopedDialogs dialogs;
+    FakeGrabber grabber;
+    auto form = std::make_unique<TCaptureForm>(grabber);
+    form->show();
+    form->spSkinButton2->click();
+    form->spSkinButton2->click();
+    captures = form->FCapturedFiles;
+    ASSERT_EQ(captures.size(), 2);
+    ASSERT_NE(captures[0], captures[1]);
+    // A photo of the user's that happens to carry the first capture's name.
+    const QString mine = folder + "/" + QFileInfo(captures[0]).fileName();
+    QFile own(mine);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("mine");
+    own.close();
+
+    dialogs.script.folderAnswers.push_back(folder);
+    form->spSkinButton3->click();
+    EXPECT_EQ(dialogs.script.shown[0].kind, "folder");
+    EXPECT_EQ(dialogs.script.shown[0].caption, "저장위치선택");
+    EXPECT_EQ(dialogs.script.Messages(), QStringList{"파일이 저장되었습니다."});
+    QFile check(mine);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), "mine");
+    const QStringList saved = QDir(folder).entryList({"ZantSave_*.jpg"}, QDir::Files);
+    EXPECT_EQ(saved.size(), 3);
+    // Saving again adds nothing: the copies are already there.
+    dialogs.script.folderAnswers.push_back(folder);
+    form->spSkinButton3->click();
+    EXPECT_EQ(QDir(folder).entryList({"ZantSave_*.jpg"}, QDir::Files).size(), 3);
+    // Cancelling the folder choice copies nothing and says nothing.
+    const size_t shown = dialogs.script.shown.size();
+    form->spSkinButton3->click();
+    EXPECT_EQ(dialogs.script.shown.size(), shown + 1);
+    form.reset();
+  }
+  for (const QString& file : captures) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+  EXPECT_EQ(QDir(folder).entryList({"ZantSave_*.jpg"}, QDir::Files).size(), 3);
+}
+
+TEST(CaptureForm, CapturesSavedIntoTheirOwnFolderOutliveTheWindow) {
+  TScopedDialogs dialogs;
+  FakeGrabber grabber;
+  QString capture;
+  {
+    TCaptureForm form(grabber);
+    form.show();
+    form.spSkinButton2->click();
+    ASSERT_EQ(form.FCapturedFiles.size(), 1);
+    capture = form.FCapturedFiles[0];
+    dialogs.script.folderAnswers.push_back(QFileInfo(capture).absolutePath());
+    form.spSkinButton3->click();
+    EXPECT_EQ(dialogs.script.Messages(), QStringList{"파일이 저장되었습니다."});
+  }
+  EXPECT_TRUE(QFileInfo::exists(capture));
+  QFile::remove(capture);
+}
+
+TEST(CaptureForm, ACopyThatFailsIsToldNotReportedAsSaved) {
+  TScopedDialogs dialogs;
+  FakeGrabber grabber;
+  TCaptureForm form(grabber);
+  form.show();
+  form.spSkinButton2->click();
+  // A "folder" that is a file: nothing can be written into it.
+  const QString notAFolder = test::NewFolder("file") + "/plain";
+  QFile plain(notAFolder);
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  dialogs.script.folderAnswers.push_back(notAFolder);
+  form.spSkinButton3->click();
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.script.Messages()[0].startsWith("다음 파일을 저장하지 못했습니다."));
+  EXPECT_TRUE(dialogs.script.Messages()[0].contains(QFileInfo(form.FCapturedFiles[0]).fileName()));
+}
+
+TEST(CaptureForm, LeavingAsksFirst) {
+  TScopedDialogs dialogs;
+  FakeGrabber grabber;
+  TCaptureForm form(grabber);
+  form.show();
+  dialogs.script.messageAnswers = {idNo, idYes};
+  form.spSkinButton4->click();
+  EXPECT_TRUE(form.isVisible());
+  form.spSkinButton4->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  ASSERT_EQ(dialogs.script.shown.size(), 2u);
+  EXPECT_EQ(dialogs.script.shown[0].text, "캡쳐작업을 종료하고 편집화면으로 되돌아 가시겠습니까 ?");
+  EXPECT_EQ(dialogs.script.shown[0].buttons, TMsgButtons::YesNo);
+}
+
+}  // namespace

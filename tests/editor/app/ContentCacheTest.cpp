@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+
+#include "Dialogs.h"
+#include "FileUtil.h"
+#include "PictureFile.h"
+#include "frmContent.h"
+#include "frmMainUI.h"
+#include "uContentThumbnail.h"
+#include "uFiles.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+// The browser makes again a cache that was cut short, and twin names differing only in
+// letter case each show their own picture.
+TEST(ContentBrowserCache, BrokenCacheIsRemadeAndCaseTwinsShowTheirOwn) {
+  TScopedDialogs dialogs;
+  const QString borders = JoinPath(GetCommonFilesFolder(), "_ZANTTOOLS_/_BORDERS_/");
+  QDir(borders).removeRecursively();
+  TContentForm form;  // makes the folder
+  TBitmap32 red(40, 30), green(40, 30);
+  red.Clear(0xFFFF0000u);
+  green.Clear(0xFF00FF00u);
+  ASSERT_TRUE(SavePicture(red, borders + "Heart.png"));
+  ASSERT_TRUE(SavePicture(green, borders + "heart.png"));
+  ASSERT_TRUE(WriteFileAtomically(borders + "_THUMB_heart.bmp", "BM\x10\x00"));  // cut short
+
+  form.ListBorders();
+  ASSERT_EQ(form.Files().size(), 2);
+  TBitmap32 cache;
+  ASSERT_TRUE(LoadPicture(borders + "_THUMB_heart.bmp", cache).Ok);
+  EXPECT_EQ(cache.Width(), 130);
+  for (int i = 0; i < 2; ++i) {
+    const QColor expected = form.Files()[i].endsWith("Heart.png") ? QColor(255, 0, 0) : QColor(0, 255, 0);
+    EXPECT_EQ(QColor(form.ItemThumbnail(i).pixel(65, 50)), expected) << i;
+  }
+  EXPECT_TRUE(dialogs.script.shown.empty());
+}
+
+// Activating the main window while frames are shown lists the borders again, so the
+// next click applies a border.
+TEST(ContentBrowserCache, ActivationGoesBackToBorders) {
+  TScopedDialogs dialogs;
+  auto* window = new TMainUIForm;
+  QCoreApplication::processEvents();
+  dialogs.script.shown.clear();
+  ContentForm->ListFrames();
+  ASSERT_EQ(ContentForm->ContentKind(), TContentForm::KindFrames);
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(window, &activate);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ContentForm->ContentKind(), TContentForm::KindBorders);
+  delete window;
+}

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QSlider>
+#include <cstring>
+#include <functional>
+
+#include "Dialogs.h"
+#include "EditorShared.h"
+#include "EditorWindows.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "frmBasket.h"
+#include "frmEditor.h"
+#include "uBasketItem.h"
+#include "frmFilter.h"
+#include "uCanvasDocument.h"
+#include "uColorAdjust.h"
+#include "uFiles.h"
+#include "uPhotoLayer.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QString kSelectPhoto = "사진을 선택해 주세요.";
+
+bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::memcmp(a.Bits(), b.Bits(), size_t(a.Width()) * size_t(a.Height()) * sizeof(TColor32)) == 0;
+}
+
+// A selection view with a fixed area, remembering what came back.
+class FakeSelection : public TSelectionView {
+ public:
+  int SelectMode() const override { return mode; }
+  void ResetSelection(bool, int) override { ++resets; }
+  void GetAreaBitmap(TBitmap32& out) override { out.Assign(area); }
+  void PutAreaBitmap(const TBitmap32& in) override {
+    put.Assign(in);
+    ++puts;
+  }
+  void SetCropPreset(int preset) override { presets.push_back(preset); }
+  void SetSelectShape(int shape) override { shapes.push_back(shape); }
+  int mode = 1;
+  int resets = 0;
+  int puts = 0;
+  TBitmap32 area;
+  TBitmap32 put;
+  std::vector<int> presets, shapes;
+};
+
+class EditorEffects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = new TEditorForm;
+    form->resize(640, 480);
+    form->ResizeCanvas(200, 150, Color32(1, 2, 3));
+    TBitmap32 photo(40, 30);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) photo.SetPixel(x, y, Color32(x * 6, y * 8, 100));
+    const QString file = test::NewFolder("photo") + "/photo.png";
+    ASSERT_TRUE(SavePicture(photo, file));
+    ASSERT_TRUE(form->AddPhotoLayer(file));
+    ASSERT_TRUE(Photo());
+    before.Assign(Photo()->FOriginal);
+    // Every routine records its call and marks the picture, so a write-back shows.
+    auto mark = [](TBitmap32& b) { b.SetPixel(0, 0, Color32(1, 2, 3)); };
+    TEffectRoutines& e = form->FEffects;
+    e.AdjustRGB = [=, this](TBitmap32& b, int r, int g, int bl) { calls << QString("RGB %1 %2 %3").arg(r).arg(g).arg(bl); mark(b); };
+    e.AdjustHSL = [=, this](TBitmap32& b, int h, int s, int l) { calls << QString("HSL %1 %2 %3").arg(h).arg(s).arg(l); mark(b); };
+    e.AdjustCMYK = [=, this](TBitmap32& b, int c, int m, int k, int y) {
+      calls << QString("CMYK %1 %2 %3 %4").arg(c).arg(m).arg(k).arg(y);
+      mark(b);
+    };
+    e.AdjustContrast = [=, this](TBitmap32& b, double v) { calls << QString("contrast %1").arg(v); mark(b); };
+    e.AdjustBrightness = [=, this](TBitmap32&, double v) { calls << QString("brightness %1").arg(v); };
+    e.AdjustGamma = [=, this](TBitmap32&, double v) { calls << QString("gamma %1").arg(v); };
+    e.Mosaic = [=, this](TBitmap32& b, int v) { calls << QString("mosaic %1").arg(v); mark(b); };
+    e.Filter = [=, this](TBitmap32& b, int k, int v) { calls << QString("filter %1 %2").arg(k).arg(v); mark(b); };
+    e.ReduceNoise = [=, this](const TBitmap32& src, TBitmap32& dst, int r, int t) {
+      calls << QString("noise %1 %2 %3").arg(r).arg(t).arg(&src == &dst ? "same" : "apart");
+      mark(dst);
+    };
+    e.BBoshasy = [=, this](TBitmap32& b, int v, int k) { calls << QString("bboshasy %1 %2").arg(v).arg(k); mark(b); };
+  }
+  void TearDown() override {
+    EditorWindows() = TEditorWindows{};
+    delete form;
+  }
+  TImageLayer* Photo() { return form->SelectedImageLayer(); }
+  // The next dialog gets its sliders set, tells its page and kind, and ends with result.
+  void AnswerDialog(const std::function<void(TFilterForm&)>& set, int result) {
+    dialogs.script.dialogHandlers.push_back([=, this](QDialog* d) {
+      auto* f = dynamic_cast<TFilterForm*>(d);
+      if (!f) return int(QDialog::Rejected);
+      shownPage = f->Page();
+      shownKind = f->FilterKind();
+      set(*f);
+      return result;
+    });
+  }
+
+  TScopedDialogs dialogs;
+  TEditorForm* form = nullptr;
+  TBitmap32 before;
+  QStringList calls;
+  int shownPage = -1;
+  int shownKind = -1;
+};
+
+struct DialogRow {
+  const char* name;
+  std::function<void(TEditorForm&)> command;
+  int page;
+  int kind;
+  std::function<void(TFilterForm&)> set;
+  QStringList expected;
+};
+
+std::vector<DialogRow> DialogRows() {
+  auto filter = [](int kind, const QString& value) {
+    return DialogRow{"filter", [kind](TEditorForm& f) { f.FilterEffect(kind); }, 5, kind,
+                     [](TFilterForm& d) { d.tbarFilterEtc->setValue(7); },
+                     {QString("filter %1 %2").arg(kind).arg(value)}};
+  };
+  std::vector<DialogRow> rows = {
+      {"rgb", [](TEditorForm& f) { f.AdjustRGBDialog(); }, 0, 0,
+       [](TFilterForm& d) {
+         d.tbarRed->setValue(10);
+         d.tbarGreen->setValue(20);
+         d.tbarBlue->setValue(30);
+       },
+       {"RGB 10 20 30"}},
+      {"hsl", [](TEditorForm& f) { f.AdjustHSLDialog(); }, 1, 0,
+       [](TFilterForm& d) {
+         d.tbarHue->setValue(5);
+         d.tbarSaturation->setValue(6);
+         d.tbarLightness->setValue(7);
+       },
+       {"HSL 5 6 7"}},
+      // Cyan, magenta, black, yellow: the order the CMYK routine takes them in.
+      {"cmyk", [](TEditorForm& f) { f.AdjustCMYKDialog(); }, 2, 0,
+       [](TFilterForm& d) {
+         d.tbarCyan->setValue(11);
+         d.tbarMagenta->setValue(22);
+         d.tbarYellow->setValue(44);
+         d.tbarBlack->setValue(33);
+       },
+       {"CMYK 11 22 33 44"}},
+      {"cbg", [](TEditorForm& f) { f.AdjustCBGDialog(); }, 3, 0,
+       [](TFilterForm& d) {
+         d.tbarContrast->setValue(25);
+         d.tbarBrightness->setValue(-50);
+         d.tbarGamma->setValue(200);
+       },
+       {"contrast 0.25", "brightness -0.5", "gamma 2"}},
+      {"mosaic", [](TEditorForm& f) { f.MosaicDialog(); }, 4, 0, [](TFilterForm& d) { d.tbarMosaic->setValue(9); },
+       {"mosaic 9"}},
+      {"noise reducer", [](TEditorForm& f) { f.NoiseReducerDialog(); }, 6, 0,
+       [](TFilterForm& d) {
+         d.tbarRadius->setValue(3);
+         d.tbarThreshold->setValue(12);
+       },
+       {"noise 3 12 same"}},
+      {"bboshasy", [](TEditorForm& f) { f.BBoshasyDialog(); }, 7, 0, [](TFilterForm& d) { d.tbarBBoshasy->setValue(77); },
+       {"bboshasy 77 0"}},
+  };
+  // Solarize and twist take the slider's distance from 255.
+  for (int kind : {0, 1, 2, 3, 6}) rows.push_back(filter(kind, "7"));
+  for (int kind : {4, 5}) rows.push_back(filter(kind, "248"));
+  return rows;
+}
+
+}  // namespace
+
+// Each dialog row opens its page (and kind), passes the dialog's values to its routine
+// in the routine's order, and writes the result back into the photo.
+TEST_F(EditorEffects, DialogRowsCallTheirRoutineWithTheDialogsValues) {
+  for (const DialogRow& row : DialogRows()) {
+    SCOPED_TRACE(row.name + std::to_string(row.kind));
+    calls.clear();
+    Photo()->FOriginal.Assign(before);
+    AnswerDialog(row.set, QDialog::Accepted);
+    row.command(*form);
+    EXPECT_EQ(shownPage, row.page);
+    if (row.page == 5) EXPECT_EQ(shownKind, row.kind);
+    EXPECT_EQ(calls, row.expected);
+    EXPECT_EQ(Photo()->FOriginal.Pixel(0, 0), Color32(1, 2, 3));
+  }
+}
+
+// Cancel leaves the photo byte for byte as it was and calls no routine, the dialog's own
+// emboss and channel mix included.
+TEST_F(EditorEffects, CancelLeavesThePhotoUntouched) {
+  std::vector<DialogRow> rows = DialogRows();
+  rows.push_back({"emboss", [](TEditorForm& f) { f.EmbossDialog(); }, 8, 0, [](TFilterForm&) {}, {}});
+  rows.push_back({"mix", [](TEditorForm& f) { f.ChannelMixDialog(); }, 9, 0, [](TFilterForm&) {}, {}});
+  for (const DialogRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    calls.clear();
+    AnswerDialog(row.set, QDialog::Rejected);
+    row.command(*form);
+    EXPECT_EQ(shownPage, row.page);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
+  }
+}
+
+// In area mode an effect works on the chosen area and hands it back to the selection
+// view; the photo itself is left to the view. An area under 10 pixels is refused with a
+// reason before any dialog opens, instead of doing nothing after OK.
+TEST_F(EditorEffects, AreaModeWorksOnTheAreaOnly) {
+  FakeSelection view;
+  form->SetSelectionView(&view);
+  view.area = TBitmap32(20, 12);
+  view.area.Clear(Color32(9, 9, 9));
+  ASSERT_TRUE(form->Document().SetEditMode(1));
+  AnswerDialog([](TFilterForm& d) { d.tbarRed->setValue(10); }, QDialog::Accepted);
+  form->AdjustRGBDialog();
+  EXPECT_EQ(calls, QStringList{"RGB 10 0 0"});
+  ASSERT_EQ(view.puts, 1);
+  EXPECT_EQ(view.put.Width(), 20);
+  EXPECT_EQ(view.put.Pixel(0, 0), Color32(1, 2, 3));
+  EXPECT_EQ(view.put.Pixel(5, 5), Color32(9, 9, 9));
+  EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
+
+  // The effects menu too.
+  form->ApplyQuickEffect(1);
+  EXPECT_EQ(view.puts, 2);
+  EXPECT_EQ(view.put.Pixel(5, 5), Color32(255 - 9, 255 - 9, 255 - 9));
+  EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
+
+  for (TBitmap32 small : {TBitmap32(9, 40), TBitmap32(40, 9), TBitmap32()}) {
+    view.area.Assign(small);
+    dialogs.script.shown.clear();
+    form->MosaicDialog();
+    ASSERT_EQ(dialogs.script.shown.size(), 1u);
+    EXPECT_EQ(dialogs.script.shown[0].kind, "message");
+    EXPECT_TRUE(dialogs.script.shown[0].text.contains("10 픽셀"));
+  }
+  EXPECT_EQ(view.puts, 2);
+}
+
+// Without a selected photo every command that needs one says so and opens nothing.
+TEST_F(EditorEffects, CommandsWithoutAPhotoSaySelectAPhoto) {
+  form->SelectLayer(nullptr);
+  const std::vector<std::function<void()>> commands = {
+      [&] { form->AdjustRGBDialog(); },     [&] { form->AdjustHSLDialog(); },   [&] { form->AdjustCMYKDialog(); },
+      [&] { form->AdjustCBGDialog(); },     [&] { form->MosaicDialog(); },      [&] { form->FilterEffect(3); },
+      [&] { form->NoiseReducerDialog(); },  [&] { form->BBoshasyDialog(); },    [&] { form->EmbossDialog(); },
+      [&] { form->ChannelMixDialog(); },    [&] { form->AutoAdjust(0); },       [&] { form->ApplyQuickEffect(18); },
+      [&] { form->ApplyQuickEffect(2); },   [&] { form->OutlineDialog(); }};
+  for (const auto& command : commands) command();
+  ASSERT_EQ(dialogs.script.shown.size(), commands.size());
+  for (const auto& shown : dialogs.script.shown) {
+    EXPECT_EQ(shown.kind, "message");
+    EXPECT_EQ(shown.text, kSelectPhoto);
+    EXPECT_EQ(shown.icon, TMsgIcon::Error);
+  }
+}
+
+// The puzzles ask for their row count: out of range is refused with the range, anything
+// that is not a whole number or a cancelled box ends silently, the ends of the range work.
+TEST_F(EditorEffects, PuzzleRowCountsAreCheckedAgainstTheirRange) {
+  struct Case {
+    int tag;
+    bool confirmed;
+    QString text;
+    QString message;  // empty: none
+    bool applied;
+  };
+  const Case cases[] = {
+      {18, true, "1", "입력 범위(2~30)를 초과하였습니다.", false},
+      {18, true, "31", "입력 범위(2~30)를 초과하였습니다.", false},
+      {18, true, "abc", "", false},
+      {18, true, "-1", "", false},
+      {18, false, "5", "", false},
+      {18, true, "2", "", true},
+      {19, true, "101", "입력 범위(2~100)를 초과하였습니다.", false},
+      {19, true, "100", "", true},
+  };
+  // Large enough for a hundred rows of tiles.
+  before = TBitmap32(300, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) before.SetPixel(x, y, Color32(x, y, x ^ y));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    Photo()->FOriginal.Assign(before);
+    dialogs.script.shown.clear();
+    dialogs.script.inputAnswers.push_back({c.confirmed, c.text});
+    form->ApplyQuickEffect(c.tag);
+    ASSERT_GE(dialogs.script.shown.size(), 1u);
+    EXPECT_EQ(dialogs.script.shown[0].kind, "input");
+    EXPECT_EQ(dialogs.script.shown[0].text, c.tag == 18 ? "입력 범위 : 2~30" : "입력 범위 : 2~100");
+    EXPECT_EQ(dialogs.script.Messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(!SamePixels(Photo()->FOriginal, before), c.applied);
+  }
+}
+
+// "대비조정" (kind 0) is the per-channel stretch, "레벨조정" (kind 1) the fixed shift; both
+// work on the whole photo and end area mode.
+TEST_F(EditorEffects, AutomaticCorrectionsRunTheirRoutineOnTheWholePhoto) {
+  FakeSelection view;
+  form->SetSelectionView(&view);
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    Photo()->FOriginal.Assign(before);
+    ASSERT_TRUE(form->Document().SetEditMode(1));
+    form->AutoAdjust(kind);
+    TBitmap32 expected(before);
+    if (kind == 0)
+      AutoLevels(expected);
+    else
+      AutoContrast(expected);
+    EXPECT_FALSE(SamePixels(expected, before));
+    EXPECT_TRUE(SamePixels(Photo()->FOriginal, expected));
+    EXPECT_EQ(form->Document().EditMode(), 0);
+  }
+}
+
+// The lasso's cut-out replaces the photo, centred at its own size, from a private work
+// file; a result that cannot be read keeps the photo, is reported and is not left behind.
+TEST_F(EditorEffects, LassoCutoutReplacesThePhotoOnlyWhenItLoads) {
+  QString written;
+  bool garbage = false;
+  EditorWindows().Lasso = [&](const TBitmap32& picture, const QString& file) {
+    EXPECT_EQ(picture.Width(), 40);
+    written = file;
+    if (garbage) {
+      QFile f(file);
+      f.open(QIODevice::WriteOnly);
+      f.write("\x89PNG\r\n\x1a\nbroken");
+      return true;
+    }
+    TBitmap32 cut(30, 20);
+    cut.Clear(Color32(200, 10, 10, 128));
+    TSaveOptions keep;
+    keep.KeepAlpha = true;
+    return SavePicture(cut, file, keep);
+  };
+  garbage = true;
+  form->LassoCrop();
+  EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
+  EXPECT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(written));
+  EXPECT_TRUE(Photo()->FCutoutFile.isEmpty());
+
+  garbage = false;
+  form->LassoCrop();
+  ASSERT_EQ(Photo()->FOriginal.Width(), 30);
+  EXPECT_EQ(AlphaComponent(Photo()->FOriginal.Pixel(3, 3)), 128);
+  EXPECT_EQ(Photo()->FCutoutFile, written);
+  EXPECT_TRUE(IsAutoSaveTempFile(written));
+  EXPECT_TRUE(written.endsWith(".png"));
+  const TFloatRect at = Photo()->Location();
+  EXPECT_EQ(at, FloatRect(85, 65, 115, 85));
+  // The cut-out goes with the layer's other working files.
+  Photo()->ResetEdits();
+  EXPECT_FALSE(QFileInfo::exists(written));
+}
+
+// Deleting a basket photo deletes its layers' cut-outs with their other working files;
+// a cut-out outside the private temp folder is the user's and stays.
+TEST(LassoCutoutFiles, GoWithTheBasketPhoto) {
+  TScopedDialogs dialogs;
+  TBasketForm basket;
+  TBitmap32 photo(20, 20);
+  photo.Clear(clWhite32);
+  const QString folder = test::NewFolder("basket") + "/";
+  ASSERT_TRUE(SavePicture(photo, folder + "a.png"));
+  ASSERT_TRUE(basket.AddFile(folder + "a.png"));
+  const QString cutout = GetTempFolder() + "ZantSave_cut.png";
+  const QString users = folder + "ZantSave_mine.png";
+  for (const QString& file : {cutout, users}) ASSERT_TRUE(SavePicture(photo, file));
+  TImageLayerRec own{}, foreign{};
+  own.CutoutFile = cutout;
+  foreign.CutoutFile = users;
+  basket.Item(0)->AddImageLayer(0, own);
+  basket.Item(0)->AddImageLayer(1, foreign);
+  basket.DeleteItem(0);
+  EXPECT_FALSE(QFileInfo::exists(cutout));
+  EXPECT_TRUE(QFileInfo::exists(users));
+}

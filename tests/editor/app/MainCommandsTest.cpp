@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <cstring>
+
+#include "ColorButton.h"
+#include "Dialogs.h"
+#include "EditorShared.h"
+#include "EditorWindows.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "frmBasket.h"
+#include "frmCommonDlg.h"
+#include "frmEditor.h"
+#include "frmFilter.h"
+#include "frmMainUI.h"
+#include "uCanvasDocument.h"
+#include "uPhotoLayer.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QString kSelectPhoto = "사진을 선택해 주세요.";
+
+class FakeSelection : public TSelectionView {
+ public:
+  int SelectMode() const override { return mode; }
+  void ResetSelection(bool keep, int m) override { resets << QString("%1 %2").arg(keep).arg(m); }
+  void GetAreaBitmap(TBitmap32& out) override { out.SetSize(20, 20); }
+  void PutAreaBitmap(const TBitmap32&) override {}
+  void SetCropPreset(int preset) override { presets.push_back(preset); }
+  void SetSelectShape(int shape) override { shapes.push_back(shape); }
+  int mode = 0;
+  QStringList resets;
+  std::vector<int> presets, shapes;
+};
+
+class MainCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = new TMainUIForm;
+    form->show();
+    QCoreApplication::processEvents();
+    dialogs.script.shown.clear();
+    EditorForm->SetSelectionView(&view);
+  }
+  void TearDown() override {
+    EditorWindows() = TEditorWindows{};
+    if (form) {
+      BasketForm->ClearItems();
+      delete form.data();
+    }
+  }
+  TCanvasDocument& Doc() { return EditorForm->Document(); }
+  // A canvas with one selected photo.
+  void AddPhoto() {
+    EditorForm->ResizeCanvas(200, 150, Color32(10, 20, 30));
+    TBitmap32 photo(40, 30);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) photo.SetPixel(x, y, Color32(x * 5, y * 7, 90));
+    const QString file = test::NewFolder("photo") + "/photo.png";
+    ASSERT_TRUE(SavePicture(photo, file));
+    ASSERT_TRUE(EditorForm->AddPhotoLayer(file));
+    ASSERT_TRUE(EditorForm->IsImageLayerSelected());
+  }
+  // The next modal window tells its name and page, then is cancelled.
+  void WatchDialog() {
+    dialogs.script.dialogHandlers.push_back([this](QDialog* d) {
+      if (auto* f = dynamic_cast<TFilterForm*>(d)) seen << QString("filter %1 %2").arg(f->Page()).arg(f->FilterKind());
+      if (auto* c = dynamic_cast<TCommonDlgForm*>(d)) seen << QString("common %1").arg(c->Page());
+      return int(QDialog::Rejected);
+    });
+  }
+
+  TScopedDialogs dialogs;
+  QPointer<TMainUIForm> form;
+  FakeSelection view;
+  QStringList seen;
+};
+
+}  // namespace
+
+// Every command of the list reaches its feature: the filter actions their dialog page
+// (kind), the output dialog commands their page, the others what they change.
+TEST_F(MainCommands, EachActionReachesItsFeature) {
+  AddPhoto();
+  const struct {
+    const char* action;
+    QString expected;
+  } dialogRows[] = {
+      {"actFilterRGB", "filter 0 0"},        {"actFilterHSL", "filter 1 0"},       {"actFilterCMYK", "filter 2 0"},
+      {"actFilterCBG", "filter 3 0"},        {"actFilterMosaic", "filter 4 0"},    {"actFilterNoise", "filter 5 0"},
+      {"actFilterBlur", "filter 5 1"},       {"actFilterSplitBlur", "filter 5 2"}, {"actFilterPosterize", "filter 5 3"},
+      {"actFilterSolarize", "filter 5 4"},   {"actFilterTwist", "filter 5 5"},     {"actFilterFishEye", "filter 5 6"},
+      {"actFilterNoiseReducer", "filter 6 0"}, {"actFilterBBoshasy", "filter 7 0"}, {"actFilterEmboss", "filter 8 0"},
+      {"actFilterChannelMix", "filter 9 0"}, {"actNewCanvas", "common 1"},       {"actMakeSlideAlbum", "common 3"},
+      {"actPaypal", "common 8"},             {"actMakeMovie", "common 10"},
+  };
+  for (const auto& row : dialogRows) {
+    SCOPED_TRACE(row.action);
+    seen.clear();
+    WatchDialog();
+    form->ExecuteAction(row.action);
+    EXPECT_EQ(seen, QStringList{row.expected});
+  }
+  seen.clear();
+  WatchDialog();
+  form->btnPaypal->click();
+  EXPECT_EQ(seen, QStringList{"common 8"});
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+
+  const TBitmap32 before(EditorForm->SelectedImageLayer()->FOriginal);
+  form->ExecuteAction("actAutoContrast");
+  const TBitmap32& after = EditorForm->SelectedImageLayer()->FOriginal;
+  EXPECT_NE(std::memcmp(after.Bits(), before.Bits(), 40 * 30 * 4), 0);
+
+  form->ExecuteAction("actAddText");
+  EXPECT_EQ(Doc().TextLayers().size(), 1u);
+  form->ExecuteAction("actAddBalloonText");
+  EXPECT_EQ(Doc().BalloonLayers().size(), 1u);
+
+  // The painter action has no handler of its own.
+  form->ExecuteAction("actPainter");
+  EXPECT_EQ(Doc().EditMode(), 0);
+
+  // Red eye: the selection view's mode 4, on the photo.
+  EditorForm->SelectLayer(Doc().ImageLayers()[0]);
+  form->ExecuteAction("actRemoveRedeye");
+  EXPECT_EQ(Doc().EditMode(), 4);
+}
+
+// Commands that need a photo say so and do nothing else; the canvas settings need a canvas.
+TEST_F(MainCommands, PhotoCommandsWithoutAPhotoSaySelectAPhoto) {
+  const char* const actions[] = {"actCurveImage", "actFilterRGB",    "actFilterNoise",     "actFilterEmboss",
+                                 "actAutoContrast", "actAutoLevel",  "actFilterImageProc", "actRemoveRedeye",
+                                 "actNewCanvas"};
+  for (const char* action : actions) form->ExecuteAction(action);
+  form->popSelectCutStyle(1);
+  form->rbtnSelectLayer->click();
+  const size_t count = std::size(actions) + 2;
+  ASSERT_EQ(dialogs.script.shown.size(), count);
+  for (const auto& shown : dialogs.script.shown) {
+    EXPECT_EQ(shown.text, kSelectPhoto);
+    EXPECT_EQ(shown.icon, TMsgIcon::Error);
+  }
+  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_TRUE(view.presets.empty());
+  // A refused tick leaves the box unticked, so the next click does not act inverted.
+  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+}
+
+// The area box ticks into area mode and out again, and shows the mode whatever changed
+// it: a photo picked in the basket, a tab, a command that leaves area mode.
+TEST_F(MainCommands, AreaBoxAlwaysShowsAreaMode) {
+  AddPhoto();
+  form->rbtnSelectLayer->click();
+  EXPECT_EQ(Doc().EditMode(), 1);
+  EXPECT_TRUE(form->rbtnSelectLayer->isChecked());
+  form->rbtnSelectLayer->click();
+  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+
+  form->rbtnSelectLayer->click();
+  EditorForm->LeaveSelectionMode();  // what the basket does before it shows another photo
+  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+
+  form->rbtnSelectLayer->click();
+  form->ExecuteAction("actAutoLevel");  // the corrections work on the whole photo
+  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+
+  // Free crop is left before area mode starts.
+  view.mode = 2;
+  form->rbtnSelectLayer->click();
+  EXPECT_EQ(view.resets, QStringList{"0 0"});
+  EXPECT_EQ(Doc().EditMode(), 1);
+  // The album and movie commands leave area mode first.
+  view.mode = 1;
+  form->ExecuteAction("actMakeMovie");
+  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+}
+
+// Crop presets apply every time but switch the mode once; the radio tick follows the
+// six crop items and the first five shapes, not the lasso, polygon or star.
+TEST_F(MainCommands, CropAndShapeMenus) {
+  AddPhoto();
+  QSignalSpy modes(&Doc(), &TCanvasDocument::EditModeChanged);
+  form->N2->trigger();
+  form->N2->trigger();
+  EXPECT_EQ(view.presets, (std::vector<int>{0, 0}));
+  EXPECT_EQ(modes.count(), 1);
+  EXPECT_EQ(Doc().EditMode(), 3);
+  EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 증  명");
+  EXPECT_TRUE(form->N2->isChecked());
+  EXPECT_FALSE(form->mnuFreeSelect->isChecked());
+  EXPECT_FALSE(form->N6->isVisible());
+
+  form->N32->trigger();  // the lasso: no window in this build, and no tick
+  EXPECT_TRUE(form->N2->isChecked());
+  EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 증  명");
+
+  form->mnuFreeSelect->trigger();
+  EXPECT_EQ(Doc().EditMode(), 2);
+  EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 자  유");
+
+  const QList<QAction*> shapes = form->popSelectStyle->actions();
+  ASSERT_EQ(shapes.size(), 7);
+  EXPECT_TRUE(shapes[0]->isChecked());
+  shapes[2]->trigger();
+  shapes[5]->trigger();
+  shapes[6]->trigger();
+  EXPECT_EQ(view.shapes, (std::vector<int>{2, 5, 6}));
+  EXPECT_TRUE(shapes[2]->isChecked());
+  EXPECT_FALSE(shapes[5]->isChecked());
+  EXPECT_FALSE(shapes[6]->isChecked());
+}
+
+// The effects menu lists the items in order with their tags, the hidden one hidden, and
+// an item runs its effect; the shape menu opens at its own button.
+TEST_F(MainCommands, EffectsMenuAndPopupPlaces) {
+  QStringList captions;
+  for (QAction* a : form->popFilterEx->actions())
+    if (!a->isSeparator()) captions << a->text() + (a->isVisible() ? "" : "*");
+  EXPECT_EQ(captions.size(), 22);
+  EXPECT_EQ(captions[3], "황갈색");
+  EXPECT_EQ(captions[12], "흑백분배*");
+  EXPECT_EQ(captions.last(), "퍼즐 Move 효과");
+
+  AddPhoto();
+  const TBitmap32 before(EditorForm->SelectedImageLayer()->FOriginal);
+  for (QAction* a : form->popFilterEx->actions())
+    if (a->text() == "반전") a->trigger();
+  EXPECT_EQ(EditorForm->SelectedImageLayer()->FOriginal.Pixel(1, 1) & 0xFFFFFF, ~before.Pixel(1, 1) & 0xFFFFFF);
+
+  form->pctrlEdit->setCurrentWidget(form->tshtFilter);
+  QCoreApplication::processEvents();
+  const QPoint at = form->PopupPoint(form->btnSelectStyle, form->tshtFilter);
+  EXPECT_EQ(at, form->btnSelectStyle->mapToGlobal(QPoint(form->btnSelectStyle->width(), 0)));
+  form->ExecuteAction("actSelectStyle");
+  EXPECT_TRUE(form->popSelectStyle->isVisible());
+  form->popSelectStyle->hide();
+}
+
+// The painter starts with a white pen, sizes of 1, a yellow line and a green fill;
+// its controls set the painter, tabs switch the mode and each sub-page keeps its tool.
+TEST_F(MainCommands, PainterTab) {
+  AddPhoto();
+  EXPECT_EQ(Doc().FPenColor, clWhite);
+  EXPECT_EQ(Doc().FPenWidth, 1);
+  EXPECT_EQ(Doc().FEraserWidth, 1);
+  EXPECT_EQ(Doc().FShapePenWidth, 1);
+  EXPECT_EQ(Doc().FShapePenColor, clYellow);
+  EXPECT_EQ(Doc().FShapeBrushColor, clGreen);
+  EXPECT_EQ(Doc().FBrushStyle, 0);
+  EXPECT_FALSE(form->btnLine->isEnabled());
+  EXPECT_FALSE(form->btnBrushStyle[0]->isEnabled());
+
+  form->btnPainterPenSize[2]->click();
+  EXPECT_EQ(Doc().FPenWidth, 6);
+  EXPECT_EQ(form->lblPainterInfo->text(), "6px");
+  form->btnEraserPenSize[6]->click();
+  EXPECT_EQ(Doc().FEraserWidth, 14);
+  EXPECT_EQ(Doc().FPaintTool, 1);
+  form->sbarPainterPenSize->setValue(9);
+  EXPECT_EQ(Doc().FPaintTool, 0);
+  form->btnShapePenSize[0]->click();
+  EXPECT_EQ(Doc().FShapePenWidth, 2);
+  EXPECT_EQ(form->lblShapeInfo->text(), "2px");
+
+  form->btnBrushStyle[6]->click();
+  EXPECT_EQ(Doc().FBrushStyle, 6);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(form->btnBrushStyle[i]->isEnabled(), i != 6) << i;
+
+  for (TColorButton* b : {form->cbtnPenColor, form->cbtnShapePenColor, form->cbtnShapeBrushColor}) {
+    b->SetColor(clFuchsia);
+    EXPECT_EQ(b->Color(), 0xFF00FE);
+  }
+  EXPECT_EQ(Doc().FPenColor, 0xFF00FE);
+  EXPECT_EQ(Doc().FShapeBrushColor, 0xFF00FE);
+
+  // Tabs: the painter tab is mode 5 with the shape preview on the shape page only.
+  form->pctrlEdit->setCurrentWidget(form->tshtPainter);
+  EXPECT_EQ(Doc().EditMode(), 5);
+  EXPECT_FALSE(Doc().ShapeLayer()->Visible());
+  form->pctrlPainter->setCurrentIndex(1);
+  EXPECT_TRUE(Doc().ShapeLayer()->Visible());
+  EXPECT_EQ(Doc().FPaintTool, 2);  // the line until another shape is chosen
+  form->btnEllipse->click();
+  EXPECT_EQ(Doc().FPaintTool, 4);
+  EXPECT_FALSE(form->btnEllipse->isEnabled());
+  EXPECT_TRUE(form->btnLine->isEnabled());
+  form->pctrlPainter->setCurrentIndex(0);
+  EXPECT_EQ(Doc().FPaintTool, 0);
+  EXPECT_FALSE(Doc().ShapeLayer()->Visible());
+  form->pctrlPainter->setCurrentIndex(1);
+  EXPECT_EQ(Doc().FPaintTool, 4);
+
+  form->pctrlEdit->setCurrentWidget(form->tshtFilter);
+  EXPECT_EQ(Doc().EditMode(), 0);
+}
+
+// The help document and the movie maker live beside the program; a missing one is said.
+// The movie maker is started as a program of its own with no arguments.
+TEST_F(MainCommands, HelpAndMovieMaker) {
+  const QString folder = QCoreApplication::applicationDirPath();
+  QFile::remove(folder + "/help.doc");
+  QFile::remove(folder + "/ZantMakeMovie");
+  form->ExecuteAction("actHelpFile");
+  form->ExecuteAction("actSwf");
+  ASSERT_EQ(dialogs.script.Messages().size(), 2);
+  EXPECT_EQ(dialogs.script.Messages()[0], "도움말 파일이 없습니다.");
+  EXPECT_TRUE(dialogs.script.Messages()[1].contains("ZantMakeMovie"));
+
+  QFile maker(folder + "/ZantMakeMovie");
+  ASSERT_TRUE(maker.open(QIODevice::WriteOnly));
+  maker.write("#!/bin/sh\n");
+  maker.close();
+  maker.setPermissions(maker.permissions() | QFileDevice::ExeOwner);
+  dialogs.script.shown.clear();
+  form->ExecuteAction("actSwf");
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);
+  EXPECT_EQ(dialogs.script.shown[0].kind, "start");
+  EXPECT_EQ(dialogs.script.shown[0].caption, folder + "/ZantMakeMovie");
+  EXPECT_EQ(dialogs.script.shown[0].text, "");
+
+  dialogs.script.shown.clear();
+  dialogs.script.shellResult = false;  // the program would not start
+  form->ExecuteAction("actSwf");
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"동영상 제작 프로그램을 실행하지 못했습니다."});
+  QFile::remove(folder + "/ZantMakeMovie");
+}
+
+// The canvas page shows the canvas as it is (its colour as the settings keep colours)
+// and OK makes the new canvas from what the page holds.
+TEST_F(MainCommands, CanvasSettingsShowAndApplyTheCanvas) {
+  AddPhoto();
+  QString shownSize;
+  TColor shownColour = 0;
+  dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
+    auto* page = dynamic_cast<TCommonDlgForm*>(d);
+    if (!page) return int(QDialog::Rejected);
+    shownSize = page->edtNewWidth->text() + "x" + page->edtNewHeight->text();
+    shownColour = page->cbtnCanvasColor->Color();
+    page->edtNewWidth->setText("320");
+    page->edtNewHeight->setText("240");
+    page->cbtnCanvasColor->SetColor(0x0000FF);  // red, as $00BBGGRR
+    page->chkUseGradient->setChecked(false);
+    return int(QDialog::Accepted);
+  });
+  form->ExecuteAction("actNewCanvas");
+  EXPECT_EQ(shownSize, "200x150");
+  EXPECT_EQ(shownColour, 0x1E140A);  // the canvas's (10, 20, 30)
+  EXPECT_EQ(Doc().Canvas().Width(), 320);
+  EXPECT_EQ(Doc().Canvas().Height(), 240);
+  EXPECT_EQ(Doc().Canvas().Pixel(5, 5), Color32(255, 0, 0));
+}
+
+// The commands whose windows are built elsewhere reach their entry with the photo or
+// the canvas, and take the result back as the window answers.
+TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
+  AddPhoto();
+  TImageLayer* photo = EditorForm->SelectedImageLayer();
+  const TBitmap32 before(photo->FOriginal);
+  QStringList reached;
+  TEditorWindows& w = EditorWindows();
+  // Curves edits live; Cancel puts the photo back as it was before the dialog.
+  w.Curves = [&](TImageLayer& layer, const TBitmap32& source, TBitmap32&) {
+    reached << QString("curves %1").arg(source.Width());
+    layer.FOriginal.Clear(clWhite32);
+    layer.ApplyEdits();
+    return false;
+  };
+  w.Warping = [&](TBitmap32& picture) {
+    reached << "warping";
+    picture.Clear(clBlack32);
+    return true;
+  };
+  w.Outline = [&](const TBitmap32& preview, uint8_t& style, uint8_t& param, QString& mask) {
+    reached << QString("outline %1 %2").arg(preview.Width()).arg(style);
+    style = 4;
+    param = 0;
+    mask = "/masks/heart.png";
+    return true;
+  };
+  w.Print = [&](const TBitmap32& canvas) { reached << QString("print %1x%2").arg(canvas.Width()).arg(canvas.Height()); };
+  w.Webcam = [&] { reached << "webcam"; };
+  w.Capture = [&] { reached << QString("capture %1").arg(form->isMinimized()); };
+
+  form->ExecuteAction("actCurveImage");
+  EXPECT_EQ(std::memcmp(photo->FOriginal.Bits(), before.Bits(), 40 * 30 * 4), 0);
+  form->ExecuteAction("actFilterImageProc");
+  EXPECT_EQ(photo->FOutlineStyle, 4);
+  EXPECT_EQ(photo->FMaskFile, "/masks/heart.png");
+  form->ExecuteAction("actFilterWarping");
+  EXPECT_EQ(photo->FOriginal.Pixel(3, 3), clBlack32);
+  form->ExecuteAction("actPrintFile");
+  form->ExecuteAction("actPccam");
+  form->ExecuteAction("actCapture");
+  EXPECT_FALSE(form->isMinimized());
+  EXPECT_EQ(reached, (QStringList{"curves 40", "outline 40 0", "warping", "print 200x150", "webcam", "capture 1"}));
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  EditorWindows() = TEditorWindows{};
+
+  // Without their windows the commands do nothing at all.
+  for (const char* action : {"actCurveImage", "actFilterWarping", "actFilterImageProc", "actPrintFile", "actPccam",
+                             "actCapture"})
+    form->ExecuteAction(action);
+  EXPECT_TRUE(dialogs.script.shown.empty());
+  EXPECT_FALSE(form->isMinimized());
+}
+
+// A filter or red eye chosen during free crop first leaves the crop, with the selection
+// view's picture emptied, then works on the photo.
+TEST_F(MainCommands, FiltersLeaveFreeCropFirst) {
+  AddPhoto();
+  form->mnuFreeSelect->trigger();
+  ASSERT_EQ(Doc().EditMode(), 2);
+  view.mode = 2;
+  WatchDialog();
+  form->ExecuteAction("actFilterHSL");
+  EXPECT_EQ(view.resets, QStringList{"0 0"});
+  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(seen, QStringList{"filter 1 0"});
+  // In a crop preset (mode 3) nothing is reset.
+  form->N3->trigger();
+  view.mode = 3;
+  form->ExecuteAction("actFilterMosaic");
+  EXPECT_EQ(view.resets.size(), 1);
+  EXPECT_EQ(Doc().EditMode(), 3);
+}

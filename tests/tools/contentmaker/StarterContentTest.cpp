@@ -1,0 +1,168 @@
+// The starter content as the build drew it, read back through the suite's own readers:
+// frames through the frame reader and renderer, pictures through the content loader and
+// the picture reader. A second drawing must give the same bytes.
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "FileUtil.h"
+#include "PictureFile.h"
+#include "StarterContent.h"
+#include "StarterFrames.h"
+#include "ZantTestSupport.h"
+#include "uContentClass.h"
+#include "uPhotoWorksToZFrame.h"
+
+using namespace zant;
+
+namespace {
+
+QString Built(const char* sub) { return QStringLiteral(ZANT_BUILT_CONTENT_DIR "/") + QString::fromLatin1(sub); }
+
+QStringList FilesIn(const QString& dir, const QString& pattern) {
+  QStringList out;
+  for (const QString& name : QDir(dir).entryList({pattern}, QDir::Files, QDir::Name)) out << dir + name;
+  return out;
+}
+
+TBitmap32 Content(const QString& file) {
+  CQelImage image;
+  image.LoadFromFile(file);
+  TBitmap32 bitmap;
+  image.ToBitmap32(bitmap);
+  return bitmap;
+}
+
+uint8_t Alpha(TColor32 c) { return uint8_t(c >> 24); }
+
+struct AlphaRange {
+  int transparent = 0, opaque = 0;
+};
+AlphaRange CountAlpha(const TBitmap32& b) {
+  AlphaRange r;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const uint8_t a = Alpha(b.Pixel(x, y));
+      r.transparent += a == 0;
+      r.opaque += a == 255;
+    }
+  return r;
+}
+
+}  // namespace
+
+TEST(StarterContent, FramesReadBackAndRenderAtAnySize) {
+  const QStringList frames = FilesIn(Built(content::kFramesFolder), "*.ztframe");
+  ASSERT_GE(frames.size(), 8);
+  EXPECT_EQ(frames.size(), content::StarterFrameCount());
+  QSet<QString> titles;
+  for (const QString& file : frames) {
+    SCOPED_TRACE(file.toStdString());
+    TPhotoWorksToZFrame frame;
+    ASSERT_TRUE(frame.LoadFromZTFrame(file));
+    EXPECT_FALSE(frame.FTitle.isEmpty());
+    titles.insert(frame.FTitle);
+    TBitmap32 thumb;
+    ASSERT_TRUE(frame.GetThumbnailBitmap(thumb));
+    EXPECT_EQ(thumb.Width(), 130);
+    EXPECT_EQ(thumb.Height(), 100);
+    // Small, photo-sized and odd sizes: an opaque rim, the photo's hole from the start
+    // point on, and at photo sizes a hole that leaves most of the photo in view.
+    for (const auto& [w, h] : {std::pair{200, 150}, std::pair{1600, 1200}, std::pair{777, 1031}}) {
+      TBitmap32 out;
+      ASSERT_TRUE(frame.MakeFrame(out, w, h));
+      ASSERT_EQ(out.Width(), w);
+      ASSERT_EQ(out.Height(), h);
+      EXPECT_EQ(Alpha(out.Pixel(0, 0)), 255);
+      EXPECT_EQ(Alpha(out.Pixel(w - 1, h / 2)), 255);
+      EXPECT_EQ(Alpha(out.Pixel(w / 2, h - 1)), 255);
+      EXPECT_EQ(out.Pixel(frame.FPicDrawPt.X, frame.FPicDrawPt.Y), kFrameHoleColor);
+      if (w < 500) continue;
+      EXPECT_EQ(out.Pixel(w / 2, h / 2), kFrameHoleColor);
+      int hole = 0;
+      for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; x += 7) hole += out.Pixel(x, y) == kFrameHoleColor;
+      const int samples = ((w + 6) / 7) * ((h + 6) / 7);
+      EXPECT_GT(hole, samples * 3 / 4);
+    }
+  }
+  EXPECT_EQ(titles.size(), frames.size());  // each frame is told apart in the lists
+}
+
+TEST(StarterContent, StampsHaveShapeAndClearBackground) {
+  const QStringList stamps = FilesIn(Built(content::kStampFolder), "*.png");
+  ASSERT_GE(stamps.size(), 20);
+  for (const QString& file : stamps) {
+    SCOPED_TRACE(file.toStdString());
+    const TBitmap32 b = Content(file);
+    ASSERT_FALSE(b.Empty());
+    EXPECT_EQ(Alpha(b.Pixel(0, 0)), 0);
+    const AlphaRange r = CountAlpha(b);
+    EXPECT_GT(r.transparent, b.Width() * b.Height() / 10);
+    EXPECT_GT(r.opaque, b.Width() * b.Height() / 10);
+  }
+}
+
+TEST(StarterContent, BordersAreClearInTheMiddleAndTexturesOpaque) {
+  struct Kind { const char* folder; bool border; };
+  for (const Kind& kind : {Kind{content::kBordersFolder, true}, Kind{content::kTextureFolder, false}}) {
+    const QStringList pictures = FilesIn(Built(kind.folder), "*.png");
+    ASSERT_GE(pictures.size(), 8);
+    for (const QString& file : pictures) {
+      SCOPED_TRACE(file.toStdString());
+      const TBitmap32 b = Content(file);
+      ASSERT_FALSE(b.Empty());
+      const AlphaRange r = CountAlpha(b);
+      if (kind.border) {
+        EXPECT_EQ(Alpha(b.Pixel(b.Width() / 2, b.Height() / 2)), 0);
+        EXPECT_GT(b.Width() * b.Height() - r.transparent, b.Width() * b.Height() / 50);
+      } else {
+        EXPECT_EQ(r.opaque, b.Width() * b.Height());
+      }
+      // The pickers list the cached thumbnail beside each picture.
+      const QFileInfo info(file);
+      TBitmap32 thumb;
+      const QString thumbFile = info.path() + "/_THUMB_" + info.completeBaseName().toLower() + ".bmp";
+      ASSERT_TRUE(LoadPicture(thumbFile, thumb).Ok) << thumbFile.toStdString();
+      EXPECT_EQ(thumb.Width(), 130);
+      EXPECT_EQ(thumb.Height(), 100);
+    }
+  }
+}
+
+TEST(StarterContent, MasksComeInPairsThatCutAroundTheShape) {
+  const QString dir = Built(content::kMaskFolder);
+  const QStringList masks = FilesIn(dir, "*.png");
+  ASSERT_GE(masks.size(), 6);
+  EXPECT_EQ(FilesIn(dir, "*.jpg").size(), masks.size());
+  for (const QString& file : masks) {
+    SCOPED_TRACE(file.toStdString());
+    const TBitmap32 b = Content(file);
+    ASSERT_FALSE(b.Empty());
+    // White and opaque outside the shape (cut away), clear in its middle (the photo).
+    EXPECT_EQ(b.Pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(Alpha(b.Pixel(b.Width() / 2, b.Height() / 2)), 0);
+    TBitmap32 thumb;
+    const QString jpg = file.chopped(4) + ".jpg";
+    ASSERT_TRUE(LoadPicture(jpg, thumb).Ok);
+    EXPECT_GT(thumb.Width(), 0);
+  }
+}
+
+TEST(StarterContent, DrawnTheSameEveryTime) {
+  const QString again = test::NewFolder("again");
+  QString error;
+  ASSERT_TRUE(content::WriteStarterContent(again, &error)) << error.toStdString();
+  const QString built = QStringLiteral(ZANT_BUILT_CONTENT_DIR);
+  QStringList names;
+  QDirIterator it(again, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) names << QDir(again).relativeFilePath(it.next());
+  ASSERT_GE(names.size(), 8 + 16 + 16 + 20 + 12);
+  for (const QString& name : names) {
+    QByteArray a, b;
+    ASSERT_TRUE(ReadWholeFile(again + "/" + name, a));
+    ASSERT_TRUE(ReadWholeFile(built + "/" + name, b)) << name.toStdString();
+    EXPECT_TRUE(a == b) << name.toStdString();
+  }
+}
