@@ -40,12 +40,17 @@ TEST(AlbumPrograms, BothViewersAreCarriedAndRunFromAPackage) {
       ASSERT_TRUE(dyn.waitForFinished(10000));
       const QByteArray table = dyn.readAllStandardOutput();
       EXPECT_TRUE(table.contains("NEEDED"));
-      // No search path into this build or its sources (a sanitizer build may carry the
-      // compiler's own runtime folder, which is no part of the package either way).
+      // No search path into this build or its sources, and no empty entry (which would
+      // mean the folder the viewer is started from). A sanitizer build may carry the
+      // compiler's own runtime folder, which is no part of the package either way.
       for (const QByteArray& line : table.split('\n')) {
         if (!line.contains("RPATH") && !line.contains("RUNPATH")) continue;
-        EXPECT_FALSE(line.contains(ZANT_BUILD_TREE)) << line.toStdString();
-        EXPECT_FALSE(line.contains(ZANT_SOURCE_TREE)) << line.toStdString();
+        const QByteArray list = line.mid(line.indexOf('[') + 1, line.lastIndexOf(']') - line.indexOf('[') - 1);
+        for (const QByteArray& entry : list.split(':')) {
+          EXPECT_TRUE(entry.startsWith('/')) << line.toStdString();
+          EXPECT_FALSE(entry.startsWith(ZANT_SOURCE_TREE)) << line.toStdString();
+          EXPECT_FALSE(entry.startsWith(ZANT_BUILD_TREE)) << line.toStdString();
+        }
       }
     }
 
