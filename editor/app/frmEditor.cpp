@@ -581,13 +581,7 @@ void TEditorForm::imgEditorViewDblClick() {
 }
 
 void TEditorForm::imgEditorViewPaintStage(TBitmap32& buffer, uint32_t stage) {
-  if (stage != PST_BACKGROUND || buffer.Empty()) return;
-  const int columns = buffer.Width() / 13 + 1, rows = buffer.Height() / 13 + 1;
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < columns; ++i) {
-      const TColor32 c = (i % 2) == (j % 2) ? 0xFFBEBEBEu : 0xFFEFEFEFu;
-      buffer.FillRect(i * 13, j * 13, i * 13 + 13, j * 13 + 13, c);
-    }
+  if (stage == PST_BACKGROUND) PaintCheckerboard(buffer);
 }
 
 void TEditorForm::rbtnSelectSizeClick() {
