@@ -422,6 +422,7 @@ QWidget* TCommonDlgForm::CreateAlbumPage() {
   layout->addWidget(rbtnSlideType, 5, 0, 1, 2);
   layout->addWidget(rbtnPageType, 5, 2, 1, 2);
   layout->addWidget(info, 6, 0, 1, 4);
+  ConnectAlbumPage();
   return tshtSlideAlbum;
 }
 

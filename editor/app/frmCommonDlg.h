@@ -259,6 +259,18 @@ class TCommonDlgForm : public QDialog {
   void btnAddBorderPathClick(int Tag);
   void btnBorderIconDelClick(int Tag);
   void btnOkClick();
+  // ---- page 3, the album page (frmCommonDlgAlbum.cpp)
+  void btnFindMusicClick();
+  void btnSaveNameClick();
+  void btnSelectFileClick();
+  void btnSelectFolderClick();
+  void btnSelectDeleteClick();
+  void UpdateAlbumCaption();
+  void RebuildAlbumFileView();
+  bool PhotoListContains(const QString& path) const;
+  // Writes the album package of the page's lists; true when it was made. Says why it
+  // could not be made, except for the failure the OK click reports itself.
+  bool MakeAlbum();
   // Lists the border (or, when ckboxTexture is on, the texture) pictures in the picker;
   // fromCode is the call of SelectPage, which lists the borders first.
   void ckboxTextureBorderClick(bool fromCode = false);
@@ -279,6 +291,10 @@ class TCommonDlgForm : public QDialog {
   QWidget* CreateNewCanvasPage();
   QWidget* CreateTextPage();
   QWidget* CreateAlbumPage();
+  void ConnectAlbumPage();
+  void AppendAlbumRow(const QString& path);
+  // Appends the paths not yet listed and says how many were listed already.
+  void AddAlbumPhotos(const QStringList& paths);
   QWidget* CreateGifPage();
   QWidget* CreateHtmlPage();
   QWidget* CreateBalloonPage();
