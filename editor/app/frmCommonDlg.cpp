@@ -235,6 +235,7 @@ TCommonDlgForm::TCommonDlgForm(QWidget* owner) : QDialog(owner) {
   connect(btnCancel, &QPushButton::clicked, this, &TCommonDlgForm::reject);
 
   CreatePages();
+  ConnectMakerPages();
   pctrlCommon->setCurrentIndex(0);
 
   chkNewInputClick();
