@@ -283,6 +283,9 @@ class TCommonDlgForm : public QDialog {
   // The makers over the edited copies of the basket's photos; each says how it went.
   bool MakeAnimatedGif(const QStringList& photos);
   bool MakePdf(const QStringList& photos);
+  bool MakeHtmlFiles(const QStringList& photos, bool grey);
+  // Empties the out-of-sight page view before the next page is loaded into it.
+  void ClearHtmlPreview();
 
   // True while an export or a maker runs; the dialog cannot be closed then.
   bool Busy() const { return FBusy; }

@@ -9,11 +9,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
+#include <QPixmap>
 
 #include "ColorButton.h"
 #include "Dialogs.h"
 #include "frmCommonDlg.h"
 #include "uMakeAnimatedGif.h"
+#include "uMakeHtmlFiles.h"
 #include "uMakePdf.h"
 #include "uUtil.h"
 
@@ -38,6 +41,10 @@ void TCommonDlgForm::ConnectMakerPages() {
   connect(btnPDFPath, &QPushButton::clicked, this, &TCommonDlgForm::btnPDFPathClick);
   if (!FMakeAnimatedGif)
     FMakeAnimatedGif = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakeAnimatedGif(photos); };
+  if (!FMakeHtmlFiles)
+    FMakeHtmlFiles = [](TCommonDlgForm& dialog, const QStringList& photos) {
+      return dialog.MakeHtmlFiles(photos, dialog.FHtmlGray);
+    };
   if (!FMakePdf) FMakePdf = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakePdf(photos); };
 }
 
@@ -90,6 +97,37 @@ bool TCommonDlgForm::MakePdf(const QStringList& photos) {
   const TPdfResult result = zant::MakePdf(photos, job, GaugeProgress(gbarPdfProgress));
   QApplication::restoreOverrideCursor();
   gbarPdfProgress->setValue(0);
+  Say(result.Message, !result.Ok);
+  return result.Ok;
+}
+
+void TCommonDlgForm::ClearHtmlPreview() {
+  if (!webSaveToHtml->document()->isEmpty()) webSaveToHtml->clear();
+}
+
+bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  lblHtmlInfo->setText(QStringLiteral("INFO : Html 파일을 생성하는 중입니다."));
+  // The page font is the hidden panel's: its family and pixel height.
+  TAsciiFont font;
+  font.Name = pnlFont->font().family();
+  font.PixelHeight = pnlFont->font().pixelSize() > 0 ? pnlFont->font().pixelSize() : 11;
+  font.PointSize = (font.PixelHeight * 72 + 48) / 96;
+  QString& kept = grey ? FHtmlGrayText : FHtmlColorText;
+  kept.clear();
+  int done = 0;
+  const auto progress = GaugeProgress(gbarHtmlProgress);
+  const THtmlResult result =
+      zant::MakeHtmlFiles(photos, edtHtmlSavePath->text(), grey, font, [&](const TBitmap32& photo, const QString& text) {
+        ClearHtmlPreview();
+        imgWebSaveToHtml->setPixmap(QPixmap::fromImage(photo.ToQImage()));
+        kept = text;
+        webSaveToHtml->setHtml(text);
+        progress(++done, int(photos.size()));
+      });
+  imgWebSaveToHtml->clear();
+  gbarHtmlProgress->setValue(0);
+  QApplication::restoreOverrideCursor();
   Say(result.Message, !result.Ok);
   return result.Ok;
 }

@@ -84,3 +84,23 @@ TEST(MakerPages, PdfPageWritesOnePagePerPhotoAndReportsFailures) {
   EXPECT_EQ(again.script.Messages()[1], "PDF 파일 저장이 실패 하였습니다.");
   EXPECT_FALSE(QFileInfo::exists(folder + "/book.pdf"));
 }
+
+TEST(MakerPages, HtmlPageWritesAPagePerPhotoAndCloses) {
+  TScopedDialogs dialogs;
+  const QString folder = test::NewFolder("htmlpage");
+  dialogs.script.folderAnswers = {folder};
+  TCommonDlgForm form;
+  form.SelectPage(pgSaveToHtml);
+  form.btnHtmlPath->click();
+  ASSERT_EQ(form.edtHtmlSavePath->text(), folder + "/");
+  form.FHtmlGray = true;
+  ExportPhotos(form, 2);
+  form.btnOkClick();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"Html 생성 \"완료\""});
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  QFile page(folder + "/ZantSave_1.html");
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(page.readAll()), form.FHtmlGrayText);
+  EXPECT_TRUE(form.FHtmlGrayText.contains("<FONT NAME=\"Courier New\" STYLE=\"font-size: 8pt\">"));
+  EXPECT_TRUE(QFileInfo::exists(folder + "/ZantSave_0.html"));
+}
