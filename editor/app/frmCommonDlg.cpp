@@ -1156,9 +1156,12 @@ void TCommonDlgForm::btnOkClick() {
 
 void TCommonDlgForm::WMMakeMovie() {
   if (FBusy || !FMakeMovie) return;
+  // The page, its lists and OK stay locked while the maker runs, and come back on every
+  // way out but success, which closes the dialog.
   SetBusy(true);
-  FMakeMovie(*this);
+  const bool made = FMakeMovie(*this);
   SetBusy(false);
+  if (made) accept();
 }
 
 }  // namespace zant::editor

@@ -286,6 +286,14 @@ class TCommonDlgForm : public QDialog {
   bool MakeHtmlFiles(const QStringList& photos, bool grey);
   // Empties the out-of-sight page view before the next page is loaded into it.
   void ClearHtmlPreview();
+  void btnAddMovieFileClick();
+  void btnAddMovieFolderClick();
+  void btnDelMovieFileClick();
+  void btnAddMovieMusicClick();
+  void btnMovieSaveNameClick();
+  void UpdateMovieCaption();
+  // Makes the video of the page's lists; true when the file was made (and said so).
+  bool MakeMovie();
 
   // True while an export or a maker runs; the dialog cannot be closed then.
   bool Busy() const { return FBusy; }
@@ -303,6 +311,8 @@ class TCommonDlgForm : public QDialog {
   QWidget* CreateAlbumPage();
   void ConnectAlbumPage();
   void ConnectMakerPages();
+  void AddMoviePhotos(const QStringList& paths);
+  void RebuildMovieFileView();
   void AppendAlbumRow(const QString& path);
   // Appends the paths not yet listed and says how many were listed already.
   void AddAlbumPhotos(const QStringList& paths);

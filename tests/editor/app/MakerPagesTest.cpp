@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "Dialogs.h"
 #include "PictureFile.h"
@@ -103,4 +104,49 @@ TEST(MakerPages, HtmlPageWritesAPagePerPhotoAndCloses) {
   EXPECT_EQ(QString::fromUtf8(page.readAll()), form.FHtmlGrayText);
   EXPECT_TRUE(form.FHtmlGrayText.contains("<FONT NAME=\"Courier New\" STYLE=\"font-size: 8pt\">"));
   EXPECT_TRUE(QFileInfo::exists(folder + "/ZantSave_0.html"));
+}
+
+TEST(MakerPages, VideoPageListsPhotosAndMakesTheVideo) {
+  TScopedDialogs dialogs;
+  const QString folder = test::NewFolder("videopage");
+  auto photo = [&](const QString& name) {
+    TBitmap32 b(80, 60);
+    b.Clear(Color32(10, 200, 90));
+    EXPECT_TRUE(SavePicture(b, folder + "/" + name, {}));
+    return folder + "/" + name;
+  };
+  const QString a = photo("a.JPG"), b = photo("b.jpg");
+  photo("c.png");  // not a JPEG: the folder adder leaves it out
+  TCommonDlgForm form;
+  form.SelectPage(pgMakeMovie);
+
+  // Nothing listed yet: OK's maker says so and the dialog stays.
+  form.WMMakeMovie();
+  EXPECT_EQ(dialogs.script.Messages().back(), "먼저 동영상으로 제작할 파일을 추가 하십시오.");
+  EXPECT_TRUE(form.btnOk->isEnabled());
+
+  dialogs.script.folderAnswers = {folder};
+  form.btnAddMovieFolder->click();
+  EXPECT_EQ(form.FPhotoList, QStringList({a, b}));
+  dialogs.script.openAnswers = {{b}};
+  form.btnAddMovieFile->click();
+  EXPECT_EQ(dialogs.script.Messages().back(), "1 개의 파일은 이미 추가되어 있는 파일입니다.");
+  EXPECT_EQ(form.lblMovieAlbumCaption->text(), "파일 리스트 : 총 2 개");
+  form.lvMovieFileView->topLevelItem(0)->setSelected(true);
+  form.btnDelMovieFile->click();
+  EXPECT_EQ(form.FPhotoList, QStringList{b});
+  ASSERT_EQ(form.lvMovieFileView->topLevelItemCount(), 1);
+  EXPECT_EQ(form.lvMovieFileView->topLevelItem(0)->text(0), "1");
+
+  form.WMMakeMovie();
+  EXPECT_EQ(dialogs.script.Messages().back(), "먼저 동영상으로 제작할 저장이름을 추가 하십시오.");
+
+  dialogs.script.saveAnswers = {folder + "/clip"};
+  form.btnMovieSaveName->click();
+  form.cboxMovieEffectTime->setCurrentIndex(0);
+  form.cboxMovieResolution->setCurrentIndex(0);
+  form.WMMakeMovie();
+  EXPECT_EQ(dialogs.script.Messages().back(), "동영상 생성\r\n저장위치 : " + folder + "/clip.flv");
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(QFileInfo(folder + "/clip.flv").size() > 0);
 }
