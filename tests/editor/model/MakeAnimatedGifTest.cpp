@@ -8,6 +8,7 @@
 
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "uImageEffectEngine.h"
 #include "uMakeAnimatedGif.h"
 
 using namespace zant;
@@ -180,4 +181,27 @@ TEST(MakeAnimatedGif, SkipsUnreadablePhotosAndKeepsOldFileOnFailure) {
   EXPECT_FALSE(r.Ok);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), before);
+}
+
+TEST(MakeAnimatedGif, EngineStartsFromTheBackgroundAndIgnoresBadCalls) {
+  TImageEffectEngine engine;
+  engine.InitEffect(4, 3, Color32(0, 0, 255));
+  TBitmap32 red(4, 3), frame;
+  red.Clear(Color32(255, 0, 0, 0));  // a JPEG-like picture that arrived with alpha 0
+  EXPECT_FALSE(engine.AddEffectImage(nullptr, 3));
+  ASSERT_TRUE(engine.AddEffectImage(&red, 3));
+  engine.GetEffectFrame(frame, 0);
+  EXPECT_EQ(frame.Pixel(1, 1), Color32(0, 0, 255));  // the first photo enters from the background
+  engine.GetEffectFrame(frame, 1000);
+  EXPECT_EQ(frame.Pixel(1, 1), Color32(255, 0, 0));  // opaque
+  const TBitmap32 before(frame);
+  engine.GetEffectFrame(frame, 1001);
+  engine.GetEffectFrame(frame, -1);
+  EXPECT_EQ(frame.Pixel(0, 0), before.Pixel(0, 0));
+  // The next photo leaves from the last one.
+  TBitmap32 green(4, 3);
+  green.Clear(Color32(0, 255, 0));
+  ASSERT_TRUE(engine.AddEffectImage(&green, 3));
+  engine.GetEffectFrame(frame, 0);
+  EXPECT_EQ(frame.Pixel(1, 1), Color32(255, 0, 0));
 }
