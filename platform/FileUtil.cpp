@@ -35,7 +35,10 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& data) {
   if (fileName.isEmpty()) return false;
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(data) != data.size()) {
+  // The bytes are pushed out and checked before the rename: a disk that fills up (or a
+  // size limit) shows only when the buffer goes out, and commit() would still put the
+  // cut-short file in place of the old one.
+  if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
     file.cancelWriting();
     return false;
   }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #  1. the whole suite (gcc) with its unit and window tests;
-#  2. the core libraries with AddressSanitizer + UndefinedBehaviorSanitizer (clang),
-#     their tests, and each fuzz target for a few seconds on its seed corpus.
+#  2. the libraries with AddressSanitizer + UndefinedBehaviorSanitizer (clang): the core,
+#     the editor's model and the windows with their tests on the offscreen platform, the
+#     effects in their plain (non-SSE2) forms, and each fuzz target for a few seconds on
+#     its seed corpus.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -16,9 +18,12 @@ log=$(mktemp)
 ctest --test-dir "$top/build/test" -j "$jobs" --output-on-failure | tee "$log"
 suite_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
 
-echo "== sanitizer build of the core libraries, their tests and the fuzz targets"
+echo "== sanitizer build of the libraries and windows, their tests and the fuzz targets"
+# The layer lists and windows hold raw pointers: they run under the sanitizers too. The
+# effects' plain forms are built here, so code that runs on processors without SSE2 is
+# tested as well (the first build tests the SSE2 forms).
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DZANT_CORE_ONLY=ON -DZANT_SANITIZE=ON -DZANT_FUZZ=ON >/dev/null
+  -DZANT_SANITIZE=ON -DZANT_FUZZ=ON -DZANT_PORTABLE_EFFECTS=ON >/dev/null
 cmake --build "$top/build/asan" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0

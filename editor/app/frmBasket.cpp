@@ -133,6 +133,9 @@ QString LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
   } catch (const std::exception&) {
     return QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
   }
+  if (!loaded.Ok && loaded.FullWidth > 0 && loaded.FullHeight > 0 &&
+      !BitmapSizeAllowed(loaded.FullWidth, loaded.FullHeight))
+    return QStringLiteral("사진이 너무 큽니다 (%1 x %2)").arg(loaded.FullWidth).arg(loaded.FullHeight);
   if (!loaded.Ok || picture.Empty()) return QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
   // A scaled JPEG may round its sides up; the full size gives the exact aspect.
   const bool scaled = loaded.Format == TPictureFormat::Jpeg && loaded.FullWidth > 0 && loaded.FullHeight > 0;

@@ -90,9 +90,9 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   // format extension in Ext. An extension already there, in any letter case, is kept.
   static QString SaveFileNameFor(const QString& Typed, int FilterIndex, QString& Ext);
 
-  // The output dialog (GIF, HTML and PDF makers) belongs to a later window; until it is
-  // there the save menu's entries end in this call, made with the page to open and, for
-  // HTML, whether the text is black.
+  // The save menu's entries for the output dialog (GIF, HTML and PDF makers) end in
+  // this call, made with the page to open and, for HTML, whether the text is black;
+  // whoever owns the output dialog sets it.
   std::function<void(int Page, bool HtmlGray)> FShowOutputDialog;
 
   std::vector<std::unique_ptr<TBasketItem>> FItems;  // one per photo, in thumbnail order

@@ -1,6 +1,5 @@
-// The content browser on the decoration tab (frames, borders, icons). An empty form
-// until the content issue fills it; the main window already asks it to relist its
-// borders on every activation.
+// The content browser on the decoration tab (frames, borders, icons). It lists nothing
+// yet; the main window asks it to relist its borders on every activation.
 #pragma once
 
 #include <QWidget>

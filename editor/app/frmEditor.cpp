@@ -531,12 +531,11 @@ void TEditorForm::imgEditorViewMouseDown(TMouseButton button, TShiftState shift,
     if (!shown.isNull()) ShowPixelColor(TColor32(shown.pixel(0, 0)));
   }
   if (tbarMasterAlpha->isVisible()) HideAlphaBar();
+  FDocument->PaintCancel();
   const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
   TLayerCollection& layers = FDocument->Layers();
   // Outside the canvas nothing can be picked or painted.
   if (!HasCanvas() || !PtInRect(FDocument->Canvas().BoundsRect(), p)) {
-    FDocument->PaintBegin(p);
-    FDocument->PaintEnd(p);  // a press outside ends any drag without drawing
     SelectLayer(nullptr);
     layers.SetMouseListener(nullptr);
     return;

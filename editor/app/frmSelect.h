@@ -1,5 +1,6 @@
 // The selection view that shares the editor panel with the canvas (area selection and
-// red-eye removal). An empty, hidden form until the selection issue fills it.
+// red-eye removal). It has no controls yet: the canvas editor hands it the panel while
+// one of the selection modes (1-4) runs.
 #pragma once
 
 #include <QWidget>

@@ -8,7 +8,7 @@
 
 #include "LargeMemory.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 #include <emmintrin.h>
 #else
 #include "Arith.h"
@@ -31,7 +31,7 @@ class TDivisor {
 // Round (halves to even) for the hot loops: the processor's own conversion in the
 // default rounding mode instead of a library call. x must lie well inside the int64 range.
 inline int64_t RoundHalfEven(double x) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
   return _mm_cvtsd_si64(_mm_set_sd(x));
 #else
   return Round(x);

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 #include <emmintrin.h>
 #endif
 
@@ -76,7 +76,7 @@ TLookupTable IdentityTable() {
   return table;
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 // The HSL adjustment works on eight pixels at a time in 16-bit lanes, every step in
 // arithmetic: no tables to build on each call and no lookups that wait on the cache.
 
@@ -342,7 +342,7 @@ TColor32 HSLToColor32(int h, int s, int l) {
 void AdjustHSL(TBitmap32& bitmap, int dH, int dS, int dL) {
   if (bitmap.Empty()) return;
   const int32_t w = bitmap.Width(), h = bitmap.Height();
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
   const THSLOffsets offsets(dH, dS, dL);
   auto adjustRow = [&](TColor32* p) { AdjustHSLRow(p, w, offsets); };
 #else
@@ -465,7 +465,7 @@ void AutoLevels(TBitmap32& bitmap) {
     std::fill(std::begin(shi), std::end(shi), 0);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(p + begin);
     const size_t groups = (end - begin) / 4;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
     __m128i vlo = _mm_set1_epi8(char(0xFF)), vhi = _mm_setzero_si128();
     for (size_t i = 0; i < groups; ++i) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));

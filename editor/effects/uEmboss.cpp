@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 #include <emmintrin.h>
 #endif
 
@@ -35,10 +35,6 @@ constexpr TKernelKind kKernels[18] = {
     {{1, 1, 1, 0, 0, 0, -1, -1, -1}, 1},       {{1, 0, -1, 1, 0, -1, 1, 0, -1}, 1},
     {{-1, -1, -1, -1, 7, -1, -1, -1, -1}, 1},  {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16},
 };
-
-size_t PixelCount(const TBitmap32& bitmap) {
-  return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
-}
 
 // Output rows [yBegin, yEnd) of ConvolveSquare with sums in Acc (int16_t or int32_t). The
 // source rows a window needs are kept as channel planes in a ring of n rows, each loaded

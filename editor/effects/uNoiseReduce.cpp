@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 #include <emmintrin.h>
 #endif
 
@@ -49,7 +49,7 @@ class TSelectiveBlur {
     int64_t sum = 0;
     for (uint16_t weight : FWeights) sum += weight;
     FWeightSum = sum;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
     // The vector code keeps row sums, and sums of two rows, in signed 16-bit lanes, which
     // holds while the weights add up to at most 16383 (every radius up to about 85); N and
     // T then stay below 2^28. Up to 4095, N + T div 256 stays below 2^24, where a float
@@ -199,7 +199,7 @@ class TSelectiveBlur {
   // The red, green and blue bytes of a row of w pixels into their planes.
   static void SplitRow(const TColor32* p, int32_t w, uint8_t* const (&rows)[3]) {
     int32_t x = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
     const __m128i low = _mm_set1_epi32(0xFF);
     for (; x + kLanes <= w; x += kLanes) {
       __m128i pixels[4];
@@ -222,7 +222,7 @@ class TSelectiveBlur {
   }
 
   static void Prefetch(const void* at) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
     _mm_prefetch(static_cast<const char*>(at), _MM_HINT_T0);
 #else
     (void)at;
@@ -232,7 +232,7 @@ class TSelectiveBlur {
   // Whether the centre value of any column lies outside the range one of count rows
   // holds for.
   static bool Misses(const TRowEntry* rows, int count, const uint8_t* centre) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
     // The ranges' intersection: the largest Lo and the smallest Hi.
     __m128i lo = _mm_setzero_si128(), hi = _mm_set1_epi8(char(-1));
     for (int k = 0; k < count; ++k) {
@@ -260,7 +260,7 @@ class TSelectiveBlur {
   bool RowSelectiveSum(const uint8_t* samples, const TTap* taps, const uint8_t* centre, TRowEntry& entry,
                        bool tryWhole) const {
     const int reach = FDelta - 1;  // maxDelta 256 lets all pass
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
     if (FVector) {
       if (tryWhole && WholeRowSum(samples, taps, centre, entry)) return true;
       // Per tap: |sample - v| <= reach as a byte mask; (sample x weight) shr 8 is the high
@@ -326,7 +326,7 @@ class TSelectiveBlur {
     return allInside;
   }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
   // The vector sums of a row where every sample passes in every column: the products
   // without masks and the columns' total weights (taps[2R + 1]). False, with the entry
   // left as it was, where some sample fails.
@@ -361,7 +361,7 @@ class TSelectiveBlur {
   }
 #endif
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
   using TSums = uint32_t (TRowEntry::*)[kLanes];
 
   // The window's row sums (field Sum or Total) times the rows' weights, each column in a
@@ -396,7 +396,7 @@ class TSelectiveBlur {
   // times the sum of the row weights.
   void WeightedRows(const TRowEntry* rows, const int* window, bool allWhole, const TTap* taps, int lanes,
                     uint8_t* result) const {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
     if (FVector) {
       __m128i n[4], t[4];
       FoldedRows(rows, window, &TRowEntry::Sum, n);
@@ -444,7 +444,7 @@ class TSelectiveBlur {
 
   // The group's bytes into the colour channels of its pixels of one row; alpha stays.
   static void StoreRow(const uint8_t (&result)[3][kLanes], int lanes, TColor32* row) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
     if (lanes == kLanes) {
       const __m128i zero = _mm_setzero_si128();
       const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(result[0]));

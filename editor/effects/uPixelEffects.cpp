@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 #include <emmintrin.h>
 #endif
 
@@ -110,8 +110,8 @@ TColor32 SampleBilinear(const TWarpSource& src, const TSamplePoint& point) {
   return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
-void Prefetch(const TColor32* p) {
-#if defined(__SSE2__)
+[[maybe_unused]] void Prefetch(const TColor32* p) {
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
   _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
 #else
   (void)p;
@@ -119,8 +119,9 @@ void Prefetch(const TColor32* p) {
 }
 
 // The source point of the pixel at offset (dx, dy) and distance r > 0 from the centre,
-// step by step as the effects have always computed it. The faster forms further down
-// must give the same pixels; where they cannot be sure of that, they ask these.
+// step by step in the order of operations that fixes the result to the last bit. The
+// faster forms further down must give the same pixels; where they cannot be sure of
+// that, they ask these.
 void TwistPoint(double dx, double dy, double r, float cx, float cy, int amount, double& sx, double& sy) {
   double a;
   if (dx != 0) {
@@ -137,7 +138,8 @@ void TwistPoint(double dx, double dy, double r, float cx, float cy, int amount, 
 constexpr Extended kFloatMax = std::numeric_limits<float>::max();
 
 void FishEyePoint(double dx, double dy, double r, float cx, float cy, float k, double& sx, double& sy) {
-  // o is -r / k, kept in extended precision as the effect always computed it; the
+  // o is -r / k, kept in extended precision: the pixels near the centre depend on how
+  // (1 - r / k) - 1 rounds, and the tests pin them; the
   // point lands on the far side of the centre at distance k^2 / (2r), which for small r
   // lies far outside the picture (the sampler wraps it).
   Extended o = (1 - Extended(r) / k) - 1;
@@ -147,7 +149,7 @@ void FishEyePoint(double dx, double dy, double r, float cx, float cy, float k, d
   sy = cy + dy * u / r;
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 // a div size for 0 <= a < 2^31 in 32-bit lanes: a times ceil(2^Shift / size) shifted
 // down by Shift = 31 + ceil(log2 size). The factor's excess over 2^Shift / size is below
 // 1, so the product's excess over a / size stays below 1 / size: never a whole step.
@@ -177,7 +179,7 @@ struct TWarp {
   double NearLimit = 0;      // FishEye: nearer the centre than this, the stepwise form decides
   float QuickSlack = 0;      // how far a colour sum in floats may lie from the same in doubles
   int32_t MirrorX = 0, MirrorY = 0;  // pixel (x, y) lies opposite (MirrorX - x, MirrorY - y)
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
   TLaneDivider LaneW{1}, LaneH{1};
 #endif
 };
@@ -199,7 +201,7 @@ TColor32 StepwisePixel(const TWarp& warp, int32_t x, int32_t y) {
 // The warps go in square tiles of pixels, a row of a tile at a time (see WarpTile).
 constexpr int32_t kTile = 64;
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 
 // Coefficients (-1)^i / (2i)! (Cos) and (-1)^i / (2i + 1)! (Sin) for i = 1 .. 8, each
 // twice over for the two lanes of a vector.
@@ -621,7 +623,7 @@ void RunWarp(TBitmap32& bitmap, TWarp& warp) {
   const int32_t w = bitmap.Width(), h = bitmap.Height();
   const TPixelCopy source(bitmap);
   warp.Src = TWarpSource{source.Bits(), w, h, TDivisor(uint32_t(w)), TDivisor(uint32_t(h))};
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
   warp.LaneW = TLaneDivider(w);
   warp.LaneH = TLaneDivider(h);
   // A colour sum in floats lies within 1300 x 2^-24 of the same in doubles (the weights,
@@ -767,7 +769,7 @@ void AddNoise(TBitmap32& bitmap, uint32_t range) {
       for (int32_t x = 0; x < w; ++x)
         draws[size_t(x)] = uint32_t(std::clamp<int64_t>(int64_t(draws[size_t(x)]) - half, 0, 255)) * 0x010101u;
       int32_t x = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
       const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
       for (; x + 4 <= w; x += 4) {
         __m128i* pixels = reinterpret_cast<__m128i*>(row + x);
@@ -842,8 +844,8 @@ void SplitBlur(TBitmap32& bitmap, int distance) {
   const int32_t h = bitmap.Height();
   const TBlurColumns columns(bitmap.Width(), distance);
   for (int32_t y = 0; y < h; ++y) {
-    // Rows above (and pixels to the left) are read as already rewritten, as the effect
-    // always worked in place.
+    // Rows above (and pixels to the left) are read as already rewritten: the blur works
+    // in place, and that is what its results are.
     const int32_t ya = SplitLower(y, h, distance), yb = SplitUpper(y, h, distance);
     TColor32* row = bitmap.ScanLine(y);
     BlurRow(row, bitmap.ScanLine(ya), bitmap.ScanLine(yb), ya == y || yb == y, columns);

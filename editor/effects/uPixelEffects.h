@@ -19,8 +19,10 @@ void AddNoise(TBitmap32& bitmap, uint32_t range);
 // passes + 1 rounds of SplitBlur(bitmap, 1).
 void Blur(TBitmap32& bitmap, int passes);
 // Every pixel becomes the mean of four samples at +-distance in both directions, read
-// from the picture as it is being rewritten (rows top first). Samples that would fall
-// outside the picture are taken at its edge. Distance 0 does nothing.
+// from the picture as it is being rewritten (rows top first). A sample that would fall
+// before the first row or column is the pixel's own; one past the last is taken from
+// the row or column mirrored at the far edge (size - i), kept inside the picture.
+// Distance 0 does nothing.
 void SplitBlur(TBitmap32& bitmap, int distance);
 // Each channel to the nearest multiple of step (halves to even), at most 255. Step 0
 // does nothing.

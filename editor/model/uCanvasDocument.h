@@ -163,6 +163,8 @@ class TCanvasDocument : public QObject {
   void PaintBegin(const TPoint& p);
   void PaintMove(const TPoint& p);
   void PaintEnd(const TPoint& p);
+  // Forgets a drag without drawing anything (a press outside the canvas, another button).
+  void PaintCancel() { FPainting = false; }
   // Wipes the painter's strokes and the shape preview.
   void ClearPainter();
   // True when the painter layer holds any stroke.

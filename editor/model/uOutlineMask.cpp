@@ -18,8 +18,9 @@ void ApplyIntensityAsAlpha(TBitmap32& bitmap, const TBitmap32& mask) {
   for (size_t i = 0; i < n; ++i) d[i] = SetAlpha(d[i], Intensity(m[i]));
 }
 
-// A shape drawn the way the Windows canvas drew it: white brush, black pen of one
-// pixel, no smoothing, on a transparent black mask of the bitmap's size.
+// A shape drawn as a device canvas draws it, with pixels the mask tests pin: white
+// brush, black pen of one pixel, no smoothing, on a transparent black mask of the
+// bitmap's size.
 template <typename DrawShape>
 void ShapeMask(TBitmap32& bitmap, DrawShape draw) {
   if (bitmap.Empty()) return;

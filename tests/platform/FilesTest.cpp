@@ -2,7 +2,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "FileUtil.h"
 #include "Folders.h"
@@ -43,6 +46,28 @@ TEST(FileUtil, AtomicWriteReplacesOrLeavesTheOldFile) {
   EXPECT_FALSE(WriteFileAtomically(dir + "/taken", "x"));
   EXPECT_FALSE(WriteFileAtomically(dir + "/missing/file.txt", "x"));
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.txt"});  // no leftovers
+}
+
+TEST(FileUtil, AWriteThatRunsOutOfRoomIsAFailureAndTheOldFileStays) {
+  const QString dir = test::NewFolder();
+  const QString path = dir + "/keep.bin";
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  // A size limit for this process stands in for a full disk (it holds for root too).
+  // The data is smaller than the file buffer, so the shortage shows only when it goes out.
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit tight = before;
+  tight.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const bool written = WriteFileAtomically(path, QByteArray(5000, 'x'));
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_FALSE(written);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "old");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.bin"});
 }
 
 TEST(FileUtil, ReplaceViaKeepsOldFileWhenTheWriterFails) {

@@ -347,7 +347,7 @@ TEST_F(Basket, SaveAllReportsEveryPhotoThatFailed) {
 TEST_F(Basket, SaveAllAndExportWriteOneJpegPerPhoto) {
   basket->AddFiles(Pictures(3));
   basket->SelectPhoto(0);
-  if (!EditorForm->HasCanvas()) GTEST_SKIP() << "the canvas is not built yet";
+  ASSERT_TRUE(EditorForm->HasCanvas());
   const QString out = test::NewFolder("all");
   dialogs.script.folderAnswers.push_back(out);
   basket->actSaveAll->trigger();
@@ -393,7 +393,7 @@ TEST_F(Basket, TransferHasNoAddress) {
 
 TEST_F(Basket, SaveReportsWhatTheWriterDid) {
   ASSERT_TRUE(basket->AddFile(Pictures(1).first()));
-  if (!EditorForm->HasCanvas()) GTEST_SKIP() << "the canvas is not built yet";
+  ASSERT_TRUE(EditorForm->HasCanvas());
   const QString out = test::NewFolder("save");
   dialogs.script.saveAnswers = {out + "/shot", out + "/missing/shot", out + "/upper.JPG"};
   basket->actSave->trigger();

@@ -16,7 +16,6 @@
 #include "VertRuler.h"
 #include "ZantTestSupport.h"
 #include "frmEditor.h"
-#include "frmSelect.h"
 #include "uPhotoLayer.h"
 #include "uUtil.h"
 
@@ -41,16 +40,14 @@ QString WritePicture(const QString& folder, const QString& name, int w, int h, T
 class EditorCanvas : public ::testing::Test {
  protected:
   void SetUp() override {
-    select = new TSelectForm;
     form = new TEditorForm;
-    QObject::connect(form, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
+    QObject::connect(form, &TEditorForm::SelectionViewWanted, [this](bool shown) { selectionViewShown = shown; });
     form->resize(640, 480);
     form->show();
     folder = test::NewFolder();
   }
   void TearDown() override {
     delete form;
-    delete select;
   }
 
   TLayerCollection& Layers() { return form->Document().Layers(); }
@@ -74,7 +71,7 @@ class EditorCanvas : public ::testing::Test {
   }
 
   TScopedDialogs dialogs;
-  TSelectForm* select = nullptr;
+  bool selectionViewShown = false;  // what the form asked of the selection view last
   TEditorForm* form = nullptr;
   QString folder;
 };
@@ -323,19 +320,19 @@ TEST_F(EditorCanvas, EditModesSwitchBetweenCanvasAndSelectionView) {
   form->SetEditMode(1);
   EXPECT_EQ(form->Document().EditMode(), 1);
   EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(select->isVisible());
+  EXPECT_TRUE(selectionViewShown);
   EXPECT_EQ(form->tbarMasterAlpha->value(), 255);
 
   form->SelectLayer(nullptr);
   form->SetEditMode(0);  // nothing selected: the selection view stays
   EXPECT_EQ(form->Document().EditMode(), 1);
-  EXPECT_TRUE(select->isVisible());
+  EXPECT_TRUE(selectionViewShown);
 
   form->SelectLayer(photo);
   form->SetEditMode(0);
   EXPECT_EQ(form->Document().EditMode(), 0);
   EXPECT_TRUE(form->isVisible());
-  EXPECT_FALSE(select->isVisible());
+  EXPECT_FALSE(selectionViewShown);
 
   form->SetEditMode(5);  // the painter deselects
   EXPECT_EQ(form->Document().EditMode(), 5);

@@ -375,12 +375,24 @@ TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
   f.write("not a picture");
   f.close();
 
-  form->DropFileTargetDrop({junk, good, folder + "/gone.png"});
+  // A BMP header that claims 40000 x 40000 pixels: more than a picture may have.
+  QByteArray huge("BM", 2);
+  huge.append(QByteArray(12, '\0'));
+  const auto le32 = [](int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+  huge += le32(40) + le32(40000) + le32(40000) + QByteArray("\x01\x00\x18\x00", 4) + QByteArray(24, '\0');
+  const QString big = folder + "/huge.bmp";
+  QFile h(big);
+  ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+  h.write(huge);
+  h.close();
+
+  form->DropFileTargetDrop({junk, good, folder + "/gone.png", big});
   EXPECT_EQ(BasketForm->ItemCount(), 1);
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   const QString text = dialogs.script.Messages()[0];
-  EXPECT_TRUE(text.contains("junk.jpg: ")) << text.toStdString();
-  EXPECT_TRUE(text.contains("gone.png: ")) << text.toStdString();
+  EXPECT_TRUE(text.contains("junk.jpg: 사진 파일이 아니거나 손상된 파일입니다")) << text.toStdString();
+  EXPECT_TRUE(text.contains("gone.png: 파일이 없습니다")) << text.toStdString();
+  EXPECT_TRUE(text.contains("huge.bmp: 사진이 너무 큽니다 (40000 x 40000)")) << text.toStdString();
   EXPECT_FALSE(text.contains("good.png")) << text.toStdString();
 }
 

@@ -167,8 +167,10 @@ TEST(Histogram, OneColourGivesOneFullColumn) {
     const TBitmap32& pic = tool.FHistogram.Picture;
     EXPECT_EQ(ColumnHeight(pic, c.column), 255) << c.channel;
     EXPECT_EQ(pic.Pixel(c.column, 0), clWhite32);
-    for (int x = 0; x < 256; ++x)
-      if (x != c.column) ASSERT_EQ(ColumnHeight(pic, x), 0) << c.channel << " column " << x;
+    for (int x = 0; x < 256; ++x) {
+      if (x == c.column) continue;
+      ASSERT_EQ(ColumnHeight(pic, x), 0) << c.channel << " column " << x;
+    }
   }
 }
 

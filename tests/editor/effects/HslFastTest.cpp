@@ -51,8 +51,16 @@ TEST(HslFast, EveryLightnessAndSaturationComesBackAsTheConversionsGiveIt) {
                                 Color32(1, 0, 0),       Color32(255, 254, 255), Color32(128, 127, 128),
                                 Color32(0, 0, 0),       Color32(255, 255, 255)};
   for (int32_t x = 0; x < 11; ++x) picture.SetPixel(x, 0, colours[x]);
-  for (int dL = -128; dL < 128; ++dL)
-    for (int dS = 0; dS < 256; ++dS)
+#if defined(ZANT_PORTABLE_EFFECTS)
+  // The plain form looks every step up in tables built for the offsets of a call, which
+  // the whole-colour-cube test checks; here a spread of offsets is enough, as building
+  // the tables 65536 times would take minutes.
+  constexpr int kStride = 7;
+#else
+  constexpr int kStride = 1;
+#endif
+  for (int dL = -128; dL < 128; dL += kStride)
+    for (int dS = 0; dS < 256; dS += kStride)
       ASSERT_TRUE(AdjustsLikeTheConversions(picture, (dL * 7 + dS * 3) & 0xFF, dS, dL));
 }
 

@@ -282,3 +282,51 @@ TEST_F(CanvasDocument, SeeThroughPartsOfAPhotoShowWhite) {
   EXPECT_EQ(flat.Pixel(0, 0) & 0xFFFFFFu, 0x0A141Eu);
   EXPECT_EQ(flat.Pixel(3, 1) & 0xFFFFFFu, 0xFFFFFFu);
 }
+
+TEST_F(CanvasDocument, EditModesFollowTheSelectionRules) {
+  TBasketItem item;
+  Open(item, 40, 30);
+  int reported = -1;
+  QObject::connect(&doc, &TCanvasDocument::EditModeChanged, [&reported](int mode) { reported = mode; });
+  EXPECT_FALSE(doc.SetEditMode(2));  // a selection mode needs a selected layer
+  EXPECT_FALSE(doc.SetEditMode(6));
+  EXPECT_FALSE(doc.SetEditMode(0));  // already there
+  doc.SelectLayer(doc.ImageLayers()[0]);
+  EXPECT_TRUE(doc.SetEditMode(2));
+  EXPECT_EQ(reported, 2);
+  EXPECT_TRUE(doc.SetEditMode(5));  // the painter drops the selection
+  EXPECT_EQ(doc.SelectedLayer(), nullptr);
+  EXPECT_FALSE(doc.SetEditMode(3));
+  EXPECT_TRUE(doc.SetEditMode(0));
+  EXPECT_EQ(reported, 0);
+}
+
+TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
+  TBasketItem item;
+  Open(item, 40, 30);
+  // Outside the painter mode a drag leaves the strokes alone.
+  doc.PaintBegin({5, 5});
+  doc.PaintMove({20, 5});
+  EXPECT_FALSE(doc.HasStrokes());
+
+  ASSERT_TRUE(doc.SetEditMode(kEditModePainter));
+  doc.FPaintTool = 3;  // rectangle: a preview while dragging, the shape on release
+  doc.PaintBegin({5, 5});
+  doc.PaintMove({20, 15});
+  EXPECT_FALSE(doc.HasStrokes());
+  EXPECT_NE(doc.ShapeLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);
+  doc.PaintEnd({20, 15});
+  EXPECT_TRUE(doc.HasStrokes());
+  EXPECT_EQ(doc.ShapeLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);  // preview wiped
+
+  doc.ClearPainter();
+  doc.PaintBegin({5, 5});
+  doc.PaintCancel();  // a press that ends outside the canvas draws nothing
+  doc.PaintEnd({20, 15});
+  EXPECT_FALSE(doc.HasStrokes());
+
+  doc.FPaintTool = 0;  // pen: every move draws
+  doc.PaintBegin({2, 2});
+  doc.PaintMove({30, 2});
+  EXPECT_TRUE(doc.HasStrokes());
+}

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -265,12 +268,25 @@ TEST(Pictures, FailedWriteKeepsWhatWasThere) {
   EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/taken.png", ".png"));
   EXPECT_EQ(ReadAll(folder + "/taken.png/inside"), "x");
 
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  // A disk that fills up during the write, made by a file size limit for this process
+  // (which holds for root too): the new picture cannot be completed and the old file
+  // stays as it was.
   WriteText(folder + "/keep.png", "old");
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-  EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/keep.png", ".png"));
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  TBitmap32 big(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) big.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 5), uint8_t(x ^ y)));
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit tight = before;
+  tight.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const bool saved = SaveBitmap32ByExt(big, folder + "/keep.png", ".png");
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(ReadAll(folder + "/keep.png"), "old");
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"keep.png"});  // no half-written file left
 }
 
 TEST(Pictures, SaveJPEGFileAndPlatformBitmaps) {
