@@ -68,7 +68,14 @@ void TMakePhotoToVideo::FillSlice(qint64 bytes) {
       if (FNextMusic >= FMusic.size()) break;
       const QString path = FMusic[FNextMusic++];
       Say(QStringLiteral("배경음악을 처리중입니다. 잠시만 기다려 주십시오."));
-      if (!QFileInfo(path).isFile()) continue;  // a missing file is skipped
+      const QFileInfo file(path);
+      if (!file.isFile()) continue;  // a missing file is skipped
+      // Only the kinds the page offers are handed to the decoder.
+      const QString kind = file.suffix().toLower();
+      if (kind != QLatin1String("mp3") && kind != QLatin1String("wav")) {
+        FSkipped << path;
+        continue;
+      }
       auto decoder = std::make_unique<TAudioDecoder>();
       if (!decoder->Open(path)) {
         FSkipped << path;

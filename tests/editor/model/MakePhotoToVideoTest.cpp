@@ -68,7 +68,8 @@ TEST(MakePhotoToVideo, FramesAndSoundFollowTheSchedule) {
   const QString dir = test::NewFolder("video");
   const QStringList photos = {WritePhoto(dir + "/a.jpg", 640, 360, Color32(200, 40, 40)),
                               WritePhoto(dir + "/b.jpg", 300, 400, Color32(40, 40, 200))};
-  const QStringList music = {dir + "/missing.mp3", WriteWav(dir + "/tone.wav", 1.5)};
+  // A missing file and one of another kind are passed over; the tone plays, then silence.
+  const QStringList music = {dir + "/missing.mp3", WriteWav(dir + "/tone.ogg", 0.5), WriteWav(dir + "/tone.wav", 1.5)};
   TBitmap32 border(64, 48);
   border.Clear(Color32(255, 255, 255, 0));
   border.FrameRect(0, 0, 64, 48, clWhite32);
@@ -76,6 +77,7 @@ TEST(MakePhotoToVideo, FramesAndSoundFollowTheSchedule) {
   QStringList infos;
   maker.Setup(dir + "/show", true, 320, 240, 700, 1, false, 5, &border, [&](const QString& t) { infos << t; });
   ASSERT_TRUE(maker.Execute(photos, music)) << maker.Message().toStdString();
+  EXPECT_EQ(maker.Skipped(), QStringList{dir + "/tone.ogg"});
   EXPECT_TRUE(infos.contains("사진을 동영상으로 변환하는 중입니다. (2/2) 완료시 까지 기다려주십시오."));
   const QString file = dir + "/show.flv";
   ASSERT_TRUE(QFileInfo::exists(file));
