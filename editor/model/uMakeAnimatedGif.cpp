@@ -106,6 +106,7 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
         return result;
       }
       ++result.Frames;
+      if (progress) progress(i, total);  // the dialog stays responsive between frames
     }
     if (progress) progress(i + 1, total);
   }

@@ -49,7 +49,7 @@ void ComposeGifFrame(const TBitmap32& photo, int32_t w, int32_t h, TColor colour
 // Writes the GIF of job for photos in order. A photo that cannot be read or that the
 // loader marks as damaged adds no frame and is named in the message. The old file of
 // that name stays until the new one is complete. progress(done, total) runs after every
-// frame (the dialog repaints there).
+// frame and photo (the dialog repaints there).
 TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
                            const std::function<void(int done, int total)>& progress = {});
 
