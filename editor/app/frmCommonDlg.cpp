@@ -235,6 +235,7 @@ TCommonDlgForm::TCommonDlgForm(QWidget* owner) : QDialog(owner) {
   connect(btnCancel, &QPushButton::clicked, this, &TCommonDlgForm::reject);
 
   CreatePages();
+  ConnectMakerPages();
   pctrlCommon->setCurrentIndex(0);
 
   chkNewInputClick();
@@ -1155,9 +1156,12 @@ void TCommonDlgForm::btnOkClick() {
 
 void TCommonDlgForm::WMMakeMovie() {
   if (FBusy || !FMakeMovie) return;
+  // The page, its lists and OK stay locked while the maker runs, and come back on every
+  // way out but success, which closes the dialog.
   SetBusy(true);
-  FMakeMovie(*this);
+  const bool made = FMakeMovie(*this);
   SetBusy(false);
+  if (made) accept();
 }
 
 }  // namespace zant::editor
