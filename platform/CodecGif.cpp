@@ -118,7 +118,9 @@ bool Index(const TBitmap32& picture, bool allowTransparency, TIndexed& out) {
   return true;
 }
 
-bool PutFrame(GifFileType* gif, const TBitmap32& picture, int delay, bool animated, bool allowTransparency) {
+}  // namespace
+
+bool PutGifFrame(GifFileType* gif, const TBitmap32& picture, int delay, bool animated, bool allowTransparency) {
   TIndexed indexed;
   if (!Index(picture, allowTransparency, indexed)) return false;
   if (animated || indexed.Transparent >= 0) {
@@ -139,7 +141,7 @@ bool PutFrame(GifFileType* gif, const TBitmap32& picture, int delay, bool animat
   return true;
 }
 
-bool PutLoop(GifFileType* gif, int loopCount) {
+bool PutGifLoop(GifFileType* gif, int loopCount) {
   const GifByteType id[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
   const int count = std::clamp(loopCount, 0, 65535);
   const GifByteType sub[] = {1, GifByteType(count & 0xFF), GifByteType(count >> 8)};
@@ -148,7 +150,7 @@ bool PutLoop(GifFileType* gif, int loopCount) {
          EGifPutExtensionBlock(gif, sizeof sub, sub) != GIF_ERROR && EGifPutExtensionTrailer(gif) != GIF_ERROR;
 }
 
-}  // namespace
+QString GifErrorText(int code) { return GifError(code); }
 
 void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   TMemoryInput in{reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), 0};
@@ -190,10 +192,10 @@ bool WriteGif(const std::vector<TGifFrame>& frames, int loopCount, bool animated
   }
   EGifSetGifVersion(gif, true);
   bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, nullptr) != GIF_ERROR;
-  if (ok && animated) ok = PutLoop(gif, loopCount);
+  if (ok && animated) ok = PutGifLoop(gif, loopCount);
   try {
     for (size_t i = 0; ok && i < frames.size(); ++i)
-      ok = PutFrame(gif, frames[i].Picture, frames[i].DelayCentiseconds, animated, !animated);
+      ok = PutGifFrame(gif, frames[i].Picture, frames[i].DelayCentiseconds, animated, !animated);
   } catch (...) {
     EGifCloseFile(gif, &code);
     throw;

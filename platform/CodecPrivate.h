@@ -11,6 +11,8 @@
 
 #include "PictureFile.h"
 
+struct GifFileType;  // giflib's writer state
+
 namespace zant::codec {
 
 // ---- readers. Each fills bitmap and result (Ok, FullWidth/FullHeight, HasAlpha, Error);
@@ -32,10 +34,24 @@ bool WritePng(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& 
 bool WriteBmp(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
 bool WriteGif(const std::vector<TGifFrame>& frames, int loopCount, bool animated, QByteArray& out,
               QString& error);
+// The pieces of a GIF file after its screen descriptor, for the whole-file writer above
+// and the streaming writer (GifWriter.h): one image with its own palette and, when
+// animated, its graphic control extension; the NETSCAPE2.0 loop extension.
+bool PutGifFrame(GifFileType* gif, const TBitmap32& picture, int delay, bool animated, bool allowTransparency);
+bool PutGifLoop(GifFileType* gif, int loopCount);
+QString GifErrorText(int code);
 bool WriteGifStill(const TBitmap32& bitmap, QByteArray& out, QString& error);
 bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
 bool WritePcx(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
 bool WriteWbmp(const TBitmap32& bitmap, QByteArray& out, QString& error);
+// A PDF page as the writer takes it: the picture's size (one pixel one point) and its
+// JPEG bytes, embedded as they are.
+struct TPdfJpegPage {
+  QByteArray Jpeg;
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
+bool WritePdfPages(const std::vector<TPdfJpegPage>& pages, const TPdfInfo& info, QByteArray& out, QString& error);
 bool WritePdf(const std::vector<const TBitmap32*>& pages, int quality, QByteArray& out, QString& error);
 
 // ---- shared helpers

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -109,5 +110,35 @@ bool SaveAnimatedGif(const std::vector<TGifFrame>& frames, const QString& fileNa
 // point) showing the picture encoded as JPEG with the given quality.
 bool SaveJpegPdf(const std::vector<const TBitmap32*>& pages, const QString& fileName, int quality = 100,
                  QString* error = nullptr);
+
+// The document information of a PDF file; empty fields are left out. Stored as Unicode
+// text strings, so Korean titles read back as typed.
+struct TPdfInfo {
+  QString Title;
+  QString Author;
+  QString Subject;
+  QString Creator;
+  QString Producer;
+};
+
+// A PDF of JPEG pages built one page at a time: each page is encoded when it is added,
+// so only the compressed pages are kept until Save writes the file (atomically).
+class TJpegPdfWriter {
+ public:
+  explicit TJpegPdfWriter(int quality = 100) : FQuality(quality) {}
+  // Encodes picture as the next page, as large as the picture; false (error filled) when
+  // it is empty or cannot be encoded.
+  bool AddPage(const TBitmap32& picture, QString* error = nullptr);
+  int PageCount() const;
+  // Writes every page added, with info; false and the old file untouched when there is
+  // no page or the file cannot be written.
+  bool Save(const QString& fileName, const TPdfInfo& info, QString* error = nullptr) const;
+  ~TJpegPdfWriter();
+
+ private:
+  int FQuality;
+  struct TPages;
+  std::shared_ptr<TPages> FPages;
+};
 
 }  // namespace zant

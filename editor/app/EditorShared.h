@@ -79,6 +79,9 @@ class TSelectionView {
   // Selection shapes 0..6 (rectangle, round rectangle, ellipse, triangle, diamond,
   // polygon, star).
   virtual void SetSelectShape(int shape) = 0;
+  // The editor's edit mode changed to mode; for modes 1..4 picture is the selected
+  // photo's picture and scale the canvas zoom.
+  virtual void EditModeChanged(int mode, const TBitmap32* picture, double scale) {}
 };
 
 }  // namespace zant::editor

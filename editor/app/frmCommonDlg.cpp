@@ -235,6 +235,7 @@ TCommonDlgForm::TCommonDlgForm(QWidget* owner) : QDialog(owner) {
   connect(btnCancel, &QPushButton::clicked, this, &TCommonDlgForm::reject);
 
   CreatePages();
+  ConnectMakerPages();
   pctrlCommon->setCurrentIndex(0);
 
   chkNewInputClick();
@@ -422,6 +423,7 @@ QWidget* TCommonDlgForm::CreateAlbumPage() {
   layout->addWidget(rbtnSlideType, 5, 0, 1, 2);
   layout->addWidget(rbtnPageType, 5, 2, 1, 2);
   layout->addWidget(info, 6, 0, 1, 4);
+  ConnectAlbumPage();
   return tshtSlideAlbum;
 }
 
@@ -1154,9 +1156,12 @@ void TCommonDlgForm::btnOkClick() {
 
 void TCommonDlgForm::WMMakeMovie() {
   if (FBusy || !FMakeMovie) return;
+  // The page, its lists and OK stay locked while the maker runs, and come back on every
+  // way out but success, which closes the dialog.
   SetBusy(true);
-  FMakeMovie(*this);
+  const bool made = FMakeMovie(*this);
   SetBusy(false);
+  if (made) accept();
 }
 
 }  // namespace zant::editor

@@ -259,11 +259,41 @@ class TCommonDlgForm : public QDialog {
   void btnAddBorderPathClick(int Tag);
   void btnBorderIconDelClick(int Tag);
   void btnOkClick();
+  // ---- page 3, the album page (frmCommonDlgAlbum.cpp)
+  void btnFindMusicClick();
+  void btnSaveNameClick();
+  void btnSelectFileClick();
+  void btnSelectFolderClick();
+  void btnSelectDeleteClick();
+  void UpdateAlbumCaption();
+  void RebuildAlbumFileView();
+  bool PhotoListContains(const QString& path) const;
+  // Writes the album package of the page's lists; true when it was made. Says why it
+  // could not be made, except for the failure the OK click reports itself.
+  bool MakeAlbum();
   // Lists the border (or, when ckboxTexture is on, the texture) pictures in the picker;
   // fromCode is the call of SelectPage, which lists the borders first.
   void ckboxTextureBorderClick(bool fromCode = false);
   // The video page's maker, run after the OK click has returned.
   void WMMakeMovie();
+  // ---- the GIF, HTML, PDF and video pages (frmCommonDlgMakers.cpp)
+  void btnGifSaveNameClick();
+  void btnHtmlPathClick();
+  void btnPDFPathClick();
+  // The makers over the edited copies of the basket's photos; each says how it went.
+  bool MakeAnimatedGif(const QStringList& photos);
+  bool MakePdf(const QStringList& photos);
+  bool MakeHtmlFiles(const QStringList& photos, bool grey);
+  // Empties the out-of-sight page view before the next page is loaded into it.
+  void ClearHtmlPreview();
+  void btnAddMovieFileClick();
+  void btnAddMovieFolderClick();
+  void btnDelMovieFileClick();
+  void btnAddMovieMusicClick();
+  void btnMovieSaveNameClick();
+  void UpdateMovieCaption();
+  // Makes the video of the page's lists; true when the file was made (and said so).
+  bool MakeMovie();
 
   // True while an export or a maker runs; the dialog cannot be closed then.
   bool Busy() const { return FBusy; }
@@ -279,6 +309,13 @@ class TCommonDlgForm : public QDialog {
   QWidget* CreateNewCanvasPage();
   QWidget* CreateTextPage();
   QWidget* CreateAlbumPage();
+  void ConnectAlbumPage();
+  void ConnectMakerPages();
+  void AddMoviePhotos(const QStringList& paths);
+  void RebuildMovieFileView();
+  void AppendAlbumRow(const QString& path);
+  // Appends the paths not yet listed and says how many were listed already.
+  void AddAlbumPhotos(const QStringList& paths);
   QWidget* CreateGifPage();
   QWidget* CreateHtmlPage();
   QWidget* CreateBalloonPage();

@@ -75,6 +75,11 @@ void TEditorForm::ConnectDocument() {
   connect(FDocument, &TCanvasDocument::CanvasChanged, this, [this] { imgEditorView->Changed(); });
   connect(FDocument, &TCanvasDocument::EditModeChanged, this, [this](int mode) {
     const bool selecting = mode >= 1 && mode <= 4;
+    if (FSelection) {
+      // The selection view works on a copy of the selected photo at the canvas's zoom.
+      TImageLayer* photo = SelectedImageLayer();
+      FSelection->EditModeChanged(mode, selecting && photo ? &photo->FOriginal : nullptr, FDocument->Zoom());
+    }
     if (selecting) tbarMasterAlpha->setValue(255);
     if (selecting == FSelectionViewShown) return;
     // The selection view takes the editor's place while one of its modes runs.
@@ -402,7 +407,8 @@ bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext) {
   TBitmap32 flat;
   if (!FlattenTo(flat)) return false;
   try {
-    return SaveBitmap32ByExt(flat, fileName, ext);
+    const TBasketItem* item = RecordOf(FDocument->FBasketIndex);
+    return SaveBitmap32ByExt(flat, fileName, ext, item ? item->FDpi : 0);
   } catch (const std::exception&) {
     return false;  // the caller tells the user the save failed
   }
@@ -581,13 +587,7 @@ void TEditorForm::imgEditorViewDblClick() {
 }
 
 void TEditorForm::imgEditorViewPaintStage(TBitmap32& buffer, uint32_t stage) {
-  if (stage != PST_BACKGROUND || buffer.Empty()) return;
-  const int columns = buffer.Width() / 13 + 1, rows = buffer.Height() / 13 + 1;
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < columns; ++i) {
-      const TColor32 c = (i % 2) == (j % 2) ? 0xFFBEBEBEu : 0xFFEFEFEFu;
-      buffer.FillRect(i * 13, j * 13, i * 13 + 13, j * 13 + 13, c);
-    }
+  if (stage == PST_BACKGROUND) PaintCheckerboard(buffer);
 }
 
 void TEditorForm::rbtnSelectSizeClick() {

@@ -104,6 +104,8 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void LoadFromBasketItem(const QString& fileName, TBasketItem& item);
   // Renders the canvas into the shown photo's basket thumbnail (the timer's work).
   void UpdateBasketThumbnail();
+  // The basket record of the photo on the canvas, or nullptr.
+  TBasketItem* CurrentRecord() const { return RecordOf(FDocument->FBasketIndex); }
   // The canvas and its layers fitted into 55 x 55 (aspect kept, never enlarged).
   bool RenderThumbnail(QImage& picture);
   // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.
@@ -128,7 +130,10 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   bool SaveFlattened(const QString& fileName, const QString& ext) override;
   // TBasketCanvas: the edit mode, leaving a selection mode, dropping the shown photo.
   int CanvasEditMode() const override;
-  void LeaveSelectionMode() override { SetEditMode(0); }
+  void LeaveSelectionMode() override {
+    SetEditMode(0);
+    if (FSelection && CanvasEditMode() == 0) FSelection->ResetSelection(false, 0);
+  }
   void ForgetPhoto() override;
 
   // Removes every layer, the border and the canvas without asking.

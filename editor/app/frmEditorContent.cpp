@@ -300,7 +300,10 @@ void TEditorForm::actReturnOriginalExecute() {
   }
   if (photo) {
     if (done) {
-      if (TBasketItem* item = RecordOf(FDocument->FBasketIndex)) item->FCropCaption.clear();
+      if (TBasketItem* item = RecordOf(FDocument->FBasketIndex)) {
+        item->FCropCaption.clear();
+        item->FDpi = 0;
+      }
       UpdateBasketThumbnail();
     }
     SetEditMode(0);

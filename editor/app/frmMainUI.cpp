@@ -240,7 +240,8 @@ void TMainUIForm::CreateChildForms() {
   BasketForm->SetCanvas(EditorForm);
   EditorForm->SetPhotoRecords(BasketForm);
   // The selection view gives the editor its areas once it offers them.
-  EditorForm->SetSelectionView(dynamic_cast<TSelectionView*>(SelectForm));
+  EditorForm->SetSelectionView(SelectForm);
+  SelectForm->SetEditor(EditorForm);
   TSelectForm* select = SelectForm;
   connect(EditorForm, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
   connect(EditorForm, &TEditorForm::StatusChanged, this,

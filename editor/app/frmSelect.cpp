@@ -1,9 +1,420 @@
 #include "frmSelect.h"
 
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Dialogs.h"
+#include "ImageView.h"
+#include "frmEditor.h"
+#include "uAreaSelection.h"
+#include "uBasketItem.h"
+#include "uCanvasDocument.h"
+#include "uPhotoLayer.h"
+#include "uRects.h"
+
 namespace zant::editor {
 
 TSelectForm* SelectForm = nullptr;
 
-TSelectForm::TSelectForm(QWidget* parent) : QWidget(parent) { setObjectName("SelectForm"); }
+namespace {
+
+const QString kKeepAreaEdits = QStringLiteral("선택 영역에 적용한 효과를 사진에 반영하시겠습니까?");
+
+// Paints the selection's frame and caption over the view; never takes the mouse.
+class TFrameLayer : public TCustomLayer {
+ public:
+  TFrameLayer(TLayerCollection* owner, std::function<void(TBitmap32&)> paint)
+      : TCustomLayer(owner), FPaint(std::move(paint)) {
+    SetMouseEvents(false);
+  }
+  bool HitTest(int, int) const override { return false; }
+  void Paint(TBitmap32& buffer) override { FPaint(buffer); }
+
+ private:
+  std::function<void(TBitmap32&)> FPaint;
+};
+
+TRect RoundRect(const TFloatRect& r) {
+  return Rect(int32_t(std::lround(r.Left)), int32_t(std::lround(r.Top)), int32_t(std::lround(r.Right)),
+              int32_t(std::lround(r.Bottom)));
+}
+
+TFloatRect FloatOf(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
+
+}  // namespace
+
+TSelectForm::TSelectForm(QWidget* parent) : QWidget(parent) {
+  setObjectName("SelectForm");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  auto* bar = new QHBoxLayout;
+  btnComplete = new QPushButton("완료", this);
+  btnComplete->setObjectName("btnComplete");
+  btnComplete->setToolTip("작업내용 완료");
+  btnCancel = new QPushButton("취소", this);
+  btnCancel->setObjectName("btnCancel");
+  btnCancel->setToolTip("작업내용 취소");
+  btnSelectFlip = new QToolButton(this);
+  btnSelectFlip->setObjectName("btnSelectFlip");
+  btnSelectFlip->setToolTip("수평대칭");
+  btnSelectFlip->setText("↔");
+  btnSelectFlop = new QToolButton(this);
+  btnSelectFlop->setObjectName("btnSelectFlop");
+  btnSelectFlop->setToolTip("수직대칭");
+  btnSelectFlop->setText("↕");
+  bar->addWidget(btnComplete);
+  bar->addWidget(btnCancel);
+  bar->addWidget(btnSelectFlip);
+  bar->addWidget(btnSelectFlop);
+  bar->addStretch();
+  layout->addLayout(bar);
+
+  imgSelectView = new TImgView32(this);
+  imgSelectView->setObjectName("imgSelectView");
+  imgSelectView->SetBitmapAlign(TBitmapAlign::baCenter);
+  imgSelectView->SetColor(0xFFD0D0D0u);
+  imgSelectView->ShowDocument(&FPicture, &FLayers);
+  layout->addWidget(imgSelectView, 1);
+  FFrame = new TFrameLayer(&FLayers, [this](TBitmap32& buffer) { PaintSelection(buffer); });
+
+  popRedeyeMenu = new QMenu(this);
+  popRedeyeMenu->setObjectName("popRedeyeMenu");
+  actRemoveRedeye = popRedeyeMenu->addAction("선택한 영역에서 적목제거");
+  actRemoveRedeye->setObjectName("actRemoveRedeye");
+  popRedeyeMenu->addAction("취소");  // only closes the menu
+  FPopupRedeyeMenu = [this](const QPoint& screen) { popRedeyeMenu->popup(screen); };
+
+  connect(btnComplete, &QPushButton::clicked, this, [this] { btnCompleteClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+  connect(btnSelectFlip, &QToolButton::clicked, this, [this] {
+    FPicture.FlipHorz();
+    ImageChanged();
+  });
+  connect(btnSelectFlop, &QToolButton::clicked, this, [this] {
+    FPicture.FlipVert();
+    ImageChanged();
+  });
+  connect(actRemoveRedeye, &QAction::triggered, this, [this] { actRemoveRedeyeExecute(); });
+  imgSelectView->OnMouseUp = [this](TMouseButton, TShiftState, int, int, TCustomLayer*) { SnapSelection(); };
+}
+
+TSelectForm::~TSelectForm() {
+  // The view paints from the layers and the picture: it lets go before they go.
+  imgSelectView->ShowDocument(nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- mode and selection
+
+void TSelectForm::SetSelectMode(int mode) {
+  FSelectMode = uint8_t(std::clamp(mode, 0, 4));
+  if (FSelectMode == 2)
+    btnComplete->setText("자르기");
+  else if (FSelectMode == 3)
+    btnComplete->setText(QString::fromUtf8(CropPresetAt(FCropPreset).Name) + "제작");
+  else
+    btnComplete->setText("완료");
+}
+
+void TSelectForm::EditModeChanged(int mode, const TBitmap32* picture, double scale) {
+  if (FSelectMode == 1 && mode != 1 && !FCompleting) KeepAreaEditsOnLeave();
+  FAreaEdited = false;
+  if (mode >= 1 && mode <= 4 && picture) {
+    FPicture.Assign(*picture);
+    SetSelectMode(mode);
+    ResetSelection(true, scale);
+  } else {
+    SetSelectMode(0);
+  }
+}
+
+void TSelectForm::KeepAreaEditsOnLeave() {
+  if (!FAreaEdited || !FEditor) return;
+  FAreaEdited = false;
+  TImageLayer* photo = FEditor->SelectedImageLayer();
+  if (!photo || FPicture.Empty()) return;
+  if (ShowMessage(this, ProgramTitle(), kKeepAreaEdits, TMsgButtons::YesNo, TMsgIcon::Question) != idYes) return;
+  photo->FOriginal.Assign(FPicture);
+  photo->ApplyEdits();
+}
+
+void TSelectForm::ClearView() {
+  FPicture.Delete();
+  imgSelectView->Changed();
+}
+
+void TSelectForm::FreeSelection() {
+  delete FSelection;
+  FSelection = nullptr;
+  imgSelectView->Changed();
+}
+
+void TSelectForm::ResetSelection(bool show, double scale) {
+  if (!show) {
+    ClearView();
+    FreeSelection();
+    FAreaEdited = false;
+    return;
+  }
+  const int32_t w = FPicture.Width(), h = FPicture.Height();
+  TRect r = Rect(0, 0, w / 3, h / 3);
+  CenterRectIn(r, Rect(0, 0, w, h));
+  if (!FSelection) {
+    FSelection = new TRubberbandLayer(&FLayers);
+    FSelection->SetScaled(true);
+  }
+  FSelection->HandleSize = 5;
+  FSelection->MinWidth = FSelectMode == 4 ? 3 : 5;
+  FSelection->MinHeight = FSelectMode == 4 ? 3 : 5;
+  FSelection->OnResizing = nullptr;
+  FSelection->SetLocation(FloatOf(r));
+  if (FSelectMode == 3) {
+    // Photo sizes: the frame keeps the preset's ratio and stays at least a tenth of the photo.
+    FSelection->MinWidth = w / 10;
+    FSelection->MinHeight = h / 10;
+    FSelection->OnResizing = [](TRubberbandLayer*, const TFloatRect& oldRect, TFloatRect& newRect, TDragState state,
+                                TShiftState) { KeepPresetRatio(oldRect, newRect, state); };
+    FitSelectionToPreset();
+  }
+  FFrame->BringToFront();
+  imgSelectView->SetScale(scale > 0 ? scale : 1.0);
+  imgSelectView->Changed();
+}
+
+TRect TSelectForm::SelectionRect() const { return FSelection ? RoundRect(FSelection->Location()) : TRect{}; }
+
+void TSelectForm::SetSelectionRect(const TRect& r) {
+  if (!FSelection) return;
+  FSelection->SetLocation(FloatOf(r));
+  imgSelectView->Changed();
+}
+
+void TSelectForm::SnapSelection() {
+  if (!FSelection || FPicture.Empty()) return;
+  const TRect r = SelectionRect();
+  const TRect snapped = SnapRectInside(r, FPicture.Width(), FPicture.Height());
+  if (!(snapped == r)) SetSelectionRect(snapped);
+  if (FSelectMode == 4 && FPopupRedeyeMenu) FPopupRedeyeMenu(RedEyeMenuPoint());
+}
+
+QPoint TSelectForm::RedEyeMenuPoint() const {
+  const TRect r = SelectionRect();
+  const TPoint p = imgSelectView->BitmapToControl(Point(r.Right, r.Bottom));
+  return imgSelectView->mapToGlobal(QPoint(p.X, p.Y));
+}
+
+void TSelectForm::SetSelectShape(int shape) {
+  FSelectShape = uint8_t(std::clamp(shape, 0, kSelectShapeCount - 1));
+  imgSelectView->Changed();
+}
+
+void TSelectForm::SetCropPreset(int preset) {
+  FCropPreset = uint8_t(std::clamp(preset, 0, kCropPresetCount - 1));
+  if (FSelectMode != 3) return;
+  SetSelectMode(3);
+  FitSelectionToPreset();
+}
+
+void TSelectForm::FitSelectionToPreset() {
+  if (!FSelection || FPicture.Empty()) return;
+  SetSelectionRect(FitRectToPreset(CropPresetAt(FCropPreset), FPicture.Width(), FPicture.Height()));
+}
+
+void TSelectForm::ImageChanged() {
+  imgSelectView->Changed();
+  if (FSelectMode == 1) FAreaEdited = true;
+}
+
+// ---------------------------------------------------------------- painting
+
+void TSelectForm::PaintSelection(TBitmap32& buffer) {
+  if (!FSelection || FSelectMode == 0 || FPicture.Empty()) return;
+  const TRect r = SelectionRect();
+  QImage view = buffer.View();
+  QPainter p(&view);
+  const QTransform toView(FLayers.ScaleX(), 0, 0, FLayers.ScaleY(), FLayers.ShiftX(), FLayers.ShiftY());
+  const QRectF box = toView.mapRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
+  QFont font = p.font();
+  switch (FSelectMode) {
+    case 1:
+      p.setPen(QPen(QColor(0, 255, 0), 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(toView.map(SelectionShapePath(FSelectShape, r)));
+      p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, "[영역 선택]");
+      break;
+    case 2:
+      font.setBold(true);
+      p.setFont(font);
+      p.setPen(QColor(255, 255, 0));
+      p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, "[자르기 영역]");
+      break;
+    case 3: {
+      const TCropPreset& preset = CropPresetAt(FCropPreset);
+      p.setPen(QPen(QColor(0, 255, 0), 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(box);
+      font.setBold(true);
+      p.setFont(font);
+      p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                 QString::fromUtf8(preset.Name) + " - " + QString::fromUtf8(preset.Label));
+      break;
+    }
+    case 4:
+      p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(box);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- areas
+
+void TSelectForm::GetAreaBitmap(TBitmap32& area) {
+  if (!FSelection) {
+    area.Delete();
+    return;
+  }
+  CopyArea(FPicture, SelectionRect(), area);
+}
+
+void TSelectForm::PutAreaBitmap(const TBitmap32& area) {
+  if (!FSelection || !PasteArea(FPicture, area, SelectionRect(), FSelectShape)) return;
+  ImageChanged();
+}
+
+void TSelectForm::actRemoveRedeyeExecute() {
+  if (!FSelection || !RemoveRedEye(FPicture, SelectionRect())) return;
+  imgSelectView->Changed();
+}
+
+// ---------------------------------------------------------------- complete and cancel
+
+void TSelectForm::btnCompleteClick() {
+  TImageLayer* photo = FEditor ? FEditor->SelectedImageLayer() : nullptr;
+  struct TCompleting {
+    bool& flag;
+    ~TCompleting() { flag = false; }
+  } completing{FCompleting = true};
+  switch (FSelectMode) {
+    case 1:
+      if (!photo) return;
+      FEditor->SetEditMode(0);
+      photo->FOriginal.Assign(FPicture);
+      photo->ApplyEdits();
+      ResetSelection(false, 1.0);
+      break;
+    case 2: {
+      if (!photo || !FSelection) break;
+      const TRect crop = ClampRectToPicture(SelectionRect(), FPicture.Width(), FPicture.Height());
+      TBitmap32 cut;
+      CopyArea(FPicture, crop, cut);
+      if (cut.Empty()) break;
+      // The cut part stays where it was on the canvas: its place comes from the layer's
+      // own location and scale, so a moved or enlarged photo does not jump.
+      const TFloatRect loc = photo->Location();
+      const double sx = photo->FOriginal.Width() > 0 ? (loc.Right - loc.Left) / photo->FOriginal.Width() : 1;
+      const double sy = photo->FOriginal.Height() > 0 ? (loc.Bottom - loc.Top) / photo->FOriginal.Height() : 1;
+      const TFloatRect placed{loc.Left + crop.Left * sx, loc.Top + crop.Top * sy, loc.Left + crop.Right * sx,
+                              loc.Top + crop.Bottom * sy};
+      photo->FOriginal.Assign(cut);
+      photo->ApplyEdits();
+      photo->SetLocation(placed);
+      if (TRubberbandLayer* band = FEditor->Document().RubberBand(); band && band->ChildLayer() == photo)
+        band->SetLocation(placed);
+      ResetSelection(false, 1.0);
+      break;
+    }
+    case 3:
+      CompleteCropPreset();
+      return;
+    case 4:
+      if (photo && !FPicture.Empty()) {
+        // Same size as before: the layer keeps its own place on the canvas.
+        photo->FOriginal.Assign(FPicture);
+        photo->ApplyEdits();
+        ResetSelection(false, 1.0);
+      }
+      break;
+    default:
+      return;
+  }
+  if (FEditor) {
+    FEditor->UpdateStatusBar();
+    FEditor->SetEditMode(0);
+  }
+}
+
+void TSelectForm::CropToPhoto() {
+  if (!FSelection) return;
+  const TBitmap32 photo = CropToPresetSize(FPicture, SelectionRect(), CropPresetAt(FCropPreset));
+  FreeSelection();
+  FPicture = AddPresetMargins(photo, FCropPreset);
+  imgSelectView->Changed();
+}
+
+void TSelectForm::MakePhotoSheet() {
+  CropToPhoto();
+  FPicture = zant::MakePhotoSheet(FPicture, FCropPreset);
+  imgSelectView->Changed();
+}
+
+void TSelectForm::CompleteCropPreset() {
+  const QString name = QString::fromUtf8(CropPresetAt(FCropPreset).Name);
+  if (!FSelection) {
+    // A sheet was made already: the picture is no longer the photo.
+    ShowMessage(this, ProgramTitle(), "\"취소\" 후 다시 편집하여 주시기 바랍니다.", TMsgButtons::OK, TMsgIcon::Error);
+    return;
+  }
+  const int answer = ShowMessage(this, ProgramTitle(),
+                                 name + " 사진을 제작 합니다.\n\n예(Y) - " + name + " 사진이 만들어 집니다.\n아니오(N) - " +
+                                     name + " 사진 크기로 자르기 합니다.",
+                                 TMsgButtons::YesNoCancel, TMsgIcon::Question);
+  if (answer != idYes && answer != idNo) return;
+  TImageLayer* photo = FEditor ? FEditor->SelectedImageLayer() : nullptr;
+  try {
+    if (answer == idYes)
+      MakePhotoSheet();
+    else
+      CropToPhoto();
+    if (photo && !FSelection && !FPicture.Empty()) {
+      const int32_t w = FPicture.Width(), h = FPicture.Height();
+      photo->FOriginal.Assign(FPicture);
+      photo->ApplyEdits();
+      FEditor->NewCanvas(w, h, 0);
+      const TFloatRect whole{0, 0, double(w), double(h)};
+      photo->SetLocation(whole);
+      if (TRubberbandLayer* band = FEditor->Document().RubberBand()) band->SetLocation(whole);
+      ResetSelection(false, 1.0);
+      if (TBasketItem* item = FEditor->CurrentRecord()) {
+        item->FCropCaption = name;
+        item->FDpi = kSheetDpi;  // the sheet prints at its physical size
+      }
+    }
+  } catch (const std::exception& e) {
+    // The photo keeps its picture; the user hears why the sheet was not made.
+    ShowMessage(this, ProgramTitle(), QString("사진을 만들지 못했습니다.\n%1").arg(QString::fromLocal8Bit(e.what())),
+                TMsgButtons::OK, TMsgIcon::Error);
+  }
+  if (FEditor) {
+    FEditor->UpdateStatusBar();
+    FEditor->SetEditMode(0);
+    FEditor->UpdateBasketThumbnail();
+  }
+}
+
+void TSelectForm::btnCancelClick() {
+  FCompleting = true;
+  if (FEditor) FEditor->SetEditMode(0);
+  FCompleting = false;
+  ResetSelection(false, 0.0);
+}
 
 }  // namespace zant::editor

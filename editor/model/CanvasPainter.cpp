@@ -122,4 +122,23 @@ TColor32 PainterColor(TColor color) {
   return c;
 }
 
+TCanvasState SaveCanvasState(const TCanvasPen& pen) {
+  return {pen.PenColor, pen.PenWidth, pen.BrushColor, pen.BrushStyle};
+}
+
+void RestoreCanvasState(TCanvasPen& pen, const TCanvasState& state) {
+  pen.PenColor = state.PenColor;
+  pen.PenWidth = state.PenWidth;
+  pen.BrushColor = state.BrushColor;
+  pen.BrushStyle = state.BrushStyle;
+}
+
+void DrawDot(TCanvasPen& pen, const TPoint& centre, int radius, int brushStyle) {
+  const TCanvasState saved = SaveCanvasState(pen);
+  pen.PenWidth = 1;
+  pen.BrushStyle = brushStyle;
+  pen.Dot(centre, radius);
+  RestoreCanvasState(pen, saved);
+}
+
 }  // namespace zant

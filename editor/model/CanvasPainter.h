@@ -36,6 +36,21 @@ class TCanvasPen {
   TBitmap32& FBitmap;
 };
 
+// What the line tool changes on a pen and puts back afterwards.
+struct TCanvasState {
+  TColor32 PenColor = clBlack32;
+  int PenWidth = 1;
+  TColor32 BrushColor = clWhite32;
+  int BrushStyle = 1;
+};
+TCanvasState SaveCanvasState(const TCanvasPen& pen);
+void RestoreCanvasState(TCanvasPen& pen, const TCanvasState& state);
+// The line tool's start point: a circle of radius around centre with a one-pixel
+// outline and brushStyle, the pen's own settings kept.
+void DrawDot(TCanvasPen& pen, const TPoint& centre, int radius, int brushStyle);
+// The line tool's arrow head at `to`, pointing back along the line from `from`.
+inline void DrawArrowHead(TCanvasPen& pen, const TPoint& from, const TPoint& to) { pen.ArrowHead(from, to); }
+
 // A colour the painter may use: the key colour itself would vanish, so it becomes the
 // nearest colour that is not the key. Alpha is made opaque.
 TColor32 PainterColor(TColor color);

@@ -118,6 +118,7 @@ class TBasketItem {
 
   bool FNewPhoto = true;           // until the editor first opens the photo
   QString FCropCaption;            // crop preset last applied, shown on the thumbnail
+  int32_t FDpi = 0;                // density a photo sheet prints at (its pixels are tenths of mm); 0 none
   int32_t FCanvasWidth = 0;
   int32_t FCanvasHeight = 0;
   TColor FCanvasColor = 0;

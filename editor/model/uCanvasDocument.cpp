@@ -590,10 +590,10 @@ void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& 
   if (FPaintTool == 2) {
     pen.BrushColor = pen.PenColor;
     const bool moved = !(p == FStartPoint);
-    if (preview || moved) pen.Dot(FStartPoint, int(Trunc(1.5 * FShapePenWidth)));
+    if (preview || moved) DrawDot(pen, FStartPoint, int(Trunc(1.5 * FShapePenWidth)), 1);
     pen.MoveTo(FStartPoint);
     pen.LineTo(p);
-    if (preview || moved) pen.ArrowHead(FStartPoint, p);
+    if (preview || moved) DrawArrowHead(pen, FStartPoint, p);
     return;
   }
   pen.BrushColor = PainterColor(FShapeBrushColor);

@@ -1,5 +1,7 @@
 #include "uUtil.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -115,7 +117,7 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged) 
   return !Bitmap.Empty();
 }
 
-bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext) {
+bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi) {
   TPictureFormat format;
   if (Bitmap.Empty() || !SaveFormatForExt(Ext, format)) return false;
   // Alpha is dropped: pictures loaded through GDI carry alpha 0, which no writer may
@@ -127,6 +129,8 @@ bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const Q
   QByteArray bytes;
   TSaveOptions options;
   options.Quality = 80;
+  // A density makes the file print at its physical size (photo sheets).
+  options.DpiX = options.DpiY = std::max(Dpi, 0);
   return EncodePicture(opaque, format, bytes, options) && WriteFileAtomically(FileName, bytes);
 }
 

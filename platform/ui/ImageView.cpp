@@ -299,4 +299,14 @@ void TImgView32::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+void PaintCheckerboard(TBitmap32& buffer) {
+  if (buffer.Empty()) return;
+  const int columns = buffer.Width() / 13 + 1, rows = buffer.Height() / 13 + 1;
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      const TColor32 c = (i % 2) == (j % 2) ? 0xFFBEBEBEu : 0xFFEFEFEFu;
+      buffer.FillRect(i * 13, j * 13, i * 13 + 13, j * 13 + 13, c);
+    }
+}
+
 }  // namespace zant

@@ -23,6 +23,10 @@ enum class TScrollBarVisibility : uint8_t { svAlways, svHidden, svAuto };
 // picture, then the layers.
 constexpr uint32_t PST_BACKGROUND = 0;
 
+// The background stage of a page or canvas view: 13 x 13 pixel squares of two light
+// greys, so the page's own edges and colours stand out from the view.
+void PaintCheckerboard(TBitmap32& buffer);
+
 class TImgView32 : public QWidget {
   Q_OBJECT
 

@@ -179,6 +179,8 @@ TEST_F(MainCommands, AreaBoxAlwaysShowsAreaMode) {
   form->rbtnSelectLayer->click();
   EditorForm->LeaveSelectionMode();  // what the basket does before it shows another photo
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+  EXPECT_EQ(view.resets, QStringList{"0 0"});  // and the selection view lets go of the photo
+  view.resets.clear();
 
   form->rbtnSelectLayer->click();
   form->ExecuteAction("actAutoLevel");  // the corrections work on the whole photo

@@ -1,0 +1,862 @@
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSet>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "PictureFile.h"
+#include "frmNew.h"
+#include "uAttachUtil.h"
+#include "uFiles.h"
+
+namespace zant::attach {
+
+namespace {
+
+constexpr int kLeftPanelWidth = 230;
+constexpr int kThumbWidth = 100;
+constexpr int kThumbHeight = 75;
+const QString kContactAddress = QStringLiteral("help@zantphoto.example");
+
+template <class T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QSpinBox* Spin(QWidget* parent, const char* name, int max, int value) {
+  auto* spin = Named(new QSpinBox(parent), name);
+  spin->setRange(0, max);
+  spin->setValue(value);
+  spin->setKeyboardTracking(false);  // typing "25" lays the page out once, not for "2" too
+  return spin;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
+  auto* button = Named(new QPushButton(caption, parent), name);
+  if (!hint.isEmpty()) button->setToolTip(hint);
+  return button;
+}
+
+QColor ToQColor(TColor c) {
+  const int32_t rgb = ColorToRGB(c);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+TColor FromQColor(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
+
+// A small picture of the photo for the thumbnail list; a null icon when it cannot be read.
+QIcon ThumbnailOf(const QString& file) {
+  TBitmap32 picture;
+  TLoadOptions options;
+  options.MinWidth = kThumbWidth;
+  options.MinHeight = kThumbHeight;
+  try {
+    if (!LoadPicture(file, picture, options).Ok) return {};
+  } catch (const EZantError&) {
+    return {};
+  }
+  const QImage image = picture.ToQImage().scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage framed(kThumbWidth, kThumbHeight, QImage::Format_ARGB32);
+  framed.fill(Qt::transparent);
+  QPainter painter(&framed);
+  painter.drawImage((kThumbWidth - image.width()) / 2, (kThumbHeight - image.height()) / 2, image);
+  painter.end();
+  return QIcon(QPixmap::fromImage(framed));
+}
+
+}  // namespace
+
+QString TMainForm::Title() { return QStringLiteral("사진 이어붙이기 (Zant PhotoAttach) - version 1.0.0.1"); }
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  BuildControls();
+  FPage = std::make_unique<TAttachPage>(imgView->Layers, imgView->Bitmap);
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  // The photos and the frame are layers of the view: they go before the view does.
+  FThumbTimer->stop();
+  SelectLayer(nullptr);
+  FPage.reset();
+}
+
+void TMainForm::BuildControls() {
+  // ---- left: folders, thumbnails, the add button, and the strip that hides them
+  pnlLeft = Named(new QWidget(this), "pnlLeft");
+  pnlLeft->setFixedWidth(kLeftPanelWidth);
+  FFolderModel = new QFileSystemModel(this);
+  FFolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  FFolderModel->setRootPath(QDir::rootPath());
+  ShellTreeView = Named(new QTreeView(pnlLeft), "ShellTreeView");
+  ShellTreeView->setModel(FFolderModel);
+  for (int column = 1; column < FFolderModel->columnCount(); ++column) ShellTreeView->hideColumn(column);
+  ShellTreeView->setHeaderHidden(true);
+  ImageEnMView = Named(new QListWidget(pnlLeft), "ImageEnMView");
+  ImageEnMView->setToolTip(QStringLiteral("Ctrl 또는 Shift + 마우스  버튼으로 여러개 선택 가능"));
+  ImageEnMView->setViewMode(QListView::IconMode);
+  ImageEnMView->setIconSize(QSize(kThumbWidth, kThumbHeight));
+  ImageEnMView->setResizeMode(QListView::Adjust);
+  ImageEnMView->setMovement(QListView::Static);
+  ImageEnMView->setGridSize(QSize(kThumbWidth + 4, kThumbHeight + 24));
+  ImageEnMView->setTextElideMode(Qt::ElideMiddle);
+  ImageEnMView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  btnAddImage = Button(pnlLeft, "btnAddImage", QStringLiteral("사진넣기"), QStringLiteral("편집화면에 선택한 사진 올리기"));
+  auto* leftLayout = new QVBoxLayout(pnlLeft);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->addWidget(ShellTreeView, 2);
+  leftLayout->addWidget(ImageEnMView, 3);
+  leftLayout->addWidget(btnAddImage);
+
+  imgShowHide = Named(new QToolButton(this), "imgShowHide");
+  imgShowHide->setToolTip(QStringLiteral("사진 폴더/리스트 감추기/보이기"));
+  imgShowHide->setArrowType(Qt::LeftArrow);  // the panel is shown: the arrow hides it
+  imgShowHide->setProperty("Tag", 0);
+  imgShowHide->setFixedWidth(14);
+  imgShowHide->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+  // ---- middle: the page with its overlays, zoom and page commands
+  auto* pnlCenter = Named(new QWidget(this), "pnlCenter");
+  imgView = Named(new TImgView32(pnlCenter), "imgView");
+  imgView->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  pnlInfo = Named(new QFrame(imgView), "pnlInfo");
+  pnlInfo->setFrameShape(QFrame::StyledPanel);
+  pnlInfo->setAutoFillBackground(true);
+  auto* infoLayout = new QVBoxLayout(pnlInfo);
+  infoLayout->addWidget(new QLabel(QStringLiteral("편집순서 (읽어보십시오.)"), pnlInfo));
+  infoLayout->addWidget(new QLabel(QStringLiteral("1. 오른쪽 페이지 모양/기준 등 설정"), pnlInfo));
+  infoLayout->addWidget(new QLabel(QStringLiteral("2. 왼쪽 폴더/사진 리스트에서 사진(들)을 선택 "), pnlInfo));
+  infoLayout->addWidget(new QLabel(QStringLiteral("3. 사진 넣기 버튼(들)을 이용해서 사진 넣기"), pnlInfo));
+  pnlInfo->adjustSize();
+
+  pnlProgressBack = Named(new QFrame(imgView), "pnlProgressBack");
+  pnlProgressBack->setFrameShape(QFrame::StyledPanel);
+  pnlProgressBack->setAutoFillBackground(true);
+  lblInfo = Named(new QLabel(QStringLiteral("0/0"), pnlProgressBack), "lblInfo");
+  Gauge = Named(new QProgressBar(pnlProgressBack), "Gauge");
+  Gauge->setRange(0, 0);
+  Gauge->setTextVisible(false);
+  auto* progressLayout = new QVBoxLayout(pnlProgressBack);
+  progressLayout->addWidget(new QLabel(QStringLiteral("잠시만 기다려 주십시오."), pnlProgressBack));
+  progressLayout->addWidget(lblInfo);
+  progressLayout->addWidget(Gauge);
+  pnlProgressBack->setFixedWidth(260);
+  pnlProgressBack->adjustSize();
+  pnlProgressBack->hide();
+
+  pnlZoom = Named(new QWidget(pnlCenter), "pnlZoom");
+  btnZoomin = Button(pnlZoom, "btnZoomin", QStringLiteral("확대보기"));
+  btnZoomActual = Button(pnlZoom, "btnZoomActual", QStringLiteral("1:1보기"));
+  btnZoomout = Button(pnlZoom, "btnZoomout", QStringLiteral("축소보기"));
+  btnZoomFit = Button(pnlZoom, "btnZoomFit", QStringLiteral("화면맞춤"));
+  auto* zoomLayout = new QHBoxLayout(pnlZoom);
+  zoomLayout->setContentsMargins(0, 0, 0, 0);
+  zoomLayout->addStretch(1);
+  for (QPushButton* b : {btnZoomin, btnZoomActual, btnZoomout, btnZoomFit}) zoomLayout->addWidget(b);
+
+  auto* pnlCommand = Named(new QWidget(pnlCenter), "pnlCommand");
+  btnClear = Button(pnlCommand, "btnClear", QStringLiteral("지우기"));
+  btnSave = Button(pnlCommand, "btnSave", QStringLiteral("저장하기"));
+  btnSaveToWeb = Button(pnlCommand, "btnSaveToWeb", QStringLiteral("전송하기"));
+  btnMail = Button(pnlCommand, "btnMail", QStringLiteral("메일보내기"));
+  edtMakeInfo = Named(new QLineEdit(QStringLiteral("문의 : ") + kContactAddress, pnlCommand), "edtMakeInfo");
+  edtMakeInfo->setReadOnly(true);
+  edtMakeInfo->setToolTip(QStringLiteral("문의사항은 email로 알려 주세요."));
+  edtMakeInfo->setCursor(Qt::PointingHandCursor);
+  edtMakeInfo->setMinimumWidth(edtMakeInfo->fontMetrics().horizontalAdvance(edtMakeInfo->text()) + 16);
+  edtMakeInfo->installEventFilter(this);
+  auto* commandLayout = new QHBoxLayout(pnlCommand);
+  commandLayout->setContentsMargins(0, 0, 0, 0);
+  commandLayout->addStretch(1);
+  for (QPushButton* b : {btnClear, btnSave, btnSaveToWeb, btnMail}) commandLayout->addWidget(b);
+  commandLayout->addSpacing(20);
+  commandLayout->addWidget(edtMakeInfo);
+  commandLayout->addStretch(1);
+
+  auto* centerLayout = new QVBoxLayout(pnlCenter);
+  centerLayout->setContentsMargins(0, 0, 0, 0);
+  centerLayout->addWidget(pnlZoom);
+  centerLayout->addWidget(imgView, 1);
+  centerLayout->addWidget(pnlCommand);
+
+  // ---- right: the page settings
+  auto* pnlRight = Named(new QWidget(this), "pnlRight");
+  pnlRight->setFixedWidth(200);
+  cbxPageMode = Named(new QComboBox(pnlRight), "cbxPageMode");
+  cbxPageMode->addItems({QStringLiteral("가로형"), QStringLiteral("세로형"), QStringLiteral("바둑판형")});
+  cbxPageSizeMode = Named(new QComboBox(pnlRight), "cbxPageSizeMode");
+  cbxPageSizeMode->addItems({QStringLiteral("기준크기에 맞춤"), QStringLiteral("원본크기대로......."),
+                             QStringLiteral("첫번째사진크기에 맞춤"), QStringLiteral("큰사진크기에 맞춤"),
+                             QStringLiteral("작은사진크기에 맞춤")});
+  pnlBlockSetup = Named(new QWidget(pnlRight), "pnlBlockSetup");
+  cbxBlockCount = Named(new QComboBox(pnlBlockSetup), "cbxBlockCount");
+  for (int i = 1; i <= 30; ++i) cbxBlockCount->addItem(QString::number(i));
+  rboxStretch = Named(new QRadioButton(QStringLiteral("늘이기"), pnlBlockSetup), "rboxStretch");
+  rboxPaperFull = Named(new QRadioButton(QStringLiteral("페이퍼 풀"), pnlBlockSetup), "rboxPaperFull");
+  rboxImageFull = Named(new QRadioButton(QStringLiteral("이미지 풀"), pnlBlockSetup), "rboxImageFull");
+  rboxPaperFull->setChecked(true);
+  auto* blockLayout = new QVBoxLayout(pnlBlockSetup);
+  blockLayout->setContentsMargins(0, 0, 0, 0);
+  blockLayout->addWidget(new QLabel(QStringLiteral("바둑판 칸 수"), pnlBlockSetup));
+  blockLayout->addWidget(cbxBlockCount);
+  blockLayout->addWidget(rboxStretch);
+  blockLayout->addWidget(rboxPaperFull);
+  blockLayout->addWidget(rboxImageFull);
+
+  sedtMarginL = Spin(pnlRight, "sedtMarginL", 255, 10);
+  sedtMarginT = Spin(pnlRight, "sedtMarginT", 255, 10);
+  sedtMarginR = Spin(pnlRight, "sedtMarginR", 255, 10);
+  sedtMarginB = Spin(pnlRight, "sedtMarginB", 255, 10);
+  sedtMarginC = Spin(pnlRight, "sedtMarginC", 255, 1);
+  sedtRound = Spin(pnlRight, "sedtRound", 256, 0);
+  shpBGColor = Named(new QFrame(pnlRight), "shpBGColor");
+  shpBGColor->setFrameShape(QFrame::Box);
+  shpBGColor->setFixedSize(40, 20);
+  shpBGColor->setAutoFillBackground(true);
+  shpBGColor->installEventFilter(this);
+  btnSelectBGColor = Button(pnlRight, "btnSelectBGColor", QStringLiteral("색상"), QStringLiteral("배경색상 변경"));
+  lblSizeInfo = Named(new QLabel(QStringLiteral("0x0"), pnlRight), "lblSizeInfo");
+
+  auto* right = new QGridLayout(pnlRight);
+  int row = 0;
+  auto addRow = [&](const QString& caption, QWidget* control) {
+    right->addWidget(new QLabel(caption, pnlRight), row, 0);
+    right->addWidget(control, row++, 1);
+  };
+  addRow(QStringLiteral("페이지 모양"), cbxPageMode);
+  right->addWidget(new QLabel(QStringLiteral("페이지 기준"), pnlRight), row++, 0, 1, 2);
+  right->addWidget(cbxPageSizeMode, row++, 0, 1, 2);
+  right->addWidget(pnlBlockSetup, row++, 0, 1, 2);
+  addRow(QStringLiteral("좌측여백"), sedtMarginL);
+  addRow(QStringLiteral("상단여백"), sedtMarginT);
+  addRow(QStringLiteral("우측여백"), sedtMarginR);
+  addRow(QStringLiteral("하단여백"), sedtMarginB);
+  addRow(QStringLiteral("사진간격"), sedtMarginC);
+  addRow(QStringLiteral("둥글기 설정"), sedtRound);
+  right->addWidget(new QLabel(QStringLiteral("배경색상설정"), pnlRight), row++, 0, 1, 2);
+  right->addWidget(shpBGColor, row, 0);
+  right->addWidget(btnSelectBGColor, row++, 1);
+  addRow(QStringLiteral("전체 사진 크기"), lblSizeInfo);
+  right->setRowStretch(row, 1);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(pnlLeft);
+  layout->addWidget(imgShowHide);
+  layout->addWidget(pnlCenter, 1);
+  layout->addWidget(pnlRight);
+
+  PopupMenu = Named(new QMenu(this), "PopupMenu");
+  N1 = PopupMenu->addAction(QStringLiteral("삭제"));
+  N1->setObjectName(QStringLiteral("N1"));
+
+  FThumbTimer = new QTimer(this);
+  FThumbTimer->setInterval(0);
+
+  connect(ShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { ShellTreeViewChange(current); });
+  connect(ImageEnMView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TMainForm::ImageEnMViewSelectionChanged);
+  connect(FThumbTimer, &QTimer::timeout, this, &TMainForm::LoadNextThumbnail);
+  connect(btnAddImage, &QPushButton::clicked, this, &TMainForm::btnAddImageClick);
+  connect(imgShowHide, &QToolButton::clicked, this, &TMainForm::imgShowHideClick);
+  for (QComboBox* combo : {cbxPageMode, cbxPageSizeMode, cbxBlockCount})
+    connect(combo, &QComboBox::currentIndexChanged, this, &TMainForm::cbxPageModeChange);
+  for (QSpinBox* spin : {sedtMarginL, sedtMarginT, sedtMarginR, sedtMarginB, sedtMarginC})
+    connect(spin, &QSpinBox::valueChanged, this, &TMainForm::sedtMarginChange);
+  connect(sedtRound, &QSpinBox::valueChanged, this, &TMainForm::sedtRoundChange);
+  for (QRadioButton* radio : {rboxStretch, rboxPaperFull, rboxImageFull})
+    connect(radio, &QRadioButton::clicked, this, &TMainForm::rboxPrintStyleChangeClick);
+  connect(btnSelectBGColor, &QPushButton::clicked, this, &TMainForm::btnSelectBGColorClick);
+  connect(btnZoomin, &QPushButton::clicked, this, &TMainForm::btnZoominClick);
+  connect(btnZoomout, &QPushButton::clicked, this, &TMainForm::btnZoomoutClick);
+  connect(btnZoomActual, &QPushButton::clicked, this, &TMainForm::btnZoomActualClick);
+  connect(btnZoomFit, &QPushButton::clicked, this, &TMainForm::btnZoomFitClick);
+  connect(btnClear, &QPushButton::clicked, this, &TMainForm::btnClearClick);
+  connect(btnSave, &QPushButton::clicked, this, &TMainForm::btnSaveClick);
+  connect(btnSaveToWeb, &QPushButton::clicked, this, &TMainForm::btnSaveToWebClick);
+  connect(btnMail, &QPushButton::clicked, this, &TMainForm::btnMailClick);
+  connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
+  connect(imgView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu->popup(imgView->mapToGlobal(at)); });
+  imgView->installEventFilter(this);
+  imgView->OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer) {
+    imgViewMouseDown(button, shift, x, y, layer);
+  };
+  // The wheel towards the user zooms in, away from the user zooms out.
+  imgView->OnMouseWheelDown = [this](TShiftState, QPoint) { ZoomIn(); };
+  imgView->OnMouseWheelUp = [this](TShiftState, QPoint) { ZoomOut(); };
+  imgView->OnPaintStage = [this](TBitmap32& buffer, uint32_t stage) { imgViewPaintStage(buffer, stage); };
+}
+
+void TMainForm::FormCreate() {
+  setWindowTitle(Title());
+  {
+    const QSignalBlocker a(cbxPageMode), b(cbxPageSizeMode);
+    cbxPageMode->setCurrentIndex(0);
+    cbxPageSizeMode->setCurrentIndex(4);
+  }
+  LoadSettings();
+  FPageMode = PageModeFromIndex(cbxPageMode->currentIndex());
+  FSizeMode = SizeModeFromIndex(cbxPageSizeMode->currentIndex());
+  FAppliedPageMode = cbxPageMode->currentIndex();
+  FAppliedSizeMode = cbxPageSizeMode->currentIndex();
+  FAppliedBlock = cbxBlockCount->currentIndex();
+  SetFillModeOptions(FPageMode, FSizeMode, 0);
+  SelectFolder(DocumentsFolder());
+}
+
+void TMainForm::LoadSettings() {
+  const TAttachSettings s = LoadAttachSettings(AttachSettingsPath());
+  const QSignalBlocker b1(cbxPageMode), b2(cbxPageSizeMode), b3(cbxBlockCount), b4(sedtRound), b5(sedtMarginL),
+      b6(sedtMarginT), b7(sedtMarginR), b8(sedtMarginB), b9(sedtMarginC);
+  cbxPageMode->setCurrentIndex(s.PageModeIndex);
+  cbxPageSizeMode->setCurrentIndex(s.PageSizeModeIndex);
+  FStandardWidth = s.StandardWidth;
+  FStandardHeight = s.StandardHeight;
+  FBackColor = s.BackColor;
+  QPalette palette = shpBGColor->palette();
+  palette.setColor(QPalette::Window, ToQColor(FBackColor));
+  shpBGColor->setPalette(palette);
+  sedtRound->setValue(s.Round);
+  cbxBlockCount->setCurrentIndex(std::max(0, cbxBlockCount->findText(QString::number(s.Block))));
+  sedtMarginL->setValue(s.MarginL);
+  sedtMarginT->setValue(s.MarginT);
+  sedtMarginR->setValue(s.MarginR);
+  sedtMarginB->setValue(s.MarginB);
+  sedtMarginC->setValue(s.MarginC);
+  FPage->BackColor = FBackColor;
+  FPage->Round = s.Round;
+}
+
+bool TMainForm::SaveSettings() {
+  TAttachSettings s;
+  s.PageModeIndex = cbxPageMode->currentIndex();
+  s.PageSizeModeIndex = cbxPageSizeMode->currentIndex();
+  s.StandardWidth = FStandardWidth;
+  s.StandardHeight = FStandardHeight;
+  s.BackColor = FBackColor;
+  s.Round = sedtRound->value();
+  bool number = false;
+  const int block = cbxBlockCount->currentText().toInt(&number);
+  s.Block = number ? block : 1;
+  s.MarginL = sedtMarginL->value();
+  s.MarginT = sedtMarginT->value();
+  s.MarginR = sedtMarginR->value();
+  s.MarginB = sedtMarginB->value();
+  s.MarginC = sedtMarginC->value();
+  return SaveAttachSettings(AttachSettingsPath(), s);
+}
+
+int TMainForm::Message(const QString& text, int buttons, int icon) {
+  return ShowMessage(this, Title(), text, TMsgButtons(buttons), TMsgIcon(icon));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!FPage->Empty() &&
+      Message(QStringLiteral("프로그램을 종료하시겠습니까?"), int(TMsgButtons::YesNo), int(TMsgIcon::Question)) != idYes) {
+    event->ignore();
+    return;
+  }
+  if (!SaveSettings())
+    Message(QStringLiteral("설정 파일을 저장하지 못했습니다.\n") + AttachSettingsPath(), int(TMsgButtons::OK),
+            int(TMsgIcon::Warning));
+  event->accept();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete) {
+    DeleteSelected();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == imgView && event->type() == QEvent::Resize) FormResize();
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == shpBGColor) {
+      btnSelectBGColorClick();
+      return true;
+    }
+    if (watched == edtMakeInfo) {
+      edtMakeInfoClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::FormResize() {
+  CenterOverlays();
+  imgView->update();
+}
+
+void TMainForm::CenterOverlays() {
+  for (QWidget* panel : {static_cast<QWidget*>(pnlInfo), static_cast<QWidget*>(pnlProgressBack)})
+    panel->move(std::max(0, (imgView->width() - panel->width()) / 2), std::max(0, (imgView->height() - panel->height()) / 2));
+}
+
+// ---- folders and thumbnails
+
+void TMainForm::SelectFolder(const QString& folder) {
+  const QModelIndex index = FFolderModel->index(QDir(folder).absolutePath());
+  if (index.isValid() && index != ShellTreeView->currentIndex()) {
+    ShellTreeView->setCurrentIndex(index);  // fills the thumbnails through ShellTreeViewChange
+    ShellTreeView->scrollTo(index);
+  } else {
+    ShellTreeViewChange(index);
+  }
+}
+
+void TMainForm::ShellTreeViewChange(const QModelIndex& current) {
+  FThumbTimer->stop();
+  FThumbQueue.clear();
+  FSelectionOrder.clear();
+  ImageEnMView->clear();
+  const QString path = current.isValid() ? FFolderModel->filePath(current) : QString();
+  if (path.isEmpty() || !QFileInfo(path).isDir()) return;
+  const QString folder = AddBackslash(path);
+  const QStringList readable = ReadablePictureExtensions();
+  QStringList files;
+  for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
+    if (readable.contains(LowerExt(info.fileName()))) files << folder + info.fileName();
+  for (const QString& file : files) {
+    auto* item = new QListWidgetItem(QFileInfo(file).fileName(), ImageEnMView);
+    item->setData(Qt::UserRole, file);
+    item->setToolTip(file);
+  }
+  FThumbQueue = files;
+  if (!FThumbQueue.isEmpty()) FThumbTimer->start();
+}
+
+void TMainForm::LoadNextThumbnail() {
+  if (FThumbQueue.isEmpty()) {
+    FThumbTimer->stop();
+    return;
+  }
+  const int row = ImageEnMView->count() - int(FThumbQueue.size());
+  const QString file = FThumbQueue.takeFirst();
+  QListWidgetItem* item = ImageEnMView->item(row);
+  if (item && item->data(Qt::UserRole).toString() == file) item->setIcon(ThumbnailOf(file));
+}
+
+void TMainForm::ImageEnMViewSelectionChanged() {
+  // Keeps the order in which the user picked the thumbnails (a range picked at once comes
+  // in list order); the list itself only knows its own order.
+  QSet<QString> selected;
+  for (const QListWidgetItem* item : ImageEnMView->selectedItems()) selected.insert(item->data(Qt::UserRole).toString());
+  FSelectionOrder.erase(std::remove_if(FSelectionOrder.begin(), FSelectionOrder.end(),
+                                       [&](const QString& f) { return !selected.contains(f); }),
+                        FSelectionOrder.end());
+  for (const QString& file : std::as_const(FSelectionOrder)) selected.remove(file);
+  for (int row = 0; row < ImageEnMView->count() && !selected.isEmpty(); ++row) {
+    const QString file = ImageEnMView->item(row)->data(Qt::UserRole).toString();
+    if (selected.remove(file)) FSelectionOrder << file;
+  }
+}
+
+void TMainForm::imgShowHideClick() {
+  const bool shown = imgShowHide->property("Tag").toInt() == 0;
+  pnlLeft->setVisible(!shown);
+  imgShowHide->setProperty("Tag", shown ? 1 : 0);
+  imgShowHide->setArrowType(shown ? Qt::RightArrow : Qt::LeftArrow);
+}
+
+// ---- adding photos
+
+void TMainForm::btnAddImageClick() {
+  ShowInfoPanel(false);
+  QStringList files;
+  for (const QString& file : FSelectionOrder)
+    if (QFileInfo(file).isFile()) files << file;
+  if (files.isEmpty()) {
+    ShowInfoPanel(FPage->Empty());
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  btnAddImage->setEnabled(false);
+  setEnabled(false);
+  pnlProgressBack->show();
+  pnlProgressBack->raise();
+
+  SyncPageSettings();
+  FPage->SetFillMode(FPageMode == pmGrid && FSizeMode != smOwnSize ? CheckedFillStyle() : uint8_t(fmAsLaidOut));
+  const int before = FPage->Count();
+  QStringList skipped;
+  for (int i = 0; i < files.size(); ++i) {
+    ShowProgress(int(files.size()), i + 1);
+    QString error;
+    TImageLayer* layer = FPage->AddPhoto(files[i], &error);
+    if (!layer) {
+      skipped << QFileInfo(files[i]).fileName() + " : " + error;
+      continue;
+    }
+    layer->OnMouseDown = [this](TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
+      LayerMouseDown(sender, button, shift, x, y);
+    };
+  }
+
+  setEnabled(true);
+  pnlProgressBack->hide();
+  ShowProgress(0, 0);
+  QApplication::restoreOverrideCursor();
+  if (!skipped.isEmpty())
+    Message(QStringLiteral("다음 사진은 읽을 수 없어 넣지 않았습니다.\n\n") + skipped.join('\n'), int(TMsgButtons::OK),
+            int(TMsgIcon::Warning));
+  if (FPage->Count() > before) {
+    FRenderLayers = true;
+    // A page refused for its size takes back the photos added for it.
+    if (!CheckAndLayoutPage()) FPage->RemovePhotosFrom(before);
+  }
+  ShowInfoPanel(FPage->Empty());
+  btnAddImage->setEnabled(true);
+}
+
+// ---- page settings
+
+uint8_t TMainForm::CheckedFillStyle() const {
+  if (rboxStretch->isChecked()) return fmStretch;
+  if (rboxPaperFull->isChecked()) return fmPaperFull;
+  if (rboxImageFull->isChecked()) return fmImageFull;
+  return fmAsLaidOut;
+}
+
+void TMainForm::SetFillModeOptions(uint8_t pageMode, uint8_t sizeMode, uint8_t fillStyle) {
+  const bool gridWithBase = pageMode == pmGrid && sizeMode != smOwnSize;
+  FPage->SetFillMode(pageMode == pmGrid && sizeMode == smOwnSize ? uint8_t(fmAsLaidOut) : fillStyle);
+  for (QRadioButton* radio : {rboxStretch, rboxPaperFull, rboxImageFull}) radio->setEnabled(gridWithBase);
+  pnlBlockSetup->setVisible(pageMode == pmGrid);
+}
+
+void TMainForm::cbxPageModeChange() {
+  const uint8_t oldPageMode = FPageMode, oldSizeMode = FSizeMode;
+  const uint8_t oldFill = FPage->FillMode;
+  QString hint;
+  uint8_t fillStyle = fmAsLaidOut;
+  const uint8_t pageMode = PageModeFromIndex(cbxPageMode->currentIndex());
+  switch (pageMode) {
+    case pmHorizontal: hint = QStringLiteral("세로 Pixel 을 기준으로 합니다."); break;
+    case pmVertical: hint = QStringLiteral("가로 Pixel 을 기준으로 합니다."); break;
+    default:
+      hint = QStringLiteral("가로와 세로 Pixel 을 기준으로 합니다.");
+      fillStyle = CheckedFillStyle();
+      break;
+  }
+  const uint8_t sizeMode = SizeModeFromIndex(cbxPageSizeMode->currentIndex());
+  SetFillModeOptions(pageMode, sizeMode, fillStyle);
+
+  if (sizeMode == smStandard) {
+    TNewSizeForm dialog(this, pageMode, hint, FStandardWidth, FStandardHeight);
+    if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) {
+      // Cancel leaves everything as it was: the drop-downs, the page shape and base.
+      const QSignalBlocker a(cbxPageMode), b(cbxPageSizeMode), c(cbxBlockCount);
+      cbxPageMode->setCurrentIndex(FAppliedPageMode);
+      cbxPageSizeMode->setCurrentIndex(FAppliedSizeMode);
+      cbxBlockCount->setCurrentIndex(FAppliedBlock);
+      FPageMode = oldPageMode;
+      FSizeMode = oldSizeMode;
+      SetFillModeOptions(oldPageMode, oldSizeMode, oldFill);
+      return;
+    }
+    FStandardWidth = dialog.ChosenWidth();
+    FStandardHeight = dialog.ChosenHeight();
+  }
+  FPageMode = pageMode;
+  FSizeMode = sizeMode;
+  FAppliedPageMode = cbxPageMode->currentIndex();
+  FAppliedSizeMode = cbxPageSizeMode->currentIndex();
+  FAppliedBlock = cbxBlockCount->currentIndex();
+  FRenderLayers = true;
+  CheckAndLayoutPage();
+}
+
+void TMainForm::rboxPrintStyleChangeClick() {
+  FRenderLayers = true;
+  SetFillModeOptions(FPageMode, FSizeMode, CheckedFillStyle());
+  LayoutPage();
+}
+
+void TMainForm::sedtMarginChange() {
+  FRenderLayers = false;
+  CheckAndLayoutPage();
+}
+
+void TMainForm::sedtRoundChange() { ApplyRoundToAll(); }
+
+void TMainForm::ApplyRoundToAll() {
+  FPage->Round = sedtRound->value();
+  FPage->BackColor = FBackColor;
+  FRenderLayers = true;
+  QString error;
+  if (!FPage->ApplyRoundToAll(&error)) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
+  imgView->update();
+}
+
+void TMainForm::btnSelectBGColorClick() {
+  QColorDialog dialog(ToQColor(FBackColor), this);
+  dialog.setObjectName(QStringLiteral("ColorDialog"));
+  if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
+  FBackColor = FromQColor(dialog.currentColor());
+  QPalette palette = shpBGColor->palette();
+  palette.setColor(QPalette::Window, ToQColor(FBackColor));
+  shpBGColor->setPalette(palette);
+  if (!imgView->Bitmap.Empty()) {
+    imgView->Bitmap.Clear(Color32FromColor(FBackColor));
+    imgView->Bitmap.Changed();
+  }
+  FPage->BackColor = FBackColor;
+  ApplyRoundToAll();
+}
+
+// ---- layout
+
+void TMainForm::SyncPageSettings() {
+  TPageSettings& s = FPage->Settings;
+  s.PageMode = FPageMode;
+  s.SizeMode = FSizeMode;
+  s.StandardWidth = FStandardWidth;
+  s.StandardHeight = FStandardHeight;
+  s.MarginL = sedtMarginL->value();
+  s.MarginT = sedtMarginT->value();
+  s.MarginR = sedtMarginR->value();
+  s.MarginB = sedtMarginB->value();
+  s.Spacing = sedtMarginC->value();
+  bool number = false;
+  const int columns = cbxBlockCount->currentText().toInt(&number);
+  s.Columns = number ? columns : 0;
+  FPage->BackColor = FBackColor;
+  FPage->Round = sedtRound->value();
+}
+
+bool TMainForm::CheckPageSize() {
+  SelectLayer(nullptr);
+  if (FPage->Count() > 1) ShowInfoPanel(false);
+  SyncPageSettings();
+  return FPage->CheckPageSize();
+}
+
+void TMainForm::LayoutPage() {
+  SelectLayer(nullptr);
+  if (FPage->Count() > 1) ShowInfoPanel(false);
+  if (FPage->Empty()) return;
+  SyncPageSettings();
+  if (FRenderLayers) {
+    CenterOverlays();
+    pnlProgressBack->show();
+    pnlProgressBack->raise();
+  }
+  setEnabled(false);
+  QString error;
+  const bool ok = FPage->LayoutPage(FRenderLayers, [this](int index, int count) { ShowProgress(count, index); }, &error);
+  setEnabled(true);
+  pnlProgressBack->hide();
+  ShowProgress(0, 0);
+  ShowPageSize();
+  imgView->Changed();
+  if (!ok) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
+}
+
+bool TMainForm::CheckAndLayoutPage() {
+  if (!CheckPageSize()) {
+    Message(PageTooLargeMessage(), int(TMsgButtons::OK), int(TMsgIcon::Information));
+    return false;
+  }
+  LayoutPage();
+  return true;
+}
+
+void TMainForm::ShowProgress(int count, int index) {
+  Gauge->setRange(0, std::max(count, 1));
+  Gauge->setValue(std::clamp(index, 0, std::max(count, 1)));
+  lblInfo->setText(QString::number(index) + "/" + QString::number(count));
+  if (pnlProgressBack->isVisible()) {
+    lblInfo->repaint();
+    Gauge->repaint();
+  }
+}
+
+void TMainForm::ShowPageSize() {
+  lblSizeInfo->setText(QString::number(imgView->Bitmap.Width()) + "x" + QString::number(imgView->Bitmap.Height()));
+}
+
+void TMainForm::ShowInfoPanel(bool show) {
+  if (show) {
+    CenterOverlays();
+    pnlInfo->raise();
+  }
+  pnlInfo->setVisible(show);
+}
+
+// ---- selection
+
+void TMainForm::SelectLayer(TImageLayer* layer) {
+  if (layer == FSelected && (layer == nullptr || FSelectionFrame)) return;
+  if (FSelectionFrame) {
+    FSelectionFrame->SetChildLayer(nullptr);
+    FSelectionFrame->SetVisible(false);
+    delete FSelectionFrame;
+    FSelectionFrame = nullptr;
+  }
+  FSelected = layer;
+  if (!layer) return;
+  FSelectionFrame = new TRubberbandLayer(&imgView->Layers);
+  FSelectionFrame->SetScaled(true);
+  FSelectionFrame->MinWidth = 1;
+  FSelectionFrame->MinHeight = 1;
+  FSelectionFrame->SetChildLayer(layer);
+  // The frame shows the selection only: the photo's place is the layout's.
+  FSelectionFrame->OnConstrain = [this](TRubberbandLayer* sender, const TFloatRect& oldLocation, TFloatRect& newLocation,
+                                        TDragState, TShiftState) { KeepSelectionRect(sender, oldLocation, newLocation); };
+  FSelectionFrame->SetVisible(true);
+}
+
+void TMainForm::KeepSelectionRect(TRubberbandLayer* sender, const TFloatRect&, TFloatRect& newLocation) {
+  newLocation = sender->Location();
+}
+
+void TMainForm::LayerMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
+  auto* layer = dynamic_cast<TImageLayer*>(sender);
+  if (!layer) return;
+  SelectLayer(layer);
+  if (FSelectionFrame) {
+    imgView->Layers.SetMouseListener(FSelectionFrame);
+    FSelectionFrame->MouseDown(button, shift, x, y);
+  }
+}
+
+void TMainForm::imgViewMouseDown(TMouseButton, TShiftState, int, int, TCustomLayer* layer) {
+  imgView->setFocus();
+  if (!layer) SelectLayer(nullptr);
+}
+
+void TMainForm::imgViewPaintStage(TBitmap32& buffer, uint32_t stage) {
+  if (stage == PST_BACKGROUND) PaintCheckerboard(buffer);
+}
+
+// ---- deleting and clearing
+
+void TMainForm::N1Click() { DeleteSelected(); }
+
+void TMainForm::DeleteSelected() {
+  if (!FSelected || FPage->Empty()) return;
+  if (Message(QStringLiteral("선택한 사진을 삭제 하시겠습니까?"), int(TMsgButtons::YesNo), int(TMsgIcon::Question)) != idYes)
+    return;
+  TImageLayer* layer = FSelected;
+  SelectLayer(nullptr);
+  FPage->DeletePhoto(layer);
+  if (FPage->Empty()) {
+    // Nothing left to lay out: the page goes back to its empty state.
+    ClearAll();
+    ShowInfoPanel(true);
+    return;
+  }
+  FRenderLayers = false;
+  CheckAndLayoutPage();
+}
+
+void TMainForm::btnClearClick() {
+  if (FPage->Empty()) return;
+  if (Message(QStringLiteral("사진넣기한 데이터들을 전부 삭제하시겠습니까?"), int(TMsgButtons::YesNo),
+              int(TMsgIcon::Question)) != idYes)
+    return;
+  ClearAll();
+  ShowInfoPanel(imgView->Bitmap.Empty());
+}
+
+void TMainForm::ClearAll() {
+  SelectLayer(nullptr);
+  FPage->ClearAll();
+  ShowPageSize();
+  imgView->Changed();
+  imgView->update();
+}
+
+// ---- saving and the placeholders
+
+void TMainForm::btnSaveClick() {
+  if (FPage->Empty() || imgView->Bitmap.Empty()) {
+    Message(QStringLiteral("저장할 사진이 없습니다."), int(TMsgButtons::OK), int(TMsgIcon::Information));
+    return;
+  }
+  SelectLayer(nullptr);
+  QString file = Dialogs().SaveFile(this, Title(), GetWorkFolder(), QStringLiteral("Jpg Files (*.jpg *.JPG)"));
+  if (file.isEmpty()) return;
+  if (LowerExt(file) != ".jpg") file += ".jpg";
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString error;
+  const bool saved = FPage->SavePage(file, &error);
+  QApplication::restoreOverrideCursor();
+  if (saved)
+    Message(QStringLiteral("저장되었습니다.\n저장위치 : ") + file, int(TMsgButtons::OK), int(TMsgIcon::Information));
+  else
+    Message(QStringLiteral("저장하지 못했습니다.\n저장위치 : ") + file + "\n" + error, int(TMsgButtons::OK),
+            int(TMsgIcon::Error));
+}
+
+void TMainForm::btnMailClick() {
+  Message(QStringLiteral("준비중입니다."), int(TMsgButtons::OK), int(TMsgIcon::Information));
+}
+
+void TMainForm::btnSaveToWebClick() {
+  Message(QStringLiteral("업체를 모집중입니다."), int(TMsgButtons::OK), int(TMsgIcon::Information));
+}
+
+void TMainForm::edtMakeInfoClick() { Dialogs().ShellOpen(QStringLiteral("mailto:") + kContactAddress); }
+
+// ---- zoom
+
+void TMainForm::ZoomIn() {
+  if (imgView->Scale() < 5) imgView->SetScale(imgView->Scale() * 1.1);
+}
+
+void TMainForm::ZoomOut() {
+  if (imgView->Scale() > 0.1) imgView->SetScale(imgView->Scale() / 1.1);
+}
+
+void TMainForm::ZoomFit() {
+  const TBitmap32& page = imgView->Bitmap;
+  if (page.Empty()) return;
+  const TRect view = imgView->GetViewportRect();
+  const double scale = std::min(double(view.Width() - 50) / page.Width(), double(view.Height() - 50) / page.Height());
+  if (scale > 0) imgView->SetScale(scale);
+}
+
+void TMainForm::btnZoominClick() { ZoomIn(); }
+void TMainForm::btnZoomoutClick() { ZoomOut(); }
+void TMainForm::btnZoomActualClick() { imgView->SetScale(1); }
+void TMainForm::btnZoomFitClick() { ZoomFit(); }
+
+}  // namespace zant::attach

@@ -1,0 +1,175 @@
+// The photo attach program's one window: a folder tree and thumbnails on the left, the
+// page in the middle and the page settings on the right. Photos added from the
+// thumbnails are joined into one page (a horizontal strip, a vertical strip or a grid)
+// and the page is saved as one JPEG. The page itself is a TAttachPage; this window reads
+// its controls into it, shows it and asks the user.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+#include "ImageView.h"
+#include "uAttachPage.h"
+#include "uAttachSettings.h"
+
+class QAction;
+class QComboBox;
+class QFileSystemModel;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QModelIndex;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+class QTreeView;
+
+namespace zant::attach {
+
+class TMainForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The window's title, also the caption of its message boxes.
+  static QString Title();
+
+  // Shows the folder in the tree and its pictures as thumbnails.
+  void SelectFolder(const QString& folder);
+  // The thumbnails' files in the order the user selected them.
+  const QStringList& SelectionOrder() const { return FSelectionOrder; }
+
+  TAttachPage& Page() { return *FPage; }
+  TImgView32* View() const { return imgView; }
+  TImageLayer* Selected() const { return FSelected; }
+  uint8_t PageMode() const { return FPageMode; }
+  uint8_t SizeMode() const { return FSizeMode; }
+  int32_t StandardWidth() const { return FStandardWidth; }
+  int32_t StandardHeight() const { return FStandardHeight; }
+  void SelectLayer(TImageLayer* layer);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  void ShellTreeViewChange(const QModelIndex& current);
+  void ImageEnMViewSelectionChanged();
+  void LoadNextThumbnail();
+  void btnAddImageClick();
+  void cbxPageModeChange();
+  void sedtMarginChange();
+  void sedtRoundChange();
+  void rboxPrintStyleChangeClick();
+  void btnSelectBGColorClick();
+  void btnZoominClick();
+  void btnZoomoutClick();
+  void btnZoomActualClick();
+  void btnZoomFitClick();
+  void btnClearClick();
+  void btnSaveClick();
+  void btnSaveToWebClick();
+  void btnMailClick();
+  void imgShowHideClick();
+  void N1Click();
+  void edtMakeInfoClick();
+
+ private:
+  void BuildControls();
+  void FormCreate();
+  void FormResize();
+  void LoadSettings();
+  bool SaveSettings();
+  void imgViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
+  void imgViewPaintStage(TBitmap32& buffer, uint32_t stage);
+  void LayerMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void KeepSelectionRect(TRubberbandLayer* sender, const TFloatRect& oldLocation, TFloatRect& newLocation);
+  void ClearAll();
+  void DeleteSelected();
+  void ShowPageSize();
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomFit();
+  void ApplyRoundToAll();
+  void SetFillModeOptions(uint8_t pageMode, uint8_t sizeMode, uint8_t fillStyle);
+  void ShowProgress(int count, int index);
+  bool CheckPageSize();
+  void LayoutPage();
+  // The size check, then the layout or the size message; false when the page was refused.
+  bool CheckAndLayoutPage();
+  // The fill style of the checked radio box: 1, 2, 3, or 0 when none is checked.
+  uint8_t CheckedFillStyle() const;
+  // Puts the window's settings into the page before it is measured or laid out.
+  void SyncPageSettings();
+  void ShowInfoPanel(bool show);
+  void CenterOverlays();
+  int Message(const QString& text, int buttons, int icon);
+
+  std::unique_ptr<TAttachPage> FPage;
+  uint8_t FPageMode = 0;
+  uint8_t FSizeMode = 4;
+  int32_t FStandardWidth = 500;
+  int32_t FStandardHeight = 500;
+  TColor FBackColor = 0;
+  TImageLayer* FSelected = nullptr;
+  TRubberbandLayer* FSelectionFrame = nullptr;
+  bool FRenderLayers = false;
+  // The drop-down positions the page was last laid out with (a cancelled size dialog
+  // returns to them).
+  int FAppliedPageMode = 0;
+  int FAppliedSizeMode = 4;
+  int FAppliedBlock = 0;
+  QStringList FSelectionOrder;
+  QStringList FThumbQueue;
+
+  QWidget* pnlLeft;
+  QFileSystemModel* FFolderModel;
+  QTreeView* ShellTreeView;
+  QListWidget* ImageEnMView;
+  QPushButton* btnAddImage;
+  QToolButton* imgShowHide;
+  TImgView32* imgView;
+  QFrame* pnlInfo;
+  QFrame* pnlProgressBack;
+  QLabel* lblInfo;
+  QProgressBar* Gauge;
+  QWidget* pnlZoom;
+  QPushButton* btnZoomin;
+  QPushButton* btnZoomActual;
+  QPushButton* btnZoomout;
+  QPushButton* btnZoomFit;
+  QPushButton* btnClear;
+  QPushButton* btnSave;
+  QPushButton* btnSaveToWeb;
+  QPushButton* btnMail;
+  QLineEdit* edtMakeInfo;
+  QComboBox* cbxPageMode;
+  QComboBox* cbxPageSizeMode;
+  QWidget* pnlBlockSetup;
+  QComboBox* cbxBlockCount;
+  QRadioButton* rboxStretch;
+  QRadioButton* rboxPaperFull;
+  QRadioButton* rboxImageFull;
+  QSpinBox* sedtMarginL;
+  QSpinBox* sedtMarginT;
+  QSpinBox* sedtMarginR;
+  QSpinBox* sedtMarginB;
+  QSpinBox* sedtMarginC;
+  QSpinBox* sedtRound;
+  QFrame* shpBGColor;
+  QPushButton* btnSelectBGColor;
+  QLabel* lblSizeInfo;
+  QMenu* PopupMenu;
+  QAction* N1;
+  QTimer* FThumbTimer;
+};
+
+}  // namespace zant::attach

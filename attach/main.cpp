@@ -1,0 +1,14 @@
+// ZantPhotoAttach: joins photos side by side, top to bottom or in a grid into one page
+// and saves the page as one JPEG file.
+#include <QApplication>
+
+#include "Translations.h"
+#include "frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zant::InstallKoreanTranslations(app);
+  zant::attach::TMainForm form;
+  form.showMaximized();
+  return app.exec();
+}

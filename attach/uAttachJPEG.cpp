@@ -1,0 +1,114 @@
+#include "uAttachJPEG.h"
+
+#include <algorithm>
+
+#include "FileUtil.h"
+#include "PictureFile.h"
+#include "uRects.h"
+
+namespace zant::attach {
+
+namespace {
+
+// Where a decoder failure happened, as the error text names it.
+const char* const kStageTexts[] = {"initialising for", "reading parameters of", "reading"};
+
+// A photo file larger than this is not one the page could hold anyway.
+constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
+
+QString IjlMessage(const QString& stage, const QString& fileName, const QString& errorText, int code) {
+  return QStringLiteral("Error %1 image:\r%2\rError: %3\rIJL Error number: %4")
+      .arg(stage, fileName, errorText)
+      .arg(code);
+}
+
+// Pictures with transparency show over black, as they did when drawn onto a fresh canvas;
+// the result is fully opaque so that the page never shows through a photo.
+void FlattenOpaque(TBitmap32& bitmap) {
+  TColor32* p = bitmap.Bits();
+  const size_t count = size_t(bitmap.Width()) * size_t(bitmap.Height());
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t a = AlphaComponent(p[i]);
+    if (a == 255) continue;
+    auto mul = [a](uint8_t c) { return uint8_t((c * a + 127) / 255); };
+    p[i] = Color32(mul(RedComponent(p[i])), mul(GreenComponent(p[i])), mul(BlueComponent(p[i])));
+  }
+}
+
+}  // namespace
+
+EIJLError::EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code)
+    : EZantError(IjlMessage(stage, fileName, errorText, code).toStdString()), FCode(code) {}
+
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
+  if (Bitmap == nullptr) throw EZantError("Bitmap not initialised");
+  QByteArray data;
+  TBitmap32 picture;
+  if (Scale == 0) {
+    if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
+      throw EIJLError(kStageTexts[1], FileName, "The file cannot be read", 0);
+    TJpegDecodeReport report;
+    if (!DecodeJpeg(data, picture, false, report)) {
+      if (report.TooLarge)
+        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large")
+                              .arg(FileName)
+                              .arg(report.Width)
+                              .arg(report.Height)
+                              .toStdString());
+      throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, 2)], FileName, report.Text, report.Code);
+    }
+    // The page is a new file made from the photo: a photo that decoded only in part
+    // would put grey into it, so it counts as unreadable.
+    if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, "The file is damaged: " + report.Text, report.Code);
+    // The decoder delivers opaque pixels already.
+    *Bitmap = std::move(picture);
+    return;
+  } else {
+    if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
+      throw EJPEGLoadError(("Could not load\r" + FileName).toStdString());
+    int32_t w = 0, h = 0;
+    int components = 0;
+    if (!ReadJpegInfo(data, w, h, components))
+      throw EJPEGLoadError(("Could not load\r" + FileName).toStdString());
+    // 1, 2, 3: a half, a quarter, an eighth of each side (rounded up, as the decoder does).
+    const int shift = std::clamp(Scale, 1, 3);
+    TLoadOptions options;
+    options.MinWidth = std::max(1, (w + (1 << shift) - 1) >> shift);
+    options.MinHeight = std::max(1, (h + (1 << shift) - 1) >> shift);
+    const TLoadResult result = LoadPictureFromMemory(data, picture, options, FileName);
+    if (!result.Ok || result.Damaged)
+      throw EJPEGDrawError(("Could not decode\r" + FileName).toStdString());
+  }
+  FlattenOpaque(picture);
+  *Bitmap = std::move(picture);
+}
+
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32_t W, int32_t H) {
+  Bitmap.Delete();
+  TBitmap32 picture;
+  if (LowerExt(FileName) == ".jpg") LoadJPEG(&picture, FileName, 0);
+  if (picture.Empty()) {
+    try {
+      const TLoadResult result = LoadPicture(FileName, picture);
+      // A damaged file would put a part-grey photo on the page: it is refused.
+      if (!result.Ok || result.Damaged) return false;
+      if (result.HasAlpha) FlattenOpaque(picture);
+    } catch (const EZantError&) {
+      return false;  // a picture beyond the size limits is refused like any unreadable file
+    }
+  }
+  if (picture.Empty()) return false;
+  if (Fit && W > 0 && H > 0) {
+    TRect r{0, 0, picture.Width(), picture.Height()};
+    ScaleRectToFit(r, W, H);
+    if (RectWidth(r) <= 0 || RectHeight(r) <= 0) return false;
+    Bitmap.SetSize(RectWidth(r), RectHeight(r));
+    picture.DrawMode = TDrawMode::dmOpaque;
+    picture.DrawTo(Bitmap, Bitmap.BoundsRect());
+  } else {
+    Bitmap = std::move(picture);
+  }
+  return !Bitmap.Empty();
+}
+
+}  // namespace zant::attach

@@ -1,0 +1,51 @@
+// How the photo attach program reads the photos it joins: ".jpg" files through the JPEG
+// decoder with the JPEG errors reaching the caller, everything else through the picture
+// file readers, quietly failing. Photos arrive opaque, whatever the file carried, because
+// the page is one flat picture.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "Bitmap32.h"
+#include "Errors.h"
+
+namespace zant::attach {
+
+// The JPEG decoder refused the file: the stage ("reading parameters of", "reading"), the
+// file and the decoder's own words.
+class EIJLError : public EZantError {
+ public:
+  EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code);
+  int Code() const { return FCode; }
+
+ private:
+  int FCode;
+};
+
+// The reduced-size path could not read the file ("Could not load") or decode it ("Could
+// not decode").
+class EJPEGLoadError : public EZantError {
+ public:
+  using EZantError::EZantError;
+};
+class EJPEGDrawError : public EZantError {
+ public:
+  using EZantError::EZantError;
+};
+
+// Loads the JPEG file into Bitmap. The caller has checked the extension; a null Bitmap
+// throws EZantError "Bitmap not initialised". Scale 0 decodes the full picture (EIJLError
+// on failure); 1, 2 and 3 decode at a half, a quarter and an eighth of each side
+// (EJPEGLoadError / EJPEGDrawError). Pixels come out opaque. On failure Bitmap is left as
+// it was.
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale);
+
+// Empties Bitmap and loads the picture: a ".jpg" name (any letter case) through LoadJPEG,
+// which throws its errors; any other name, or a ".jpg" that gave nothing, through the
+// picture readers by content, failing quietly. With Fit the picture is scaled to fit
+// W x H, otherwise kept at its size. Pictures with transparency are flattened onto black
+// and every pixel is opaque. False when Bitmap ends empty.
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit = false, int32_t W = 0, int32_t H = 0);
+
+}  // namespace zant::attach

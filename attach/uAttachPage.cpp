@@ -1,0 +1,191 @@
+#include "uAttachPage.h"
+
+#include <algorithm>
+#include <new>
+
+#include "PictureFile.h"
+#include "uAttachJPEG.h"
+#include "uRects.h"
+
+namespace zant::attach {
+
+namespace {
+
+TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
+
+void SetError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+QString MemoryMessage() { return QStringLiteral("메모리가 부족하여 사진을 그릴 수 없습니다."); }
+
+}  // namespace
+
+QString PageTooLargeMessage() {
+  return QStringLiteral("만들어야할 사진크기가 너무큽니다.\n\n \"페이지 기준\"을 기준크기 또는 작은사진크기에 맞춰보십시오.");
+}
+
+TAttachPage::TAttachPage(TLayerCollection& layers, TBitmap32& canvas) : FLayers(layers), FCanvas(canvas) {}
+
+TAttachPage::~TAttachPage() {
+  for (TImageLayer* layer : FPhotoLayers) delete layer;
+}
+
+TImageLayer* TAttachPage::AddPhoto(const QString& fileName, QString* error) {
+  auto* layer = new TImageLayer(&FLayers);
+  bool loaded = false;
+  try {
+    loaded = layer->LoadSource(fileName);
+    if (!loaded) SetError(error, QStringLiteral("사진 파일을 읽을 수 없습니다."));
+  } catch (const std::bad_alloc&) {
+    SetError(error, MemoryMessage());
+  } catch (const std::exception& e) {
+    // The decoder's own words say what is wrong with the file.
+    SetError(error, QString::fromStdString(e.what()).replace('\r', '\n'));
+  }
+  if (!loaded) {
+    delete layer;
+    return nullptr;
+  }
+  layer->FRound = Round;
+  layer->FRoundColor = BackColor;
+  layer->FFitMode = FillMode;
+  FPhotoLayers.push_back(layer);
+  return layer;
+}
+
+void TAttachPage::RemovePhotosFrom(int index) {
+  index = std::max(index, 0);
+  while (int(FPhotoLayers.size()) > index) {
+    delete FPhotoLayers.back();
+    FPhotoLayers.pop_back();
+  }
+}
+
+void TAttachPage::DeletePhoto(TImageLayer* layer) {
+  const auto it = std::find(FPhotoLayers.begin(), FPhotoLayers.end(), layer);
+  if (it == FPhotoLayers.end()) return;
+  FPhotoLayers.erase(it);
+  delete layer;
+}
+
+void TAttachPage::ClearAll() {
+  RemovePhotosFrom(0);
+  FCanvas.Delete();
+  FCanvas.Changed();
+}
+
+void TAttachPage::SetFillMode(uint8_t mode) {
+  FillMode = mode;
+  for (TImageLayer* layer : FPhotoLayers) layer->FFitMode = mode;
+}
+
+bool TAttachPage::ApplyRoundToAll(QString* error) {
+  bool ok = true;
+  for (TImageLayer* layer : FPhotoLayers) {
+    layer->FRound = Round;
+    layer->FRoundColor = BackColor;
+    try {
+      layer->LayoutSource(true);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  if (!ok) SetError(error, MemoryMessage());
+  return ok;
+}
+
+TPageLayout TAttachPage::ComputeLayout() const {
+  std::vector<TPhotoSize> sizes;
+  sizes.reserve(FPhotoLayers.size());
+  for (const TImageLayer* layer : FPhotoLayers) sizes.push_back({layer->FSource.Width(), layer->FSource.Height()});
+  return ComputePageLayout(sizes, Settings);
+}
+
+bool TAttachPage::CheckPageSize() const { return PageSizeAllowed(ComputeLayout()); }
+
+bool TAttachPage::LayoutPage(bool render, const TProgress& progress, QString* error) {
+  if (FPhotoLayers.empty()) return true;
+  const TPageLayout layout = ComputeLayout();
+  if (!layout.Valid) return true;
+  if (!PageSizeAllowed(layout)) {
+    SetError(error, PageTooLargeMessage());
+    return false;
+  }
+
+  // Everything that can fail happens first, into new pictures; the page changes only
+  // once all of them exist, so a failure leaves it as it was.
+  const int count = int(FPhotoLayers.size());
+  std::vector<TRect> locations(static_cast<size_t>(count));
+  std::vector<TBitmap32> rendered(static_cast<size_t>(count));
+  std::vector<bool> redrawn(size_t(count), false);
+  TBitmap32 canvas;
+  try {
+    for (int i = 0; i < count; ++i) {
+      const TImageLayer* layer = FPhotoLayers[size_t(i)];
+      const TPhotoPlace& place = layout.Places[size_t(i)];
+      const TRect location = layer->PlacedRect(place.Rect, place.Cell);
+      locations[size_t(i)] = location;
+      // A photo that only moves keeps its picture; one whose size changed is drawn again
+      // rather than stretched from its old picture.
+      const bool resized = layer->Bitmap.Width() != RectWidth(location) || layer->Bitmap.Height() != RectHeight(location);
+      if (render && progress) progress(i + 1, count);
+      if (render || resized) {
+        layer->RenderInto(rendered[size_t(i)], location);
+        redrawn[size_t(i)] = true;
+      }
+    }
+    canvas.SetSize(int32_t(layout.Width), int32_t(layout.Height));
+    canvas.Clear(Color32FromColor(BackColor));
+  } catch (const std::bad_alloc&) {
+    SetError(error, MemoryMessage());
+    return false;
+  } catch (const std::exception& e) {
+    SetError(error, QStringLiteral("사진을 배치하지 못했습니다.\n") + QString::fromStdString(e.what()));
+    return false;
+  }
+
+  FLayers.BeginUpdate();
+  for (int i = 0; i < count; ++i) {
+    TImageLayer* layer = FPhotoLayers[size_t(i)];
+    layer->FCellRect = layout.Places[size_t(i)].Cell;
+    layer->SetLocation(ToFloatRect(locations[size_t(i)]));
+    if (redrawn[size_t(i)]) {
+      layer->Bitmap = std::move(rendered[size_t(i)]);
+      layer->Bitmap.Changed();
+    }
+  }
+  FCanvas = std::move(canvas);
+  FCanvas.Changed();
+  FLayers.EndUpdate();
+  return true;
+}
+
+TBitmap32 TAttachPage::RenderPage() const {
+  TBitmap32 page;
+  if (FPhotoLayers.empty() || FCanvas.Empty()) return page;
+  page = FCanvas;
+  for (const TImageLayer* layer : FPhotoLayers)
+    if (layer->Visible()) DrawBitmapTo(layer->Bitmap, page, layer->Location(), page.BoundsRect());
+  return page;
+}
+
+bool TAttachPage::SavePage(const QString& fileName, QString* error) const {
+  QString why;
+  try {
+    const TBitmap32 page = RenderPage();
+    if (page.Empty()) {
+      SetError(error, QStringLiteral("저장할 사진이 없습니다."));
+      return false;
+    }
+    TSaveOptions options;
+    options.Quality = 80;
+    if (SavePicture(page, fileName, options, &why)) return true;
+  } catch (const std::bad_alloc&) {
+    why = MemoryMessage();
+  }
+  SetError(error, why);
+  return false;
+}
+
+}  // namespace zant::attach

@@ -1,0 +1,79 @@
+// The attach page as a document: its photo layers in page order, the settings that lay
+// them out, the canvas they sit on, and the page as one picture for saving. No widgets:
+// the main window shows the canvas and layers in its view and calls these operations.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "Bitmap32.h"
+#include "Layers.h"
+#include "uGr32Layer.h"
+#include "uPageLayout.h"
+
+namespace zant::attach {
+
+// The message for a page beyond kMaxPageSide, telling the user what to change.
+QString PageTooLargeMessage();
+
+class TAttachPage {
+ public:
+  // The layers go into layers, the page background into canvas (both the view's).
+  TAttachPage(TLayerCollection& layers, TBitmap32& canvas);
+  ~TAttachPage();
+  TAttachPage(const TAttachPage&) = delete;
+  TAttachPage& operator=(const TAttachPage&) = delete;
+
+  TPageSettings Settings;
+  TColor BackColor = 0;
+  int32_t Round = 0;
+  uint8_t FillMode = fmAsLaidOut;  // what every photo's fit mode follows
+
+  const std::vector<TImageLayer*>& PhotoLayers() const { return FPhotoLayers; }
+  int Count() const { return int(FPhotoLayers.size()); }
+  bool Empty() const { return FPhotoLayers.empty(); }
+
+  // Loads the file into a new photo layer at the end of the page, with the page's
+  // rounding, colour and fill mode. Nothing is added when the photo cannot be read; then
+  // error says why (for the user).
+  TImageLayer* AddPhoto(const QString& fileName, QString* error);
+  // Frees the photos from index on (those added for a page that was refused).
+  void RemovePhotosFrom(int index);
+  // Takes the photo off the page and frees it.
+  void DeletePhoto(TImageLayer* layer);
+  // Frees every photo and empties the canvas.
+  void ClearAll();
+
+  // Sets the fit mode the photos follow and gives it to every photo.
+  void SetFillMode(uint8_t mode);
+  // Gives every photo the page's rounding and colour and renders it again. A photo that
+  // cannot be rendered (no memory) keeps its picture; then false, with error filled.
+  bool ApplyRoundToAll(QString* error);
+
+  // The layout of the photos as they are now, by the current settings.
+  TPageLayout ComputeLayout() const;
+  // False when the page would be wider or higher than kMaxPageSide.
+  bool CheckPageSize() const;
+
+  using TProgress = std::function<void(int index, int count)>;
+  // Places every photo, sizes the canvas to the page and fills it with the background.
+  // With render every photo is drawn again (progress before each); without it photos
+  // only move, except those whose drawn size changed. On failure (a page too large, no
+  // memory) nothing changes and error says why; false is returned.
+  bool LayoutPage(bool render, const TProgress& progress, QString* error);
+
+  // The canvas with every photo drawn on it, as saved; empty when the page is.
+  TBitmap32 RenderPage() const;
+  // Saves RenderPage() as a JPEG (quality 80), replacing the file atomically. False with
+  // error filled when the writer failed.
+  bool SavePage(const QString& fileName, QString* error) const;
+
+ private:
+  TLayerCollection& FLayers;
+  TBitmap32& FCanvas;
+  std::vector<TImageLayer*> FPhotoLayers;  // page order; owned
+};
+
+}  // namespace zant::attach

@@ -1,0 +1,38 @@
+// The photo attach program's settings file, autoattach.dat in the user's settings folder:
+// what the window shows at start (page shape and base, standard size, colours, grid,
+// margins) and writes back when it closes. Values are kept as the controls hold them.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "Types.h"
+
+namespace zant::attach {
+
+struct TAttachSettings {
+  int PageModeIndex = 0;      // "가로형", "세로형", "바둑판형"
+  int PageSizeModeIndex = 4;  // index of the page-base drop-down
+  int32_t StandardWidth = 500;
+  int32_t StandardHeight = 500;
+  TColor BackColor = 0;
+  int Round = 0;
+  int Block = 1;  // grid columns
+  int MarginL = 10, MarginT = 10, MarginR = 10, MarginB = 10, MarginC = 10;
+};
+
+// The settings file's path.
+QString AttachSettingsPath();
+
+// Reads the file (defaults for what is missing). The page base "기준크기에 맞춤" (index 0)
+// is read as "작은사진크기에 맞춤" (index 4), so a start never opens the size dialog.
+// Values outside what the controls can hold are brought into their ranges.
+TAttachSettings LoadAttachSettings(const QString& fileName);
+// Writes every value; false when the file could not be written (the old one is kept).
+bool SaveAttachSettings(const QString& fileName, const TAttachSettings& settings);
+
+// The page shape and page base the drop-down indices stand for.
+uint8_t PageModeFromIndex(int index);
+uint8_t SizeModeFromIndex(int index);
+
+}  // namespace zant::attach

@@ -1,0 +1,278 @@
+// The output dialog's maker pages: the animated GIF (page 4), HTML pages (page 5), PDF
+// (page 9) and video (page 10) handlers, and the makers run over the page's values.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QPixmap>
+
+#include "ColorButton.h"
+#include "Dialogs.h"
+#include "frmCommonDlg.h"
+#include "uMakeAnimatedGif.h"
+#include "uMakeHtmlFiles.h"
+#include "uMakePdf.h"
+#include "uMakePhotoToVideo.h"
+#include "uTransitionEffects.h"
+#include "uContentClass.h"
+#include "dlg_ComboBoxEx.h"
+#include "Errors.h"
+#include <QCheckBox>
+#include <QTreeWidget>
+#include "uUtil.h"
+
+namespace zant::editor {
+
+namespace {
+
+// The gauge follows a maker; the dialog repaints between its steps.
+std::function<void(int, int)> GaugeProgress(QProgressBar* gauge) {
+  return [gauge](int done, int total) {
+    gauge->setRange(0, total);
+    gauge->setValue(done);
+    QCoreApplication::processEvents();
+  };
+}
+
+}  // namespace
+
+void TCommonDlgForm::ConnectMakerPages() {
+  connect(btnGifSaveName, &QPushButton::clicked, this, &TCommonDlgForm::btnGifSaveNameClick);
+  connect(btnHtmlPath, &QPushButton::clicked, this, &TCommonDlgForm::btnHtmlPathClick);
+  connect(btnPDFPath, &QPushButton::clicked, this, &TCommonDlgForm::btnPDFPathClick);
+  if (!FMakeAnimatedGif)
+    FMakeAnimatedGif = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakeAnimatedGif(photos); };
+  if (!FMakeHtmlFiles)
+    FMakeHtmlFiles = [](TCommonDlgForm& dialog, const QStringList& photos) {
+      return dialog.MakeHtmlFiles(photos, dialog.FHtmlGray);
+    };
+  connect(btnAddMovieFile, &QPushButton::clicked, this, &TCommonDlgForm::btnAddMovieFileClick);
+  connect(btnAddMovieFolder, &QPushButton::clicked, this, &TCommonDlgForm::btnAddMovieFolderClick);
+  connect(btnDelMovieFile, &QPushButton::clicked, this, &TCommonDlgForm::btnDelMovieFileClick);
+  connect(btnAddMovieMusic, &QPushButton::clicked, this, &TCommonDlgForm::btnAddMovieMusicClick);
+  connect(btnMovieSaveName, &QPushButton::clicked, this, &TCommonDlgForm::btnMovieSaveNameClick);
+  if (!FMakeMovie) FMakeMovie = [](TCommonDlgForm& dialog) { return dialog.MakeMovie(); };
+  if (!FMakePdf) FMakePdf = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakePdf(photos); };
+}
+
+void TCommonDlgForm::btnGifSaveNameClick() {
+  QString name = Dialogs().SaveFile(this, QStringLiteral("Animation Gif 저장파일 이름"), QString(),
+                                    QStringLiteral("Animation Gif (*.gif)"));
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".gif");
+  edtGifSaveName->setText(name);
+}
+
+void TCommonDlgForm::btnHtmlPathClick() {
+  const QString folder = Dialogs().SelectFolder(this, QStringLiteral("Html 저장위치"), QString());
+  if (folder.isEmpty()) return;
+  edtHtmlSavePath->setText(JoinPath(folder, QString()));
+}
+
+void TCommonDlgForm::btnPDFPathClick() {
+  QString name = Dialogs().SaveFile(this, QStringLiteral("PDF 저장파일 이름"), QString(), QStringLiteral("PDF (*.pdf)"));
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+  edtPdfSaveName->setText(name);
+}
+
+bool TCommonDlgForm::MakeAnimatedGif(const QStringList& photos) {
+  TGifJob job;
+  job.FileName = edtGifSaveName->text();
+  job.Width = edtGifWidth->text().toInt();
+  job.Height = edtGifHeight->text().toInt();
+  job.Interval = edtFrameSecond->text();
+  job.EffectIndex = cboxGifEffect->currentIndex();
+  job.Color = spGifColor->Color();
+  job.ImageFull = rbtnGifImageFull->isChecked();
+  lblGifInfo->setText(QStringLiteral("INFO : Gif 파일을 생성하는 중입니다."));
+  const TGifResult result = zant::MakeAnimatedGif(photos, job, GaugeProgress(gbarGifProgress));
+  gbarGifProgress->setValue(0);
+  // On failure the OK click adds the dialog's own failure line after the reason.
+  Say(result.Message, !result.Ok);
+  return result.Ok;
+}
+
+bool TCommonDlgForm::MakePdf(const QStringList& photos) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  lblPdfInfo->setText(QStringLiteral("INFO : PDF 파일을 생성하는 중입니다."));
+  TPdfJob job;
+  job.FileName = edtPdfSaveName->text();
+  job.Title = edtPdfTitle->text();
+  job.Author = edtPdfAuthor->text();
+  job.Subject = edtPdfSubject->text();
+  const TPdfResult result = zant::MakePdf(photos, job, GaugeProgress(gbarPdfProgress));
+  QApplication::restoreOverrideCursor();
+  gbarPdfProgress->setValue(0);
+  Say(result.Message, !result.Ok);
+  return result.Ok;
+}
+
+void TCommonDlgForm::ClearHtmlPreview() {
+  if (!webSaveToHtml->document()->isEmpty()) webSaveToHtml->clear();
+}
+
+bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  lblHtmlInfo->setText(QStringLiteral("INFO : Html 파일을 생성하는 중입니다."));
+  // The page font is the hidden panel's: its family and pixel height.
+  TAsciiFont font;
+  font.Name = pnlFont->font().family();
+  font.PixelHeight = pnlFont->font().pixelSize() > 0 ? pnlFont->font().pixelSize() : 11;
+  font.PointSize = (font.PixelHeight * 72 + 48) / 96;
+  QString& kept = grey ? FHtmlGrayText : FHtmlColorText;
+  kept.clear();
+  int done = 0;
+  const auto progress = GaugeProgress(gbarHtmlProgress);
+  const THtmlResult result =
+      zant::MakeHtmlFiles(photos, edtHtmlSavePath->text(), grey, font, [&](const TBitmap32& photo, const QString& text) {
+        ClearHtmlPreview();
+        imgWebSaveToHtml->setPixmap(QPixmap::fromImage(photo.ToQImage()));
+        kept = text;
+        webSaveToHtml->setHtml(text);
+        progress(++done, int(photos.size()));
+      });
+  imgWebSaveToHtml->clear();
+  gbarHtmlProgress->setValue(0);
+  QApplication::restoreOverrideCursor();
+  Say(result.Message, !result.Ok);
+  return result.Ok;
+}
+
+// ------------------------------------------------------------------ page 10: video
+
+void TCommonDlgForm::UpdateMovieCaption() {
+  lblMovieAlbumCaption->setText(QStringLiteral("파일 리스트 : 총 %1 개").arg(FPhotoList.size()));
+}
+
+void TCommonDlgForm::RebuildMovieFileView() {
+  lvMovieFileView->setUpdatesEnabled(false);
+  lvMovieFileView->clear();
+  for (const QString& path : FPhotoList) {
+    const QFileInfo info(path);
+    auto* row = new QTreeWidgetItem(lvMovieFileView);
+    row->setText(0, QString::number(lvMovieFileView->topLevelItemCount()));
+    row->setText(1, info.fileName());
+    row->setText(2, info.absolutePath() + QLatin1Char('/'));
+  }
+  lvMovieFileView->setUpdatesEnabled(true);
+}
+
+void TCommonDlgForm::AddMoviePhotos(const QStringList& paths) {
+  int already = 0;
+  for (const QString& path : paths) {
+    if (PhotoListContains(path)) ++already;
+    else FPhotoList << path;
+  }
+  RebuildMovieFileView();
+  if (already > 0) Say(QStringLiteral("%1 개의 파일은 이미 추가되어 있는 파일입니다.").arg(already), false);
+}
+
+void TCommonDlgForm::btnAddMovieFileClick() {
+  AddMoviePhotos(Dialogs().OpenFiles(this, QStringLiteral("사진 파일 열기 - 마우스로 여러개 선택"), QString(),
+                                     QStringLiteral("Image Files (*.jpg *.bmp *.jpeg)"), true));
+  UpdateMovieCaption();
+}
+
+void TCommonDlgForm::btnAddMovieFolderClick() {
+  const QString folder = Dialogs().SelectFolder(this, QStringLiteral("폴더선택"), QString());
+  if (!folder.isEmpty()) {
+    QStringList files;
+    ListFiles(true, files, folder, QStringLiteral("*.jpg"));  // any letter case
+    QStringList photos;
+    for (const QString& f : files)
+      if (QFileInfo(f).isFile()) photos << f;
+    AddMoviePhotos(photos);
+  }
+  UpdateMovieCaption();
+}
+
+void TCommonDlgForm::btnDelMovieFileClick() {
+  bool deleted = false;
+  for (int i = lvMovieFileView->topLevelItemCount() - 1; i >= 0; --i) {
+    if (!lvMovieFileView->topLevelItem(i)->isSelected()) continue;
+    if (i < FPhotoList.size()) FPhotoList.removeAt(i);
+    deleted = true;
+  }
+  if (deleted) RebuildMovieFileView();
+  UpdateMovieCaption();
+}
+
+void TCommonDlgForm::btnAddMovieMusicClick() {
+  const QStringList chosen = Dialogs().OpenFiles(this, QStringLiteral("배경음악 선택"), QString(),
+                                                 QStringLiteral("Support Files (*.mp3 *.wav *.MP3 *.WAV)"), false);
+  if (chosen.isEmpty()) return;
+  FMusicList << chosen.first();
+  cboxMovieMusic->addItem(QFileInfo(chosen.first()).fileName());
+  cboxMovieMusic->setCurrentIndex(cboxMovieMusic->count() - 1);
+  btnAddMovieMusic->setText(QStringLiteral("음악 %1곡").arg(FMusicList.size()));
+}
+
+void TCommonDlgForm::btnMovieSaveNameClick() {
+  const QString name = Dialogs().SaveFile(this, QStringLiteral("동영상 파일이름"), QString(),
+                                          QStringLiteral("FLV 동영상 파일 (*.flv)"));
+  if (!name.isEmpty()) edtMovieSaveName->setText(name);
+}
+
+bool TCommonDlgForm::MakeMovie() {
+  if (FPhotoList.isEmpty()) {
+    Say(QStringLiteral("먼저 동영상으로 제작할 파일을 추가 하십시오."), false);
+    return false;
+  }
+  if (edtMovieSaveName->text().trimmed().isEmpty()) {
+    Say(QStringLiteral("먼저 동영상으로 제작할 저장이름을 추가 하십시오."), false);
+    return false;
+  }
+  QString borderFile;
+  if (rbtnUseMovieBorder->isChecked() && dlg_ComboBoxExForm) borderFile = dlg_ComboBoxExForm->FSelectedFile;
+  const int effectIndex = cboxMovieEffect->currentIndex();
+  const bool random = effectIndex == 0;
+  const uint8_t effect = effectIndex > 0 && effectIndex < int(TransitionEffectNumbers.size())
+                             ? uint8_t(TransitionEffectNumbers[size_t(effectIndex)])
+                             : uint8_t(kEffectNone);
+  static const int kSizes[4][2] = {{320, 240}, {400, 300}, {640, 480}, {800, 600}};
+  const int sizeIndex = cboxMovieResolution->currentIndex();
+  const int* size = sizeIndex >= 0 && sizeIndex < 4 ? kSizes[sizeIndex] : kSizes[0];
+  static const int kBitrates[3] = {1000, 700, 500};
+  const int bpsIndex = cboxMovieBps->currentIndex();
+  const int bitrate = bpsIndex >= 0 && bpsIndex < 3 ? kBitrates[bpsIndex] : 1000;
+  const int seconds = cboxMovieEffectTime->currentIndex() + 1;
+
+  TBitmap32 overlay;
+  if (!borderFile.isEmpty() && QFileInfo(borderFile).isFile()) {
+    try {
+      CQelImage border;
+      border.LoadFromFile(borderFile);
+      border.ToBitmap32(overlay);
+    } catch (const EZantError& e) {
+      // The video is still worth making; the user learns why it has no border.
+      Say(QStringLiteral("테두리 그림을 읽지 못해 테두리 없이 만듭니다.\n%1").arg(QString::fromStdString(e.what())), true);
+      overlay.Delete();
+    }
+  }
+  TMakePhotoToVideo maker;
+  maker.Setup(edtMovieSaveName->text(), true, size[0], size[1], bitrate, seconds, random, effect, &overlay,
+              [this](const QString& text) {
+                lblMakeMovieInfo->setText(text);
+                QCoreApplication::processEvents();
+              },
+              GaugeProgress(gbarMakeMovie));
+  const bool made = maker.Execute(FPhotoList, FMusicList);
+  gbarMakeMovie->setValue(0);
+  if (!made) {
+    Say(maker.Message(), true);
+    return false;
+  }
+  QString text = QStringLiteral("동영상 생성\r\n저장위치 : ") + maker.FileName();
+  if (!maker.Message().isEmpty()) text += QStringLiteral("\n\n") + maker.Message();
+  Say(text, false);
+  return true;
+}
+
+}  // namespace zant::editor

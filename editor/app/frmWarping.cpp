@@ -1,0 +1,178 @@
+#include "frmWarping.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "Dialogs.h"
+#include "EditorWindows.h"
+#include "ImageView.h"
+
+namespace zant::editor {
+namespace {
+
+constexpr double kZoomStep = 0.1;
+constexpr double kZoomMost = 3;
+constexpr double kZoomLeast = 0.1;
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+}  // namespace
+
+TWarpingForm::TWarpingForm(QWidget* owner) : QDialog(owner) {
+  setObjectName("WarpingForm");
+  setWindowTitle("얼굴 성형");
+  setWindowState(Qt::WindowMaximized);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addStretch();
+  top->addWidget(new QLabel("브러시 크기", this));
+  sbarBrushSize = new QSlider(Qt::Horizontal, this);
+  sbarBrushSize->setObjectName("sbarBrushSize");
+  sbarBrushSize->setRange(5, 500);
+  sbarBrushSize->setValue(100);
+  sbarBrushSize->setFixedWidth(200);
+  lblBrushSizeInfo = new QLabel(QString("%1px").arg(100 / 5), this);
+  lblBrushSizeInfo->setObjectName("lblBrushSizeInfo");
+  btnZoomIn = NewButton(this, "btnZoomIn", "확대");
+  btnZoomActual = NewButton(this, "btnZoomActual", "1:1");
+  btnZoomOut = NewButton(this, "btnZoomOut", "축소");
+  btnZoomFit = NewButton(this, "btnZoomFit", "FIT");
+  btnOriginal = NewButton(this, "btnOriginal", "원본");
+  top->addWidget(sbarBrushSize);
+  top->addWidget(lblBrushSizeInfo);
+  for (QPushButton* b : {btnZoomIn, btnZoomActual, btnZoomOut, btnZoomFit, btnOriginal}) top->addWidget(b);
+  top->addStretch();
+  layout->addLayout(top);
+  imgWarpingView = new TImgView32(this);
+  imgWarpingView->setObjectName("imgWarpingView");
+  imgWarpingView->setToolTip("마우스로 얼굴 주변을 드래그 하면 성형이 됩니다.");
+  imgWarpingView->SetBitmapAlign(TBitmapAlign::baCenter);
+  imgWarpingView->SetColor(0xFFD0D0D0u);
+  imgWarpingView->ShowDocument(&FWarping.Result(), &FLayers);
+  layout->addWidget(imgWarpingView, 1);
+  auto* bottom = new QHBoxLayout;
+  btnOk = NewButton(this, "btnOk", "확인");
+  btnCancel = NewButton(this, "btnCancel", "취소");
+  bottom->addStretch();
+  bottom->addWidget(btnOk);
+  bottom->addWidget(btnCancel);
+  bottom->addStretch();
+  layout->addLayout(bottom);
+  FBrushLayer = new TBrushLayer(&FLayers);
+
+  imgWarpingView->OnMouseDown = [this](TMouseButton b, TShiftState, int x, int y, TCustomLayer*) {
+    ViewMouseDown(b, x, y);
+  };
+  imgWarpingView->OnMouseMove = [this](TShiftState s, int x, int y, TCustomLayer*) { ViewMouseMove(s, x, y); };
+  imgWarpingView->OnMouseUp = [this](TMouseButton, TShiftState, int, int, TCustomLayer*) { ViewMouseUp(); };
+  connect(sbarBrushSize, &QSlider::valueChanged, this, [this] { sbarBrushSizeChange(); });
+  connect(sbarBrushSize, &QSlider::sliderReleased, this, [this] { UpdateBrush(); });
+  connect(btnZoomIn, &QPushButton::clicked, this, [this] { btnZoomInClick(); });
+  connect(btnZoomOut, &QPushButton::clicked, this, [this] { btnZoomOutClick(); });
+  connect(btnZoomActual, &QPushButton::clicked, this, [this] { btnZoomActualClick(); });
+  connect(btnZoomFit, &QPushButton::clicked, this, [this] { btnZoomFitClick(); });
+  connect(btnOriginal, &QPushButton::clicked, this, [this] { btnOriginalClick(); });
+  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TWarpingForm::~TWarpingForm() { imgWarpingView->ShowDocument(nullptr, nullptr); }
+
+void TWarpingForm::SetPicture(const TBitmap32& picture) {
+  FWarping.SetPicture(picture);
+  UpdateBrush();
+  imgWarpingView->Changed();
+}
+
+void TWarpingForm::UpdateBrush() {
+  FWarping.SetBrushSize(sbarBrushSize->value());
+  FBrushLayer->SetRadius(FWarping.BrushSize() / 2);
+}
+
+void TWarpingForm::sbarBrushSizeChange() {
+  const int s = sbarBrushSize->value();
+  lblBrushSizeInfo->setText(QString("%1px").arg(s / 5));
+  FBrushLayer->SetRadius(s / 2);
+  FBrushLayer->SetCenter(imgWarpingView->width() / 2, imgWarpingView->height() / 2);
+  // A change from the keyboard has no release to wait for.
+  if (!sbarBrushSize->isSliderDown()) UpdateBrush();
+  imgWarpingView->update();
+}
+
+void TWarpingForm::ViewMouseDown(TMouseButton button, int x, int y) {
+  if (button != TMouseButton::mbLeft && button != TMouseButton::mbRight) return;
+  const TPoint p = imgWarpingView->ControlToBitmap(Point(x, y));
+  FWarping.BeginStroke(button == TMouseButton::mbRight ? 1 : 0, p.X, p.Y);
+}
+
+void TWarpingForm::ViewMouseMove(TShiftState shift, int x, int y) {
+  FBrushLayer->SetCenter(x, y);
+  if (!(shift & (ssLeft | ssRight))) return;
+  const TPoint p = imgWarpingView->ControlToBitmap(Point(x, y));
+  FWarping.MoveStroke(p.X, p.Y);
+  imgWarpingView->Changed();
+}
+
+void TWarpingForm::ViewMouseUp() { FWarping.EndStroke(); }
+
+void TWarpingForm::btnZoomInClick() {
+  if (imgWarpingView->Scale() >= kZoomMost) return;
+  imgWarpingView->SetScale(imgWarpingView->Scale() + kZoomStep);
+}
+
+void TWarpingForm::btnZoomOutClick() {
+  const double scale = imgWarpingView->Scale();
+  // Never down to nothing: the step stops while the picture still shows.
+  if (scale <= kZoomLeast || scale - kZoomStep <= 0) return;
+  imgWarpingView->SetScale(scale - kZoomStep);
+}
+
+void TWarpingForm::btnZoomActualClick() { imgWarpingView->SetScale(1); }
+
+void TWarpingForm::btnZoomFitClick() {
+  const TBitmap32& picture = FWarping.Result();
+  if (picture.Empty()) return;
+  const double scale = std::min(double(imgWarpingView->width() - 50) / picture.Width(),
+                                double(imgWarpingView->height() - 70) / picture.Height());
+  if (scale > 0) imgWarpingView->SetScale(scale);
+}
+
+void TWarpingForm::btnOriginalClick() {
+  FWarping.Reset();
+  imgWarpingView->Changed();
+}
+
+void TWarpingForm::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if ((event->modifiers() & Qt::KeypadModifier) && mods == Qt::ControlModifier) {
+    if (event->key() == Qt::Key_Plus) {
+      btnZoomInClick();
+      return;
+    }
+    if (event->key() == Qt::Key_Minus) {
+      btnZoomOutClick();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void InstallWarpingWindow() {
+  EditorWindows().Warping = [](TBitmap32& picture) {
+    TWarpingForm dialog;
+    dialog.SetPicture(picture);
+    if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return false;
+    dialog.CopyResult(picture);
+    return true;
+  };
+}
+
+}  // namespace zant::editor

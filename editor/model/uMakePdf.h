@@ -1,0 +1,33 @@
+// The multi-page PDF maker behind the output dialog's PDF page: one page per photo, in
+// list order, each page as large as its photo (one pixel one point), with the document
+// information typed on the page. No widgets.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zant {
+
+struct TPdfJob {
+  QString FileName;
+  QString Title;    // stored trimmed
+  QString Author;
+  QString Subject;
+};
+
+struct TPdfResult {
+  bool Ok = false;
+  QString Message;  // the success text, or why no file was written
+};
+
+// The creator and producer text of every PDF the editor makes.
+QString PdfCreatorText();
+
+// Writes the PDF of job for photos. A photo that cannot be read, or that the loader marks
+// as damaged, fails the whole file: no file is written and an old one stays. An empty list
+// is refused. progress(done, total) runs after every page.
+TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
+                   const std::function<void(int done, int total)>& progress = {});
+
+}  // namespace zant

@@ -1,0 +1,161 @@
+// The page document: photos added and taken back, laid out, moved without redrawing,
+// refused pages leaving everything as it was, and the saved page read back by an outside
+// tool.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "Layers.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "uAttachPage.h"
+
+namespace zant::attach {
+namespace {
+
+QString Photo(const QString& dir, const QString& name, int w, int h, TColor32 c) {
+  TBitmap32 b(w, h);
+  b.Clear(c);
+  const QString path = dir + "/" + name;
+  EXPECT_TRUE(SavePicture(b, path, TSaveOptions{95}));
+  return path;
+}
+
+bool Near(TColor32 a, TColor32 b) {
+  auto d = [](int x, int y) { return std::abs(x - y) <= 12; };
+  return d(RedComponent(a), RedComponent(b)) && d(GreenComponent(a), GreenComponent(b)) &&
+         d(BlueComponent(a), BlueComponent(b));
+}
+
+struct PageFixture : ::testing::Test {
+  TLayerCollection layers;
+  TBitmap32 canvas;
+  TAttachPage page{layers, canvas};
+  QString dir = test::NewFolder("page");
+
+  void Add(const QString& name, int w, int h, TColor32 c = 0xFF3060C0u) {
+    QString error;
+    ASSERT_NE(page.AddPhoto(Photo(dir, name, w, h, c), &error), nullptr) << error.toStdString();
+  }
+  TRect LocationOf(int i) const {
+    const TFloatRect& r = page.PhotoLayers()[size_t(i)]->Location();
+    return TRect{int32_t(r.Left), int32_t(r.Top), int32_t(r.Right), int32_t(r.Bottom)};
+  }
+};
+
+TEST_F(PageFixture, LayoutPlacesEveryPhotoWhereTheSizeCheckMeasuredIt) {
+  page.Settings.PageMode = pmGrid;
+  page.Settings.SizeMode = smFirstPhoto;
+  page.Settings.Columns = 2;
+  page.SetFillMode(fmPaperFull);
+  Add("a.jpg", 40, 30);
+  Add("b.jpg", 30, 30);
+  Add("c.jpg", 40, 10);
+  int progressCalls = 0;
+  QString error;
+  ASSERT_TRUE(page.LayoutPage(true, [&](int index, int count) { ++progressCalls; EXPECT_EQ(count, 3); }, &error));
+  EXPECT_EQ(progressCalls, 3);
+  const TPageLayout layout = page.ComputeLayout();
+  EXPECT_EQ(canvas.Width(), layout.Width);
+  EXPECT_EQ(canvas.Height(), layout.Height);
+  for (int i = 0; i < 3; ++i) {
+    // Paper full: every photo fills its cell.
+    EXPECT_EQ(LocationOf(i), layout.Places[size_t(i)].Cell) << i;
+    EXPECT_EQ(page.PhotoLayers()[size_t(i)]->Bitmap.Width(), 40);
+  }
+}
+
+TEST_F(PageFixture, MovedPhotosKeepTheirPictureResizedOnesAreDrawnAgain) {
+  page.Settings.PageMode = pmHorizontal;
+  page.Settings.SizeMode = smLargestPhoto;
+  Add("a.jpg", 40, 30);
+  Add("b.jpg", 20, 30);
+  Add("c.jpg", 60, 60);
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  EXPECT_EQ(page.PhotoLayers()[1]->Bitmap.Width(), 40);  // 20 x 30 brought to the 60 px strip
+  const TColor32* secondBits = page.PhotoLayers()[1]->Bitmap.Bits();
+  page.Settings.MarginL = 50;  // a margin moves every photo, sizes stay
+  ASSERT_TRUE(page.LayoutPage(false, nullptr, nullptr));
+  EXPECT_EQ(page.PhotoLayers()[1]->Bitmap.Bits(), secondBits);
+  EXPECT_EQ(LocationOf(0).Left, 50);
+
+  // Without the 60 x 60 photo the strip is 30 px high: the 20 x 30 photo is drawn at its
+  // new size, not stretched from its old picture.
+  page.DeletePhoto(page.PhotoLayers()[2]);
+  ASSERT_TRUE(page.LayoutPage(false, nullptr, nullptr));
+  EXPECT_EQ(page.PhotoLayers()[1]->Bitmap.Width(), 20);
+  EXPECT_EQ(page.PhotoLayers()[1]->Bitmap.Height(), 30);
+  EXPECT_EQ(LocationOf(1).Width(), 20);
+}
+
+TEST_F(PageFixture, ARefusedLayoutLeavesThePageAsItWas) {
+  page.Settings.PageMode = pmHorizontal;
+  page.Settings.SizeMode = smFirstPhoto;
+  Add("a.jpg", 40, 30);
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  const TRect before = LocationOf(0);
+  const int32_t canvasWidth = canvas.Width();
+  page.Settings.SizeMode = smStandard;  // 500 x 500 standard, then a strip 9990 px high
+  page.Settings.StandardHeight = 9990;
+  EXPECT_FALSE(page.CheckPageSize());
+  QString error;
+  EXPECT_FALSE(page.LayoutPage(true, nullptr, &error));
+  EXPECT_EQ(error, PageTooLargeMessage());
+  EXPECT_EQ(LocationOf(0), before);
+  EXPECT_EQ(canvas.Width(), canvasWidth);
+}
+
+TEST_F(PageFixture, UnreadablePhotosAreNotAddedAndAddedOnesCanBeTakenBack) {
+  QFile bad(dir + "/bad.jpg");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("\xFF\xD8 broken");
+  bad.close();
+  QString error;
+  EXPECT_EQ(page.AddPhoto(dir + "/bad.jpg", &error), nullptr);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(page.AddPhoto(dir + "/missing.png", &error), nullptr);
+  EXPECT_EQ(layers.Count(), 0);
+  Add("a.jpg", 10, 10);
+  Add("b.jpg", 10, 10);
+  Add("c.jpg", 10, 10);
+  page.RemovePhotosFrom(1);
+  EXPECT_EQ(page.Count(), 1);
+  EXPECT_EQ(layers.Count(), 1);
+}
+
+TEST_F(PageFixture, SavedPageIsOneOpaqueJpegOfThePageSize) {
+  page.Settings.PageMode = pmVertical;
+  page.Settings.SizeMode = smLargestPhoto;
+  page.Settings.Spacing = 4;
+  page.BackColor = 0x00FFFF;  // yellow margins ($00BBGGRR)
+  Add("red.jpg", 80, 40, 0xFFE00000u);
+  Add("blue.jpg", 40, 20, 0xFF0000E0u);
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  const TBitmap32 rendered = page.RenderPage();
+  EXPECT_TRUE(Near(rendered.Pixel(2, 2), 0xFFFFFF00u));
+  EXPECT_TRUE(Near(rendered.Pixel(50, 30), 0xFFE00000u));
+  EXPECT_TRUE(Near(rendered.Pixel(50, 80), 0xFF0000E0u));
+  EXPECT_EQ(AlphaComponent(rendered.Pixel(50, 80)), 255);
+
+  const QString file = dir + "/page.jpg";
+  QString error;
+  ASSERT_TRUE(page.SavePage(file, &error)) << error.toStdString();
+  QProcess identify;
+  identify.start("identify", {"-format", "%m %w %h", file});
+  ASSERT_TRUE(identify.waitForFinished(10000));
+  EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(),
+            QString("JPEG %1 %2").arg(10 + 80 + 10).arg(10 + 40 + 4 + 40 + 10));
+}
+
+TEST_F(PageFixture, AFailedSaveIsReportedAndTouchesNothing) {
+  Add("a.jpg", 10, 10);
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  QString error;
+  EXPECT_FALSE(page.SavePage(dir + "/no/such/folder/page.jpg", &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(dir + "/no/such/folder/page.jpg"));
+}
+
+}  // namespace
+}  // namespace zant::attach

@@ -1,0 +1,363 @@
+// The photo attach window on the offscreen platform with scripted dialogs: settings at
+// start, adding photos in selection order, the size dialog, refusals, deleting, clearing,
+// quitting, saving, zoom and the selection frame.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+
+#include "Dialogs.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "frmMain.h"
+#include "uAttachSettings.h"
+
+using namespace zant;
+using namespace zant::attach;
+
+namespace {
+
+const QString kTooLarge =
+    QStringLiteral("만들어야할 사진크기가 너무큽니다.\n\n \"페이지 기준\"을 기준크기 또는 작은사진크기에 맞춰보십시오.");
+
+struct AttachForm : ::testing::Test {
+  TScopedDialogs dialogs;
+  QString dir = test::NewFolder("photos");
+  std::unique_ptr<TMainForm> form;
+
+  AttachForm() { QFile::remove(AttachSettingsPath()); }
+  ~AttachForm() override {
+    // Closing questions are not part of these tests.
+    form.reset();
+  }
+
+  void Open(const QByteArray& settings = {}) {
+    if (!settings.isEmpty()) {
+      QFile f(AttachSettingsPath());
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("[ATTACH]\r\n" + settings);
+    }
+    form = std::make_unique<TMainForm>();
+  }
+  template <class T>
+  T* Find(const char* name) {
+    T* w = form->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QString Photo(const QString& name, int w, int h, TColor32 c = 0xFF4080C0u) {
+    TBitmap32 b(w, h);
+    b.Clear(c);
+    EXPECT_TRUE(SavePicture(b, dir + "/" + name, TSaveOptions{90}));
+    return dir + "/" + name;
+  }
+  // Shows the folder and selects the thumbnails of these rows, in this order, then adds.
+  void AddRows(std::initializer_list<int> rows) {
+    form->SelectFolder(dir);
+    QListWidget* list = Find<QListWidget>("ImageEnMView");
+    list->clearSelection();
+    for (int row : rows) list->item(row)->setSelected(true);
+    Find<QPushButton>("btnAddImage")->click();
+  }
+  QString SizeInfo() { return Find<QLabel>("lblSizeInfo")->text(); }
+  int DialogsShown() const {
+    return int(std::count_if(dialogs.script.shown.begin(), dialogs.script.shown.end(),
+                             [](const auto& s) { return s.kind == "dialog"; }));
+  }
+};
+
+TEST_F(AttachForm, StartsWithTheShapeAndBaseOfTheSettingsFile) {
+  Photo("a.jpg", 40, 30);
+  Photo("b.jpg", 80, 60);
+  Open("PAGEMODE=1\r\nPAGESIZEMODE=3\r\n");
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("사진 이어붙이기 (Zant PhotoAttach) - version 1.0.0.1"));
+  EXPECT_EQ(Find<QComboBox>("cbxPageMode")->currentText(), QStringLiteral("세로형"));
+  EXPECT_EQ(Find<QComboBox>("cbxPageSizeMode")->currentText(), QStringLiteral("큰사진크기에 맞춤"));
+  AddRows({0, 1});
+  // A vertical strip as wide as the largest photo: both 80 x 60, margins and spacing 10.
+  EXPECT_EQ(SizeInfo(), QStringLiteral("100x150"));
+  EXPECT_EQ(DialogsShown(), 0);
+  EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(AttachForm, StandardBaseInTheFileStartsOnSmallestPhotoWithoutTheSizeDialog) {
+  Open("PAGESIZEMODE=0\r\n");
+  EXPECT_EQ(Find<QComboBox>("cbxPageSizeMode")->currentText(), QStringLiteral("작은사진크기에 맞춤"));
+  EXPECT_EQ(form->SizeMode(), smSmallestPhoto);
+  EXPECT_EQ(DialogsShown(), 0);
+}
+
+TEST_F(AttachForm, SizeDialogAsksForTheStripsSideAndCancelChangesNothing) {
+  Photo("a.jpg", 40, 30);
+  Open();
+  AddRows({0});
+  ASSERT_EQ(SizeInfo(), QStringLiteral("60x50"));
+  bool widthShown = true, heightShown = false;
+  dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
+    widthShown = !d->findChild<QSpinBox*>("imgWidth")->isHidden();
+    heightShown = !d->findChild<QSpinBox*>("imgHeight")->isHidden();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Pixel 설정"));
+    EXPECT_EQ(d->findChild<QLabel*>("lblInfo")->text(), QStringLiteral("세로 Pixel 을 기준으로 합니다."));
+    return int(QDialog::Rejected);
+  });
+  QComboBox* base = Find<QComboBox>("cbxPageSizeMode");
+  base->setCurrentIndex(0);  // "기준크기에 맞춤"
+  EXPECT_FALSE(widthShown);
+  EXPECT_TRUE(heightShown);
+  EXPECT_EQ(base->currentIndex(), 4);
+  EXPECT_EQ(form->SizeMode(), smSmallestPhoto);
+  EXPECT_EQ(SizeInfo(), QStringLiteral("60x50"));
+
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    d->findChild<QSpinBox*>("imgHeight")->setValue(200);
+    return int(QDialog::Accepted);
+  });
+  base->setCurrentIndex(0);
+  EXPECT_EQ(form->SizeMode(), smStandard);
+  EXPECT_EQ(form->StandardHeight(), 200);
+  EXPECT_EQ(SizeInfo(), QStringLiteral("287x220"));  // 40 x 30 brought to 200 high: 267 x 200
+}
+
+TEST_F(AttachForm, PhotosGoOnThePageInTheOrderTheyWereSelected) {
+  const QString a = Photo("a.jpg", 30, 30), b = Photo("b.jpg", 30, 30), c = Photo("c.jpg", 30, 30);
+  Open();
+  AddRows({2, 0, 1});
+  EXPECT_EQ(form->SelectionOrder(), (QStringList{c, a, b}));
+  ASSERT_EQ(form->Page().Count(), 3);
+  EXPECT_EQ(form->Page().PhotoLayers()[0]->FSourceFile, c);
+  EXPECT_EQ(form->Page().PhotoLayers()[2]->FSourceFile, b);
+  // Picked again after being let go, a thumbnail goes to the end.
+  QListWidget* list = Find<QListWidget>("ImageEnMView");
+  list->item(0)->setSelected(false);
+  list->item(0)->setSelected(true);
+  EXPECT_EQ(form->SelectionOrder(), (QStringList{c, b, a}));
+}
+
+TEST_F(AttachForm, AnUnreadablePhotoIsSkippedWithAMessage) {
+  Photo("a.jpg", 30, 20);
+  QFile bad(dir + "/b.jpg");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("garbage");
+  bad.close();
+  Open();
+  AddRows({0, 1});
+  EXPECT_EQ(form->Page().Count(), 1);
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.script.Messages()[0].contains("b.jpg"));
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_EQ(SizeInfo(), QStringLiteral("50x40"));
+}
+
+TEST_F(AttachForm, PhotosAddedForARefusedPageAreTakenBackOut) {
+  Photo("a.jpg", 40, 30);
+  Photo("b.jpg", 6000, 20);
+  Photo("c.jpg", 6000, 20);
+  Open();
+  Find<QComboBox>("cbxPageSizeMode")->setCurrentIndex(1);  // own size
+  AddRows({0});
+  ASSERT_EQ(SizeInfo(), QStringLiteral("60x50"));
+  AddRows({1, 2});
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{kTooLarge});
+  EXPECT_EQ(form->Page().Count(), 1);
+  EXPECT_EQ(form->View()->Layers.Count(), 1);
+  EXPECT_EQ(SizeInfo(), QStringLiteral("60x50"));
+}
+
+TEST_F(AttachForm, SavingAddsJpgUnlessTheNameEndsInIt) {
+  Photo("a.jpg", 40, 30);
+  Open();
+  AddRows({0});
+  struct Case { const char* typed; const char* written; };
+  for (const Case& c : {Case{"page.JPG", "page.JPG"}, Case{"page.png", "page.png.jpg"}}) {
+    dialogs.script.shown.clear();
+    dialogs.script.saveAnswers.push_back(dir + "/" + c.typed);
+    Find<QPushButton>("btnSave")->click();
+    const QString written = dir + "/" + c.written;
+    EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("저장되었습니다.\n저장위치 : ") + written});
+    QProcess identify;
+    identify.start("identify", {"-format", "%m %w %h", written});
+    ASSERT_TRUE(identify.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(), QStringLiteral("JPEG 60 50"));
+  }
+  EXPECT_FALSE(QFile::exists(dir + "/page.png"));
+  EXPECT_FALSE(QFile::exists(dir + "/page.JPG.jpg"));
+}
+
+TEST_F(AttachForm, SavingNothingOrToNowhereIsReported) {
+  Open();
+  Find<QPushButton>("btnSave")->click();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("저장할 사진이 없습니다.")});
+  Photo("a.jpg", 40, 30);
+  AddRows({0});
+  dialogs.script.shown.clear();
+  dialogs.script.saveAnswers.push_back(dir + "/missing/page.jpg");
+  Find<QPushButton>("btnSave")->click();
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.script.Messages()[0].startsWith(QStringLiteral("저장하지 못했습니다.")));
+}
+
+TEST_F(AttachForm, DeleteAsksThenLaysOutTheRest) {
+  Photo("a.jpg", 40, 30);
+  Photo("b.jpg", 40, 30);
+  Open();
+  AddRows({0, 1});
+  ASSERT_EQ(SizeInfo(), QStringLiteral("110x50"));
+  form->SelectLayer(form->Page().PhotoLayers()[0]);
+  dialogs.script.messageAnswers = {idNo};
+  QTest::keyClick(form.get(), Qt::Key_Delete);
+  EXPECT_EQ(form->Page().Count(), 2);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("선택한 사진을 삭제 하시겠습니까?")});
+  dialogs.script.messageAnswers = {idYes};
+  form->findChild<QAction*>("N1")->trigger();
+  EXPECT_EQ(form->Page().Count(), 1);
+  EXPECT_EQ(form->Selected(), nullptr);
+  EXPECT_EQ(SizeInfo(), QStringLiteral("60x50"));
+  // The last photo gone: the page is empty again.
+  form->SelectLayer(form->Page().PhotoLayers()[0]);
+  dialogs.script.messageAnswers = {idYes};
+  QTest::keyClick(form.get(), Qt::Key_Delete);
+  EXPECT_TRUE(form->View()->Bitmap.Empty());
+  EXPECT_FALSE(Find<QWidget>("pnlInfo")->isHidden());
+}
+
+TEST_F(AttachForm, MarginsMoveThePhotosWithoutDrawingThemAgain) {
+  Photo("a.jpg", 40, 30);
+  Photo("b.jpg", 40, 30);
+  Open();
+  AddRows({0, 1});
+  const TImageLayer* second = form->Page().PhotoLayers()[1];
+  const TColor32* bits = second->Bitmap.Bits();
+  Find<QSpinBox>("sedtMarginL")->setValue(30);
+  EXPECT_EQ(second->Location().Left, 30 + 40 + 10);
+  EXPECT_EQ(second->Bitmap.Bits(), bits);
+  EXPECT_EQ(SizeInfo(), QStringLiteral("130x50"));
+}
+
+TEST_F(AttachForm, TheFrameSelectsButNeverMovesAPhoto) {
+  Photo("a.jpg", 40, 30);
+  Open();
+  form->resize(1200, 800);
+  form->show();
+  AddRows({0});
+  TImgView32* view = form->View();
+  TImageLayer* photo = form->Page().PhotoLayers()[0];
+  const TFloatRect before = photo->Location();
+  const TFloatRect onScreen = view->Layers.LocalToViewport(before, true);
+  const QPoint centre(int((onScreen.Left + onScreen.Right) / 2), int((onScreen.Top + onScreen.Bottom) / 2));
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre);
+  EXPECT_EQ(form->Selected(), photo);
+  view->Layers.MouseMove(ssLeft, centre.x() + 25, centre.y() + 15);
+  view->Layers.MouseUp(TMouseButton::mbLeft, 0, centre.x() + 25, centre.y() + 15);
+  EXPECT_EQ(photo->Location(), before);
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));  // off the page
+  EXPECT_EQ(form->Selected(), nullptr);
+}
+
+TEST_F(AttachForm, ClearingAndQuittingAskFirst) {
+  Photo("a.jpg", 40, 30);
+  Open();
+  AddRows({0});
+  dialogs.script.messageAnswers = {idNo};
+  Find<QPushButton>("btnClear")->click();
+  EXPECT_EQ(form->Page().Count(), 1);
+  dialogs.script.messageAnswers = {idNo};
+  EXPECT_FALSE(form->close());
+  EXPECT_FALSE(QFile::exists(AttachSettingsPath()));
+  dialogs.script.messageAnswers = {idYes};
+  Find<QPushButton>("btnClear")->click();
+  EXPECT_EQ(form->Page().Count(), 0);
+  EXPECT_EQ(SizeInfo(), QStringLiteral("0x0"));
+  EXPECT_FALSE(Find<QWidget>("pnlInfo")->isHidden());
+  EXPECT_EQ(dialogs.script.Messages(),
+            (QStringList{QStringLiteral("사진넣기한 데이터들을 전부 삭제하시겠습니까?"),
+                         QStringLiteral("프로그램을 종료하시겠습니까?"),
+                         QStringLiteral("사진넣기한 데이터들을 전부 삭제하시겠습니까?")}));
+  Find<QSpinBox>("sedtMarginC")->setValue(7);
+  EXPECT_TRUE(form->close());  // an empty page closes without asking and keeps the settings
+  EXPECT_EQ(LoadAttachSettings(AttachSettingsPath()).MarginC, 7);
+}
+
+TEST_F(AttachForm, PlaceholdersAndTheContactLink) {
+  Open();
+  Find<QPushButton>("btnMail")->click();
+  Find<QPushButton>("btnSaveToWeb")->click();
+  EXPECT_EQ(dialogs.script.Messages(), (QStringList{QStringLiteral("준비중입니다."), QStringLiteral("업체를 모집중입니다.")}));
+  QTest::mouseClick(Find<QLineEdit>("edtMakeInfo"), Qt::LeftButton);
+  ASSERT_EQ(dialogs.script.shown.back().kind, QStringLiteral("shell"));
+  EXPECT_TRUE(dialogs.script.shown.back().text.startsWith("mailto:"));
+}
+
+TEST_F(AttachForm, WheelTowardsTheUserZoomsIn) {
+  Open();
+  TImgView32* view = form->View();
+  auto wheel = [&](int dy) {
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+  };
+  wheel(-120);
+  EXPECT_DOUBLE_EQ(view->Scale(), 1.1);
+  wheel(120);
+  EXPECT_NEAR(view->Scale(), 1.0, 1e-12);
+  view->SetScale(5);
+  Find<QPushButton>("btnZoomin")->click();
+  EXPECT_EQ(view->Scale(), 5);
+  Find<QPushButton>("btnZoomActual")->click();
+  EXPECT_EQ(view->Scale(), 1);
+  Find<QPushButton>("btnZoomFit")->click();  // nothing to fit
+  EXPECT_EQ(view->Scale(), 1);
+}
+
+TEST_F(AttachForm, FillStylesBelongToGridsWithABase) {
+  Photo("a.jpg", 40, 30);
+  Open();
+  QComboBox* shape = Find<QComboBox>("cbxPageMode");
+  QComboBox* base = Find<QComboBox>("cbxPageSizeMode");
+  QWidget* block = Find<QWidget>("pnlBlockSetup");
+  QRadioButton* stretch = Find<QRadioButton>("rboxStretch");
+  EXPECT_TRUE(block->isHidden());
+  EXPECT_TRUE(Find<QRadioButton>("rboxPaperFull")->isChecked());
+  shape->setCurrentIndex(2);
+  EXPECT_FALSE(block->isHidden());
+  EXPECT_TRUE(stretch->isEnabled());
+  base->setCurrentIndex(1);  // own size: photos keep their size, no fill style
+  EXPECT_FALSE(stretch->isEnabled());
+  base->setCurrentIndex(2);
+  AddRows({0});
+  EXPECT_EQ(form->Page().PhotoLayers()[0]->FFitMode, fmPaperFull);
+  stretch->click();
+  EXPECT_EQ(form->Page().PhotoLayers()[0]->FFitMode, fmStretch);
+}
+
+TEST_F(AttachForm, RoundingAndBackgroundColourRedrawThePhotos) {
+  Photo("a.jpg", 40, 30, 0xFF00C000u);
+  Open();
+  AddRows({0});
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    static_cast<QColorDialog*>(d)->setCurrentColor(QColor(255, 0, 0));
+    return int(QDialog::Accepted);
+  });
+  Find<QPushButton>("btnSelectBGColor")->click();
+  EXPECT_EQ(form->View()->Bitmap.Pixel(0, 0), 0xFFFF0000u);
+  Find<QSpinBox>("sedtRound")->setValue(20);
+  const TImageLayer* photo = form->Page().PhotoLayers()[0];
+  EXPECT_EQ(photo->FRound, 20);
+  EXPECT_EQ(photo->Bitmap.Pixel(0, 0), 0xFFFF0000u);  // the corner in the page colour
+  EXPECT_GT(GreenComponent(photo->Bitmap.Pixel(20, 15)), 150);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The main window's paths into the real selection view, end to end.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <cstring>
+
+#include "Dialogs.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "frmBasket.h"
+#include "frmEditor.h"
+#include "frmMainUI.h"
+#include "frmSelect.h"
+#include "uCanvasDocument.h"
+#include "uPhotoLayer.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+namespace {
+
+bool Same(const TBitmap32& a, const TBitmap32& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::memcmp(a.Bits(), b.Bits(), size_t(a.Width()) * size_t(a.Height()) * 4) == 0;
+}
+
+class MainSelection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = new TMainUIForm;
+    form->show();
+    QCoreApplication::processEvents();
+    EditorForm->ResizeCanvas(200, 150, Color32(10, 20, 30));
+    TBitmap32 photo(60, 45);
+    for (int y = 0; y < 45; ++y)
+      for (int x = 0; x < 60; ++x) photo.SetPixel(x, y, Color32(x * 4, y * 5, 90));
+    const QString file = test::NewFolder("photo") + "/photo.png";
+    ASSERT_TRUE(SavePicture(photo, file));
+    ASSERT_TRUE(EditorForm->AddPhotoLayer(file));
+    before.Assign(Photo()->FOriginal);
+  }
+  void TearDown() override {
+    if (form) {
+      BasketForm->ClearItems();
+      delete form.data();
+    }
+  }
+  TImageLayer* Photo() { return EditorForm->SelectedImageLayer(); }
+
+  TScopedDialogs dialogs;
+  QPointer<TMainUIForm> form;
+  TBitmap32 before;
+};
+
+TEST_F(MainSelection, AreaEffectGoesThroughViewAndUntickAsksToKeepIt) {
+  form->rbtnSelectLayer->click();
+  ASSERT_EQ(SelectForm->SelectMode(), 1);
+  EXPECT_TRUE(SelectForm->isVisibleTo(form));
+  EXPECT_TRUE(Same(SelectForm->Picture(), before));
+  EditorForm->ApplyQuickEffect(1);  // inverts the area only
+  const TRect area = SelectForm->SelectionRect();
+  EXPECT_EQ(SelectForm->Picture().Pixel(area.Left + 2, area.Top + 2),
+            (~before.Pixel(area.Left + 2, area.Top + 2) & 0xFFFFFFu) | 0xFF000000u);
+  EXPECT_EQ(SelectForm->Picture().Pixel(0, 0), before.Pixel(0, 0));
+  EXPECT_TRUE(Same(Photo()->FOriginal, before));
+  dialogs.script.messageAnswers.push_back(idYes);
+  form->rbtnSelectLayer->click();  // unticked: keep what was applied?
+  EXPECT_EQ(EditorForm->CanvasEditMode(), 0);
+  EXPECT_FALSE(SelectForm->isVisibleTo(form));
+  EXPECT_FALSE(Same(Photo()->FOriginal, before));
+}
+
+TEST_F(MainSelection, RedEyeCommandAndBasketPickReset) {
+  form->actRemoveRedeye->trigger();
+  EXPECT_EQ(SelectForm->SelectMode(), 4);
+  EXPECT_FALSE(SelectForm->Picture().Empty());
+  EditorForm->LeaveSelectionMode();  // what a basket pick does first
+  EXPECT_EQ(SelectForm->SelectMode(), 0);
+  EXPECT_TRUE(SelectForm->Picture().Empty());
+  EXPECT_TRUE(Same(Photo()->FOriginal, before));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "CanvasPainter.h"
+#include "PictureFile.h"
+#include "frmImageProc.h"
+#include "uFiles.h"
+
+using namespace zant;
+using namespace zant::editor;
+
+namespace {
+
+TBitmap32 Photo(int w, int h) {
+  TBitmap32 b(w, h);
+  b.Clear(Color32(90, 160, 30));
+  return b;
+}
+
+// A mask pair in the shared mask folder: a thumbnail and, when asked, a png whose left
+// half is opaque.
+void AddMask(const QString& name, bool withPng) {
+  const QString folder = TImageProcForm::MaskFolder();
+  QDir().mkpath(folder);
+  ASSERT_TRUE(SavePicture(Photo(30, 30), folder + name + ".jpg"));
+  if (!withPng) return;
+  TBitmap32 png(40, 40);
+  png.Clear(0);
+  png.FillRect(0, 0, 20, 40, clWhite32);
+  TSaveOptions keep;
+  keep.KeepAlpha = true;
+  ASSERT_TRUE(SavePicture(png, folder + name + ".png", keep));
+}
+
+int Row(const TImageProcForm& f, const QString& name) {
+  for (int i = 0; i < f.MaskThumbnails().size(); ++i)
+    if (QFileInfo(f.MaskThumbnails()[i]).completeBaseName() == name) return i;
+  return -1;
+}
+
+TEST(OutlineForm, PreviewFitsAndFadeButtonPicksFadeStyle) {
+  TImageProcForm form;
+  form.SetPicture(Photo(1000, 500));
+  EXPECT_EQ(form.Preview().Width(), 266);
+  EXPECT_EQ(form.Preview().Height(), 133);
+  EXPECT_EQ(form.windowTitle(), "사진외곽변경");
+  form.rbtnGradientValue[4]->click();  // "좌우" while "없음" is ticked
+  int style = -1, param = -1;
+  form.GetStyle(style, param);
+  EXPECT_EQ(style, 3);
+  EXPECT_EQ(param, 4);
+  EXPECT_LT(AlphaComponent(form.Shown().Pixel(0, 60)), 255);
+  form.ApplyStyle(1, 80);
+  form.GetStyle(style, param);
+  EXPECT_EQ(style, 1);
+  EXPECT_EQ(param, 80);
+  EXPECT_TRUE(form.tbarStyleRoundRectValue->isEnabled());
+}
+
+TEST(OutlineForm, MaskPicturesAreCachedAndRemadeWhenNewer) {
+  AddMask("zheart", true);
+  AddMask("znopng", false);
+  TImageProcForm form;
+  form.SetPicture(Photo(100, 100));
+  const int heart = Row(form, "zheart"), nopng = Row(form, "znopng");
+  ASSERT_GE(heart, 0);
+  ASSERT_GE(nopng, 0);
+  // No png: the photo stays without a mask and the slider stays usable.
+  form.enMaskView->setCurrentRow(nopng);
+  EXPECT_TRUE(form.rbtnStyleMask->isChecked());
+  EXPECT_EQ(AlphaComponent(form.Shown().Pixel(10, 50)), 255);
+  EXPECT_TRUE(form.GetMaskFile().isEmpty());
+  EXPECT_TRUE(form.tbarStyleRoundRectValue->isEnabled());
+
+  form.enMaskView->setCurrentRow(heart);
+  const QString bmp = GetTempFolder() + "zheart.bmp";
+  EXPECT_EQ(form.GetMaskFile(), bmp);
+  const int w = form.Shown().Width();
+  EXPECT_LT(AlphaComponent(form.Shown().Pixel(w / 4, 50)), 50);
+  EXPECT_GT(AlphaComponent(form.Shown().Pixel(3 * w / 4, 50)), 200);
+
+  // The cached bitmap is used while the png is not newer, even when the png is unreadable.
+  const QString png = TImageProcForm::MaskFolder() + "zheart.png";
+  const QDateTime made = QFileInfo(bmp).lastModified();
+  {
+    QFile f(png);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a png");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(made.addSecs(-60), QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(MakeMaskBitmap(png), bmp);
+  // A newer png replaces the cached mask: here the whole picture is opaque.
+  TBitmap32 full(40, 40);
+  full.Clear(clWhite32);
+  ASSERT_TRUE(SavePicture(full, png));
+  {
+    QFile f(png);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(made.addSecs(60), QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(MakeMaskBitmap(png), bmp);
+  TBitmap32 remade;
+  ASSERT_TRUE(LoadPicture(bmp, remade).Ok);
+  EXPECT_EQ(remade.Pixel(30, 20) & 0xFFFFFFu, 0u);  // inverted white
+
+  // A layer's stored mask selects its thumbnail again.
+  TImageProcForm again;
+  again.SetPicture(Photo(100, 100));
+  again.SelectMaskFile(bmp);
+  EXPECT_EQ(again.enMaskView->currentRow(), heart);
+}
+
+TEST(LineTool, DotKeepsPenStateAndArrowHeadStrokes) {
+  TBitmap32 b(60, 60);
+  b.Clear(clWhite32);
+  TCanvasPen pen(b);
+  pen.PenColor = clBlack32;
+  pen.PenWidth = 3;
+  pen.BrushStyle = 4;
+  DrawDot(pen, Point(30, 30), 4, 1);
+  EXPECT_EQ(pen.PenWidth, 3);
+  EXPECT_EQ(pen.BrushStyle, 4);
+  b.Clear(clWhite32);
+  DrawArrowHead(pen, Point(10, 10), Point(10, 50));
+  EXPECT_EQ(b.Pixel(12, 48), clBlack32);  // on the stroke to (13, 47)
+  EXPECT_EQ(b.Pixel(8, 48), clBlack32);   // on the stroke to (7, 47)
+  EXPECT_EQ(b.Pixel(10, 40), clWhite32);
+}
+
+}  // namespace

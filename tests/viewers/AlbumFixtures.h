@@ -1,0 +1,38 @@
+// Album packages for the viewer tests, made by the editor's maker from small generated
+// photos, and a stand-in sound output that takes music as fast as it comes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "Bitmap32.h"
+#include "MusicPlayer.h"
+
+namespace zant::test {
+
+struct TAlbumFixture {
+  QString Folder;       // the album folder, with trailing "/"
+  QString ProgramPath;  // where the viewer program of the package lies
+  QStringList Sources;  // the photos the package was made from
+};
+
+// The colour of generated photo i.
+TColor32 PhotoColor(int i);
+// A package of `photos` PNG photos of w x h in PhotoColor(i), with the given music files.
+TAlbumFixture MakeAlbumPackage(int photos, const QStringList& music = {}, int seconds = 1, int w = 40, int h = 30,
+                               const QByteArray& viewer = "viewer");
+// A short stereo WAV file.
+QString WriteWav(const QString& folder, const QString& name, int frames = 2000);
+QString WriteBytes(const QString& folder, const QString& name, const QByteArray& bytes);
+
+// Installs a sound output that drains every track in the event loop, counting what it
+// started, for the lifetime of this object.
+class TFakeSound {
+ public:
+  TFakeSound();
+  ~TFakeSound();
+  int Started = 0;
+};
+
+}  // namespace zant::test

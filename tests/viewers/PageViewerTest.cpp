@@ -1,0 +1,188 @@
+// The page-turning viewer on albums of 1, 2 and 5 photos: spreads, turns by hand and by
+// the timer, the fitting modes, and the book's geometry.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "AlbumFixtures.h"
+#include "Dialogs.h"
+#include "ImageView.h"
+#include "Layers.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "frmMain.h"
+
+using namespace zant;
+using namespace zant::viewers;
+
+namespace {
+
+// Shows the viewer and waits until its album is loaded. Unless asked to stay, the window
+// is hidden again: the book works the same, and the turns do not paint the screen, which
+// keeps these tests quick in the sanitizer build.
+void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return form.lblPlayInfo->text() != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
+  if (!stayVisible) form.hide();
+}
+
+// The timer's interval ran out: its step runs now.
+void TimedStep(TAlbumForm& form) {
+  form.SlideTimerTag = form.FSeconds * 5;
+  form.SlideTimerTimer();
+}
+
+bool AllPixels(const TBitmap32& b, TColor32 c) {
+  if (b.Empty()) return false;
+  for (int i = 0; i < b.Width() * b.Height(); ++i)
+    if (b.Bits()[i] != c) return false;
+  return true;
+}
+
+TColor32 Middle(const TBitmap32& b) { return b.Pixel(b.Width() / 2, b.Height() / 2); }
+
+}  // namespace
+
+TEST(PageViewer, BookGeometryAndTurnSteps) {
+  EXPECT_EQ(BookGeometry(1050, 700), (TBookGeometry{1000, 600, 500, 90, 25, 88}));
+  EXPECT_EQ(BookGeometry(1280, 1019), (TBookGeometry{1230, 919, 615, 111, 25, 88}));  // 110.7 rounds to 111
+  // t: angle step; c and s worked out separately with a 32-bit float angle of t * 3.14 / 90.
+  struct { int t, c, s; } steps[] = {{0, 500, 0}, {3, 497, 9}, {30, 250, 77}, {45, 0, 89}, {48, -51, 89}, {90, -499, 0}};
+  for (const auto& st : steps) {
+    const TTurnStep got = TurnStep(st.t, 500);
+    EXPECT_EQ(got.c, st.c) << st.t;
+    EXPECT_EQ(got.s, st.s) << st.t;
+  }
+}
+
+TEST(PageViewer, FivePhotosTurnThroughThreeSpreadsAndBackToTheFirst) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(5);
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  ASSERT_EQ(form.FPhotoList.size(), 5);
+  EXPECT_TRUE(form.lblInfo->isHidden());
+  EXPECT_TRUE(form.SlideTimer->isActive());
+  EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 1~2 page"));
+  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
+  EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
+
+  form.imgPreviousClick();
+  EXPECT_EQ(form.FIndex, 0);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("첫번째 페이지 입니다.")}));
+
+  form.imgNextClick();
+  EXPECT_EQ(form.FIndex, 2);
+  EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 3~4 page"));
+  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(2));
+  EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(3));
+  // The page turned over lies flat on the spine at the end: its layer draws nothing.
+  EXPECT_TRUE(AllPixels(form.FRightTurnLayer->Bitmap, 0));
+  form.imgPreviousClick();
+  EXPECT_EQ(form.FIndex, 0);
+  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
+  EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
+  EXPECT_TRUE(AllPixels(form.FLeftTurnLayer->Bitmap, 0));
+  // Stopped, a timed step turns but does not start the timer again; Play does.
+  form.imgStopClick();
+  TimedStep(form);
+  EXPECT_EQ(form.FIndex, 2);
+  EXPECT_FALSE(form.SlideTimer->isActive());
+  form.imgPlayClick();
+  EXPECT_TRUE(form.SlideTimer->isActive());
+  // The last spread has a white right page, and Next there only says so.
+  form.FIndex = 4;
+  form.LoadSpread();
+  EXPECT_EQ(Middle(form.FLeftPage), test::PhotoColor(4));
+  EXPECT_TRUE(AllPixels(form.FRightPage, clWhite32));
+  form.imgNextClick();
+  EXPECT_EQ(form.FIndex, 4);
+  EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("마지막 페이지 입니다."));
+  // The timer turns from the last spread to the first and runs on.
+  TimedStep(form);
+  EXPECT_EQ(form.FIndex, 0);
+  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
+  EXPECT_TRUE(form.SlideTimer->isActive());
+}
+
+TEST(PageViewer, OneAndTwoPhotoAlbums) {
+  TScopedDialogs dialogs;
+  {
+    const test::TAlbumFixture album = test::MakeAlbumPackage(1);
+    TMainForm form(album.ProgramPath);
+    Start(form, dialogs.script);
+    EXPECT_TRUE(AllPixels(form.FLeftPageLayer->Bitmap, 0));  // blank until the first interval
+    TimedStep(form);
+    EXPECT_EQ(form.FIndex, 0);
+    EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
+  }
+  {
+    const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+    TMainForm form(album.ProgramPath);
+    Start(form, dialogs.script);
+    TimedStep(form);  // spread 0 turns onto itself
+    EXPECT_EQ(form.FIndex, 0);
+    EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
+  }
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+}
+
+TEST(PageViewer, FittingModesAndUnreadablePages) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  // A tall photo on a page that is wider than it is tall (relative to the photo).
+  TBitmap32 tall(20, 200);
+  tall.Clear(SetAlpha(test::PhotoColor(3), 0));  // a clear picture is still drawn opaque
+  const QString tallPath = test::NewFolder("p") + "/tall.png";
+  TSaveOptions keepAlpha;
+  keepAlpha.KeepAlpha = true;
+  ASSERT_TRUE(SavePicture(tall, tallPath, keepAlpha));
+  TBitmap32 page;
+  form.LoadPage(tallPath, page);
+  ASSERT_EQ(page.Width(), form.FHalf);
+  ASSERT_EQ(page.Height(), form.FPageHeight);
+  EXPECT_EQ(page.Pixel(1, page.Height() / 2), clWhite32);            // white band beside the photo
+  EXPECT_EQ(Middle(page), test::PhotoColor(3));                      // drawn opaque
+  form.rbtnPaperFull->setChecked(true);
+  form.LoadPage(tallPath, page);
+  EXPECT_EQ(page.Pixel(1, page.Height() / 2), test::PhotoColor(3));  // the page covered
+  EXPECT_EQ(page.Pixel(1, 0), test::PhotoColor(3));
+  // A file that cannot be read, or is missing, gives a white page.
+  form.LoadPage(test::WriteBytes(test::NewFolder("p"), "bad.jpg", "\xFF\xD8garbage"), page);
+  EXPECT_TRUE(AllPixels(page, clWhite32));
+  form.LoadPage(test::RunFolder() + "/missing.jpg", page);
+  EXPECT_TRUE(AllPixels(page, clWhite32));
+}
+
+TEST(PageViewer, NoTurnInsideATurnAndClosingDuringATurnWaitsForIt) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(5);
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script, true);
+  // Clicks that arrive while the page turns: another turn, then closing the window.
+  QTimer::singleShot(0, &form, [&] {
+    EXPECT_TRUE(form.Turning());
+    form.imgNextClick();
+    form.close();
+  });
+  form.imgNextClick();
+  EXPECT_EQ(form.FIndex, 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+}
+
+TEST(PageViewer, MissingIndexReportsAndCloses) {
+  TScopedDialogs dialogs;
+  const QString folder = test::NewFolder("empty");
+  TMainForm form(folder + "/Holiday");
+  Start(form, dialogs.script, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+  EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("Holiday.zabm 파일을 찾을수 없습니다."),
+                                                    QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
+  EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
+}

@@ -1,0 +1,190 @@
+// The slide viewer on albums of 1, 2 and 5 photos: stepping, the timer that waits for the
+// end of each transition, photos that cannot be read, and the full-screen window.
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "AlbumFixtures.h"
+#include "Dialogs.h"
+#include "ImageView.h"
+#include "Random.h"
+#include "ZantTestSupport.h"
+#include "frmFullScreen.h"
+#include "frmZantAlbum.h"
+#include "uTransitionEffects.h"
+
+using namespace zant;
+using namespace zant::viewers;
+
+namespace {
+
+void Start(TSlideAlbumForm& form, TScriptedDialogs& script) {
+  form.SetTransitionDuration(0);  // transitions end at once unless a test asks otherwise
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return form.lblPlayInfo->text() != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
+}
+
+void TimedStep(TAlbumForm& form) {
+  form.SlideTimerTag = form.FSeconds * 5;
+  form.SlideTimerTimer();
+}
+
+TColor32 Middle(const TBitmap32& b) { return b.Pixel(b.Width() / 2, b.Height() / 2); }
+
+}  // namespace
+
+TEST(SlideViewer, StepsThroughAlbumsOfOneTwoAndFivePhotos) {
+  TScopedDialogs dialogs;
+  for (int count : {1, 2, 5}) {
+    SCOPED_TRACE(count);
+    const test::TAlbumFixture album = test::MakeAlbumPackage(count);
+    TSlideAlbumForm form(album.ProgramPath);
+    Start(form, dialogs.script);
+    EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 1/%1").arg(count));
+    EXPECT_EQ(Middle(form.ImageEnView->Bitmap), test::PhotoColor(0));
+    EXPECT_TRUE(form.SlideTimer->isActive());
+    // The timer goes round the album.
+    for (int step = 1; step <= count; ++step) {
+      TimedStep(form);
+      EXPECT_EQ(form.FIndex, step % count);
+      EXPECT_EQ(Middle(form.ImageEnView->Bitmap), test::PhotoColor(step % count));
+    }
+    // Next on the last photo shows it again and stops the show; Previous on the first too.
+    form.FIndex = count - 1;
+    form.SelectAlbumMenuClick(form.imgNext);
+    EXPECT_EQ(form.FIndex, count - 1);
+    EXPECT_TRUE(form.FStopped);
+    EXPECT_FALSE(form.SlideTimer->isActive());
+    form.FIndex = 0;
+    form.SelectAlbumMenuClick(form.imgPrevious);
+    EXPECT_EQ(form.FIndex, 0);
+    EXPECT_FALSE(form.SlideTimer->isActive());
+    form.SelectAlbumMenuClick(form.imgPlay);
+    EXPECT_FALSE(form.FStopped);
+    EXPECT_TRUE(form.SlideTimer->isActive());
+    form.SelectAlbumMenuClick(form.imgStop);
+    EXPECT_FALSE(form.SlideTimer->isActive());
+  }
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+}
+
+TEST(SlideViewer, TimerRestartsOnlyAfterTheTransition) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(3);
+  TSlideAlbumForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  form.SetTransitionDuration(150);
+  for (uint32_t seed = 1;; ++seed) {  // a seed whose first pick is a real effect
+    RandSeed(seed);
+    if (Random(kTransitionEffectCount) != 0) {
+      RandSeed(seed);
+      break;
+    }
+  }
+  TimedStep(form);
+  EXPECT_TRUE(form.TransitionRunning());
+  EXPECT_NE(form.CurrentEffect(), 0);
+  EXPECT_FALSE(form.SlideTimer->isActive());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 3000));
+  EXPECT_TRUE(form.SlideTimer->isActive());
+  EXPECT_EQ(Middle(form.ImageEnView->Bitmap), test::PhotoColor(1));
+  // Stopped during a transition: its end does not start the timer.
+  TimedStep(form);
+  form.SelectAlbumMenuClick(form.imgStop);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 3000));
+  EXPECT_FALSE(form.SlideTimer->isActive());
+}
+
+TEST(SlideViewer, PhotoThatCannotBeReadIsPassedOver) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(3);
+  test::WriteBytes(album.Folder + "AlbumData", "Album_0000002", "damaged");
+  TSlideAlbumForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  TimedStep(form);
+  EXPECT_EQ(form.FIndex, 2);
+  EXPECT_EQ(Middle(form.ImageEnView->Bitmap), test::PhotoColor(2));
+  EXPECT_TRUE(form.SlideTimer->isActive());
+}
+
+TEST(SlideViewer, FullScreenStopsTheShowUntilPlay) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2, {}, 1, 64, 48);
+  TSlideAlbumForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+  bool checked = false;
+  dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
+    auto* full = qobject_cast<TFullScreenForm*>(dialog);
+    EXPECT_NE(full, nullptr);
+    if (!full) return 0;
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(full->imgFullView->Bitmap.Width(), 64);
+    EXPECT_EQ(Middle(full->imgFullView->Bitmap), test::PhotoColor(0));
+    full->imgZoomActualClick();
+    EXPECT_EQ(full->Zoom(), 100);
+    full->imgZoomInClick();
+    EXPECT_EQ(full->Zoom(), 110);
+    EXPECT_TRUE(full->DragScroll());
+    full->imgZoomAutoClick();
+    EXPECT_TRUE(full->AutoFit());
+    EXPECT_FALSE(full->DragScroll());
+    checked = true;
+    return 1;
+  });
+  form.ImageEnViewDblClick();
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(form.FStopped);
+  EXPECT_FALSE(form.SlideTimer->isActive());
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(SlideViewer, MusicStartsWithTheAlbum) {
+  TScopedDialogs dialogs;
+  test::TFakeSound sound;
+  const QString music = test::NewFolder("m");
+  const test::TAlbumFixture album =
+      test::MakeAlbumPackage(1, {test::WriteWav(music, "a.wav"), test::WriteWav(music, "b.wav")});
+  TSlideAlbumForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  ASSERT_EQ(form.FMusicList().size(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sound.Started >= 3; }, 3000));  // a, b, then a again
+  form.close();
+}
+
+TEST(SlideViewer, FirstPhotoComesInOverABlankWhitePage) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(1);
+  TSlideAlbumForm form(album.ProgramPath);
+  form.SetTransitionDuration(60000);
+  form.show();  // the album starts from a message handled after this returns
+  for (uint32_t seed = 1;; ++seed) {  // a seed whose first pick is a real effect
+    RandSeed(seed);
+    if (Random(kTransitionEffectCount) != 0) {
+      RandSeed(seed);
+      break;
+    }
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.TransitionRunning(); }, 3000));
+  const TBitmap32& frame = form.ImageEnView->Bitmap;
+  ASSERT_FALSE(frame.Empty());
+  EXPECT_EQ(frame.Pixel(frame.Width() / 2, frame.Height() / 2), clWhite32);
+  form.close();
+}
+
+TEST(SlideViewer, MenuFramesFollowTheMouse) {
+  TScopedDialogs dialogs;
+  TSlideAlbumForm form(test::RunFolder() + "/none");
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(form.imgNext, &enter);
+  EXPECT_EQ(form.shpBack_3->Pen(), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(form.shpBack_2->Pen(), QColor(Qt::white));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(form.imgNext, &leave);
+  EXPECT_EQ(form.shpBack_3->Pen(), QColor(Qt::white));
+  EXPECT_EQ(form.imgQuit->toolTip(), QStringLiteral("앨범 종료"));
+  EXPECT_EQ(form.imgQuit->Tag, 4);
+}

@@ -1,0 +1,70 @@
+// The slide viewer's full-screen window: the current photo on black, with zoom in, zoom
+// out, fit to screen and actual size, and dragging to scroll when zoomed.
+#pragma once
+
+#include <QDialog>
+
+#include "Bitmap32.h"
+
+class QLabel;
+
+namespace zant {
+class TImgView32;
+}
+
+namespace zant::viewers {
+
+class TMenuImage;
+
+class TFullScreenForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFullScreenForm(QWidget* owner);
+  ~TFullScreenForm() override;
+
+  // The photo shown (a copy).
+  void SetPicture(const TBitmap32& picture);
+  bool AutoFit() const { return FAutoFit; }
+  int Zoom() const { return FZoom; }      // percent
+  bool DragScroll() const { return FDragScroll; }
+
+  TImgView32* imgFullView;
+  QWidget* pnlTopMenu;
+  TMenuImage* imgZoomIn;
+  TMenuImage* imgZoomOut;
+  TMenuImage* imgZoomAuto;
+  TMenuImage* imgZoomActual;
+  QLabel* lblMenuCaption_0;
+  QLabel* lblMenuCaption_1;
+  QLabel* lblMenuCaption_2;
+  QLabel* lblMenuCaption_3;
+  TMenuImage* imgClose;
+
+  void imgCloseClick();
+  void imgZoomInClick();
+  void imgZoomOutClick();
+  void imgZoomAutoClick();
+  void imgZoomActualClick();
+  void imgZoomMouseEnter(TMenuImage* sender);
+  void imgZoomMouseLeave(TMenuImage* sender);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void FormActivate();
+  void ApplyZoom();
+  QLabel* Caption(int tag) const;
+
+  bool FAutoFit = true;
+  bool FDragScroll = false;
+  int FZoom = 100;
+  bool FDragging = false;
+  QPoint FDragFrom;
+  QPoint FScrollFrom;
+};
+
+}  // namespace zant::viewers

@@ -1,0 +1,350 @@
+#include "frmMain.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Arith.h"
+#include "Dialogs.h"
+#include "ImageView.h"
+#include "Layers.h"
+#include "PictureFile.h"
+#include "uRects.h"
+
+namespace zant::viewers {
+
+TBookGeometry BookGeometry(int viewWidth, int viewHeight) {
+  TBookGeometry g;
+  // A view too small for a book still gets pages of at least one pixel.
+  g.W = std::max(2, viewWidth - 50);
+  g.H = std::max(1, viewHeight - 100);
+  g.Half = g.W / 2;
+  g.Lift = int(Round(g.W * 0.18 / 2));
+  g.Left = (viewWidth - g.W) / 2;
+  g.Top = (viewHeight - g.H) / 2 + 38;
+  return g;
+}
+
+TTurnStep TurnStep(int t, int half) {
+  // The angle is kept as a 32-bit float of t * 3.14 / 90 (3.14, not pi): at t = 45 the
+  // page stands exactly edge-on (c = 0) and at t = 90 it lies flat one pixel short of -half.
+  const float theta = float(t * 3.14 / 90);
+  TTurnStep step;
+  step.c = int(Trunc(std::cos(Extended(theta)) * half));
+  step.s = int(Trunc(std::sin(Extended(theta)) * half * Extended(0.18)));
+  return step;
+}
+
+TMainForm::TMainForm(const QString& programPath, QWidget* parent) : TAlbumForm(programPath, false, parent) {
+  setWindowTitle(QStringLiteral("ZantAlbum"));
+  auto* clientLayout = new QVBoxLayout(ClientArea());
+  clientLayout->setContentsMargins(0, 0, 0, 0);
+  pnlClientBack = new QLabel(QStringLiteral("이미지를 불러오는 중입니다."), ClientArea());
+  pnlClientBack->setObjectName(QStringLiteral("pnlClientBack"));
+  static_cast<QLabel*>(pnlClientBack)->setAlignment(Qt::AlignCenter);
+  pnlClientBack->setAutoFillBackground(true);
+  clientLayout->addWidget(pnlClientBack);
+  auto* backLayout = new QVBoxLayout(pnlClientBack);
+  backLayout->setContentsMargins(0, 0, 0, 0);
+  imgView = new TImgView32(pnlClientBack);
+  imgView->setObjectName(QStringLiteral("imgView"));
+  imgView->SetBitmapAlign(TBitmapAlign::baCenter);
+  imgView->SetScrollBars(TScrollBarVisibility::svHidden);
+  imgView->SetColor(clWhite32);
+  backLayout->addWidget(imgView);
+  lblInfo = new QLabel(QStringLiteral("앨범 이미지를 불러오는 중입니다."), imgView);
+  lblInfo->setObjectName(QStringLiteral("lblInfo"));
+  lblInfo->move(20, 20);
+  lblInfo->adjustSize();
+
+  rbtnImageFull = new QRadioButton(QStringLiteral("이미지풀"), pnlBottomMenu);
+  rbtnImageFull->setObjectName(QStringLiteral("rbtnImageFull"));
+  rbtnImageFull->setStyleSheet(QStringLiteral("color: white;"));
+  rbtnImageFull->setChecked(true);
+  rbtnPaperFull = new QRadioButton(QStringLiteral("페이퍼풀"), pnlBottomMenu);
+  rbtnPaperFull->setObjectName(QStringLiteral("rbtnPaperFull"));
+  rbtnPaperFull->setStyleSheet(QStringLiteral("color: white;"));
+  auto* row = static_cast<QHBoxLayout*>(pnlBottomMenu->layout());
+  row->addSpacing(12);
+  row->addWidget(rbtnImageFull);
+  row->addWidget(rbtnPaperFull);
+  pnlBottomMenu->adjustSize();
+
+  FLeftPage.DrawMode = FRightPage.DrawMode = TDrawMode::dmBlend;
+  FTurnFromLeft.DrawMode = FTurnFromRight.DrawMode = TDrawMode::dmBlend;
+
+  connect(imgNext, &TMenuImage::Clicked, this, &TMainForm::imgNextClick);
+  connect(imgPrevious, &TMenuImage::Clicked, this, &TMainForm::imgPreviousClick);
+  connect(imgPlay, &TMenuImage::Clicked, this, &TMainForm::imgPlayClick);
+  connect(imgStop, &TMenuImage::Clicked, this, &TMainForm::imgStopClick);
+}
+
+TMainForm::~TMainForm() {
+  FQuit = true;
+  imgView->Layers.Clear();
+}
+
+void TMainForm::SetupViewer() {
+  SetupBook();
+  imgView->repaint();
+}
+
+void TMainForm::SetupBook() {
+  const int vw = imgView->width(), vh = imgView->height();
+  imgView->Bitmap.SetSize(std::max(1, vw - 10), std::max(1, vh - 5));
+  imgView->Bitmap.Clear(clWhite32);
+  const TBookGeometry g = BookGeometry(vw, vh);
+  FBookWidth = g.W;
+  FPageHeight = g.H;
+  FHalf = g.Half;
+  FLift = g.Lift;
+  FBookLeft = g.Left;
+  FBookTop = g.Top;
+
+  for (TBitmap32* page : {&FLeftPage, &FRightPage, &FTurnFromLeft, &FTurnFromRight}) {
+    page->Delete();
+    page->DrawMode = TDrawMode::dmBlend;
+  }
+  imgView->Layers.Clear();
+  const auto makeLayer = [&](int height) {
+    auto* layer = new TBitmapLayer(&imgView->Layers);
+    layer->SetScaled(true);
+    layer->SetMouseEvents(false);
+    layer->Bitmap.DrawMode = TDrawMode::dmBlend;
+    layer->Bitmap.SetSize(FHalf, height);
+    layer->Bitmap.Clear(0);
+    return layer;
+  };
+  FLeftPageLayer = makeLayer(FPageHeight);
+  FRightPageLayer = makeLayer(FPageHeight);
+  FLeftTurnLayer = makeLayer(FPageHeight + FLift);
+  FRightTurnLayer = makeLayer(FPageHeight + FLift);
+  const double l = FBookLeft, t = FBookTop, w = FBookWidth, h = FPageHeight, half = FHalf, lift = FLift;
+  FLeftPageLayer->SetLocation(FloatRect(l, t, l + w - half, t + h));
+  FLeftTurnLayer->SetLocation(FloatRect(l, t - lift, l + w - half, t + h));
+  FRightPageLayer->SetLocation(FloatRect(l + half, t, l + w, t + h));
+  FRightTurnLayer->SetLocation(FloatRect(l + half, t - lift, l + w, t + h));
+  imgView->Changed();
+}
+
+void TMainForm::LoadPage(const QString& file, TBitmap32& bitmap) {
+  bitmap.Delete();
+  bitmap.SetSize(FHalf, FPageHeight);
+  bitmap.Clear(clWhite32);
+  if (file.isEmpty() || bitmap.Empty()) return;
+  TBitmap32 picture;
+  // A file that is missing or cannot be read leaves the page white, so spreads stay paired.
+  if (!LoadPicture(file, picture).Ok || picture.Empty()) return;
+  picture.ResetAlpha(255);  // pages are opaque whatever the file carried
+  TRect p = Rect(0, 0, picture.Width(), picture.Height());
+  if (rbtnImageFull->isChecked())
+    ScaleRectToFit(p, FHalf, FPageHeight);
+  else
+    ScaleRectToFill(p, FHalf, FPageHeight);
+  CenterRectIn(p, Rect(0, 0, FHalf, FPageHeight));
+  picture.DrawMode = TDrawMode::dmOpaque;
+  picture.Resampler = TResamplerKind::Linear;
+  picture.DrawTo(bitmap, p);
+}
+
+void TMainForm::LoadSpread() {
+  const int count = int(FPhotoList.size());
+  LoadPage(FIndex >= 0 && FIndex < count ? FPhotoList[FIndex] : QString(), FLeftPage);
+  if (FIndex + 1 > count - 1) {
+    if (FRightPage.Empty()) FRightPage.SetSize(FHalf, FPageHeight);
+    FRightPage.Clear(clWhite32);
+  } else {
+    LoadPage(FPhotoList[FIndex + 1], FRightPage);
+  }
+}
+
+void TMainForm::ApplyCorners(const TFloatRect& sourceRect) {
+  FTransformation.SrcRect = sourceRect;
+  FTransformation.X0 = FX0; FTransformation.Y0 = FY0;
+  FTransformation.X1 = FX1; FTransformation.Y1 = FY1;
+  FTransformation.X2 = FX2; FTransformation.Y2 = FY2;
+  FTransformation.X3 = FX3; FTransformation.Y3 = FY3;
+}
+
+void TMainForm::TransformPage(TBitmapLayer* destination, const TBitmap32& source) {
+  QCoreApplication::processEvents();
+  if (!destination) return;
+  ApplyCorners(FloatRect(0, 0, source.Width() - 1, source.Height() - 1));
+  destination->Bitmap.BeginUpdate();
+  destination->Bitmap.Clear(0);
+  Transform(destination->Bitmap, source, FTransformation);  // a page edge-on draws nothing
+  destination->Bitmap.EndUpdate();
+  destination->Changed();
+}
+
+void TMainForm::SetTurnCornersFlat() {
+  FX0 = 0;     FY0 = FLift;
+  FX1 = FHalf; FY1 = FLift;
+  FX2 = FHalf; FY2 = FPageHeight + FLift;
+  FX3 = 0;     FY3 = FPageHeight + FLift;
+}
+
+void TMainForm::SetTurnCornersSpineRight() {
+  FX0 = FHalf; FY0 = 0;
+  FX1 = FHalf; FY1 = FLift;
+  FX2 = FHalf; FY2 = FPageHeight + FLift;
+  FX3 = FHalf; FY3 = FPageHeight;
+}
+
+void TMainForm::SetTurnCornersSpineLeft() {
+  FX0 = 0; FY0 = FLift;
+  FX1 = 0; FY1 = 0;
+  FX2 = 0; FY2 = FPageHeight;
+  FX3 = 0; FY3 = FPageHeight + FLift;
+}
+
+void TMainForm::FrameDone() {
+  imgView->repaint();
+  QThread::msleep(1);
+}
+
+void TMainForm::UpdatePlayInfo() {
+  lblPlayInfo->setText(QStringLiteral("앨범 %1~%2 page").arg(FIndex + 1).arg(FIndex + 2));
+}
+
+void TMainForm::TurnForward() {
+  // Clicks are handled inside a turn's frames; a second turn would run over the first.
+  if (FTurning || !FRightTurnLayer) return;
+  if (int(FPhotoList.size()) - 1 < FIndex + 2) {
+    ShowMessage(this, kAlbumCaption, QStringLiteral("마지막 페이지 입니다."));
+    return;
+  }
+  FTurning = true;
+  FIndex += 2;
+  UpdatePlayInfo();
+  FTurnFromRight = FRightPage;
+  LoadSpread();
+  imgView->Layers.BeginUpdate();
+  FRightPage.DrawMode = TDrawMode::dmOpaque;
+  FRightPageLayer->Bitmap.Draw(0, 0, FRightPage);
+  FRightPage.DrawMode = TDrawMode::dmBlend;
+  imgView->Layers.EndUpdate();
+  FRightPageLayer->Changed();
+
+  SetTurnCornersFlat();
+  for (int t = 0; t <= 45 && !FQuit; t += 3) {
+    const TTurnStep st = TurnStep(t, FHalf);
+    FX1 = FX2 = st.c;
+    FY1 = FLift - st.s;
+    FY2 = FPageHeight + FLift - st.s;
+    TransformPage(FRightTurnLayer, FTurnFromRight);
+    FrameDone();
+  }
+  SetTurnCornersSpineRight();
+  for (int t = 45; t <= 90 && !FQuit; t += 3) {
+    const TTurnStep st = TurnStep(t, FHalf);
+    FX0 = FX3 = st.c + FHalf;
+    FY0 = FLift - st.s;
+    FY3 = FPageHeight + FLift - st.s;
+    TransformPage(FLeftTurnLayer, FLeftPage);
+    FrameDone();
+  }
+  if (!FQuit) {
+    FLeftPageLayer->Bitmap.Assign(FLeftPage);
+    FLeftPageLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
+    FLeftPageLayer->Changed();
+  }
+  FTurning = false;
+  CloseIfPending();
+}
+
+void TMainForm::TurnBack() {
+  if (FTurning || !FLeftTurnLayer) return;
+  if (FIndex - 2 < 0) {
+    ShowMessage(this, kAlbumCaption, QStringLiteral("첫번째 페이지 입니다."));
+    FIndex = 0;
+    return;
+  }
+  FTurning = true;
+  FIndex -= 2;
+  UpdatePlayInfo();
+  FTurnFromLeft = FLeftPage;
+  LoadSpread();
+  imgView->Layers.BeginUpdate();
+  FLeftPage.DrawMode = TDrawMode::dmOpaque;
+  FLeftPageLayer->Bitmap.Draw(0, 0, FLeftPage);
+  FLeftPage.DrawMode = TDrawMode::dmBlend;
+  imgView->Layers.EndUpdate();
+  FLeftPageLayer->Changed();
+
+  SetTurnCornersFlat();
+  for (int t = 0; t <= 45 && !FQuit; t += 3) {
+    const TTurnStep st = TurnStep(t, FHalf);
+    FX0 = FX3 = FHalf - st.c;
+    FY0 = FLift - st.s;
+    FY3 = FPageHeight + FLift - st.s;
+    TransformPage(FLeftTurnLayer, FTurnFromLeft);
+    FrameDone();
+  }
+  SetTurnCornersSpineLeft();
+  for (int t = 45; t >= 0 && !FQuit; t -= 3) {
+    const TTurnStep st = TurnStep(t, FHalf);
+    FX1 = FX2 = st.c;
+    FY1 = FLift - st.s;
+    FY2 = FPageHeight + FLift - st.s;
+    TransformPage(FRightTurnLayer, FRightPage);
+    FrameDone();
+  }
+  if (!FQuit) {
+    FRightPageLayer->Bitmap.Assign(FRightPage);
+    FRightPageLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
+    FRightPageLayer->Changed();
+  }
+  FTurning = false;
+  CloseIfPending();
+}
+
+void TMainForm::AlbumLoaded() {
+  lblInfo->hide();
+  UpdatePlayInfo();
+  if (!FMusicList().isEmpty()) MediaPlayer->PlayFrom(MediaPlayer->FMusicIndex);
+  if (FPhotoList.size() > 1) {
+    LoadPage(FPhotoList[0], FLeftPage);
+    LoadPage(FPhotoList[1], FRightPage);
+    FLeftPageLayer->Bitmap.Assign(FLeftPage);
+    FRightPageLayer->Bitmap.Assign(FRightPage);
+    FLeftPageLayer->Changed();
+    FRightPageLayer->Changed();
+  }
+  SlideTimer->start();
+}
+
+void TMainForm::AdvanceStep() {
+  if (FTurning) {  // a turn asked for by hand is still running: try again next interval
+    if (!FStopped) SlideTimer->start();
+    return;
+  }
+  if (FIndex > int(FPhotoList.size()) - 3) FIndex = -2;
+  TurnForward();
+  if (!FStopped) SlideTimer->start();
+}
+
+void TMainForm::QuitRequested() {
+  FQuit = true;
+  TAlbumForm::QuitRequested();
+}
+
+void TMainForm::imgNextClick() { TurnForward(); }
+void TMainForm::imgPreviousClick() { TurnBack(); }
+
+void TMainForm::imgPlayClick() {
+  FStopped = false;
+  SlideTimer->start();
+}
+
+void TMainForm::imgStopClick() {
+  FStopped = true;
+  SlideTimer->stop();
+}
+
+}  // namespace zant::viewers

@@ -1,0 +1,100 @@
+// The page-turning album viewer's window: two photos side by side form an open book, and
+// a page turns in perspective every few seconds or on the menu's command. Start-up, the
+// album, the music and the timer come from TAlbumForm.
+#pragma once
+
+#include "Bitmap32.h"
+#include "ProjectiveTransform.h"
+#include "uAlbumForm.h"
+
+class QRadioButton;
+
+namespace zant {
+class TBitmapLayer;
+class TImgView32;
+}  // namespace zant
+
+namespace zant::viewers {
+
+// The book's size and place for a view of the given size.
+struct TBookGeometry {
+  int W = 0;     // book width
+  int H = 0;     // page height
+  int Half = 0;  // W div 2: the width of a page
+  int Lift = 0;  // Round(W * 0.18 / 2): how far a turning page may rise above the book
+  int Left = 0;
+  int Top = 0;
+  friend bool operator==(const TBookGeometry&, const TBookGeometry&) = default;
+};
+TBookGeometry BookGeometry(int viewWidth, int viewHeight);
+
+// One step t (degrees / 2 of the turn, 0..90 in steps of 3) of a turn: how far the
+// page's outer edge lies from the spine (c) and how far it has risen (s).
+struct TTurnStep {
+  int c = 0;
+  int s = 0;
+};
+TTurnStep TurnStep(int t, int half);
+
+class TMainForm : public TAlbumForm {
+  Q_OBJECT
+ public:
+  explicit TMainForm(const QString& programPath, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  QWidget* pnlClientBack;
+  TImgView32* imgView;
+  QLabel* lblInfo;
+  QRadioButton* rbtnImageFull;
+  QRadioButton* rbtnPaperFull;
+
+  bool FQuit = false;
+  int FBookWidth = 0;
+  int FPageHeight = 0;
+  int FHalf = 0;
+  int FLift = 0;
+  int FBookLeft = 0;
+  int FBookTop = 0;
+  int FX0 = 0, FY0 = 0, FX1 = 0, FY1 = 0, FX2 = 0, FY2 = 0, FX3 = 0, FY3 = 0;
+  TBitmap32 FLeftPage;
+  TBitmap32 FRightPage;
+  TBitmap32 FTurnFromLeft;
+  TBitmap32 FTurnFromRight;
+  TBitmapLayer* FLeftPageLayer = nullptr;
+  TBitmapLayer* FRightPageLayer = nullptr;
+  TBitmapLayer* FLeftTurnLayer = nullptr;
+  TBitmapLayer* FRightTurnLayer = nullptr;
+  TProjectiveTransformation FTransformation;
+
+  void SetupBook();
+  void LoadPage(const QString& file, TBitmap32& bitmap);
+  void LoadSpread();
+  void TransformPage(TBitmapLayer* destination, const TBitmap32& source);
+  void ApplyCorners(const TFloatRect& sourceRect);
+  void SetTurnCornersFlat();
+  void SetTurnCornersSpineRight();
+  void SetTurnCornersSpineLeft();
+  void TurnForward();
+  void TurnBack();
+  void UpdatePlayInfo();
+  bool Turning() const { return FTurning; }
+
+  void imgNextClick();
+  void imgPreviousClick();
+  void imgPlayClick();
+  void imgStopClick();
+
+ protected:
+  void SetupViewer() override;
+  void AlbumLoaded() override;
+  void AdvanceStep() override;
+  void QuitRequested() override;
+  bool CanCloseNow() override { return !FTurning; }
+
+ private:
+  // Runs one animation frame's end: repaint and a short pause.
+  void FrameDone();
+  bool FTurning = false;
+};
+
+}  // namespace zant::viewers

@@ -1,0 +1,66 @@
+// The slide viewer's window: one photo at a time, each change drawn as a transition
+// picked at random from the suite's catalogue, with a menu to step, play, stop and quit,
+// and a full-screen window for the current photo. Start-up, the album, the music and the
+// timer come from TAlbumForm.
+#pragma once
+
+#include <QElapsedTimer>
+
+#include "Bitmap32.h"
+#include "uAlbumForm.h"
+
+namespace zant {
+class TImgView32;
+}
+
+namespace zant::viewers {
+
+class TFullScreenForm;
+
+class TSlideAlbumForm : public TAlbumForm {
+  Q_OBJECT
+ public:
+  explicit TSlideAlbumForm(const QString& programPath, QWidget* parent = nullptr);
+  ~TSlideAlbumForm() override;
+
+  TImgView32* ImageEnView;
+  QLabel* imgEmpty;
+
+  void ShowCurrentImage();
+  int ImageCount() const { return int(FPhotoList.size()); }
+  void UpdatePlayInfo();
+  void ShowFullScreen(TImgView32* source);
+
+  void SelectAlbumMenuClick(TMenuImage* sender);
+  void imgQuitClick() { QuitRequested(); }
+  void ImageEnViewDblClick();
+  void ImageEnViewTransitionStop();
+
+  // The photo last loaded, as read from its file.
+  const TBitmap32& CurrentPhoto() const { return FCurrentPhoto; }
+  bool TransitionRunning() const { return FTransitionRunning; }
+  int CurrentEffect() const { return FEffect; }
+  // Length of a transition; 1000 ms in the program.
+  void SetTransitionDuration(int ms) { FTransitionMs = ms; }
+
+ protected:
+  void AlbumLoaded() override;
+  void AdvanceStep() override;
+  void FormClose() override;
+
+ private:
+  void TransitionTick();
+  // The photo fitted into a white page as large as the view.
+  void ComposePage(const TBitmap32& photo, TBitmap32& page) const;
+
+  TBitmap32 FCurrentPhoto;
+  TBitmap32 FFrom;
+  TBitmap32 FTo;
+  QTimer* FTransitionTimer;
+  QElapsedTimer FTransitionClock;
+  int FTransitionMs = 1000;
+  int FEffect = 0;
+  bool FTransitionRunning = false;
+};
+
+}  // namespace zant::viewers

@@ -1,0 +1,15 @@
+// ZantAlbum: the slide-show album viewer. The editor's album maker writes this program
+// into an album folder; started from there it plays the album beside it.
+#include <QApplication>
+
+#include "Translations.h"
+#include "frmZantAlbum.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zant::InstallKoreanTranslations(app);
+  QApplication::setApplicationName(QStringLiteral("Zant Album"));
+  zant::viewers::TSlideAlbumForm form(QCoreApplication::applicationFilePath());
+  form.show();
+  return app.exec();
+}

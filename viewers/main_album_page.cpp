@@ -1,0 +1,14 @@
+// ZantAlbum_page: the page-turning album viewer. The editor's album maker writes this
+// program into an album folder; started from there it shows the album beside it as a book.
+#include <QApplication>
+
+#include "Translations.h"
+#include "frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zant::InstallKoreanTranslations(app);
+  zant::viewers::TMainForm form(QCoreApplication::applicationFilePath());
+  form.show();
+  return app.exec();
+}
