@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -97,6 +98,21 @@ class TCustomLayer {
  private:
   friend class TLayerCollection;
   TLayerCollection* FLayerCollection;
+};
+
+// An overlay that only paints (a selection's frame, a path being drawn): the function
+// draws straight onto the view's buffer; it never takes the mouse.
+class TPaintLayer : public TCustomLayer {
+ public:
+  TPaintLayer(TLayerCollection* owner, std::function<void(TBitmap32&)> paint)
+      : TCustomLayer(owner), FPaint(std::move(paint)) {
+    SetMouseEvents(false);
+  }
+  bool HitTest(int, int) const override { return false; }
+  void Paint(TBitmap32& buffer) override { FPaint(buffer); }
+
+ private:
+  std::function<void(TBitmap32&)> FPaint;
 };
 
 // A layer with a place: Location is in bitmap coordinates when Scaled, else in view

@@ -21,18 +21,6 @@ constexpr double kZoomStep = 0.05;
 constexpr double kZoomMost = 3;
 constexpr double kZoomLeast = 0.1;
 
-class TPathLayer : public TCustomLayer {
- public:
-  TPathLayer(TLayerCollection* owner, std::function<void(TBitmap32&)> paint)
-      : TCustomLayer(owner), FPaint(std::move(paint)) {
-    SetMouseEvents(false);
-  }
-  bool HitTest(int, int) const override { return false; }
-  void Paint(TBitmap32& buffer) override { FPaint(buffer); }
-
- private:
-  std::function<void(TBitmap32&)> FPaint;
-};
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
   auto* b = new QPushButton(text, parent);
@@ -73,7 +61,7 @@ TLassoForm::TLassoForm(QWidget* owner) : QDialog(owner) {
   imgPreview->setCursor(Qt::CrossCursor);
   imgPreview->ShowDocument(&FPicture, &FLayers);
   layout->addWidget(imgPreview, 1);
-  FPathLayer = new TPathLayer(&FLayers, [this](TBitmap32& buffer) { PaintPath(buffer); });
+  FPathLayer = new TPaintLayer(&FLayers, [this](TBitmap32& buffer) { PaintPath(buffer); });
 
   imgPreview->OnMouseDown = [this](TMouseButton, TShiftState, int x, int y, TCustomLayer*) { AddPoint(x, y); };
   connect(btnZoomfit, &QPushButton::clicked, this, [this] { btnZoomfitClick(); });

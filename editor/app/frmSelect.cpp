@@ -26,19 +26,6 @@ namespace {
 
 const QString kKeepAreaEdits = QStringLiteral("선택 영역에 적용한 효과를 사진에 반영하시겠습니까?");
 
-// Paints the selection's frame and caption over the view; never takes the mouse.
-class TFrameLayer : public TCustomLayer {
- public:
-  TFrameLayer(TLayerCollection* owner, std::function<void(TBitmap32&)> paint)
-      : TCustomLayer(owner), FPaint(std::move(paint)) {
-    SetMouseEvents(false);
-  }
-  bool HitTest(int, int) const override { return false; }
-  void Paint(TBitmap32& buffer) override { FPaint(buffer); }
-
- private:
-  std::function<void(TBitmap32&)> FPaint;
-};
 
 TRect RoundRect(const TFloatRect& r) {
   return Rect(int32_t(std::lround(r.Left)), int32_t(std::lround(r.Top)), int32_t(std::lround(r.Right)),
@@ -82,7 +69,7 @@ TSelectForm::TSelectForm(QWidget* parent) : QWidget(parent) {
   imgSelectView->SetColor(0xFFD0D0D0u);
   imgSelectView->ShowDocument(&FPicture, &FLayers);
   layout->addWidget(imgSelectView, 1);
-  FFrame = new TFrameLayer(&FLayers, [this](TBitmap32& buffer) { PaintSelection(buffer); });
+  FFrame = new TPaintLayer(&FLayers, [this](TBitmap32& buffer) { PaintSelection(buffer); });
 
   popRedeyeMenu = new QMenu(this);
   popRedeyeMenu->setObjectName("popRedeyeMenu");

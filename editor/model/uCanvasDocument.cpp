@@ -307,6 +307,11 @@ bool TCanvasDocument::LoadBorder(const QString& fileName, QString* error) {
       failure = QString::fromUtf8(e.what());
     }
   }
+  return ShowContent(fileName, picture, failure, error);
+}
+
+bool TCanvasDocument::ShowContent(const QString& fileName, TBitmap32& picture, const QString& failure,
+                                  QString* error) {
   if (picture.Empty()) {
     if (error) *error = Problem(fileName, failure);
     return false;
@@ -339,19 +344,7 @@ bool TCanvasDocument::LoadFrame(const QString& fileName, QString* error) {
       failure = QString::fromUtf8(e.what());
     }
   }
-  if (picture.Empty()) {
-    if (error) *error = Problem(fileName, failure);
-    return false;
-  }
-  FContentFile = fileName;
-  FContentLayer->Bitmap = std::move(picture);
-  FContentLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
-  FContentLayer->Bitmap.MasterAlpha = 255;
-  FContentLayer->SetLocation(ToFloatRect(FCanvas.BoundsRect()));
-  FContentLayer->Changed();
-  RestackLayers();
-  emit LayersChanged();
-  return true;
+  return ShowContent(fileName, picture, failure, error);
 }
 
 // ---------------------------------------------------------------- removing

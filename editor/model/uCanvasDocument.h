@@ -216,6 +216,9 @@ class TCanvasDocument : public QObject {
   void PhotoChanged();
 
  private:
+  // Puts a border or frame picture read from fileName on the content layer; an empty
+  // picture keeps the content shown and fills *error with the file and failure.
+  bool ShowContent(const QString& fileName, TBitmap32& picture, const QString& failure, QString* error);
   template <class T>
   T* Place(T* layer, std::vector<T*>& list);
   template <class T>
