@@ -366,11 +366,12 @@ void TEditorForm::SetCanvasGradient(bool use, int style, TColor endColor, TColor
 bool TEditorForm::AddPhotoLayer(const QString& fileName) {
   if (!HasCanvas()) return false;
   FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
-  QString error;
-  if (!FDocument->AddPhotoLayer(fileName, &error)) {
+  QString error, warning;
+  if (!FDocument->AddPhotoLayer(fileName, &error, &warning)) {
     Say(error, int(TMsgIcon::Error));
     return false;
   }
+  if (!warning.isEmpty()) Say(warning, int(TMsgIcon::Warning));
   return true;
 }
 
@@ -380,11 +381,12 @@ int TEditorForm::AddPhotoLayers(const QStringList& fileNames) {
   QStringList unread;
   int added = 0;
   for (const QString& file : fileNames) {
-    QString error;
-    if (FDocument->AddPhotoLayer(file, &error))
+    QString error, warning;
+    if (FDocument->AddPhotoLayer(file, &error, &warning))
       ++added;
     else
       unread << error;
+    if (!warning.isEmpty()) unread << warning;
   }
   if (!unread.isEmpty()) Say(unread.join(QStringLiteral("\n\n")), int(TMsgIcon::Error));
   return added;

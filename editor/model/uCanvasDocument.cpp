@@ -252,7 +252,7 @@ TTextLayer* TCanvasDocument::NewTextLayer() { return Place(new TTextLayer(&FLaye
 TBalloonLayer* TCanvasDocument::NewBalloonLayer() { return Place(new TBalloonLayer(&FLayers), FBalloonLayers); }
 TCalendarLayer* TCanvasDocument::NewCalendarLayer() { return Place(new TCalendarLayer(&FLayers), FCalendarLayers); }
 
-bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error) {
+bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error, QString* warning) {
   auto fail = [error](const QString& why) {
     if (error) *error = why;
     return false;
@@ -267,8 +267,9 @@ bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error) {
   layer->SetScaled(true);
   layer->FOriginalFile = fileName;
   QString failure;
+  bool damaged = false;
   try {
-    layer->LoadFromFile(fileName);
+    layer->LoadFromFile(fileName, &damaged);
     layer->FAlpha = 255;
     layer->ApplyEdits();
   } catch (const std::exception& e) {
@@ -280,6 +281,7 @@ bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error) {
     if (!failure.isEmpty()) text += QStringLiteral("\n") + failure;
     return fail(text);
   }
+  if (damaged && warning) *warning = Problem(fileName, kDamaged);
   TRect r{0, 0, layer->GetPictureWidth(), layer->GetPictureHeight()};
   if (r.Right >= FCanvas.Width() || r.Bottom >= FCanvas.Height()) ScaleRectToFit(r, FCanvas.Width(), FCanvas.Height());
   CenterRectIn(r, FCanvas.BoundsRect());

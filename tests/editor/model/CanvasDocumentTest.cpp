@@ -247,8 +247,22 @@ TEST_F(CanvasDocument, AddPhotoLayerReadsFirstAndAddsNothingOnFailure) {
   EXPECT_EQ(doc.ImageLayers()[1]->Location(), (TFloatRect{0, 15, 100, 65}));
   EXPECT_EQ(doc.SelectedLayer(), doc.ImageLayers()[1]);
 
+  // A JPEG cut short is added with what decodes, and the warning names it.
+  TBitmap32 photo(64, 160);  // detail in every row, so the cut leaves whole rows before it
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 64; ++x) photo.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y), uint8_t((x * y) & 255)));
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(photo, TPictureFormat::Jpeg, jpeg, TSaveOptions{}));
+  const QString cut = WriteBytes(folder + "/cut.jpg", jpeg.left(jpeg.size() * 6 / 10));
+  QString error, warning;
+  ASSERT_TRUE(doc.AddPhotoLayer(cut, &error, &warning)) << error.toStdString();
+  EXPECT_TRUE(warning.startsWith("cut.jpg: ")) << warning.toStdString();
+  EXPECT_EQ(doc.ImageLayers().size(), 3u);
+  warning.clear();
+  ASSERT_TRUE(doc.AddPhotoLayer(big, &error, &warning));
+  EXPECT_TRUE(warning.isEmpty());
+
   TCanvasDocument empty;
-  QString error;
   EXPECT_FALSE(empty.AddPhotoLayer(big, &error));
   EXPECT_FALSE(error.isEmpty());
 }
