@@ -29,6 +29,9 @@ struct TAudioDecoder::TPrivate {
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   int stream = -1;
+  // What the resampler was set up for; a damaged stream can deliver frames of another
+  // layout, which the resampler would read past.
+  int inFormat = -1, inChannels = 0, inRate = 0;
   QByteArray pending;     // decoded PCM not yet handed out
   qsizetype pendingPos = 0;
   bool inputDone = false;  // the file was read to its end and the decoder flushed
@@ -52,6 +55,11 @@ struct TAudioDecoder::TPrivate {
   // Converts one decoded frame (or, with nullptr, what the resampler still holds) and
   // appends it to pending.
   bool Convert(const AVFrame* f) {
+    // A frame of another layout than the one the stream declared is damaged sound: left
+    // out rather than handed to the resampler.
+    if (f && (f->format != inFormat || f->ch_layout.nb_channels != inChannels || f->sample_rate != inRate ||
+              !f->extended_data || f->nb_samples <= 0))
+      return true;
     const int inSamples = f ? f->nb_samples : 0;
     const int outSamples = swr_get_out_samples(resampler, inSamples);
     if (outSamples < 0) return false;
@@ -165,6 +173,9 @@ bool TAudioDecoder::Open(const QString& fileName, QString* error) {
   av_channel_layout_uninit(&in);
   av_channel_layout_uninit(&out);
   if (s < 0 || swr_init(d->resampler) < 0) return fail(QStringLiteral("The sound cannot be converted."));
+  d->inFormat = d->codec->sample_fmt;
+  d->inChannels = d->codec->ch_layout.nb_channels;
+  d->inRate = d->codec->sample_rate;
   d->packet = av_packet_alloc();
   d->frame = av_frame_alloc();
   if (!d->packet || !d->frame) return fail(QStringLiteral("Out of memory."));
