@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +33,7 @@
 #include "FileUtil.h"
 #include "Folders.h"
 #include "PictureFile.h"
+#include "QtColor.h"
 #include "frmNew.h"
 #include "uAttachUtil.h"
 #include "uFiles.h"
@@ -66,13 +66,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, c
   if (!hint.isEmpty()) button->setToolTip(hint);
   return button;
 }
-
-QColor ToQColor(TColor c) {
-  const int32_t rgb = ColorToRGB(c);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-TColor FromQColor(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 // A small picture of the photo for the thumbnail list; a null icon when it cannot be read.
 QIcon ThumbnailOf(const QString& file) {
@@ -626,10 +619,7 @@ void TMainForm::ApplyRoundToAll() {
 }
 
 void TMainForm::btnSelectBGColorClick() {
-  QColorDialog dialog(ToQColor(FBackColor), this);
-  dialog.setObjectName(QStringLiteral("ColorDialog"));
-  if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
-  FBackColor = FromQColor(dialog.currentColor());
+  if (!ChooseColor(this, FBackColor)) return;
   QPalette palette = shpBGColor->palette();
   palette.setColor(QPalette::Window, ToQColor(FBackColor));
   shpBGColor->setPalette(palette);

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileIconProvider>
@@ -506,17 +505,11 @@ QWidget* TBatchForm::BuildSignaturePage() {
   l->addWidget(sedtSignatureBlendValue, 2, 2);
   connect(FSignModeGroup, &QButtonGroup::idClicked, this, [this] { rboxSignatureOption1Click(true); });
   connect(btnSignatureColor, &QPushButton::clicked, this, [this] {
-    const QColor c = QColorDialog::getColor(QColor(FFontColor & 0xFF, (FFontColor >> 8) & 0xFF, (FFontColor >> 16) & 0xFF),
-                                            this);
-    if (!c.isValid()) return;
-    FFontColor = c.red() | c.green() << 8 | c.blue() << 16;
+    if (!ChooseColor(this, FFontColor)) return;
     SetShapeColor(shpSignatureColor, FFontColor);
   });
   connect(btnSignatureBackColor, &QPushButton::clicked, this, [this] {
-    const QColor c = QColorDialog::getColor(
-        QColor(FShadowColor & 0xFF, (FShadowColor >> 8) & 0xFF, (FShadowColor >> 16) & 0xFF), this);
-    if (!c.isValid()) return;
-    FShadowColor = c.red() | c.green() << 8 | c.blue() << 16;
+    if (!ChooseColor(this, FShadowColor)) return;
     SetShapeColor(shpSignatureBackColor, FShadowColor);
   });
   return page;

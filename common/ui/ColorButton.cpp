@@ -1,19 +1,9 @@
 #include "ColorButton.h"
 
-#include <QColorDialog>
-
 #include "Dialogs.h"
+#include "QtColor.h"
 
 namespace zant {
-namespace {
-
-QColor ToQColor(TColor color) {
-  const int32_t rgb = ColorToRGB(color);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-}  // namespace
-
 TColorButton::TColorButton(QWidget* parent, TColor color) : QPushButton(parent), FColor(~color) {
   setMinimumSize(40, 20);
   SetColor(color);
@@ -29,11 +19,8 @@ void TColorButton::SetColor(TColor color) {
 }
 
 void TColorButton::PickColor() {
-  QColorDialog dialog(ToQColor(FColor), window());
-  dialog.setObjectName(QStringLiteral("ColorDialog"));
-  if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
-  const QColor c = dialog.currentColor();
-  SetColor(TColor(c.red() | (c.green() << 8) | (c.blue() << 16)));
+  TColor chosen = FColor;
+  if (ChooseColor(window(), chosen)) SetColor(chosen);
 }
 
 }  // namespace zant

@@ -15,6 +15,7 @@
 #include "FileUtil.h"
 #include "Fonts.h"
 #include "PictureFile.h"
+#include "QtColor.h"
 #include "TextFit.h"
 #include "uContentClass.h"
 #include "uOutlineMask.h"
@@ -23,8 +24,6 @@
 namespace zant {
 
 namespace {
-
-QColor ToQColor(TColor c) { return QColor::fromRgba(Color32FromColor(c)); }
 
 // A painter on the bitmap's pixels drawing crisp, device-like shapes.
 class CrispPainter : public QPainter {

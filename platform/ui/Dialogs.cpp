@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
+
+#include "QtColor.h"
 
 namespace zant {
 namespace {
@@ -163,6 +166,14 @@ QStringList TScriptedDialogs::Messages() const {
   for (const Shown& s : shown)
     if (s.kind == "message") out << s.text;
   return out;
+}
+
+bool ChooseColor(QWidget* parent, TColor& color) {
+  QColorDialog dialog(ToQColor(color), parent);
+  dialog.setObjectName(QStringLiteral("ColorDialog"));
+  if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return false;
+  color = FromQColor(dialog.currentColor());
+  return true;
 }
 
 }  // namespace zant

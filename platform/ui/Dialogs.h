@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "Types.h"
+
 class QDialog;
 class QWidget;
 
@@ -59,6 +61,11 @@ inline int ShowMessage(QWidget* parent, const QString& caption, const QString& t
                        TMsgButtons buttons = TMsgButtons::OK, TMsgIcon icon = TMsgIcon::Information) {
   return Dialogs().MessageBox(parent, text, caption, buttons, icon);
 }
+
+// The colour dialog (object name "ColorDialog"), run through the service so tests can
+// answer it. True, with the choice in color, when confirmed; color is left as it was
+// otherwise.
+bool ChooseColor(QWidget* parent, TColor& color);
 
 // The scripted service for tests: every call is recorded; answers come from queues
 // filled in advance (a call with an empty queue gets the default: Cancel / empty).

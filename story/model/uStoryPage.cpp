@@ -95,6 +95,7 @@ void TStoryPage::LoadLayoutImage(const TBitmap32& background) {
   FLayoutWidth = background.Width();
   FLayoutHeight = background.Height();
   FScaleX = FScaleY = 1;
+  FPageColor = clWhite32;
   SetPageSize(FLayoutWidth, FLayoutHeight);
   FBackgroundLayer->SetIndex(int(FPhotoAreas.size()));
 }
@@ -216,7 +217,7 @@ bool TStoryPage::ResizePage(bool fromPreset, int32_t percent, QString* error) {
   FScaleX = sx;
   FScaleY = sy;
   FPage.SetSize(W, H);
-  FPage.Clear(clWhite32);
+  FPage.Clear(FPageColor);
   if (FBackgroundLayer) FBackgroundLayer->SetLocation(FloatRect(0, 0, W, H));
   for (size_t i = 0; i < FPhotoAreas.size(); ++i) {
     CQelImageLayer* area = FPhotoAreas[i];
@@ -520,6 +521,42 @@ bool TStoryPage::ApplyFilter(void (CGraphicLib::*filter)()) {
   area->RenderShown();
   Changed();
   return true;
+}
+
+bool TStoryPage::CanMoveSelected(int step) const {
+  auto canMove = [step](const auto& list, const auto* layer) {
+    const auto at = std::find(list.begin(), list.end(), layer);
+    if (at == list.end()) return false;
+    const auto to = (at - list.begin()) + step;
+    return to >= 0 && to < std::ssize(list);
+  };
+  if (const CQelImageLayer* area = SelectedPhotoArea()) return canMove(FPhotoAreas, area);
+  if (const CQelTextLayer* text = SelectedTextArea()) return canMove(FTextAreas, text);
+  return false;
+}
+
+bool TStoryPage::MoveSelected(int step) {
+  if (!CanMoveSelected(step)) return false;
+  if (CQelImageLayer* area = SelectedPhotoArea()) {
+    const auto i = std::find(FPhotoAreas.begin(), FPhotoAreas.end(), area) - FPhotoAreas.begin();
+    // Frame i belongs to area i: both lists swap alike so each photo keeps its frame.
+    std::swap(FPhotoAreas[i], FPhotoAreas[i + step]);
+    std::swap(FFrameLayers[i], FFrameLayers[i + step]);
+  } else {
+    const auto j = std::find(FTextAreas.begin(), FTextAreas.end(), SelectedTextArea()) - FTextAreas.begin();
+    std::swap(FTextAreas[j], FTextAreas[j + step]);
+  }
+  RestackLayers();
+  Changed();
+  return true;
+}
+
+void TStoryPage::SetPageColor(TColor32 color) {
+  FPageColor = color | 0xFF000000u;
+  if (FPage.Empty()) return;
+  FPage.Clear(FPageColor);
+  FPage.Changed();
+  Changed();
 }
 
 bool TStoryPage::DeleteSelectedLayer(const std::function<bool(const QString&)>& ask) {

@@ -124,6 +124,15 @@ class TStoryPage {
   // Runs filter on the selected area's photo; false when no photo area with a photo is
   // selected.
   bool ApplyFilter(void (CGraphicLib::*filter)());
+  // The selected photo or text area one step up (step 1) or down (step -1) among the
+  // areas of its kind; a photo area's frame moves with it. False when nothing is
+  // selected or the area is already at that end.
+  bool CanMoveSelected(int step) const;
+  bool MoveSelected(int step);
+  // The page colour shows wherever the layout picture lets the page through; saved
+  // pages carry it. It stays through resizes; a new layout starts white.
+  void SetPageColor(TColor32 color);
+  TColor32 PageColor() const { return FPageColor; }
   // ask(question) answers Yes (true) or No. Returns true when something was deleted.
   bool DeleteSelectedLayer(const std::function<bool(const QString&)>& ask);
 
@@ -157,6 +166,7 @@ class TStoryPage {
   // Page pixels per layout pixel, as the last resize set them (1 after a load).
   float FScaleX = 1;
   float FScaleY = 1;
+  TColor32 FPageColor = clWhite32;
 };
 
 }  // namespace zant::story

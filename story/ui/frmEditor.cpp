@@ -19,6 +19,7 @@
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "Messages.h"
+#include "QtColor.h"
 #include "frmBrowser.h"
 #include "frmExif.h"
 #include "frmPreview.h"
@@ -38,10 +39,6 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption, co
   a->setStatusTip(hint);
   return a;
 }
-
-// TColor ($00BBGGRR) and QColor.
-QColor ToQColor(TColor c) { return QColor::fromRgba(Color32FromColor(c)); }
-TColor FromQColor(const QColor& c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 }  // namespace
 
@@ -81,6 +78,8 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   shpBackgroundColor = new QFrame(this);
   shpBackgroundColor->setObjectName("shpBackgroundColor");
   shpBackgroundColor->setVisible(false);
+  shpBackgroundColor->setAutoFillBackground(true);
+  shpBackgroundColor->setPalette(QPalette(Qt::black));
 
   actZoomin = MakeAction(this, "actZoomin", QStringLiteral("확대"), QStringLiteral("화면보기 확대"));
   actZoomout = MakeAction(this, "actZoomout", QStringLiteral("축소"), QStringLiteral("화면보기 축소"));
@@ -118,18 +117,16 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   actDelFrameLayer = MakeAction(this, "actDelFrameLayer", QStringLiteral("액자 삭제"), QString());
   actUpLayer = MakeAction(this, "actUpLayer", QStringLiteral("위로"), QString());
   actDownLayer = MakeAction(this, "actDownLayer", QStringLiteral("아래로"), QString());
+  actImageSelectGgColor = MakeAction(this, "actImageSelectGgColor", QStringLiteral("배경색"),
+                                     QStringLiteral("배경색상을 선택 합니다."));
 
-  // The view's menu: the two commands of the selection, then the photo's one-click
-  // filters, its EXIF view and the transfer, which have no other control.
+  // The view's menu: stacking and deleting the selection, then the photo's one-click
+  // filters, its EXIF view, the page colour and the transfer, which have no other control.
   popEditMenu = new QMenu(this);
   popEditMenu->setObjectName("popEditMenu");
   popEditMenu->addAction(actUpLayer);
-  actUpLayer->setVisible(false);
-  actDownLayer->setVisible(false);
   popEditMenu->addAction(actDownLayer);
-  QAction* n1 = popEditMenu->addSeparator();
-  n1->setObjectName("N1");
-  n1->setVisible(false);
+  popEditMenu->addSeparator()->setObjectName("N1");
   popEditMenu->addAction(actDeleteSelectLayer);
   popEditMenu->addAction(actDelFrameLayer);
   popEditMenu->addSeparator();
@@ -139,6 +136,8 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
                      actFilterBlackTone, actFilterBlueTone, actFilterSepiaTone, actFilterBBoshassy})
     mnuFilters->addAction(a);
   popEditMenu->addAction(actImageExif);
+  popEditMenu->addSeparator();
+  popEditMenu->addAction(actImageSelectGgColor);
   popEditMenu->addAction(actTransfer);
   imgEditorView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(imgEditorView, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -160,6 +159,9 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   connect(actTransfer, &QAction::triggered, this, &TEditorForm::Transfer);
   connect(actImageExif, &QAction::triggered, this, &TEditorForm::actImageExifExecute);
   connect(actDeleteSelectLayer, &QAction::triggered, this, &TEditorForm::DeleteSelectedLayer);
+  connect(actUpLayer, &QAction::triggered, this, [this] { FPage->MoveSelected(1); });
+  connect(actDownLayer, &QAction::triggered, this, [this] { FPage->MoveSelected(-1); });
+  connect(actImageSelectGgColor, &QAction::triggered, this, &TEditorForm::actImageSelectGgColorExecute);
   connect(actDelFrameLayer, &QAction::triggered, this, [this] {
     QString message;
     if (!FPage->DeleteSelectedFrame(&message)) Error(message);
@@ -197,6 +199,16 @@ void TEditorForm::UpdateActions() {
   const bool photo = area && !FPage->SelectedPhotoArea()->FPhoto.Empty();
   mnuFilters->setEnabled(photo);
   actImageExif->setEnabled(area);
+  actUpLayer->setEnabled(FPage->CanMoveSelected(1));
+  actDownLayer->setEnabled(FPage->CanMoveSelected(-1));
+  actImageSelectGgColor->setEnabled(!FPage->IsPageEmpty());
+}
+
+void TEditorForm::actImageSelectGgColorExecute() {
+  TColor color = FromQColor(shpBackgroundColor->palette().color(QPalette::Window));
+  if (!ChooseColor(this, color)) return;
+  shpBackgroundColor->setPalette(QPalette(ToQColor(color)));
+  FPage->SetPageColor(Color32FromColor(color));
 }
 
 void TEditorForm::resizeEvent(QResizeEvent* event) {

@@ -93,6 +93,7 @@ class TEditorForm : public QWidget {
   QAction* actDelFrameLayer;
   QAction* actUpLayer;
   QAction* actDownLayer;
+  QAction* actImageSelectGgColor;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -103,6 +104,8 @@ class TEditorForm : public QWidget {
   void Repaint();
   void imgEditorViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
   void actPreviewExecute();
+  // The page colour from the colour dialog, which starts at the last colour chosen.
+  void actImageSelectGgColorExecute();
   void UpdateActions();
 
   std::unique_ptr<TStoryPage> FPage;

@@ -1,6 +1,5 @@
 #include "frmText.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
@@ -11,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "Dialogs.h"
+#include "QtColor.h"
 
 namespace zant::story {
 
@@ -117,8 +119,8 @@ void TTextForm::SetFontColor(const QColor& color) {
 }
 
 void TTextForm::shpFontColorMouseDown() {
-  const QColor chosen = QColorDialog::getColor(FFontColor, this, QString());
-  if (chosen.isValid()) SetFontColor(chosen);
+  TColor chosen = FromQColor(FFontColor);
+  if (ChooseColor(this, chosen)) SetFontColor(ToQColor(chosen));
 }
 
 bool TTextForm::eventFilter(QObject* watched, QEvent* event) {

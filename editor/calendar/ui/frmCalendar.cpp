@@ -1,7 +1,6 @@
 #include "frmCalendar.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
@@ -542,12 +541,8 @@ void TCalendarForm::shpChangeColorMouseDown(int tag) {
                             shpDayBGColor,     shpDayFontColor,     shpDayOutlineColor};
   if (tag < 0 || tag > 8) return;
   TColorShape* shape = shapes[tag];
-  const int32_t rgb = ColorToRGB(shape->Color());
-  QColorDialog dialog(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF), this);
-  dialog.setObjectName(QStringLiteral("ColorDialog"));
-  if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
-  const QColor c = dialog.currentColor();
-  shape->SetColor(TColor(c.red() | (c.green() << 8) | (c.blue() << 16)));
+  TColor color = shape->Color();
+  if (ChooseColor(this, color)) shape->SetColor(color);
 }
 
 }  // namespace zant

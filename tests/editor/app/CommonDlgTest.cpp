@@ -64,10 +64,15 @@ TEST_P(OutputDialogSize, ChecksInOrder) {
   h->setText(c.height);
   form.btnOkClick();
   if (c.message.isEmpty()) {
-    if (c.page == 1) EXPECT_EQ(form.result(), QDialog::Accepted);
+    if (c.page == 1) {
+      EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
     // The GIF page goes on to its save name, which is missing here.
-    if (c.page == 4) EXPECT_EQ(dialogs.script.Messages(), QStringList{"저장이름을 입력해 주십시오."});
-    else EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+    if (c.page == 4) {
+      EXPECT_EQ(dialogs.script.Messages(), QStringList{"저장이름을 입력해 주십시오."});
+    } else {
+      EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+    }
     return;
   }
   EXPECT_EQ(dialogs.script.Messages(), QStringList{c.message});

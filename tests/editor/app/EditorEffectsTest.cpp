@@ -189,7 +189,9 @@ TEST_F(EditorEffects, DialogRowsCallTheirRoutineWithTheDialogsValues) {
     AnswerDialog(row.set, QDialog::Accepted);
     row.command(*form);
     EXPECT_EQ(shownPage, row.page);
-    if (row.page == 5) EXPECT_EQ(shownKind, row.kind);
+    if (row.page == 5) {
+      EXPECT_EQ(shownKind, row.kind);
+    }
     EXPECT_EQ(calls, row.expected);
     EXPECT_EQ(Photo()->FOriginal.Pixel(0, 0), Color32(1, 2, 3));
   }

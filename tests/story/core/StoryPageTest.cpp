@@ -381,4 +381,57 @@ TEST_F(PageFixture, SavesThePageThroughTheWriter) {
   EXPECT_FALSE(page.RenderPageToFile(dir + "/missing/page.jpg", "jpg", &error));
 }
 
+TEST_F(PageFixture, StackingMovesAnAreaWithItsFrameAndStopsAtTheEnds) {
+  Load();
+  EXPECT_FALSE(page.CanMoveSelected(1));  // nothing selected
+  CQelImageLayer* second = page.FPhotoAreas[1];
+  page.SelectLayer(second);
+  ASSERT_TRUE(page.ApplyFrameToSelectedArea(FrameFile(dir), nullptr));
+  TBitmapLayer* frame = page.FFrameLayers[1];
+  EXPECT_FALSE(page.MoveSelected(1));  // already the topmost photo area
+  ASSERT_TRUE(page.MoveSelected(-1));
+  EXPECT_EQ(page.FPhotoAreas[0], second);
+  EXPECT_EQ(page.FFrameLayers[0], frame);  // the frame goes with its photo
+  EXPECT_EQ(second->FAreaIndex, 0);
+  EXPECT_LT(second->Index(), page.FPhotoAreas[1]->Index());
+  EXPECT_LT(page.FPhotoAreas[1]->Index(), page.FBackgroundLayer->Index());
+  EXPECT_EQ(page.SelectedPhotoArea(), second);
+  EXPECT_FALSE(page.CanMoveSelected(-1));
+  page.ResizePage(false, 100);  // the moved frame is placed over its own photo again
+  EXPECT_EQ(page.FFrameLayers[0]->Location(), F({320, 100, 420, 200}));
+  EXPECT_EQ(page.FFrameLayers[0]->Bitmap.Width(), 100);
+
+  // Text areas: a new box goes under the layout's text, above every frame.
+  CQelTextLayer* box = page.AddTextLayer();
+  ASSERT_TRUE(page.MoveSelected(-1));
+  EXPECT_EQ(page.FTextAreas[0], box);
+  EXPECT_EQ(box->FTextIndex, 0);
+  EXPECT_GT(box->Index(), page.FFrameLayers.back()->Index());
+  EXPECT_LT(box->Index(), page.FTextAreas[1]->Index());
+}
+
+TEST_F(PageFixture, PageColourShowsThroughAndStaysThroughResizes) {
+  // A layout whose picture leaves a see-through strip outside its photo windows.
+  TBitmap32 picture(500, 400);
+  picture.Clear(Color32(200, 180, 160));
+  picture.FillRect(0, 380, 500, 400, 0);
+  TLayoutRecord made, layout;
+  ASSERT_TRUE(SetLayoutPictures(made, picture));
+  ASSERT_TRUE(ReadLayoutData(EncodeLayout(made), layout, nullptr));
+  page.ApplyLayout(layout);
+  page.ResizePage(false, 300);
+  ASSERT_FALSE(page.IsPageEmpty());
+  const TColor32 blue = Color32(0, 0, 255);
+  page.SetPageColor(blue);
+  page.ResizePage(false, 100);
+  EXPECT_EQ(bitmap.Pixel(0, 0), blue);
+  TBitmap32 out;
+  page.RenderPage(out);
+  EXPECT_EQ(out.Pixel(250, 390), blue);  // the saved page carries it
+  EXPECT_EQ(out.Pixel(10, 10), Color32(200, 180, 160));
+  page.ApplyLayout(Layout500x400());  // a new layout starts white
+  page.ResizePage(false, 100);
+  EXPECT_EQ(bitmap.Pixel(0, 0), clWhite32);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // in from the thumbnails, saving asks and reports through the dialog service, and the
 // text dialog and frame list act once per press.
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSlider>
@@ -375,6 +377,42 @@ TEST_F(StoryWindow, DraggingMovesTheTextBoxAndAnEmptyWindowStaysPut) {
   drag(TPoint{1100, 400}, QPoint(30, 30));
   EXPECT_EQ(editor->Page().SelectedLayer(), area);
   EXPECT_EQ(area->Location(), before);
+}
+
+TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
+  TEditorForm* editor = form->EditorForm;
+  ChooseLayout("family");
+  TStoryPage& page = editor->Page();
+  CQelImageLayer* second = page.FPhotoAreas[1];
+  page.SelectLayer(second);
+  emit editor->imgEditorView->customContextMenuRequested(QPoint(5, 5));
+  const QList<QAction*> items = editor->popEditMenu->actions();
+  for (QAction* a : {editor->actUpLayer, editor->actDownLayer, editor->actImageSelectGgColor}) {
+    EXPECT_TRUE(items.contains(a)) << a->objectName().toStdString();
+    EXPECT_TRUE(a->isVisible());
+  }
+  EXPECT_FALSE(editor->actUpLayer->isEnabled());  // already the topmost photo area
+  EXPECT_TRUE(editor->actDownLayer->isEnabled());
+  editor->popEditMenu->close();
+  editor->actDownLayer->trigger();
+  EXPECT_EQ(page.FPhotoAreas[0], second);
+
+  // The colour dialog starts from the last colour chosen.
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), "ColorDialog");
+    static_cast<QColorDialog*>(d)->setCurrentColor(QColor(255, 0, 0));
+    return int(QDialog::Accepted);
+  });
+  editor->actImageSelectGgColor->trigger();
+  EXPECT_EQ(page.PageColor(), Color32(255, 0, 0));
+  QColor offered;
+  dialogs.script.dialogHandlers.push_back([&offered](QDialog* d) {
+    offered = static_cast<QColorDialog*>(d)->currentColor();
+    return int(QDialog::Rejected);
+  });
+  editor->actImageSelectGgColor->trigger();
+  EXPECT_EQ(offered, QColor(255, 0, 0));
+  EXPECT_EQ(page.PageColor(), Color32(255, 0, 0));
 }
 
 }  // namespace
