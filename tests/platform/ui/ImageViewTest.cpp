@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -95,6 +96,54 @@ TEST(ImageView, ScrollingMovesAPictureLargerThanTheView) {
   f.view.SetScale(0.25);  // now it fits: bars go, the picture is centred
   EXPECT_EQ(f.view.GetViewportRect(), Rect(0, 0, 200, 100));
   EXPECT_EQ(f.view.GetBitmapRect(), FloatRect(50, 12, 150, 87));
+}
+
+// Whatever happened before, the bars tell what the view shows: a visible bar's value is
+// how far the picture's edge lies before the view's, and a picture that fits has no bar.
+TEST(ImageView, BarsFollowWhatTheViewShowsThroughPicturesZoomsAndResizes) {
+  ViewFixture f(300, 200, 900, 3000, TScrollBarVisibility::svAuto);
+  f.view.SetBitmapAlign(TBitmapAlign::baCenter);
+  QScrollBar* horz = nullptr;
+  QScrollBar* vert = nullptr;
+  for (QScrollBar* bar : f.view.findChildren<QScrollBar*>()) (bar->orientation() == Qt::Vertical ? vert : horz) = bar;
+  ASSERT_TRUE(horz && vert);
+  auto picture = [&f](int w, int h) {
+    f.view.Bitmap.SetSize(w, h);
+    f.view.Bitmap.Changed();
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"shown", [] {}},
+      {"scrolled to the end", [&f] { f.view.SetScrollPos(100000, 100000); }},
+      {"a wide picture", [&] { picture(4000, 900); }},
+      {"the tall one again", [&] { picture(900, 3000); }},
+      {"zoomed in", [&f] { f.view.SetScale(2.5); }},
+      {"zoomed out to fit", [&f] { f.view.SetScale(0.05); }},
+      {"zoomed in again", [&f] { f.view.SetScale(1.4); }},
+      {"a taller view", [&f] { f.view.resize(300, 900); }},
+      {"a smaller view", [&f] { f.view.resize(120, 80); }},
+      {"a tiny picture", [&] { picture(10, 10); }},
+      {"scrolled to the top", [&] { picture(900, 3000); f.view.SetScrollPos(0, 0); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step();
+    QCoreApplication::processEvents();
+    const TRect vp = f.view.GetViewportRect();
+    const TFloatRect shown = f.view.GetBitmapRect();
+    SCOPED_TRACE(name);
+    if (shown.Bottom - shown.Top > vp.Height()) {
+      EXPECT_TRUE(vert->isVisibleTo(&f.view));
+      EXPECT_EQ(shown.Top, -vert->value());
+      EXPECT_EQ(vert->maximum(), int(std::ceil(shown.Bottom - shown.Top)) - vp.Height());
+    } else {
+      EXPECT_FALSE(vert->isVisibleTo(&f.view));
+    }
+    if (shown.Right - shown.Left > vp.Width()) {
+      EXPECT_TRUE(horz->isVisibleTo(&f.view));
+      EXPECT_EQ(shown.Left, -horz->value());
+    } else {
+      EXPECT_FALSE(horz->isVisibleTo(&f.view));
+    }
+  }
 }
 
 TEST(ImageView, ZoomKeepsThePictureCentreInTheMiddle) {
