@@ -12,21 +12,13 @@
 #include "EditorWindows.h"
 #include "ImageView.h"
 #include "PictureFile.h"
+#include "ToolZoom.h"
 #include "uLassoCut.h"
 
 namespace zant::editor {
 namespace {
 
-constexpr double kZoomStep = 0.05;
-constexpr double kZoomMost = 3;
-constexpr double kZoomLeast = 0.1;
-
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  return b;
-}
+constexpr TZoomSteps kZoom{0.05, 3, 0.1};
 
 }  // namespace
 
@@ -42,13 +34,13 @@ TLassoForm::TLassoForm(QWidget* owner) : QDialog(owner) {
   top->setContentsMargins(0, 0, 0, 0);
   lblNotice = new QLabel("얼굴을 따라 마우스로 클릭하면 사진을 자를 수 있습니다.", pnlTop);
   lblNotice->setObjectName("lblNotice");
-  btnZoomfit = NewButton(pnlTop, "btnZoomfit", "맞춤");
-  btnZoomin = NewButton(pnlTop, "btnZoomin", "+");
-  btnZoomactual = NewButton(pnlTop, "btnZoomactual", "1:1");
-  btnZoomout = NewButton(pnlTop, "btnZoomout", "-");
-  undo = NewButton(pnlTop, "undo", "실행취소");
-  btnOk = NewButton(pnlTop, "btnOk", "자르기");
-  btnCancel = NewButton(pnlTop, "btnCancel", "닫기");
+  btnZoomfit = NewNamedButton(pnlTop, "btnZoomfit", "맞춤");
+  btnZoomin = NewNamedButton(pnlTop, "btnZoomin", "+");
+  btnZoomactual = NewNamedButton(pnlTop, "btnZoomactual", "1:1");
+  btnZoomout = NewNamedButton(pnlTop, "btnZoomout", "-");
+  undo = NewNamedButton(pnlTop, "undo", "실행취소");
+  btnOk = NewNamedButton(pnlTop, "btnOk", "자르기");
+  btnCancel = NewNamedButton(pnlTop, "btnCancel", "닫기");
   top->addWidget(lblNotice, 1);
   for (QPushButton* b : {btnZoomfit, btnZoomin, btnZoomactual, btnZoomout, undo, btnOk, btnCancel}) top->addWidget(b);
   layout->addWidget(pnlTop);
@@ -99,23 +91,19 @@ void TLassoForm::undoClick() {
 
 void TLassoForm::btnZoomfitClick() {
   if (FPicture.Empty()) return;
-  const double scale = std::min(double(width() - 100) / FPicture.Width(),
-                                double(height() - pnlTop->height() - 150) / FPicture.Height());
+  const double scale =
+      FitScale(FPicture.Width(), FPicture.Height(), width() - 100, height() - pnlTop->height() - 150);
   // A window too small for any picture still shows it, at the smallest zoom.
-  imgPreview->SetScale(std::max(scale, kZoomLeast));
+  imgPreview->SetScale(std::max(scale, kZoom.Least));
   RedrawPath();
 }
 
 void TLassoForm::btnZoominClick() {
-  if (Scale() >= kZoomMost) return;
-  imgPreview->SetScale(Scale() + kZoomStep);
-  RedrawPath();
+  if (StepZoomIn(*imgPreview, kZoom)) RedrawPath();
 }
 
 void TLassoForm::btnZoomoutClick() {
-  if (Scale() <= kZoomLeast) return;
-  imgPreview->SetScale(Scale() - kZoomStep);
-  RedrawPath();
+  if (StepZoomOut(*imgPreview, kZoom)) RedrawPath();
 }
 
 void TLassoForm::btnZoomactualClick() {

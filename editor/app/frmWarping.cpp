@@ -10,19 +10,12 @@
 #include "Dialogs.h"
 #include "EditorWindows.h"
 #include "ImageView.h"
+#include "ToolZoom.h"
 
 namespace zant::editor {
 namespace {
 
-constexpr double kZoomStep = 0.1;
-constexpr double kZoomMost = 3;
-constexpr double kZoomLeast = 0.1;
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  return b;
-}
+constexpr TZoomSteps kZoom{0.1, 3, 0.1};
 
 }  // namespace
 
@@ -41,11 +34,11 @@ TWarpingForm::TWarpingForm(QWidget* owner) : QDialog(owner) {
   sbarBrushSize->setFixedWidth(200);
   lblBrushSizeInfo = new QLabel(QString("%1px").arg(100 / 5), this);
   lblBrushSizeInfo->setObjectName("lblBrushSizeInfo");
-  btnZoomIn = NewButton(this, "btnZoomIn", "확대");
-  btnZoomActual = NewButton(this, "btnZoomActual", "1:1");
-  btnZoomOut = NewButton(this, "btnZoomOut", "축소");
-  btnZoomFit = NewButton(this, "btnZoomFit", "FIT");
-  btnOriginal = NewButton(this, "btnOriginal", "원본");
+  btnZoomIn = NewNamedButton(this, "btnZoomIn", "확대");
+  btnZoomActual = NewNamedButton(this, "btnZoomActual", "1:1");
+  btnZoomOut = NewNamedButton(this, "btnZoomOut", "축소");
+  btnZoomFit = NewNamedButton(this, "btnZoomFit", "FIT");
+  btnOriginal = NewNamedButton(this, "btnOriginal", "원본");
   top->addWidget(sbarBrushSize);
   top->addWidget(lblBrushSizeInfo);
   for (QPushButton* b : {btnZoomIn, btnZoomActual, btnZoomOut, btnZoomFit, btnOriginal}) top->addWidget(b);
@@ -59,8 +52,8 @@ TWarpingForm::TWarpingForm(QWidget* owner) : QDialog(owner) {
   imgWarpingView->ShowDocument(&FWarping.Result(), &FLayers);
   layout->addWidget(imgWarpingView, 1);
   auto* bottom = new QHBoxLayout;
-  btnOk = NewButton(this, "btnOk", "확인");
-  btnCancel = NewButton(this, "btnCancel", "취소");
+  btnOk = NewNamedButton(this, "btnOk", "확인");
+  btnCancel = NewNamedButton(this, "btnCancel", "취소");
   bottom->addStretch();
   bottom->addWidget(btnOk);
   bottom->addWidget(btnCancel);
@@ -123,25 +116,17 @@ void TWarpingForm::ViewMouseMove(TShiftState shift, int x, int y) {
 
 void TWarpingForm::ViewMouseUp() { FWarping.EndStroke(); }
 
-void TWarpingForm::btnZoomInClick() {
-  if (imgWarpingView->Scale() >= kZoomMost) return;
-  imgWarpingView->SetScale(imgWarpingView->Scale() + kZoomStep);
-}
+void TWarpingForm::btnZoomInClick() { StepZoomIn(*imgWarpingView, kZoom); }
 
-void TWarpingForm::btnZoomOutClick() {
-  const double scale = imgWarpingView->Scale();
-  // Never down to nothing: the step stops while the picture still shows.
-  if (scale <= kZoomLeast || scale - kZoomStep <= 0) return;
-  imgWarpingView->SetScale(scale - kZoomStep);
-}
+void TWarpingForm::btnZoomOutClick() { StepZoomOut(*imgWarpingView, kZoom); }
 
 void TWarpingForm::btnZoomActualClick() { imgWarpingView->SetScale(1); }
 
 void TWarpingForm::btnZoomFitClick() {
   const TBitmap32& picture = FWarping.Result();
   if (picture.Empty()) return;
-  const double scale = std::min(double(imgWarpingView->width() - 50) / picture.Width(),
-                                double(imgWarpingView->height() - 70) / picture.Height());
+  const double scale =
+      FitScale(picture.Width(), picture.Height(), imgWarpingView->width() - 50, imgWarpingView->height() - 70);
   if (scale > 0) imgWarpingView->SetScale(scale);
 }
 
