@@ -872,7 +872,7 @@ void TCommonDlgForm::btnNewCanvasSaveLoadClick(int Tag) {
     c.GradientStartColor = cbtnGradientStartColor->Color();
     c.GradientEndColor = cbtnGradientEndColor->Color();
     c.GradientStyle = cbxGradientStyle->currentIndex();
-    if (!config.SaveNewCanvas(c)) Say(QStringLiteral("설정을 저장하지 못했습니다.\n") + config.FileName(), true);
+    CheckSettingsSaved(config.SaveNewCanvas(c), config.FileName());
   } else if (Tag == 1) {
     const TNewCanvasConfig c = config.LoadNewCanvas();
     if (c.PrintSize >= 0 && c.PrintSize < 8) rbtnNewCanvas[c.PrintSize]->setChecked(true);
@@ -904,7 +904,7 @@ void TCommonDlgForm::btnTextSaveLoadClick(int Tag) {
     c.UseShadow = rbtnUseShadow->isChecked();
     c.ShadowColor = spShadowColor->Color();
     c.Description = memoText->toPlainText();
-    if (!config.SaveText(c)) Say(QStringLiteral("설정을 저장하지 못했습니다.\n") + config.FileName(), true);
+    CheckSettingsSaved(config.SaveText(c), config.FileName());
   } else if (Tag == 1) {
     const TTextConfig c = config.LoadText();
     SelectFontName(spFontName, c.FontName);
@@ -934,7 +934,7 @@ void TCommonDlgForm::btnBalloonSaveLoadClick(int Tag) {
     c.TailBrushColor = cbtnBalloonBrush->Color();
     c.TailPenColor = cbtnBalloonPen->Color();
     c.Description = memoBalloonText->toPlainText();
-    if (!config.SaveBalloon(c)) Say(QStringLiteral("설정을 저장하지 못했습니다.\n") + config.FileName(), true);
+    CheckSettingsSaved(config.SaveBalloon(c), config.FileName());
   } else if (Tag == 1) {
     const TBalloonConfig c = config.LoadBalloon();
     SelectFontName(spBalloonFontName, c.FontName);
@@ -957,7 +957,7 @@ void TCommonDlgForm::btnGifSaveLoadClick(int Tag) {
     c.Interval = edtFrameSecond->text();
     c.Color = spGifColor->Color();
     c.ImageFull = !rbtnGifPaperFull->isChecked();
-    if (!config.SaveGif(c)) Say(QStringLiteral("설정을 저장하지 못했습니다.\n") + config.FileName(), true);
+    CheckSettingsSaved(config.SaveGif(c), config.FileName());
   } else if (Tag == 1) {
     const TGifConfig c = config.LoadGif();
     edtGifWidth->setText(c.Width);
@@ -984,9 +984,7 @@ bool TCommonDlgForm::SaveContentPaths() {
   for (int i = 0; i < lbBorderPath->count(); ++i) border << lbBorderPath->item(i)->text();
   for (int i = 0; i < lbIconPath->count(); ++i) icon << lbIconPath->item(i)->text();
   const TCommonConfig config;
-  if (config.SaveContentPaths(border, icon)) return true;
-  Say(QStringLiteral("설정을 저장하지 못했습니다.\n") + config.FileName(), true);
-  return false;
+  return CheckSettingsSaved(config.SaveContentPaths(border, icon), config.FileName());
 }
 
 void TCommonDlgForm::btnAddBorderPathClick(int Tag) {
@@ -1009,10 +1007,93 @@ void TCommonDlgForm::btnBorderIconDelClick(int Tag) {
   for (QListWidgetItem* item : selected) delete item;
 }
 
+// ------------------------------------------------- photo and music lists (album, video)
+
+namespace {
+
+void AppendFileRow(QTreeWidget* view, const QString& path) {
+  const QFileInfo info(path);
+  auto* row = new QTreeWidgetItem(view);
+  row->setText(0, QString::number(view->topLevelItemCount()));
+  row->setText(1, info.fileName());
+  row->setText(2, info.absolutePath() + QLatin1Char('/'));
+}
+
+}  // namespace
+
+void TCommonDlgForm::AddMusic(QComboBox* list, QPushButton* counter) {
+  const QStringList chosen = Dialogs().OpenFiles(this, QStringLiteral("배경음악 선택"), QString(),
+                                                 QStringLiteral("Support Files (*.mp3 *.wav *.MP3 *.WAV)"), false);
+  if (chosen.isEmpty()) return;
+  FMusicList << chosen.first();
+  list->addItem(QFileInfo(chosen.first()).fileName());
+  list->setCurrentIndex(list->count() - 1);
+  counter->setText(QStringLiteral("음악 %1곡").arg(FMusicList.size()));
+}
+
+bool TCommonDlgForm::AskFolderPhotos(QStringList& photos) {
+  const QString folder = Dialogs().SelectFolder(this, QStringLiteral("폴더선택"), QString());
+  if (folder.isEmpty()) return false;
+  QStringList files;
+  ListFiles(true, files, folder, QStringLiteral("*.jpg"));  // any letter case
+  for (const QString& f : files)
+    if (QFileInfo(f).isFile()) photos << f;
+  return true;
+}
+
+void TCommonDlgForm::AddPhotos(const QStringList& paths, QTreeWidget* view, bool rebuild) {
+  int already = 0;
+  for (const QString& path : paths) {
+    if (PhotoListContains(path)) {
+      ++already;
+      continue;
+    }
+    FPhotoList << path;
+    if (!rebuild) AppendFileRow(view, path);
+  }
+  if (rebuild) RebuildFileView(view);
+  if (already > 0) Say(QStringLiteral("%1 개의 파일은 이미 추가되어 있는 파일입니다.").arg(already), false);
+}
+
+void TCommonDlgForm::RebuildFileView(QTreeWidget* view) {
+  view->setUpdatesEnabled(false);
+  view->clear();
+  for (const QString& path : FPhotoList) AppendFileRow(view, path);
+  view->setUpdatesEnabled(true);
+}
+
+void TCommonDlgForm::DeleteSelectedPhotos(QTreeWidget* view) {
+  bool deleted = false;
+  for (int i = view->topLevelItemCount() - 1; i >= 0; --i) {
+    if (!view->topLevelItem(i)->isSelected()) continue;
+    if (i < FPhotoList.size()) FPhotoList.removeAt(i);
+    deleted = true;
+  }
+  // The rows are renumbered from the list that is left.
+  if (deleted) RebuildFileView(view);
+}
+
+void TCommonDlgForm::ShowPhotoCount(QLabel* caption) {
+  caption->setText(QStringLiteral("파일 리스트 : 총 %1 개").arg(FPhotoList.size()));
+}
+
 // -------------------------------------------------------------------------- OK and makers
 
 void TCommonDlgForm::Say(const QString& text, bool error) {
   ShowMessage(this, ProgramTitle(), text, TMsgButtons::OK, error ? TMsgIcon::Error : TMsgIcon::Information);
+}
+
+bool TCommonDlgForm::CheckSettingsSaved(bool saved, const QString& settingsFile) {
+  if (!saved) Say(QStringLiteral("설정을 저장하지 못했습니다.\n") + settingsFile, true);
+  return saved;
+}
+
+void TCommonDlgForm::AskSaveName(QLineEdit* edit, const QString& title, const QString& filter,
+                                 const QString& defaultExt) {
+  QString name = Dialogs().SaveFile(this, title, QString(), filter);
+  if (name.isEmpty()) return;
+  if (!defaultExt.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += '.' + defaultExt;
+  edit->setText(name);
 }
 
 bool TCommonDlgForm::CheckSize(QLineEdit* widthEdit, QLineEdit* heightEdit, int limit, const QString& tooSmall,

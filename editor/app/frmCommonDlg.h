@@ -311,11 +311,6 @@ class TCommonDlgForm : public QDialog {
   QWidget* CreateAlbumPage();
   void ConnectAlbumPage();
   void ConnectMakerPages();
-  void AddMoviePhotos(const QStringList& paths);
-  void RebuildMovieFileView();
-  void AppendAlbumRow(const QString& path);
-  // Appends the paths not yet listed and says how many were listed already.
-  void AddAlbumPhotos(const QStringList& paths);
   QWidget* CreateGifPage();
   QWidget* CreateHtmlPage();
   QWidget* CreateBalloonPage();
@@ -326,6 +321,29 @@ class TCommonDlgForm : public QDialog {
 
   // Message box in the editor's caption.
   void Say(const QString& text, bool error);
+  // Says that the settings could not be written, naming the settings file, when saved is
+  // false; returns saved.
+  bool CheckSettingsSaved(bool saved, const QString& settingsFile);
+  // A page's name button: asks for the file its maker writes, with the page's title and
+  // filter, and puts the name into edit. A name without extension gets defaultExt (nothing
+  // when defaultExt is empty); a cancelled dialog leaves edit as it was.
+  void AskSaveName(QLineEdit* edit, const QString& title, const QString& filter, const QString& defaultExt);
+
+  // ---- the photo and music lists the album and video pages share, each page showing
+  // them in its own controls
+  // Adds the first music file the user picks to FMusicList and to list; counter counts the songs.
+  void AddMusic(QComboBox* list, QPushButton* counter);
+  // The jpg photos (any letter case) of a folder the user picks; false when none was picked.
+  bool AskFolderPhotos(QStringList& photos);
+  // Appends the paths not yet listed to FPhotoList and says how many were listed already.
+  // view gets a row for each new photo, or is rebuilt from the whole list when rebuild is set.
+  void AddPhotos(const QStringList& paths, QTreeWidget* view, bool rebuild);
+  // Lists FPhotoList in view, numbered from 1.
+  void RebuildFileView(QTreeWidget* view);
+  // Drops the photos whose rows are selected in view from FPhotoList and renumbers view.
+  void DeleteSelectedPhotos(QTreeWidget* view);
+  // "파일 리스트 : 총 N 개" on caption.
+  void ShowPhotoCount(QLabel* caption);
   // False with the message and the focus on the edit when w or h is outside 1..limit,
   // checked in the order width low, height high, height low, width high.
   bool CheckSize(QLineEdit* widthEdit, QLineEdit* heightEdit, int limit, const QString& tooSmall,

@@ -36,85 +36,32 @@ void TCommonDlgForm::ConnectAlbumPage() {
 
 bool TCommonDlgForm::PhotoListContains(const QString& path) const { return FPhotoList.contains(path); }
 
-void TCommonDlgForm::UpdateAlbumCaption() {
-  lblAlbumCaption->setText(QStringLiteral("파일 리스트 : 총 %1 개").arg(FPhotoList.size()));
-}
+void TCommonDlgForm::UpdateAlbumCaption() { ShowPhotoCount(lblAlbumCaption); }
 
-void TCommonDlgForm::AppendAlbumRow(const QString& path) {
-  const QFileInfo info(path);
-  auto* row = new QTreeWidgetItem(lvAlbumFileView);
-  row->setText(0, QString::number(lvAlbumFileView->topLevelItemCount()));
-  row->setText(1, info.fileName());
-  row->setText(2, info.absolutePath() + QLatin1Char('/'));
-}
+void TCommonDlgForm::RebuildAlbumFileView() { RebuildFileView(lvAlbumFileView); }
 
-void TCommonDlgForm::AddAlbumPhotos(const QStringList& paths) {
-  int already = 0;
-  for (const QString& path : paths) {
-    if (PhotoListContains(path)) {
-      ++already;
-      continue;
-    }
-    FPhotoList << path;
-    AppendAlbumRow(path);
-  }
-  if (already > 0) Say(QStringLiteral("%1 개의 파일은 이미 추가되어 있는 파일입니다.").arg(already), false);
-}
-
-void TCommonDlgForm::RebuildAlbumFileView() {
-  lvAlbumFileView->setUpdatesEnabled(false);
-  lvAlbumFileView->clear();
-  for (const QString& path : FPhotoList) AppendAlbumRow(path);
-  lvAlbumFileView->setUpdatesEnabled(true);
-}
-
-void TCommonDlgForm::btnFindMusicClick() {
-  const QStringList chosen = Dialogs().OpenFiles(this, QStringLiteral("배경음악 선택"), QString(),
-                                                 QStringLiteral("Support Files (*.mp3 *.wav *.MP3 *.WAV)"), false);
-  if (chosen.isEmpty()) return;
-  FMusicList << chosen.first();
-  cboxMusicList->addItem(QFileInfo(chosen.first()).fileName());
-  cboxMusicList->setCurrentIndex(cboxMusicList->count() - 1);
-  btnFindMusic->setText(QStringLiteral("음악 %1곡").arg(FMusicList.size()));
-}
+void TCommonDlgForm::btnFindMusicClick() { AddMusic(cboxMusicList, btnFindMusic); }
 
 void TCommonDlgForm::btnSaveNameClick() {
-  QString name = Dialogs().SaveFile(this, QStringLiteral("앨범파일이름 입력"), QString(),
-                                    QStringLiteral("ZantAlbum File (*.exe)"));
-  if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".exe");  // the dialog's default extension
-  edtSaveName->setText(name);
+  AskSaveName(edtSaveName, QStringLiteral("앨범파일이름 입력"), QStringLiteral("ZantAlbum File (*.exe)"),
+              QStringLiteral("exe"));
 }
 
 void TCommonDlgForm::btnSelectFileClick() {
   const QStringList chosen = Dialogs().OpenFiles(this, QStringLiteral("jpg 파일 열기 - 마우스로 여러개 선택"),
                                                  QString(), QStringLiteral("JPG Files (*.jpg *.JPG)"), true);
-  AddAlbumPhotos(chosen);
+  AddPhotos(chosen, lvAlbumFileView, false);
   UpdateAlbumCaption();
 }
 
 void TCommonDlgForm::btnSelectFolderClick() {
-  const QString folder = Dialogs().SelectFolder(this, QStringLiteral("폴더선택"), QString());
-  if (!folder.isEmpty()) {
-    QStringList files;
-    ListFiles(true, files, folder, QStringLiteral("*.jpg"));
-    QStringList photos;
-    for (const QString& f : files)
-      if (QFileInfo(f).isFile()) photos << f;
-    AddAlbumPhotos(photos);
-  }
+  QStringList photos;
+  if (AskFolderPhotos(photos)) AddPhotos(photos, lvAlbumFileView, false);
   UpdateAlbumCaption();
 }
 
 void TCommonDlgForm::btnSelectDeleteClick() {
-  bool deleted = false;
-  for (int i = lvAlbumFileView->topLevelItemCount() - 1; i >= 0; --i) {
-    if (!lvAlbumFileView->topLevelItem(i)->isSelected()) continue;
-    delete lvAlbumFileView->takeTopLevelItem(i);
-    if (i < FPhotoList.size()) FPhotoList.removeAt(i);
-    deleted = true;
-  }
-  if (deleted) RebuildAlbumFileView();
+  DeleteSelectedPhotos(lvAlbumFileView);
   UpdateAlbumCaption();
 }
 

@@ -62,11 +62,8 @@ void TCommonDlgForm::ConnectMakerPages() {
 }
 
 void TCommonDlgForm::btnGifSaveNameClick() {
-  QString name = Dialogs().SaveFile(this, QStringLiteral("Animation Gif 저장파일 이름"), QString(),
-                                    QStringLiteral("Animation Gif (*.gif)"));
-  if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".gif");
-  edtGifSaveName->setText(name);
+  AskSaveName(edtGifSaveName, QStringLiteral("Animation Gif 저장파일 이름"), QStringLiteral("Animation Gif (*.gif)"),
+              QStringLiteral("gif"));
 }
 
 void TCommonDlgForm::btnHtmlPathClick() {
@@ -76,10 +73,7 @@ void TCommonDlgForm::btnHtmlPathClick() {
 }
 
 void TCommonDlgForm::btnPDFPathClick() {
-  QString name = Dialogs().SaveFile(this, QStringLiteral("PDF 저장파일 이름"), QString(), QStringLiteral("PDF (*.pdf)"));
-  if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
-  edtPdfSaveName->setText(name);
+  AskSaveName(edtPdfSaveName, QStringLiteral("PDF 저장파일 이름"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
 }
 
 bool TCommonDlgForm::MakeAnimatedGif(const QStringList& photos) {
@@ -147,77 +141,32 @@ bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
 
 // ------------------------------------------------------------------ page 10: video
 
-void TCommonDlgForm::UpdateMovieCaption() {
-  lblMovieAlbumCaption->setText(QStringLiteral("파일 리스트 : 총 %1 개").arg(FPhotoList.size()));
-}
-
-void TCommonDlgForm::RebuildMovieFileView() {
-  lvMovieFileView->setUpdatesEnabled(false);
-  lvMovieFileView->clear();
-  for (const QString& path : FPhotoList) {
-    const QFileInfo info(path);
-    auto* row = new QTreeWidgetItem(lvMovieFileView);
-    row->setText(0, QString::number(lvMovieFileView->topLevelItemCount()));
-    row->setText(1, info.fileName());
-    row->setText(2, info.absolutePath() + QLatin1Char('/'));
-  }
-  lvMovieFileView->setUpdatesEnabled(true);
-}
-
-void TCommonDlgForm::AddMoviePhotos(const QStringList& paths) {
-  int already = 0;
-  for (const QString& path : paths) {
-    if (PhotoListContains(path)) ++already;
-    else FPhotoList << path;
-  }
-  RebuildMovieFileView();
-  if (already > 0) Say(QStringLiteral("%1 개의 파일은 이미 추가되어 있는 파일입니다.").arg(already), false);
-}
+void TCommonDlgForm::UpdateMovieCaption() { ShowPhotoCount(lblMovieAlbumCaption); }
 
 void TCommonDlgForm::btnAddMovieFileClick() {
-  AddMoviePhotos(Dialogs().OpenFiles(this, QStringLiteral("사진 파일 열기 - 마우스로 여러개 선택"), QString(),
-                                     QStringLiteral("Image Files (*.jpg *.bmp *.jpeg)"), true));
+  // This page lists its view afresh after every addition.
+  AddPhotos(Dialogs().OpenFiles(this, QStringLiteral("사진 파일 열기 - 마우스로 여러개 선택"), QString(),
+                                QStringLiteral("Image Files (*.jpg *.bmp *.jpeg)"), true),
+            lvMovieFileView, true);
   UpdateMovieCaption();
 }
 
 void TCommonDlgForm::btnAddMovieFolderClick() {
-  const QString folder = Dialogs().SelectFolder(this, QStringLiteral("폴더선택"), QString());
-  if (!folder.isEmpty()) {
-    QStringList files;
-    ListFiles(true, files, folder, QStringLiteral("*.jpg"));  // any letter case
-    QStringList photos;
-    for (const QString& f : files)
-      if (QFileInfo(f).isFile()) photos << f;
-    AddMoviePhotos(photos);
-  }
+  QStringList photos;
+  if (AskFolderPhotos(photos)) AddPhotos(photos, lvMovieFileView, true);
   UpdateMovieCaption();
 }
 
 void TCommonDlgForm::btnDelMovieFileClick() {
-  bool deleted = false;
-  for (int i = lvMovieFileView->topLevelItemCount() - 1; i >= 0; --i) {
-    if (!lvMovieFileView->topLevelItem(i)->isSelected()) continue;
-    if (i < FPhotoList.size()) FPhotoList.removeAt(i);
-    deleted = true;
-  }
-  if (deleted) RebuildMovieFileView();
+  DeleteSelectedPhotos(lvMovieFileView);
   UpdateMovieCaption();
 }
 
-void TCommonDlgForm::btnAddMovieMusicClick() {
-  const QStringList chosen = Dialogs().OpenFiles(this, QStringLiteral("배경음악 선택"), QString(),
-                                                 QStringLiteral("Support Files (*.mp3 *.wav *.MP3 *.WAV)"), false);
-  if (chosen.isEmpty()) return;
-  FMusicList << chosen.first();
-  cboxMovieMusic->addItem(QFileInfo(chosen.first()).fileName());
-  cboxMovieMusic->setCurrentIndex(cboxMovieMusic->count() - 1);
-  btnAddMovieMusic->setText(QStringLiteral("음악 %1곡").arg(FMusicList.size()));
-}
+void TCommonDlgForm::btnAddMovieMusicClick() { AddMusic(cboxMovieMusic, btnAddMovieMusic); }
 
 void TCommonDlgForm::btnMovieSaveNameClick() {
-  const QString name = Dialogs().SaveFile(this, QStringLiteral("동영상 파일이름"), QString(),
-                                          QStringLiteral("FLV 동영상 파일 (*.flv)"));
-  if (!name.isEmpty()) edtMovieSaveName->setText(name);
+  // No extension is added here: the video maker gives the name its own.
+  AskSaveName(edtMovieSaveName, QStringLiteral("동영상 파일이름"), QStringLiteral("FLV 동영상 파일 (*.flv)"), QString());
 }
 
 bool TCommonDlgForm::MakeMovie() {
