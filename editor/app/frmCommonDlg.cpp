@@ -163,6 +163,61 @@ QComboBox* FontCombo(QWidget* parent, const char* name) {
   return c;
 }
 
+// One radio of a box the page builders make: the member it goes to, its name and caption.
+struct TRadioSpec {
+  QRadioButton*& radio;
+  const char* name;
+  const char* caption;
+};
+
+// The "정렬" box of the text and balloon pages: left, centre and right in a row, left on.
+QGroupBox* AlignBox(QWidget* page, TRadioSpec left, TRadioSpec centre, TRadioSpec right) {
+  auto* box = new QGroupBox(QStringLiteral("정렬"), page);
+  auto* row = new QHBoxLayout(box);
+  left.radio = Radio(box, left.name, left.caption, true);
+  centre.radio = Radio(box, centre.name, centre.caption);
+  right.radio = Radio(box, right.name, right.caption);
+  row->addWidget(left.radio);
+  row->addWidget(centre.radio);
+  row->addWidget(right.radio);
+  return box;
+}
+
+// The text and balloon pages' first rows: the text over its font and colour, in layout.
+void AddTextRows(QWidget* page, QGridLayout* layout, const char* memoName, const char* fontName,
+                 const char* colourName, QPlainTextEdit*& memo, QComboBox*& font, TColorButton*& colour) {
+  memo = Named(new QPlainTextEdit(page), memoName);
+  font = FontCombo(page, fontName);
+  colour = Named(new TColorButton(page, clBlack), colourName);
+  layout->addWidget(memo, 0, 0, 1, 4);
+  layout->addWidget(font, 1, 0, 1, 2);
+  layout->addWidget(colour, 1, 2);
+}
+
+// A maker page's progress box: the "INFO : " line over the gauge.
+QGroupBox* InfoBox(QWidget* page, const char* title, const char* labelName, const char* gaugeName, QLabel*& label,
+                   QProgressBar*& gauge) {
+  auto* box = new QGroupBox(QString::fromUtf8(title), page);
+  auto* rows = new QVBoxLayout(box);
+  label = Named(Label(box, kInfo), labelName);
+  gauge = Gauge(box, gaugeName);
+  rows->addWidget(label);
+  rows->addWidget(gauge);
+  return box;
+}
+
+// A maker page's target box: the read-only name or folder beside the button that asks for it.
+QGroupBox* TargetBox(QWidget* page, const char* title, const char* editName, const char* buttonName,
+                     const char* caption, QLineEdit*& edit, QPushButton*& button) {
+  auto* box = new QGroupBox(QString::fromUtf8(title), page);
+  auto* row = new QHBoxLayout(box);
+  edit = Edit(box, editName, "", true);
+  button = Button(box, buttonName, caption);
+  row->addWidget(edit, 1);
+  row->addWidget(button);
+  return box;
+}
+
 // The three background shapes beside the text page's shape radios; a click picks the
 // shape's radio.
 class TShapePreview : public QFrame {
@@ -320,36 +375,22 @@ QWidget* TCommonDlgForm::CreateNewCanvasPage() {
   connect(cbxGradientStyle, &QComboBox::currentIndexChanged, this, &TCommonDlgForm::cbxGradientStyleChange);
 
   auto* buttons = new QHBoxLayout;
-  btnNewCanvasSave = Button(tshtNewCanvas, "btnNewCanvasSave", "설정저장", 0);
-  btnNewCanvasLoad = Button(tshtNewCanvas, "btnNewCanvasLoad", "불러오기", 1);
+  SettingsButtons(tshtNewCanvas, "btnNewCanvasSave", "btnNewCanvasLoad", btnNewCanvasSave, btnNewCanvasLoad,
+                  &TCommonDlgForm::btnNewCanvasSaveLoadClick);
   buttons->addStretch(1);
   buttons->addWidget(btnNewCanvasSave);
   buttons->addWidget(btnNewCanvasLoad);
   layout->addLayout(buttons);
-  connect(btnNewCanvasSave, &QPushButton::clicked, this, [this] { btnNewCanvasSaveLoadClick(0); });
-  connect(btnNewCanvasLoad, &QPushButton::clicked, this, [this] { btnNewCanvasSaveLoadClick(1); });
   return tshtNewCanvas;
 }
 
 QWidget* TCommonDlgForm::CreateTextPage() {
   tshtText = Named(new QWidget, "tshtText");
   auto* layout = new QGridLayout(tshtText);
-  memoText = Named(new QPlainTextEdit(tshtText), "memoText");
-  spFontName = FontCombo(tshtText, "spFontName");
-  spTextColor = Named(new TColorButton(tshtText, clBlack), "spTextColor");
-  layout->addWidget(memoText, 0, 0, 1, 4);
-  layout->addWidget(spFontName, 1, 0, 1, 2);
-  layout->addWidget(spTextColor, 1, 2);
-
-  auto* align = new QGroupBox(QStringLiteral("정렬"), tshtText);
-  auto* alignRow = new QHBoxLayout(align);
-  rbtnLeft = Radio(align, "rbtnLeft", "왼쪽", true);
-  rbtnCenter = Radio(align, "rbtnCenter", "가운데");
-  rbtnRight = Radio(align, "rbtnRight", "오른쪽");
-  alignRow->addWidget(rbtnLeft);
-  alignRow->addWidget(rbtnCenter);
-  alignRow->addWidget(rbtnRight);
-  layout->addWidget(align, 2, 0, 1, 4);
+  AddTextRows(tshtText, layout, "memoText", "spFontName", "spTextColor", memoText, spFontName, spTextColor);
+  layout->addWidget(AlignBox(tshtText, {rbtnLeft, "rbtnLeft", "왼쪽"}, {rbtnCenter, "rbtnCenter", "가운데"},
+                             {rbtnRight, "rbtnRight", "오른쪽"}),
+                    2, 0, 1, 4);
 
   auto* shape = new QGroupBox(QStringLiteral("배경"), tshtText);
   auto* shapeGrid = new QGridLayout(shape);
@@ -379,12 +420,10 @@ QWidget* TCommonDlgForm::CreateTextPage() {
   layout->addWidget(rbtnUseShadow, 4, 0);
   layout->addWidget(spShadowColor, 4, 1);
   layout->addWidget(Label(tshtText, kTextHint), 5, 0, 1, 4);
-  btnTextSave = Button(tshtText, "btnTextSave", "설정저장", 0);
-  btnTextLoad = Button(tshtText, "btnTextLoad", "불러오기", 1);
+  SettingsButtons(tshtText, "btnTextSave", "btnTextLoad", btnTextSave, btnTextLoad,
+                  &TCommonDlgForm::btnTextSaveLoadClick);
   layout->addWidget(btnTextSave, 6, 2);
   layout->addWidget(btnTextLoad, 6, 3);
-  connect(btnTextSave, &QPushButton::clicked, this, [this] { btnTextSaveLoadClick(0); });
-  connect(btnTextLoad, &QPushButton::clicked, this, [this] { btnTextSaveLoadClick(1); });
   return tshtText;
 }
 
@@ -404,12 +443,8 @@ QWidget* TCommonDlgForm::CreateAlbumPage() {
   rbtnSlideType = Radio(tshtSlideAlbum, "rbtnSlideType", "슬라이드 앨범 테마", true);
   rbtnPageType = Radio(tshtSlideAlbum, "rbtnPageType", "책장 앨범 테마");
   lblAlbumCaption = Named(Label(tshtSlideAlbum, "파일 리스트 : 총 0 개."), "lblAlbumCaption");
-  auto* info = new QGroupBox(QStringLiteral("앨범 제작 정보"), tshtSlideAlbum);
-  auto* infoRow = new QVBoxLayout(info);
-  lblSlideAlbumInfo = Named(Label(info, kInfo), "lblSlideAlbumInfo");
-  gbarProgress = Gauge(info, "gbarProgress");
-  infoRow->addWidget(lblSlideAlbumInfo);
-  infoRow->addWidget(gbarProgress);
+  auto* info =
+      InfoBox(tshtSlideAlbum, "앨범 제작 정보", "lblSlideAlbumInfo", "gbarProgress", lblSlideAlbumInfo, gbarProgress);
   layout->addWidget(btnFindMusic, 0, 0);
   layout->addWidget(cboxMusicList, 0, 1, 1, 3);
   layout->addWidget(edtSaveName, 1, 0, 1, 3);
@@ -464,51 +499,29 @@ QWidget* TCommonDlgForm::CreateGifPage() {
   colourRow->addStretch(1);
   layout->addWidget(colour);
 
-  auto* name = new QGroupBox(QStringLiteral("Gif 저장위치/이름"), tshtAnimationGif);
-  auto* nameRow = new QHBoxLayout(name);
-  edtGifSaveName = Edit(name, "edtGifSaveName", "", true);
-  btnGifSaveName = Button(name, "btnGifSaveName", "Gif이름");
-  nameRow->addWidget(edtGifSaveName, 1);
-  nameRow->addWidget(btnGifSaveName);
-  layout->addWidget(name);
+  layout->addWidget(TargetBox(tshtAnimationGif, "Gif 저장위치/이름", "edtGifSaveName", "btnGifSaveName", "Gif이름",
+                              edtGifSaveName, btnGifSaveName));
 
-  auto* info = new QGroupBox(QStringLiteral("Gif 제작 정보"), tshtAnimationGif);
-  auto* infoRow = new QVBoxLayout(info);
-  lblGifInfo = Named(Label(info, kInfo), "lblGifInfo");
-  gbarGifProgress = Gauge(info, "gbarGifProgress");
-  infoRow->addWidget(lblGifInfo);
-  infoRow->addWidget(gbarGifProgress);
-  layout->addWidget(info);
+  layout->addWidget(
+      InfoBox(tshtAnimationGif, "Gif 제작 정보", "lblGifInfo", "gbarGifProgress", lblGifInfo, gbarGifProgress));
 
   auto* buttons = new QHBoxLayout;
-  btnGifSave = Button(tshtAnimationGif, "btnGifSave", "설정저장", 0);
-  btnGifLoad = Button(tshtAnimationGif, "btnGifLoad", "불러오기", 1);
+  SettingsButtons(tshtAnimationGif, "btnGifSave", "btnGifLoad", btnGifSave, btnGifLoad,
+                  &TCommonDlgForm::btnGifSaveLoadClick);
   buttons->addStretch(1);
   buttons->addWidget(btnGifSave);
   buttons->addWidget(btnGifLoad);
   layout->addLayout(buttons);
-  connect(btnGifSave, &QPushButton::clicked, this, [this] { btnGifSaveLoadClick(0); });
-  connect(btnGifLoad, &QPushButton::clicked, this, [this] { btnGifSaveLoadClick(1); });
   return tshtAnimationGif;
 }
 
 QWidget* TCommonDlgForm::CreateHtmlPage() {
   tshtSaveTohtml = Named(new QWidget, "tshtSaveTohtml");
   auto* layout = new QVBoxLayout(tshtSaveTohtml);
-  auto* path = new QGroupBox(QStringLiteral("저장위치"), tshtSaveTohtml);
-  auto* pathRow = new QHBoxLayout(path);
-  edtHtmlSavePath = Edit(path, "edtHtmlSavePath", "", true);
-  btnHtmlPath = Button(path, "btnHtmlPath", "저장위치");
-  pathRow->addWidget(edtHtmlSavePath, 1);
-  pathRow->addWidget(btnHtmlPath);
-  layout->addWidget(path);
-  auto* info = new QGroupBox(QStringLiteral("Html 저장 정보"), tshtSaveTohtml);
-  auto* infoRow = new QVBoxLayout(info);
-  lblHtmlInfo = Named(Label(info, kInfo), "lblHtmlInfo");
-  gbarHtmlProgress = Gauge(info, "gbarHtmlProgress");
-  infoRow->addWidget(lblHtmlInfo);
-  infoRow->addWidget(gbarHtmlProgress);
-  layout->addWidget(info);
+  layout->addWidget(TargetBox(tshtSaveTohtml, "저장위치", "edtHtmlSavePath", "btnHtmlPath", "저장위치", edtHtmlSavePath,
+                              btnHtmlPath));
+  layout->addWidget(
+      InfoBox(tshtSaveTohtml, "Html 저장 정보", "lblHtmlInfo", "gbarHtmlProgress", lblHtmlInfo, gbarHtmlProgress));
   imgWebSaveToHtml = Named(new QLabel(tshtSaveTohtml), "imgWebSaveToHtml");
   imgWebSaveToHtml->setScaledContents(true);
   layout->addWidget(imgWebSaveToHtml, 1);
@@ -526,22 +539,12 @@ QWidget* TCommonDlgForm::CreateHtmlPage() {
 QWidget* TCommonDlgForm::CreateBalloonPage() {
   tshtBalloon = Named(new QWidget, "tshtBalloon");
   auto* layout = new QGridLayout(tshtBalloon);
-  memoBalloonText = Named(new QPlainTextEdit(tshtBalloon), "memoBalloonText");
-  spBalloonFontName = FontCombo(tshtBalloon, "spBalloonFontName");
-  spBalloonTextColor = Named(new TColorButton(tshtBalloon, clBlack), "spBalloonTextColor");
-  layout->addWidget(memoBalloonText, 0, 0, 1, 4);
-  layout->addWidget(spBalloonFontName, 1, 0, 1, 2);
-  layout->addWidget(spBalloonTextColor, 1, 2);
-
-  auto* align = new QGroupBox(QStringLiteral("정렬"), tshtBalloon);
-  auto* alignRow = new QHBoxLayout(align);
-  rbtnBalloonLeft = Radio(align, "rbtnBalloonLeft", "좌측정렬", true);
-  rbtnBalloonCenter = Radio(align, "rbtnBalloonCenter", "중앙정렬");
-  rbtnBalloonRight = Radio(align, "rbtnBalloonRight", "우측정렬");
-  alignRow->addWidget(rbtnBalloonLeft);
-  alignRow->addWidget(rbtnBalloonCenter);
-  alignRow->addWidget(rbtnBalloonRight);
-  layout->addWidget(align, 2, 0, 1, 4);
+  AddTextRows(tshtBalloon, layout, "memoBalloonText", "spBalloonFontName", "spBalloonTextColor", memoBalloonText,
+              spBalloonFontName, spBalloonTextColor);
+  layout->addWidget(AlignBox(tshtBalloon, {rbtnBalloonLeft, "rbtnBalloonLeft", "좌측정렬"},
+                             {rbtnBalloonCenter, "rbtnBalloonCenter", "중앙정렬"},
+                             {rbtnBalloonRight, "rbtnBalloonRight", "우측정렬"}),
+                    2, 0, 1, 4);
 
   auto* tail = new QGroupBox(QStringLiteral("꼬리 위치"), tshtBalloon);
   auto* tailGrid = new QGridLayout(tail);
@@ -559,12 +562,10 @@ QWidget* TCommonDlgForm::CreateBalloonPage() {
   layout->addWidget(cbtnBalloonBrush, 3, 2);
   layout->addWidget(cbtnBalloonPen, 3, 3);
   layout->addWidget(Label(tshtBalloon, kTextHint), 4, 0, 1, 4);
-  btnBalloonSave = Button(tshtBalloon, "btnBalloonSave", "설정저장", 0);
-  btnBalloonLoad = Button(tshtBalloon, "btnBalloonLoad", "불러오기", 1);
+  SettingsButtons(tshtBalloon, "btnBalloonSave", "btnBalloonLoad", btnBalloonSave, btnBalloonLoad,
+                  &TCommonDlgForm::btnBalloonSaveLoadClick);
   layout->addWidget(btnBalloonSave, 5, 2);
   layout->addWidget(btnBalloonLoad, 5, 3);
-  connect(btnBalloonSave, &QPushButton::clicked, this, [this] { btnBalloonSaveLoadClick(0); });
-  connect(btnBalloonLoad, &QPushButton::clicked, this, [this] { btnBalloonSaveLoadClick(1); });
   return tshtBalloon;
 }
 
@@ -614,20 +615,9 @@ QWidget* TCommonDlgForm::CreatePaypalPage() {
 QWidget* TCommonDlgForm::CreatePdfPage() {
   tshtMultiPDF = Named(new QWidget, "tshtMultiPDF");
   auto* layout = new QVBoxLayout(tshtMultiPDF);
-  auto* name = new QGroupBox(QStringLiteral("PDF저장위치/이름"), tshtMultiPDF);
-  auto* nameRow = new QHBoxLayout(name);
-  edtPdfSaveName = Edit(name, "edtPdfSaveName", "", true);
-  btnPDFPath = Button(name, "btnPDFPath", "PDF 이름");
-  nameRow->addWidget(edtPdfSaveName, 1);
-  nameRow->addWidget(btnPDFPath);
-  layout->addWidget(name);
-  auto* info = new QGroupBox(QStringLiteral("PDF 저장 정보"), tshtMultiPDF);
-  auto* infoRow = new QVBoxLayout(info);
-  lblPdfInfo = Named(Label(info, kInfo), "lblPdfInfo");
-  gbarPdfProgress = Gauge(info, "gbarPdfProgress");
-  infoRow->addWidget(lblPdfInfo);
-  infoRow->addWidget(gbarPdfProgress);
-  layout->addWidget(info);
+  layout->addWidget(TargetBox(tshtMultiPDF, "PDF저장위치/이름", "edtPdfSaveName", "btnPDFPath", "PDF 이름", edtPdfSaveName,
+                              btnPDFPath));
+  layout->addWidget(InfoBox(tshtMultiPDF, "PDF 저장 정보", "lblPdfInfo", "gbarPdfProgress", lblPdfInfo, gbarPdfProgress));
   auto* fields = new QGroupBox(QStringLiteral("PDF정보"), tshtMultiPDF);
   auto* grid = new QGridLayout(fields);
   edtPdfTitle = Edit(fields, "edtPdfTitle");
@@ -712,6 +702,14 @@ QWidget* TCommonDlgForm::CreateMoviePage() {
   layout->addWidget(lblMakeMovieInfo, 8, 0, 1, 4);
   layout->addWidget(gbarMakeMovie, 9, 0, 1, 4);
   return tshtMakeMovie;
+}
+
+void TCommonDlgForm::SettingsButtons(QWidget* page, const char* saveName, const char* loadName, QPushButton*& save,
+                                     QPushButton*& load, void (TCommonDlgForm::*click)(int)) {
+  save = Button(page, saveName, "설정저장", 0);
+  load = Button(page, loadName, "불러오기", 1);
+  connect(save, &QPushButton::clicked, this, [this, click] { (this->*click)(0); });
+  connect(load, &QPushButton::clicked, this, [this, click] { (this->*click)(1); });
 }
 
 // ------------------------------------------------------------------------ page selection

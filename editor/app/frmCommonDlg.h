@@ -318,6 +318,10 @@ class TCommonDlgForm : public QDialog {
   QWidget* CreatePaypalPage();
   QWidget* CreatePdfPage();
   QWidget* CreateMoviePage();
+  // A settings page's "설정저장" (Tag 0) and "불러오기" (Tag 1) buttons, each calling click
+  // with its tag.
+  void SettingsButtons(QWidget* page, const char* saveName, const char* loadName, QPushButton*& save,
+                       QPushButton*& load, void (TCommonDlgForm::*click)(int));
 
   // Message box in the editor's caption.
   void Say(const QString& text, bool error);
