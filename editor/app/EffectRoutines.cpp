@@ -15,18 +15,7 @@ TEffectRoutines TEffectRoutines::Standard() {
   r.AdjustBrightness = [](TBitmap32& b, double v) { zant::AdjustBrightness(b, v); };
   r.AdjustGamma = [](TBitmap32& b, double v) { zant::AdjustGamma(b, v); };
   r.Mosaic = [](TBitmap32& b, int v) { zant::Mosaic(b, v); };
-  r.Filter = [](TBitmap32& b, int kind, int v) {
-    switch (kind) {
-      case 0: AddNoise(b, uint32_t(std::max(v, 0))); break;
-      case 1: Blur(b, v); break;
-      case 2: SplitBlur(b, v); break;
-      case 3: Posterize(b, v); break;
-      case 4: Solarize(b, v); break;
-      case 5: Twist(b, v); break;
-      case 6: FishEye(b, v); break;
-      default: break;
-    }
-  };
+  r.Filter = [](TBitmap32& b, int kind, int v) { ApplyFilterKind(b, kind, v); };
   r.ReduceNoise = [](const TBitmap32& src, TBitmap32& dst, int radius, int threshold) {
     zant::ReduceNoise(src, dst, radius, threshold);
   };

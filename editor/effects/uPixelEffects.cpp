@@ -919,4 +919,17 @@ void FishEye(TBitmap32& bitmap, Extended amount) {
   RunWarp(bitmap, warp);
 }
 
+void ApplyFilterKind(TBitmap32& bitmap, int kind, int value) {
+  switch (kind) {
+    case 0: AddNoise(bitmap, uint32_t(std::max(value, 0))); break;
+    case 1: Blur(bitmap, value); break;
+    case 2: SplitBlur(bitmap, value); break;
+    case 3: Posterize(bitmap, value); break;
+    case 4: Solarize(bitmap, value); break;
+    case 5: Twist(bitmap, value); break;
+    case 6: FishEye(bitmap, value); break;
+    default: break;
+  }
+}
+
 }  // namespace zant

@@ -34,4 +34,10 @@ void Twist(TBitmap32& bitmap, int amount);
 // Turns the picture inside out round its centre, like a fish-eye lens. 0 does nothing.
 void FishEye(TBitmap32& bitmap, Extended amount);
 
+// The filters page's effect of the given kind with its value: 0 noise, 1 blur, 2 split
+// blur, 3 posterize, 4 solarize, 5 twist, 6 fish eye. The dialog's preview and the
+// editor's command both go through here, so the preview shows what OK will do. Another
+// kind does nothing; a negative noise range adds no noise.
+void ApplyFilterKind(TBitmap32& bitmap, int kind, int value);
+
 }  // namespace zant

@@ -445,16 +445,7 @@ void TFilterForm::FilterETCChange() {
   lblFilterEtcInfo->setText(QString::number(tbarFilterEtc->value()));
   int v;
   GetFilterValue(v);
-  switch (FFilterKind) {
-    case 0: AddNoise(b, uint32_t(v)); break;
-    case 1: Blur(b, v); break;
-    case 2: SplitBlur(b, v); break;
-    case 3: Posterize(b, v); break;
-    case 4: Solarize(b, v); break;
-    case 5: Twist(b, v); break;
-    case 6: FishEye(b, v); break;
-    default: break;
-  }
+  ApplyFilterKind(b, FFilterKind, v);
   imgFilterETC->Changed();
 }
 

@@ -360,5 +360,33 @@ TEST(PixelEffects, FishEyeFarPointsStayDefined) {
   EXPECT_EQ(one.Pixel(0, 0), Color32(1, 2, 3));
 }
 
+// The filters page's kinds reach their own routines with the page's value, so the
+// preview and the editor's command cannot drift apart.
+TEST(PixelEffects, FilterKindsRunTheirRoutine) {
+  TBitmap32 photo(24, 18);
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 24; ++x) photo.SetPixel(x, y, Color32(uint8_t(10 * x), uint8_t(13 * y), uint8_t(x * y), 0));
+  const std::function<void(TBitmap32&)> direct[7] = {
+      [](TBitmap32& b) { AddNoise(b, 300); },  [](TBitmap32& b) { Blur(b, 2); },
+      [](TBitmap32& b) { SplitBlur(b, 3); },   [](TBitmap32& b) { Posterize(b, 40); },
+      [](TBitmap32& b) { Solarize(b, 90); },   [](TBitmap32& b) { Twist(b, 30); },
+      [](TBitmap32& b) { FishEye(b, 5); }};
+  const int values[7] = {300, 2, 3, 40, 90, 30, 5};
+  for (int kind = 0; kind < 7; ++kind) {
+    TBitmap32 expected(photo), got(photo);
+    RandSeed(7);
+    direct[kind](expected);
+    RandSeed(7);
+    ApplyFilterKind(got, kind, values[kind]);
+    EXPECT_EQ(PixelsOf(got), PixelsOf(expected)) << kind;
+    EXPECT_NE(PixelsOf(got), PixelsOf(photo)) << kind;
+  }
+  for (auto [kind, value] : {std::pair{-1, 5}, std::pair{7, 5}, std::pair{0, -300}}) {
+    TBitmap32 same(photo);
+    ApplyFilterKind(same, kind, value);
+    EXPECT_EQ(RedsOf(same), RedsOf(photo)) << kind << " " << value;
+  }
+}
+
 }  // namespace
 }  // namespace zant
