@@ -365,7 +365,21 @@ void TMainUIForm::CreatePainterTab() {
   outer->addWidget(btnPaintClear);
   outer->addStretch(1);
 
-  auto sizeRow = [](QWidget* page, QGridLayout* grid, int row, QPushButton* (&buttons)[7], const QString& prefix) {
+  // A colour setting of a page: its caption and the colour button, on one row.
+  auto colourRow = [](QWidget* page, QGridLayout* grid, int row, const QString& caption, const char* name,
+                      TColor initial) {
+    grid->addWidget(NewNamedLabel(page, nullptr, caption), row, 0);
+    auto* button = new TColorButton(page, initial);
+    button->setObjectName(QString::fromLatin1(name));
+    grid->addWidget(button, row, 1);
+    return button;
+  };
+  // A size setting of a page on three rows: its caption, the seven quick sizes (2 to 14,
+  // named prefix1..prefix7), and the bar with its "1px" label.
+  auto sizeRows = [](QWidget* page, QGridLayout* grid, int row, const QString& caption, QPushButton* (&buttons)[7],
+                     const QString& prefix, const char* barName, QScrollBar*& bar, const char* infoName,
+                     QLabel*& info) {
+    grid->addWidget(NewNamedLabel(page, nullptr, caption), row, 0);
     auto* line = new QHBoxLayout;
     line->setSpacing(1);
     for (int tag = 1; tag <= 7; ++tag) {
@@ -373,29 +387,22 @@ void TMainUIForm::CreatePainterTab() {
       line->addWidget(buttons[tag - 1]);
     }
     line->addStretch(1);
-    grid->addLayout(line, row, 0, 1, 2);
+    grid->addLayout(line, row + 1, 0, 1, 2);
+    bar = NewSizeBar(page, barName);
+    info = NewNamedLabel(page, infoName, "1px");
+    grid->addWidget(bar, row + 2, 0);
+    grid->addWidget(info, row + 2, 1);
   };
 
   // Draw page: pen and eraser.
   auto* draw = new QGridLayout(tshtDraw);
   draw->addWidget(NewNamedLabel(tshtDraw, nullptr, "라인설정"), 0, 0, 1, 2);
-  draw->addWidget(NewNamedLabel(tshtDraw, nullptr, "펜 색상"), 1, 0);
-  cbtnPenColor = new TColorButton(tshtDraw, clWhite);
-  cbtnPenColor->setObjectName("cbtnPenColor");
-  draw->addWidget(cbtnPenColor, 1, 1);
-  draw->addWidget(NewNamedLabel(tshtDraw, nullptr, "펜 크기"), 2, 0);
-  sizeRow(tshtDraw, draw, 3, btnPainterPenSize, "btnPainterPenSize");
-  sbarPainterPenSize = NewSizeBar(tshtDraw, "sbarPainterPenSize");
-  lblPainterInfo = NewNamedLabel(tshtDraw, "lblPainterInfo", "1px");
-  draw->addWidget(sbarPainterPenSize, 4, 0);
-  draw->addWidget(lblPainterInfo, 4, 1);
+  cbtnPenColor = colourRow(tshtDraw, draw, 1, "펜 색상", "cbtnPenColor", clWhite);
+  sizeRows(tshtDraw, draw, 2, "펜 크기", btnPainterPenSize, "btnPainterPenSize", "sbarPainterPenSize",
+           sbarPainterPenSize, "lblPainterInfo", lblPainterInfo);
   draw->addWidget(NewNamedLabel(tshtDraw, nullptr, "지우개 설정"), 5, 0, 1, 2);
-  draw->addWidget(NewNamedLabel(tshtDraw, nullptr, "지우개 크기"), 6, 0);
-  sizeRow(tshtDraw, draw, 7, btnEraserPenSize, "btnEraserPenSize");
-  sbarEraserPenSize = NewSizeBar(tshtDraw, "sbarEraserPenSize");
-  lblEraserInfo = NewNamedLabel(tshtDraw, "lblEraserInfo", "1px");
-  draw->addWidget(sbarEraserPenSize, 8, 0);
-  draw->addWidget(lblEraserInfo, 8, 1);
+  sizeRows(tshtDraw, draw, 6, "지우개 크기", btnEraserPenSize, "btnEraserPenSize", "sbarEraserPenSize",
+           sbarEraserPenSize, "lblEraserInfo", lblEraserInfo);
   draw->setRowStretch(9, 1);
 
   // Shape page: line, rectangle, ellipse with their pen and brush.
@@ -410,21 +417,11 @@ void TMainUIForm::CreatePainterTab() {
   btnLine->setEnabled(false);
   shape->addLayout(kinds, 1, 0, 1, 2);
   shape->addWidget(NewNamedLabel(tshtShape, nullptr, "라인설정"), 2, 0, 1, 2);
-  shape->addWidget(NewNamedLabel(tshtShape, nullptr, "라인 색상"), 3, 0);
-  cbtnShapePenColor = new TColorButton(tshtShape, clYellow);
-  cbtnShapePenColor->setObjectName("cbtnShapePenColor");
-  shape->addWidget(cbtnShapePenColor, 3, 1);
-  shape->addWidget(NewNamedLabel(tshtShape, nullptr, "라인 크기"), 4, 0);
-  sizeRow(tshtShape, shape, 5, btnShapePenSize, "btnShapePenSize");
-  sbarShapePenSize = NewSizeBar(tshtShape, "sbarShapePenSize");
-  lblShapeInfo = NewNamedLabel(tshtShape, "lblShapeInfo", "1px");
-  shape->addWidget(sbarShapePenSize, 6, 0);
-  shape->addWidget(lblShapeInfo, 6, 1);
+  cbtnShapePenColor = colourRow(tshtShape, shape, 3, "라인 색상", "cbtnShapePenColor", clYellow);
+  sizeRows(tshtShape, shape, 4, "라인 크기", btnShapePenSize, "btnShapePenSize", "sbarShapePenSize", sbarShapePenSize,
+           "lblShapeInfo", lblShapeInfo);
   shape->addWidget(NewNamedLabel(tshtShape, nullptr, "브러쉬 설정"), 7, 0, 1, 2);
-  shape->addWidget(NewNamedLabel(tshtShape, nullptr, "색상"), 8, 0);
-  cbtnShapeBrushColor = new TColorButton(tshtShape, clGreen);
-  cbtnShapeBrushColor->setObjectName("cbtnShapeBrushColor");
-  shape->addWidget(cbtnShapeBrushColor, 8, 1);
+  cbtnShapeBrushColor = colourRow(tshtShape, shape, 8, "색상", "cbtnShapeBrushColor", clGreen);
   shape->addWidget(NewNamedLabel(tshtShape, nullptr, "모양"), 9, 0);
   const char* const brushHints[] = {"없음", "채움", "수평라인", "수직라인", "사선", "사선", "그물형", "그물형"};
   const char* const brushGlyphs[] = {"×", "■", "≡", "|||", "\\\\", "//", "#", "XX"};

@@ -44,6 +44,11 @@ struct TWaitCursor {
   ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Each label shows its slider's value as a plain number.
+void ShowValues(std::initializer_list<std::pair<const QSlider*, QLabel*>> values) {
+  for (auto [bar, label] : values) label->setText(QString::number(bar->value()));
+}
+
 QString ScaleText(int v) {
   if (v == 200) return QStringLiteral("0%");
   return QString::number(Round((v - 200) * 0.5)) + QStringLiteral("%");
@@ -392,28 +397,22 @@ TBitmap32& TFilterForm::FreshPreview(TImgView32* view) {
 
 void TFilterForm::tbarRGBChange() {
   TBitmap32& b = FreshPreview(imgRGB);
-  lblRedInfo->setText(QString::number(tbarRed->value()));
-  lblGreenInfo->setText(QString::number(tbarGreen->value()));
-  lblBlueInfo->setText(QString::number(tbarBlue->value()));
+  ShowValues({{tbarRed, lblRedInfo}, {tbarGreen, lblGreenInfo}, {tbarBlue, lblBlueInfo}});
   AdjustRGB(b, tbarRed->value(), tbarGreen->value(), tbarBlue->value());
   imgRGB->Changed();
 }
 
 void TFilterForm::tbarHueSaturationLightnessChange() {
   TBitmap32& b = FreshPreview(imgHSL);
-  lblHueInfo->setText(QString::number(tbarHue->value()));
-  lblSaturationInfo->setText(QString::number(tbarSaturation->value()));
-  lblLightnessInfo->setText(QString::number(tbarLightness->value()));
+  ShowValues({{tbarHue, lblHueInfo}, {tbarSaturation, lblSaturationInfo}, {tbarLightness, lblLightnessInfo}});
   AdjustHSL(b, tbarHue->value(), tbarSaturation->value(), tbarLightness->value());
   imgHSL->Changed();
 }
 
 void TFilterForm::tbarCMYKChange() {
   TBitmap32& b = FreshPreview(imgCMYK);
-  lblCyanInfo->setText(QString::number(tbarCyan->value()));
-  lblMagentaInfo->setText(QString::number(tbarMagenta->value()));
-  lblYellowInfo->setText(QString::number(tbarYellow->value()));
-  lblBlackInfo->setText(QString::number(tbarBlack->value()));
+  ShowValues({{tbarCyan, lblCyanInfo}, {tbarMagenta, lblMagentaInfo}, {tbarYellow, lblYellowInfo},
+              {tbarBlack, lblBlackInfo}});
   int c, m, k, y;
   GetCMYKValues(c, m, k, y);
   AdjustCMYK(b, c, m, k, y);
@@ -422,9 +421,7 @@ void TFilterForm::tbarCMYKChange() {
 
 void TFilterForm::tbarContrastBrightnessGammaChange() {
   TBitmap32& b = FreshPreview(imgCBG);
-  lblContrastInfo->setText(QString::number(tbarContrast->value()));
-  lblBrightnessInfo->setText(QString::number(tbarBrightness->value()));
-  lblGammaInfo->setText(QString::number(tbarGamma->value()));
+  ShowValues({{tbarContrast, lblContrastInfo}, {tbarBrightness, lblBrightnessInfo}, {tbarGamma, lblGammaInfo}});
   double contrast, brightness, gamma;
   GetCBGValues(contrast, brightness, gamma);
   AdjustContrast(b, contrast);
@@ -459,16 +456,13 @@ void TFilterForm::tbarBBoshasyChange() {
 void TFilterForm::tbarEmbossChange() {
   imgEmboss->Bitmap.Delete();
   TBitmap32& b = FreshPreview(imgEmboss);
-  lblAzimuth->setText(QString::number(tbarAzimuth->value()));
-  lblElevation->setText(QString::number(tbarElevation->value()));
-  lblDepth->setText(QString::number(tbarDepth->value()));
+  ShowValues({{tbarAzimuth, lblAzimuth}, {tbarElevation, lblElevation}, {tbarDepth, lblDepth}});
   ApplyEmboss(b);
   imgEmboss->Changed();
 }
 
 void TFilterForm::tbarRadiusThresholdChange() {
-  lblRadiusInfo->setText(QString::number(tbarRadius->value()));
-  lblThresholdInfo->setText(QString::number(tbarThreshold->value()));
+  ShowValues({{tbarRadius, lblRadiusInfo}, {tbarThreshold, lblThresholdInfo}});
 }
 
 // ---------------------------------------------------------------- channel mix page
