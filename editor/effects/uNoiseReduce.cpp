@@ -468,8 +468,9 @@ class TSelectiveBlur {
   int32_t FW, FH;
   int FR;
   int FDelta;  // limited to 256, which already lets every sample pass
-  bool FVector = false;
-  bool FFloatQuotient = false;
+  // Read only by the vector loops, which the portable build leaves out.
+  [[maybe_unused]] bool FVector = false;
+  [[maybe_unused]] bool FFloatQuotient = false;
   std::vector<uint16_t> FWeights;
   int64_t FWeightSum = 0;
   std::vector<int32_t> FFoldedPairs;  // weights k and k + 1 (0 past the centre) as 16-bit halves

@@ -44,7 +44,7 @@ TEST(ContentThumbnailCache, NamesKeepCaseTwinsApart) {
   // The same name gives the same cache every time.
   EXPECT_EQ(ContentThumbnailFile(folder + "Heart.PNG"), mixed);
 
-  for (const QString& picture : {"Heart.PNG", "heart.png", "HEART.png"})
+  for (const char* picture : {"Heart.PNG", "heart.png", "HEART.png"})
     ASSERT_TRUE(WriteContentThumbnail(folder + picture));
   TBitmap32 thumb;
   ASSERT_TRUE(LoadPicture(mixed, thumb).Ok);

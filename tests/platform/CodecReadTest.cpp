@@ -755,7 +755,9 @@ TEST(DamagedJpeg, ACutFileShowsItsTopRowsAndIsMarked) {
     ASSERT_EQ(cut.Height(), full.Height());
     // Sequential files lose whole rows from the cut down; progressive ones lose detail
     // everywhere but keep the picture's outline.
-    if (!progressive) EXPECT_TRUE(SameRows(cut, full, 64));
+    if (!progressive) {
+      EXPECT_TRUE(SameRows(cut, full, 64));
+    }
     EXPECT_NEAR(RedComponent(cut.Pixel(40, 10)), RedComponent(full.Pixel(40, 10)), progressive ? 40 : 0);
   }
 }

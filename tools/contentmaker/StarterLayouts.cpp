@@ -91,7 +91,7 @@ void Stars(QPainter& p, const TLayoutArt& art) {
     p.fillPath(StarPath(at.x(), at.y(), r, r * 0.45), QColor(255, 220, 120, int(rnd.Range(120, 230))));
   }
   Mats(p, art, 10);
-  TextBands(p, art, QColor(255, 255, 255, 40));
+  TextBands(p, art, QColor(255, 255, 255, 210));
 }
 
 void Film(QPainter& p, const TLayoutArt& art) {

@@ -118,6 +118,8 @@ TEST(MakeAlbum, FailuresAreReportedAndLeaveNoIndex) {
     const TAlbumResult r = MakeAlbum(job, c.viewer);
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Message, QString::fromUtf8(c.message));
-    if (!r.IndexPath.isEmpty()) EXPECT_FALSE(QFileInfo::exists(r.IndexPath));
+    if (!r.IndexPath.isEmpty()) {
+      EXPECT_FALSE(QFileInfo::exists(r.IndexPath));
+    }
   }
 }

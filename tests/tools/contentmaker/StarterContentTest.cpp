@@ -199,5 +199,16 @@ TEST(StarterContent, LayoutsReadBackThroughTheStoryReader) {
       EXPECT_TRUE(index >= 0 && index < int(record.TextAreas.size()));
       EXPECT_FALSE(lines.join(QString()).trimmed().isEmpty());
     }
+    // Layout texts are black until the user picks a colour: the page under each text
+    // area must be light enough to read them on.
+    for (const TRect& r : record.TextAreas) {
+      double light = 0;
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+          const TColor32 c = page.Pixel(x, y);
+          light += 0.299 * RedComponent(c) + 0.587 * GreenComponent(c) + 0.114 * BlueComponent(c);
+        }
+      EXPECT_GT(light / (r.Width() * r.Height()), 150.0) << r.Left << "," << r.Top;
+    }
   }
 }
