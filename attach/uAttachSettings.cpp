@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "IniFile.h"
+#include "uIniFields.h"
 #include "uFiles.h"
 #include "uPageLayout.h"
 
@@ -19,6 +20,23 @@ constexpr int kMaxColumns = 30;
 constexpr int kMinStandard = 10;
 constexpr int kMaxStandard = 1000;
 
+// The keys in the order the file holds them; a missing key reads as the default of
+// TAttachSettings.
+const TIniField<TAttachSettings> kFields[] = {
+    {"PAGEMODE", &TAttachSettings::PageModeIndex},
+    {"PAGESIZEMODE", &TAttachSettings::PageSizeModeIndex},
+    {"STANDARDW", &TAttachSettings::StandardWidth},
+    {"STANDARDH", &TAttachSettings::StandardHeight},
+    {"BGCOLOR", &TAttachSettings::BackColor},
+    {"ROUND", &TAttachSettings::Round},
+    {"BLOCK", &TAttachSettings::Block},
+    {"MARGINL", &TAttachSettings::MarginL},
+    {"MARGINT", &TAttachSettings::MarginT},
+    {"MARGINR", &TAttachSettings::MarginR},
+    {"MARGINB", &TAttachSettings::MarginB},
+    {"MARGINC", &TAttachSettings::MarginC},
+};
+
 }  // namespace
 
 // The program's own folder is read-only once installed: the settings live with the
@@ -26,40 +44,23 @@ constexpr int kMaxStandard = 1000;
 QString AttachSettingsPath() { return GetSystemFolder() + QStringLiteral("autoattach.dat"); }
 
 TAttachSettings LoadAttachSettings(const QString& fileName) {
-  const TIniFile ini(fileName);
   TAttachSettings s;
-  s.PageModeIndex = ini.ReadInteger(kSection, "PAGEMODE", 0);
+  ReadIniFields(TIniFile(fileName), kSection, kFields, s);
   if (s.PageModeIndex < 0 || s.PageModeIndex > 2) s.PageModeIndex = 0;
-  s.PageSizeModeIndex = ini.ReadInteger(kSection, "PAGESIZEMODE", 0);
   if (s.PageSizeModeIndex <= 0 || s.PageSizeModeIndex > 4) s.PageSizeModeIndex = 4;
-  s.StandardWidth = std::clamp(ini.ReadInteger(kSection, "STANDARDW", 500), kMinStandard, kMaxStandard);
-  s.StandardHeight = std::clamp(ini.ReadInteger(kSection, "STANDARDH", 500), kMinStandard, kMaxStandard);
-  s.BackColor = ini.ReadInteger(kSection, "BGCOLOR", 0) & 0xFFFFFF;
-  s.Round = std::clamp(ini.ReadInteger(kSection, "ROUND", 0), 0, kMaxRound);
-  s.Block = ini.ReadInteger(kSection, "BLOCK", 1);
+  s.StandardWidth = std::clamp(s.StandardWidth, kMinStandard, kMaxStandard);
+  s.StandardHeight = std::clamp(s.StandardHeight, kMinStandard, kMaxStandard);
+  s.BackColor &= 0xFFFFFF;
+  s.Round = std::clamp(s.Round, 0, kMaxRound);
   if (s.Block < 1 || s.Block > kMaxColumns) s.Block = 1;
-  s.MarginL = std::clamp(ini.ReadInteger(kSection, "MARGINL", 10), 0, kMaxMargin);
-  s.MarginT = std::clamp(ini.ReadInteger(kSection, "MARGINT", 10), 0, kMaxMargin);
-  s.MarginR = std::clamp(ini.ReadInteger(kSection, "MARGINR", 10), 0, kMaxMargin);
-  s.MarginB = std::clamp(ini.ReadInteger(kSection, "MARGINB", 10), 0, kMaxMargin);
-  s.MarginC = std::clamp(ini.ReadInteger(kSection, "MARGINC", 10), 0, kMaxMargin);
+  for (int* margin : {&s.MarginL, &s.MarginT, &s.MarginR, &s.MarginB, &s.MarginC})
+    *margin = std::clamp(*margin, 0, kMaxMargin);
   return s;
 }
 
 bool SaveAttachSettings(const QString& fileName, const TAttachSettings& s) {
   TIniFile ini(fileName);
-  ini.WriteInteger(kSection, "PAGEMODE", s.PageModeIndex);
-  ini.WriteInteger(kSection, "PAGESIZEMODE", s.PageSizeModeIndex);
-  ini.WriteInteger(kSection, "STANDARDW", s.StandardWidth);
-  ini.WriteInteger(kSection, "STANDARDH", s.StandardHeight);
-  ini.WriteInteger(kSection, "BGCOLOR", s.BackColor);
-  ini.WriteInteger(kSection, "ROUND", s.Round);
-  ini.WriteInteger(kSection, "BLOCK", s.Block);
-  ini.WriteInteger(kSection, "MARGINL", s.MarginL);
-  ini.WriteInteger(kSection, "MARGINT", s.MarginT);
-  ini.WriteInteger(kSection, "MARGINR", s.MarginR);
-  ini.WriteInteger(kSection, "MARGINB", s.MarginB);
-  ini.WriteInteger(kSection, "MARGINC", s.MarginC);
+  WriteIniFields(ini, kSection, kFields, s);
   return ini.UpdateFile();
 }
 

@@ -44,6 +44,8 @@ QString GetTempFolder() {
 QString GetMyDocumentsFolder() { return WithSlash(DocumentsFolder()); }
 QString GetWorkFolder() { return GetMyDocumentsFolder(); }
 
+QString GetContentFolder(const char* Path) { return GetCommonFilesFolder() + QLatin1String(Path); }
+
 // ---- names, text and files
 
 QString MakeAutoSaveName(const QString& Ext, const QTime& Time) {

@@ -14,6 +14,20 @@ QString GetTempFolder();         // working copies (private to the user)
 QString GetMyDocumentsFolder();
 QString GetWorkFolder();         // where work files go: the documents folder
 
+// ---- shared content: the folders below the common files folder where the programs
+// keep and list frames, borders, textures, stamps, masks and story layouts. The paths
+// are relative (the content maker writes its starter set under the same names).
+inline constexpr const char* kToolsPath = "_ZANTTOOLS_/";
+inline constexpr const char* kFramesPath = "_ZANTTOOLS_/_FRAMES_/";
+inline constexpr const char* kBordersPath = "_ZANTTOOLS_/_BORDERS_/";
+inline constexpr const char* kTexturePath = "_ZANTTOOLS_/_TEXTURE_/";
+inline constexpr const char* kStampPath = "_ZANTTOOLS_/_STAMP_/";
+inline constexpr const char* kMaskPath = "_ZANTTOOLS_/_MASK_/";
+inline constexpr const char* kStoryPath = "_ZANTTOOLS_/_STORY_/";
+// GetCommonFilesFolder() + Path, Path being one of the k...Path above; ends with "/".
+// Not created here.
+QString GetContentFolder(const char* Path);
+
 // ---- automatic names
 // "ZantSave_" + hhmmss + zzz + Ext from the local time of day (or the given time).
 QString MakeAutoSaveName(const QString& Ext);

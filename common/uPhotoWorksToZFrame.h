@@ -67,7 +67,31 @@ void WriteBitmapToStream(TByteWriter& stream, const TBitmap32& bitmap);
 // including it. Without the separator the whole text is the token and text becomes empty.
 void CutToken(QString& text, const QString& separator, QString& token);
 
-class TPhotoWorksToZFrame {
+// What a frame is made of: the skin, the thumbnail, the title and where the eight
+// pieces, the picture hole and the spare room lie in the skin. The frame object below
+// and the frame maker's readers of other programs' frames hold these same fields, so
+// the frame maker takes a frame's settings alike from any of them.
+struct TZFrameFields {
+  TBitmap32 FFrameBitmap;  // the skin; stored as the BMP block
+  TJpegImage FThumbnail;   // 130 x 100; stored as the JPEG block
+  bool FLoaded = false;
+  QString FTitle;          // stored as CP949
+  int32_t FDirection = 0;
+  TPoint FUpLeft;
+  TPoint FUpMid;
+  TPoint FUpRight;
+  TPoint FCtLeft;
+  TPoint FCtRight;
+  TPoint FBtLeft;
+  TPoint FBtMid;
+  TPoint FBtRight;
+  int32_t FStretchMode = 0;  // 0 stretches the edges, anything else repeats them
+  TPoint FPicDrawPt;         // top-left of the picture hole
+  TPoint FExtraSpace;        // the hole is (width - X) x (height - Y)
+  QString FBmpPath;          // the skin's picture file; never stored in the frame file
+};
+
+class TPhotoWorksToZFrame : public TZFrameFields {
  public:
   // ---- point text: "12 30" is the point (12, 30)
   // Keeps the first character and every later digit ("-12" -> "-12", "12px" -> "12").
@@ -108,24 +132,6 @@ class TPhotoWorksToZFrame {
   // The thumbnail decoded into bitmap (opaque); false, bitmap untouched, when there is
   // none or it cannot be decoded.
   bool GetThumbnailBitmap(TBitmap32& bitmap) const;
-
-  TBitmap32 FFrameBitmap;  // the skin; stored as the BMP block
-  TJpegImage FThumbnail;   // 130 x 100; stored as the JPEG block
-  bool FLoaded = false;
-  QString FTitle;          // stored as CP949
-  int32_t FDirection = 0;
-  TPoint FUpLeft;
-  TPoint FUpMid;
-  TPoint FUpRight;
-  TPoint FCtLeft;
-  TPoint FCtRight;
-  TPoint FBtLeft;
-  TPoint FBtMid;
-  TPoint FBtRight;
-  int32_t FStretchMode = 0;  // 0 stretches the edges, anything else repeats them
-  TPoint FPicDrawPt;         // top-left of the picture hole
-  TPoint FExtraSpace;        // the hole is (width - X) x (height - Y)
-  QString FBmpPath;          // never stored in the frame file
 };
 
 }  // namespace zant

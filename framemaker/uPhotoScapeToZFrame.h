@@ -4,15 +4,14 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
 
-#include "Bitmap32.h"
-#include "Types.h"
 #include "uPhotoWorksToZFrame.h"
 
 namespace zant::framemaker {
 
-class TPhotoScapeToZFrame {
+// The fields are the suite's frame fields, so the frame maker fills its controls alike;
+// this reader fills FTitle, FDirection, FLoaded and FBmpPath (the frame picture) only.
+class TPhotoScapeToZFrame : public TZFrameFields {
  public:
   // Reads fileName. False when it does not exist, when its picture does not exist
   // (FBmpPath then names the missing file, so the caller can say which) or when the
@@ -20,26 +19,6 @@ class TPhotoScapeToZFrame {
   // is then not looked at, FBmpPath stays empty and *refused, when given, holds the path
   // as written. Throws EZantError when the file cannot be read as text.
   bool LoadPsiFile(const QString& fileName, QString* refused = nullptr);
-
-  // The same fields as the suite's frame object, so the frame maker fills its controls
-  // alike; the two pictures are never filled by this reader.
-  TBitmap32 FFrameBitmap;
-  TJpegImage FThumbnail;
-  bool FLoaded = false;
-  QString FTitle;
-  int32_t FDirection = 0;
-  TPoint FUpLeft;
-  TPoint FUpMid;
-  TPoint FUpRight;
-  TPoint FCtLeft;
-  TPoint FCtRight;
-  TPoint FBtLeft;
-  TPoint FBtMid;
-  TPoint FBtRight;
-  int32_t FStretchMode = 0;
-  TPoint FPicDrawPt;
-  TPoint FExtraSpace;
-  QString FBmpPath;  // the frame picture
 };
 
 }  // namespace zant::framemaker

@@ -12,7 +12,7 @@
 
 namespace zant::framemaker {
 
-QString GetFramesFolder() { return GetCommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/_FRAMES_/"); }
+QString GetFramesFolder() { return GetContentFolder(kFramesPath); }
 
 QString GetMyPicturesFolder() {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

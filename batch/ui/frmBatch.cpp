@@ -96,7 +96,7 @@ TBatchForm::TBatchForm(QWidget* parent) : QWidget(parent) {
   cboxSignatureFontName->setCurrentIndex(korean);
   ShowJobPage(0);
   ckboxTextureBorderClick(true);
-  FFramePicker->FillFrameList(GetCommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/_FRAMES_/"));
+  FFramePicker->FillFrameList(GetContentFolder(kFramesPath));
   LoadSettings();
 }
 
@@ -831,7 +831,7 @@ void TBatchForm::rboxSignatureOption1Click(bool byUser) {
   pnlSignatureOption2Back->setEnabled(byUser && rboxSignatureOption2->isChecked());
 }
 
-QString TBatchForm::BorderFolder() const { return GetCommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/_BORDERS_/"); }
+QString TBatchForm::BorderFolder() const { return GetContentFolder(kBordersPath); }
 
 void TBatchForm::ckboxTextureBorderClick(bool atStart) {
   // The border list is filled once; the radios only choose which picker the job reads.

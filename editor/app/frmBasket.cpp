@@ -312,7 +312,7 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   connect(actBasketLeft, &QAction::triggered, this, &TBasketForm::actBasketLeftExecute);
   connect(actBasketRight, &QAction::triggered, this, &TBasketForm::actBasketRightExecute);
 
-  FWorkFolder = JoinPath(GetCommonFilesFolder(), "_ZANTTOOLS_/");
+  FWorkFolder = GetContentFolder(kToolsPath);
   ForceFolder(FWorkFolder);
 }
 

@@ -733,12 +733,11 @@ void TCommonDlgForm::SelectPage(int page) {
 
 void TCommonDlgForm::ckboxTextureBorderClick(bool fromCode) {
   if (!dlg_ComboBoxExForm) return;
-  const QString tools = GetCommonFilesFolder() + QStringLiteral("_ZANTTOOLS_/");
   QString folder;
   if (ckboxTexture->isChecked())
-    folder = tools + QStringLiteral("_TEXTURE_/");
+    folder = GetContentFolder(kTexturePath);
   else if (ckboxBorder->isChecked() || fromCode)
-    folder = tools + QStringLiteral("_BORDERS_/");
+    folder = GetContentFolder(kBordersPath);
   if (!folder.isEmpty()) dlg_ComboBoxExForm->LoadFolder(folder);
 }
 

@@ -129,10 +129,9 @@ TContentForm::TContentForm(QWidget* parent) : QWidget(parent) {
   });
 
   // FormCreate
-  const QString tools = JoinPath(GetCommonFilesFolder(), "_ZANTTOOLS_/");
-  FBorderFolder = tools + "_BORDERS_/";
-  FFrameFolder = tools + "_FRAMES_/";
-  FStampFolder = tools + "_STAMP_/";
+  FBorderFolder = GetContentFolder(kBordersPath);
+  FFrameFolder = GetContentFolder(kFramesPath);
+  FStampFolder = GetContentFolder(kStampPath);
   for (const QString& folder : {FBorderFolder, FFrameFolder, FStampFolder}) ForceFolder(folder);
 }
 

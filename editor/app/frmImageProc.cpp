@@ -149,7 +149,7 @@ TImageProcForm::TImageProcForm(QWidget* owner) : QDialog(owner) {
   LoadMasks();
 }
 
-QString TImageProcForm::MaskFolder() { return JoinPath(GetCommonFilesFolder(), "_ZANTTOOLS_/_MASK_/"); }
+QString TImageProcForm::MaskFolder() { return GetContentFolder(kMaskPath); }
 
 void TImageProcForm::LoadMasks() {
   const QSignalBlocker block(enMaskView);

@@ -32,7 +32,34 @@ TRect Rounded(const TFloatRect& r) {
   return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
 }
 
-TFloatRect RecRect(int32_t l, int32_t t, int32_t r, int32_t b) { return TFloatRect{double(l), double(t), double(r), double(b)}; }
+// Every layer record keeps the layer's place as whole canvas pixels (rounded).
+template <class Rec>
+TFloatRect RecRect(const Rec& rec) {
+  return TFloatRect{double(rec.Left), double(rec.Top), double(rec.Right), double(rec.Bottom)};
+}
+
+template <class Rec>
+void StoreLocation(const TPositionedLayer& layer, Rec& rec) {
+  const TRect r = Rounded(layer.Location());
+  rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+}
+
+// Photo and icon records share the look of the picture: alpha, mirroring and turn.
+template <class Layer, class Rec>
+void StoreLook(const Layer& layer, Rec& rec) {
+  rec.Alpha = layer.FAlpha;
+  rec.FlipHorz = layer.FFlipHorz;
+  rec.FlipVert = layer.FFlipVert;
+  rec.Angle = layer.FAngle;
+}
+
+template <class Rec, class Layer>
+void LoadLook(const Rec& rec, Layer& layer) {
+  layer.FAlpha = rec.Alpha;
+  layer.FFlipHorz = rec.FlipHorz;
+  layer.FFlipVert = rec.FlipVert;
+  layer.SetAngle(rec.Angle);
+}
 
 QString Problem(const QString& file, const QString& reason) {
   return QFileInfo(file).fileName() + QStringLiteral(": ") + reason;
@@ -49,8 +76,7 @@ void StoreTextBox(const TTextBoxLayer& layer, Rec& rec) {
   rec.Background = layer.FBackground;
   rec.BackgroundShape = layer.FBackgroundShape;
   rec.Escapement = layer.FEscapement;
-  const TRect r = Rounded(layer.Location());
-  rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+  StoreLocation(layer, rec);
 }
 
 template <class Rec>
@@ -63,7 +89,7 @@ void LoadTextBox(const Rec& rec, TTextBoxLayer& layer) {
   layer.FBackground = rec.Background;
   layer.FBackgroundShape = rec.BackgroundShape;
   layer.FEscapement = rec.Escapement;
-  layer.SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+  layer.SetLocation(RecRect(rec));
 }
 
 // Gives bitmap the size and fills it; a bitmap of that size already keeps its memory, so
@@ -291,7 +317,8 @@ bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error, QSt
   return true;
 }
 
-bool TCanvasDocument::LoadBorder(const QString& fileName, QString* error) {
+bool TCanvasDocument::LoadContent(const QString& fileName, QString* error,
+                                  const std::function<void(TBitmap32&)>& decode) {
   if (!HasCanvas()) {
     if (error) *error = QStringLiteral("사진을 선택해 주세요.");
     return false;
@@ -302,18 +329,11 @@ bool TCanvasDocument::LoadBorder(const QString& fileName, QString* error) {
     failure = kNoFile;
   } else {
     try {
-      CQelImage content;
-      content.LoadFromFile(fileName);
-      content.ToBitmap32(picture);
+      decode(picture);
     } catch (const std::exception& e) {
       failure = QString::fromUtf8(e.what());
     }
   }
-  return ShowContent(fileName, picture, failure, error);
-}
-
-bool TCanvasDocument::ShowContent(const QString& fileName, TBitmap32& picture, const QString& failure,
-                                  QString* error) {
   if (picture.Empty()) {
     if (error) *error = Problem(fileName, failure);
     return false;
@@ -329,33 +349,32 @@ bool TCanvasDocument::ShowContent(const QString& fileName, TBitmap32& picture, c
   return true;
 }
 
+bool TCanvasDocument::LoadBorder(const QString& fileName, QString* error) {
+  return LoadContent(fileName, error, [&fileName](TBitmap32& picture) {
+    CQelImage content;
+    content.LoadFromFile(fileName);
+    content.ToBitmap32(picture);
+  });
+}
+
 bool TCanvasDocument::LoadFrame(const QString& fileName, QString* error) {
-  if (!HasCanvas()) {
-    if (error) *error = QStringLiteral("사진을 선택해 주세요.");
-    return false;
-  }
-  TBitmap32 picture;
-  QString failure = kNotAPicture;
-  if (!QFileInfo(fileName).isFile()) {
-    failure = kNoFile;
-  } else {
-    try {
-      TPhotoWorksToZFrame frame;
-      if (frame.LoadFromZTFrame(fileName)) frame.MakeFrame(picture, FCanvas.Width(), FCanvas.Height());
-    } catch (const std::exception& e) {
-      failure = QString::fromUtf8(e.what());
-    }
-  }
-  return ShowContent(fileName, picture, failure, error);
+  return LoadContent(fileName, error, [this, &fileName](TBitmap32& picture) {
+    TPhotoWorksToZFrame frame;
+    if (frame.LoadFromZTFrame(fileName)) frame.MakeFrame(picture, FCanvas.Width(), FCanvas.Height());
+  });
 }
 
 // ---------------------------------------------------------------- removing
 
+template <class F>
+bool TCanvasDocument::InAnyList(F&& f) {
+  return f(FImageLayers) || f(FIconLayers) || f(FTextLayers) || f(FBalloonLayers) || f(FCalendarLayers);
+}
+
 void TCanvasDocument::RemoveLayer(TPositionedLayer* layer) {
   if (!layer) return;
   if (layer == FSelectedLayer) SelectLayer(nullptr);
-  if (Erase(FImageLayers, layer) || Erase(FIconLayers, layer) || Erase(FTextLayers, layer) ||
-      Erase(FBalloonLayers, layer) || Erase(FCalendarLayers, layer)) {
+  if (InAnyList([layer](auto& list) { return Erase(list, layer); })) {
     delete layer;
     RestackLayers();
     emit LayersChanged();
@@ -382,14 +401,18 @@ void TCanvasDocument::ClearContentLayer() {
   FContentLayer->Changed();
 }
 
-void TCanvasDocument::ClearAllLayers() {
-  SelectLayer(nullptr);
+void TCanvasDocument::DeleteEveryLayer() {
   DeleteImageLayers();
   DeleteIconLayers();
   DeleteTextLayers();
   DeleteBalloonLayers();
   DeleteCalendarLayers();
   ClearContentLayer();
+}
+
+void TCanvasDocument::ClearAllLayers() {
+  SelectLayer(nullptr);
+  DeleteEveryLayer();
   ClearCanvas();
 }
 
@@ -415,23 +438,15 @@ void TCanvasDocument::RestackLayers() {
   // Whatever is not in a list (the rubber band) has been pushed above all of these.
 }
 
-void TCanvasDocument::MoveLayerUp() {
+void TCanvasDocument::MoveSelectedLayer(int delta) {
   if (!FSelectedLayer) return;
-  MoveWithin(FImageLayers, FSelectedLayer, 1) || MoveWithin(FIconLayers, FSelectedLayer, 1) ||
-      MoveWithin(FTextLayers, FSelectedLayer, 1) || MoveWithin(FBalloonLayers, FSelectedLayer, 1) ||
-      MoveWithin(FCalendarLayers, FSelectedLayer, 1);
+  InAnyList([this, delta](auto& list) { return MoveWithin(list, FSelectedLayer, delta); });
   RestackLayers();
   emit LayersChanged();
 }
 
-void TCanvasDocument::MoveLayerDown() {
-  if (!FSelectedLayer) return;
-  MoveWithin(FImageLayers, FSelectedLayer, -1) || MoveWithin(FIconLayers, FSelectedLayer, -1) ||
-      MoveWithin(FTextLayers, FSelectedLayer, -1) || MoveWithin(FBalloonLayers, FSelectedLayer, -1) ||
-      MoveWithin(FCalendarLayers, FSelectedLayer, -1);
-  RestackLayers();
-  emit LayersChanged();
-}
+void TCanvasDocument::MoveLayerUp() { MoveSelectedLayer(1); }
+void TCanvasDocument::MoveLayerDown() { MoveSelectedLayer(-1); }
 
 void TCanvasDocument::NudgeSelectedLayer(int dx, int dy) {
   if (!FSelectedLayer || !FRubberBand) return;
@@ -673,14 +688,10 @@ bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
       rec.ImageFile = layer->FImageFile;
       rec.MaskFile = layer->FMaskFile;
       rec.CutoutFile = layer->FCutoutFile;
-      const TRect r = Rounded(layer->Location());
-      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      StoreLocation(*layer, rec);
       rec.OutlineStyle = layer->FOutlineStyle;
       rec.OutlineParam = layer->FOutlineParam;
-      rec.Alpha = layer->FAlpha;
-      rec.FlipHorz = layer->FFlipHorz;
-      rec.FlipVert = layer->FFlipVert;
-      rec.Angle = layer->FAngle;
+      StoreLook(*layer, rec);
       photos.push_back(rec);
     }
     // The paint file is written only when there is something on the painter layer; a
@@ -697,19 +708,14 @@ bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
       TCalendarDefaultInfo rec;
       CopyCalendarInfo(*layer, rec);
       rec.FileName = layer->FCalendarFile;
-      const TRect r = Rounded(layer->Location());
-      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      StoreLocation(*layer, rec);
       calendars.push_back(rec);
     }
     for (TIconLayer* layer : FIconLayers) {
       TIconLayerRec rec;
       rec.IconFile = layer->FIconFile;
-      rec.Alpha = layer->FAlpha;
-      rec.FlipHorz = layer->FFlipHorz;
-      rec.FlipVert = layer->FFlipVert;
-      rec.Angle = layer->FAngle;
-      const TRect r = Rounded(layer->Location());
-      rec.Left = r.Left, rec.Top = r.Top, rec.Right = r.Right, rec.Bottom = r.Bottom;
+      StoreLook(*layer, rec);
+      StoreLocation(*layer, rec);
       icons.push_back(rec);
     }
     for (TTextLayer* layer : FTextLayers) {
@@ -779,12 +785,7 @@ void TCanvasDocument::ReleaseForSwitch() {
     KeepPhotoMemory(layer->FOriginal);
     KeepPhotoMemory(layer->Bitmap);
   }
-  DeleteImageLayers();
-  DeleteIconLayers();
-  DeleteTextLayers();
-  DeleteBalloonLayers();
-  DeleteCalendarLayers();
-  ClearContentLayer();
+  DeleteEveryLayer();
 }
 
 QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item) {
@@ -847,13 +848,10 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
     // does not point the record at nothing.
     if (layer->FOriginal.Empty()) layer->FImageFile = rec.ImageFile;
     layer->FMaskFile = rec.MaskFile;
-    layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+    layer->SetLocation(RecRect(rec));
     layer->FOutlineStyle = rec.OutlineStyle;
     layer->FOutlineParam = rec.OutlineParam;
-    layer->FAlpha = rec.Alpha;
-    layer->FFlipHorz = rec.FlipHorz;
-    layer->FFlipVert = rec.FlipVert;
-    layer->SetAngle(rec.Angle);
+    LoadLook(rec, *layer);
     layer->ApplyEdits();
   }
 
@@ -892,7 +890,7 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
     layer->FCalendarFile = rec.FileName;
     layer->LoadCalendarImage();
     if (layer->Bitmap.Empty()) note(rec.FileName, QFileInfo(rec.FileName).isFile() ? kNotAPicture : kNoFile);
-    layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+    layer->SetLocation(RecRect(rec));
   }
 
   for (int i = 0; i < item.IconLayerCount(); ++i) {
@@ -909,11 +907,8 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
     }
     if (layer->FOriginal.Empty()) note(rec.IconFile, reason);
     layer->FIconFile = rec.IconFile;
-    layer->FAlpha = rec.Alpha;
-    layer->FFlipHorz = rec.FlipHorz;
-    layer->FFlipVert = rec.FlipVert;
-    layer->SetAngle(rec.Angle);
-    layer->SetLocation(RecRect(rec.Left, rec.Top, rec.Right, rec.Bottom));
+    LoadLook(rec, *layer);
+    layer->SetLocation(RecRect(rec));
     layer->ApplyEdits();
   }
 

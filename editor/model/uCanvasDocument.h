@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -217,13 +218,22 @@ class TCanvasDocument : public QObject {
   void PhotoChanged();
 
  private:
-  // Puts a border or frame picture read from fileName on the content layer; an empty
-  // picture keeps the content shown and fills *error with the file and failure.
-  bool ShowContent(const QString& fileName, TBitmap32& picture, const QString& failure, QString* error);
+  // Puts the border or frame picture that decode reads from fileName on the content
+  // layer. Without a canvas, or when the file is missing or gives no picture (decode may
+  // throw the reader's reason), the content shown stays and *error names the file and why.
+  bool LoadContent(const QString& fileName, QString* error, const std::function<void(TBitmap32&)>& decode);
   template <class T>
   T* Place(T* layer, std::vector<T*>& list);
   template <class T>
   void DeleteLayersOf(std::vector<T*>& list);
+  // Frees the placed layers of every kind and empties the content layer.
+  void DeleteEveryLayer();
+  // Calls f with each kind's list in turn until one call answers true (a layer lives in
+  // one list only); true when one did.
+  template <class F>
+  bool InAnyList(F&& f);
+  // Moves the selected layer by delta places among the layers of its kind.
+  void MoveSelectedLayer(int delta);
   void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
   void AttachResizeRule();
   void KeepPhotoMemory(TBitmap32& bitmap);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "IniFile.h"
+#include "uIniFields.h"
 #include "uPhotoWorksToZFrame.h"
 #include "uFiles.h"
 
@@ -16,6 +17,51 @@ const QString kBalloon = QStringLiteral("BALLOONTEXT");
 const QString kGif = QStringLiteral("ANIMATIONGIF");
 const QString kContentPath = QStringLiteral("CONTENTPATH");
 const QString kDescription = QStringLiteral("FONT_DESCRIPTION");
+
+// The keys of each section in the order the file holds them; a missing key reads as the
+// record's own default.
+const TIniField<TNewCanvasConfig> kNewCanvasFields[] = {
+    {"NEWINPUT_PRINTSIZE", &TNewCanvasConfig::PrintSize},
+    {"NEWINPUT_USENEWINPUT", &TNewCanvasConfig::UseNewInput},
+    {"NEWINPUT_CANVASWIDTH", &TNewCanvasConfig::CanvasWidth},
+    {"NEWINPUT_CANVASHIGHT", &TNewCanvasConfig::CanvasHeight},
+    {"NEWINPUT_BGCOLOR", &TNewCanvasConfig::BgColor},
+    {"GRADIENT_USEGRADIENT", &TNewCanvasConfig::UseGradient},
+    {"GRADIENT_SCOLOR", &TNewCanvasConfig::GradientStartColor},
+    {"GRADIENT_ECOLOR", &TNewCanvasConfig::GradientEndColor},
+    {"GRADIENT_STYLE", &TNewCanvasConfig::GradientStyle},
+};
+
+// The memo lines (FONT_DESCRIPTION) follow these.
+const TIniField<TTextConfig> kTextFields[] = {
+    {"FONT_NAME", &TTextConfig::FontName},
+    {"FONT_COLOR", &TTextConfig::FontColor},
+    {"FONT_ALIGN", &TTextConfig::Align},
+    {"FONT_BGSTYLE", &TTextConfig::BgStyle},
+    {"FONT_BGBRUSHCOLOR", &TTextConfig::BgBrushColor},
+    {"FONT_BGPENCOLOR", &TTextConfig::BgPenColor},
+    {"FONT_USESHADOW", &TTextConfig::UseShadow},
+    {"FONT_SHADOWCOLOR", &TTextConfig::ShadowColor},
+};
+
+const TIniField<TBalloonConfig> kBalloonFields[] = {
+    {"FONT_NAME", &TBalloonConfig::FontName},
+    {"FONT_COLOR", &TBalloonConfig::FontColor},
+    {"FONT_ALIGN", &TBalloonConfig::Align},
+    {"FONT_TAILPOS", &TBalloonConfig::TailPos},
+    {"FONT_TAILBRUSHCOLOR", &TBalloonConfig::TailBrushColor},
+    {"FONT_TAILPENCOLOR", &TBalloonConfig::TailPenColor},
+};
+
+// PAPERKIND: 0 paper full, anything else image full (written 1).
+const TIniField<TGifConfig> kGifFields[] = {
+    {"WIDTH", &TGifConfig::Width},
+    {"HEIGHT", &TGifConfig::Height},
+    {"TYPE", &TGifConfig::Type},
+    {"INTERVAL", &TGifConfig::Interval},
+    {"COLOR", &TGifConfig::Color},
+    {"PAPERKIND", &TGifConfig::ImageFull},
+};
 
 // An ini value holds one line. The first line of a memo stays under its own key, as the
 // Windows suite wrote it, so files from either side read the same; each further line
@@ -65,59 +111,28 @@ QString TCommonConfig::DefaultFileName() { return GetSystemFolder() + QStringLit
 TCommonConfig::TCommonConfig(const QString& fileName) : FFileName(fileName) {}
 
 TNewCanvasConfig TCommonConfig::LoadNewCanvas() const {
-  const TIniFile ini(FFileName);
   TNewCanvasConfig c;
-  c.PrintSize = ini.ReadInteger(kNewCanvas, "NEWINPUT_PRINTSIZE", 0);
-  c.UseNewInput = ini.ReadBool(kNewCanvas, "NEWINPUT_USENEWINPUT", false);
-  c.CanvasWidth = ini.ReadString(kNewCanvas, "NEWINPUT_CANVASWIDTH", "0");
-  c.CanvasHeight = ini.ReadString(kNewCanvas, "NEWINPUT_CANVASHIGHT", "0");
-  c.BgColor = ini.ReadInteger(kNewCanvas, "NEWINPUT_BGCOLOR", 0);
-  c.UseGradient = ini.ReadBool(kNewCanvas, "GRADIENT_USEGRADIENT", true);
-  c.GradientStartColor = ini.ReadInteger(kNewCanvas, "GRADIENT_SCOLOR", 0);
-  c.GradientEndColor = ini.ReadInteger(kNewCanvas, "GRADIENT_ECOLOR", 16777215);
-  c.GradientStyle = ini.ReadInteger(kNewCanvas, "GRADIENT_STYLE", 0);
+  ReadIniFields(TIniFile(FFileName), kNewCanvas, kNewCanvasFields, c);
   return c;
 }
 
 bool TCommonConfig::SaveNewCanvas(const TNewCanvasConfig& c) const {
   TIniFile ini(FFileName);
-  ini.WriteInteger(kNewCanvas, "NEWINPUT_PRINTSIZE", c.PrintSize);
-  ini.WriteBool(kNewCanvas, "NEWINPUT_USENEWINPUT", c.UseNewInput);
-  ini.WriteString(kNewCanvas, "NEWINPUT_CANVASWIDTH", c.CanvasWidth);
-  ini.WriteString(kNewCanvas, "NEWINPUT_CANVASHIGHT", c.CanvasHeight);
-  ini.WriteInteger(kNewCanvas, "NEWINPUT_BGCOLOR", c.BgColor);
-  ini.WriteBool(kNewCanvas, "GRADIENT_USEGRADIENT", c.UseGradient);
-  ini.WriteInteger(kNewCanvas, "GRADIENT_SCOLOR", c.GradientStartColor);
-  ini.WriteInteger(kNewCanvas, "GRADIENT_ECOLOR", c.GradientEndColor);
-  ini.WriteInteger(kNewCanvas, "GRADIENT_STYLE", c.GradientStyle);
+  WriteIniFields(ini, kNewCanvas, kNewCanvasFields, c);
   return ini.UpdateFile();
 }
 
 TTextConfig TCommonConfig::LoadText() const {
   const TIniFile ini(FFileName);
   TTextConfig c;
-  c.FontName = ini.ReadString(kText, "FONT_NAME", QStringLiteral("굴림"));
-  c.FontColor = ini.ReadInteger(kText, "FONT_COLOR", 0);
-  c.Align = ini.ReadInteger(kText, "FONT_ALIGN", 0);
-  c.BgStyle = ini.ReadInteger(kText, "FONT_BGSTYLE", 0);
-  c.BgBrushColor = ini.ReadInteger(kText, "FONT_BGBRUSHCOLOR", 16777215);
-  c.BgPenColor = ini.ReadInteger(kText, "FONT_BGPENCOLOR", 16777215);
-  c.UseShadow = ini.ReadBool(kText, "FONT_USESHADOW", false);
-  c.ShadowColor = ini.ReadInteger(kText, "FONT_SHADOWCOLOR", 0);
+  ReadIniFields(ini, kText, kTextFields, c);
   c.Description = ReadLines(ini, kText, kDescription);
   return c;
 }
 
 bool TCommonConfig::SaveText(const TTextConfig& c) const {
   TIniFile ini(FFileName);
-  ini.WriteString(kText, "FONT_NAME", c.FontName);
-  ini.WriteInteger(kText, "FONT_COLOR", c.FontColor);
-  ini.WriteInteger(kText, "FONT_ALIGN", c.Align);
-  ini.WriteInteger(kText, "FONT_BGSTYLE", c.BgStyle);
-  ini.WriteInteger(kText, "FONT_BGBRUSHCOLOR", c.BgBrushColor);
-  ini.WriteInteger(kText, "FONT_BGPENCOLOR", c.BgPenColor);
-  ini.WriteBool(kText, "FONT_USESHADOW", c.UseShadow);
-  ini.WriteInteger(kText, "FONT_SHADOWCOLOR", c.ShadowColor);
+  WriteIniFields(ini, kText, kTextFields, c);
   WriteLines(ini, kText, kDescription, c.Description);
   return ini.UpdateFile();
 }
@@ -125,48 +140,27 @@ bool TCommonConfig::SaveText(const TTextConfig& c) const {
 TBalloonConfig TCommonConfig::LoadBalloon() const {
   const TIniFile ini(FFileName);
   TBalloonConfig c;
-  c.FontName = ini.ReadString(kBalloon, "FONT_NAME", QStringLiteral("궁서"));
-  c.FontColor = ini.ReadInteger(kBalloon, "FONT_COLOR", 0);
-  c.Align = ini.ReadInteger(kBalloon, "FONT_ALIGN", 0);
-  c.TailPos = ini.ReadInteger(kBalloon, "FONT_TAILPOS", 0);
-  c.TailBrushColor = ini.ReadInteger(kBalloon, "FONT_TAILBRUSHCOLOR", 16777215);
-  c.TailPenColor = ini.ReadInteger(kBalloon, "FONT_TAILPENCOLOR", 0);
+  ReadIniFields(ini, kBalloon, kBalloonFields, c);
   c.Description = ReadLines(ini, kBalloon, kDescription);
   return c;
 }
 
 bool TCommonConfig::SaveBalloon(const TBalloonConfig& c) const {
   TIniFile ini(FFileName);
-  ini.WriteString(kBalloon, "FONT_NAME", c.FontName);
-  ini.WriteInteger(kBalloon, "FONT_COLOR", c.FontColor);
-  ini.WriteInteger(kBalloon, "FONT_ALIGN", c.Align);
-  ini.WriteInteger(kBalloon, "FONT_TAILPOS", c.TailPos);
-  ini.WriteInteger(kBalloon, "FONT_TAILBRUSHCOLOR", c.TailBrushColor);
-  ini.WriteInteger(kBalloon, "FONT_TAILPENCOLOR", c.TailPenColor);
+  WriteIniFields(ini, kBalloon, kBalloonFields, c);
   WriteLines(ini, kBalloon, kDescription, c.Description);
   return ini.UpdateFile();
 }
 
 TGifConfig TCommonConfig::LoadGif() const {
-  const TIniFile ini(FFileName);
   TGifConfig c;
-  c.Width = ini.ReadString(kGif, "WIDTH", "300");
-  c.Height = ini.ReadString(kGif, "HEIGHT", "300");
-  c.Type = ini.ReadInteger(kGif, "TYPE", 0);
-  c.Interval = ini.ReadString(kGif, "INTERVAL", "1000");
-  c.Color = ini.ReadInteger(kGif, "COLOR", 0);
-  c.ImageFull = ini.ReadInteger(kGif, "PAPERKIND", 0) != 0;
+  ReadIniFields(TIniFile(FFileName), kGif, kGifFields, c);
   return c;
 }
 
 bool TCommonConfig::SaveGif(const TGifConfig& c) const {
   TIniFile ini(FFileName);
-  ini.WriteString(kGif, "WIDTH", c.Width);
-  ini.WriteString(kGif, "HEIGHT", c.Height);
-  ini.WriteInteger(kGif, "TYPE", c.Type);
-  ini.WriteString(kGif, "INTERVAL", c.Interval);
-  ini.WriteInteger(kGif, "COLOR", c.Color);
-  ini.WriteInteger(kGif, "PAPERKIND", c.ImageFull ? 1 : 0);
+  WriteIniFields(ini, kGif, kGifFields, c);
   return ini.UpdateFile();
 }
 

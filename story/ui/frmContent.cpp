@@ -8,6 +8,7 @@
 #include "Folders.h"
 #include "frmEditor.h"
 #include "uLayoutReader.h"
+#include "uFiles.h"
 #include "uUtil.h"
 
 namespace zant::story {
@@ -28,7 +29,7 @@ TContentForm::TContentForm(TEditorForm* editor, QWidget* parent) : QWidget(paren
   layout->addWidget(lstLayout);
   connect(lstLayout, &QListWidget::itemClicked, this, &TContentForm::lstLayoutMouseDown);
 
-  FLayoutFolder = JoinPath(GetCommonFilesFolder(), QStringLiteral("_ZANTTOOLS_/_STORY_/"));
+  FLayoutFolder = GetContentFolder(kStoryPath);
   ForceFolder(FLayoutFolder);
 }
 

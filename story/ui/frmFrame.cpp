@@ -8,6 +8,7 @@
 #include "Folders.h"
 #include "frmEditor.h"
 #include "uPhotoWorksToZFrame.h"
+#include "uFiles.h"
 #include "uUtil.h"
 
 namespace zant::story {
@@ -28,7 +29,7 @@ TFrameForm::TFrameForm(TEditorForm* editor, QWidget* parent) : QWidget(parent), 
   // One press, one application: a press on a new item both selects and applies it once.
   connect(lstFrame, &QListWidget::itemClicked, this, &TFrameForm::lstFrameMouseDown);
 
-  FFrameFolder = JoinPath(GetCommonFilesFolder(), QStringLiteral("_ZANTTOOLS_/_FRAMES_/"));
+  FFrameFolder = GetContentFolder(kFramesPath);
   ForceFolder(FFrameFolder);
 }
 

@@ -6,16 +6,18 @@
 
 #include <QString>
 
+#include "uFiles.h"
+
 namespace zant::content {
 
-// The sub-folders of "_ZANTTOOLS_/" the programs list.
-inline constexpr const char* kToolsFolder = "_ZANTTOOLS_/";
-inline constexpr const char* kFramesFolder = "_ZANTTOOLS_/_FRAMES_/";
-inline constexpr const char* kBordersFolder = "_ZANTTOOLS_/_BORDERS_/";
-inline constexpr const char* kTextureFolder = "_ZANTTOOLS_/_TEXTURE_/";
-inline constexpr const char* kStampFolder = "_ZANTTOOLS_/_STAMP_/";
-inline constexpr const char* kMaskFolder = "_ZANTTOOLS_/_MASK_/";
-inline constexpr const char* kStoryFolder = "_ZANTTOOLS_/_STORY_/";
+// The sub-folders of "_ZANTTOOLS_/" the programs list, as the programs name them.
+inline constexpr const char* kToolsFolder = kToolsPath;
+inline constexpr const char* kFramesFolder = kFramesPath;
+inline constexpr const char* kBordersFolder = kBordersPath;
+inline constexpr const char* kTextureFolder = kTexturePath;
+inline constexpr const char* kStampFolder = kStampPath;
+inline constexpr const char* kMaskFolder = kMaskPath;
+inline constexpr const char* kStoryFolder = kStoryPath;
 
 // Draws every starter item into root (created when missing; what it held before is
 // replaced). The same call gives the same bytes every time. False, with *error naming
