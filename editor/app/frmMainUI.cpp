@@ -105,11 +105,18 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
                  GetFileVersionText(QCoreApplication::applicationFilePath()) + "]");
   resize(967, 707);
 
-  // Top: three skin buttons that do nothing.
+  // Top: the edit commands, the album maker and the story program, one press away.
   spSkinPanel5 = NewPanel(this, "spSkinPanel5");
   auto* topRow = new QHBoxLayout(spSkinPanel5);
   topRow->setContentsMargins(4, 2, 4, 2);
-  for (const char* caption : {"편집하기", "앨범만들기", "스토리포토"}) topRow->addWidget(new QPushButton(caption, spSkinPanel5));
+  QPushButton** skin[] = {&btnSkinEdit, &btnSkinAlbum, &btnSkinStory};
+  const char* const skinNames[] = {"btnSkinEdit", "btnSkinAlbum", "btnSkinStory"};
+  const char* const skinCaptions[] = {"편집하기", "앨범만들기", "스토리포토"};
+  for (int i = 0; i < 3; ++i) {
+    *skin[i] = new QPushButton(skinCaptions[i], spSkinPanel5);
+    (*skin[i])->setObjectName(skinNames[i]);
+    topRow->addWidget(*skin[i]);
+  }
   topRow->addStretch(1);
 
   // Client: the page control whose tab row is hidden; only the edit sheet has content.

@@ -56,6 +56,10 @@ class TMainUIForm : public QWidget {
   int FPreviewY = 0;
 
   QFrame* spSkinPanel5;
+  // The top row: back to the edit commands, the album maker, the story program.
+  QPushButton* btnSkinEdit;
+  QPushButton* btnSkinAlbum;
+  QPushButton* btnSkinStory;
   QFrame* pnlPageControlBack;
   QTabWidget* pctrlMain;
   QWidget* tshtEdit;
@@ -99,8 +103,8 @@ class TMainUIForm : public QWidget {
   void UpdateShapeLabel();
   // Where a popup opens: the right edge of its button, at the button's top, on screen.
   QPoint PopupPoint(QWidget* button, QWidget* sheet) const;
-  // The movie maker next to this program; empty when the program file is missing.
-  static QString MovieMakerProgram();
+  // A program of the suite next to this one; empty when its file is missing.
+  static QString SuiteProgram(const QString& name);
   static QString HelpDocument();
 
   // The action list: every command of the main window.
@@ -153,6 +157,10 @@ class TMainUIForm : public QWidget {
   void NewCanvasCommand();
   void HelpCommand();
   void MovieMakerCommand();
+  void StoryCommand();
+  // Starts the suite's program name as its own process; missing and failed are what the
+  // user is told when it is not there or does not start.
+  void StartSuiteProgram(const QString& name, const QString& missing, const QString& failed);
   void CaptureCommand();
   void FreeChildForms();
   bool FormCloseQuery();

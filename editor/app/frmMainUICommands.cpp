@@ -213,6 +213,9 @@ void TMainUIForm::CreateActions() {
   on(actSwf, [this] { MovieMakerCommand(); });
   on(actPaypal, [this] { ShowOutputPage(pgPaypal); });
   connect(btnPaypal, &QPushButton::clicked, actPaypal, &QAction::trigger);
+  connect(btnSkinEdit, &QPushButton::clicked, this, [this] { pctrlEdit->setCurrentIndex(0); });
+  connect(btnSkinAlbum, &QPushButton::clicked, actMakeSlideAlbum, &QAction::trigger);
+  connect(btnSkinStory, &QPushButton::clicked, this, [this] { StoryCommand(); });
 }
 
 void TMainUIForm::CreateCommandTabs() {
@@ -566,21 +569,30 @@ void TMainUIForm::HelpCommand() {
   Dialogs().ShellOpen(help);
 }
 
-QString TMainUIForm::MovieMakerProgram() {
-  const QString program = QCoreApplication::applicationDirPath() + "/ZantMakeMovie";
+QString TMainUIForm::SuiteProgram(const QString& name) {
+  const QString program = QCoreApplication::applicationDirPath() + "/" + name;
   return QFileInfo(program).isExecutable() ? program : QString();
 }
 
-void TMainUIForm::MovieMakerCommand() {
-  const QString program = MovieMakerProgram();
+void TMainUIForm::StartSuiteProgram(const QString& name, const QString& missing, const QString& failed) {
+  const QString program = SuiteProgram(name);
   if (program.isEmpty()) {
-    ShowMessage(this, ProgramTitle(), "동영상 제작 프로그램(ZantMakeMovie)을 찾을 수 없습니다.", TMsgButtons::OK,
-                TMsgIcon::Error);
+    ShowMessage(this, ProgramTitle(), missing, TMsgButtons::OK, TMsgIcon::Error);
     return;
   }
   // Its own process, no shell between: nothing of a path can become a command.
   if (!Dialogs().StartProgram(program, {}, QFileInfo(program).absolutePath()))
-    ShowMessage(this, ProgramTitle(), "동영상 제작 프로그램을 실행하지 못했습니다.", TMsgButtons::OK, TMsgIcon::Error);
+    ShowMessage(this, ProgramTitle(), failed, TMsgButtons::OK, TMsgIcon::Error);
+}
+
+void TMainUIForm::MovieMakerCommand() {
+  StartSuiteProgram("ZantMakeMovie", "동영상 제작 프로그램(ZantMakeMovie)을 찾을 수 없습니다.",
+                    "동영상 제작 프로그램을 실행하지 못했습니다.");
+}
+
+void TMainUIForm::StoryCommand() {
+  StartSuiteProgram("ZantPhotoStory", "포토스토리 프로그램(ZantPhotoStory)을 찾을 수 없습니다.",
+                    "포토스토리 프로그램을 실행하지 못했습니다.");
 }
 
 void TMainUIForm::CaptureCommand() {

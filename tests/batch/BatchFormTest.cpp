@@ -14,6 +14,7 @@
 #include <QSpinBox>
 
 #include "BatchFixtures.h"
+#include "DeadControls.h"
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PictureFile.h"
@@ -388,6 +389,13 @@ TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
   ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
   EXPECT_TRUE(raw.btnStartWork->isEnabled());
   EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
+}
+
+// A new user presses everything: no button or shown action of the window does nothing.
+TEST_F(BatchFormTest, EveryButtonAndActionDoesSomething) {
+  TBatchForm form;
+  const QStringList dead = zant::test::DeadControls(&form);
+  EXPECT_TRUE(dead.isEmpty()) << dead.join('\n').toStdString();
 }
 
 }  // namespace

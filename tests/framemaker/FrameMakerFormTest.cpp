@@ -20,6 +20,7 @@
 #include "Layers.h"
 #include "PictureFile.h"
 #include "Random.h"
+#include "DeadControls.h"
 #include "ZantTestSupport.h"
 #include "frmMain.h"
 #include "frmPreview.h"
@@ -383,6 +384,12 @@ TEST_F(FrameMakerForm, FolderConversionCountsAndKeepsExistingFramesWhenAsked) {
   script.folderAnswers = {src, dst + "/missing"};
   Find<QPushButton>("btnBatch")->click();
   EXPECT_EQ(LastMessage(), QStringLiteral("변경시 저장폴더를 선택하지 않았습니다."));
+}
+
+// A new user presses everything: no button or shown action of the window does nothing.
+TEST_F(FrameMakerForm, EveryButtonAndActionDoesSomething) {
+  const QStringList dead = test::DeadControls(&form);
+  EXPECT_TRUE(dead.isEmpty()) << dead.join('\n').toStdString();
 }
 
 }  // namespace

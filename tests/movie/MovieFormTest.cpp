@@ -18,6 +18,7 @@
 #include "Folders.h"
 #include "PictureFile.h"
 #include "SwfReader.h"
+#include "DeadControls.h"
 #include "ZantTestSupport.h"
 #include "frmMain.h"
 
@@ -264,6 +265,12 @@ TEST_F(MovieForm, UnreadablePhotosAreLeftOutAndReported) {
   EXPECT_EQ(TempEntries(), 0);
   const swftest::Bytes data = swftest::LoadBytes((dir + "/some.swf").toStdString());
   EXPECT_EQ(swftest::ReadFile(data).FrameCount, 30);
+}
+
+// A new user presses everything: no button or shown action of the window does nothing.
+TEST_F(MovieForm, EveryButtonAndActionDoesSomething) {
+  const QStringList dead = test::DeadControls(&form);
+  EXPECT_TRUE(dead.isEmpty()) << dead.join('\n').toStdString();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "Dialogs.h"
 #include "PictureFile.h"
+#include "DeadControls.h"
 #include "ZantTestSupport.h"
 #include "frmMain.h"
 #include "uAttachSettings.h"
@@ -358,6 +359,13 @@ TEST_F(AttachForm, RoundingAndBackgroundColourRedrawThePhotos) {
   EXPECT_EQ(photo->FRound, 20);
   EXPECT_EQ(photo->Bitmap.Pixel(0, 0), 0xFFFF0000u);  // the corner in the page colour
   EXPECT_GT(GreenComponent(photo->Bitmap.Pixel(20, 15)), 150);
+}
+
+// A new user presses everything: no button or shown action of the window does nothing.
+TEST_F(AttachForm, EveryButtonAndActionDoesSomething) {
+  Open();
+  const QStringList dead = test::DeadControls(form.get());
+  EXPECT_TRUE(dead.isEmpty()) << dead.join('\n').toStdString();
 }
 
 }  // namespace

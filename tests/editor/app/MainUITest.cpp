@@ -32,6 +32,7 @@
 #include "frmMainUI.h"
 #include "frmSelect.h"
 #include "uUtil.h"
+#include "DeadControls.h"
 #include "ZantTestSupport.h"
 
 using namespace zant;
@@ -456,4 +457,38 @@ TEST_F(MainUI, AboutLinesAndEditTabsAreShownWhole) {
     EXPECT_LE(tabs->tabRect(i).right(), tabs->width()) << i;
     EXPECT_GT(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << tabs->tabText(i).toStdString();
   }
+}
+
+// A new user presses everything: no button of the window and no action that a control or
+// menu shows may do nothing. (actDelMenu opens an empty menu and actPainter has no
+// handler; no control of the window shows either.)
+TEST_F(MainUI, EveryButtonAndActionDoesSomething) {
+  Open();
+  const QStringList dead = test::DeadControls(form, {"actDelMenu", "actPainter"});
+  EXPECT_TRUE(dead.isEmpty()) << dead.join('\n').toStdString();
+}
+
+// The top row: the edit commands come back, the story program starts beside this one
+// (or the user hears that it is missing).
+TEST_F(MainUI, TopRowShowsTheEditCommandsAndStartsTheStoryProgram) {
+  Open();
+  form->pctrlEdit->setCurrentIndex(2);
+  form->btnSkinEdit->click();
+  EXPECT_EQ(form->pctrlEdit->currentIndex(), 0);
+
+  const QString story = QCoreApplication::applicationDirPath() + "/ZantPhotoStory";
+  QFile::remove(story);
+  form->btnSkinStory->click();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"포토스토리 프로그램(ZantPhotoStory)을 찾을 수 없습니다."});
+  QFile program(story);
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.write("#!/bin/sh\n");
+  program.close();
+  program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+  dialogs.script.shown.clear();
+  form->btnSkinStory->click();
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);
+  EXPECT_EQ(dialogs.script.shown[0].kind, "start");
+  EXPECT_EQ(dialogs.script.shown[0].caption, story);
+  QFile::remove(story);
 }

@@ -24,6 +24,7 @@
 #include "ImageView.h"
 #include "PictureFile.h"
 #include "Streams.h"
+#include "DeadControls.h"
 #include "ZantTestSupport.h"
 #include "ui/frmContent.h"
 #include "ui/frmEditor.h"
@@ -413,6 +414,12 @@ TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
   editor->actImageSelectGgColor->trigger();
   EXPECT_EQ(offered, QColor(255, 0, 0));
   EXPECT_EQ(page.PageColor(), Color32(255, 0, 0));
+}
+
+// A new user presses everything: no button or shown action of the window does nothing.
+TEST_F(StoryWindow, EveryButtonAndActionDoesSomething) {
+  const QStringList dead = test::DeadControls(form.get());
+  EXPECT_TRUE(dead.isEmpty()) << dead.join('\n').toStdString();
 }
 
 }  // namespace
