@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +23,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -109,13 +107,7 @@ void TMainForm::BuildControls() {
   // ---- left: folders, thumbnails, the add button, and the strip that hides them
   pnlLeft = Named(new QWidget(this), "pnlLeft");
   pnlLeft->setFixedWidth(kLeftPanelWidth);
-  FFolderModel = new QFileSystemModel(this);
-  FFolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  FFolderModel->setRootPath(QDir::rootPath());
-  ShellTreeView = Named(new QTreeView(pnlLeft), "ShellTreeView");
-  ShellTreeView->setModel(FFolderModel);
-  for (int column = 1; column < FFolderModel->columnCount(); ++column) ShellTreeView->hideColumn(column);
-  ShellTreeView->setHeaderHidden(true);
+  ShellTreeView = Named(new TFolderTree(pnlLeft), "ShellTreeView");
   ImageEnMView = Named(new QListWidget(pnlLeft), "ImageEnMView");
   ImageEnMView->setToolTip(QStringLiteral("Ctrl 또는 Shift + 마우스  버튼으로 여러개 선택 가능"));
   ImageEnMView->setViewMode(QListView::IconMode);
@@ -278,8 +270,7 @@ void TMainForm::BuildControls() {
   FThumbTimer = new QTimer(this);
   FThumbTimer->setInterval(0);
 
-  connect(ShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { ShellTreeViewChange(current); });
+  connect(ShellTreeView, &TFolderTree::FolderChanged, this, &TMainForm::ShellTreeViewChange);
   connect(ImageEnMView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TMainForm::ImageEnMViewSelectionChanged);
   connect(FThumbTimer, &QTimer::timeout, this, &TMainForm::LoadNextThumbnail);
@@ -328,7 +319,7 @@ void TMainForm::FormCreate() {
   FAppliedSizeMode = cbxPageSizeMode->currentIndex();
   FAppliedBlock = cbxBlockCount->currentIndex();
   SetFillModeOptions(FPageMode, FSizeMode, 0);
-  SelectFolder(DocumentsFolder());
+  SelectFolder(PicturesFolder());
 }
 
 void TMainForm::LoadSettings() {
@@ -425,21 +416,14 @@ void TMainForm::CenterOverlays() {
 // ---- folders and thumbnails
 
 void TMainForm::SelectFolder(const QString& folder) {
-  const QModelIndex index = FFolderModel->index(QDir(folder).absolutePath());
-  if (index.isValid() && index != ShellTreeView->currentIndex()) {
-    ShellTreeView->setCurrentIndex(index);  // fills the thumbnails through ShellTreeViewChange
-    ShellTreeView->scrollTo(index);
-  } else {
-    ShellTreeViewChange(index);
-  }
+  ShellTreeView->SelectFolder(folder);  // fills the thumbnails through ShellTreeViewChange
 }
 
-void TMainForm::ShellTreeViewChange(const QModelIndex& current) {
+void TMainForm::ShellTreeViewChange(const QString& path) {
   FThumbTimer->stop();
   FThumbQueue.clear();
   FSelectionOrder.clear();
   ImageEnMView->clear();
-  const QString path = current.isValid() ? FFolderModel->filePath(current) : QString();
   if (path.isEmpty() || !QFileInfo(path).isDir()) return;
   const QString folder = AddBackslash(path);
   const QStringList readable = ReadablePictureExtensions();

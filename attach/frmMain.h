@@ -9,13 +9,13 @@
 #include <QWidget>
 #include <memory>
 
+#include "FolderTree.h"
 #include "ImageView.h"
 #include "uAttachPage.h"
 #include "uAttachSettings.h"
 
 class QAction;
 class QComboBox;
-class QFileSystemModel;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -28,7 +28,6 @@ class QRadioButton;
 class QSpinBox;
 class QTimer;
 class QToolButton;
-class QTreeView;
 
 namespace zant::attach {
 
@@ -61,7 +60,7 @@ class TMainForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
-  void ShellTreeViewChange(const QModelIndex& current);
+  void ShellTreeViewChange(const QString& folder);
   void ImageEnMViewSelectionChanged();
   void LoadNextThumbnail();
   void btnAddImageClick();
@@ -131,8 +130,7 @@ class TMainForm : public QWidget {
   QStringList FThumbQueue;
 
   QWidget* pnlLeft;
-  QFileSystemModel* FFolderModel;
-  QTreeView* ShellTreeView;
+  TFolderTree* ShellTreeView;
   QListWidget* ImageEnMView;
   QPushButton* btnAddImage;
   QToolButton* imgShowHide;

@@ -16,12 +16,6 @@ const char* const kStageTexts[] = {"initialising for", "reading parameters of", 
 // A photo file larger than this is not one the page could hold anyway.
 constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
 
-QString IjlMessage(const QString& stage, const QString& fileName, const QString& errorText, int code) {
-  return QStringLiteral("Error %1 image:\r%2\rError: %3\rIJL Error number: %4")
-      .arg(stage, fileName, errorText)
-      .arg(code);
-}
-
 // Pictures with transparency show over black, as they did when drawn onto a fresh canvas;
 // the result is fully opaque so that the page never shows through a photo.
 void FlattenOpaque(TBitmap32& bitmap) {
@@ -36,9 +30,6 @@ void FlattenOpaque(TBitmap32& bitmap) {
 }
 
 }  // namespace
-
-EIJLError::EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code)
-    : EZantError(IjlMessage(stage, fileName, errorText, code).toStdString()), FCode(code) {}
 
 void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
   if (Bitmap == nullptr) throw EZantError("Bitmap not initialised");

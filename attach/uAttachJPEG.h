@@ -12,16 +12,8 @@
 
 namespace zant::attach {
 
-// The JPEG decoder refused the file: the stage ("reading parameters of", "reading"), the
-// file and the decoder's own words.
-class EIJLError : public EZantError {
- public:
-  EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code);
-  int Code() const { return FCode; }
-
- private:
-  int FCode;
-};
+// The JPEG decoder's refusal is the suite's one JPEG error.
+using zant::EIJLError;
 
 // The reduced-size path could not read the file ("Could not load") or decode it ("Could
 // not decode").

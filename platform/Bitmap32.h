@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "Fonts.h"
@@ -154,6 +155,14 @@ class TBitmap32 {
   // Copy from / to an independent QImage (any format; converted to ARGB32).
   void AssignFromQImage(const QImage& image);
   QImage ToQImage() const;
+
+  // Exchanges size and pixel memory with other; each keeps its drawing settings, change
+  // callback and held updates. Lets a decoder hand over a picture without a copy.
+  void SwapPixels(TBitmap32& other) noexcept {
+    std::swap(FWidth, other.FWidth);
+    std::swap(FHeight, other.FHeight);
+    FBits.swap(other.FBits);
+  }
 
   // ---- change notification: Changed() calls the callback unless updates are held.
   void SetOnChange(std::function<void()> callback) { FOnChange = std::move(callback); }

@@ -2,6 +2,7 @@
 // (a picture too large, a file that is not what it claims); message in UTF-8.
 #pragma once
 
+#include <QString>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,23 @@ class EZantError : public std::runtime_error {
 class EBitmapSize : public EZantError {
  public:
   using EZantError::EZantError;
+};
+
+// The JPEG codec refused a file: the stage ("initialising for", "reading parameters of",
+// "reading", "Saving"), the file, the codec's own words and its code, in the one message
+// every program shows for it.
+class EIJLError : public EZantError {
+ public:
+  EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code)
+      : EZantError(QStringLiteral("Error %1 image:\r%2\rError: %3\rIJL Error number: %4")
+                       .arg(stage, fileName, errorText)
+                       .arg(code)
+                       .toStdString()),
+        FCode(code) {}
+  int Code() const { return FCode; }
+
+ private:
+  int FCode;
 };
 
 }  // namespace zant

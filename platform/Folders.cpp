@@ -125,6 +125,13 @@ QString DocumentsFolder() {
   return WithSlash(HomeFolder());
 }
 
+QString PicturesFolder() {
+  if (!EnvPath("ZANT_DOCUMENTS_DIR").isEmpty()) return DocumentsFolder();
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return WithSlash(pictures);
+  return DocumentsFolder();
+}
+
 QString TempFolder() {
   const QString env = EnvPath("ZANT_TEMP_DIR");
   if (!env.isEmpty()) {

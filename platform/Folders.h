@@ -16,6 +16,9 @@ QString CommonFilesFolder();
 // The user's documents folder: $ZANT_DOCUMENTS_DIR, else the desktop's documents
 // location, else the home folder.
 QString DocumentsFolder();
+// Where the user's photos are: $ZANT_DOCUMENTS_DIR when set (tests), else the desktop's
+// pictures location when it exists, else DocumentsFolder().
+QString PicturesFolder();
 // A private per-user temp folder (mode 0700): $ZANT_TEMP_DIR, else <system temp>/zant-<uid>/.
 QString TempFolder();
 // The folder of the running program (its read-only install folder): $ZANT_PROGRAM_DIR,

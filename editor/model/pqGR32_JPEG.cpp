@@ -68,20 +68,6 @@ void KeepSpare(TBitmap32&& bitmap) {
   SpareBitmap() = std::move(bitmap);
 }
 
-// Gives target the pixels of decoded and decoded the old pixel memory of target; target
-// keeps its drawing settings and change callback.
-void TradePixels(TBitmap32& target, TBitmap32& decoded) {
-  TBitmap32 old(std::move(target));
-  target = std::move(decoded);
-  target.DrawMode = old.DrawMode;
-  target.CombineMode = old.CombineMode;
-  target.MasterAlpha = old.MasterAlpha;
-  target.OuterColor = old.OuterColor;
-  target.Resampler = old.Resampler;
-  target.Font = old.Font;
-  decoded = std::move(old);
-}
-
 // Decodes data into decoded as LoadJPEG delivers pictures. False, with report telling the
 // failure, when the codec fails or the picture is beyond the bitmap limits.
 bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport& report) {
@@ -226,13 +212,6 @@ bool TakeReadyPicture(const QString& fileName, TBitmap32& decoded, bool& damaged
 
 }  // namespace
 
-EIJLError::EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code)
-    : EZantError(QStringLiteral("Error %1 image:\r%2\rError: %3\rIJL Error number: %4")
-                     .arg(stage, fileName, errorText)
-                     .arg(code)
-                     .toStdString()),
-      FCode(code) {}
-
 void PremultiplyRGBA(uint32_t* Pixels, int32_t Width, int32_t Height) {
   if (!Pixels || Width <= 0 || Height <= 0) return;
   auto* p = reinterpret_cast<unsigned char*>(Pixels);
@@ -275,7 +254,9 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
     }
     damaged = report.Damaged;
   }
-  TradePixels(*Bitmap, decoded);
+  // The bitmap keeps its drawing settings and change callback; decoded takes the old
+  // memory for the next load.
+  Bitmap->SwapPixels(decoded);
   KeepSpare(std::move(decoded));
   if (Damaged) *Damaged = damaged;
   Bitmap->Changed();

@@ -12,17 +12,6 @@
 
 namespace zant {
 
-// A failure the JPEG codec reported, with the stage ("initialising for", "reading
-// parameters of", "reading", "Saving"), the file, the codec's own text and its code.
-class EIJLError : public EZantError {
- public:
-  EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code);
-  int Code() const { return FCode; }
-
- private:
-  int FCode;
-};
-
 // Loads FileName into Bitmap. Plain EZantError when Bitmap is null, the file does not
 // exist or its extension is not .jpg/.jpeg (any letter case); EIJLError when the codec
 // fails; EBitmapSize for a picture beyond the bitmap limits. On any failure Bitmap is

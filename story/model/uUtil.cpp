@@ -45,8 +45,6 @@ void ScaleRectToFill(TRect& R, int32_t W, int32_t H) {
   ScaleRectBy(R, std::max(double(W) / R.Width(), double(H) / R.Height()));
 }
 
-QString GetCommonFilesFolder() { return CommonFilesFolder(); }
-
 QString GetProgramFilesFolder() { return ProgramFolder(); }
 
 QString GetTransferFolder() { return TempFolder(); }

@@ -26,7 +26,6 @@ void ScaleRectToFit(TRect& R, int32_t W, int32_t H);
 void ScaleRectToFill(TRect& R, int32_t W, int32_t H);
 
 // ---- folders, each ending with "/"
-QString GetCommonFilesFolder();   // shared content ("_ZANTTOOLS_/...")
 QString GetProgramFilesFolder();  // the installed program's folder
 // Where the transfer command puts the page and its thumbnail while it hands them on:
 // the private temp folder.

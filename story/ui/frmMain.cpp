@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,10 +16,10 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "FolderTree.h"
 #include "Folders.h"
 #include "PictureFile.h"
 #include "frmContent.h"
@@ -107,17 +106,12 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   pnlLeftBack->setFixedWidth(210);
   auto* leftTitle = new QLabel(QStringLiteral("폴더/사진 리스트"), pnlLeftBack);
   leftTitle->setObjectName("spSkinPanel3");
-  FFolders = new QFileSystemModel(this);
-  FFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  FFolders->setRootPath(QDir::rootPath());
-  ShellTreeView = new QTreeView(pnlLeftBack);
+  ShellTreeView = new TFolderTree(pnlLeftBack);
   ShellTreeView->setObjectName("ShellTreeView");
-  ShellTreeView->setModel(FFolders);
-  for (int c = 1; c < FFolders->columnCount(); ++c) ShellTreeView->hideColumn(c);
-  ShellTreeView->setHeaderHidden(true);
-  ShellTreeView->setCurrentIndex(FFolders->index(DocumentsFolder()));
-  connect(ShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& index) { ShowFolder(FFolders->filePath(index)); });
+  // The user's pictures are in view at start; their thumbnails are read when asked for,
+  // so a large folder never holds up the start.
+  ShellTreeView->RevealFolder(PicturesFolder());
+  connect(ShellTreeView, &TFolderTree::FolderChanged, this, &TMainForm::ShowFolder);
   pnlLeftMenuBack = MakePanel(pnlLeftBack, "pnlLeftMenuBack");
   pnlLeftMenuBack->setFixedHeight(91);
   btnInsertToSelect = ActionButton(pnlLeftMenuBack, "btnInsertToSelect", actInsertToSelect);

@@ -11,7 +11,6 @@
 
 class QAction;
 class QComboBox;
-class QFileSystemModel;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -20,7 +19,10 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QToolButton;
-class QTreeView;
+
+namespace zant {
+class TFolderTree;
+}
 
 namespace zant::story {
 
@@ -53,7 +55,7 @@ class TMainForm : public QWidget {
   TFrameForm* FrameForm = nullptr;
 
   QFrame* pnlLeftBack;
-  QTreeView* ShellTreeView;
+  TFolderTree* ShellTreeView;
   QFrame* pnlLeftMenuBack;
   QPushButton* btnInsertToSelect;
   QPushButton* btnInsertToSeq;
@@ -110,7 +112,6 @@ class TMainForm : public QWidget {
   void ReportInsertFailures(const QStringList& messages);
   void Error(const QString& text);
 
-  QFileSystemModel* FFolders;
   TThumbCache FThumbs;
 };
 

@@ -280,6 +280,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, Turns, ::testing::Values(
   TurnCase{"horz", &TBitmap32::FlipHorz, 3, 2, [](int x, int y) { return y * 3 + (2 - x); }},
   TurnCase{"vert", &TBitmap32::FlipVert, 3, 2, [](int x, int y) { return (1 - y) * 3 + x; }}));
 
+TEST(Bitmap32, SwapPixelsLeavesEachItsSettingsAndCallback) {
+  TBitmap32 shown(3, 2), decoded(5, 4);
+  shown.DrawMode = TDrawMode::dmBlend;
+  shown.MasterAlpha = 77;
+  int changes = 0;
+  shown.SetOnChange([&changes] { ++changes; });
+  decoded.Clear(Color32(9, 8, 7));
+  shown.SwapPixels(decoded);
+  EXPECT_EQ(shown.Width(), 5);
+  EXPECT_EQ(shown.Height(), 4);
+  EXPECT_EQ(shown.Pixel(4, 3), Color32(9, 8, 7));
+  EXPECT_EQ(shown.DrawMode, TDrawMode::dmBlend);
+  EXPECT_EQ(shown.MasterAlpha, 77);
+  EXPECT_EQ(decoded.Width(), 3);
+  EXPECT_EQ(decoded.DrawMode, TDrawMode::dmOpaque);
+  shown.Changed();
+  decoded.Changed();
+  EXPECT_EQ(changes, 1);
+}
+
 TEST(Bitmap32, ViewSharesThePixels) {
   TBitmap32 b(3, 2);
   QImage view = b.View();

@@ -1,0 +1,86 @@
+#include "FolderTree.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QTimer>
+
+namespace zant {
+
+TFolderTree::TFolderTree(QWidget* parent)
+    : QTreeView(parent), FModel(new QFileSystemModel(this)), FRevealTimer(new QTimer(this)) {
+  FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  FModel->setRootPath(QDir::rootPath());
+  setModel(FModel);
+  for (int column = 1; column < FModel->columnCount(); ++column) hideColumn(column);
+  setHeaderHidden(true);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (current.isValid()) emit FolderChanged(FModel->filePath(current));
+  });
+  // Folders arrive and are sorted in the background, each time moving the rows below
+  // them: the wanted folder is scrolled to again once the model has settled a little.
+  FRevealTimer->setSingleShot(true);
+  FRevealTimer->setInterval(0);
+  connect(FRevealTimer, &QTimer::timeout, this, &TFolderTree::KeepInView);
+  auto later = [this] {
+    if (!FWanted.isEmpty()) FRevealTimer->start();
+  };
+  connect(FModel, &QFileSystemModel::directoryLoaded, this, later);
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, later);
+  connect(FModel, &QAbstractItemModel::layoutChanged, this, later);
+}
+
+void TFolderTree::SelectFolder(const QString& folder) {
+  const QString path = QDir(folder).absolutePath();
+  const QModelIndex index = FModel->index(path);
+  if (!index.isValid()) {
+    emit FolderChanged(QString());
+    return;
+  }
+  if (index == currentIndex())
+    emit FolderChanged(path);
+  else
+    setCurrentIndex(index);
+  RevealFolder(path);
+}
+
+void TFolderTree::RevealFolder(const QString& folder) {
+  FWanted = QDir(folder).absolutePath();
+  KeepInView();
+}
+
+QString TFolderTree::CurrentFolder() const {
+  const QModelIndex index = currentIndex();
+  return index.isValid() ? FModel->filePath(index) : QString();
+}
+
+void TFolderTree::KeepInView() {
+  if (FWanted.isEmpty()) return;
+  const QModelIndex index = FModel->index(FWanted);
+  if (!index.isValid()) return;
+  // Opening the parents asks the model to read them; what it reads brings us back here.
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void TFolderTree::showEvent(QShowEvent* event) {
+  QTreeView::showEvent(event);
+  if (!FWanted.isEmpty()) FRevealTimer->start();
+}
+
+// Once the user works in the tree, where it stands is theirs: nothing scrolls it back.
+void TFolderTree::mousePressEvent(QMouseEvent* event) {
+  FWanted.clear();
+  QTreeView::mousePressEvent(event);
+}
+
+void TFolderTree::keyPressEvent(QKeyEvent* event) {
+  FWanted.clear();
+  QTreeView::keyPressEvent(event);
+}
+
+void TFolderTree::wheelEvent(QWheelEvent* event) {
+  FWanted.clear();
+  QTreeView::wheelEvent(event);
+}
+
+}  // namespace zant

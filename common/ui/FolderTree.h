@@ -1,0 +1,49 @@
+// The folder tree beside a program's thumbnails: every folder of the machine, folders
+// only, with the one the program starts in opened and in view. The file system is read
+// and sorted in the background, so the folder is brought into view again as its
+// neighbours arrive, until the user works in the tree.
+#pragma once
+
+#include <QString>
+#include <QTreeView>
+
+class QFileSystemModel;
+class QTimer;
+
+namespace zant {
+
+class TFolderTree : public QTreeView {
+  Q_OBJECT
+ public:
+  explicit TFolderTree(QWidget* parent = nullptr);
+
+  // Makes folder the current one and brings it into view; FolderChanged follows (also
+  // when it was current already, so the caller's list is filled again), with an empty
+  // path when the folder does not exist.
+  void SelectFolder(const QString& folder);
+  // Brings folder into view, its parents opened, without making it current: nothing is
+  // read from it until the user picks it.
+  void RevealFolder(const QString& folder);
+  // The current folder's path; empty when none is current.
+  QString CurrentFolder() const;
+
+ signals:
+  void FolderChanged(const QString& folder);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void KeepInView();
+
+  QFileSystemModel* FModel;
+  QTimer* FRevealTimer;
+  // The folder kept in view while the model reads and sorts the folders around it, until
+  // the user works in the tree.
+  QString FWanted;
+};
+
+}  // namespace zant

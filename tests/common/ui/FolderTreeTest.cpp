@@ -1,0 +1,66 @@
+// The folder tree: a picked folder is announced and brought into view with its parents
+// opened, also while the file system is still being read; a revealed folder is only
+// shown; a folder that is gone is announced as nothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "FolderTree.h"
+#include "ZantTestSupport.h"
+
+using namespace zant;
+
+namespace {
+
+bool InView(const TFolderTree& tree, const QString& folder) {
+  for (QModelIndex i = tree.model()->index(0, 0); i.isValid(); i = tree.indexBelow(i)) {
+    if (QDir(tree.model()->data(i, Qt::UserRole + 1).toString()) != QDir(folder)) continue;  // the file path role
+    return tree.viewport()->rect().intersects(tree.visualRect(i));
+  }
+  return false;
+}
+
+TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
+  const QString root = test::NewFolder("tree");
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"})
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("%1/%1%1").arg(name)));
+  const QString deep = root + "/p/pp";
+  // As in a program's window: the tree gets its size from the window's layout when the
+  // window is shown, after the window has picked its folder.
+  QWidget window;
+  auto* tree_ = new TFolderTree(&window);
+  TFolderTree& tree = *tree_;
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(&tree);
+  window.resize(200, 120);  // a short tree: the folder must be scrolled to
+  QSignalSpy changed(&tree, &TFolderTree::FolderChanged);
+
+  tree.SelectFolder(deep);
+  window.show();
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(QDir(changed[0][0].toString()), QDir(deep));
+  EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
+  // Let the model read and sort everything around the folder, then look.
+  auto* folders = static_cast<QFileSystemModel*>(tree.model());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(root)) == 16; }, 5000));
+  QTest::qWait(300);
+  EXPECT_TRUE(InView(tree, deep));
+
+  tree.SelectFolder(deep);  // picked again: the caller fills its list again
+  EXPECT_EQ(changed.size(), 2);
+  tree.SelectFolder(root + "/gone");
+  ASSERT_EQ(changed.size(), 3);
+  EXPECT_TRUE(changed[2][0].toString().isEmpty());
+
+  const QString other = root + "/a/aa";
+  tree.RevealFolder(other);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, other); }, 5000));
+  EXPECT_EQ(changed.size(), 3);  // shown, not picked
+  EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
+}
+
+}  // namespace
