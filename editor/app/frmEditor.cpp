@@ -73,6 +73,11 @@ TEditorForm::~TEditorForm() {
 void TEditorForm::ConnectDocument() {
   connect(FDocument, &TCanvasDocument::ZoomChanged, this, [this](double zoom) { SetZoom(zoom); });
   connect(FDocument, &TCanvasDocument::CanvasChanged, this, [this] { imgEditorView->Changed(); });
+  // A box added in the middle of a photo larger than the view would otherwise appear
+  // nowhere the user looks: the selected layer is brought into view when it is out of it.
+  connect(FDocument, &TCanvasDocument::SelectionChanged, this, [this](TPositionedLayer* layer) {
+    if (layer) imgEditorView->ScrollIntoView(layer->Location());
+  });
   connect(FDocument, &TCanvasDocument::EditModeChanged, this, [this](int mode) {
     const bool selecting = mode >= 1 && mode <= 4;
     if (FSelection) {

@@ -121,6 +121,18 @@ void TImgView32::SetScrollPos(int horz, int vert) {
 
 QPoint TImgView32::ScrollPos() const { return QPoint(FHorzBar->value(), FVertBar->value()); }
 
+void TImgView32::ScrollIntoView(const TFloatRect& area) {
+  const TRect vp = GetViewportRect();
+  const TFloatPoint a = BitmapToControl(TFloatPoint{area.Left, area.Top});
+  const TFloatPoint b = BitmapToControl(TFloatPoint{area.Right, area.Bottom});
+  const bool seen = std::min(a.X, b.X) < vp.Right && std::max(a.X, b.X) > vp.Left && std::min(a.Y, b.Y) < vp.Bottom &&
+                    std::max(a.Y, b.Y) > vp.Top;
+  if (seen) return;
+  const double cx = (area.Left + area.Right) / 2 * FScale, cy = (area.Top + area.Bottom) / 2 * FScale;
+  SetScrollPos(int(Round(cx - vp.Width() / 2.0)), int(Round(cy - vp.Height() / 2.0)));
+  if (OnScroll) OnScroll();
+}
+
 void TImgView32::SetColor(TColor32 value) {
   FColor = value;
   update();

@@ -66,6 +66,9 @@ class TImgView32 : public QWidget {
   // Scroll position in view pixels (0 = picture's left or top edge at the view's).
   void SetScrollPos(int horz, int vert);
   QPoint ScrollPos() const;
+  // When no part of area (picture pixels) lies in the view, scrolls so that the area's
+  // centre is in the middle of the view; an area already in view stays where it is.
+  void ScrollIntoView(const TFloatRect& area);
 
   TColor32 Color() const { return FColor; }
   void SetColor(TColor32 value);

@@ -111,6 +111,23 @@ TEST_F(EditorContent, TextCommandEditsTheSelectedBoxOnYes) {
   EXPECT_EQ(Doc().TextLayers().size(), 2u);
 }
 
+// On a photo larger than the view, a box added in its middle is brought into view, so
+// the user sees what the command made.
+TEST_F(EditorContent, AddedBoxIsBroughtIntoView) {
+  form->show();
+  form->ResizeCanvas(4000, 3000, Color32(1, 2, 3));
+  form->SetZoom(1.0);
+  form->imgEditorView->SetScrollPos(0, 0);
+  form->AddTextLayer();
+  ASSERT_EQ(Doc().TextLayers().size(), 1u);
+  const TFloatRect box = Doc().TextLayers()[0]->Location();
+  const TFloatPoint centre = form->imgEditorView->BitmapToControl(
+      TFloatPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2});
+  const TRect vp = form->imgEditorView->GetViewportRect();
+  EXPECT_NEAR(centre.X, vp.Width() / 2.0, 1.0);
+  EXPECT_NEAR(centre.Y, vp.Height() / 2.0, 1.0);
+}
+
 TEST_F(EditorContent, DoubleClickOpensTheBalloonPage) {
   form->AddBalloonLayer();
   TBalloonLayer* balloon = Doc().BalloonLayers()[0];

@@ -146,6 +146,23 @@ TEST(ImageView, BarsFollowWhatTheViewShowsThroughPicturesZoomsAndResizes) {
   }
 }
 
+TEST(ImageView, AnAreaOutOfViewIsCentredAndOneInViewStays) {
+  ViewFixture f(200, 100, 1000, 1000);
+  f.view.SetBitmapAlign(TBitmapAlign::baTopLeft);
+  int scrolled = 0;
+  f.view.OnScroll = [&scrolled] { ++scrolled; };
+  f.view.SetScrollPos(0, 0);
+  f.view.ScrollIntoView(FloatRect(150, 20, 260, 40));  // partly in view: nothing moves
+  EXPECT_EQ(f.view.ScrollPos(), QPoint(0, 0));
+  EXPECT_EQ(scrolled, 0);
+  f.view.ScrollIntoView(FloatRect(600, 600, 700, 650));
+  EXPECT_EQ(f.view.ScrollPos(), QPoint(550, 575));  // the area's centre in the middle
+  EXPECT_EQ(scrolled, 1);
+  f.view.SetScale(2);
+  f.view.ScrollIntoView(FloatRect(10, 10, 20, 20));
+  EXPECT_EQ(f.view.ScrollPos(), QPoint(0, 0));  // as far as the picture's edge allows
+}
+
 TEST(ImageView, ZoomKeepsThePictureCentreInTheMiddle) {
   ViewFixture f(200, 100, 1000, 1000);
   f.view.SetBitmapAlign(TBitmapAlign::baTopLeft);
