@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "Folders.h"
 #include "QtColor.h"
 
 namespace zant {
@@ -56,18 +57,28 @@ class TQtDialogService : public IDialogService {
 
   QStringList OpenFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                         bool multiSelect) override {
-    if (multiSelect) return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
-    const QString one = QFileDialog::getOpenFileName(parent, caption, dir, filter);
-    return one.isEmpty() ? QStringList() : QStringList{one};
+    QStringList chosen;
+    if (multiSelect) {
+      chosen = QFileDialog::getOpenFileNames(parent, caption, DialogStartFolder(dir), filter);
+    } else {
+      const QString one = QFileDialog::getOpenFileName(parent, caption, DialogStartFolder(dir), filter);
+      if (!one.isEmpty()) chosen << one;
+    }
+    if (!chosen.isEmpty()) RememberDialogFolder(chosen.first());
+    return chosen;
   }
 
   QString SaveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                    QString* selectedFilter) override {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+    const QString chosen = QFileDialog::getSaveFileName(parent, caption, DialogStartFolder(dir), filter, selectedFilter);
+    if (!chosen.isEmpty()) RememberDialogFolder(chosen);
+    return chosen;
   }
 
   QString SelectFolder(QWidget* parent, const QString& caption, const QString& dir) override {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    const QString chosen = QFileDialog::getExistingDirectory(parent, caption, DialogStartFolder(dir));
+    if (!chosen.isEmpty()) RememberDialogFolder(chosen);
+    return chosen;
   }
 
   int ExecDialog(QDialog* dialog) override { return dialog->exec(); }
@@ -87,6 +98,7 @@ class TQtDialogService : public IDialogService {
 };
 
 TQtDialogService g_qt;
+QString g_lastDialogFolder;
 IDialogService* g_current = nullptr;
 
 }  // namespace
@@ -166,6 +178,21 @@ QStringList TScriptedDialogs::Messages() const {
   for (const Shown& s : shown)
     if (s.kind == "message") out << s.text;
   return out;
+}
+
+QString DialogStartFolder(const QString& requested) {
+  if (!requested.isEmpty()) return requested;
+  if (!g_lastDialogFolder.isEmpty() && QFileInfo(g_lastDialogFolder).isDir()) return g_lastDialogFolder;
+  return PicturesFolder();
+}
+
+void RememberDialogFolder(const QString& path) {
+  if (path.isEmpty()) {
+    g_lastDialogFolder.clear();
+    return;
+  }
+  const QFileInfo info(path);
+  g_lastDialogFolder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
 }
 
 bool ChooseColor(QWidget* parent, TColor& color) {

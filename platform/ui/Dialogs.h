@@ -62,6 +62,15 @@ inline int ShowMessage(QWidget* parent, const QString& caption, const QString& t
   return Dialogs().MessageBox(parent, text, caption, buttons, icon);
 }
 
+// Where the desktop's file and folder dialogs open when the caller names no folder: the
+// folder of the last file or folder the user confirmed in one of them, else the user's
+// pictures folder; never the folder the program happened to be started from. A folder
+// the caller names is used as it stands.
+QString DialogStartFolder(const QString& requested);
+// Remembers the folder of path (a file, or a folder itself) for DialogStartFolder; an
+// empty path forgets it.
+void RememberDialogFolder(const QString& path);
+
 // The colour dialog (object name "ColorDialog"), run through the service so tests can
 // answer it. True, with the choice in color, when confirmed; color is left as it was
 // otherwise.

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "Dialogs.h"
+#include "Folders.h"
+#include "ZantTestSupport.h"
 
 using namespace zant;
 
@@ -154,4 +159,33 @@ TEST(Dialogs, QtInputQueryAndModalWindow) {
   QDialog dialog;
   WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
   EXPECT_EQ(Dialogs().ExecDialog(&dialog), QDialog::Accepted);
+}
+
+// A dialog whose caller names no folder opens where the user last confirmed one, else
+// in the pictures folder, never in the folder the program was started from.
+TEST(Dialogs, FileDialogsOpenWhereTheUserLastConfirmed) {
+  SetDialogs(nullptr);
+  RememberDialogFolder(QString());
+  EXPECT_EQ(DialogStartFolder(QString()), PicturesFolder());
+  EXPECT_EQ(DialogStartFolder("/named"), "/named");
+
+  const QString folder = test::NewFolder("photos");
+  QFile photo(folder + "/a.jpg");
+  ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+  photo.close();
+  QString openedIn;
+  WhenModalOpens([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    openedIn = dialog->directory().absolutePath();
+    dialog->selectFile(folder + "/a.jpg");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(Dialogs().OpenFiles(nullptr, "caption", QString(), "All (*)", false), QStringList{folder + "/a.jpg"});
+  EXPECT_EQ(QDir(openedIn), QDir(PicturesFolder()));
+  EXPECT_EQ(QDir(DialogStartFolder(QString())), QDir(folder));
+
+  ASSERT_TRUE(QDir(folder).removeRecursively());  // gone since: back to the pictures
+  EXPECT_EQ(DialogStartFolder(QString()), PicturesFolder());
+  RememberDialogFolder(QString());
 }
