@@ -9,10 +9,14 @@
 
 namespace zant::batch {
 
+// What the sub-folder name holds until the user types one: a request, shown as the
+// edit's placeholder, never a folder name.
+inline const QString kSubFolderPrompt = QStringLiteral("폴더이름을 입력하세요.");
+
 struct TBatchSettings {
   // SAVEPATH
   int SavePlace = 0;  // 0 same folder, 1 sub-folder, 2 target folder
-  QString PathSub = QStringLiteral("폴더이름을 입력하세요.");
+  QString PathSub = kSubFolderPrompt;
   QString PathTarget;  // empty until the user picks one
   // SAVEOPTION
   bool CheckAddString = false;

@@ -182,7 +182,10 @@ void TBatchForm::BuildControls() {
   ckboxSavePath_Same->setToolTip(QStringLiteral("주의"));
   ckboxSavePath_Sub = Named(new QRadioButton(QStringLiteral("원본 하위폴더에 저장 (권장)"), this), "ckboxSavePath_Sub");
   ckboxSavePath_Sub->setToolTip(QStringLiteral("권장"));
-  edtSavePath_Sub = Named(new QLineEdit(QStringLiteral("폴더이름을 입력하세요."), this), "edtSavePath_Sub");
+  // The request to type a name is a placeholder, not a name: left as it stands it would
+  // make a folder called "폴더이름을 입력하세요." beside the user's photos.
+  edtSavePath_Sub = Named(new QLineEdit(this), "edtSavePath_Sub");
+  edtSavePath_Sub->setPlaceholderText(kSubFolderPrompt);
   ckboxSavePath_Target = Named(new QRadioButton(QStringLiteral("지정된 폴더에 저장"), this), "ckboxSavePath_Target");
   edtSavePath_Target = Named(new QLineEdit(this), "edtSavePath_Target");
   edtSavePath_Target->setReadOnly(true);
@@ -1171,7 +1174,8 @@ void TBatchForm::edtMakeInfoClick() { Dialogs().ShellOpen(QStringLiteral("mailto
 TBatchSettings TBatchForm::SettingsFromControls() const {
   TBatchSettings s;
   s.SavePlace = SavePlace();
-  s.PathSub = edtSavePath_Sub->text();
+  // An untouched name is kept in the file as the request, as the file has always had it.
+  s.PathSub = edtSavePath_Sub->text().isEmpty() ? kSubFolderPrompt : edtSavePath_Sub->text();
   s.PathTarget = edtSavePath_Target->text();
   s.CheckAddString = ckboxSaveAddString->isChecked();
   s.AddString = edtSaveAddString->text();
@@ -1228,7 +1232,7 @@ TBatchSettings TBatchForm::SettingsFromControls() const {
 void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
   // The save place is only turned on here; the page shown decides the names.
   CheckIndex(FSavePlaceGroup, s.SavePlace);
-  edtSavePath_Sub->setText(s.PathSub);
+  edtSavePath_Sub->setText(s.PathSub == kSubFolderPrompt ? QString() : s.PathSub);
   edtSavePath_Target->setText(s.PathTarget);
   edtSavePath_Sub->setEnabled(s.SavePlace == 1);
   edtSavePath_Target->setEnabled(s.SavePlace == 2);

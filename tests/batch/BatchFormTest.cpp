@@ -142,6 +142,27 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         ValidateCase{"delete answered No", 0, "", false, false, true, "(주의) 변환후 원본파일 삭제", false}));
 
+// The sub-folder name starts as a request to type one: starting without a name says so
+// and makes no folder called by the request; the file keeps the request as it always had.
+TEST_F(BatchFormTest, AnUntouchedSubFolderNameIsARequestNotAName) {
+  const QString dir = test::NewFolder() + "/";
+  {
+    TBatchForm form;
+    EXPECT_TRUE(form.edtSavePath_Sub->text().isEmpty());
+    EXPECT_EQ(form.edtSavePath_Sub->placeholderText(), "폴더이름을 입력하세요.");
+    form.AddFiles({WritePhoto(dir, "a.jpg", 4, 4)});
+    form.ckboxSavePath_Sub->click();
+    form.btnStartWork->click();
+    EXPECT_FALSE(form.Running());
+    EXPECT_EQ(dialogs.script.Messages().last(), "폴더이름을 입력하십시오.");
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    form.close();
+  }
+  EXPECT_EQ(LoadBatchSettings(BatchSettingsFileName()).PathSub, "폴더이름을 입력하세요.");
+  TBatchForm again;
+  EXPECT_TRUE(again.edtSavePath_Sub->text().isEmpty());
+}
+
 TEST_F(BatchFormTest, AnEmptyListIsRefused) {
   TBatchForm form;
   EXPECT_FALSE(form.ValidateJob());
@@ -259,6 +280,7 @@ TEST_F(BatchFormTest, BackgroundStartNeedsAPictureThatLoads) {
   TBatchForm empty;
   empty.btnMenu[6]->click();
   empty.AddFiles({WritePhoto(dir, "a.jpg", 8, 8)});
+  empty.edtSavePath_Sub->setText("out");
   empty.ckboxRandomBorder->setChecked(true);
   empty.btnStartWork->click();
   EXPECT_EQ(dialogs.script.Messages().last(), "합성할 배경파일이 없습니다.");
@@ -278,6 +300,7 @@ TEST_F(BatchFormTest, BackgroundStartNeedsAPictureThatLoads) {
   TBatchForm form;
   form.btnMenu[6]->click();
   form.AddFiles({dir + "a.jpg"});
+  form.edtSavePath_Sub->setText("out");
   ASSERT_EQ(form.FBorderPicker->ItemCount(), 1);
   form.FBorderPicker->SetItemIndex(0);
   form.btnStartWork->click();
