@@ -1,11 +1,13 @@
 #include "Folders.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -45,23 +47,39 @@ bool PrivateFolder(const QString& dir) {
   return true;
 }
 
-// The list of installed files already offered to this folder, kept in the folder itself.
+// The list of installed files already offered to this folder, kept in the folder itself:
+// one relative path a line, with a tab and the digest of what was given when known.
 constexpr const char* kSeedManifest = ".zant-seeded";
 // Far more than any content install names; a larger file is not ours.
 constexpr qint64 kMaxManifestBytes = qint64(4) << 20;
+
+// Hex SHA-1 of a file's bytes; empty when it cannot be read.
+QByteArray FileDigest(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  if (!hash.addData(&f)) return {};
+  return hash.result().toHex();
+}
 
 }  // namespace
 
 void SeedFolder(const QString& source, const QString& target) {
   const QString root = WithSlash(target);
   const QString manifestFile = root + QLatin1String(kSeedManifest);
-  // What earlier starts already offered, one relative path a line.
-  QSet<QString> offered;
+  // What earlier starts already offered, with the digest of what was given (empty when
+  // an older list did not keep it).
+  QHash<QString, QByteArray> offered;
+  const QFileInfo listInfo(manifestFile);
+  const QDateTime listed = listInfo.exists() ? listInfo.lastModified() : QDateTime();
   {
     QFile manifest(manifestFile);
     if (manifest.size() <= kMaxManifestBytes && manifest.open(QIODevice::ReadOnly))
-      for (const QByteArray& line : manifest.readAll().split('\n'))
-        if (!line.isEmpty()) offered.insert(QString::fromUtf8(line));
+      for (const QByteArray& line : manifest.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        const QByteArray name = tab < 0 ? line : line.left(tab);
+        if (!name.isEmpty()) offered.insert(QString::fromUtf8(name), tab < 0 ? QByteArray() : line.mid(tab + 1));
+      }
   }
   bool changed = false;
   QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -69,20 +87,42 @@ void SeedFolder(const QString& source, const QString& target) {
   while (it.hasNext()) {
     const QString file = it.next();
     const QString relative = from.relativeFilePath(file);
-    if (offered.contains(relative)) continue;  // the user's to keep, change or delete
     const QString dest = root + relative;
-    if (!QFileInfo::exists(dest)) {
-      QDir().mkpath(QFileInfo(dest).absolutePath());
-      // A copy that fails (a full disk) is tried again on the next start.
-      if (!QFile::copy(file, dest)) continue;
-      // The installed content may be read-only; the user's copy is theirs to edit.
-      QFile::setPermissions(dest, QFile::permissions(dest) | QFileDevice::WriteOwner);
+    const auto given = offered.find(relative);
+    if (given == offered.end()) {
+      if (!QFileInfo::exists(dest)) {
+        QDir().mkpath(QFileInfo(dest).absolutePath());
+        // A copy that fails (a full disk) is tried again on the next start.
+        if (!QFile::copy(file, dest)) continue;
+        // The installed content may be read-only; the user's copy is theirs to edit.
+        QFile::setPermissions(dest, QFile::permissions(dest) | QFileDevice::WriteOwner);
+      }
+      offered.insert(relative, FileDigest(file));
+      changed = true;
+      continue;
     }
-    offered.insert(relative);
-    changed = true;
+    // Offered before, so the user's to keep, change or delete. Only an installed file
+    // newer than the list may carry a mended picture: it replaces a copy the user never
+    // touched (still the bytes given) and nothing else.
+    if (listed.isValid() && QFileInfo(file).lastModified() <= listed) continue;
+    changed = true;  // the list is written again, so the next start looks no further
+    const QByteArray now = FileDigest(file);
+    if (now.isEmpty() || now == given.value() || !QFileInfo::exists(dest)) continue;
+    const QByteArray mine = FileDigest(dest);
+    if (given.value().isEmpty()) {
+      // An older list kept no digest: learn it when the copy is what is installed now.
+      if (mine == now) given.value() = now;
+      continue;
+    }
+    if (mine != given.value()) continue;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || !WriteFileAtomically(dest, in.readAll())) continue;
+    given.value() = now;
   }
   if (!changed) return;
-  QStringList lines(offered.begin(), offered.end());
+  QStringList lines;
+  for (auto i = offered.cbegin(); i != offered.cend(); ++i)
+    lines << (i.value().isEmpty() ? i.key() : i.key() + '\t' + QString::fromLatin1(i.value()));
   lines.sort();
   WriteFileAtomically(manifestFile, lines.join('\n').toUtf8() + '\n');
 }

@@ -29,9 +29,11 @@ QString ProgramFolder();
 QString InstalledContentFolder();
 
 // Copies into target every file of source (with its sub-folders) that target was never
-// given before. A file target already holds is kept; a file the user deleted after an
-// earlier start stays deleted; files new in source arrive. Remembers what it gave in the
-// hidden file ".zant-seeded" of target. CommonFilesFolder calls it once per run.
+// given before. A file target already holds is kept; a file the user changed or deleted
+// after an earlier start stays so; files new in source arrive, and a newer installed
+// version replaces a copy the user never touched. Remembers what it gave, with each
+// file's digest, in the hidden file ".zant-seeded" of target. CommonFilesFolder calls it
+// once per run.
 void SeedFolder(const QString& source, const QString& target);
 
 // Creates the folder and its missing parents; true when it exists afterwards.

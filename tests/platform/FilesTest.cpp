@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -197,6 +198,25 @@ TEST(Folders, SeedingNeverUndoesTheUsersChanges) {
   EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
   EXPECT_FALSE(QFileInfo::exists(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
   EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film");
+
+  // A later install mends all three: only the copy the user never touched takes it.
+  const QDateTime later = QDateTime::currentDateTime().addSecs(60);
+  for (const char* name : {"wood", "gold", "film"}) {
+    const QString file = installed + "_ZANTTOOLS_/_FRAMES_/" + name + ".ztframe";
+    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+    ASSERT_TRUE(WriteFileAtomically(file, QByteArray(name) + " mended"));
+    QFile touched(file);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(later, QFileDevice::FileModificationTime));
+  }
+  SeedFolder(installed, user);
+  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
+  EXPECT_FALSE(QFileInfo::exists(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
+  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film mended");
+  // The user edits the mended copy; nothing brings the installed one back.
+  ASSERT_TRUE(WriteFileAtomically(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe", "my film"));
+  SeedFolder(installed, user);
+  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "my film");
 }
 
 TEST(Folders, SeedingKeepsAFileTheUserHadBeforeAndSurvivesAGarbageList) {
