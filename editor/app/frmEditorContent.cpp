@@ -57,7 +57,10 @@ void TEditorForm::ConnectContentCommands() {
 
 void TEditorForm::AddIconLayer(const QString& fileName) {
   QString error;
-  if (!zant::AddIconLayer(*FDocument, fileName, &error) && !error.isEmpty()) Say(error, int(TMsgIcon::Error));
+  if (TIconLayer* icon = zant::AddIconLayer(*FDocument, fileName, &error))
+    imgEditorView->ScrollIntoView(icon->Location());  // new content is not selected: show it
+  else if (!error.isEmpty())
+    Say(error, int(TMsgIcon::Error));
   Repaint();
 }
 
@@ -123,10 +126,12 @@ void TEditorForm::AddCalendarLayer() {
     TCalendarDefaultInfo info;
     dialog.SaveToDefaultInfo(info);
     QString error;
-    if (TCalendarLayer* layer = zant::AddCalendarLayer(*FDocument, dialog.Calendar().FBitmap, info, &error))
+    if (TCalendarLayer* layer = zant::AddCalendarLayer(*FDocument, dialog.Calendar().FBitmap, info, &error)) {
       emit TempFileMade(layer->FCalendarFile);
-    else if (!error.isEmpty())
+      imgEditorView->ScrollIntoView(layer->Location());  // new content is not selected: show it
+    } else if (!error.isEmpty()) {
       Say(error, int(TMsgIcon::Error));
+    }
   }
   RestackLayers();
   Repaint();

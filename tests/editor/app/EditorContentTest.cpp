@@ -126,6 +126,14 @@ TEST_F(EditorContent, AddedBoxIsBroughtIntoView) {
   const TRect vp = form->imgEditorView->GetViewportRect();
   EXPECT_NEAR(centre.X, vp.Width() / 2.0, 1.0);
   EXPECT_NEAR(centre.Y, vp.Height() / 2.0, 1.0);
+
+  // A stamp is not selected when it is added, and is shown all the same.
+  form->imgEditorView->SetScrollPos(0, 0);
+  form->AddIconLayer(WritePicture("stamp.png", 40, 40));
+  ASSERT_EQ(Doc().IconLayers().size(), 1u);
+  const TFloatRect stamp = Doc().IconLayers()[0]->Location();
+  const TFloatPoint at = form->imgEditorView->BitmapToControl(TFloatPoint{stamp.Left, stamp.Top});
+  EXPECT_TRUE(at.X >= 0 && at.X < vp.Width() && at.Y >= 0 && at.Y < vp.Height()) << at.X << "," << at.Y;
 }
 
 TEST_F(EditorContent, DoubleClickOpensTheBalloonPage) {
