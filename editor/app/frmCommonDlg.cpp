@@ -1038,7 +1038,7 @@ bool TCommonDlgForm::AskFolderPhotos(QStringList& photos) {
   return true;
 }
 
-void TCommonDlgForm::AddPhotos(const QStringList& paths, QTreeWidget* view, bool rebuild) {
+void TCommonDlgForm::AddPhotos(const QStringList& paths, QTreeWidget* view) {
   int already = 0;
   for (const QString& path : paths) {
     if (PhotoListContains(path)) {
@@ -1046,9 +1046,8 @@ void TCommonDlgForm::AddPhotos(const QStringList& paths, QTreeWidget* view, bool
       continue;
     }
     FPhotoList << path;
-    if (!rebuild) AppendFileRow(view, path);
+    AppendFileRow(view, path);
   }
-  if (rebuild) RebuildFileView(view);
   if (already > 0) Say(QStringLiteral("%1 개의 파일은 이미 추가되어 있는 파일입니다.").arg(already), false);
 }
 

@@ -340,8 +340,8 @@ class TCommonDlgForm : public QDialog {
   // The jpg photos (any letter case) of a folder the user picks; false when none was picked.
   bool AskFolderPhotos(QStringList& photos);
   // Appends the paths not yet listed to FPhotoList and says how many were listed already.
-  // view gets a row for each new photo, or is rebuilt from the whole list when rebuild is set.
-  void AddPhotos(const QStringList& paths, QTreeWidget* view, bool rebuild);
+  // view gets a row for each new photo; the rows already there and their selection stay.
+  void AddPhotos(const QStringList& paths, QTreeWidget* view);
   // Lists FPhotoList in view, numbered from 1.
   void RebuildFileView(QTreeWidget* view);
   // Drops the photos whose rows are selected in view from FPhotoList and renumbers view.

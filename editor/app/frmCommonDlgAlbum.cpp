@@ -50,13 +50,13 @@ void TCommonDlgForm::btnSaveNameClick() {
 void TCommonDlgForm::btnSelectFileClick() {
   const QStringList chosen = Dialogs().OpenFiles(this, QStringLiteral("jpg 파일 열기 - 마우스로 여러개 선택"),
                                                  QString(), QStringLiteral("JPG Files (*.jpg *.JPG)"), true);
-  AddPhotos(chosen, lvAlbumFileView, false);
+  AddPhotos(chosen, lvAlbumFileView);
   UpdateAlbumCaption();
 }
 
 void TCommonDlgForm::btnSelectFolderClick() {
   QStringList photos;
-  if (AskFolderPhotos(photos)) AddPhotos(photos, lvAlbumFileView, false);
+  if (AskFolderPhotos(photos)) AddPhotos(photos, lvAlbumFileView);
   UpdateAlbumCaption();
 }
 

@@ -144,16 +144,15 @@ bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
 void TCommonDlgForm::UpdateMovieCaption() { ShowPhotoCount(lblMovieAlbumCaption); }
 
 void TCommonDlgForm::btnAddMovieFileClick() {
-  // This page lists its view afresh after every addition.
   AddPhotos(Dialogs().OpenFiles(this, QStringLiteral("사진 파일 열기 - 마우스로 여러개 선택"), QString(),
                                 QStringLiteral("Image Files (*.jpg *.bmp *.jpeg)"), true),
-            lvMovieFileView, true);
+            lvMovieFileView);
   UpdateMovieCaption();
 }
 
 void TCommonDlgForm::btnAddMovieFolderClick() {
   QStringList photos;
-  if (AskFolderPhotos(photos)) AddPhotos(photos, lvMovieFileView, true);
+  if (AskFolderPhotos(photos)) AddPhotos(photos, lvMovieFileView);
   UpdateMovieCaption();
 }
 

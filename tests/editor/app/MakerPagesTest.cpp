@@ -128,9 +128,12 @@ TEST(MakerPages, VideoPageListsPhotosAndMakesTheVideo) {
   dialogs.script.folderAnswers = {folder};
   form.btnAddMovieFolder->click();
   EXPECT_EQ(form.FPhotoList, QStringList({a, b}));
+  form.lvMovieFileView->topLevelItem(1)->setSelected(true);
   dialogs.script.openAnswers = {{b}};
   form.btnAddMovieFile->click();
   EXPECT_EQ(dialogs.script.Messages().back(), "1 개의 파일은 이미 추가되어 있는 파일입니다.");
+  EXPECT_TRUE(form.lvMovieFileView->topLevelItem(1)->isSelected());  // adding keeps what the user picked
+  form.lvMovieFileView->topLevelItem(1)->setSelected(false);
   EXPECT_EQ(form.lblMovieAlbumCaption->text(), "파일 리스트 : 총 2 개");
   form.lvMovieFileView->topLevelItem(0)->setSelected(true);
   form.btnDelMovieFile->click();
