@@ -136,6 +136,23 @@ void BM_JpegEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// libjpeg-turbo's own compress of photo's BGRX rows at quality 90, into whatever
+// destination the caller gave info.
+void CompressWithReference(jpeg_compress_struct& info, const TBitmap32& photo) {
+  info.image_width = JDIMENSION(photo.Width());
+  info.image_height = JDIMENSION(photo.Height());
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(photo.ScanLine(int32_t(info.next_scanline))));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+}
+
 // The floor: libjpeg-turbo alone, BGRX rows into a buffer it need not grow.
 void BM_JpegReferenceCompress(benchmark::State& state) {
   const TBitmap32& photo = SavePhoto();
@@ -147,18 +164,7 @@ void BM_JpegReferenceCompress(benchmark::State& state) {
     info.err = jpeg_std_error(&err);
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(photo.Width());
-    info.image_height = JDIMENSION(photo.Height());
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-      JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(photo.ScanLine(int32_t(info.next_scanline))));
-      jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
+    CompressWithReference(info, photo);
     jpeg_destroy_compress(&info);
     benchmark::DoNotOptimize(buffer);
     std::free(buffer);
@@ -178,18 +184,7 @@ void BM_JpegReferenceCompressToFile(benchmark::State& state) {
     info.err = jpeg_std_error(&err);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, f);
-    info.image_width = JDIMENSION(photo.Width());
-    info.image_height = JDIMENSION(photo.Height());
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-      JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(photo.ScanLine(int32_t(info.next_scanline))));
-      jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
+    CompressWithReference(info, photo);
     jpeg_destroy_compress(&info);
     std::fflush(f);
     fdatasync(fileno(f));

@@ -10,6 +10,7 @@
 #include "EditorWindows.h"
 #include "GimpCurvesDlg.h"
 #include "PictureFile.h"
+#include "EditorWithPhoto.h"
 #include "ZantTestSupport.h"
 #include "frmEditor.h"
 #include "uPhotoLayer.h"
@@ -35,14 +36,7 @@ class CurvesDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     form = new TEditorForm;
-    form->resize(640, 480);
-    form->ResizeCanvas(200, 150, Color32(1, 2, 3));
-    TBitmap32 photo(40, 30);
-    for (int y = 0; y < 30; ++y)
-      for (int x = 0; x < 40; ++x) photo.SetPixel(x, y, Color32(x * 6, y * 8, 100));
-    const QString file = test::NewFolder("photo") + "/photo.png";
-    ASSERT_TRUE(SavePicture(photo, file));
-    ASSERT_TRUE(form->AddPhotoLayer(file));
+    ASSERT_NO_FATAL_FAILURE(test_support::PutGradientPhoto(*form));
     ASSERT_TRUE(form->SelectedImageLayer());
     source.Assign(form->SelectedImageLayer()->FOriginal);
     dialog = new TfrmGimpCurves(*form->SelectedImageLayer(), source, result);

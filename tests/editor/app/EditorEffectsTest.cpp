@@ -11,6 +11,7 @@
 #include "EditorShared.h"
 #include "EditorWindows.h"
 #include "PictureFile.h"
+#include "EditorWithPhoto.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
 #include "frmEditor.h"
@@ -59,14 +60,7 @@ class EditorEffects : public ::testing::Test {
  protected:
   void SetUp() override {
     form = new TEditorForm;
-    form->resize(640, 480);
-    form->ResizeCanvas(200, 150, Color32(1, 2, 3));
-    TBitmap32 photo(40, 30);
-    for (int y = 0; y < 30; ++y)
-      for (int x = 0; x < 40; ++x) photo.SetPixel(x, y, Color32(x * 6, y * 8, 100));
-    const QString file = test::NewFolder("photo") + "/photo.png";
-    ASSERT_TRUE(SavePicture(photo, file));
-    ASSERT_TRUE(form->AddPhotoLayer(file));
+    ASSERT_NO_FATAL_FAILURE(test_support::PutGradientPhoto(*form));
     ASSERT_TRUE(Photo());
     before.Assign(Photo()->FOriginal);
     // Every routine records its call and marks the picture, so a write-back shows.
