@@ -167,7 +167,9 @@ void DecodeRow(const uint8_t* src, const THeader& h, const std::vector<TColor32>
   }
 }
 
-bool DecodeRle(const QByteArray& data, const THeader& h, const std::vector<TColor32>& palette, TBitmap32& bitmap,
+// Follows the runs into bitmap. With no bitmap it only walks them, so that a file whose
+// runs end before the picture does is refused before the picture is allocated.
+bool DecodeRle(const QByteArray& data, const THeader& h, const std::vector<TColor32>& palette, TBitmap32* bitmap,
                TLoadResult& result) {
   THeaderReader r(data);
   r.Seek(h.PixelStart);
@@ -175,14 +177,18 @@ bool DecodeRle(const QByteArray& data, const THeader& h, const std::vector<TColo
   const bool four = h.Compression == kBiRle4;
   int64_t x = 0, y = 0;
   auto put = [&](uint32_t index) {
-    if (x < w && y < ht) bitmap.SetPixel(int32_t(x), int32_t(h.TopDown ? y : ht - 1 - y), palette[index & 255]);
+    if (x < w && y < ht) bitmap->SetPixel(int32_t(x), int32_t(h.TopDown ? y : ht - 1 - y), palette[index & 255]);
     ++x;
   };
   while (y < ht) {
     if (r.Left() < 2) return Refuse(result, QStringLiteral("The BMP file is truncated."));
     const uint8_t n = r.U8(), v = r.U8();
     if (n > 0) {
-      for (int i = 0; i < n; ++i) put(four ? ((i & 1) ? v & 15 : v >> 4) : v);
+      if (!bitmap) {
+        x += n;
+      } else {
+        for (int i = 0; i < n; ++i) put(four ? ((i & 1) ? v & 15 : v >> 4) : v);
+      }
     } else if (v == 0) {
       x = 0;
       ++y;
@@ -198,7 +204,11 @@ bool DecodeRle(const QByteArray& data, const THeader& h, const std::vector<TColo
       bytes += bytes & 1;  // absolute runs are padded to a whole word
       const uint8_t* p = r.Take(bytes);
       if (!p) return Refuse(result, QStringLiteral("The BMP file is truncated."));
-      for (int i = 0; i < v; ++i) put(four ? ((i & 1) ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i]);
+      if (!bitmap) {
+        x += v;
+      } else {
+        for (int i = 0; i < v; ++i) put(four ? ((i & 1) ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i]);
+      }
     }
   }
   return true;
@@ -212,9 +222,10 @@ void ReadBmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   const std::vector<TColor32> palette = ReadPalette(data, h);
   const int32_t w = int32_t(h.Width), ht = int32_t(h.Height);
   if (h.Compression == kBiRle4 || h.Compression == kBiRle8) {
-    bitmap.SetSize(w, ht);
+    if (!DecodeRle(data, h, palette, nullptr, result)) return;
+    bitmap.SetSizeUninitialized(w, ht);
     bitmap.Clear(palette[0]);  // pixels the runs skip over show the first palette colour
-    if (!DecodeRle(data, h, palette, bitmap, result)) return;
+    if (!DecodeRle(data, h, palette, &bitmap, result)) return;
     result.Ok = true;
     return;
   }

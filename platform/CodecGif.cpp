@@ -73,16 +73,32 @@ bool ReadFirstFrame(GifFileType* gif, TBitmap32& bitmap, TLoadResult& result) {
                                       : clBlack32;
     }
     if (transparent >= 0 && transparent < 256) colors[transparent] = clTransparent32;
-    bitmap.SetSize(int32_t(width), int32_t(height));  // uncovered screen stays transparent
-    std::vector<GifPixelType> line(size_t(d.Width));
+    // The lines come as indices into memory that grows with what decodes; the picture is
+    // allocated only once the data has filled the frame. A file that claims a huge frame
+    // and holds a few bytes costs what it holds, not what it claims.
+    const size_t lineSize = size_t(d.Width), frameSize = lineSize * size_t(d.Height);
+    std::vector<GifPixelType> lines;
+    for (int line = 0; line < d.Height; ++line) {
+      const size_t at = lines.size();
+      if (at + lineSize > lines.capacity()) lines.reserve(std::min(frameSize, std::max(2 * at, at + lineSize)));
+      lines.resize(at + lineSize);
+      if (DGifGetLine(gif, lines.data() + at, d.Width) == GIF_ERROR) return fail(GifError(gif->Error));
+    }
+    const bool covers = d.Left == 0 && d.Top == 0 && d.Width == width && d.Height == height;
+    if (covers)
+      bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
+    else
+      bitmap.SetSize(int32_t(width), int32_t(height));  // uncovered screen stays transparent
+    // Interlaced frames store their lines in four passes: every 8th from 0, every 8th
+    // from 4, every 4th from 2, every 2nd from 1.
     static const int kPassStart[] = {0, 4, 2, 1}, kPassStep[] = {8, 8, 4, 2};
     const int passes = d.Interlace ? 4 : 1;
+    const GifPixelType* src = lines.data();
     for (int pass = 0; pass < passes; ++pass) {
       const int start = d.Interlace ? kPassStart[pass] : 0, step = d.Interlace ? kPassStep[pass] : 1;
-      for (int y = start; y < d.Height; y += step) {
-        if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) return fail(GifError(gif->Error));
+      for (int y = start; y < d.Height; y += step, src += lineSize) {
         TColor32* row = bitmap.ScanLine(d.Top + y) + d.Left;
-        for (int x = 0; x < d.Width; ++x) row[x] = colors[line[size_t(x)]];
+        for (int x = 0; x < d.Width; ++x) row[x] = colors[src[x]];
       }
     }
     result.HasAlpha = AnyTranslucent(bitmap);

@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kHeaderSize = 128;
 
 // Expands the run-length stream into one scan line (all planes) at a time; runs may
-// carry over from one line to the next.
+// carry over from one line to the next. With no line the bytes are only counted.
 class TRleReader {
  public:
   TRleReader(const uint8_t* data, size_t size, bool encoded) : FData(data), FSize(size), FEncoded(encoded) {}
@@ -20,7 +20,7 @@ class TRleReader {
     for (size_t i = 0; i < count;) {
       if (FRun > 0) {
         const size_t n = std::min(FRun, count - i);
-        std::memset(line + i, FValue, n);
+        if (line) std::memset(line + i, FValue, n);
         FRun -= n;
         i += n;
         continue;
@@ -32,7 +32,8 @@ class TRleReader {
         FRun = b & 0x3F;
         FValue = FData[FPos++];
       } else {
-        line[i++] = b;
+        if (line) line[i] = b;
+        ++i;
       }
     }
     return true;
@@ -93,7 +94,15 @@ void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
       palette[i] = hasTable ? Color32(end[-768 + i * 3], end[-767 + i * 3], end[-766 + i * 3])
                             : Color32(uint8_t(i), uint8_t(i), uint8_t(i));
   }
-  bitmap.SetSize(w, h);
+  // The runs must fill every line before the data ends; a file that falls short is
+  // refused before the picture is allocated.
+  TRleReader check(reinterpret_cast<const uint8_t*>(data.constData()) + kHeaderSize, size_t(data.size()) - kHeaderSize,
+                   encoding == 1);
+  if (!check.ReadLine(nullptr, size_t(h) * planes * bytesPerLine)) {
+    Refuse(result, QStringLiteral("The PCX file is truncated."));
+    return;
+  }
+  bitmap.SetSizeUninitialized(w, h);
   TRleReader rle(reinterpret_cast<const uint8_t*>(data.constData()) + kHeaderSize, size_t(data.size()) - kHeaderSize,
                  encoding == 1);
   std::vector<uint8_t> line(bytesPerLine * planes);

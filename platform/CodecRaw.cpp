@@ -27,7 +27,7 @@ bool CopyRgb(const libraw_processed_image_t* image, TBitmap32& bitmap, TLoadResu
   if (!BitmapSizeAllowed(image->width, image->height) || image->width == 0 || image->height == 0 ||
       image->data_size < size_t(image->width) * image->height * 3)
     return Refuse(result, QStringLiteral("The camera RAW picture has an unexpected size."));
-  bitmap.SetSize(image->width, image->height);
+  bitmap.SetSizeUninitialized(image->width, image->height);  // every pixel is set below
   const uint8_t* src = image->data;
   for (int32_t y = 0; y < bitmap.Height(); ++y) {
     TColor32* row = bitmap.ScanLine(y);

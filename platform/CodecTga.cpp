@@ -33,6 +33,18 @@ TColor32 Decode(const uint8_t* p, int depth, int alphaBits) {
   }
 }
 
+// Walks the run-length packets of count pixels (bytes each) without decoding them: false
+// when the data ends first.
+bool RunsFillPicture(THeaderReader r, size_t count, size_t bytes) {
+  for (size_t i = 0; i < count && r.Ok();) {
+    const uint8_t packet = r.U8();
+    const size_t n = std::min<size_t>((packet & 0x7F) + 1, count - i);
+    r.Take((packet & 0x80) ? bytes : bytes * n);
+    i += n;
+  }
+  return r.Ok();
+}
+
 }  // namespace
 
 void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
@@ -95,12 +107,12 @@ void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   const size_t bytes = (size_t(h.Depth) + 7) / 8;
   const size_t count = size_t(h.Width) * size_t(h.Height);
   // A run packet of two bytes or more stands for at most 128 pixels.
-  if ((!rle && r.Left() / bytes < count) || (rle && r.Left() < count / 64)) {
+  if ((!rle && r.Left() / bytes < count) || (rle && (r.Left() < count / 64 || !RunsFillPicture(r, count, bytes)))) {
     Refuse(result, QStringLiteral("The TGA file is truncated."));
     return;
   }
   auto pixel = [&](const uint8_t* p) { return kind == 1 ? palette[p[0]] : Decode(p, h.Depth, alphaBits); };
-  bitmap.SetSize(h.Width, h.Height);
+  bitmap.SetSizeUninitialized(h.Width, h.Height);  // every pixel is set below
   const bool topDown = (h.Descriptor & 0x20) != 0, rightToLeft = (h.Descriptor & 0x10) != 0;
   auto put = [&](size_t i, TColor32 c) {
     const size_t row = i / h.Width, column = i % h.Width;

@@ -268,7 +268,9 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     begun = true;
     image.req_orientation = ORIENTATION_TOPLEFT;
     try {
-      bitmap.SetSize(int32_t(width), int32_t(height));
+      // Every pixel is put once the strips or tiles are read; untouched memory costs
+      // nothing when a file that claims a huge picture fails at its first strip.
+      bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
     } catch (...) {
       TIFFRGBAImageEnd(&image);
       TIFFClose(tif);

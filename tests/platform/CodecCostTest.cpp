@@ -1,0 +1,184 @@
+// Files that claim a huge picture but hold only a little of it: each reader refuses them
+// at the cost of what they hold, never by first allocating and clearing the picture they
+// claim. Memory is measured as the growth of the process's peak resident size.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <functional>
+#include <zlib.h>
+
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+
+using namespace zant;
+
+namespace {
+
+long StatusKb(const char* field) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toLong();
+  return -1;
+}
+
+// How far the peak resident size rose above the resident size while f ran, in kB; -1
+// when the system cannot say. The kernel's high-water mark is reset first ("5" to
+// clear_refs), so earlier peaks of the test run do not count.
+long PeakGrowthKb(const std::function<void()>& f) {
+  QFile reset("/proc/self/clear_refs");
+  if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
+  reset.close();
+  const long before = StatusKb("VmRSS:");
+  f();
+  const long peak = StatusKb("VmHWM:");
+  return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+QByteArray Fixture(const char* name) {
+  QFile f(test::DataPath(QStringLiteral("damaged/") + name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Le16(QByteArray& d, uint32_t v) {
+  d += char(v & 0xFF);
+  d += char((v >> 8) & 0xFF);
+}
+void Le32(QByteArray& d, uint32_t v) {
+  Le16(d, v & 0xFFFF);
+  Le16(d, v >> 16);
+}
+void Be32(QByteArray& d, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) d += char((v >> shift) & 0xFF);
+}
+
+// 14000 x 14000 in RLE8 with a few runs and no end mark.
+QByteArray RunsEndEarlyBmp() {
+  QByteArray d("BM");
+  Le32(d, 0);
+  Le32(d, 0);
+  Le32(d, 54 + 1024);
+  Le32(d, 40);
+  Le32(d, 14000);
+  Le32(d, 14000);
+  Le16(d, 1);
+  Le16(d, 8);
+  Le32(d, 1);  // RLE8
+  d += QByteArray(20, '\0');
+  d += QByteArray(1024, '\x40');
+  for (int i = 0; i < 50; ++i) d += QByteArray("\xFF\x07", 2);
+  return d;
+}
+
+// 30000 x 6666 one-bit lines, about the data that many lines could pack into, but held
+// as plain bytes that fill only a few hundred lines.
+QByteArray RunsEndEarlyPcx() {
+  QByteArray d;
+  d += char(0x0A);
+  d += char(5);
+  d += char(1);
+  d += char(1);
+  Le16(d, 0);
+  Le16(d, 0);
+  Le16(d, 29999);
+  Le16(d, 6665);
+  d += QByteArray(4 + 48 + 1, '\0');
+  d += char(1);  // one plane
+  Le16(d, 3750);
+  d += QByteArray(128 - d.size(), '\0');
+  return d + QByteArray(800000, '\x15');
+}
+
+// 14000 x 14000 grey in run-length packets: as many bytes as runs of 128 would need,
+// all of them in raw packets that cover a few million pixels.
+QByteArray RunsEndEarlyTga() {
+  QByteArray d(18, '\0');
+  d[2] = 11;  // grey, run-length coded
+  d[12] = d[14] = char(14000 & 0xFF);
+  d[13] = d[15] = char(14000 >> 8);
+  d[16] = 8;
+  d[17] = 0x20;
+  QByteArray packet(129, '\x55');
+  packet[0] = char(0x7F);
+  while (d.size() < 14000LL * 14000 / 64 + 4096) d += packet;
+  return d;
+}
+
+QByteArray Chunk(const char* type, const QByteArray& body) {
+  QByteArray d;
+  Be32(d, uint32_t(body.size()));
+  const QByteArray typed = QByteArray(type, 4) + body;
+  d += typed;
+  Be32(d, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+  return d;
+}
+
+// 14000 x 14000 with enough bytes to pass for very well packed data, none of it valid.
+QByteArray GarbagePng(int bitDepth) {
+  QByteArray header;
+  Be32(header, 14000);
+  Be32(header, 14000);
+  header += char(bitDepth);
+  header += char(2);  // RGB
+  header += QByteArray(3, '\0');
+  return QByteArray("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", QByteArray(32000, '\x5A')) +
+         Chunk("IEND", {});
+}
+
+// 14000 x 14000 RGB in one uncompressed strip, with a thousand bytes of it.
+QByteArray ShortStripTiff() {
+  QByteArray d("II*\0", 4);
+  Le32(d, 8);
+  const uint32_t entries[][3] = {{256, 4, 14000}, {257, 4, 14000}, {258, 3, 8},      {259, 3, 1},
+                                 {262, 3, 2},     {273, 4, 122},   {277, 3, 3},      {278, 4, 14000},
+                                 {279, 4, 14000u * 14000u * 3u}};
+  Le16(d, 9);
+  for (const auto& e : entries) {
+    Le16(d, e[0]);
+    Le16(d, e[1]);
+    Le32(d, 1);
+    Le32(d, e[2]);  // short values sit in the low half, little-endian
+  }
+  Le32(d, 0);
+  return d + QByteArray(1000, '\x80');
+}
+
+struct ClaimCase {
+  const char* Name;
+  QByteArray (*Make)();
+};
+
+void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.Name; }
+
+class HugeClaim : public ::testing::TestWithParam<ClaimCase> {};
+
+TEST_P(HugeClaim, IsRefusedAtTheCostOfWhatTheFileHolds) {
+  const QByteArray data = GetParam().Make();
+  ASSERT_FALSE(data.isEmpty());
+  TBitmap32 b;
+  TLoadResult r;
+  const long growth = PeakGrowthKb([&] { r = LoadPictureFromMemory(data, b, {}, GetParam().Name); });
+  EXPECT_FALSE(r.Ok);
+  EXPECT_FALSE(r.Error.isEmpty());
+  EXPECT_TRUE(b.Empty());
+  if (growth < 0) GTEST_SKIP() << "this system does not report peak memory";
+  EXPECT_LT(growth, 100 * 1024) << "kB above the resident size before reading";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HugeClaim,
+    ::testing::Values(
+        // A 320 x 240 screen, one frame of 14000 x 14000, four bytes of picture data (35 bytes).
+        ClaimCase{"screen.gif", [] { return Fixture("frame-14000-square-four-bytes.gif"); }},
+        // 9536 x 17488 whose data decodes about 200 lines of one colour, then ends (2.4 KB).
+        ClaimCase{"lines.gif", [] { return Fixture("frame-9536x17488-data-ends-early.gif"); }},
+        ClaimCase{"runs.bmp", RunsEndEarlyBmp}, ClaimCase{"runs.pcx", RunsEndEarlyPcx},
+        ClaimCase{"runs.tga", RunsEndEarlyTga}, ClaimCase{"garbage.png", [] { return GarbagePng(8); }},
+        ClaimCase{"garbage16.png", [] { return GarbagePng(16); }}, ClaimCase{"strip.tif", ShortStripTiff}),
+    [](const auto& info) {
+      std::string n = info.param.Name;
+      n[n.find('.')] = '_';
+      return n;
+    });
+
+}  // namespace
