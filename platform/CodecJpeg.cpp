@@ -21,6 +21,9 @@ namespace {
 // cleanly ("backing store not supported") instead of growing without bound.
 constexpr long kJpegMemoryLimit = 1024L * 1024L * 1024L;
 // A file with this many corrupt-data warnings is garbage rather than a damaged photo.
+// Restart markers out of step are counted apart and may number this many more than the
+// picture's restart intervals: a photo that lost a piece of its data warns at every
+// marker after the loss, yet every interval after it decodes whole.
 constexpr long kMaxWarnings = 1000;
 
 struct TJpegError {
@@ -30,6 +33,7 @@ struct TJpegError {
   int Stage;           // what the library was doing when it failed (TJpegStage)
   bool Damaged;        // a warning that means lost picture data
   bool NothingDecoded; // the data ran out before the first row band was complete
+  long Resyncs;        // restart markers found out of step (not in num_warnings)
 };
 
 enum TJpegStage { kStageInit = 0, kStageHeader = 1, kStageRead = 2 };
@@ -47,14 +51,30 @@ bool LosesPictureData(int code) {
          code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL || code == JWRN_BOGUS_PROGRESSION;
 }
 
+// The restart intervals in one scan of the picture being decoded (0 without restarts).
+long RestartIntervals(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return 0;
+  const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (info->restart_interval == 0) return 0;
+  const uint64_t mcus = uint64_t(info->MCUs_per_row) * info->MCU_rows_in_scan;
+  return long((mcus + info->restart_interval - 1) / info->restart_interval);
+}
+
 // Warnings are not fatal: a damaged photo shows what could be decoded (the library fills
 // the rest grey) and is marked as damaged. A file that ran out of data before the first
-// row band, or with a flood of warnings, is garbage rather than a damaged photo.
+// row band, or with a flood of warnings (see kMaxWarnings), is garbage rather than a
+// damaged photo.
 void EmitMessage(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
   TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
-  e->Manager.num_warnings++;
   const int code = e->Manager.msg_code;
+  // A restart marker where another was due: the data still has its intervals, numbered
+  // out of step. Any other marker there ends the scan and counts as a plain warning.
+  const int found = e->Manager.msg_parm.i[0];
+  if (code == JWRN_MUST_RESYNC && found >= 0xD0 && found <= 0xD7)
+    e->Resyncs++;
+  else
+    e->Manager.num_warnings++;
   if (LosesPictureData(code)) {
     if (!e->Damaged && code == JWRN_JPEG_EOF && cinfo->is_decompressor) {
       const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
@@ -62,7 +82,8 @@ void EmitMessage(j_common_ptr cinfo, int level) {
     }
     e->Damaged = true;
   }
-  if (e->NothingDecoded || e->Manager.num_warnings > kMaxWarnings) {
+  if (e->NothingDecoded || e->Manager.num_warnings > kMaxWarnings ||
+      e->Resyncs > kMaxWarnings + RestartIntervals(cinfo)) {
     (*cinfo->err->format_message)(cinfo, e->Message);
     std::longjmp(e->Jump, 1);
   }
@@ -79,6 +100,7 @@ void SetUpErrors(TJpegError& err) {
   err.Stage = kStageInit;
   err.Damaged = false;
   err.NothingDecoded = false;
+  err.Resyncs = 0;
 }
 
 // The largest DCT reduction (1/8, 1/4, 1/2) whose result still covers the minimum size.

@@ -776,6 +776,48 @@ TEST(DamagedJpeg, AWrongRestartMarkerIsStepedOverAndMarked) {
   EXPECT_TRUE(SameRows(b, full, 16 * 3));  // the bands before the bad marker are whole
 }
 
+// A photo that lost a piece of its data (the library's first words: "found marker 0xd6
+// instead of RST2"): every restart marker after the loss is out of step, over a thousand
+// of them, yet each interval after it decodes whole. It opens damaged, pixel for pixel
+// as djpeg decodes it.
+TEST(DamagedJpeg, RestartMarkersOutOfStepOpenDamagedAsDjpegDecodesThem) {
+  const QString file = test::DataPath("damaged/restart-markers-out-of-step.jpg");
+  TBitmap32 b;
+  const TLoadResult r = LoadPicture(file, b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_TRUE(r.Damaged);
+  if (!QFile::exists("/usr/bin/djpeg")) GTEST_SKIP() << "djpeg is not installed";
+  const QString ppm = test::NewFolder() + "/djpeg.ppm";
+  QProcess djpeg;
+  djpeg.start("/usr/bin/djpeg", {"-outfile", ppm, file});
+  ASSERT_TRUE(djpeg.waitForFinished(60000));  // it exits with 2 when the file warned
+  const QByteArray d = ReadAll(ppm);
+  const QByteArray header = "P6\n" + QByteArray::number(b.Width()) + " " + QByteArray::number(b.Height()) + "\n255\n";
+  ASSERT_TRUE(d.startsWith(header)) << d.left(20).toStdString();
+  ASSERT_EQ(d.size(), header.size() + qsizetype(b.Width()) * b.Height() * 3);
+  const auto* p = reinterpret_cast<const uint8_t*>(d.constData()) + header.size();
+  int differ = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x, p += 3) differ += b.Pixel(x, y) != Color32(p[0], p[1], p[2]);
+  EXPECT_EQ(differ, 0);
+}
+
+TEST(DamagedJpeg, RandomPictureDataBehindARealHeaderIsStillRefused) {
+  // The same photo's header and restart interval, then bytes that are no picture data:
+  // the markers found in them are not restart markers, so the warnings are a flood.
+  const QByteArray photo = ReadAll(test::DataPath("damaged/restart-markers-out-of-step.jpg"));
+  const qsizetype sos = photo.indexOf("\xFF\xDA");
+  ASSERT_GT(sos, 0);
+  QByteArray d = photo.left(sos + 2 + ((uint8_t(photo[sos + 2]) << 8) | uint8_t(photo[sos + 3])));
+  RandSeed(2024);
+  for (int i = 0; i < 100000; ++i) d += char(Random(256));
+  d += "\xFF\xD9";
+  TBitmap32 b;
+  const TLoadResult r = LoadPictureFromMemory(d, b);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_TRUE(b.Empty());
+}
+
 TEST(DamagedJpeg, AFileWithNoPictureDataIsStillAnError) {
   const QByteArray whole = WritePhotoJpeg(false, 0);
   const qsizetype scan = whole.indexOf("\xFF\xDA");

@@ -261,6 +261,11 @@ TEST_F(CanvasDocument, AddPhotoLayerReadsFirstAndAddsNothingOnFailure) {
   warning.clear();
   ASSERT_TRUE(doc.AddPhotoLayer(big, &error, &warning));
   EXPECT_TRUE(warning.isEmpty());
+  // So is a photo whose restart markers fell out of step after a lost piece of its data.
+  const QString outOfStep = test::DataPath("damaged/restart-markers-out-of-step.jpg");
+  ASSERT_TRUE(doc.AddPhotoLayer(outOfStep, &error, &warning)) << error.toStdString();
+  EXPECT_TRUE(warning.startsWith("restart-markers-out-of-step.jpg: ")) << warning.toStdString();
+  EXPECT_TRUE(warning.contains("손상된 파일입니다")) << warning.toStdString();
 
   TCanvasDocument empty;
   EXPECT_FALSE(empty.AddPhotoLayer(big, &error));
