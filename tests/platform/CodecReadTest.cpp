@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"TiffFloatGrey", TSource::Grey,
                  IM "-type Grayscale -depth 32 -define quantum:format=floating-point {out} || test -s {out}", "o.tif",
                  TPictureFormat::Tiff, 1, 1},
+        ToolCase{"PngInterlaced", TSource::Alpha, IM "-interlace PNG {out}", "o.png", TPictureFormat::Png, 0, 0},
         ToolCase{"Png16", TSource::Colour, IM "-depth 16 {out}", "o.png", TPictureFormat::Png, 0, 0},
         ToolCase{"Png16Interlaced", TSource::Colour, IM "-depth 16 -interlace PNG PNG48:{out}", "o.png",
                  TPictureFormat::Png, 0, 0},
