@@ -47,8 +47,7 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   // Let the model read and sort everything around the folder, then look.
   auto* folders = static_cast<QFileSystemModel*>(tree.model());
   ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(root)) == 16; }, 5000));
-  QTest::qWait(300);
-  EXPECT_TRUE(InView(tree, deep));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, deep); }, 5000));
 
   tree.SelectFolder(deep);  // picked again: the caller fills its list again
   EXPECT_EQ(changed.size(), 2);

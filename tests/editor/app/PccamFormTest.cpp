@@ -92,8 +92,7 @@ TEST(PccamForm, CountdownShowsOneTwoThreeAndGrabsOnTheFourthTickEveryTime) {
     EXPECT_TRUE(form.btnCam5Capture->isEnabled());
     EXPECT_FALSE(form.ImgBackCam->isHidden());
     EXPECT_TRUE(form.VideoWindow->isHidden());
-    QTest::qWait(30);
-    EXPECT_TRUE(VisibleSigns(form).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleSigns(form).isEmpty(); }, 5000));
   }
 }
 
