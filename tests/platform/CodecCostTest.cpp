@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <zlib.h>
 
@@ -24,7 +25,8 @@ long StatusKb(const char* field) {
 
 // How far the peak resident size rose above the resident size while f ran, in kB; -1
 // when the system cannot say. The kernel's high-water mark is reset first ("5" to
-// clear_refs), so earlier peaks of the test run do not count.
+// clear_refs), so earlier peaks of the test run do not count. The kernel's counts may
+// lag a few pages, so a peak just below the start counts as no growth.
 long PeakGrowthKb(const std::function<void()>& f) {
   QFile reset("/proc/self/clear_refs");
   if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
@@ -32,7 +34,7 @@ long PeakGrowthKb(const std::function<void()>& f) {
   const long before = StatusKb("VmRSS:");
   f();
   const long peak = StatusKb("VmHWM:");
-  return before < 0 || peak < 0 ? -1 : peak - before;
+  return before < 0 || peak < 0 ? -1 : std::max(0L, peak - before);
 }
 
 QByteArray Fixture(const char* name) {
