@@ -1,5 +1,6 @@
 #include "Random.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace zant {
@@ -9,10 +10,20 @@ namespace {
 constexpr uint32_t kMultiplier = 134775813u;
 constexpr uint32_t kIncrement = 1u;
 
-uint32_t g_seed = 0;
+// The batch worker and the window's thread both draw from the generator, so every step
+// is one atomic exchange: two threads never take the same number or lose a step.
+std::atomic<uint32_t> g_seed{0};
+
+template <typename TAdvance>
+uint32_t Advance(TAdvance advance) {
+  uint32_t seed = g_seed.load(std::memory_order_relaxed);
+  while (!g_seed.compare_exchange_weak(seed, advance(seed), std::memory_order_relaxed)) {
+  }
+  return advance(seed);
+}
+
 uint32_t Next() {
-  g_seed = g_seed * kMultiplier + kIncrement;
-  return g_seed;
+  return Advance([](uint32_t s) { return s * kMultiplier + kIncrement; });
 }
 
 uint32_t Scale(uint32_t seed, uint32_t range) { return uint32_t((uint64_t(seed) * range) >> 32); }
@@ -33,10 +44,11 @@ TStep StepOf(uint64_t count) {
 }
 }  // namespace
 
-void RandSeed(uint32_t seed) { g_seed = seed; }
+void RandSeed(uint32_t seed) { g_seed.store(seed, std::memory_order_relaxed); }
 
 void Randomize() {
-  g_seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  g_seed.store(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+               std::memory_order_relaxed);
 }
 
 int32_t Random(int32_t range) {
@@ -48,12 +60,12 @@ double RandomFloat() { return Next() / 4294967296.0; }
 
 void RandSkip(uint64_t count) {
   const TStep step = StepOf(count);
-  g_seed = g_seed * step.a + step.c;
+  Advance([step](uint32_t s) { return s * step.a + step.c; });
 }
 
 TRandomStream::TRandomStream(uint64_t ahead) {
   const TStep step = StepOf(ahead);
-  FSeed = g_seed * step.a + step.c;
+  FSeed = g_seed.load(std::memory_order_relaxed) * step.a + step.c;
 }
 
 void TRandomStream::Draw(uint32_t range, uint32_t* out, size_t count) {

@@ -242,12 +242,18 @@ void GlassScatter(TBitmap32& bitmap) {
   if (bitmap.Empty()) return;
   const TBitmap32 copy(bitmap);
   const int32_t w = bitmap.Width(), h = bitmap.Height();
+  // Each row draws its source row, then one offset per pixel, all of Random(4): a private
+  // stream hands out exactly those numbers a row at a time, then the generator moves past.
+  TRandomStream stream;
+  std::vector<uint32_t> offsets(size_t(w) + 1);
   for (int32_t y = 0; y < h; ++y) {
-    const int32_t sy = std::min(std::abs(y + 2 - Random(4)), h - 1);
+    stream.Draw(4, offsets.data(), offsets.size());
+    const int32_t sy = std::min(std::abs(y + 2 - int32_t(offsets[0])), h - 1);
     const TColor32* src = copy.ScanLine(sy);
     TColor32* dst = bitmap.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x) dst[x] = src[std::min(std::abs(x + 2 - Random(4)), w - 1)];
+    for (int32_t x = 0; x < w; ++x) dst[x] = src[std::min(std::abs(x + 2 - int32_t(offsets[x + 1])), w - 1)];
   }
+  RandSkip(uint64_t(h) * uint64_t(offsets.size()));
 }
 
 void FlipHorizontal(TBitmap32& bitmap) {

@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <climits>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "Arith.h"
@@ -80,6 +82,26 @@ TEST(Random, SeededSequencesRepeatAndStayInRange) {
   EXPECT_EQ(Random(1), 0);
   const int32_t big = Random(INT32_MAX);
   EXPECT_GE(big, 0);
+}
+
+TEST(Random, TwoThreadsDrawingShareOneSequenceWithoutLosingAStep) {
+  // The batch worker and the window's thread both draw: together they must take exactly
+  // the numbers one thread would have taken, none twice and none lost.
+  constexpr int kEach = 20000;
+  RandSeed(77);
+  std::vector<int32_t> alone;
+  for (int i = 0; i < 2 * kEach; ++i) alone.push_back(Random(INT32_MAX));
+  RandSeed(77);
+  std::vector<int32_t> a, b;
+  std::thread other([&b] {
+    for (int i = 0; i < kEach; ++i) b.push_back(Random(INT32_MAX));
+  });
+  for (int i = 0; i < kEach; ++i) a.push_back(Random(INT32_MAX));
+  other.join();
+  a.insert(a.end(), b.begin(), b.end());
+  std::sort(a.begin(), a.end());
+  std::sort(alone.begin(), alone.end());
+  EXPECT_EQ(a, alone);
 }
 
 TEST(Fonts, EveryWindowsNameResolvesToAnInstalledFamily) {

@@ -161,6 +161,27 @@ TEST(GlassScatter, TakesPixelsFromAtMostTwoAway) {
     }
 }
 
+TEST(GlassScatter, DrawsTheRowThenEachPixelFromTheOneGenerator) {
+  // Row y takes row |y + 2 - Random(4)|, then pixel x column |x + 2 - Random(4)|, each
+  // clamped to the last; afterwards the generator stands where those draws leave it.
+  const int w = 9, h = 6;
+  RandSeed(99);
+  std::vector<int> draws;
+  for (int i = 0; i < h * (w + 1) + 1; ++i) draws.push_back(Random(4));
+  RandSeed(99);
+  TBitmap32 b = Positions(w, h);
+  GlassScatter(b);
+  EXPECT_EQ(Random(4), draws.back());
+  for (int y = 0, i = 0; y < h; ++y) {
+    const int sy = std::min(std::abs(y + 2 - draws[i++]), h - 1);
+    for (int x = 0; x < w; ++x) {
+      const int sx = std::min(std::abs(x + 2 - draws[i++]), w - 1);
+      EXPECT_EQ(SourceX(b.Pixel(x, y)), sx);
+      EXPECT_EQ(BlueComponent(b.Pixel(x, y)), sy);
+    }
+  }
+}
+
 TEST(GlassTiles, NarrowPicturesRepeatTheFirstColumn) {
   // Tile width 0: every column comes from column 0. Tile height 1: row y from row y - 1.
   TBitmap32 b = Positions(40, 60);
