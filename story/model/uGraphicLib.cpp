@@ -216,6 +216,10 @@ void MergeEven(TBitmap32& bitmap, const TBitmap32& other) {
 
 // ---------------------------------------------------------------- CGraphicLib
 
+namespace {
+const QString kDamagedPhotoMessage = QStringLiteral("사진 파일이 손상되었습니다. 읽을 수 있는 부분만 보입니다.\n%1");
+}  // namespace
+
 bool CGraphicLib::LoadFromFile(const QString& fileName, QString* message) {
   if (!QFileInfo(fileName).isFile()) {
     if (message) *message = QStringLiteral("파일을 찾을수 없습니다.");
@@ -223,16 +227,15 @@ bool CGraphicLib::LoadFromFile(const QString& fileName, QString* message) {
   }
   TBitmap32 loaded;
   const TLoadResult result = LoadPicture(fileName, loaded);
-  // A damaged photo decodes only in part: the page it went into would be saved with
-  // grey where the photo broke off, so it counts as unreadable.
-  if (!result.Ok || loaded.Empty() || result.Damaged) {
+  if (!result.Ok || loaded.Empty()) {
     FBitmap.Delete();
     FWidth = FHeight = 0;
-    if (message)
-      *message = result.Damaged ? QStringLiteral("사진 파일이 손상되었습니다.\n%1").arg(fileName)
-                                : QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1").arg(fileName);
+    if (message) *message = QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1").arg(fileName);
     return false;
   }
+  // A damaged photo shows what decodes (often all of it, where only a restart marker was
+  // lost); the user is told, since the page may show grey where the photo broke off.
+  if (message) *message = result.Damaged ? kDamagedPhotoMessage.arg(fileName) : QString();
   FBitmap = std::move(loaded);
   FWidth = FBitmap.Width();
   FHeight = FBitmap.Height();

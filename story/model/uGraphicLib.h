@@ -15,9 +15,9 @@ class CGraphicLib {
   CGraphicLib() = default;
   virtual ~CGraphicLib() = default;
 
-  // Loads a picture file of any readable format. False when the file is missing, cannot
-  // be decoded or is damaged (the picture is then empty), with a sentence for the user
-  // in *message.
+  // Loads a picture file of any readable format. False when the file is missing or cannot
+  // be decoded (the picture is then empty), with a sentence for the user in *message; a
+  // damaged file loads what decodes and leaves a warning for the user in *message.
   bool LoadFromFile(const QString& fileName, QString* message = nullptr);
   // Takes a copy of bitmap; false (picture kept) when bitmap is empty.
   bool LoadFromBitmap(const TBitmap32& bitmap);

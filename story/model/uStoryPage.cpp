@@ -273,6 +273,7 @@ bool TStoryPage::InsertPhotoToSelected(const QString& file, QString* message) {
     if (message) *message = text;
     return false;
   }
+  if (message) *message = text;  // a damaged photo is placed with its warning
   SelectLayer(nullptr);
   area->SetLocation(ToFloat(area->PhotoRect()));
   SelectLayer(area);
@@ -289,6 +290,7 @@ bool TStoryPage::InsertPhotoToArea(int index, const QString& file, QString* mess
     if (message) *message = text;
     return false;
   }
+  if (message) *message = text;  // a damaged photo is placed with its warning
   area->SetLocation(ToFloat(area->PhotoRect()));
   Changed();
   return true;

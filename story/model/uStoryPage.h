@@ -72,7 +72,7 @@ class TStoryPage {
 
   // ---- photos
   // Into the selected photo area; false with a message when none is selected or the
-  // photo cannot be loaded.
+  // photo cannot be loaded. A damaged photo is placed, with its warning in *message.
   bool InsertPhotoToSelected(const QString& file, QString* message);
   // Into area index (nothing beyond the last area); deselects first.
   bool InsertPhotoToArea(int index, const QString& file, QString* message);

@@ -262,12 +262,16 @@ void TEditorForm::AddTextLayer() { FPage->AddTextLayer(); }
 
 void TEditorForm::InsertPhotoToSelected(const QString& fileName) {
   QString message;
-  if (!FPage->InsertPhotoToSelected(fileName, &message) && !message.isEmpty()) Error(message);
+  // A damaged photo is placed and its warning shown as well.
+  const bool placed = FPage->InsertPhotoToSelected(fileName, &message);
+  if (!message.isEmpty()) ShowMessage(this, kStoryTitle, message, TMsgButtons::OK, placed ? TMsgIcon::Warning : TMsgIcon::Error);
 }
 
 void TEditorForm::InsertPhotoToArea(int index, const QString& fileName) {
   QString message;
-  if (!FPage->InsertPhotoToArea(index, fileName, &message) && !message.isEmpty()) Error(message);
+  // A damaged photo is placed and its warning shown as well.
+  const bool placed = FPage->InsertPhotoToArea(index, fileName, &message);
+  if (!message.isEmpty()) ShowMessage(this, kStoryTitle, message, TMsgButtons::OK, placed ? TMsgIcon::Warning : TMsgIcon::Error);
 }
 
 void TEditorForm::ApplyFrameToSelectedArea(const QString& frameFile) {

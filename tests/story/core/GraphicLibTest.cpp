@@ -195,7 +195,7 @@ TEST(PictureWorker, LoadFromFileNeedsADecodablePicture) {
   EXPECT_EQ(lib.FHeight, 8);
   EXPECT_FALSE(lib.LoadFromFile(dir + "/b.png", &message));
   EXPECT_FALSE(message.isEmpty());
-  // A JPEG cut in half decodes only in part: refused, so no page is saved half grey.
+  // A small JPEG cut in half, before any of its rows decode, is refused.
   QByteArray jpeg;
   TBitmap32 big(64, 64);
   big.Clear(Color32(10, 200, 30));
@@ -210,6 +210,13 @@ TEST(PictureWorker, LoadFromFileNeedsADecodablePicture) {
   EXPECT_TRUE(lib.Bitmap().Empty());
   EXPECT_FALSE(lib.LoadFromFile(dir + "/c.png", &message));
   EXPECT_EQ(message, QStringLiteral("파일을 찾을수 없습니다."));
+  // A camera photo with its restart markers out of step decodes whole but damaged: it
+  // loads, with a warning for the user; a sound photo leaves no message.
+  ASSERT_TRUE(lib.LoadFromFile(test::DataPath("damaged/restart-markers-out-of-step.jpg"), &message));
+  EXPECT_TRUE(message.startsWith(QStringLiteral("사진 파일이 손상되었습니다. 읽을 수 있는 부분만 보입니다."))) << message.toStdString();
+  EXPECT_EQ(lib.FWidth, 640);
+  ASSERT_TRUE(lib.LoadFromFile(dir + "/a.png", &message));
+  EXPECT_TRUE(message.isEmpty());
 }
 
 }  // namespace

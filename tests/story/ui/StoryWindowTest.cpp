@@ -310,6 +310,17 @@ TEST(StoryThumbCache, ReadsAFileAgainOnlyWhenItChanged) {
   EXPECT_TRUE(cache.Get(dir + "/missing.png", 55, 55, load).isNull());
 }
 
+TEST_F(StoryWindow, ADamagedCameraPhotoIsPlacedWithOneWarning) {
+  // Restart markers out of step: the photo decodes whole but damaged.
+  ChooseLayout("family");
+  TEditorForm* editor = form->EditorForm;
+  editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
+  editor->InsertPhotoToSelected(test::DataPath("damaged/restart-markers-out-of-step.jpg"));
+  EXPECT_FALSE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.script.Messages()[0].startsWith(QStringLiteral("사진 파일이 손상되었습니다. 읽을 수 있는 부분만 보입니다.")));
+}
+
 TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
   ChooseLayout("family");
   TEditorForm* editor = form->EditorForm;
