@@ -40,7 +40,7 @@ QString WriteErrorText(int errorCode, const QString& fileName) {
     case EPERM: cause = QStringLiteral("폴더에 쓸 권한이 없습니다."); break;
     case EROFS: cause = QStringLiteral("읽기 전용 디스크라서 쓸 수 없습니다."); break;
     case ENOENT: cause = QStringLiteral("저장할 폴더가 없습니다."); break;
-    case ENOTDIR: cause = QStringLiteral("저장할 폴더가 없습니다. 경로 중에 폴더가 아닌 파일이 있습니다."); break;
+    case ENOTDIR: cause = QStringLiteral("저장할 곳의 경로에 폴더 대신 파일이 있습니다."); break;
     case EISDIR: cause = QStringLiteral("같은 이름의 폴더가 있어서 파일로 저장할 수 없습니다."); break;
     case ENAMETOOLONG: cause = QStringLiteral("파일 이름이 너무 깁니다."); break;
     case EINVAL:

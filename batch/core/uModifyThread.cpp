@@ -237,8 +237,9 @@ bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString&
 
 TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QString& why) {
   const QString folder = QFileInfo(target).path();
-  if (!ForceFolder(folder)) {
-    why = QStringLiteral("저장할 폴더를 만들 수 없습니다.");
+  QString cause;
+  if (!ForceFolder(folder, &cause)) {
+    why = QStringLiteral("저장할 폴더를 만들 수 없습니다. ") + cause;
     return TOutcome::Failed;
   }
   if (!QFileInfo::exists(target)) return TOutcome::Done;

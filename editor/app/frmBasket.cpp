@@ -1,6 +1,7 @@
 #include "frmBasket.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -102,9 +103,10 @@ void LetPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEv
 // this run: names go by the millisecond, and two fast saves must not share one.
 // "저장 실패", the photos that were not saved, and why (each reason once: a missing
 // folder or a full disk fails them all alike).
-QString FailedSaveText(const QStringList& failed, const QStringList& reasons) {
+QString FailedSaveText(const QStringList& failed, const QStringList& reasons, const QString& folder) {
   QString text = QStringLiteral("저장 실패\n") + failed.join('\n');
-  if (!reasons.isEmpty()) text += QStringLiteral("\n\n") + reasons.join('\n');
+  if (!reasons.isEmpty())
+    text += QStringLiteral("\n\n") + reasons.join('\n') + QStringLiteral("\n(%1)").arg(QDir::toNativeSeparators(folder));
   return text;
 }
 
@@ -584,6 +586,8 @@ QStringList TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gaug
       if (Written) *Written << file;
     } else {
       failed << FileNameOf(i);
+      // The photos share one folder: its cause is told once, without each new name.
+      why.remove(QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')'));
       if (Reasons && !why.isEmpty() && !Reasons->contains(why)) *Reasons << why;
     }
     LetPaint();
@@ -613,7 +617,7 @@ void TBasketForm::actSaveAllExecute() {
       if (failed.isEmpty())
         Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
       else
-        Tell(this, FailedSaveText(failed, reasons), TMsgIcon::Error);
+        Tell(this, FailedSaveText(failed, reasons, folder), TMsgIcon::Error);
     }
   }
   main->setEnabled(true);

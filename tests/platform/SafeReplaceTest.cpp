@@ -149,7 +149,7 @@ TEST_P(FailedWriteSaysWhy, InKoreanWithTheFile) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteSaysWhy, ::testing::Values(
   WhyCase{"missing folder", "missing/a.jpg", "저장할 폴더가 없습니다."},
-  WhyCase{"file in place of a folder", "file/a.jpg", "저장할 폴더가 없습니다. 경로 중에 폴더가 아닌 파일이 있습니다."},
+  WhyCase{"file in place of a folder", "file/a.jpg", "저장할 곳의 경로에 폴더 대신 파일이 있습니다."},
   WhyCase{"folder in place of the file", "folder", "같은 이름의 폴더가 있어서"}));
 
 // Root may write anywhere: the permission case runs as a user who may not.
@@ -257,6 +257,6 @@ TEST(VideoFile, AFolderThatCannotBeWrittenSaysWhyInKorean) {
   Put(dir + "/file", "mine");
   TVideoEncoder encoder;
   EXPECT_FALSE(encoder.Open(dir + "/file/show.flv", 64, 48, 400));
-  EXPECT_TRUE(encoder.Error().startsWith("동영상 파일을 만들 수 없습니다.\n저장할 폴더가 없습니다."))
+  EXPECT_TRUE(encoder.Error().startsWith("동영상 파일을 만들 수 없습니다.\n저장할 곳의 경로에 폴더 대신 파일이 있습니다."))
       << encoder.Error().toStdString();
 }
