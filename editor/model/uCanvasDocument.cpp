@@ -331,7 +331,7 @@ bool TCanvasDocument::LoadContent(const QString& fileName, QString* error,
     try {
       decode(picture);
     } catch (const std::exception& e) {
-      failure = QString::fromUtf8(e.what());
+      failure = kNotAPicture + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')');
     }
   }
   if (picture.Empty()) {
