@@ -372,7 +372,7 @@ bool TModifyThread::SaveFormat(const TBitmap32& picture, const QString& target, 
   }
   QByteArray data;
   QString error;
-  if (EncodePicture(picture, formats[FFormat], data, options, &error) && WriteFileAtomically(target, data))
+  if (EncodePicture(picture, formats[FFormat], data, options, &error) && WriteFileAtomically(target, data, &error))
     return true;
   why = error.isEmpty() ? QStringLiteral("파일을 저장할 수 없습니다.") : error;
   return false;
