@@ -11,7 +11,9 @@ namespace zant::attach {
 namespace {
 
 // Where a decoder failure happened, as the error text names it.
-const char* const kStageTexts[] = {"initialising for", "reading parameters of", "reading"};
+// The steps an EIJLError names, in the order of the decoder's stages.
+const QString kStageTexts[] = {QStringLiteral("사진을 읽을 준비를 하는"), QStringLiteral("사진 정보를 읽는"),
+                               QStringLiteral("사진을 읽는")};
 
 // A photo file larger than this is not one the page could hold anyway.
 constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
@@ -37,11 +39,11 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
   TBitmap32 picture;
   if (Scale == 0) {
     if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
-      throw EIJLError(kStageTexts[1], FileName, "The file cannot be read", 0);
+      throw EIJLError(kStageTexts[1], FileName, QStringLiteral("파일을 읽을 수 없습니다."), 0);
     TJpegDecodeReport report;
     if (!DecodeJpeg(data, picture, false, report)) {
       if (report.TooLarge)
-        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large")
+        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 픽셀은 너무 커서 열 수 없습니다.")
                               .arg(FileName)
                               .arg(report.Width)
                               .arg(report.Height)
@@ -50,17 +52,17 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
     }
     // The page is a new file made from the photo: a photo that decoded only in part
     // would put grey into it, so it counts as unreadable.
-    if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, "The file is damaged: " + report.Text, report.Code);
+    if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, QStringLiteral("파일이 손상되었습니다: ") + report.Text, report.Code);
     // The decoder delivers opaque pixels already.
     *Bitmap = std::move(picture);
     return;
   } else {
     if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
-      throw EJPEGLoadError(("Could not load\r" + FileName).toStdString());
+      throw EJPEGLoadError((QStringLiteral("사진을 읽을 수 없습니다.\r") + FileName).toStdString());
     int32_t w = 0, h = 0;
     int components = 0;
     if (!ReadJpegInfo(data, w, h, components))
-      throw EJPEGLoadError(("Could not load\r" + FileName).toStdString());
+      throw EJPEGLoadError((QStringLiteral("사진을 읽을 수 없습니다.\r") + FileName).toStdString());
     // 1, 2, 3: a half, a quarter, an eighth of each side (rounded up, as the decoder does).
     const int shift = std::clamp(Scale, 1, 3);
     TLoadOptions options;
@@ -68,7 +70,7 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
     options.MinHeight = std::max(1, (h + (1 << shift) - 1) >> shift);
     const TLoadResult result = LoadPictureFromMemory(data, picture, options, FileName);
     if (!result.Ok || result.Damaged)
-      throw EJPEGDrawError(("Could not decode\r" + FileName).toStdString());
+      throw EJPEGDrawError((QStringLiteral("사진을 읽을 수 없습니다.\r") + FileName).toStdString());
   }
   FlattenOpaque(picture);
   *Bitmap = std::move(picture);

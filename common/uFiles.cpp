@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "FileUtil.h"
 #include "Folders.h"
 
 #ifndef ZANT_VERSION_TEXT
@@ -74,14 +74,14 @@ bool IsAutoSaveTempFile(const QString& FileName) {
 bool CopyFileOverwrite(const QString& Src, const QString& Dst) {
   QFile in(Src);
   if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(Dst);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  TSafeReplace out;  // discards itself on any failure
+  if (!out.Open(QFile::encodeName(Dst).toStdString())) return false;
   QByteArray chunk;
   while (!(chunk = in.read(1 << 20)).isEmpty()) {
-    if (out.write(chunk) != chunk.size()) return false;  // QSaveFile discards itself
+    if (!out.Write(chunk.constData(), size_t(chunk.size()))) return false;
   }
   if (in.error() != QFileDevice::NoError) return false;
-  return out.commit();
+  return out.Commit();
 }
 
 void ListFiles(bool Clear, QStringList& List, const QString& Folder, const QString& Mask) {
@@ -92,7 +92,8 @@ void ListFiles(bool Clear, QStringList& List, const QString& Folder, const QStri
   const QStringList names = dir.entryList(QStringList{Mask}, QDir::AllEntries | QDir::Hidden | QDir::System |
                                                                  QDir::NoDotAndDotDot,
                                           QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : names) List << folder + name;
+  for (const QString& name : names)
+    if (!IsUnfinishedWriteName(name)) List << folder + name;  // a save in progress or cut short
 }
 
 QString ReplaceAll(const QString& S, const QString& Old, const QString& New) {

@@ -44,7 +44,8 @@ bool IsAutoSaveTempFile(const QString& FileName);
 // Copies Src over Dst (replaced atomically); true on success.
 bool CopyFileOverwrite(const QString& Src, const QString& Dst);
 // Appends Folder + name of every entry of Folder matching Mask (letter case ignored;
-// sub-folders and hidden entries too, no descent), sorted by name.
+// sub-folders and hidden entries too, no descent), sorted by name. Files of a save in
+// progress or cut short (IsUnfinishedWriteName) are left out.
 void ListFiles(bool Clear, QStringList& List, const QString& Folder, const QString& Mask);
 // Every Old in S replaced by New, left to right; inserted text is not searched again.
 QString ReplaceAll(const QString& S, const QString& Old, const QString& New);

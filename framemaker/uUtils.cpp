@@ -70,7 +70,7 @@ bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap) {
   TBitmap32 loaded;
   const TLoadResult result = LoadPicture(fileName, loaded);
   if (!result.Ok) throw EZantError(result.Error.isEmpty() ? "unreadable picture" : result.Error.toStdString());
-  if (result.Damaged) throw EPictureDamaged("the picture is damaged: " + fileName.toStdString());
+  if (result.Damaged) throw EPictureDamaged((QStringLiteral("사진 파일이 손상되었습니다: ") + fileName).toStdString());
   if (loaded.Empty()) return false;
   loaded.ResetAlpha(255);
   bitmap = std::move(loaded);

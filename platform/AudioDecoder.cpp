@@ -137,7 +137,7 @@ bool TAudioDecoder::Open(const QString& fileName, QString* error) {
     return false;
   };
   const QFileInfo info(fileName);
-  if (!info.isFile()) return fail(QStringLiteral("The sound file does not exist."));
+  if (!info.isFile()) return fail(QStringLiteral("소리 파일이 없습니다."));
   av_log_set_level(AV_LOG_QUIET);
   // Only the file itself, and only the two kinds the albums carry: a file name never
   // becomes a network address or a playlist that opens other files.
@@ -147,20 +147,20 @@ bool TAudioDecoder::Open(const QString& fileName, QString* error) {
   const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
   const int r = avformat_open_input(&d->format, url.constData(), nullptr, &options);
   av_dict_free(&options);
-  if (r < 0) return fail(QStringLiteral("The file is not an MP3 or WAV sound."));
-  if (avformat_find_stream_info(d->format, nullptr) < 0) return fail(QStringLiteral("The sound file is damaged."));
+  if (r < 0) return fail(QStringLiteral("MP3 나 WAV 소리 파일이 아닙니다."));
+  if (avformat_find_stream_info(d->format, nullptr) < 0) return fail(QStringLiteral("소리 파일이 손상되었습니다."));
   const AVCodec* codec = nullptr;
   d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-  if (d->stream < 0 || !codec) return fail(QStringLiteral("The file holds no sound."));
+  if (d->stream < 0 || !codec) return fail(QStringLiteral("파일에 소리가 없습니다."));
   d->codec = avcodec_alloc_context3(codec);
   if (!d->codec || avcodec_parameters_to_context(d->codec, d->format->streams[d->stream]->codecpar) < 0 ||
       avcodec_open2(d->codec, codec, nullptr) < 0)
-    return fail(QStringLiteral("The sound cannot be decoded."));
+    return fail(QStringLiteral("소리를 읽을 수 없습니다."));
   // Rates and channel counts no recording has: a header that claims them is damaged, and
   // converting from them could take the resampler minutes.
   if (d->codec->sample_rate < kMinSampleRate || d->codec->sample_rate > kMaxSampleRate ||
       d->codec->ch_layout.nb_channels <= 0 || d->codec->ch_layout.nb_channels > kMaxChannels)
-    return fail(QStringLiteral("The sound file is damaged."));
+    return fail(QStringLiteral("소리 파일이 손상되었습니다."));
   AVChannelLayout in{};
   if (d->codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
     av_channel_layout_default(&in, d->codec->ch_layout.nb_channels);
@@ -172,13 +172,13 @@ bool TAudioDecoder::Open(const QString& fileName, QString* error) {
                                     d->codec->sample_rate, 0, nullptr);
   av_channel_layout_uninit(&in);
   av_channel_layout_uninit(&out);
-  if (s < 0 || swr_init(d->resampler) < 0) return fail(QStringLiteral("The sound cannot be converted."));
+  if (s < 0 || swr_init(d->resampler) < 0) return fail(QStringLiteral("소리를 변환할 수 없습니다."));
   d->inFormat = d->codec->sample_fmt;
   d->inChannels = d->codec->ch_layout.nb_channels;
   d->inRate = d->codec->sample_rate;
   d->packet = av_packet_alloc();
   d->frame = av_frame_alloc();
-  if (!d->packet || !d->frame) return fail(QStringLiteral("Out of memory."));
+  if (!d->packet || !d->frame) return fail(QStringLiteral("메모리가 부족합니다."));
   return true;
 }
 
@@ -216,13 +216,13 @@ bool DecodeAudioFile(const QString& fileName, QByteArray& pcm, QString* error, q
     if (n <= 0) break;
     if (pcm.size() + n > maxBytes) {
       pcm.clear();
-      if (error) *error = QStringLiteral("The sound is too long.");
+      if (error) *error = QStringLiteral("소리가 너무 깁니다.");
       return false;
     }
     pcm.append(chunk.constData(), qsizetype(n));
   }
   if (decoder.Failed() && pcm.isEmpty()) {
-    if (error) *error = QStringLiteral("The sound file is damaged.");
+    if (error) *error = QStringLiteral("소리 파일이 손상되었습니다.");
     return false;
   }
   return true;

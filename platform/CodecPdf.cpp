@@ -45,12 +45,12 @@ QByteArray PdfTextString(const QString& text) {
 
 bool WritePdfPages(const std::vector<TPdfJpegPage>& pages, const TPdfInfo& info, QByteArray& out, QString& error) {
   if (pages.empty()) {
-    error = QStringLiteral("There are no pages to save.");
+    error = QStringLiteral("저장할 페이지가 없습니다.");
     return false;
   }
   for (const TPdfJpegPage& page : pages) {
     if (page.Width <= 0 || page.Height <= 0 || page.Jpeg.isEmpty()) {
-      error = QStringLiteral("A page of the PDF file has no picture.");
+      error = QStringLiteral("PDF 파일의 한 페이지에 사진이 없습니다.");
       return false;
     }
   }
@@ -104,7 +104,7 @@ bool WritePdf(const std::vector<const TBitmap32*>& pages, int quality, QByteArra
   std::vector<TPdfJpegPage> encoded;
   for (const TBitmap32* picture : pages) {
     if (!picture || picture->Empty()) {
-      error = QStringLiteral("A page of the PDF file has no picture.");
+      error = QStringLiteral("PDF 파일의 한 페이지에 사진이 없습니다.");
       return false;
     }
     TPdfJpegPage page{QByteArray(), picture->Width(), picture->Height()};

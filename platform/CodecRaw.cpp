@@ -23,10 +23,10 @@ QString RawError(int code) { return QString::fromLatin1(libraw_strerror(code)); 
 // 8-bit RGB rows (as LibRaw's memory images are) into the bitmap.
 bool CopyRgb(const libraw_processed_image_t* image, TBitmap32& bitmap, TLoadResult& result) {
   if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 || image->colors != 3)
-    return Refuse(result, QStringLiteral("The camera RAW picture has an unexpected layout."));
+    return Refuse(result, QStringLiteral("카메라 RAW 사진의 구성이 예상과 다릅니다."));
   if (!BitmapSizeAllowed(image->width, image->height) || image->width == 0 || image->height == 0 ||
       image->data_size < size_t(image->width) * image->height * 3)
-    return Refuse(result, QStringLiteral("The camera RAW picture has an unexpected size."));
+    return Refuse(result, QStringLiteral("카메라 RAW 사진의 크기가 예상과 다릅니다."));
   bitmap.SetSizeUninitialized(image->width, image->height);  // every pixel is set below
   const uint8_t* src = image->data;
   for (int32_t y = 0; y < bitmap.Height(); ++y) {
@@ -67,7 +67,7 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
   int code = raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size()));
   if (code != LIBRAW_SUCCESS) {
-    Refuse(result, QStringLiteral("The camera RAW file could not be read: %1").arg(RawError(code)));
+    Refuse(result, QStringLiteral("카메라 RAW 파일을 읽을 수 없습니다. (%1)").arg(RawError(code)));
     return;
   }
   const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
@@ -91,13 +91,13 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   raw->imgdata.params.use_camera_wb = 1;
   raw->imgdata.params.output_bps = 8;
   if ((code = raw->unpack()) != LIBRAW_SUCCESS || (code = raw->dcraw_process()) != LIBRAW_SUCCESS) {
-    Refuse(result, QStringLiteral("The camera RAW file could not be developed: %1").arg(RawError(code)));
+    Refuse(result, QStringLiteral("카메라 RAW 파일을 현상할 수 없습니다. (%1)").arg(RawError(code)));
     return;
   }
   TProcessedImage developed;
   developed.Image = raw->dcraw_make_mem_image(&code);
   if (!developed.Image) {
-    Refuse(result, QStringLiteral("The camera RAW file could not be developed: %1").arg(RawError(code)));
+    Refuse(result, QStringLiteral("카메라 RAW 파일을 현상할 수 없습니다. (%1)").arg(RawError(code)));
     return;
   }
   result.Ok = CopyRgb(developed.Image, bitmap, result);

@@ -19,13 +19,13 @@ class EBitmapSize : public EZantError {
   using EZantError::EZantError;
 };
 
-// The JPEG codec refused a file: the stage ("initialising for", "reading parameters of",
-// "reading", "Saving"), the file, the codec's own words and its code, in the one message
-// every program shows for it.
+// The JPEG codec refused a file: the step it was on ("사진을 읽는", "사진을 저장하는",
+// ...), the file, the codec's own words and its code, in the one message every program
+// shows for it.
 class EIJLError : public EZantError {
  public:
   EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code)
-      : EZantError(QStringLiteral("Error %1 image:\r%2\rError: %3\rIJL Error number: %4")
+      : EZantError(QStringLiteral("%1 중 오류가 났습니다.\r%2\r오류: %3\r(JPEG 오류 번호: %4)")
                        .arg(stage, fileName, errorText)
                        .arg(code)
                        .toStdString()),

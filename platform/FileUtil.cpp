@@ -4,11 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <sys/statvfs.h>
 
 #include "Folders.h"
 
@@ -19,66 +17,83 @@ QString RandomTag() {
   return QString::number(QRandomGenerator::global()->generate64(), 36).rightJustified(13, '0');
 }
 
-// Flushes a finished file to disk so the rename below can never publish an empty file
-// after a power failure.
-bool SyncFile(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
-bool WriteFileAtomically(const QString& fileName, const QByteArray& data) {
-  if (fileName.isEmpty()) return false;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  // The bytes are pushed out and checked before the rename: a disk that fills up (or a
-  // size limit) shows only when the buffer goes out, and commit() would still put the
-  // cut-short file in place of the old one.
-  if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-    file.cancelWriting();
-    return false;
+int LikelyWriteCause(int errorCode, const QString& path) {
+  switch (errorCode) {
+    case ENOSPC: case EDQUOT: case EFBIG: case EIO: case EACCES: case EPERM: case EROFS: return errorCode;
+    default: break;
   }
-  return file.commit();
+  struct statvfs fs {};
+  if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &fs) == 0 && fs.f_bavail == 0)
+    return ENOSPC;
+  return 0;
 }
 
-bool ReplaceFileVia(const QString& fileName, const std::function<bool(const QString& tempPath)>& write) {
-  if (fileName.isEmpty() || !write) return false;
-  // A link is replaced where it points, as QSaveFile does, so the link itself survives.
-  const QFileInfo given(fileName);
-  const QString path = given.isSymLink() ? given.symLinkTarget() : fileName;
-  const QFileInfo target(path);
-  if (target.isDir()) return false;
-  // The temporary file keeps the target's extension: some writers choose their format by it.
-  const QString dir = target.absolutePath();
-  const QString suffix = target.suffix().isEmpty() ? QString() : "." + target.suffix();
-  QString temp;
-  for (int attempt = 0; attempt < 100 && temp.isEmpty(); ++attempt) {
-    const QString candidate = dir + "/.~" + target.completeBaseName() + "-" + RandomTag() + suffix;
-    if (!QFileInfo::exists(candidate)) temp = candidate;
+QString WriteErrorText(int errorCode, const QString& fileName) {
+  QString cause;
+  switch (errorCode) {
+    case ENOSPC:
+    case EDQUOT: cause = QStringLiteral("디스크 공간이 부족합니다."); break;
+    case EFBIG: cause = QStringLiteral("파일이 너무 커서 이 디스크에 쓸 수 없습니다."); break;
+    case EACCES:
+    case EPERM: cause = QStringLiteral("폴더에 쓸 권한이 없습니다."); break;
+    case EROFS: cause = QStringLiteral("읽기 전용 디스크라서 쓸 수 없습니다."); break;
+    case ENOENT: cause = QStringLiteral("저장할 폴더가 없습니다."); break;
+    case ENOTDIR: cause = QStringLiteral("저장할 곳의 경로에 폴더 대신 파일이 있습니다."); break;
+    case EISDIR: cause = QStringLiteral("같은 이름의 폴더가 있어서 파일로 저장할 수 없습니다."); break;
+    case ENAMETOOLONG: cause = QStringLiteral("파일 이름이 너무 깁니다."); break;
+    case EINVAL:
+    case EILSEQ: cause = QStringLiteral("파일 이름이 올바르지 않습니다. 쓸 수 없는 문자가 들어 있습니다."); break;
+    case EIO: cause = QStringLiteral("디스크에 쓰는 중 오류가 났습니다."); break;
+    case EBUSY:
+    case ETXTBSY: cause = QStringLiteral("파일이 사용 중입니다."); break;
+    case ENOMEM: cause = QStringLiteral("메모리가 부족합니다."); break;
+    case 0: cause = QStringLiteral("파일을 쓸 수 없습니다."); break;
+    default:
+      cause = QStringLiteral("파일을 쓸 수 없습니다. (%1)").arg(QString::fromLocal8Bit(std::strerror(errorCode)));
+      break;
   }
-  if (temp.isEmpty()) return false;
+  return fileName.isEmpty() ? cause : cause + QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(fileName));
+}
 
-  bool ok = false;
-  try {
-    ok = write(temp);
-  } catch (...) {
-    QFile::remove(temp);
-    throw;
-  }
+bool IsUnfinishedWriteName(const QString& fileName) {
+  return IsUnfinishedWriteName(std::string_view(QFile::encodeName(fileName).toStdString()));
+}
+
+// ---------------------------------------------------------------- one-call forms
+
+bool WriteFileAtomically(const QString& fileName, const QByteArray& data, QString* error) {
+  TSafeReplace file;
+  // Every byte is written and checked before the rename: a disk that fills up (or a size
+  // limit) must never put a cut-short file in place of the old one.
+  if (file.Open(QFile::encodeName(fileName).toStdString()) && file.Write(data.constData(), size_t(data.size())) &&
+      file.Commit())
+    return true;
+  if (error) *error = WriteErrorText(file.ErrorCode(), fileName);
+  return false;
+}
+
+bool ReplaceFileVia(const QString& fileName, const std::function<bool(const QString& tempPath)>& write,
+                    QString* error) {
+  TSafeReplace file;
+  auto failed = [&](int code) {
+    file.Fail(code);
+    if (error) *error = WriteErrorText(file.ErrorCode(), fileName);
+    return false;
+  };
+  if (!write) return failed(EINVAL);
+  if (!file.Open(QFile::encodeName(fileName).toStdString())) return failed(0);
+  const QString temp = QFile::decodeName(QByteArray::fromStdString(file.TempPath()));
+  errno = 0;
+  const bool ok = write(temp);  // an exception removes the file on the way out
+  const int writerCode = errno;
+  // A writer that says yes but left nothing (or no file) has not written the target.
   const QFileInfo written(temp);
-  ok = ok && written.exists() && written.isFile() && !written.isSymLink() && SyncFile(temp);
-  if (ok) {
-    struct stat old {};
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
-      ::chmod(QFile::encodeName(temp).constData(), old.st_mode & 07777);
-    ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
-  }
-  if (!ok) QFile::remove(temp);
-  return ok;
+  if (!ok || !written.isFile() || written.isSymLink() || written.size() == 0)
+    return failed(LikelyWriteCause(writerCode, temp));
+  if (!file.Commit()) return failed(0);
+  return true;
 }
 
 QString UniqueTempPath(const QString& prefix, const QString& ext) {

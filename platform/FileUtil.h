@@ -1,21 +1,39 @@
 // Writing files the way users expect: a replaced file is written to a temporary file in
-// the same folder and renamed over the old one, so a failure leaves the old file whole.
-// Temporary files get unique names in the private temp folder.
+// the same folder and renamed over the old one (TSafeReplace, SafeReplace.h), so a
+// failure leaves the old file whole, and a failure says why in words for the user.
+// Temporary working files get unique names in the private temp folder.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
+#include "SafeReplace.h"
+
 namespace zant {
 
-// Replaces fileName with data atomically; false (old file untouched) on any failure.
-bool WriteFileAtomically(const QString& fileName, const QByteArray& data);
+// The cause of a failed write in words for the user (Korean), with the file it concerns:
+// "디스크 공간이 부족합니다. (/home/me/a.jpg)". errorCode is an errno value.
+QString WriteErrorText(int errorCode, const QString& fileName);
+
+// The errno value that best explains why a writer library failed on path: its own
+// errno when that names a cause of writing, ENOSPC when the disk is full, else 0 (no
+// known cause). For writers that report failure without a reason.
+int LikelyWriteCause(int errorCode, const QString& path);
+
+// True for a file name (with or without folder) that an unfinished replacement left or
+// is still writing (SafeReplace.h); folder listings leave such names out.
+bool IsUnfinishedWriteName(const QString& fileName);
+
+// Replaces fileName with data atomically; false (old file untouched, error filled when
+// given) on any failure.
+bool WriteFileAtomically(const QString& fileName, const QByteArray& data, QString* error = nullptr);
 
 // Calls write with the path of a temporary file beside fileName; when write returns
 // true and the file was written, renames it over fileName. On failure the temporary
 // file is removed and fileName is untouched. For writers (libraries) that want a path.
-bool ReplaceFileVia(const QString& fileName, const std::function<bool(const QString& tempPath)>& write);
+bool ReplaceFileVia(const QString& fileName, const std::function<bool(const QString& tempPath)>& write,
+                    QString* error = nullptr);
 
 // A new, unique, not yet existing path in TempFolder() with the given prefix and
 // extension (".bmp"); the caller creates and later deletes the file.

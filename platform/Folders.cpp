@@ -127,9 +127,28 @@ void SeedFolder(const QString& source, const QString& target) {
   WriteFileAtomically(manifestFile, lines.join('\n').toUtf8() + '\n');
 }
 
-bool ForceFolder(const QString& dir) {
-  if (dir.isEmpty()) return false;
-  return QDir().mkpath(dir) && QFileInfo(dir).isDir();
+bool ForceFolder(const QString& dir, QString* error) {
+  auto fail = [&](int code) {
+    if (error) *error = WriteErrorText(code, dir);
+    return false;
+  };
+  if (dir.isEmpty()) return fail(ENOENT);
+  // One level at a time, so the level that cannot be made tells why.
+  const QString path = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+  qsizetype at = 0;
+  while (at >= 0) {
+    at = path.indexOf('/', at + 1);
+    const QString level = at < 0 ? path : path.left(at);
+    if (level.isEmpty()) continue;
+    const QByteArray name = QFile::encodeName(level);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+      continue;
+    }
+    if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) return fail(errno);
+  }
+  return QFileInfo(dir).isDir() || fail(ENOTDIR);
 }
 
 QString ConfigFolder() {

@@ -36,7 +36,8 @@ QString InstalledContentFolder();
 // once per run.
 void SeedFolder(const QString& source, const QString& target);
 
-// Creates the folder and its missing parents; true when it exists afterwards.
-bool ForceFolder(const QString& dir);
+// Creates the folder and its missing parents; true when it exists afterwards. On
+// failure *error (when given) says why in words for the user (WriteErrorText).
+bool ForceFolder(const QString& dir, QString* error = nullptr);
 
 }  // namespace zant

@@ -1,17 +1,19 @@
-// The streaming animated GIF writer: giflib writes straight into a QSaveFile, which
-// renames the finished file over the old one only on commit.
+// The streaming animated GIF writer: giflib writes straight into the temporary file of a
+// safe replacement, which is renamed over the old file only on commit.
 #include "GifWriter.h"
 
 #include <gif_lib.h>
 
-#include <QSaveFile>
+#include <QFile>
 
 #include "CodecPrivate.h"
+#include "FileUtil.h"
 
 namespace zant {
 
 struct TGifStreamWriter::TState {
-  QSaveFile File;
+  TSafeReplace File;
+  QString FileName;
   GifFileType* Gif = nullptr;
   bool WriteFailed = false;
 };
@@ -19,9 +21,8 @@ struct TGifStreamWriter::TState {
 namespace {
 
 int WriteToFile(GifFileType* gif, const GifByteType* buffer, int length) {
-  auto* state = static_cast<QSaveFile*>(gif->UserData);
-  const qint64 written = state->write(reinterpret_cast<const char*>(buffer), length);
-  return written == length ? length : 0;
+  auto* file = static_cast<TSafeReplace*>(gif->UserData);
+  return file->Write(reinterpret_cast<const char*>(buffer), length) ? length : 0;
 }
 
 }  // namespace
@@ -33,7 +34,12 @@ TGifStreamWriter::~TGifStreamWriter() {
     int code = 0;
     EGifCloseFile(FState->Gif, &code);
   }
-  if (FState) FState->File.cancelWriting();
+}  // FState's file removes an uncommitted file
+
+QString TGifStreamWriter::WriteFailure(int gifCode) const {
+  // The file's own reason (full disk, ...) when writing failed; else the library's words.
+  if (FState && FState->File.ErrorCode()) return WriteErrorText(FState->File.ErrorCode(), FState->FileName);
+  return QStringLiteral("GIF 파일을 쓸 수 없습니다. (%1)").arg(codec::GifErrorText(gifCode));
 }
 
 bool TGifStreamWriter::Fail(const QString& why) {
@@ -44,7 +50,6 @@ bool TGifStreamWriter::Fail(const QString& why) {
       EGifCloseFile(FState->Gif, &code);
       FState->Gif = nullptr;
     }
-    FState->File.cancelWriting();
   }
   FState.reset();
   return false;
@@ -55,46 +60,42 @@ bool TGifStreamWriter::Open(const QString& fileName, int width, int height, int 
   FFrames = 0;
   FError.clear();
   if (width < 1 || height < 1 || width > 65535 || height > 65535)
-    return Fail(QStringLiteral("The GIF size %1 x %2 is not possible.").arg(width).arg(height));
+    return Fail(QStringLiteral("%1 x %2 크기의 GIF 는 만들 수 없습니다.").arg(width).arg(height));
   FState = std::make_unique<TState>();
-  FState->File.setFileName(fileName);
-  if (!FState->File.open(QIODevice::WriteOnly))
-    return Fail(QStringLiteral("The GIF file could not be created: %1").arg(FState->File.errorString()));
+  FState->FileName = fileName;
+  if (!FState->File.Open(QFile::encodeName(fileName).toStdString()))
+    return Fail(WriteErrorText(FState->File.ErrorCode(), fileName));
   int code = 0;
   FState->Gif = EGifOpen(&FState->File, WriteToFile, &code);
-  if (!FState->Gif) return Fail(QStringLiteral("The GIF file could not be written: %1").arg(codec::GifErrorText(code)));
+  if (!FState->Gif) return Fail(WriteFailure(code));
   EGifSetGifVersion(FState->Gif, true);
   if (EGifPutScreenDesc(FState->Gif, width, height, 8, 0, nullptr) == GIF_ERROR ||
       !codec::PutGifLoop(FState->Gif, loopCount))
-    return Fail(QStringLiteral("The GIF file could not be written: %1").arg(codec::GifErrorText(FState->Gif->Error)));
+    return Fail(WriteFailure(FState->Gif->Error));
   FWidth = width;
   FHeight = height;
   return true;
 }
 
 bool TGifStreamWriter::AddFrame(const TBitmap32& frame, int delayCentiseconds) {
-  if (!FState) return Fail(FError.isEmpty() ? QStringLiteral("The GIF file is not open.") : FError);
+  if (!FState) return Fail(FError.isEmpty() ? QStringLiteral("GIF 파일이 열려 있지 않습니다.") : FError);
   if (frame.Width() != FWidth || frame.Height() != FHeight)
-    return Fail(QStringLiteral("A frame of %1 x %2 does not fit the GIF of %3 x %4.")
+    return Fail(QStringLiteral("%1 x %2 크기의 장면은 %3 x %4 크기의 GIF 에 맞지 않습니다.")
                     .arg(frame.Width()).arg(frame.Height()).arg(FWidth).arg(FHeight));
   if (!codec::PutGifFrame(FState->Gif, frame, delayCentiseconds, true, false))
-    return Fail(QStringLiteral("The GIF file could not be written: %1")
-                    .arg(FState->File.error() != QFileDevice::NoError ? FState->File.errorString()
-                                                                       : codec::GifErrorText(FState->Gif->Error)));
+    return Fail(WriteFailure(FState->Gif->Error));
   ++FFrames;
   return true;
 }
 
 bool TGifStreamWriter::Commit() {
-  if (!FState) return Fail(FError.isEmpty() ? QStringLiteral("The GIF file is not open.") : FError);
-  if (FFrames == 0) return Fail(QStringLiteral("There are no frames to save."));
+  if (!FState) return Fail(FError.isEmpty() ? QStringLiteral("GIF 파일이 열려 있지 않습니다.") : FError);
+  if (FFrames == 0) return Fail(QStringLiteral("저장할 장면이 없습니다."));
   int code = 0;
   const int closed = EGifCloseFile(FState->Gif, &code);
   FState->Gif = nullptr;
-  if (closed == GIF_ERROR)
-    return Fail(QStringLiteral("The GIF file could not be written: %1").arg(codec::GifErrorText(code)));
-  if (!FState->File.commit())
-    return Fail(QStringLiteral("The GIF file could not be saved: %1").arg(FState->File.errorString()));
+  if (closed == GIF_ERROR) return Fail(WriteFailure(code));
+  if (!FState->File.Commit()) return Fail(WriteErrorText(FState->File.ErrorCode(), FState->FileName));
   FState.reset();
   return true;
 }

@@ -29,12 +29,13 @@ class TGifStreamWriter {
   // Ends the file and puts it in place of fileName. False when no frame was added or
   // anything failed on the way.
   bool Commit();
-  // Why the last call failed.
+  // Why the last call failed, in words for the user.
   const QString& Error() const { return FError; }
 
  private:
   struct TState;
   bool Fail(const QString& why);
+  QString WriteFailure(int gifCode) const;
   std::unique_ptr<TState> FState;
   int FWidth = 0;
   int FHeight = 0;

@@ -19,12 +19,12 @@ int TJpegPdfWriter::PageCount() const { return FPages ? int(FPages->List.size())
 bool TJpegPdfWriter::AddPage(const TBitmap32& picture, QString* error) {
   QString message;
   if (picture.Empty()) {
-    if (error) *error = QStringLiteral("A page of the PDF file has no picture.");
+    if (error) *error = QStringLiteral("PDF 파일의 한 페이지에 사진이 없습니다.");
     return false;
   }
   codec::TPdfJpegPage page{QByteArray(), picture.Width(), picture.Height()};
   if (!codec::WriteJpeg(picture, FQuality, 0, 0, page.Jpeg, message)) {
-    if (error) *error = message;
+    if (error) *error = QStringLiteral("PDF 페이지의 사진을 JPEG 으로 만들 수 없습니다. (%1)").arg(message);
     return false;
   }
   if (!FPages) FPages = std::make_shared<TPages>();
@@ -36,14 +36,10 @@ bool TJpegPdfWriter::Save(const QString& fileName, const TPdfInfo& info, QString
   QByteArray data;
   QString message;
   if (!codec::WritePdfPages(FPages ? FPages->List : std::vector<codec::TPdfJpegPage>{}, info, data, message)) {
-    if (error) *error = message;
+    if (error) *error = QStringLiteral("PDF 파일을 만들 수 없습니다. (%1)").arg(message);
     return false;
   }
-  if (!WriteFileAtomically(fileName, data)) {
-    if (error) *error = QStringLiteral("The PDF file could not be written: %1").arg(fileName);
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(fileName, data, error);
 }
 
 }  // namespace zant

@@ -62,11 +62,20 @@ QString FormatName(TPictureFormat format) {
     case TPictureFormat::Wbmp: return QStringLiteral("WBMP");
     case TPictureFormat::Tga: return QStringLiteral("TGA");
     case TPictureFormat::Jpeg2000: return QStringLiteral("JPEG 2000");
-    case TPictureFormat::Raw: return QStringLiteral("camera RAW");
+    case TPictureFormat::Raw: return QStringLiteral("카메라 RAW");
     case TPictureFormat::Pdf: return QStringLiteral("PDF");
     case TPictureFormat::Unknown: break;
   }
-  return QStringLiteral("unknown");
+  return QStringLiteral("알 수 없는");
+}
+
+// A failure told to the user: a sentence of the programs' own language, the codec's or
+// library's words after it as the technical detail. A text already in the programs'
+// language stands as it is.
+QString ForTheUser(const QString& sentence, const QString& detail) {
+  for (const QChar c : detail)
+    if (c.script() == QChar::Script_Hangul) return detail;
+  return detail.isEmpty() ? sentence : sentence + QStringLiteral(" (") + detail + QLatin1Char(')');
 }
 
 void Dispatch(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
@@ -83,11 +92,11 @@ void Dispatch(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
     case TPictureFormat::Jpeg2000: ReadJpeg2000(data, bitmap, result); return;
     case TPictureFormat::Raw: ReadRaw(data, bitmap, options, result); return;
     case TPictureFormat::Pdf:
-      result.Error = QStringLiteral("PDF files cannot be opened as pictures.");
+      result.Error = QStringLiteral("PDF 파일은 사진으로 열 수 없습니다.");
       return;
     case TPictureFormat::Unknown: break;
   }
-  result.Error = QStringLiteral("The file is not a picture in a known format.");
+  result.Error = QStringLiteral("사진 파일이 아니거나 알 수 없는 형식입니다.");
 }
 
 }  // namespace
@@ -129,13 +138,13 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
   TLoadResult result;
   result.Format = DetectPictureFormat(data.left(64), nameHint);
   if (data.isEmpty()) {
-    result.Error = QStringLiteral("The picture file is empty.");
+    result.Error = QStringLiteral("사진 파일이 비어 있습니다.");
   } else {
     try {
       Dispatch(data, bitmap, options, result);
     } catch (const std::bad_alloc&) {
       result.Ok = false;
-      result.Error = QStringLiteral("Not enough memory to open the picture.");
+      result.Error = QStringLiteral("메모리가 부족하여 사진을 열 수 없습니다.");
     } catch (const std::exception& e) {
       result.Ok = false;
       result.Error = QString::fromUtf8(e.what());
@@ -143,8 +152,9 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
   }
   if (!result.Ok) {
     bitmap.Delete();
-    if (result.Error.isEmpty())
-      result.Error = QStringLiteral("The %1 picture could not be read.").arg(FormatName(result.Format));
+    result.Error = ForTheUser(QStringLiteral("%1 사진을 읽을 수 없습니다. 파일이 손상되었거나 지원하지 않는 방식입니다.")
+                                  .arg(FormatName(result.Format)),
+                              result.Error);
   }
   return result;
 }
@@ -154,9 +164,8 @@ TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadO
   if (!ReadWholeFile(fileName, data)) {
     bitmap.Delete();
     TLoadResult result;
-    result.Error = QFileInfo::exists(fileName)
-                       ? QStringLiteral("The file could not be read: %1").arg(fileName)
-                       : QStringLiteral("The file does not exist: %1").arg(fileName);
+    result.Error = QFileInfo::exists(fileName) ? QStringLiteral("파일을 읽을 수 없습니다. (%1)").arg(fileName)
+                                               : QStringLiteral("파일이 없습니다. (%1)").arg(fileName);
     return result;
   }
   return LoadPictureFromMemory(data, bitmap, options, fileName);
@@ -169,7 +178,7 @@ bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& o
   QString message;
   bool ok = false;
   if (bitmap.Empty()) {
-    message = QStringLiteral("No image to save.");
+    message = QStringLiteral("저장할 그림이 없습니다.");
   } else {
     try {
       switch (format) {
@@ -183,16 +192,17 @@ bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& o
         case TPictureFormat::Pcx: ok = WritePcx(bitmap, options, out, message); break;
         case TPictureFormat::Wbmp: ok = WriteWbmp(bitmap, out, message); break;
         case TPictureFormat::Pdf: ok = WritePdf({&bitmap}, options.Quality, out, message); break;
-        default: message = QStringLiteral("Pictures cannot be saved as %1.").arg(FormatName(format)); break;
+        default: message = QStringLiteral("%1 형식으로는 저장할 수 없습니다.").arg(FormatName(format)); break;
       }
     } catch (const std::bad_alloc&) {
       ok = false;
-      message = QStringLiteral("Not enough memory to save the picture.");
+      message = QStringLiteral("메모리가 부족하여 사진을 저장할 수 없습니다.");
     }
   }
   if (!ok) {
     out.clear();
-    if (error) *error = message.isEmpty() ? QStringLiteral("The picture could not be encoded.") : message;
+    if (error)
+      *error = ForTheUser(QStringLiteral("사진을 %1 형식으로 만들 수 없습니다.").arg(FormatName(format)), message);
   }
   return ok;
 }
@@ -208,15 +218,13 @@ bool WriteEncoded(const QString& fileName, QString* error, const std::function<b
   try {
     ok = encode(data, message);
   } catch (const std::bad_alloc&) {
-    message = QStringLiteral("Not enough memory to save the picture.");
+    message = QStringLiteral("메모리가 부족하여 사진을 저장할 수 없습니다.");
   }
   if (!ok) {
-    if (error) *error = message.isEmpty() ? QStringLiteral("The picture could not be encoded.") : message;
+    if (error) *error = ForTheUser(QStringLiteral("사진을 파일 형식에 맞게 만들 수 없습니다."), message);
     return false;
   }
-  if (WriteFileAtomically(fileName, data)) return true;
-  if (error) *error = QStringLiteral("The file could not be written: %1").arg(fileName);
-  return false;
+  return WriteFileAtomically(fileName, data, error);
 }
 
 }  // namespace
@@ -227,7 +235,7 @@ bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOp
                                         ".tiff", ".pcx", ".wbmp", ".pdf"};
   const TPictureFormat format = FormatByExtension(ext);
   if (!kWritable.contains(ext)) {
-    if (error) *error = QStringLiteral("Pictures cannot be saved with the extension \"%1\".").arg(ext);
+    if (error) *error = QStringLiteral("\"%1\" 확장자로는 사진을 저장할 수 없습니다.").arg(ext);
     return false;
   }
   return WriteEncoded(fileName, error, [&](QByteArray& data, QString& message) {
@@ -262,10 +270,10 @@ bool Refuse(TLoadResult& result, const QString& error) {
 bool AcceptSize(int64_t width, int64_t height, TLoadResult& result) {
   result.FullWidth = int32_t(std::min<int64_t>(std::max<int64_t>(width, 0), INT32_MAX));
   result.FullHeight = int32_t(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX));
-  if (width <= 0 || height <= 0) return Refuse(result, QStringLiteral("The picture has no pixels."));
+  if (width <= 0 || height <= 0) return Refuse(result, QStringLiteral("사진에 픽셀이 없습니다."));
   if (!BitmapSizeAllowed(width, height))
-    return Refuse(result, QStringLiteral("The picture is too large (%1 x %2 pixels); at most %3 pixels a side "
-                                         "and %4 megapixels can be opened.")
+    return Refuse(result, QStringLiteral("사진이 너무 큽니다 (%1 x %2 픽셀). 한 변이 %3 픽셀, 전체가 %4 백만 "
+                                         "픽셀까지인 사진만 열 수 있습니다.")
                               .arg(width)
                               .arg(height)
                               .arg(kMaxBitmapSide)

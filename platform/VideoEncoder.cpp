@@ -3,9 +3,10 @@
 #include "VideoEncoder.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <cstdio>
+#include <cerrno>
 #include <vector>
+
+#include "FileUtil.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,6 +32,13 @@ QString AvError(int code) {
   return QString::fromLocal8Bit(text);
 }
 
+// A failure of the file itself (full disk, no permission, ...) named as every writer of
+// the suite names it; any other failure with the library's words.
+QString AvFileError(int code, const QString& fileName) {
+  const int cause = code < 0 ? LikelyWriteCause(AVUNERROR(code), fileName) : 0;
+  return cause ? WriteErrorText(cause, fileName) : AvError(code);
+}
+
 }  // namespace
 
 struct TVideoEncoder::TPrivate {
@@ -46,7 +54,9 @@ struct TVideoEncoder::TPrivate {
   AVFrame* Sound = nullptr;
   AVPacket* Packet = nullptr;
   QString FileName;
-  QString TempName;
+  // Encoded beside the target and renamed over it at the end: a failed or abandoned run
+  // leaves an older file of that name, and every other file, as it was.
+  TSafeReplace Replace;
   bool HeaderWritten = false;
   int64_t LastVideoPts = -1;
   int64_t Samples = 0;
@@ -63,8 +73,7 @@ struct TVideoEncoder::TPrivate {
     av_frame_free(&Picture);
     av_frame_free(&Sound);
     av_packet_free(&Packet);
-    if (!TempName.isEmpty()) QFile::remove(TempName);
-  }
+  }  // Replace then removes an unfinished file
 
   // Hands every packet the encoder has ready to the muxer.
   int Drain(AVCodecContext* codec, AVStream* stream) {
@@ -118,20 +127,17 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
     return false;
   };
   if (width < 16 || height < 16 || width > 4096 || height > 4096 || width % 2 || height % 2)
-    return fail(QStringLiteral("The video size %1 x %2 cannot be encoded.").arg(width).arg(height));
+    return fail(QStringLiteral("%1 x %2 크기의 동영상은 만들 수 없습니다.").arg(width).arg(height));
   const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
-  if (!videoCodec) return fail(QStringLiteral("This system's FFmpeg has no FLV1 video encoder."));
+  if (!videoCodec) return fail(QStringLiteral("이 컴퓨터의 FFmpeg 에 FLV1 동영상 인코더가 없습니다."));
   const AVCodec* audioCodec = avcodec_find_encoder_by_name("libmp3lame");
-  if (!audioCodec) return fail(QStringLiteral("This system's FFmpeg has no MP3 encoder (libmp3lame)."));
+  if (!audioCodec) return fail(QStringLiteral("이 컴퓨터의 FFmpeg 에 MP3 인코더(libmp3lame)가 없습니다."));
   d = std::make_unique<TPrivate>();
   d->FileName = fileName;
   d->Width = width;
   d->Height = height;
-  // Encoded beside the target and renamed over it at the end: a failed run leaves an
-  // older file of that name as it was.
-  d->TempName = fileName + QStringLiteral(".part");
   int r = avformat_alloc_output_context2(&d->Format, nullptr, "flv", nullptr);
-  if (r < 0 || !d->Format) return fail(QStringLiteral("The FLV writer could not start: %1").arg(AvError(r)));
+  if (r < 0 || !d->Format) return fail(QStringLiteral("FLV 파일 기록을 시작할 수 없습니다: %1").arg(AvError(r)));
 
   d->Video = avcodec_alloc_context3(videoCodec);
   d->Video->width = width;
@@ -143,7 +149,7 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
   d->Video->gop_size = fps;
   if (d->Format->oformat->flags & AVFMT_GLOBALHEADER) d->Video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   r = avcodec_open2(d->Video, videoCodec, nullptr);
-  if (r < 0) return fail(QStringLiteral("The FLV1 encoder could not start: %1").arg(AvError(r)));
+  if (r < 0) return fail(QStringLiteral("FLV1 인코더를 시작할 수 없습니다: %1").arg(AvError(r)));
   d->VideoStream = avformat_new_stream(d->Format, nullptr);
   avcodec_parameters_from_context(d->VideoStream->codecpar, d->Video);
   d->VideoStream->time_base = d->Video->time_base;
@@ -156,7 +162,7 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
   d->Audio->time_base = AVRational{1, kSampleRate};
   if (d->Format->oformat->flags & AVFMT_GLOBALHEADER) d->Audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   r = avcodec_open2(d->Audio, audioCodec, nullptr);
-  if (r < 0) return fail(QStringLiteral("The MP3 encoder could not start: %1").arg(AvError(r)));
+  if (r < 0) return fail(QStringLiteral("MP3 인코더를 시작할 수 없습니다: %1").arg(AvError(r)));
   d->AudioStream = avformat_new_stream(d->Format, nullptr);
   avcodec_parameters_from_context(d->AudioStream->codecpar, d->Audio);
   d->AudioStream->time_base = d->Audio->time_base;
@@ -165,23 +171,25 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
   av_channel_layout_default(&stereo, 2);
   r = swr_alloc_set_opts2(&d->Resample, &d->Audio->ch_layout, d->Audio->sample_fmt, kSampleRate, &stereo,
                           AV_SAMPLE_FMT_S16, kSampleRate, 0, nullptr);
-  if (r < 0 || swr_init(d->Resample) < 0) return fail(QStringLiteral("The sound converter could not start."));
+  if (r < 0 || swr_init(d->Resample) < 0) return fail(QStringLiteral("소리 변환을 시작할 수 없습니다."));
   d->Fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_S16, 2, kSampleRate);
   d->Scale = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                             nullptr, nullptr);
   d->Picture = av_frame_alloc();
   d->Sound = av_frame_alloc();
   d->Packet = av_packet_alloc();
-  if (!d->Fifo || !d->Scale || !d->Picture || !d->Sound || !d->Packet) return fail(QStringLiteral("Out of memory."));
+  if (!d->Fifo || !d->Scale || !d->Picture || !d->Sound || !d->Packet) return fail(QStringLiteral("메모리가 부족합니다."));
   d->Picture->format = AV_PIX_FMT_YUV420P;
   d->Picture->width = width;
   d->Picture->height = height;
-  if (av_frame_get_buffer(d->Picture, 0) < 0) return fail(QStringLiteral("Out of memory."));
+  if (av_frame_get_buffer(d->Picture, 0) < 0) return fail(QStringLiteral("메모리가 부족합니다."));
 
-  r = avio_open(&d->Format->pb, QFile::encodeName(d->TempName).constData(), AVIO_FLAG_WRITE);
-  if (r < 0) return fail(QStringLiteral("The video file could not be created: %1 (%2)").arg(fileName, AvError(r)));
+  if (!d->Replace.Open(QFile::encodeName(fileName).toStdString()))
+    return fail(QStringLiteral("동영상 파일을 만들 수 없습니다.\n") + WriteErrorText(d->Replace.ErrorCode(), fileName));
+  r = avio_open(&d->Format->pb, d->Replace.TempPath().c_str(), AVIO_FLAG_WRITE);
+  if (r < 0) return fail(QStringLiteral("동영상 파일을 만들 수 없습니다.\n") + AvFileError(r, fileName));
   r = avformat_write_header(d->Format, nullptr);
-  if (r < 0) return fail(QStringLiteral("The video file could not be written: %1").arg(AvError(r)));
+  if (r < 0) return fail(QStringLiteral("동영상 파일을 쓸 수 없습니다.\n") + AvFileError(r, fileName));
   d->HeaderWritten = true;
   return true;
 }
@@ -189,12 +197,12 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
 bool TVideoEncoder::EncodeVideoFrame(int64_t time100ns, const TBitmap32& frame) {
   if (!d) return false;
   if (frame.Width() != d->Width || frame.Height() != d->Height) {
-    FError = QStringLiteral("A frame of %1 x %2 does not fit the video.").arg(frame.Width()).arg(frame.Height());
+    FError = QStringLiteral("%1 x %2 크기의 장면은 동영상 크기와 맞지 않습니다.").arg(frame.Width()).arg(frame.Height());
     return false;
   }
   const int64_t pts = av_rescale_q(time100ns, kTime100ns, d->Video->time_base);
   if (pts <= d->LastVideoPts) {
-    FError = QStringLiteral("Video frames must come in time order.");
+    FError = QStringLiteral("동영상 장면은 시간 순서대로 넣어야 합니다.");
     return false;
   }
   int r = av_frame_make_writable(d->Picture);
@@ -207,7 +215,7 @@ bool TVideoEncoder::EncodeVideoFrame(int64_t time100ns, const TBitmap32& frame) 
   }
   if (r >= 0) r = d->Drain(d->Video, d->VideoStream);
   if (r < 0) {
-    FError = QStringLiteral("The video could not be encoded: %1").arg(AvError(r));
+    FError = QStringLiteral("동영상을 만드는 중 오류가 났습니다.\n") + AvFileError(r, d->FileName);
     return false;
   }
   d->LastVideoPts = pts;
@@ -220,14 +228,14 @@ bool TVideoEncoder::EncodeAudio(const char* pcm, qint64 bytes) {
   if (count <= 0) return true;
   void* in[1] = {const_cast<char*>(pcm)};
   if (av_audio_fifo_write(d->Fifo, in, count) != count) {
-    FError = QStringLiteral("Out of memory.");
+    FError = QStringLiteral("메모리가 부족합니다.");
     return false;
   }
   const int frameSize = d->Audio->frame_size > 0 ? d->Audio->frame_size : 1152;
   while (av_audio_fifo_size(d->Fifo) >= frameSize) {
     const int r = d->SendAudio(frameSize);
     if (r < 0) {
-      FError = QStringLiteral("The sound could not be encoded: %1").arg(AvError(r));
+      FError = QStringLiteral("소리를 넣는 중 오류가 났습니다.\n") + AvFileError(r, d->FileName);
       return false;
     }
   }
@@ -245,18 +253,15 @@ bool TVideoEncoder::Finish() {
   if (r >= 0) r = av_write_trailer(d->Format);
   if (r >= 0) r = avio_closep(&d->Format->pb);
   if (r < 0) {
-    FError = QStringLiteral("The video file could not be finished: %1").arg(AvError(r));
+    FError = QStringLiteral("동영상 파일을 마무리할 수 없습니다.\n") + AvFileError(r, d->FileName);
     d.reset();
     return false;
   }
-  if (std::rename(QFile::encodeName(d->TempName).constData(), QFile::encodeName(d->FileName).constData()) != 0) {
-    FError = QStringLiteral("The video file could not be put in place: %1").arg(d->FileName);
-    d.reset();
-    return false;
-  }
-  d->TempName.clear();
+  const bool placed = d->Replace.Commit();
+  if (!placed)
+    FError = QStringLiteral("동영상 파일을 저장할 수 없습니다.\n") + WriteErrorText(d->Replace.ErrorCode(), d->FileName);
   d.reset();
-  return true;
+  return placed;
 }
 
 }  // namespace zant

@@ -1,10 +1,9 @@
 #include "SWFMovie.h"
 
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <limits>
-#include <random>
+
+#include "SafeReplace.h"
 
 namespace zant::swf {
 namespace {
@@ -15,21 +14,6 @@ constexpr size_t kMaxTagBytes = std::numeric_limits<uint32_t>::max() - 1024;
 bool IsFrameMarker(uint8_t m) {
   // SOF0..SOF15 without DHT (C4), JPG (C8) and DAC (CC).
   return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-}
-
-// A new file beside target, created exclusively so no other file is ever overwritten.
-std::FILE* CreateSiblingFile(const std::string& target, std::string& name) {
-  static std::atomic<uint32_t> counter{0};
-  std::random_device entropy;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const uint64_t tag = (uint64_t(entropy()) << 16) ^ counter.fetch_add(1);
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%012llx.tmp", static_cast<unsigned long long>(tag & 0xFFFFFFFFFFFFull));
-    name = target + suffix;
-    if (std::FILE* f = std::fopen(name.c_str(), "wbx")) return f;
-    if (errno != EEXIST) return nullptr;
-  }
-  return nullptr;
 }
 
 bool WriteAll(std::FILE* file, const TBytes& data) {
@@ -118,11 +102,8 @@ bool CSWFMovie::Open(const std::string& path, int32_t width, int32_t height, int
   if (FOpen || path.empty()) return false;
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return false;
-  std::string probe;
-  std::FILE* file = CreateSiblingFile(path, probe);
-  if (!file) return false;
-  std::fclose(file);
-  std::remove(probe.c_str());
+  TSafeReplace probe;  // removed again when it goes
+  if (!probe.Open(path)) return false;
 
   FPath = path;
   FFrameSize.SetCorners(0, 0, width, height);
@@ -213,16 +194,10 @@ TBytes CSWFMovie::FileBytes() const {
 bool CSWFMovie::Close() {
   if (!FOpen) return false;
   FOpen = false;
-  std::string temp;
-  std::FILE* file = CreateSiblingFile(FPath, temp);
-  if (!file) return false;
-  const TBytes end = {0, 0};
-  bool ok = WriteHeader(file) && WriteAll(file, end);
-  ok = (std::fflush(file) == 0) && ok;
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), FPath.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  FFileLength = static_cast<uint32_t>(FTags.size() + FFrameSize.Length() + 14);
+  const TBytes bytes = FileBytes();
+  TSafeReplace file;
+  return file.Open(FPath) && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 }  // namespace zant::swf

@@ -106,8 +106,8 @@ class CSWFMovie {
 
   // Writes the file header and the tag buffer to file; false on a write error.
   bool WriteHeader(std::FILE* file);
-  // Writes header, tags and the End tag to a new file beside the target and renames it
-  // over the target. True when the whole file was written; nothing happens (false) when
+  // Writes header, tags and the End tag in place of the target, replacing it safely
+  // (SafeReplace.h). True when the whole file was written; nothing happens (false) when
   // the movie is not open. The movie is closed afterwards either way.
   bool Close();
 

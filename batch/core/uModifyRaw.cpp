@@ -82,11 +82,14 @@ void TRawFileThread::Execute() {
     }
   }
   if (FTerminated.exchange(true)) return;
-  emit WorkDone(CompletionText());
+  emit WorkDone(CompletionText(), FConverted, FFailed);
 }
 
 QString TRawFileThread::CompletionText() const {
-  QString text = QStringLiteral("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다.\n\n변경 %1개, 건너뜀 %2개, 실패 %3개")
+  QString text = (FConverted == 0 && FFailed > 0
+                      ? QStringLiteral("Raw 파일(들)을 Jpeg 파일(들)로 변경하지 못했습니다.")
+                      : QStringLiteral("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다.")) +
+                 QStringLiteral("\n\n변경 %1개, 건너뜀 %2개, 실패 %3개")
                      .arg(FConverted)
                      .arg(FSkipped)
                      .arg(FFailed);

@@ -42,7 +42,7 @@ class TRawFileThread : public QThread {
 
  signals:
   void WorkProgress(int index, const QString& path);
-  void WorkDone(const QString& text);
+  void WorkDone(const QString& text, int written, int failed);
   void WorkCancel();
 
  protected:

@@ -57,17 +57,28 @@ TFileNameList MakeFileItem(const QString& path) {
   return item;
 }
 
-QString JobCompletionText(int job) {
+namespace {
+
+// The jobs by the worker's numbers (0: renaming, done by the window itself).
+QString JobName(int job) {
   switch (job) {
-    case 1: return QStringLiteral("형식변경 작업이 완료 되었습니다.");
-    case 2: return QStringLiteral("크기변경 작업이 완료 되었습니다.");
-    case 3: return QStringLiteral("회전변경 작업이 완료 되었습니다.");
-    case 4: return QStringLiteral("서명하기 작업이 완료 되었습니다.");
-    case 5: return QStringLiteral("로고입력 작업이 완료 되었습니다.");
-    case 6: return QStringLiteral("배경합성 작업이 완료 되었습니다.");
-    case 7: return QStringLiteral("필터적용 작업이 완료 되었습니다.");
-    default: return QStringLiteral("이름변경 작업이 완료 되었습니다.");
+    case 1: return QStringLiteral("형식변경");
+    case 2: return QStringLiteral("크기변경");
+    case 3: return QStringLiteral("회전변경");
+    case 4: return QStringLiteral("서명하기");
+    case 5: return QStringLiteral("로고입력");
+    case 6: return QStringLiteral("배경합성");
+    case 7: return QStringLiteral("필터적용");
+    default: return QStringLiteral("이름변경");
   }
+}
+
+}  // namespace
+
+QString JobCompletionText(int job) { return JobName(job) + QStringLiteral(" 작업이 완료 되었습니다."); }
+
+QString JobFailureText(int job) {
+  return JobName(job) + QStringLiteral(" 작업을 하지 못했습니다. 변경된 파일이 없습니다.");
 }
 
 TModifyThread::TModifyThread(const std::vector<TFileNameList>& FileList, QObject* parent)
@@ -145,11 +156,11 @@ void TModifyThread::Execute() {
     }
   }
   if (FTerminated.exchange(true)) return;
-  emit WorkDone(FDeleteSource, CompletionText());
+  emit WorkDone(FDeleteSource, CompletionText(), FDone, FFailed);
 }
 
 QString TModifyThread::CompletionText() const {
-  QString text = JobCompletionText(FJob);
+  QString text = FDone == 0 && FFailed > 0 ? JobFailureText(FJob) : JobCompletionText(FJob);
   text += QStringLiteral("\n\n변경 %1개, 건너뜀 %2개, 실패 %3개").arg(FDone).arg(FSkipped).arg(FFailed);
   if (FFailed > 0) {
     text += QStringLiteral("\n\n변경하지 못한 파일 (원본은 그대로 남아 있습니다):");
@@ -226,8 +237,9 @@ bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString&
 
 TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QString& why) {
   const QString folder = QFileInfo(target).path();
-  if (!ForceFolder(folder)) {
-    why = QStringLiteral("저장할 폴더를 만들 수 없습니다.");
+  QString cause;
+  if (!ForceFolder(folder, &cause)) {
+    why = QStringLiteral("저장할 폴더를 만들 수 없습니다. ") + cause;
     return TOutcome::Failed;
   }
   if (!QFileInfo::exists(target)) return TOutcome::Done;
@@ -360,7 +372,7 @@ bool TModifyThread::SaveFormat(const TBitmap32& picture, const QString& target, 
   }
   QByteArray data;
   QString error;
-  if (EncodePicture(picture, formats[FFormat], data, options, &error) && WriteFileAtomically(target, data))
+  if (EncodePicture(picture, formats[FFormat], data, options, &error) && WriteFileAtomically(target, data, &error))
     return true;
   why = error.isEmpty() ? QStringLiteral("파일을 저장할 수 없습니다.") : error;
   return false;

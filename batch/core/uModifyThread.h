@@ -38,8 +38,10 @@ struct TFileNameList {
 // Splits a full path into an item whose destination starts equal to its source.
 TFileNameList MakeFileItem(const QString& path);
 
-// The completion texts of the worker's jobs (index = worker job number).
+// The completion texts of the worker's jobs (index = worker job number), and the first
+// line instead of it for a run that failed and wrote nothing.
 QString JobCompletionText(int job);
+QString JobFailureText(int job);
 
 class TModifyThread : public QThread {
   Q_OBJECT
@@ -106,7 +108,7 @@ class TModifyThread : public QThread {
  signals:
   // wParam / lParam of the window messages as arguments; the texts are copies.
   void WorkProgress(int index, const QString& name);
-  void WorkDone(bool deleted, const QString& text);
+  void WorkDone(bool deleted, const QString& text, int written, int failed);
   void WorkCancel(bool deleted);
 
  protected:

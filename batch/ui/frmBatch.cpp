@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "Folders.h"
 #include "PictureFile.h"
 #include "dlg_ComboBoxEx.h"
 #include "dlg_ZTFrameDisplay.h"
@@ -78,6 +79,11 @@ void CheckIndex(QButtonGroup* g, int id) {
 }
 
 }  // namespace
+
+TMsgIcon CompletionIcon(int written, int failed) {
+  if (failed == 0) return TMsgIcon::Information;
+  return written == 0 ? TMsgIcon::Error : TMsgIcon::Warning;
+}
 
 QString BatchTitle() { return QStringLiteral("일괄 편집기 (Zant Batch Editor) - version 1.0.0.10"); }
 
@@ -720,8 +726,15 @@ bool TBatchForm::ValidateJob() {
     }
     // The name makes one folder below each photo's own; it may not lead elsewhere.
     const QString d = FFileList.FFileList[0].FSrcFolder + s;
-    if (!SubFolderNameAllowed(s) || (!QFileInfo(d).isDir() && !QDir().mkpath(d)) || !QFileInfo(d).isDir()) {
+    if (!SubFolderNameAllowed(s)) {
       Info(QStringLiteral("폴더이름에 특수문자가 있는지 확인하십시오."));
+      return false;
+    }
+    // A good name in a folder that cannot take it (read-only, full, ...) says so.
+    QString why;
+    if (!ForceFolder(d, &why)) {
+      Dialogs().MessageBox(this, QStringLiteral("저장할 폴더를 만들 수 없습니다.\n") + why, BatchTitle(),
+                           TMsgButtons::OK, TMsgIcon::Error);
       return false;
     }
     BuildDestNames(1);
@@ -1055,14 +1068,14 @@ void TBatchForm::SetIdle() {
   gbarProgress->hide();
 }
 
-void TBatchForm::WMWorkDone(bool deleted, const QString& text) {
+void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed) {
   FThread = nullptr;
   SetIdle();
   if (deleted) {
     FFileList.DropMissingFiles();
     RefreshList();
   }
-  Info(text);
+  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, CompletionIcon(written, failed));
 }
 
 void TBatchForm::WMWorkCancel(bool deleted) {
@@ -1123,16 +1136,15 @@ void TBatchForm::RenameFiles() {
   btnStartWork->setEnabled(true);
   gbarProgress->hide();
   RefreshList();
-  QString text = QStringLiteral("이름변경 작업이 완료 되었습니다.\n\n변경 %1개, 건너뜀 %2개, 실패 %3개")
-                     .arg(done)
-                     .arg(skipped)
-                     .arg(failed);
+  QString text = (done == 0 && failed > 0 ? JobFailureText(0) : JobCompletionText(0)) +
+                 QStringLiteral("\n\n변경 %1개, 건너뜀 %2개, 실패 %3개").arg(done).arg(skipped).arg(failed);
   if (!failures.isEmpty())
     text += QStringLiteral("\n\n이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\n") +
             failures.join(QLatin1Char('\n'));
   QPointer<TBatchForm> self(this);
-  PostMessageTo(this, WM_WORKDONE, [self, text] {
-    if (self) self->Info(text);
+  PostMessageTo(this, WM_WORKDONE, [self, text, done, failed] {
+    if (self)
+      Dialogs().MessageBox(self.data(), text, BatchTitle(), TMsgButtons::OK, CompletionIcon(done, failed));
   });
 }
 

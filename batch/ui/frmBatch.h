@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Dialogs.h"
 #include "uBatchFileList.h"
 #include "uBatchSettings.h"
 #include "uModifyThread.h"
@@ -152,7 +153,7 @@ class TBatchForm : public QWidget {
 
   // What the worker reports.
   void WMWorkProgress(int index, const QString& name);
-  void WMWorkDone(bool deleted, const QString& text);
+  void WMWorkDone(bool deleted, const QString& text, int written, int failed);
   void WMWorkCancel(bool deleted);
 
  protected:
@@ -196,5 +197,8 @@ class TBatchForm : public QWidget {
 
 // The program's title, the caption of its window and every message box.
 QString BatchTitle();
+// The icon of a run's completion box: an error when something failed and nothing was
+// written, a warning when some photos failed, information when none did.
+TMsgIcon CompletionIcon(int written, int failed);
 
 }  // namespace zant::batch

@@ -177,14 +177,16 @@ void TRawFileForm::WMWorkProgress(int index, const QString& path) {
                               : QStringLiteral("변경중인 파일이름 -> %1 (%2/%3)").arg(path).arg(index + 1).arg(count));
 }
 
-void TRawFileForm::Finish(const QString& text) {
+void TRawFileForm::Finish(const QString& text, TMsgIcon icon) {
   FThread = nullptr;
   btnStartWork->setEnabled(true);
   gbarProgress->hide();
-  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, TMsgIcon::Information);
+  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, icon);
 }
 
-void TRawFileForm::WMWorkDone(const QString& text) { Finish(text); }
+void TRawFileForm::WMWorkDone(const QString& text, int written, int failed) {
+  Finish(text, CompletionIcon(written, failed));
+}
 
 void TRawFileForm::WMWorkCancel() { Finish(QStringLiteral("변경작업을 취소 합니다.")); }
 

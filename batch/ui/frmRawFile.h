@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "Dialogs.h"
 #include "uModifyRaw.h"
 
 class QCheckBox;
@@ -48,14 +49,14 @@ class TRawFileForm : public QDialog {
   void btnStartWorkClick();
   void btnCloseClick();
   void WMWorkProgress(int index, const QString& path);
-  void WMWorkDone(const QString& text);
+  void WMWorkDone(const QString& text, int written, int failed);
   void WMWorkCancel();
 
  protected:
   void reject() override;
 
  private:
-  void Finish(const QString& text);
+  void Finish(const QString& text, TMsgIcon icon = TMsgIcon::Information);
   QPointer<TRawFileThread> FThread;
 };
 

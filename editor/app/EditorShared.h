@@ -54,8 +54,9 @@ class TBasketCanvas {
   // The shown photo left the basket: the canvas is emptied and belongs to no photo.
   virtual void ForgetPhoto() = 0;
   virtual bool HasCanvas() const = 0;
-  // Flattens the canvas into fileName (format of ext); false when nothing was written.
-  virtual bool SaveFlattened(const QString& fileName, const QString& ext) = 0;
+  // Flattens the canvas into fileName (format of ext); false when nothing was written,
+  // with *error (when given) saying why in words for the user.
+  virtual bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) = 0;
   // Stops or restarts the refresh of the shown photo's thumbnail during a long job.
   virtual void ToggleThumbnailTimer(bool on) = 0;
 };

@@ -1,6 +1,7 @@
 #include "frmBasket.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +101,15 @@ void LetPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEv
 
 // A "ZantSave_" JPEG name in Folder that neither exists nor was handed out before in
 // this run: names go by the millisecond, and two fast saves must not share one.
+// "저장 실패", the photos that were not saved, and why (each reason once: a missing
+// folder or a full disk fails them all alike).
+QString FailedSaveText(const QStringList& failed, const QStringList& reasons, const QString& folder) {
+  QString text = QStringLiteral("저장 실패\n") + failed.join('\n');
+  if (!reasons.isEmpty())
+    text += QStringLiteral("\n\n") + reasons.join('\n') + QStringLiteral("\n(%1)").arg(QDir::toNativeSeparators(folder));
+  return text;
+}
+
 QString NewAutoSaveJpgPath(const QString& Folder, QStringList& used) {
   for (;;) {
     const QString path = JoinPath(Folder, MakeAutoSaveJpgName());
@@ -550,13 +560,15 @@ void TBasketForm::actSaveExecute() {
   if (typed.isEmpty()) return;
   QString ext;
   const QString fileName = SaveFileNameFor(typed, SaveFilterIndex(filter), ext);
-  if (FCanvas->SaveFlattened(fileName, ext))
+  QString why;
+  if (FCanvas->SaveFlattened(fileName, ext, &why))
     Tell(this, "저장되었습니다.", TMsgIcon::Information);
   else
-    Tell(this, "저장 실패", TMsgIcon::Error);
+    Tell(this, why.isEmpty() ? QStringLiteral("저장 실패") : QStringLiteral("저장 실패\n") + why, TMsgIcon::Error);
 }
 
-QStringList TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written) {
+QStringList TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written,
+                                       QStringList* Reasons) {
   const int before = HighlightedIndex();
   QStringList failed;
   QStringList used;
@@ -569,10 +581,14 @@ QStringList TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gaug
     if (Gauge) Gauge->setValue(i + 1);
     SelectPhoto(i);
     const QString file = NewAutoSaveJpgPath(Folder, used);
-    if (FCanvas && FCanvas->SaveFlattened(file, ".jpg")) {
+    QString why;
+    if (FCanvas && FCanvas->SaveFlattened(file, ".jpg", &why)) {
       if (Written) *Written << file;
     } else {
       failed << FileNameOf(i);
+      // The photos share one folder: its cause is told once, without each new name.
+      why.remove(QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')'));
+      if (Reasons && !why.isEmpty() && !Reasons->contains(why)) *Reasons << why;
     }
     LetPaint();
   }
@@ -596,11 +612,12 @@ void TBasketForm::actSaveAllExecute() {
     if (!folder.isEmpty()) {
       TWaitCursor wait;
       gbarProgress->setFormat("Saving...");
-      const QStringList failed = SaveEachPhoto(folder, gbarProgress, nullptr);
+      QStringList reasons;
+      const QStringList failed = SaveEachPhoto(folder, gbarProgress, nullptr, &reasons);
       if (failed.isEmpty())
         Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
       else
-        Tell(this, "저장 실패\n" + failed.join('\n'), TMsgIcon::Error);
+        Tell(this, FailedSaveText(failed, reasons, folder), TMsgIcon::Error);
     }
   }
   main->setEnabled(true);

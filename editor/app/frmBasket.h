@@ -147,8 +147,10 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   int EditMode() const { return FCanvas ? FCanvas->CanvasEditMode() : 0; }
   bool AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added);
   // Saves every photo as a JPEG into Folder, the canvas visiting each; returns the
-  // photo files that failed. The photo current before is made current again.
-  QStringList SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written);
+  // photo files that failed, and in *Reasons why (each reason once). The photo current
+  // before is made current again.
+  QStringList SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written,
+                            QStringList* Reasons = nullptr);
   void OpenOutputPage(int Page, bool HtmlGray);
   void DeleteWorkingCopies(const TBasketItem& Item) const;
 

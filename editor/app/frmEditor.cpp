@@ -410,15 +410,22 @@ void TEditorForm::actAddPhotoExecute() {
 
 bool TEditorForm::FlattenTo(TBitmap32& bitmap) { return FDocument->FlattenTo(bitmap); }
 
-bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext) {
+bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext, QString* error) {
   TBitmap32 flat;
-  if (!FlattenTo(flat)) return false;
+  // The caller tells the user the save failed, with the reason given here.
   try {
+    if (!FlattenTo(flat)) {
+      if (error) *error = QStringLiteral("저장할 그림이 없습니다.");
+      return false;
+    }
     const TBasketItem* item = RecordOf(FDocument->FBasketIndex);
-    return SaveBitmap32ByExt(flat, fileName, ext, item ? item->FDpi : 0);
-  } catch (const std::exception&) {
-    return false;  // the caller tells the user the save failed
+    return SaveBitmap32ByExt(flat, fileName, ext, item ? item->FDpi : 0, error);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
   }
+  return false;
 }
 
 // ---------------------------------------------------------------- deleting

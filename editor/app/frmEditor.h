@@ -127,7 +127,7 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   bool FlattenTo(TBitmap32& bitmap);
   // Flattens the canvas and writes it to fileName in the format of ext; the writer's
   // result is the answer and an existing file is replaced only by a complete one.
-  bool SaveFlattened(const QString& fileName, const QString& ext) override;
+  bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) override;
   // TBasketCanvas: the edit mode, leaving a selection mode, dropping the shown photo.
   int CanvasEditMode() const override;
   void LeaveSelectionMode() override {

@@ -346,7 +346,12 @@ void TMainUIForm::PasteClipboardPicture() {
   if (picture.Empty()) return;
   // A private temporary file, deleted at exit; not a working copy of a photo layer.
   const QString file = UniqueTempPath("ZantPaste_", ".bmp");
-  if (!SaveBitmap32ByExt(picture, file, ".bmp")) return;
+  QString why;
+  if (!SaveBitmap32ByExt(picture, file, ".bmp", 0, &why)) {
+    ShowMessage(this, ProgramTitle(), QStringLiteral("붙여넣을 그림을 저장할 수 없습니다.\n") + why, TMsgButtons::OK,
+                TMsgIcon::Error);
+    return;
+  }
   FTempFiles << file;
   if (EditorForm && EditorForm->HasCanvas()) {
     const int answer = AskCanvasOrBasket("현재 편집화면에 붙여넣기", "바구니에 새로 추가");

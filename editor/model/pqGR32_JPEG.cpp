@@ -21,7 +21,9 @@ namespace {
 // The stages a failure is reported in, as the error text names them; the codec reports
 // 0 setting up, 1 reading the header, 2 reading the pixels.
 enum TStage { stInit = 0, stParams = 1, stRead = 2, stSave = 3 };
-const char* const kStageTexts[] = {"initialising for", "reading parameters of", "reading", "Saving"};
+// The steps an EIJLError names, in the order of the decoder's stages.
+const QString kStageTexts[] = {QStringLiteral("사진을 읽을 준비를 하는"), QStringLiteral("사진 정보를 읽는"),
+                               QStringLiteral("사진을 읽는"), QStringLiteral("사진을 저장하는")};
 
 // Photos larger than this are not JPEG files the editor can hold anyway.
 constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
@@ -228,16 +230,16 @@ void PremultiplyRGBA(uint32_t* Pixels, int32_t Width, int32_t Height) {
 void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
   if (!Bitmap) throw EZantError("Bitmap not initialised");
   const QFileInfo info(FileName);
-  if (!info.exists() || !info.isFile()) throw EZantError((FileName + "\r" + "does not exist").toStdString());
+  if (!info.exists() || !info.isFile()) throw EZantError((FileName + "\r" + QStringLiteral("파일이 없습니다.")).toStdString());
   const QString ext = info.suffix().toLower();
-  if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + "is not a JPEG file").toStdString());
+  if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + QStringLiteral("JPEG 파일이 아닙니다.")).toStdString());
 
   TBitmap32 decoded;
   bool damaged = false;
   if (!TakeReadyPicture(FileName, decoded, damaged)) {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
-      throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
+      throw EIJLError(kStageTexts[stParams], FileName, QStringLiteral("파일을 읽을 수 없습니다."), 0);
     const QByteArray data = file.readAll();
     // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
     decoded = TakeSpare();
@@ -245,7 +247,7 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
     if (!DecodePicture(data, decoded, report)) {
       KeepSpare(std::move(decoded));
       if (report.TooLarge)
-        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large")
+        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 픽셀은 너무 커서 열 수 없습니다.")
                               .arg(FileName)
                               .arg(report.Width)
                               .arg(report.Height)
@@ -270,8 +272,9 @@ void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality)
   QString error;
   if (!EncodePicture(Bitmap, TPictureFormat::Jpeg, bytes, options, &error))
     throw EIJLError(kStageTexts[stSave], FileName, error, 0);
-  if (!WriteFileAtomically(FileName, bytes))
-    throw EZantError((FileName + "\r" + "could not be written").toStdString());
+  QString written;
+  if (!WriteFileAtomically(FileName, bytes, &written))
+    throw EZantError((QStringLiteral("사진을 저장할 수 없습니다.\r") + written).toStdString());
   // The files written here are working copies, read back when their photo is shown again;
   // pictures too large to keep a second copy of are read from the file then.
   if (int64_t(Bitmap.Width()) * Bitmap.Height() <= kMaxSparePixels) OfferWrittenPicture(FileName, bytes);

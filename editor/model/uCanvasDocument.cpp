@@ -331,7 +331,7 @@ bool TCanvasDocument::LoadContent(const QString& fileName, QString* error,
     try {
       decode(picture);
     } catch (const std::exception& e) {
-      failure = QString::fromUtf8(e.what());
+      failure = kNotAPicture + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')');
     }
   }
   if (picture.Empty()) {
@@ -682,7 +682,8 @@ bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
   try {
     for (TImageLayer* layer : FImageLayers) {
       writing = layer->FOriginalFile;
-      if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy()) throw EZantError("no working copy written");
+      if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy())
+        throw EZantError(QStringLiteral("작업 사본을 저장할 수 없습니다.").toStdString());
       TImageLayerRec rec;
       rec.OriginalFile = layer->FOriginalFile;
       rec.ImageFile = layer->FImageFile;
@@ -699,7 +700,9 @@ bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
     if (!FPainterLayer->Bitmap.Empty() && HasStrokes()) {
       if (paintFile.isEmpty()) paintFile = GetTempFolder() + MakeAutoSaveNameWithPrefix(QStringLiteral("paint"), ".bmp");
       writing = paintFile;
-      if (!SaveBitmap32ByExt(FPainterLayer->Bitmap, paintFile, ".bmp")) throw EZantError("paint file not written");
+      QString why;
+      if (!SaveBitmap32ByExt(FPainterLayer->Bitmap, paintFile, ".bmp", 0, &why))
+        throw EZantError((QStringLiteral("그리기 내용을 저장할 수 없습니다. ") + why).toStdString());
     } else if (!paintFile.isEmpty()) {
       if (IsAutoSaveTempFile(paintFile)) QFile::remove(paintFile);
       paintFile.clear();

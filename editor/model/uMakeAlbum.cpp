@@ -52,7 +52,8 @@ TAlbumResult MakeAlbum(const TAlbumJob& job, const QByteArray& viewerProgram,
   r.ProgramPath = r.AlbumFolder + stem;
   r.IndexPath = r.AlbumFolder + AlbumIndexName(stem);
   const QString dataFolder = r.AlbumFolder + QLatin1String(kAlbumDataFolder) + QLatin1Char('/');
-  if (!ForceFolder(dataFolder)) return Failure(r, kFailed);
+  QString why;
+  if (!ForceFolder(dataFolder, &why)) return Failure(r, kFailed + QLatin1Char('\n') + why);
 
   // The viewer program, executable, replaced in one step.
   const bool programWritten = !viewerProgram.isEmpty() && ReplaceFileVia(r.ProgramPath, [&](const QString& temp) {
@@ -93,7 +94,7 @@ TAlbumResult MakeAlbum(const TAlbumJob& job, const QByteArray& viewerProgram,
 
   const int seconds = std::clamp(job.Seconds, kAlbumMinSeconds, kAlbumMaxSeconds);
   const QByteArray index = Encrypt(AlbumIndexText(musicNames, seconds, photoNames), kAlbumScrambleKey);
-  if (!WriteFileAtomically(r.IndexPath, index)) return Failure(r, kFailed);
+  if (!WriteFileAtomically(r.IndexPath, index, &why)) return Failure(r, kFailed + QLatin1Char('\n') + why);
   if (!WriteAutorunInf(r.ProgramPath)) return Failure(r, kFailed);
 
   r.Ok = true;

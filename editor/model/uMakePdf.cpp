@@ -24,7 +24,7 @@ TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
     QString error;
     if (!loaded.Ok || loaded.Damaged) {
       result.Message = QStringLiteral("사진을 읽을 수 없어 PDF 파일을 만들지 않았습니다.\n%1\n%2")
-                           .arg(photos[i], loaded.Ok ? QStringLiteral("The file is damaged.") : loaded.Error);
+                           .arg(photos[i], loaded.Ok ? QStringLiteral("손상된 파일입니다.") : loaded.Error);
       return result;
     }
     if (!writer.AddPage(photo, &error)) {

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <numbers>
 
@@ -117,21 +116,29 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged) 
   return !Bitmap.Empty();
 }
 
-bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi) {
+bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
+                       QString* Error) {
   TPictureFormat format;
-  if (Bitmap.Empty() || !SaveFormatForExt(Ext, format)) return false;
+  if (Bitmap.Empty()) {
+    if (Error) *Error = QStringLiteral("저장할 그림이 없습니다.");
+    return false;
+  }
+  if (!SaveFormatForExt(Ext, format)) {
+    if (Error) *Error = QStringLiteral("\"%1\" 형식으로는 저장할 수 없습니다.").arg(Ext);
+    return false;
+  }
   // Alpha is dropped: pictures loaded through GDI carry alpha 0, which no writer may
   // take for transparency.
   TBitmap32 opaque;
   opaque.Assign(Bitmap);
   opaque.ResetAlpha(255);
-  if (format == TPictureFormat::Pdf) return SaveJpegPdf({&opaque}, FileName, 100);
+  if (format == TPictureFormat::Pdf) return SaveJpegPdf({&opaque}, FileName, 100, Error);
   QByteArray bytes;
   TSaveOptions options;
   options.Quality = 80;
   // A density makes the file print at its physical size (photo sheets).
   options.DpiX = options.DpiY = std::max(Dpi, 0);
-  return EncodePicture(opaque, format, bytes, options) && WriteFileAtomically(FileName, bytes);
+  return EncodePicture(opaque, format, bytes, options, Error) && WriteFileAtomically(FileName, bytes, Error);
 }
 
 bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext) {

@@ -37,8 +37,10 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged =
 // Saves Bitmap (alpha dropped) in the format that Ext names exactly: ".jpg" (quality
 // 80), ".bmp", ".gif", ".tif", ".pcx", ".png", ".wbmp", ".pdf" (one JPEG page, quality
 // 100). The file is replaced atomically; false, with the old file untouched, for an
-// empty bitmap, another Ext or a failed write.
-bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi = 0);
+// empty bitmap, another Ext or a failed write; *Error, when given, then says why in words
+// for the user (a full disk, a folder without permission, a bad name, ...).
+bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi = 0,
+                       QString* Error = nullptr);
 // The same for a QImage.
 bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext);
 // SaveJPEG at quality 100; false for an empty bitmap. Codec errors reach the caller.

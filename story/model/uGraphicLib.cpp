@@ -267,8 +267,9 @@ bool CGraphicLib::SaveToFile(const QString& fileName, const QString& kind, QStri
   TBitmap32 opaque(FBitmap);
   opaque.ResetAlpha(255);
   if (!EncodePicture(opaque, format, bytes, options, error)) return false;
-  if (!WriteFileAtomically(target, bytes)) {
-    if (error) *error = QStringLiteral("파일을 저장할 수 없습니다.\n%1").arg(fileName);
+  QString why;
+  if (!WriteFileAtomically(target, bytes, &why)) {
+    if (error) *error = QStringLiteral("파일을 저장할 수 없습니다.\n%1").arg(why);
     return false;
   }
   return true;

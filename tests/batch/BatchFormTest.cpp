@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValidateCase{"empty sub-folder", 1, " ", false, false, false, "폴더이름을 입력하십시오.", false},
         ValidateCase{"sub-folder leaving the folder", 1, "../up", false, false, false,
                      "폴더이름에 특수문자가 있는지 확인하십시오.", false},
+        // A good name that cannot become a folder (here a file of that name is there; a
+        // read-only folder alike) says why, not that the name has odd characters.
+        ValidateCase{"sub-folder that cannot be made", 1, "x.jpg", false, false, false,
+                     "저장할 폴더를 만들 수 없습니다.\n저장할 곳의 경로에 폴더 대신 파일이 있습니다.", false},
         ValidateCase{"no target", 2, "", false, false, false, "지정된 폴더를 선택해 주십시오.", false},
         ValidateCase{"two folders into one target", 2, "", true, true, false, "같은 이름으로 저장되는 파일이 있습니다.",
                      false},
@@ -191,7 +195,33 @@ TEST_F(BatchFormTest, IdleRunningIdleWithAWorkerThatFails) {
   EXPECT_TRUE(text.startsWith("필터적용 작업이 완료 되었습니다.")) << text.toStdString();
   EXPECT_TRUE(text.contains("변경 1개, 건너뜀 0개, 실패 1개"));
   EXPECT_TRUE(text.contains("broken.jpg"));
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Warning);  // one photo failed
   EXPECT_TRUE(QFileInfo::exists(dir + "out/good.jpg"));
+}
+
+// A run that wrote nothing is no completion: the box is an error and says why each
+// photo failed.
+TEST_F(BatchFormTest, ARunThatWroteNothingEndsWithAnError) {
+  const QString dir = test::NewFolder() + "/";
+  QFile blocker(dir + "notes");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  TBatchForm form;
+  form.btnMenu[7]->click();
+  form.AddFiles({WritePhoto(dir, "a.jpg", 8, 8), WritePhoto(dir, "b.jpg", 8, 8)});
+  form.edtSavePath_Target->setText(dir + "notes/out");  // below a file: nothing can be written
+  form.ckboxSavePath_Target->click();
+  form.btnStartWork->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  ASSERT_FALSE(dialogs.script.shown.empty());
+  const QString text = dialogs.script.Messages().last();
+  EXPECT_TRUE(text.startsWith("필터적용 작업을 하지 못했습니다.")) << text.toStdString();
+  EXPECT_FALSE(text.contains("완료")) << text.toStdString();
+  EXPECT_TRUE(text.contains("변경 0개, 건너뜀 0개, 실패 2개"));
+  EXPECT_TRUE(text.contains("a.jpg - 저장할 폴더를 만들 수 없습니다. 저장할 곳의 경로에 폴더 대신 파일이 있습니다."))
+      << text.toStdString();
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
+  EXPECT_TRUE(QFileInfo(dir + "notes").isFile());
 }
 
 TEST_F(BatchFormTest, ResizeFieldsAreCheckedBeforeAnyWorkerStarts) {

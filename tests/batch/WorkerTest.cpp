@@ -294,6 +294,25 @@ struct Recorder {
   }
 };
 
+// A format change whose result cannot be written says why, and a run that wrote nothing
+// does not call itself complete.
+TEST(Worker, AFormatChangeThatCannotBeWrittenSaysWhy) {
+  const QString dir = test::NewFolder() + "/";
+  const QString src = WritePhoto(dir, "one.jpg", 10, 10);
+  ASSERT_TRUE(QDir().mkpath(dir + "out/one.bmp"));  // a folder where the result would go
+  TModifyThread worker(Items({src}, dir + "out/", ".bmp"));
+  worker.FJob = 1;
+  worker.FFormat = 1;
+  worker.FDupMode = 2;
+  worker.Execute();
+  EXPECT_EQ(worker.FailedCount(), 1);
+  ASSERT_EQ(worker.FailedNames().size(), 1);
+  EXPECT_TRUE(worker.FailedNames().first().startsWith("one.jpg - 같은 이름의 폴더가 있어서"))
+      << worker.FailedNames().first().toStdString();
+  EXPECT_TRUE(worker.CompletionText().startsWith("형식변경 작업을 하지 못했습니다."));
+  EXPECT_TRUE(QFileInfo(dir + "out/one.bmp").isDir());
+}
+
 TEST(WorkerThread, OnePhotoReportsOneProgressThenDone) {
   const QString dir = test::NewFolder() + "/";
   const QString src = WritePhoto(dir, "one.bmp", 10, 10);

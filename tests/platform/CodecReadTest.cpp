@@ -416,6 +416,13 @@ TEST(CodecRead, DamagedFilesNeverCrash) {
   }
 }
 
+// The refusal is told in the programs' language; the codec's own words may follow.
+bool SaysItInKorean(const QString& text) {
+  for (const QChar c : text)
+    if (c.script() == QChar::Script_Hangul) return true;
+  return false;
+}
+
 TEST(CodecRead, GarbageAndEmptyInputAreRefused) {
   TBitmap32 b;
   for (const char* hint : {"", "x.jpg", "x.png", "x.bmp", "x.gif", "x.tif", "x.pcx", "x.wbmp", "x.tga", "x.jp2",
@@ -423,11 +430,11 @@ TEST(CodecRead, GarbageAndEmptyInputAreRefused) {
     EXPECT_FALSE(LoadPictureFromMemory(QByteArray(), b, {}, hint).Ok) << hint;
     const TLoadResult r = LoadPictureFromMemory(QByteArray("\x01\x02 this is no picture at all", 28), b, {}, hint);
     EXPECT_FALSE(r.Ok) << hint;
-    EXPECT_FALSE(r.Error.isEmpty()) << hint;
+    EXPECT_TRUE(SaysItInKorean(r.Error)) << hint << " " << r.Error.toStdString();
   }
   const TLoadResult missing = LoadPicture(test::NewFolder() + "/missing.png", b);
   EXPECT_FALSE(missing.Ok);
-  EXPECT_TRUE(missing.Error.contains("does not exist"));
+  EXPECT_TRUE(missing.Error.startsWith("파일이 없습니다.")) << missing.Error.toStdString();
 }
 
 void PutLe32(QByteArray& d, int at, uint32_t v) {
@@ -523,7 +530,7 @@ TEST_P(Oversize, RefusedFromTheHeader) {
   TBitmap32 b(3, 3);
   const TLoadResult r = LoadPictureFromMemory(GetParam().Make(), b, {}, GetParam().Name);
   EXPECT_FALSE(r.Ok);
-  EXPECT_TRUE(r.Error.contains("is too large")) << r.Error.toStdString();
+  EXPECT_TRUE(r.Error.startsWith("사진이 너무 큽니다")) << r.Error.toStdString();
   EXPECT_TRUE(b.Empty());
 }
 INSTANTIATE_TEST_SUITE_P(

@@ -86,8 +86,9 @@ TEST(FileUtil, ReplaceViaKeepsOldFileWhenTheWriterFails) {
   }));
   EXPECT_EQ(Contents(path), "old");
   EXPECT_FALSE(QFileInfo::exists(seen));
-  EXPECT_EQ(QFileInfo(seen).absolutePath(), dir);  // beside the target, same extension
-  EXPECT_EQ(LowerExt(seen), ".jpg");
+  EXPECT_EQ(QFileInfo(seen).absolutePath(), dir);  // beside the target, hidden and plainly no photo
+  EXPECT_TRUE(QFileInfo(seen).fileName().startsWith(".album.jpg.zant-tmp-")) << seen.toStdString();
+  EXPECT_TRUE(IsUnfinishedWriteName(seen));
   // The writer says yes but wrote nothing: that is no success either.
   EXPECT_FALSE(ReplaceFileVia(path, [](const QString&) { return true; }));
   EXPECT_EQ(Contents(path), "old");

@@ -115,7 +115,7 @@ TEST(LoadJpegScaled, ErrorsNameTheFileAndLeaveTheBitmap) {
     LoadJPEG(&b, dir + "/missing.jpg", 2);
     FAIL();
   } catch (const EJPEGLoadError& e) {
-    EXPECT_EQ(QString::fromStdString(e.what()), "Could not load\r" + dir + "/missing.jpg");
+    EXPECT_EQ(QString::fromStdString(e.what()), "사진을 읽을 수 없습니다.\r" + dir + "/missing.jpg");
   }
   EXPECT_EQ(b.Width(), 3);
 }

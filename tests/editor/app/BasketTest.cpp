@@ -330,7 +330,9 @@ TEST_F(Basket, SaveAllReportsEveryPhotoThatFailed) {
 
   ASSERT_EQ(dialogs.script.shown.front().kind, "folder");
   EXPECT_EQ(dialogs.script.shown.front().caption, "모두저장 위치");
-  EXPECT_EQ(dialogs.script.Messages(), QStringList{"저장 실패\n" + photos.join('\n')});
+  // Which photos, and why once for all of them.
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"저장 실패\n" + photos.join('\n') + "\n\n저장할 폴더가 없습니다.\n(" +
+                                                   folder + "/no/such/folder)"});
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
   EXPECT_TRUE(form->isEnabled());
   EXPECT_FALSE(basket->gbarProgress->isVisible());
@@ -399,7 +401,8 @@ TEST_F(Basket, SaveReportsWhatTheWriterDid) {
   basket->actSave->trigger();
   basket->actSave->trigger();
   basket->actSave->trigger();
-  EXPECT_EQ(dialogs.script.Messages(), QStringList({"저장되었습니다.", "저장 실패", "저장되었습니다."}));
+  EXPECT_EQ(dialogs.script.Messages(),
+            QStringList({"저장되었습니다.", "저장 실패\n저장할 폴더가 없습니다. (" + out + "/missing/shot.jpg)", "저장되었습니다."}));
   TBitmap32 back;
   EXPECT_TRUE(LoadPicture(out + "/shot.jpg", back).Ok);
   EXPECT_EQ(back.Width(), 8);

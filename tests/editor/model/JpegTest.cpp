@@ -166,8 +166,8 @@ TEST(JpegErrors, ChecksAndCodecFailuresGiveTheirTexts) {
   }
   TBitmap32 b(3, 2);
   EXPECT_EQ(MessageOf([&] { LoadJPEG(nullptr, jpe); }), "Bitmap not initialised");
-  EXPECT_EQ(MessageOf([&] { LoadJPEG(&b, missing); }), missing + "\rdoes not exist");
-  EXPECT_EQ(MessageOf([&] { LoadJPEG(&b, jpe); }), jpe + "\ris not a JPEG file");
+  EXPECT_EQ(MessageOf([&] { LoadJPEG(&b, missing); }), missing + "\r파일이 없습니다.");
+  EXPECT_EQ(MessageOf([&] { LoadJPEG(&b, jpe); }), jpe + "\rJPEG 파일이 아닙니다.");
   EXPECT_EQ(MessageOf([&] { LoadJPEG(&b, upper); }), "");
   EXPECT_EQ(b.Width(), 8);
 
@@ -177,8 +177,8 @@ TEST(JpegErrors, ChecksAndCodecFailuresGiveTheirTexts) {
     ADD_FAILURE() << "garbage loaded";
   } catch (const EIJLError& e) {
     const QString text = QString::fromUtf8(e.what());
-    EXPECT_TRUE(text.startsWith("Error reading parameters of image:\r" + garbage + "\rError: ")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\rIJL Error number: %1").arg(e.Code()))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("사진 정보를 읽는 중 오류가 났습니다.\r" + garbage + "\r오류: ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r(JPEG 오류 번호: %1)").arg(e.Code()))) << text.toStdString();
   }
   EXPECT_EQ(b.Width(), 3);  // a failed load leaves the bitmap as it was
 
@@ -190,7 +190,7 @@ TEST(JpegErrors, UnsupportedChannelCountFailsWhileReading) {
   const QString path = test::NewFolder() + "/two.jpg";
   WriteRawJpeg(path, 8, 8, 2, JCS_UNKNOWN, false, std::vector<unsigned char>(128, 50));
   TBitmap32 b(5, 5);
-  EXPECT_TRUE(MessageOf([&] { LoadJPEG(&b, path); }).startsWith("Error reading image:\r"));
+  EXPECT_TRUE(MessageOf([&] { LoadJPEG(&b, path); }).startsWith("사진을 읽는 중 오류가 났습니다.\r"));
   EXPECT_EQ(b.Width(), 5);
 }
 

@@ -103,13 +103,14 @@ TEST(MakeAlbum, FailuresAreReportedAndLeaveNoIndex) {
   const QString src = test::NewFolder("src");
   const QString photo = Write(src, "p.jpg", "p");
   const QString blocker = Write(src, "plain-file", "x");
-  struct Case { QString name; QStringList photos; QByteArray viewer; const char* message; };
+  // The message, and the cause on its second line where a folder or file could not be written.
+  struct Case { QString name; QStringList photos; QByteArray viewer; const char* message; const char* cause = ""; };
   const QString out = test::NewFolder("out");
   const Case cases[] = {
       {out + "/a.exe", {}, kViewer, "파일을 추가 하십시오."},
       {out + "/b.exe", {src + "/gone1.jpg", src + "/gone2.jpg"}, kViewer, "앨범 생성이 실패 하였습니다."},
       {out + "/c.exe", {photo}, QByteArray(), "앨범을 제작할 수 없습니다."},
-      {blocker + "/d.exe", {photo}, kViewer, "앨범 생성이 실패 하였습니다."},  // the folder cannot be made
+      {blocker + "/d.exe", {photo}, kViewer, "앨범 생성이 실패 하였습니다.", "저장할 곳의 경로에 폴더 대신 파일이 있습니다."},
       {out + "/.exe", {photo}, kViewer, "앨범 생성이 실패 하였습니다."},       // no name left
   };
   for (const Case& c : cases) {
@@ -117,7 +118,10 @@ TEST(MakeAlbum, FailuresAreReportedAndLeaveNoIndex) {
     TAlbumJob job{c.name, c.photos, {}, 3};
     const TAlbumResult r = MakeAlbum(job, c.viewer);
     EXPECT_FALSE(r.Ok);
-    EXPECT_EQ(r.Message, QString::fromUtf8(c.message));
+    const QString cause = QString::fromUtf8(c.cause);
+    EXPECT_EQ(r.Message.section('\n', 0, 0), QString::fromUtf8(c.message));
+    EXPECT_EQ(r.Message.section('\n', 1), cause.isEmpty() ? QString() : cause + " (" + blocker + "/d/AlbumData/)")
+        << r.Message.toStdString();
     if (!r.IndexPath.isEmpty()) {
       EXPECT_FALSE(QFileInfo::exists(r.IndexPath));
     }

@@ -163,6 +163,11 @@ TEST(Files, ListFilesMatchesWithoutCaseAndSortsByName) {
                                folder + "/x.jpg"}));
   ListFiles(true, list, folder + "/", "*.png");
   EXPECT_EQ(list, QStringList{folder + "/c.png"});
+  // What a save in progress (or one cut short) writes is no file of the folder.
+  WriteText(folder + "/.b.jpg.zant-tmp-Ab12Cd", "half a photo");
+  ListFiles(true, list, folder, "*");
+  EXPECT_FALSE(list.join('|').contains("zant-tmp")) << list.join('|').toStdString();
+  EXPECT_TRUE(list.contains(folder + "/.hidden.jpg"));
 }
 
 TEST(Files, CopyFileOverwrite) {
@@ -251,10 +256,15 @@ TEST(Pictures, SaveBitmap32ByExtRefusals) {
   src.Clear(clWhite32);
   WriteText(folder + "/keep.jpg", "old");
   EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/keep.jpg", ".JPG"));
-  EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/keep.jpg", ".xyz"));
-  EXPECT_FALSE(SaveBitmap32ByExt(TBitmap32(), folder + "/keep.jpg", ".jpg"));
+  // Each refusal says why, for the window that tells the user.
+  QString why;
+  EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/keep.jpg", ".xyz", 0, &why));
+  EXPECT_EQ(why, "\".xyz\" 형식으로는 저장할 수 없습니다.");
+  EXPECT_FALSE(SaveBitmap32ByExt(TBitmap32(), folder + "/keep.jpg", ".jpg", 0, &why));
+  EXPECT_EQ(why, "저장할 그림이 없습니다.");
   EXPECT_EQ(ReadAll(folder + "/keep.jpg"), "old");
-  EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/no/such/folder/a.png", ".png"));
+  EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/no/such/folder/a.png", ".png", 0, &why));
+  EXPECT_EQ(why, "저장할 폴더가 없습니다. (" + folder + "/no/such/folder/a.png)");
   EXPECT_FALSE(SaveBitmapByExt(QImage(), folder + "/q.png", ".png"));
   EXPECT_FALSE(QFile::exists(folder + "/q.png"));
 }
@@ -265,7 +275,9 @@ TEST(Pictures, FailedWriteKeepsWhatWasThere) {
   // A folder in the way: the write fails and is reported, and the folder keeps its file.
   QDir(folder).mkdir("taken.png");
   WriteText(folder + "/taken.png/inside", "x");
-  EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/taken.png", ".png"));
+  QString why;
+  EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/taken.png", ".png", 0, &why));
+  EXPECT_TRUE(why.startsWith("같은 이름의 폴더가 있어서")) << why.toStdString();
   EXPECT_EQ(ReadAll(folder + "/taken.png/inside"), "x");
 
   // A disk that fills up during the write, made by a file size limit for this process
@@ -281,10 +293,11 @@ TEST(Pictures, FailedWriteKeepsWhatWasThere) {
   rlimit tight = before;
   tight.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const bool saved = SaveBitmap32ByExt(big, folder + "/keep.png", ".png");
+  const bool saved = SaveBitmap32ByExt(big, folder + "/keep.png", ".png", 0, &why);
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
+  EXPECT_TRUE(why.startsWith("파일이 너무 커서 이 디스크에 쓸 수 없습니다.")) << why.toStdString();
   EXPECT_EQ(ReadAll(folder + "/keep.png"), "old");
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"keep.png"});  // no half-written file left
 }
