@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <utility>
 
 #include "ArtKit.h"
 #include "Fonts.h"
@@ -19,6 +20,24 @@ const QColor kInk(40, 40, 48);
 const QColor kWindowBack(236, 236, 238);
 const QColor kBadge(214, 48, 49);
 
+// A picture being drawn: its painter is set up as every starter picture's, and Done()
+// ends the painting and hands the picture over.
+class TSheet {
+ public:
+  TSheet(int w, int h) : TSheet(NewCanvas(w, h, Qt::white)) {}
+  explicit TSheet(QImage start) : FImage(std::move(start)), p(&FImage) { PrepareForArt(p); }
+  QImage Done() {
+    p.end();
+    return FImage;
+  }
+
+ private:
+  QImage FImage;
+
+ public:
+  QPainter p;
+};
+
 // The Korean face the programs' windows use, at a pixel size.
 QFont UiFont(int pixels, bool bold = false) {
   QFont f(SubstituteFontFamily(QStringLiteral("굴림")));
@@ -29,9 +48,8 @@ QFont UiFont(int pixels, bool bold = false) {
 
 // A made-up photo: sky, sun, two hills and a tree, the same every time.
 QImage SamplePhoto(int w, int h) {
-  QImage image = NewCanvas(w, h, Qt::white);
-  QPainter p(&image);
-  PrepareForArt(p);
+  TSheet sheet(w, h);
+  QPainter& p = sheet.p;
   QLinearGradient sky(0, 0, 0, h * 0.7);
   sky.setColorAt(0, QColor(96, 160, 230));
   sky.setColorAt(1, QColor(200, 228, 250));
@@ -63,7 +81,7 @@ QImage SamplePhoto(int w, int h) {
   p.drawRect(QRectF(w * 0.24, h * 0.52, w * 0.025, h * 0.2));
   p.setBrush(QColor(52, 120, 60));
   p.drawEllipse(QPointF(w * 0.2525, h * 0.47), w * 0.07, h * 0.12);
-  return image;
+  return sheet.Done();
 }
 
 QImage Scaled(const QImage& image, int w, int h) {
@@ -148,11 +166,9 @@ QImage FramedPhoto(int w, int h) {
 
 QImage EditorWindow() {
   const int W = 600, H = 400;
-  QImage image = NewCanvas(W, H, Qt::white);
-  QPainter p(&image);
-  PrepareForArt(p);
-  const QRectF client = Window(p, QRectF(0, 0, W, H), QStringLiteral("잔트포토 (Zant Photo Editor)"));
-  const double top = client.top();
+  TSheet sheet(W, H);
+  QPainter& p = sheet.p;
+  const double top = Window(p, QRectF(0, 0, W, H), QStringLiteral("잔트포토 (Zant Photo Editor)")).top();
   // The top row.
   const QString top3[] = {QStringLiteral("편집하기"), QStringLiteral("앨범만들기"), QStringLiteral("스토리포토")};
   for (int i = 0; i < 3; ++i) Button(p, QRectF(8 + i * 78, top + 5, 72, 20), top3[i]);
@@ -193,12 +209,13 @@ QImage EditorWindow() {
   p.setPen(QPen(QColor(150, 150, 158), 1));
   p.setBrush(Qt::white);
   p.drawRect(QRectF(bx + 0.5, by + 0.5, W - bx - 8, 66));
-  Button(p, QRectF(bx + 6, by + 6, 58, 17), QStringLiteral("사진열기"), 10);
-  Button(p, QRectF(bx + 6, by + 25, 58, 17), QStringLiteral("삭제"), 10);
-  Button(p, QRectF(bx + 6, by + 44, 58, 17), QStringLiteral("저장"), 10);
+  const QString basket[] = {QStringLiteral("사진열기"), QStringLiteral("삭제"), QStringLiteral("저장"),
+                            QStringLiteral("전  송")};
+  for (int i = 0; i < 4; ++i)
+    Button(p, QRectF(bx + 6 + (i % 2) * 50, by + 12 + (i / 2) * 22, 47, 19), basket[i], 10);
   const QImage thumb = Scaled(SamplePhoto(160, 120), 64, 48);
-  for (int i = 0; i < 5; ++i) {
-    const QRectF cell(bx + 74 + i * 72, by + 9, 64, 48);
+  for (int i = 0; i < 4; ++i) {
+    const QRectF cell(bx + 114 + i * 72, by + 9, 64, 48);
     QImage t = thumb;
     if (i % 2 == 1) t = t.mirrored(true, false);
     p.drawImage(cell, t);
@@ -209,15 +226,17 @@ QImage EditorWindow() {
   Badge(p, QPointF(W - 20, by + 14), 3);
   // The tool row of the canvas.
   const double ty = by + 72;
-  const QString tools[] = {QStringLiteral("↔"), QStringLiteral("↕"), QStringLiteral("↺"), QStringLiteral("↻"),
-                           QStringLiteral("원본"), QStringLiteral("사진추가"), QStringLiteral("확대"),
-                           QStringLiteral("1:1"), QStringLiteral("축소"), QStringLiteral("맞춤"),
-                           QStringLiteral("삭제")};
+  const QString tools[] = {QStringLiteral("좌우변환"), QStringLiteral("상하변환"), QStringLiteral("-90"),
+                           QStringLiteral("-5"),       QStringLiteral("+5"),       QStringLiteral("+90"),
+                           QStringLiteral("삭제"),     QStringLiteral("원본"),     QStringLiteral("EXIF"),
+                           QStringLiteral("사진추가"), QStringLiteral("+"),        QStringLiteral("1:1"),
+                           QStringLiteral("-"),        QStringLiteral("맞춤")};
   double tx = bx + 2;
   for (const QString& t : tools) {
-    const double tw = t.size() <= 1 ? 22 : 14 + t.size() * 10;
-    Button(p, QRectF(tx, ty, tw, 20), t, 10);
-    tx += tw + 3;
+    const bool latin = t.at(0).unicode() < 128;
+    const double tw = latin ? std::max(16.0, 6.0 + t.size() * 5.5) : 6.0 + t.size() * 9.5;
+    Button(p, QRectF(tx, ty, tw, 20), t, 9);
+    tx += tw + 2;
   }
   Badge(p, QPointF(tx + 12, ty + 10), 4);
   // The canvas with the photo being edited.
@@ -235,15 +254,14 @@ QImage EditorWindow() {
   Text(p, QRectF(96, sy, 110, 25), QStringLiteral("1600x1200Pixel"), 10);
   Text(p, QRectF(210, sy, 300, 25), QStringLiteral("/home/사용자/사진/가족 나들이.jpg"), 10);
   Badge(p, QPointF(W - 20, sy + 12), 6);
-  return image;
+  return sheet.Done();
 }
 
 // What the decorations do to a photo: a frame, a stamp, a text box and a speech balloon.
 QImage EditorDecorations() {
   const int W = 420, H = 315;
-  QImage image = FramedPhoto(W, H);
-  QPainter p(&image);
-  PrepareForArt(p);
+  TSheet sheet(FramedPhoto(W, H));
+  QPainter& p = sheet.p;
   // A stamp: a star with a soft shadow.
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 60));
@@ -267,16 +285,15 @@ QImage EditorDecorations() {
   p.setBrush(Qt::white);
   p.drawPath(balloon);
   Text(p, QRectF(70, 60, 150, 56), QStringLiteral("날씨 좋다!"), 18, Qt::AlignCenter);
-  return image;
+  return sheet.Done();
 }
 
 // The same photo through three of the "기본효과" menu's effects.
 QImage EditorEffects() {
   const int w = 180, h = 135, gap = 10, caption = 24;
   const int W = 4 * w + 5 * gap, H = h + 2 * gap + caption;
-  QImage image = NewCanvas(W, H, Qt::white);
-  QPainter p(&image);
-  PrepareForArt(p);
+  TSheet sheet(W, H);
+  QPainter& p = sheet.p;
   const QImage photo = SamplePhoto(w, h);
   struct { int tag; const char* caption; } effects[] = {{-1, "원본"}, {2, "세피아"}, {3, "그레이"}, {0, "만화"}};
   for (int i = 0; i < 4; ++i) {
@@ -288,7 +305,7 @@ QImage EditorEffects() {
     Text(p, QRectF(at.left(), at.bottom() + 2, w, caption), QString::fromUtf8(effects[i].caption), 13,
          Qt::AlignCenter);
   }
-  return image;
+  return sheet.Done();
 }
 
 // ---- the frame maker
@@ -322,12 +339,10 @@ void FrameGuides(QPainter& p, const TPhotoWorksToZFrame& f, const QRectF& at, do
 
 QImage FrameMakerWindow() {
   const int W = 600, H = 400;
-  QImage image = NewCanvas(W, H, Qt::white);
-  QPainter p(&image);
-  PrepareForArt(p);
-  const QRectF client = Window(p, QRectF(0, 0, W, H), QStringLiteral("Zant FrameMaker v1.0 - 나만의 액자 제작"));
+  TSheet sheet(W, H);
+  QPainter& p = sheet.p;
+  const double top = Window(p, QRectF(0, 0, W, H), QStringLiteral("Zant FrameMaker v1.0 - 나만의 액자 제작")).top();
   // The menu bar.
-  const double top = client.top();
   p.fillRect(QRectF(1, top, W - 2, 20), QColor(246, 246, 248));
   const QString menus[] = {QStringLiteral("파일"), QStringLiteral("보기"), QStringLiteral("도움말")};
   for (int i = 0; i < 3; ++i) Text(p, QRectF(10 + i * 52, top, 48, 20), menus[i], 11);
@@ -393,7 +408,7 @@ QImage FrameMakerWindow() {
   p.fillRect(QRectF(1, sy, W - 2, 25), QColor(226, 226, 230));
   Text(p, QRectF(8, sy, W - 16, 25),
        QStringLiteral("이미지크기 : 160*160, 좌표 X : 20 좌표 Y : 14,  (상단좌측 프레임에 마우스 위치함.)"), 10);
-  return image;
+  return sheet.Done();
 }
 
 // The nine pieces named, on the wooden skin enlarged.
@@ -401,9 +416,8 @@ QImage FramePieces() {
   const TPhotoWorksToZFrame frame = StarterFrame(0);
   const double scale = 1.5;
   const int W = 600, H = 280;
-  QImage image = NewCanvas(W, H, Qt::white);
-  QPainter p(&image);
-  PrepareForArt(p);
+  TSheet sheet(W, H);
+  QPainter& p = sheet.p;
   const QRectF at(20, 20, frame.FFrameBitmap.Width() * scale, frame.FFrameBitmap.Height() * scale);
   p.drawImage(at, ToImage(frame.FFrameBitmap));
   FrameGuides(p, frame, at, scale);
@@ -425,20 +439,19 @@ QImage FramePieces() {
   Text(p, QRectF(lx, y + 10, W - lx - 10, 130),
        QStringLiteral("모서리 네 조각은 그대로 쓰이고,\n가운데 조각들은 사진 크기에 맞게\n늘리거나(늘리기) 반복해서(반복)\n이어 붙입니다."),
        12, Qt::AlignLeft | Qt::AlignTop);
-  return image;
+  return sheet.Done();
 }
 
 // One frame around photos of two shapes.
 QImage FrameResults() {
   const int W = 600, H = 300;
-  QImage image = NewCanvas(W, H, Qt::white);
-  QPainter p(&image);
-  PrepareForArt(p);
+  TSheet sheet(W, H);
+  QPainter& p = sheet.p;
   p.drawImage(QPointF(20, 35), FramedPhoto(320, 220));
   p.drawImage(QPointF(375, 10), FramedPhoto(200, 260));
   Text(p, QRectF(20, 258, 320, 22), QStringLiteral("가로 사진"), 13, Qt::AlignCenter);
   Text(p, QRectF(375, 274, 200, 22), QStringLiteral("세로 사진"), 13, Qt::AlignCenter);
-  return image;
+  return sheet.Done();
 }
 
 }  // namespace
