@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "HelpPages.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "ImageView.h"
@@ -36,7 +37,7 @@ namespace zant::framemaker {
 namespace {
 
 const char* const kContactAddress = "zantphoto@users.noreply.example";
-const char* const kHelpFile = "ZantFrameMaker HELP.doc";
+const char* const kHelpPage = "ZantFrameMaker HELP.html";
 
 // Guide colours: the top pieces blue, the middle ones red, the bottom ones green, the
 // photo area olive; fuchsia is the guide layer's see-through colour.
@@ -578,11 +579,10 @@ void TMainForm::btnBatchClick() {
 void TMainForm::btnCloseClick() { close(); }
 
 void TMainForm::muiHelpClick() {
-  const QString help = ProgramFolder() + QString::fromLatin1(kHelpFile);
-  if (QFileInfo(help).isFile())
-    Dialogs().ShellOpen(help);
-  else
-    Information(QString::fromLatin1(kHelpFile) + QStringLiteral(" 파일을 찾을 수 없습니다."));
+  // The page is a web page now; the message keeps the document's old name, which is
+  // what the users of the suite know it by.
+  OpenHelpPage(this, AppTitle(), QString::fromLatin1(kHelpPage),
+               QStringLiteral("ZantFrameMaker HELP.doc 파일을 찾을 수 없습니다."), TMsgIcon::Information);
 }
 
 void TMainForm::pnlSendMailClick() { Dialogs().ShellOpen(QStringLiteral("mailto:") + QString::fromLatin1(kContactAddress)); }

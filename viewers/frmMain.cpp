@@ -40,6 +40,21 @@ TTurnStep TurnStep(int t, int half) {
   return step;
 }
 
+namespace {
+// The two fitting choices sit on the dark menu bar, where the style's own radio marks
+// hardly show: the chosen one gets a bright ring with an amber dot and white text, the
+// other a dim hollow ring and grey text. Same font either way, so nothing shifts.
+const char* const kFitChoiceStyle =
+    "QRadioButton { color: #9A9A9A; spacing: 6px; }"
+    "QRadioButton:checked { color: #FFFFFF; }"
+    "QRadioButton::indicator { width: 12px; height: 12px; border-radius: 7px;"
+    "  border: 1px solid #7A7A7A; background: #303030; }"
+    "QRadioButton::indicator:unchecked:hover { border-color: #C8C8C8; }"
+    "QRadioButton::indicator:checked { border: 1px solid #FFFFFF;"
+    "  background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,"
+    "  stop:0 #FFC629, stop:0.55 #FFC629, stop:0.65 #303030, stop:1 #303030); }";
+}  // namespace
+
 TMainForm::TMainForm(const QString& programPath, QWidget* parent) : TAlbumForm(programPath, false, parent) {
   setWindowTitle(QStringLiteral("ZantAlbum"));
   auto* clientLayout = new QVBoxLayout(ClientArea());
@@ -64,11 +79,11 @@ TMainForm::TMainForm(const QString& programPath, QWidget* parent) : TAlbumForm(p
 
   rbtnImageFull = new QRadioButton(QStringLiteral("이미지풀"), pnlBottomMenu);
   rbtnImageFull->setObjectName(QStringLiteral("rbtnImageFull"));
-  rbtnImageFull->setStyleSheet(QStringLiteral("color: white;"));
+  rbtnImageFull->setStyleSheet(QString::fromLatin1(kFitChoiceStyle));
   rbtnImageFull->setChecked(true);
   rbtnPaperFull = new QRadioButton(QStringLiteral("페이퍼풀"), pnlBottomMenu);
   rbtnPaperFull->setObjectName(QStringLiteral("rbtnPaperFull"));
-  rbtnPaperFull->setStyleSheet(QStringLiteral("color: white;"));
+  rbtnPaperFull->setStyleSheet(QString::fromLatin1(kFitChoiceStyle));
   auto* row = static_cast<QHBoxLayout*>(pnlBottomMenu->layout());
   row->addSpacing(12);
   row->addWidget(rbtnImageFull);

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +31,7 @@
 #include "ColorButton.h"
 #include "Dialogs.h"
 #include "Folders.h"
+#include "FontNames.h"
 #include "Messages.h"
 #include "dlg_ComboBoxEx.h"
 #include "EditorShared.h"
@@ -154,12 +154,7 @@ QComboBox* SecondsCombo(QWidget* parent, const char* name) {
 // maps each to an installed family when text is drawn), then the installed families.
 QComboBox* FontCombo(QWidget* parent, const char* name) {
   auto* c = Named(new QComboBox(parent), name);
-  QStringList names{QStringLiteral("굴림"), QStringLiteral("굴림체"), QStringLiteral("돋움"),
-                    QStringLiteral("돋움체"), QStringLiteral("바탕"),   QStringLiteral("바탕체"),
-                    QStringLiteral("궁서"), QStringLiteral("궁서체")};
-  for (const QString& family : QFontDatabase::families())
-    if (!names.contains(family)) names << family;
-  c->addItems(names);
+  c->addItems(FontChoiceNames());
   return c;
 }
 

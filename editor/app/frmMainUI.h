@@ -105,7 +105,6 @@ class TMainUIForm : public QWidget {
   QPoint PopupPoint(QWidget* button, QWidget* sheet) const;
   // A program of the suite next to this one; empty when its file is missing.
   static QString SuiteProgram(const QString& name);
-  static QString HelpDocument();
 
   // The action list: every command of the main window.
   QObject* alstMain;

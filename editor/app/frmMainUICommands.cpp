@@ -21,6 +21,7 @@
 
 #include "ColorButton.h"
 #include "Dialogs.h"
+#include "HelpPages.h"
 #include "EditorWindows.h"
 #include "frmCommonDlg.h"
 #include "frmEditor.h"
@@ -558,15 +559,8 @@ void TMainUIForm::NewCanvasCommand() {
   EditorForm->UpdateRulers();
 }
 
-QString TMainUIForm::HelpDocument() { return QCoreApplication::applicationDirPath() + "/help.doc"; }
-
 void TMainUIForm::HelpCommand() {
-  const QString help = HelpDocument();
-  if (!QFileInfo(help).isFile()) {
-    ShowMessage(this, ProgramTitle(), "도움말 파일이 없습니다.", TMsgButtons::OK, TMsgIcon::Error);
-    return;
-  }
-  Dialogs().ShellOpen(help);
+  OpenHelpPage(this, ProgramTitle(), QStringLiteral("help.html"), "도움말 파일이 없습니다.", TMsgIcon::Error);
 }
 
 QString TMainUIForm::SuiteProgram(const QString& name) {

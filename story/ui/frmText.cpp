@@ -1,7 +1,6 @@
 #include "frmText.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "FontNames.h"
 #include "QtColor.h"
 
 namespace zant::story {
@@ -47,7 +47,8 @@ TTextForm::TTextForm(QWidget* parent) : QDialog(parent) {
 
   cbxTextFont = new QComboBox(this);
   cbxTextFont->setObjectName("cbxTextFont");
-  cbxTextFont->addItems(QFontDatabase::families());
+  // The Windows names the layouts use come first; each is drawn through its stand-in.
+  cbxTextFont->addItems(FontChoiceNames());
   cbxTextPosition = new QComboBox(this);
   cbxTextPosition->setObjectName("cbxTextPosition");
   cbxTextPosition->addItems({QStringLiteral("왼쪽"), QStringLiteral("중간"), QStringLiteral("오른쪽")});
@@ -107,7 +108,12 @@ TTextForm::TTextForm(QWidget* parent) : QDialog(parent) {
   SelectFont(QStringLiteral("바탕체"));
 }
 
-void TTextForm::SelectFont(const QString& name) { cbxTextFont->setCurrentIndex(cbxTextFont->findText(name)); }
+void TTextForm::SelectFont(const QString& name) {
+  cbxTextFont->setCurrentIndex(cbxTextFont->findText(name));
+  // A name the list does not hold still shows (greyed) while nothing is selected: the
+  // area keeps it, and its text is drawn with the font that stands in for it.
+  cbxTextFont->setPlaceholderText(name);
+}
 
 void TTextForm::SetAlignment(int alignment) {
   if (alignment >= 0 && alignment <= 2) cbxTextPosition->setCurrentIndex(alignment);

@@ -19,7 +19,8 @@ class TTextForm : public QDialog {
  public:
   explicit TTextForm(QWidget* parent = nullptr);
 
-  // Selects the font of that name; a name the list does not hold leaves no selection.
+  // Selects the font of that name; a name the list does not hold leaves no selection
+  // and shows as the box's placeholder.
   void SelectFont(const QString& name);
   // Items 0, 1, 2 for left, centre and right; other values change nothing.
   void SetAlignment(int alignment);

@@ -339,13 +339,17 @@ TEST_F(FrameMakerForm, ClosingAFrameAsksAndHelpAndContactGoToTheDesktop) {
   Trigger("btnClose");
   EXPECT_TRUE(form.isVisible());
 
-  Trigger("muiHelp");
+  Trigger("muiHelp");  // this test run's program folder has no help beside it
   EXPECT_EQ(LastMessage(), QStringLiteral("ZantFrameMaker HELP.doc 파일을 찾을 수 없습니다."));
-  WriteBytes(ProgramFolder() + "ZantFrameMaker HELP.doc", "help");
+  // Started from the build, the program opens the page the build wrote in share/zant/help.
+  const QByteArray testProgramFolder = qgetenv("ZANT_PROGRAM_DIR");
+  qputenv("ZANT_PROGRAM_DIR", ZANT_BUILD_BIN_DIR);
   Trigger("muiHelp");
+  qputenv("ZANT_PROGRAM_DIR", testProgramFolder);
   EXPECT_EQ(script.shown.back().kind, "shell");
-  EXPECT_EQ(script.shown.back().text, ProgramFolder() + "ZantFrameMaker HELP.doc");
-  QFile::remove(ProgramFolder() + "ZantFrameMaker HELP.doc");
+  EXPECT_EQ(QFileInfo(script.shown.back().text).canonicalFilePath(),
+            QFileInfo(QStringLiteral(ZANT_BUILD_SHARE_DIR "/zant/help/ZantFrameMaker HELP.html")).canonicalFilePath());
+  EXPECT_TRUE(QFileInfo(script.shown.back().text).isFile());
   QTest::mouseClick(Find<QLabel>("pnlSendMail"), Qt::LeftButton);
   EXPECT_TRUE(script.shown.back().text.startsWith("mailto:"));
 }

@@ -2,6 +2,9 @@
 // the timer, the fitting modes, and the book's geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -185,4 +188,30 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("Holiday.zabm 파일을 찾을수 없습니다."),
                                                     QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
   EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
+}
+
+// On the dark menu bar the chosen fitting mode must stand out from the other: the same
+// button drawn checked and unchecked differs strongly in many pixels, at its mark and in
+// its caption, and the two buttons always show the one choice.
+TEST(PageViewer, ChosenFittingModeStandsOutOnTheDarkBar) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script, true);
+  auto strongPixels = [](const QImage& a, const QImage& b, int fromX, int toX) {
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+      for (int x = fromX; x < std::min({toX, a.width(), b.width()}); ++x)
+        if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) >= 80) ++count;
+    return count;
+  };
+  QRadioButton* button = form.rbtnPaperFull;
+  const QImage unchecked = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  button->setChecked(true);
+  EXPECT_FALSE(form.rbtnImageFull->isChecked());
+  const QImage checked = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(checked.size(), unchecked.size());  // nothing shifts when the choice moves
+  const int mark = 20;                          // the mark and its spacing; the caption follows
+  EXPECT_GE(strongPixels(checked, unchecked, 0, mark), 25);
+  EXPECT_GE(strongPixels(checked, unchecked, mark, checked.width()), 25);
 }

@@ -296,32 +296,38 @@ const std::vector<TSkin>& Skins() {
 
 int StarterFrameCount() { return int(Skins().size()); }
 
+TPhotoWorksToZFrame StarterFrame(int index) {
+  const TSkin& s = Skins().at(size_t(index));
+  const int w = 2 * s.side + s.middle;
+  const int h = s.top + s.middle + s.bottom;
+  QImage skin = NewCanvas(w, h, Qt::white);
+  {
+    QPainter p(&skin);
+    PrepareForArt(p);
+    s.draw(p, s, w, h);
+  }
+  TPhotoWorksToZFrame frame;
+  frame.FFrameBitmap.AssignFromQImage(skin);
+  frame.FTitle = QString::fromUtf8(s.title);
+  frame.FUpLeft = TPoint{s.side, s.top};
+  frame.FUpMid = TPoint{s.middle, s.top};
+  frame.FUpRight = TPoint{s.side, s.top};
+  frame.FCtLeft = TPoint{s.side, s.middle};
+  frame.FCtRight = TPoint{s.side, s.middle};
+  frame.FBtLeft = TPoint{s.side, s.bottom};
+  frame.FBtMid = TPoint{s.middle, s.bottom};
+  frame.FBtRight = TPoint{s.side, s.bottom};
+  frame.FStretchMode = s.repeat ? 1 : 0;
+  frame.FPicDrawPt = TPoint{s.side, s.top};
+  frame.FExtraSpace = TPoint{2 * s.side, s.top + s.bottom};
+  frame.FLoaded = true;
+  return frame;
+}
+
 bool WriteStarterFrames(const QString& folder, QString* error) {
-  for (const TSkin& s : Skins()) {
-    const int w = 2 * s.side + s.middle;
-    const int h = s.top + s.middle + s.bottom;
-    QImage skin = NewCanvas(w, h, Qt::white);
-    {
-      QPainter p(&skin);
-      PrepareForArt(p);
-      s.draw(p, s, w, h);
-    }
-    TPhotoWorksToZFrame frame;
-    frame.FFrameBitmap.AssignFromQImage(skin);
-    frame.FTitle = QString::fromUtf8(s.title);
-    frame.FUpLeft = TPoint{s.side, s.top};
-    frame.FUpMid = TPoint{s.middle, s.top};
-    frame.FUpRight = TPoint{s.side, s.top};
-    frame.FCtLeft = TPoint{s.side, s.middle};
-    frame.FCtRight = TPoint{s.side, s.middle};
-    frame.FBtLeft = TPoint{s.side, s.bottom};
-    frame.FBtMid = TPoint{s.middle, s.bottom};
-    frame.FBtRight = TPoint{s.side, s.bottom};
-    frame.FStretchMode = s.repeat ? 1 : 0;
-    frame.FPicDrawPt = TPoint{s.side, s.top};
-    frame.FExtraSpace = TPoint{2 * s.side, s.top + s.bottom};
-    frame.FLoaded = true;
-    const QString path = folder + "/" + s.file;
+  for (int i = 0; i < StarterFrameCount(); ++i) {
+    TPhotoWorksToZFrame frame = StarterFrame(i);
+    const QString path = folder + "/" + Skins()[size_t(i)].file;
     if (!frame.SaveToZTFrameFile(path)) {
       if (error) *error = path + ": the frame could not be written";
       return false;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "uPhotoWorksToZFrame.h"
+
 namespace zant::content {
 
 // Writes every starter frame into folder (which must exist). False, with *error naming
@@ -13,5 +15,9 @@ bool WriteStarterFrames(const QString& folder, QString* error);
 
 // How many frames WriteStarterFrames writes.
 int StarterFrameCount();
+
+// Starter frame index (0 .. StarterFrameCount() - 1, the wooden frame first) as a loaded
+// frame object, skin drawn, ready to render or save.
+TPhotoWorksToZFrame StarterFrame(int index);
 
 }  // namespace zant::content

@@ -1,12 +1,15 @@
 // ZantContentMaker: the build's drawing tool. It writes the starter content of the
-// shared folder and the programs' desktop icons; nothing of it is installed.
+// shared folder, the pictures of the help pages and the programs' desktop icons; nothing
+// of it is installed.
 //   ZantContentMaker --content <folder>
+//   ZantContentMaker --help-pictures <folder>
 //   ZantContentMaker --icon <program> <hicolor folder> <size>...
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 
 #include "ArtKit.h"
+#include "HelpPictures.h"
 #include "ProgramIcons.h"
 #include "StarterContent.h"
 
@@ -44,6 +47,11 @@ int main(int argc, char** argv) {
     if (!zant::content::WriteStarterContent(args[1], &error)) return Fail(error);
     return 0;
   }
+  if (args.size() >= 2 && args[0] == QLatin1String("--help-pictures")) {
+    QString error;
+    if (!zant::content::WriteHelpPictures(args[1], &error)) return Fail(error);
+    return 0;
+  }
   if (!args.isEmpty() && args[0] == QLatin1String("--icon")) return WriteIcons(args.mid(1));
-  return Fail("usage: --content <folder> | --icon <program> <hicolor folder> <size>...");
+  return Fail("usage: --content <folder> | --help-pictures <folder> | --icon <program> <hicolor folder> <size>...");
 }

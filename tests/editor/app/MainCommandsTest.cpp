@@ -318,17 +318,38 @@ TEST_F(MainCommands, PainterTab) {
   EXPECT_EQ(Doc().EditMode(), 0);
 }
 
-// The help document and the movie maker live beside the program; a missing one is said.
-// The movie maker is started as a program of its own with no arguments.
+// The help page lies in share/zant/help beside the program's bin/ folder, and the movie
+// maker beside the program; a missing one is said. The page opens in the desktop's
+// browser; the movie maker is started as a program of its own with no arguments.
 TEST_F(MainCommands, HelpAndMovieMaker) {
   const QString folder = QCoreApplication::applicationDirPath();
-  QFile::remove(folder + "/help.doc");
   QFile::remove(folder + "/ZantMakeMovie");
-  form->ExecuteAction("actHelpFile");
+  form->ExecuteAction("actHelpFile");  // this test run's program folder has no help beside it
   form->ExecuteAction("actSwf");
   ASSERT_EQ(dialogs.script.Messages().size(), 2);
   EXPECT_EQ(dialogs.script.Messages()[0], "도움말 파일이 없습니다.");
   EXPECT_TRUE(dialogs.script.Messages()[1].contains("ZantMakeMovie"));
+
+  // Started from the build, the editor finds the page the build wrote.
+  const QByteArray testProgramFolder = qgetenv("ZANT_PROGRAM_DIR");
+  qputenv("ZANT_PROGRAM_DIR", ZANT_BUILD_BIN_DIR);
+  dialogs.script.shown.clear();
+  form->ExecuteAction("actHelpFile");
+  qputenv("ZANT_PROGRAM_DIR", testProgramFolder);
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);
+  EXPECT_EQ(dialogs.script.shown[0].kind, "shell");
+  EXPECT_EQ(QFileInfo(dialogs.script.shown[0].text).canonicalFilePath(),
+            QFileInfo(QStringLiteral(ZANT_BUILD_SHARE_DIR "/zant/help/help.html")).canonicalFilePath());
+  EXPECT_TRUE(QFileInfo(dialogs.script.shown[0].text).isFile());
+  // A desktop without a browser is said, with the page to open by hand.
+  qputenv("ZANT_PROGRAM_DIR", ZANT_BUILD_BIN_DIR);
+  dialogs.script.shellResult = false;
+  form->ExecuteAction("actHelpFile");
+  dialogs.script.shellResult = true;
+  qputenv("ZANT_PROGRAM_DIR", testProgramFolder);
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.script.Messages()[0].endsWith("/zant/help/help.html"));
+  dialogs.script.shown.clear();
 
   QFile maker(folder + "/ZantMakeMovie");
   ASSERT_TRUE(maker.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FileUtil.h"
+#include "Fonts.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uGr32Layer.h"
@@ -188,6 +189,27 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+// A layout's Windows font name is drawn with the installed font that stands in for it,
+// pixel for pixel as if that family had been named, and unlike another stand-in.
+TEST(StoryTextBox, WindowsFontIsDrawnThroughItsStandIn) {
+  auto draw = [](const QString& fontName) {
+    TLayerCollection layers;
+    CQelTextLayer* layer = new CQelTextLayer(&layers);
+    layer->FFontName = fontName;
+    layer->FLines = {QStringLiteral("우리 가족 사진"), QStringLiteral("Family 2009")};
+    layer->SetLocation(FloatRect(0, 0, 300, 120));
+    TBitmap32 buffer(300, 120);
+    buffer.Clear(kWhite);
+    layer->Paint(buffer);
+    return QByteArray(reinterpret_cast<const char*>(buffer.Bits()), 300 * 120 * 4);
+  };
+  const QByteArray windowsName = draw(QStringLiteral("바탕체"));
+  EXPECT_EQ(windowsName, draw(SubstituteFontFamily(QStringLiteral("바탕체"))));
+  if (SubstituteFontFamily(QStringLiteral("굴림")) != SubstituteFontFamily(QStringLiteral("바탕체"))) {
+    EXPECT_NE(windowsName, draw(QStringLiteral("굴림")));
+  }
+}
 
 TEST(StoryTextBox, NewBoxDefaults) {
   TLayerCollection layers;

@@ -212,6 +212,7 @@ TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
     auto* form = static_cast<TTextForm*>(d);
     EXPECT_EQ(form->cbxTextFont->currentIndex(), -1);
+    EXPECT_EQ(form->cbxTextFont->placeholderText(), QStringLiteral("없는 글꼴"));  // still shown
     EXPECT_EQ(form->memoTextDescription->toPlainText(), QStringLiteral("우리 가족"));
     form->memoTextDescription->setPlainText("One\nTwo");
     form->cbxTextPosition->setCurrentIndex(2);
@@ -224,6 +225,25 @@ TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
   EXPECT_EQ(text->FAlignment, 2);
   EXPECT_EQ(text->FColor, TColor(0x1F1AEE));
   EXPECT_EQ(TTextForm::SwatchColors().size(), 44u);
+}
+
+// A layout's text areas name the Windows font "바탕체", which no Linux desktop has: the box
+// shows it selected (it is drawn through its stand-in), and another choice is taken.
+TEST_F(StoryWindow, TextDialogShowsTheLayoutsWindowsFont) {
+  ChooseLayout("family");
+  TEditorForm* editor = form->EditorForm;
+  CQelTextLayer* text = editor->Page().FTextAreas[0];
+  ASSERT_EQ(text->FFontName, QStringLiteral("바탕체"));
+  editor->Page().SelectLayer(text);
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    auto* box = static_cast<TTextForm*>(d)->cbxTextFont;
+    EXPECT_GE(box->currentIndex(), 0);
+    EXPECT_EQ(box->currentText(), QStringLiteral("바탕체"));
+    box->setCurrentIndex(box->findText(QStringLiteral("굴림")));
+    return int(QDialog::Accepted);
+  });
+  editor->WMEditTextArea();
+  EXPECT_EQ(text->FFontName, QStringLiteral("굴림"));
 }
 
 TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {

@@ -1,9 +1,11 @@
 // The starter content as the build drew it, read back through the suite's own readers:
 // frames through the frame reader and renderer, pictures through the content loader and
 // the picture reader, layouts through the story program's layout reader. A second drawing must give the same bytes.
+// The help pages beside it must hold together.
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "FileUtil.h"
@@ -211,4 +213,41 @@ TEST(StarterContent, LayoutsReadBackThroughTheStoryReader) {
       EXPECT_GT(light / (r.Width() * r.Height()), 150.0) << r.Left << "," << r.Top;
     }
   }
+}
+
+// The help pages as the build lays them out: each page's pictures and style sheet are
+// there, every picture reads back at the size the page gives it, and everything the
+// page links to exists (no dangling link once installed).
+TEST(HelpPages, EveryLinkOfEveryPageResolves) {
+  const QString help = QStringLiteral(ZANT_BUILT_HELP_DIR "/");
+  const QStringList pages = {QStringLiteral("help.html"), QStringLiteral("ZantFrameMaker HELP.html")};
+  const QRegularExpression link(QStringLiteral(R"re((src|href)="([^"#:]+)")re"));
+  const QRegularExpression sized(QStringLiteral(R"re(<img src="([^"]+)"[^>]*width="(\d+)" height="(\d+)")re"));
+  QStringList pictures;
+  for (const QString& page : pages) {
+    SCOPED_TRACE(page.toStdString());
+    QByteArray bytes;
+    ASSERT_TRUE(ReadWholeFile(help + page, bytes));
+    const QString html = QString::fromUtf8(bytes);
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    int links = 0;
+    for (auto it = link.globalMatch(html); it.hasNext(); ++links) {
+      const QString target = it.next().captured(2);
+      EXPECT_TRUE(QFileInfo(help + target).isFile()) << target.toStdString();
+    }
+    EXPECT_GE(links, 3);  // the style sheet and at least two pictures
+    int images = 0;
+    for (auto it = sized.globalMatch(html); it.hasNext(); ++images) {
+      const QRegularExpressionMatch m = it.next();
+      TBitmap32 picture;
+      ASSERT_TRUE(LoadPicture(help + m.captured(1), picture).Ok) << m.captured(1).toStdString();
+      EXPECT_EQ(picture.Width(), m.captured(2).toInt()) << m.captured(1).toStdString();
+      EXPECT_EQ(picture.Height(), m.captured(3).toInt()) << m.captured(1).toStdString();
+      pictures << m.captured(1);
+    }
+    EXPECT_GE(images, 2);
+  }
+  // Every picture the build draws is shown on a page.
+  for (const QString& name : QDir(help + "images").entryList(QDir::Files))
+    EXPECT_TRUE(pictures.contains("images/" + name)) << name.toStdString();
 }

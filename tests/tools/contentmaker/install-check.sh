@@ -33,6 +33,15 @@ count() { find "$content/$1" -maxdepth 1 -type f -name "$2" | wc -l; }
 [ "$(count _MASK_ '*.png')" -ge 6 ] || bad "fewer than 6 masks"
 [ "$(count _MASK_ '*.png')" -eq "$(count _MASK_ '*.jpg')" ] || bad "masks without their thumbnail"
 
+# The help pages the editor's and the frame maker's help commands open, with their pictures.
+help="$prefix/share/zant/help"
+for page in "help.html" "ZantFrameMaker HELP.html"; do
+  [ -f "$help/$page" ] || { bad "help page $page is missing"; continue; }
+  for src in $(grep -o 'src="[^"]*"' "$help/$page" | sed 's/^src="//; s/"$//'); do
+    [ -f "$help/$src" ] || bad "$page shows $src, which is not installed"
+  done
+done
+
 for p in "${desktop[@]}"; do
   entry="$prefix/share/applications/$p.desktop"
   if [ ! -f "$entry" ]; then bad "$p.desktop is missing"; continue; fi
