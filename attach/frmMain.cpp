@@ -492,7 +492,7 @@ void TMainForm::btnAddImageClick() {
   SyncPageSettings();
   FPage->SetFillMode(FPageMode == pmGrid && FSizeMode != smOwnSize ? CheckedFillStyle() : uint8_t(fmAsLaidOut));
   const int before = FPage->Count();
-  QStringList skipped;
+  QStringList skipped, damaged;
   for (int i = 0; i < files.size(); ++i) {
     ShowProgress(int(files.size()), i + 1);
     QString error;
@@ -501,6 +501,7 @@ void TMainForm::btnAddImageClick() {
       skipped << QFileInfo(files[i]).fileName() + " : " + error;
       continue;
     }
+    if (!error.isEmpty()) damaged << QFileInfo(files[i]).fileName();
     layer->OnMouseDown = [this](TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
       LayerMouseDown(sender, button, shift, x, y);
     };
@@ -512,6 +513,9 @@ void TMainForm::btnAddImageClick() {
   QApplication::restoreOverrideCursor();
   if (!skipped.isEmpty())
     Message(QStringLiteral("다음 사진은 읽을 수 없어 넣지 않았습니다.\n\n") + skipped.join('\n'), int(TMsgButtons::OK),
+            int(TMsgIcon::Warning));
+  if (!damaged.isEmpty())
+    Message(QStringLiteral("다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n") + damaged.join('\n'), int(TMsgButtons::OK),
             int(TMsgIcon::Warning));
   if (FPage->Count() > before) {
     FRenderLayers = true;

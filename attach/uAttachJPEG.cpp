@@ -33,7 +33,8 @@ void FlattenOpaque(TBitmap32& bitmap) {
 
 }  // namespace
 
-void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damaged) {
+  if (Damaged) *Damaged = false;
   if (Bitmap == nullptr) throw EZantError("Bitmap not initialised");
   QByteArray data;
   TBitmap32 picture;
@@ -51,8 +52,10 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
       throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, 2)], FileName, report.Text, report.Code);
     }
     // The page is a new file made from the photo: a photo that decoded only in part
-    // would put grey into it, so it counts as unreadable.
-    if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, QStringLiteral("파일이 손상되었습니다: ") + report.Text, report.Code);
+    // would put grey into it, so it counts as unreadable unless the caller takes it with
+    // a warning for the user.
+    if (report.Damaged && Damaged) *Damaged = true;
+    else if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, QStringLiteral("파일이 손상되었습니다: ") + report.Text, report.Code);
     // The decoder delivers opaque pixels already.
     *Bitmap = std::move(picture);
     return;
@@ -76,15 +79,18 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
   *Bitmap = std::move(picture);
 }
 
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32_t W, int32_t H) {
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32_t W, int32_t H, bool* Damaged) {
   Bitmap.Delete();
+  if (Damaged) *Damaged = false;
   TBitmap32 picture;
-  if (LowerExt(FileName) == ".jpg") LoadJPEG(&picture, FileName, 0);
+  if (LowerExt(FileName) == ".jpg") LoadJPEG(&picture, FileName, 0, Damaged);
   if (picture.Empty()) {
     try {
       const TLoadResult result = LoadPicture(FileName, picture);
-      // A damaged file would put a part-grey photo on the page: it is refused.
-      if (!result.Ok || result.Damaged) return false;
+      // A damaged file would put a part-grey photo on the page: it is refused unless the
+      // caller takes it with a warning.
+      if (!result.Ok || (result.Damaged && !Damaged)) return false;
+      if (Damaged) *Damaged = result.Damaged;
       if (result.HasAlpha) FlattenOpaque(picture);
     } catch (const EZantError&) {
       return false;  // a picture beyond the size limits is refused like any unreadable file

@@ -31,13 +31,18 @@ class EJPEGDrawError : public EZantError {
 // on failure); 1, 2 and 3 decode at a half, a quarter and an eighth of each side
 // (EJPEGLoadError / EJPEGDrawError). Pixels come out opaque. On failure Bitmap is left as
 // it was.
-void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale);
+// With Damaged given, a full decode of a damaged file keeps what decodes and sets
+// *Damaged instead of throwing.
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damaged = nullptr);
 
 // Empties Bitmap and loads the picture: a ".jpg" name (any letter case) through LoadJPEG,
 // which throws its errors; any other name, or a ".jpg" that gave nothing, through the
 // picture readers by content, failing quietly. With Fit the picture is scaled to fit
 // W x H, otherwise kept at its size. Pictures with transparency are flattened onto black
 // and every pixel is opaque. False when Bitmap ends empty.
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit = false, int32_t W = 0, int32_t H = 0);
+// A damaged file is refused, unless Damaged is given: then what decodes is kept and
+// *Damaged says so.
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit = false, int32_t W = 0, int32_t H = 0,
+                     bool* Damaged = nullptr);
 
 }  // namespace zant::attach

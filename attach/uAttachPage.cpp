@@ -17,6 +17,8 @@ void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
+const QString kDamagedPhotoMessage = QStringLiteral("사진 파일이 손상되었습니다. 읽을 수 있는 부분만 넣었습니다.");
+
 QString MemoryMessage() { return QStringLiteral("메모리가 부족하여 사진을 그릴 수 없습니다."); }
 
 }  // namespace
@@ -35,8 +37,11 @@ TImageLayer* TAttachPage::AddPhoto(const QString& fileName, QString* error) {
   auto* layer = new TImageLayer(&FLayers);
   bool loaded = false;
   try {
-    loaded = layer->LoadSource(fileName);
+    bool damaged = false;
+    loaded = layer->LoadSource(fileName, &damaged);
     if (!loaded) SetError(error, QStringLiteral("사진 파일을 읽을 수 없습니다."));
+    // A damaged photo goes onto the page as far as it decodes; the user is told.
+    if (loaded && damaged) SetError(error, kDamagedPhotoMessage);
   } catch (const std::bad_alloc&) {
     SetError(error, MemoryMessage());
   } catch (const std::exception& e) {

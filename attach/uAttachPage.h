@@ -37,7 +37,7 @@ class TAttachPage {
 
   // Loads the file into a new photo layer at the end of the page, with the page's
   // rounding, colour and fill mode. Nothing is added when the photo cannot be read; then
-  // error says why (for the user).
+  // error says why (for the user). A damaged photo is added with a warning in error.
   TImageLayer* AddPhoto(const QString& fileName, QString* error);
   // Frees the photos from index on (those added for a page that was refused).
   void RemovePhotosFrom(int index);

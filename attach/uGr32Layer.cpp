@@ -24,10 +24,10 @@ TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {
   Cropped = true;
 }
 
-bool TImageLayer::LoadSource(const QString& file) {
+bool TImageLayer::LoadSource(const QString& file, bool* damaged) {
   FSourceFile = file;
   try {
-    if (!LoadPictureFile(file, FSource)) FSourceFile.clear();
+    if (!LoadPictureFile(file, FSource, false, 0, 0, damaged)) FSourceFile.clear();
     FSource.DrawMode = TDrawMode::dmOpaque;
   } catch (...) {
     FSourceFile.clear();

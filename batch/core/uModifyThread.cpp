@@ -146,7 +146,10 @@ void TModifyThread::Execute() {
       why = QString::fromUtf8(e.what());
     }
     switch (outcome) {
-      case TOutcome::Done: ++FDone; break;
+      case TOutcome::Done:
+        ++FDone;
+        if (FSourceDamaged && FDamagedNames.size() < kNamedFailures) FDamagedNames << FFileList[size_t(FIndex)].FSrcName;
+        break;
       case TOutcome::Skipped: ++FSkipped; break;
       case TOutcome::Failed:
         ++FFailed;
@@ -166,6 +169,10 @@ QString TModifyThread::CompletionText() const {
     text += QStringLiteral("\n\n변경하지 못한 파일 (원본은 그대로 남아 있습니다):");
     for (const QString& name : FFailedNames) text += QStringLiteral("\n") + name;
     if (FFailed > FFailedNames.size()) text += QStringLiteral("\n외 %1개").arg(FFailed - FFailedNames.size());
+  }
+  if (!FDamagedNames.isEmpty()) {
+    text += QStringLiteral("\n\n손상된 원본이라 읽을 수 있는 부분만 변경한 파일 (원본은 그대로 남아 있습니다):");
+    for (const QString& name : FDamagedNames) text += QStringLiteral("\n") + name;
   }
   return text;
 }
@@ -188,7 +195,8 @@ TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
 
   // Only now, with the result in place, may the source go; a result written over its
   // own source is the source.
-  if (FDeleteSource && AbsolutePath(FSrcPath) != AbsolutePath(target) && !QFile::remove(FSrcPath)) {
+  // A damaged source may hold more than this decoder could read: it is never deleted.
+  if (FDeleteSource && !FSourceDamaged && AbsolutePath(FSrcPath) != AbsolutePath(target) && !QFile::remove(FSrcPath)) {
     why = QStringLiteral("원본 파일을 삭제하지 못했습니다.");
     return TOutcome::Failed;
   }
@@ -196,6 +204,7 @@ TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
 }
 
 bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString& why) {
+  FSourceDamaged = false;
   if (!QFileInfo::exists(path)) {
     why = QStringLiteral("원본 파일이 없습니다.");
     return false;
@@ -222,12 +231,9 @@ bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString&
     picture.Delete();
     return false;
   }
-  // A damaged source would be written out with its grey gaps as if it were whole.
-  if (r.Damaged) {
-    why = QStringLiteral("손상된 파일입니다.");
-    picture.Delete();
-    return false;
-  }
+  // A damaged source (often whole but for a lost restart marker) is changed as far as it
+  // decodes; the completion text names it, so grey gaps are never passed off as whole.
+  FSourceDamaged = r.Damaged;
   if (FJob == 2) {
     // The new size follows the picture's size in the file, not the decoded one.
     FResizeFull = {r.FullWidth, r.FullHeight};

@@ -102,6 +102,8 @@ class TModifyThread : public QThread {
   int SkippedCount() const { return FSkipped; }
   int FailedCount() const { return FFailed; }
   const QStringList& FailedNames() const { return FFailedNames; }
+  // Sources that were damaged and changed as far as they decode (kept, never deleted).
+  const QStringList& DamagedNames() const { return FDamagedNames; }
   // The completion text: the job's sentence, the counts, the failed photos with why.
   QString CompletionText() const;
 
@@ -133,6 +135,8 @@ class TModifyThread : public QThread {
   int FSkipped = 0;
   int FFailed = 0;
   QStringList FFailedNames;
+  QStringList FDamagedNames;
+  bool FSourceDamaged = false;  // the current photo's source decoded only with damage
   TPoint FResizeFull;  // the current photo's size in its file (resize job)
 };
 

@@ -167,20 +167,23 @@ TEST(Worker, AMissingSourceIsCountedAndTheRunGoesOn) {
   EXPECT_TRUE(QFileInfo::exists(dir + "out/a.png"));
 }
 
-TEST(Worker, ADamagedSourceCountsAsFailedAndWritesNothing) {
+TEST(Worker, ADamagedSourceIsChangedAsFarAsItDecodesNamedAndKept) {
+  // Restart markers out of step: the photo decodes whole, but damaged. It is changed, the
+  // completion text names it, and the source stays even when sources are to be deleted.
   const QString dir = test::NewFolder() + "/";
-  const QByteArray whole = test::FileBytes(WritePhoto(dir, "whole.jpg", 64, 64));
-  QFile cut(dir + "cut.jpg");
-  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-  cut.write(whole.left(whole.size() * 2 / 3));  // the scan stops half-way
-  cut.close();
-  TModifyThread worker(Items({dir + "cut.jpg"}, dir + "out/"));
+  ASSERT_TRUE(QFile::copy(zant::test::DataPath("damaged/restart-markers-out-of-step.jpg"), dir + "camera.jpg"));
+  const QString sound = WritePhoto(dir, "sound.jpg", 64, 64);
+  TModifyThread worker(Items({dir + "camera.jpg", sound}, dir + "out/"));
   worker.FJob = 7;
   worker.FDeleteSource = true;
   worker.Execute();
-  EXPECT_EQ(worker.FailedCount(), 1);
-  EXPECT_FALSE(QFileInfo::exists(dir + "out/cut.jpg"));
-  EXPECT_TRUE(QFileInfo::exists(dir + "cut.jpg"));
+  EXPECT_EQ(worker.DoneCount(), 2);
+  EXPECT_EQ(worker.FailedCount(), 0);
+  EXPECT_EQ(worker.DamagedNames(), QStringList{"camera.jpg"});
+  EXPECT_TRUE(worker.CompletionText().contains(QStringLiteral("손상된 원본이라 읽을 수 있는 부분만 변경한 파일")));
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/camera.jpg"), "640 480");
+  EXPECT_TRUE(QFileInfo::exists(dir + "camera.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(sound));
 }
 
 // ---------------------------------------------------------------- jobs end to end

@@ -116,6 +116,15 @@ TEST_F(PageFixture, UnreadablePhotosAreNotAddedAndAddedOnesCanBeTakenBack) {
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(page.AddPhoto(dir + "/missing.png", &error), nullptr);
   EXPECT_EQ(layers.Count(), 0);
+  // A camera photo with its restart markers out of step decodes whole but damaged: it
+  // goes onto the page with a warning; a sound one leaves no message.
+  error.clear();
+  TImageLayer* damaged = page.AddPhoto(test::DataPath("damaged/restart-markers-out-of-step.jpg"), &error);
+  ASSERT_NE(damaged, nullptr);
+  EXPECT_EQ(error, QStringLiteral("사진 파일이 손상되었습니다. 읽을 수 있는 부분만 넣었습니다."));
+  EXPECT_EQ(damaged->FSource.Width(), 640);
+  page.RemovePhotosFrom(0);
+  error.clear();
   Add("a.jpg", 10, 10);
   Add("b.jpg", 10, 10);
   Add("c.jpg", 10, 10);
