@@ -266,7 +266,9 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     fail("unsupported kind of TIFF");
   } else {
     begun = true;
-    image.req_orientation = ORIENTATION_TOPLEFT;
+    // Rows come as stored; the picture loader turns them as the orientation tag says,
+    // for every TIFF path and JPEG alike.
+    image.req_orientation = image.orientation;
     try {
       bitmap.SetSize(int32_t(width), int32_t(height));
     } catch (...) {

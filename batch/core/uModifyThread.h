@@ -132,6 +132,7 @@ class TModifyThread : public QThread {
   int FFailed = 0;
   QStringList FFailedNames;
   TPoint FResizeFull;  // the current photo's size in its file (resize job)
+  QByteArray FSourceExif;  // the current photo's EXIF block, carried into a JPEG result
 };
 
 }  // namespace zant::batch

@@ -415,7 +415,7 @@ bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext) {
   if (!FlattenTo(flat)) return false;
   try {
     const TBasketItem* item = RecordOf(FDocument->FBasketIndex);
-    return SaveBitmap32ByExt(flat, fileName, ext, item ? item->FDpi : 0);
+    return SavePhotoByExt(flat, fileName, ext, item ? item->FDpi : 0, FDocument->SourcePhoto());
   } catch (const std::exception&) {
     return false;  // the caller tells the user the save failed
   }

@@ -117,7 +117,10 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged) 
   return !Bitmap.Empty();
 }
 
-bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi) {
+namespace {
+
+// SaveBitmap32ByExt, with the EXIF block a JPEG carries on (TSaveOptions::Exif).
+bool SaveByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi, const QByteArray& Exif) {
   TPictureFormat format;
   if (Bitmap.Empty() || !SaveFormatForExt(Ext, format)) return false;
   // Alpha is dropped: pictures loaded through GDI carry alpha 0, which no writer may
@@ -131,7 +134,21 @@ bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const Q
   options.Quality = 80;
   // A density makes the file print at its physical size (photo sheets).
   options.DpiX = options.DpiY = std::max(Dpi, 0);
+  options.Exif = Exif;
   return EncodePicture(opaque, format, bytes, options) && WriteFileAtomically(FileName, bytes);
+}
+
+}  // namespace
+
+bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi) {
+  return SaveByExt(Bitmap, FileName, Ext, Dpi, QByteArray());
+}
+
+bool SavePhotoByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
+                    const QString& SourceFile) {
+  const QByteArray exif = Ext == QLatin1String(".jpg") && !SourceFile.isEmpty() ? ReadPictureExif(SourceFile)
+                                                                                : QByteArray();
+  return SaveByExt(Bitmap, FileName, Ext, Dpi, exif);
 }
 
 bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext) {

@@ -39,6 +39,10 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged =
 // 100). The file is replaced atomically; false, with the old file untouched, for an
 // empty bitmap, another Ext or a failed write.
 bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi = 0);
+// The same for a picture made from the photo SourceFile: a ".jpg" keeps the photo's EXIF
+// (date taken, camera), with orientation 1 and the pixel size written.
+bool SavePhotoByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
+                    const QString& SourceFile);
 // The same for a QImage.
 bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext);
 // SaveJPEG at quality 100; false for an empty bitmap. Codec errors reach the caller.
