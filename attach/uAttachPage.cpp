@@ -185,6 +185,11 @@ bool TAttachPage::SavePage(const QString& fileName, QString* error) const {
     }
     TSaveOptions options;
     options.Quality = 80;
+    // A page made from one photo keeps that photo's date taken and camera.
+    QStringList sources;
+    for (const TImageLayer* layer : FPhotoLayers)
+      if (!layer->FSourceFile.isEmpty() && !sources.contains(layer->FSourceFile)) sources << layer->FSourceFile;
+    if (sources.size() == 1) options.Exif = ReadPictureExif(sources.first());
     if (SavePicture(page, fileName, options, &why)) return true;
   } catch (const std::bad_alloc&) {
     why = MemoryMessage();

@@ -5,103 +5,14 @@
 
 #include "Arith.h"
 #include "Cp949.h"
+#include "ExifData.h"
 
 namespace zant {
 namespace {
 
-// The segments walked before the scan at most: real files carry a handful (JFIF, EXIF,
-// XMP, colour profile pieces, tables); a longer chain is not a photo's header.
-constexpr int kMaxSegments = 1024;
-
-// A bounded view of the TIFF data inside the APP1 segment: every read checks that it
-// stays inside the segment, so offsets from the file can point anywhere.
-class TiffBlock {
- public:
-  TiffBlock(const QByteArray& data, qint64 start, qint64 end) : d(data), base(start), limit(end) {}
-  bool bigEndian = false;
-
-  bool U16(qint64 off, uint16_t& v) const {
-    if (off < 0 || base + off + 2 > limit) return false;
-    const auto* p = reinterpret_cast<const uint8_t*>(d.constData() + base + off);
-    v = bigEndian ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]);
-    return true;
-  }
-  bool U32(qint64 off, uint32_t& v) const {
-    if (off < 0 || base + off + 4 > limit) return false;
-    const auto* p = reinterpret_cast<const uint8_t*>(d.constData() + base + off);
-    v = bigEndian ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
-                  : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
-    return true;
-  }
-  // ASCII value of the entry at entryOff: at most count bytes, up to a zero byte (writers
-  // that leave out the terminating zero count only the characters), inline when it fits
-  // the 4-byte value field; trailing blanks and controls trimmed.
-  QString Ascii(qint64 entryOff) const {
-    uint32_t count = 0, offset = 0;
-    if (!U32(entryOff + 4, count) || count == 0) return {};
-    qint64 at = entryOff + 8;
-    if (count > 4) {
-      if (!U32(entryOff + 8, offset)) return {};
-      at = offset;
-    }
-    QByteArray bytes;
-    for (uint32_t i = 0; i < count; ++i) {
-      if (at + i < 0 || base + at + qint64(i) >= limit) return {};
-      const char c = d.at(qsizetype(base + at + i));
-      if (c == 0) break;
-      bytes.append(c);
-    }
-    while (!bytes.isEmpty() && uint8_t(bytes.back()) <= ' ') bytes.chop(1);
-    return FromCp949(bytes);
-  }
-
- private:
-  const QByteArray& d;
-  qint64 base;
-  qint64 limit;
-};
-
 // "II*\0" or "MM\0*": the file (or block) is a TIFF structure.
 bool IsTiffHeader(const QByteArray& d) {
   return d.size() >= 4 && (d.startsWith(QByteArray("II*\0", 4)) || d.startsWith(QByteArray("MM\0*", 4)));
-}
-
-uint16_t Word(const QByteArray& d, qint64 at) {
-  return uint16_t(uint8_t(d.at(qsizetype(at))) << 8 | uint8_t(d.at(qsizetype(at + 1))));
-}
-
-// Walks the marker segments of a JPEG from the start of image to the start of scan and
-// gives the position of the first APP1 segment whose content starts with "Exif\0\0" (at
-// its marker) and the segment's length field, or -1. Other segments (JFIF, colour
-// profiles, XMP in its own APP1) may come first in any order. read(pos, n) gives up to n
-// bytes at pos.
-template <class Read>
-qint64 FindExifSegment(Read read, uint16_t& length) {
-  const QByteArray start = read(0, 2);
-  if (start.size() < 2 || Word(start, 0) != 0xFFD8) return -1;
-  qint64 pos = 2;
-  for (int steps = 0; steps < kMaxSegments; ++steps) {
-    const QByteArray head = read(pos, 4);
-    if (head.size() < 2 || uint8_t(head[0]) != 0xFF) return -1;
-    const uint8_t marker = uint8_t(head[1]);
-    if (marker == 0xFF) {  // a fill byte before the marker
-      ++pos;
-      continue;
-    }
-    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length field
-      pos += 2;
-      continue;
-    }
-    if (marker == 0xDA || marker == 0xD9 || head.size() < 4) return -1;
-    const uint16_t size = Word(head, 2);
-    if (size < 2) return -1;
-    if (marker == 0xE1 && size >= 8 && read(pos + 4, 6) == QByteArray("Exif\0\0", 6)) {
-      length = size;
-      return pos;
-    }
-    pos += 2 + qint64(size);
-  }
-  return -1;
 }
 
 }  // namespace
@@ -171,8 +82,8 @@ void TExif::ReadFromBytes(const QByteArray& d) {
 }
 
 void TExif::ReadTiffStructure(const QByteArray& d, qint64 start, qint64 end) {
-  TiffBlock t(d, start, end);
-  t.bigEndian = d.mid(qsizetype(start), 2) == "MM";
+  const TTiffBlock t(d, start, end);
+  const auto text = [&t](qint64 entry) { return FromCp949(t.Ascii(entry)); };
 
   uint32_t ifd0 = 0;
   uint16_t count = 0;
@@ -184,9 +95,9 @@ void TExif::ReadTiffStructure(const QByteArray& d, qint64 start, qint64 end) {
     const qint64 e = qint64(ifd0) + 2 + 12 * qint64(i);
     uint16_t tag = 0;
     if (!t.U16(e, tag) || tag == 0) break;
-    if (tag == 0x010F) Make = t.Ascii(e);
-    if (tag == 0x0110) Model = t.Ascii(e);
-    if (tag == 0x0132) DateTime = t.Ascii(e);
+    if (tag == 0x010F) Make = text(e);
+    if (tag == 0x0110) Model = text(e);
+    if (tag == 0x0132) DateTime = text(e);
     if (tag == 0x8769) haveExifIfd = t.U32(e + 8, exifIfd);
   }
   if (!haveExifIfd || !t.U16(exifIfd, count)) return;
@@ -195,7 +106,7 @@ void TExif::ReadTiffStructure(const QByteArray& d, qint64 start, qint64 end) {
     uint16_t tag = 0;
     if (!t.U16(e, tag) || tag == 0) break;
     if (tag == 0x9003) {
-      DateTimeOriginal = t.Ascii(e);
+      DateTimeOriginal = text(e);
     } else if (tag == 0x8827) {
       uint16_t iso = 0;
       if (t.U16(e + 8, iso)) ISOSpeed = iso;

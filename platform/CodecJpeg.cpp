@@ -12,6 +12,7 @@
 #include <jerror.h>
 
 #include "CodecPrivate.h"
+#include "ExifData.h"
 
 namespace zant::codec {
 
@@ -259,9 +260,11 @@ struct TEncodeState {
   jpeg_compress_struct Info;
   TJpegError Error;
   TByteArrayDest Dest;
+  QByteArray Exif;  // the APP1 content, kept outside the frame the library may jump from
 };
 
-bool EncodeJpeg(TEncodeState& s, const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QString& error) {
+bool EncodeJpeg(TEncodeState& s, const TBitmap32& bitmap, int quality, int dpiX, int dpiY, const QByteArray& exif,
+                QString& error) {
   jpeg_compress_struct& info = s.Info;
   info.err = &s.Error.Manager;
   SetUpErrors(s.Error);
@@ -287,6 +290,13 @@ bool EncodeJpeg(TEncodeState& s, const TBitmap32& bitmap, int quality, int dpiX,
     info.Y_density = UINT16(std::min(dpiY, 65535));
   }
   jpeg_start_compress(&info, TRUE);
+  if (!exif.isEmpty() && exif.size() <= kMaxExifBlockBytes) {
+    // The EXIF segment follows the JFIF header the library has just written.
+    QByteArray& segment = s.Exif;
+    segment = QByteArray("Exif\0\0", 6) + exif;
+    jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(segment.constData()),
+                      unsigned(segment.size()));
+  }
   JSAMPROW rows[8];
   while (info.next_scanline < info.image_height) {
     const uint32_t y = info.next_scanline;
@@ -322,11 +332,12 @@ void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
   result.Damaged = report.Damaged;
 }
 
-bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error) {
+bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error,
+               const QByteArray& exifBlock) {
   TEncodeState state{};
   QByteArray bytes;
   state.Dest.Out = &bytes;
-  const bool ok = EncodeJpeg(state, bitmap, quality, dpiX, dpiY, error);
+  const bool ok = EncodeJpeg(state, bitmap, quality, dpiX, dpiY, exifBlock, error);
   jpeg_destroy_compress(&state.Info);
   if (ok) {
     out = std::move(bytes);
@@ -344,7 +355,9 @@ bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels,
   report = TJpegDecodeReport{};
   codec::TDecodeRequest request;
   request.RawFourChannels = rawFourChannels;
-  return codec::RunDecode(data, bitmap, request, report);
+  if (!codec::RunDecode(data, bitmap, request, report)) return false;
+  TurnUpright(bitmap, StoredOrientation(data));
+  return true;
 }
 
 bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components) {
@@ -367,6 +380,7 @@ bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& 
     }
   }
   jpeg_destroy_decompress(&info);
+  if (ok && OrientationSwapsSides(StoredOrientation(data))) std::swap(width, height);
   return ok;
 }
 

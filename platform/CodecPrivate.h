@@ -27,9 +27,14 @@ void ReadWbmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
+// The camera values of a RAW file as an EXIF block (see TLoadResult::Exif); empty when
+// LibRaw cannot open it or it names no camera.
+QByteArray ReadRawExif(const QByteArray& data);
 
 // ---- writers (the bitmap is not empty). False with error filled on failure.
-bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error);
+// exifBlock, when given, goes into an APP1 segment as it stands (ExifForWrittenPicture).
+bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error,
+               const QByteArray& exifBlock = QByteArray());
 bool WritePng(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
 bool WriteBmp(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
 bool WriteGif(const std::vector<TGifFrame>& frames, int loopCount, bool animated, QByteArray& out,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CodecPrivate.h"
+#include "ExifData.h"
 
 namespace zant::codec {
 
@@ -61,7 +62,40 @@ bool LoadThumbnail(LibRaw& raw, TBitmap32& bitmap, TLoadResult& result) {
   return true;
 }
 
+// The camera values LibRaw read from the file, as an EXIF block that a JPEG made from
+// the photo carries on; empty when the file names no camera. LibRaw shortens the names
+// (the maker left out of the model): a RAW file built on TIFF gives them as the camera
+// wrote them.
+QByteArray CameraExif(const LibRaw& raw, const QByteArray& data) {
+  const libraw_data_t& d = raw.imgdata;
+  TCameraValues values;
+  values.Make = QString::fromLatin1(d.idata.make).trimmed();
+  values.Model = QString::fromLatin1(d.idata.model).trimmed();
+  const TTiffBlock tiff(data, 0, data.size());
+  uint32_t ifd0 = 0;
+  qint64 entry = 0;
+  if (tiff.FirstDirectory(ifd0)) {
+    if (tiff.FindEntry(ifd0, 0x010F, entry) && !tiff.Ascii(entry).isEmpty())
+      values.Make = QString::fromLatin1(tiff.Ascii(entry));
+    if (tiff.FindEntry(ifd0, 0x0110, entry) && !tiff.Ascii(entry).isEmpty())
+      values.Model = QString::fromLatin1(tiff.Ascii(entry));
+  }
+  if (values.Make.isEmpty() && values.Model.isEmpty()) return {};
+  values.Taken = d.other.timestamp;
+  values.IsoSpeed = d.other.iso_speed;
+  values.ExposureSeconds = d.other.shutter;
+  values.FNumber = d.other.aperture;
+  values.FocalLengthMm = d.other.focal_len;
+  return BuildExifBlock(values);
+}
+
 }  // namespace
+
+QByteArray ReadRawExif(const QByteArray& data) {
+  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  if (raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size())) != LIBRAW_SUCCESS) return {};
+  return CameraExif(*raw, data);
+}
 
 void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
   auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
@@ -85,6 +119,7 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
         (options.RawThumbnail || (preview.Width() >= options.MinWidth && preview.Height() >= options.MinHeight))) {
       bitmap = std::move(preview);
       result.Ok = true;
+      result.Exif = CameraExif(*raw, data);
       return;
     }
   }
@@ -101,6 +136,7 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
     return;
   }
   result.Ok = CopyRgb(developed.Image, bitmap, result);
+  if (result.Ok) result.Exif = CameraExif(*raw, data);
 }
 
 }  // namespace zant::codec

@@ -266,7 +266,9 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     fail("unsupported kind of TIFF");
   } else {
     begun = true;
-    image.req_orientation = ORIENTATION_TOPLEFT;
+    // Rows come as stored; the picture loader turns them as the orientation tag says,
+    // for every TIFF path and JPEG alike.
+    image.req_orientation = image.orientation;
     try {
       // Every pixel is put once the strips or tiles are read; untouched memory costs
       // nothing when a file that claims a huge picture fails at its first strip.

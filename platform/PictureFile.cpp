@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
@@ -10,6 +11,7 @@
 
 #include "CodecPrivate.h"
 #include "Errors.h"
+#include "ExifData.h"
 #include "FileUtil.h"
 
 namespace zant {
@@ -141,7 +143,19 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
     result.Error = QStringLiteral("사진 파일이 비어 있습니다.");
   } else {
     try {
-      Dispatch(data, bitmap, options, result);
+      // Cameras store a photo as the sensor saw it and say in the EXIF orientation how it
+      // was held: the picture is turned upright here, once, for every program. A minimum
+      // size asked for the upright picture counts for the stored one.
+      const bool oriented = result.Format == TPictureFormat::Jpeg || result.Format == TPictureFormat::Tiff;
+      result.Orientation = oriented ? StoredOrientation(data) : 1;
+      TLoadOptions stored = options;
+      if (OrientationSwapsSides(result.Orientation)) std::swap(stored.MinWidth, stored.MinHeight);
+      Dispatch(data, bitmap, stored, result);
+      if (result.Ok) {
+        TurnUpright(bitmap, result.Orientation);
+        if (OrientationSwapsSides(result.Orientation)) std::swap(result.FullWidth, result.FullHeight);
+        if (result.Format == TPictureFormat::Jpeg) result.Exif = JpegExifBlock(data);
+      }
     } catch (const std::bad_alloc&) {
       result.Ok = false;
       result.Error = QStringLiteral("메모리가 부족하여 사진을 열 수 없습니다.");
@@ -171,6 +185,27 @@ TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadO
   return LoadPictureFromMemory(data, bitmap, options, fileName);
 }
 
+QByteArray ReadPictureExif(const QString& fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  switch (DetectPictureFormat(f.peek(64), fileName)) {
+    case TPictureFormat::Jpeg: {
+      // Only the header segments are read: the block sits before the picture data.
+      uint16_t length = 0;
+      const qint64 seg =
+          FindExifSegment([&f](qint64 pos, qint64 n) { return f.seek(pos) ? f.read(n) : QByteArray(); }, length);
+      if (seg < 0 || !f.seek(seg + 10)) return {};
+      return f.read(qint64(length) - 8);
+    }
+    case TPictureFormat::Raw: {
+      f.close();
+      QByteArray data;
+      return ReadWholeFile(fileName, data) ? codec::ReadRawExif(data) : QByteArray();
+    }
+    default: return {};
+  }
+}
+
 bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& out, const TSaveOptions& options,
                    QString* error) {
   using namespace codec;
@@ -182,9 +217,12 @@ bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& o
   } else {
     try {
       switch (format) {
-        case TPictureFormat::Jpeg:
-          ok = WriteJpeg(bitmap, options.Quality, options.DpiX, options.DpiY, out, message);
+        case TPictureFormat::Jpeg: {
+          const QByteArray exif =
+              options.Exif.isEmpty() ? QByteArray() : ExifForWrittenPicture(options.Exif, bitmap.Width(), bitmap.Height());
+          ok = WriteJpeg(bitmap, options.Quality, options.DpiX, options.DpiY, out, message, exif);
           break;
+        }
         case TPictureFormat::Png: ok = WritePng(bitmap, options, out, message); break;
         case TPictureFormat::Bmp: ok = WriteBmp(bitmap, options, out, message); break;
         case TPictureFormat::Gif: ok = WriteGifStill(bitmap, out, message); break;

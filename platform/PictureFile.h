@@ -32,18 +32,27 @@ struct TLoadResult {
   bool Ok = false;
   TPictureFormat Format = TPictureFormat::Unknown;
   QString Error;          // a sentence for the user (English technical detail), when !Ok
-  int32_t FullWidth = 0;  // the picture's size in the file (before any scaling)
+  int32_t FullWidth = 0;  // the picture's upright size in the file (before any scaling)
   int32_t FullHeight = 0;
   bool HasAlpha = false;  // the file carried an alpha channel
   // The file is damaged (cut short, corrupt data): the picture holds what could be
   // decoded and the rest is grey. Programs that write new files from a source count such
   // a source as failed; a viewer shows it and says so.
   bool Damaged = false;
+  // How the file stored the picture (EXIF orientation 1..8 of a JPEG or TIFF); the
+  // bitmap is already turned upright, so callers never turn it again.
+  int Orientation = 1;
+  // The photo's EXIF block (a TIFF structure, as ExifData.h reads it): a JPEG's own, or
+  // one made from a camera RAW file's values; empty for other files. Handed to
+  // TSaveOptions::Exif, it travels on into a JPEG made from the photo.
+  QByteArray Exif = {};
 };
 
 // Pixels arrive with alpha 255 unless the file carries alpha (PNG, TGA, 32-bit BMP,
 // TIFF with alpha, GIF transparency as alpha 0). CMYK and YCCK JPEGs load with correct
-// colours. On failure the bitmap is emptied.
+// colours. JPEG and TIFF pictures are turned upright as their orientation tag says, and
+// a minimum size in options counts for the upright picture. On failure the bitmap is
+// emptied.
 TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options = {});
 TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options = {},
                                   const QString& nameHint = QString());
@@ -59,6 +68,11 @@ struct TSaveOptions {
   bool KeepAlpha = false; // PNG, TIFF, 32-bit BMP: write the alpha channel
   int BmpBitCount = 24;   // 24, 32 or 8 (8: palette by median cut / exact when <= 256 colours)
   bool Palette256 = false; // TIFF and PCX: one 8-bit palette index per pixel, palette as for BMP
+  // The EXIF block of the photo the picture was made from (TLoadResult::Exif). A JPEG
+  // carries it with orientation 1 and the pixel size written, its thumbnail dropped
+  // (ExifForWrittenPicture); a block beyond one JPEG segment is left out. Other formats
+  // ignore it.
+  QByteArray Exif = {};
 };
 
 // Saves by the lower-cased extension of fileName: .jpg .jpeg .png .bmp .gif .tif .tiff
@@ -70,9 +84,15 @@ bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOp
 bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& out,
                    const TSaveOptions& options = {}, QString* error = nullptr);
 
+// The EXIF block a picture file carries on into a JPEG made from it, as LoadPicture gives
+// it in TLoadResult::Exif (a JPEG's own, a camera RAW file's values), without decoding
+// the picture; empty for other files and when there is none.
+QByteArray ReadPictureExif(const QString& fileName);
+
 // The picture's width and height as its file states them, read from the header without
-// decoding (JPEG, PNG, GIF, BMP, PCX, TGA, TIFF; other formats are decoded). False, both
-// 0, when the file is missing or not a readable picture.
+// decoding (JPEG, PNG, GIF, BMP, PCX, TGA, TIFF; other formats are decoded), upright as
+// LoadPicture gives the picture. False, both 0, when the file is missing or not a
+// readable picture.
 bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height);
 
 // ---- JPEG specifics (libjpeg-turbo), used by the editor's JPEG unit and the SWF maker.
@@ -89,12 +109,14 @@ struct TJpegDecodeReport {
   QString Text;         // the library's message
 };
 // Decodes a whole JPEG into bitmap, sized without clearing (memory it already holds is
-// reused when large enough). Pixels are B, G, R, 255 as LoadPicture gives them (CMYK and
-// YCCK converted); with rawFourChannels, four-channel files without an Adobe marker keep
+// reused when large enough), turned upright as its EXIF orientation says (report's
+// Width and Height stay the stored ones). Pixels are B, G, R, 255 as LoadPicture gives
+// them (CMYK and YCCK converted); with rawFourChannels, four-channel files without an Adobe marker keep
 // their four channels as stored, in byte order. False, with report telling why, on
 // failure; the bitmap's pixels are then unspecified.
 bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels, TJpegDecodeReport& report);
-// Reads the size and component count without decoding; false when not a JPEG.
+// Reads the size (upright, as DecodeJpeg and LoadPicture turn the picture) and component
+// count without decoding; false when not a JPEG.
 bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components);
 
 // ---- animated GIF

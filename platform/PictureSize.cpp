@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "CodecPrivate.h"
+#include "ExifData.h"
 #include "PictureFile.h"
 
 namespace zant {
@@ -121,6 +122,11 @@ bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height) {
       break;
     default: known = false; break;
   }
+  // The size of the picture as the programs get it: turned upright (the JPEG reader's
+  // size is already).
+  if (known && DetectPictureFormat(head, fileName) == TPictureFormat::Tiff &&
+      OrientationSwapsSides(StoredOrientation(head)))
+    std::swap(w, h);
   if (!known) {
     f.close();
     TBitmap32 picture;

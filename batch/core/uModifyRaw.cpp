@@ -8,8 +8,9 @@
 namespace zant::batch {
 
 TRawFileThread::TRawFileThread(const QStringList& FileList, QObject* parent) : QThread(parent), FFileList(FileList) {
-  FDecoder = [](const QString& path, TBitmap32& picture, QString& why) {
+  FDecoder = [this](const QString& path, TBitmap32& picture, QString& why) {
     const TLoadResult r = LoadPicture(path, picture);
+    FDecodedExif = r.Exif;
     if (r.Ok && !r.Damaged && !picture.Empty()) return true;
     why = r.Damaged ? QStringLiteral("손상된 파일입니다.") : r.Error;
     return false;
@@ -50,6 +51,7 @@ void TRawFileThread::Execute() {
     const QString& path = FFileList[i];
     QString why;
     TBitmap32 picture;
+    FDecodedExif.clear();
     bool ok = false;
     try {
       if (!QFileInfo::exists(path)) {
@@ -69,6 +71,7 @@ void TRawFileThread::Execute() {
         }
         TSaveOptions options;
         options.Quality = 100;
+        options.Exif = FDecodedExif;  // date taken and camera, as LibRaw read them
         ok = SavePicture(picture, targets[i], options, &why);
       }
     } catch (const std::exception& e) {

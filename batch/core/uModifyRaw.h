@@ -29,6 +29,8 @@ class TRawFileThread : public QThread {
   bool FHalfSize = false;
   // Reads a RAW file into the bitmap (camera white balance, 8-bit sRGB, turned as the
   // camera was held); false with a reason. The picture-file reader unless replaced.
+  // The picture-file reader also keeps the camera values it read (FDecodedExif), which the
+  // JPEG carries on.
   std::function<bool(const QString& path, TBitmap32& picture, QString& why)> FDecoder;
 
   int ConvertedCount() const { return FConverted; }
@@ -54,6 +56,7 @@ class TRawFileThread : public QThread {
   std::atomic<bool> FTerminated{false};
   int FConverted = 0, FSkipped = 0, FFailed = 0;
   QStringList FFailedNames;
+  QByteArray FDecodedExif;  // the EXIF block of the file in hand
 };
 
 }  // namespace zant::batch

@@ -225,6 +225,7 @@ bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString&
       ResizePixels(s, options.MinWidth, options.MinHeight);
     }
   }
+  FSourceExif.clear();
   const TLoadResult r = LoadPictureFromMemory(data, picture, options, path);
   if (!r.Ok || picture.Empty()) {
     why = r.Error.isEmpty() ? QStringLiteral("그림을 읽을 수 없습니다.") : r.Error;
@@ -234,6 +235,8 @@ bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString&
   // A damaged source (often whole but for a lost restart marker) is changed as far as it
   // decodes; the completion text names it, so grey gaps are never passed off as whole.
   FSourceDamaged = r.Damaged;
+  // Date taken and camera stay with the photo; the picture is upright by now.
+  FSourceExif = r.Exif;
   if (FJob == 2) {
     // The new size follows the picture's size in the file, not the decoded one.
     FResizeFull = {r.FullWidth, r.FullHeight};
@@ -357,6 +360,7 @@ bool TModifyThread::SaveByExtension(const TBitmap32& picture, const QString& tar
   TSaveOptions options;
   options.Quality = FJpegQuality;  // ".jpg" and ".jpeg" alike
   options.BmpBitCount = 24;
+  options.Exif = FSourceExif;
   QString error;
   if (SavePicture(picture, target, options, &error)) return true;
   why = error.isEmpty() ? QStringLiteral("파일을 저장할 수 없습니다.") : error;
@@ -372,6 +376,7 @@ bool TModifyThread::SaveFormat(const TBitmap32& picture, const QString& target, 
   }
   TSaveOptions options;
   options.Quality = FJpegQuality;
+  options.Exif = FSourceExif;
   if (FBitDepth == 8) {
     options.BmpBitCount = 8;
     options.Palette256 = true;

@@ -138,6 +138,7 @@ class TModifyThread : public QThread {
   QStringList FDamagedNames;
   bool FSourceDamaged = false;  // the current photo's source decoded only with damage
   TPoint FResizeFull;  // the current photo's size in its file (resize job)
+  QByteArray FSourceExif;  // the current photo's EXIF block, carried into a JPEG result
 };
 
 }  // namespace zant::batch

@@ -419,7 +419,7 @@ bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext, QSt
       return false;
     }
     const TBasketItem* item = RecordOf(FDocument->FBasketIndex);
-    return SaveBitmap32ByExt(flat, fileName, ext, item ? item->FDpi : 0, error);
+    return SavePhotoByExt(flat, fileName, ext, item ? item->FDpi : 0, FDocument->SourcePhoto(), error);
   } catch (const std::bad_alloc&) {
     if (error) *error = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
   } catch (const std::exception& e) {

@@ -643,6 +643,16 @@ bool TCanvasDocument::HasStrokes() const {
 
 // ---------------------------------------------------------------- rendering
 
+QString TCanvasDocument::SourcePhoto() const {
+  QString source;
+  for (const TImageLayer* layer : FImageLayers) {
+    if (layer->FOriginalFile.isEmpty()) continue;
+    if (!source.isEmpty() && source != layer->FOriginalFile) return QString();
+    source = layer->FOriginalFile;
+  }
+  return source;
+}
+
 bool TCanvasDocument::FlattenTo(TBitmap32& bitmap) {
   if (!HasCanvas()) return false;
   if (!bitmap.Empty()) bitmap.Delete();

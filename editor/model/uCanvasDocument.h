@@ -77,6 +77,9 @@ class TCanvasDocument : public QObject {
   TBitmapLayer* PainterLayer() const { return FPainterLayer; }  // strokes; key colour is see-through
   TBitmapLayer* ShapeLayer() const { return FShapeLayer; }      // preview of a shape being dragged
   const QString& ContentFile() const { return FContentFile; }
+  // The photo file the canvas is made from when its photo layers all come from one;
+  // empty when there is none or several (a made picture then has no one camera).
+  QString SourcePhoto() const;
 
   // A new empty layer of that kind on top of its kind, scaled to canvas coordinates and
   // stacked; the caller fills it and sets its location. Not selected.

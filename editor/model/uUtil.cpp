@@ -116,8 +116,11 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged) 
   return !Bitmap.Empty();
 }
 
-bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
-                       QString* Error) {
+namespace {
+
+// SaveBitmap32ByExt, with the EXIF block a JPEG carries on (TSaveOptions::Exif).
+bool SaveByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi, const QByteArray& Exif,
+               QString* Error) {
   TPictureFormat format;
   if (Bitmap.Empty()) {
     if (Error) *Error = QStringLiteral("저장할 그림이 없습니다.");
@@ -138,7 +141,22 @@ bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const Q
   options.Quality = 80;
   // A density makes the file print at its physical size (photo sheets).
   options.DpiX = options.DpiY = std::max(Dpi, 0);
+  options.Exif = Exif;
   return EncodePicture(opaque, format, bytes, options, Error) && WriteFileAtomically(FileName, bytes, Error);
+}
+
+}  // namespace
+
+bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
+                       QString* Error) {
+  return SaveByExt(Bitmap, FileName, Ext, Dpi, QByteArray(), Error);
+}
+
+bool SavePhotoByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
+                    const QString& SourceFile, QString* Error) {
+  const QByteArray exif = Ext == QLatin1String(".jpg") && !SourceFile.isEmpty() ? ReadPictureExif(SourceFile)
+                                                                                : QByteArray();
+  return SaveByExt(Bitmap, FileName, Ext, Dpi, exif, Error);
 }
 
 bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext) {

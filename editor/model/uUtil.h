@@ -41,6 +41,10 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged =
 // for the user (a full disk, a folder without permission, a bad name, ...).
 bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi = 0,
                        QString* Error = nullptr);
+// The same for a picture made from the photo SourceFile: a ".jpg" keeps the photo's EXIF
+// (date taken, camera), with orientation 1 and the pixel size written.
+bool SavePhotoByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
+                    const QString& SourceFile, QString* Error = nullptr);
 // The same for a QImage.
 bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext);
 // SaveJPEG at quality 100; false for an empty bitmap. Codec errors reach the caller.

@@ -253,6 +253,7 @@ bool CGraphicLib::SaveToFile(const QString& fileName, const QString& kind, QStri
   QString target = fileName;
   if (kind == QLatin1String("jpg")) {
     if (FJpegQuality != 0) options.Quality = FJpegQuality;
+    options.Exif = FExif;
   } else if (kind != QLatin1String("bmp")) {
     return false;
   }

@@ -43,6 +43,7 @@ class CGraphicLib {
   int32_t FWidth = 0;
   int32_t FHeight = 0;
   int32_t FJpegQuality = 0;  // 0: the platform's default quality
+  QByteArray FExif;          // the source photo's EXIF block, which a "jpg" carries on
 
  private:
   TBitmap32 FBitmap;

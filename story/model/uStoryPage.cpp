@@ -6,6 +6,7 @@
 
 #include "Arith.h"
 #include "Errors.h"
+#include "PictureFile.h"
 #include "Random.h"
 #include "uLayoutReader.h"
 #include "uPhotoWorksToZFrame.h"
@@ -609,6 +610,11 @@ bool TStoryPage::RenderPageToFile(const QString& fileName, const QString& kind, 
   }
   CGraphicLib lib;
   lib.LoadFromBitmap(out);
+  // A page made from one photo keeps that photo's date taken and camera.
+  QStringList sources;
+  for (const CQelImageLayer* area : FPhotoAreas)
+    if (!area->FPhoto.Empty() && !sources.contains(area->FPhotoFile)) sources << area->FPhotoFile;
+  if (sources.size() == 1) lib.FExif = ReadPictureExif(sources.first());
   return lib.SaveToFile(fileName, kind, error);
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "BatchFixtures.h"
+#include "CameraPhotos.h"
 #include "PictureFile.h"
 #include "uModifyRaw.h"
 
@@ -65,6 +66,9 @@ TEST(RawWorker, DevelopsARealRawFileThroughTheReader) {
   worker.Execute();
   ASSERT_EQ(worker.ConvertedCount(), 1) << worker.CompletionText().toStdString();
   EXPECT_EQ(test::Identify("%w %h %Q", dir + "camera.jpg").toStdString(), "32 24 100");
+  // The camera the file names goes with the JPEG, sized for it.
+  EXPECT_EQ(zant::test::ExifTool(dir + "camera.jpg", {"Make", "Model", "Orientation", "ExifImageWidth", "Warning"}),
+            QStringList({"Zant", "Zant Test Camera", "1", "32", "-"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMutex>
 
 #include "BatchFixtures.h"
+#include "CameraPhotos.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uModifyThread.h"
@@ -201,6 +202,31 @@ TEST(Worker, ResizeWritesTheLongSideAndHonoursJpegQualityForDotJpeg) {
     ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
     EXPECT_EQ(test::Identify("%w %h %Q", out + "wide.jpeg").toStdString(),
               QStringLiteral("200 150 %1").arg(quality).toStdString());
+  }
+}
+
+TEST(Worker, APortraitCameraPhotoComesOutUprightWithItsDateAndCameraKept) {
+  const QString dir = test::NewFolder() + "/";
+  ASSERT_TRUE(zant::test::WriteCameraJpeg(dir + "portrait.jpg", 6, true));
+  struct {
+    int job;
+    QString size;
+  } const cases[] = {{2, "16 24"}, {1, "32 48"}};  // resize to a long side of 24; as JPEG
+  for (const auto& c : cases) {
+    const QString out = dir + QStringLiteral("job%1/").arg(c.job);
+    TModifyThread worker(Items({dir + "portrait.jpg"}, out));
+    worker.FJob = c.job;
+    worker.FResize = TResizeOptions{2, 100, 0, 0, 0, 24, 0};
+    worker.FFormat = 0;
+    worker.Execute();
+    ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
+    QString why;
+    EXPECT_TRUE(zant::test::ShowsUprightBlocks(Load(out + "portrait.jpg"), &why)) << why.toStdString();
+    const QStringList size = c.size.split(' ');
+    EXPECT_EQ(zant::test::ExifTool(out + "portrait.jpg", {"Orientation", "Make", "Model", "DateTimeOriginal",
+                                                          "ExifImageWidth", "ExifImageHeight", "ThumbnailLength"}),
+              QStringList({"1", zant::test::kCameraMake, zant::test::kCameraModel, zant::test::kCameraTaken,
+                           size[0], size[1], "-"}));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "CameraPhotos.h"
 #include "Layers.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -155,6 +156,31 @@ TEST_F(PageFixture, SavedPageIsOneOpaqueJpegOfThePageSize) {
   ASSERT_TRUE(identify.waitForFinished(10000));
   EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(),
             QString("JPEG %1 %2").arg(10 + 80 + 10).arg(10 + 40 + 4 + 40 + 10));
+}
+
+TEST_F(PageFixture, APageOfOnePortraitCameraPhotoIsUprightAndKeepsItsCamera) {
+  const QString photo = dir + "/portrait.jpg";
+  ASSERT_TRUE(test::WriteCameraJpeg(photo, 6));
+  QString error;
+  ASSERT_NE(page.AddPhoto(photo, &error), nullptr) << error.toStdString();
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  const QString file = dir + "/one.jpg";
+  ASSERT_TRUE(page.SavePage(file, &error)) << error.toStdString();
+  EXPECT_EQ(test::ExifTool(file, {"Orientation", "Make", "Model", "DateTimeOriginal"}),
+            QStringList({"1", test::kCameraMake, test::kCameraModel, test::kCameraTaken}));
+  // The photo stands on the page as the camera was held.
+  TBitmap32 saved;
+  ASSERT_TRUE(LoadPicture(file, saved).Ok);
+  TBitmap32 inner(2 * test::kBlockSide, 3 * test::kBlockSide);
+  saved.DrawTo(inner, inner.BoundsRect(), LocationOf(0));
+  QString why;
+  EXPECT_TRUE(test::ShowsUprightBlocks(inner, &why)) << why.toStdString();
+
+  // Two photos make a page of no one camera.
+  Add("second.jpg", 20, 20);
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  ASSERT_TRUE(page.SavePage(file, &error)) << error.toStdString();
+  EXPECT_EQ(test::ExifTool(file, {"Make"}), QStringList({"-"}));
 }
 
 TEST_F(PageFixture, AFailedSaveIsReportedAndTouchesNothing) {

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSize>
 
+#include "CameraPhotos.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uBasketItem.h"
@@ -285,6 +287,38 @@ TEST_F(CanvasDocument, AnEmptiedCanvasOpensItsPhotoAgainOnTheNextVisit) {
   EXPECT_EQ(doc.Canvas().Width(), 50);
   EXPECT_EQ(doc.Canvas().Height(), 30);
   EXPECT_EQ(doc.ImageLayers().size(), 1u);
+}
+
+TEST_F(CanvasDocument, APortraitCameraPhotoIsUprightOnEveryVisitAndItsSaveKeepsTheCamera) {
+  const QString photo = folder + "/portrait.jpg";
+  ASSERT_TRUE(test::WriteCameraJpeg(photo, 6, true));
+  TBasketItem item;
+  QString why;
+  for (int visit = 0; visit < 2; ++visit) {  // the second reads the working copies the first left
+    SCOPED_TRACE(visit);
+    ASSERT_TRUE(doc.LoadFromBasketItem(photo, item).isEmpty());
+    EXPECT_EQ(QSize(doc.Canvas().Width(), doc.Canvas().Height()), QSize(2 * test::kBlockSide, 3 * test::kBlockSide));
+    TBitmap32 flat;
+    ASSERT_TRUE(doc.FlattenTo(flat));
+    EXPECT_TRUE(test::ShowsUprightBlocks(flat, &why)) << why.toStdString();
+    ASSERT_TRUE(doc.SaveToBasketItem(item));
+    doc.ReleaseForSwitch();
+  }
+  ASSERT_TRUE(doc.LoadFromBasketItem(photo, item).isEmpty());
+  EXPECT_EQ(doc.SourcePhoto(), photo);
+  TBitmap32 flat;
+  ASSERT_TRUE(doc.FlattenTo(flat));
+  ASSERT_TRUE(SavePhotoByExt(flat, folder + "/saved.jpg", ".jpg", 0, doc.SourcePhoto()));
+  EXPECT_EQ(test::ExifTool(folder + "/saved.jpg", {"Orientation", "Make", "Model", "DateTimeOriginal", "ExifImageWidth",
+                                                   "ExifImageHeight", "ThumbnailLength"}),
+            QStringList({"1", test::kCameraMake, test::kCameraModel, test::kCameraTaken, "32", "48", "-"}));
+  TBitmap32 back;
+  ASSERT_TRUE(LoadPictureFile(folder + "/saved.jpg", back));
+  EXPECT_TRUE(test::ShowsUprightBlocks(back, &why)) << why.toStdString();
+
+  // A picture made of two photos has no one camera.
+  ASSERT_TRUE(doc.AddPhotoLayer(WritePicture(folder + "/other.png", 10, 10, 0xFF00FF00u)));
+  EXPECT_TRUE(doc.SourcePhoto().isEmpty());
 }
 
 TEST_F(CanvasDocument, SeeThroughPartsOfAPhotoShowWhite) {

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "CameraPhotos.h"
 #include "FileUtil.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -379,6 +380,17 @@ TEST_F(PageFixture, SavesThePageThroughTheWriter) {
   ASSERT_TRUE(identify.waitForFinished(10000));
   EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()), "JPEG 1500 1200\nJPEG 100 80\n");
   EXPECT_FALSE(page.RenderPageToFile(dir + "/missing/page.jpg", "jpg", &error));
+}
+
+TEST_F(PageFixture, APageOfOneCameraPhotoKeepsItsDateTakenAndCamera) {
+  page.ApplyLayout(Layout500x400());
+  const QString photo = dir + "/portrait.jpg";
+  ASSERT_TRUE(test::WriteCameraJpeg(photo, 6));
+  ASSERT_TRUE(page.InsertPhotoToArea(0, photo, nullptr));
+  QString error;
+  ASSERT_TRUE(page.RenderPageToFile(dir + "/page.jpg", "jpg", &error)) << error.toStdString();
+  EXPECT_EQ(test::ExifTool(dir + "/page.jpg", {"Orientation", "Make", "Model", "DateTimeOriginal"}),
+            QStringList({"1", test::kCameraMake, test::kCameraModel, test::kCameraTaken}));
 }
 
 TEST_F(PageFixture, StackingMovesAnAreaWithItsFrameAndStopsAtTheEnds) {

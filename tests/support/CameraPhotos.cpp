@@ -1,0 +1,113 @@
+#include "CameraPhotos.h"
+
+#include <QFile>
+#include <QProcess>
+#include <cstdlib>
+
+#include "PictureFile.h"
+
+namespace zant::test {
+
+const char* const kCameraTaken = "2024:05:06 07:08:09";
+const char* const kCameraMake = "ZantCam";
+const char* const kCameraModel = "Z-1";
+
+namespace {
+
+const TColor32 kBlockColours[3][2] = {
+    {Color32(230, 30, 30), Color32(30, 200, 30)},
+    {Color32(30, 30, 230), Color32(230, 230, 30)},
+    {Color32(30, 220, 220), Color32(220, 30, 220)},
+};
+
+bool Near(TColor32 a, TColor32 b) {
+  return std::abs(int(RedComponent(a)) - int(RedComponent(b))) < 40 &&
+         std::abs(int(GreenComponent(a)) - int(GreenComponent(b))) < 40 &&
+         std::abs(int(BlueComponent(a)) - int(BlueComponent(b))) < 40;
+}
+
+}  // namespace
+
+TBitmap32 UprightBlocks() {
+  TBitmap32 b(2 * kBlockSide, 3 * kBlockSide);
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, kBlockColours[y / kBlockSide][x / kBlockSide]);
+  return b;
+}
+
+TBitmap32 StoredAs(const TBitmap32& upright, int orientation) {
+  const bool quarter = orientation >= 5;
+  const int W = quarter ? upright.Height() : upright.Width();  // the stored size
+  const int H = quarter ? upright.Width() : upright.Height();
+  TBitmap32 s(W, H);
+  for (int sy = 0; sy < H; ++sy)
+    for (int sx = 0; sx < W; ++sx) {
+      int dx = sx, dy = sy;
+      switch (orientation) {
+        case 2: dx = W - 1 - sx; break;
+        case 3: dx = W - 1 - sx; dy = H - 1 - sy; break;
+        case 4: dy = H - 1 - sy; break;
+        case 5: dx = sy; dy = sx; break;  // row 0 is the left side, column 0 the top
+        case 6: dx = H - 1 - sy; dy = sx; break;  // row 0 is the right side, column 0 the top
+        case 7: dx = H - 1 - sy; dy = W - 1 - sx; break;  // right side, bottom
+        case 8: dx = sy; dy = W - 1 - sx; break;  // left side, bottom
+        default: break;
+      }
+      s.SetPixel(sx, sy, upright.Pixel(dx, dy));
+    }
+  return s;
+}
+
+bool ShowsUprightBlocks(const TBitmap32& picture, QString* why) {
+  if (picture.Width() * 3 != picture.Height() * 2) {
+    if (why) *why = QStringLiteral("size %1 x %2 is not upright").arg(picture.Width()).arg(picture.Height());
+    return false;
+  }
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 2; ++col) {
+      const TColor32 c = picture.Pixel(picture.Width() * (2 * col + 1) / 4, picture.Height() * (2 * row + 1) / 6);
+      if (!Near(c, kBlockColours[row][col])) {
+        if (why) *why = QStringLiteral("block %1,%2 shows %3").arg(col).arg(row).arg(c & 0xFFFFFF, 6, 16, QChar('0'));
+        return false;
+      }
+    }
+  return true;
+}
+
+bool RunExifTool(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("exiftool"), args);
+  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool WriteCameraJpeg(const QString& path, int orientation, bool thumbnail) {
+  TSaveOptions options;
+  options.Quality = 95;
+  if (!SavePicture(StoredAs(UprightBlocks(), orientation), path, options)) return false;
+  QStringList args = {"-q", "-overwrite_original", "-n", QStringLiteral("-Orientation=%1").arg(orientation),
+                      QStringLiteral("-Make=%1").arg(kCameraMake), QStringLiteral("-Model=%1").arg(kCameraModel),
+                      QStringLiteral("-DateTimeOriginal=%1").arg(kCameraTaken)};
+  const QString thumb = path + ".thumb.jpg";
+  if (thumbnail) {
+    TBitmap32 small(8, 8);
+    small.Clear(Color32(10, 20, 30));
+    if (!SavePicture(small, thumb)) return false;
+    args << QStringLiteral("-ThumbnailImage<=%1").arg(thumb);
+  }
+  args << path;
+  const bool ok = RunExifTool(args);
+  if (thumbnail) QFile::remove(thumb);
+  return ok;
+}
+
+QStringList ExifTool(const QString& path, const QStringList& tags) {
+  QStringList args = {"-n", "-T"};
+  for (const QString& t : tags) args << "-" + t;
+  args << path;
+  QProcess p;
+  p.start(QStringLiteral("exiftool"), args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\t');
+}
+
+}  // namespace zant::test

@@ -1,0 +1,40 @@
+// Camera photos for the tests of orientation and EXIF: a small upright picture of six
+// coloured blocks, stored turned as each EXIF orientation says, with the tags written by
+// exiftool (a writer independent of ours), and exiftool again to read back what the suite
+// wrote.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "Bitmap32.h"
+
+namespace zant::test {
+
+// The date taken, maker and model WriteCameraJpeg gives every photo.
+extern const char* const kCameraTaken;  // "2024:05:06 07:08:09"
+extern const char* const kCameraMake;   // "ZantCam"
+extern const char* const kCameraModel;  // "Z-1"
+
+// The upright picture: two blocks across, three down, each kBlockSide pixels, in six
+// distinct colours; any turn or mirror of it looks different.
+constexpr int kBlockSide = 16;
+TBitmap32 UprightBlocks();
+// The upright picture as a camera stores it for orientation 1..8: stored pixel (sx, sy)
+// is the upright pixel the EXIF definition of the orientation shows it at.
+TBitmap32 StoredAs(const TBitmap32& upright, int orientation);
+// True when picture (of any size) shows the six blocks where UprightBlocks has them;
+// otherwise false, with what differs in *why.
+bool ShowsUprightBlocks(const TBitmap32& picture, QString* why = nullptr);
+
+// Writes UprightBlocks stored for orientation as a JPEG (quality 95) and lets exiftool
+// add the orientation tag, the camera (kCameraMake, kCameraModel), the date taken and,
+// with thumbnail, an embedded thumbnail. False when a step fails.
+bool WriteCameraJpeg(const QString& path, int orientation, bool thumbnail = false);
+// The values exiftool reads from path for tags (numbers as numbers, "-" for a tag the
+// file lacks), in the order asked; empty when exiftool fails.
+QStringList ExifTool(const QString& path, const QStringList& tags);
+// Runs exiftool with args (its own options, then the file); true when it succeeds.
+bool RunExifTool(const QStringList& args);
+
+}  // namespace zant::test
