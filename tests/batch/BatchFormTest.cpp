@@ -423,3 +423,12 @@ TEST_F(BatchFormTest, EveryButtonAndActionDoesSomething) {
 
 }  // namespace
 }  // namespace zant::batch
+
+// Shown as the program shows it, the window fits a 1280 x 768 screen.
+TEST(BatchWindowSize, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  TBatchForm form;
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(test::FitsScreen(form));
+}

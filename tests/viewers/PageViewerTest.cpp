@@ -13,6 +13,7 @@
 #include "Layers.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "ScreenFit.h"
 #include "frmMain.h"
 
 using namespace zant;
@@ -185,4 +186,13 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("Holiday.zabm 파일을 찾을수 없습니다."),
                                                     QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
   EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
+}
+
+// Shown as the program shows it, the window fits a 1280 x 768 screen.
+TEST(PageViewer, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script, true);
+  EXPECT_TRUE(test::FitsScreen(form));
 }

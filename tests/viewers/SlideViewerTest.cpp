@@ -11,6 +11,7 @@
 #include "ImageView.h"
 #include "Random.h"
 #include "ZantTestSupport.h"
+#include "ScreenFit.h"
 #include "frmFullScreen.h"
 #include "frmZantAlbum.h"
 #include "uTransitionEffects.h"
@@ -187,4 +188,13 @@ TEST(SlideViewer, MenuFramesFollowTheMouse) {
   EXPECT_EQ(form.shpBack_3->Pen(), QColor(Qt::white));
   EXPECT_EQ(form.imgQuit->toolTip(), QStringLiteral("앨범 종료"));
   EXPECT_EQ(form.imgQuit->Tag, 4);
+}
+
+// Shown as the program shows it, the window fits a 1280 x 768 screen.
+TEST(SlideViewer, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  TSlideAlbumForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  EXPECT_TRUE(test::FitsScreen(form));
 }
