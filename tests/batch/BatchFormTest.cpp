@@ -18,6 +18,7 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PictureFile.h"
+#include "ScreenFit.h"
 #include "dlg_ComboBoxEx.h"
 #include "dlg_ZTFrameDisplay.h"
 #include "uFiles.h"
@@ -426,9 +427,9 @@ TEST_F(BatchFormTest, EveryButtonAndActionDoesSomething) {
 
 // Shown as the program shows it, the window fits a 1280 x 768 screen.
 TEST(BatchWindowSize, FitsACommonScreen) {
-  TScopedDialogs dialogs;
-  TBatchForm form;
+  zant::TScopedDialogs dialogs;
+  zant::batch::TBatchForm form;
   form.show();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(test::FitsScreen(form));
+  EXPECT_TRUE(zant::test::FitsScreen(form));
 }

@@ -171,7 +171,9 @@ TEST(Dialogs, QtMessageBoxWithALongListStaysOverItsWindow) {
   EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
   QRect centred = placed;
   centred.moveCenter(owner.frameGeometry().center());
-  if (area.contains(centred)) EXPECT_EQ(placed, centred);
+  if (area.contains(centred)) {
+    EXPECT_EQ(placed, centred);
+  }
 }
 
 TEST(Dialogs, QtInputQueryAndModalWindow) {
