@@ -13,7 +13,7 @@
 #include "Layers.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
-#include "ScreenFit.h"
+#include <QScreen>
 #include "frmMain.h"
 
 using namespace zant;
@@ -188,11 +188,15 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
 }
 
-// Shown as the program shows it, the window fits a 1280 x 768 screen.
+// The viewer covers whatever screen it is on, and needs no more than a 1280 x 768 one.
 TEST(PageViewer, FitsACommonScreen) {
   TScopedDialogs dialogs;
   const test::TAlbumFixture album = test::MakeAlbumPackage(2);
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script, true);
-  EXPECT_TRUE(test::FitsScreen(form));
+  ASSERT_NE(form.screen(), nullptr);
+  EXPECT_EQ(form.geometry(), form.screen()->geometry());
+  const QSize least = form.minimumSize().expandedTo(form.minimumSizeHint());
+  EXPECT_LE(least.width(), 1280);
+  EXPECT_LE(least.height(), 768);
 }

@@ -74,6 +74,14 @@ class MainUI : public ::testing::Test {
     ASSERT_NE(form->windowHandle(), nullptr);
     QTest::keyClick(form->windowHandle(), Qt::Key(key), shift);
   }
+  // A blue photo of size, written to a folder of its own and put in the basket.
+  void AddBluePhoto(QSize size) {
+    const QString photo = test::NewFolder("photo") + "/a.png";
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(photo));
+    ASSERT_TRUE(BasketForm->AddFile(photo));
+  }
   bool AboutShown() const {
     for (const auto& s : dialogs.script.shown)
       if (s.kind == "dialog" && s.text == "AboutMeForm") return true;
@@ -214,11 +222,7 @@ TEST_F(MainUI, AboutWindowWritesTheKeyOnEveryClosing) {
 
 TEST_F(MainUI, CloseAsksWhenTheBasketHoldsPhotos) {
   Open();
-  const QString photo = test::NewFolder("photo") + "/a.png";
-  QImage picture(4, 3, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  ASSERT_TRUE(picture.save(photo));
-  ASSERT_TRUE(BasketForm->AddFile(photo));
+  ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));
   dialogs.script.messageAnswers = {idNo, idYes};
   EXPECT_FALSE(form->close());
   ASSERT_EQ(dialogs.script.shown.size(), 2u);  // the about window, then the question
@@ -330,11 +334,7 @@ class TFocusTakingDialogs : public TScriptedDialogs {
 
 TEST_F(MainUI, OnePressRunsItsCommandOnceEvenWhenItOpensAModalWindow) {
   Open();
-  const QString photo = test::NewFolder("photo") + "/a.png";
-  QImage picture(40, 30, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  ASSERT_TRUE(picture.save(photo));
-  ASSERT_TRUE(BasketForm->AddFile(photo));
+  ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(40, 30)));
   QGuiApplication::clipboard()->setText("just text");
 
   struct Case { int key; Qt::KeyboardModifiers shift; const char* kind; };
@@ -399,11 +399,7 @@ TEST_F(MainUI, ColourPreviewShowsTheViewAroundTheMouseAndSkipsWhatIsOutside) {
 // writes the basket's edited photos as JPEG copies for the maker.
 TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
   Open();
-  const QString photo = test::NewFolder("photo") + "/a.png";
-  QImage picture(4, 3, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  ASSERT_TRUE(picture.save(photo));
-  ASSERT_TRUE(BasketForm->AddFile(photo));
+  ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));
   int page = 0;
   QStringList exported, failed;
   dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
