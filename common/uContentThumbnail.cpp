@@ -13,6 +13,9 @@ namespace zant {
 
 namespace {
 
+constexpr uint32_t kNearWhite = 224;                     // mean brightness (0..255) counted as white
+constexpr TColor32 kLightBackdrop = Color32(150, 150, 150);  // under a picture that is
+
 // True when folder holds an entry other than name whose name has the same lower case.
 bool HasCaseTwin(const QString& folder, const QString& name) {
   const QString lower = name.toLower();
@@ -21,6 +24,24 @@ bool HasCaseTwin(const QString& folder, const QString& name) {
   for (const QString& entry : entries)
     if (entry != name && entry.toLower() == lower) return true;
   return false;
+}
+
+// True when what shows of the picture (its pixels weighted by their alpha) is near
+// white: on a white thumbnail it would not be seen at all.
+bool ShowsNearWhite(const TBitmap32& picture) {
+  uint64_t weight = 0, light = 0;
+  for (int32_t y = 0; y < picture.Height(); ++y) {
+    const TColor32* row = picture.ScanLine(y);
+    for (int32_t x = 0; x < picture.Width(); ++x) {
+      const uint32_t a = AlphaComponent(row[x]);
+      if (a == 0) continue;
+      const uint32_t c = row[x];
+      const uint32_t luma = (((c >> 16) & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c & 0xFF) * 114) / 1000;
+      weight += a;
+      light += uint64_t(a) * luma;
+    }
+  }
+  return weight > 0 && light >= weight * kNearWhite;
 }
 
 }  // namespace
@@ -53,6 +74,7 @@ void MakeContentThumbnail(const TBitmap32& picture, TBitmap32& thumbnail) {
   thumbnail.SetSize(kContentThumbWidth, kContentThumbHeight);
   thumbnail.Clear(clWhite32);
   if (picture.Empty()) return;
+  if (ShowsNearWhite(picture)) thumbnail.Clear(kLightBackdrop);
   TBitmap32 source(picture);
   source.DrawMode = TDrawMode::dmBlend;
   source.MasterAlpha = 255;

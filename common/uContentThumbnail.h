@@ -26,7 +26,9 @@ QString ContentThumbnailFile(const QString& contentFile);
 bool ContentThumbnailIsCurrent(const QString& contentFile, TBitmap32* thumbnail = nullptr);
 
 // The picture stretched to exactly 130 x 100 (aspect not kept, linear filter) and laid
-// over white, opaque. An empty picture gives a white thumbnail.
+// over white, opaque; a picture that shows only near-white (a white fade or frame) is
+// laid over grey instead, so it can be seen on the list. An empty picture gives a white
+// thumbnail.
 void MakeContentThumbnail(const TBitmap32& picture, TBitmap32& thumbnail);
 
 // Loads the content picture (CQelImage rules) and writes its thumbnail file. False

@@ -77,6 +77,9 @@ QGroupBox* NewSpinGroup(QWidget* parent, const QString& caption, const QStringLi
                         const std::vector<std::pair<QSpinBox*, QSpinBox*>>& spins) {
   auto* group = new QGroupBox(caption, parent);
   auto* grid = new QGridLayout(group);
+  // Close rows keep the whole side panel on a 768-pixel-high screen.
+  grid->setContentsMargins(6, 2, 6, 4);
+  grid->setVerticalSpacing(2);
   for (int c = 0; c < int(columns.size()); ++c) {
     auto* label = new QLabel(columns[c], group);
     label->setAlignment(Qt::AlignCenter);
@@ -120,10 +123,12 @@ void TMainForm::BuildControls() {
   auto* side = new QWidget(central);
   auto* panel = new QVBoxLayout(side);
   panel->setContentsMargins(0, 0, 0, 0);
+  panel->setSpacing(4);
   row->addWidget(side);
 
   auto* titleGroup = new QGroupBox(QStringLiteral("액자 제목"), side);
   auto* titleLayout = new QVBoxLayout(titleGroup);
+  titleLayout->setContentsMargins(6, 2, 6, 4);
   edtTitle = new QLineEdit(titleGroup);
   edtTitle->setObjectName(QStringLiteral("edtTitle"));
   titleLayout->addWidget(edtTitle);
@@ -131,6 +136,7 @@ void TMainForm::BuildControls() {
 
   auto* methodGroup = new QGroupBox(QStringLiteral("중앙표시"), side);
   auto* methodLayout = new QVBoxLayout(methodGroup);
+  methodLayout->setContentsMargins(6, 2, 6, 4);
   cboxCenterMethod = new QComboBox(methodGroup);
   cboxCenterMethod->setObjectName(QStringLiteral("cboxCenterMethod"));
   cboxCenterMethod->addItems({QStringLiteral("늘리기"), QStringLiteral("반복")});

@@ -104,9 +104,10 @@ bool TBitmap32::SetSize(int32_t width, int32_t height) {
   if (!BitmapSizeAllowed(width, height))
     throw EBitmapSize("picture too large: " + std::to_string(width) + " x " + std::to_string(height));
   const bool changed = width != FWidth || height != FHeight;
+  // The size changes only once the memory is there: a failed resize keeps the picture.
+  FBits.assign(size_t(width) * size_t(height), 0);
   FWidth = width;
   FHeight = height;
-  FBits.assign(size_t(width) * size_t(height), 0);
   return changed;
 }
 
@@ -120,6 +121,7 @@ bool TBitmap32::SetSizeUninitialized(int32_t width, int32_t height) {
   if (count > FBits.capacity()) {
     FBits.clear();
     FBits.shrink_to_fit();
+    FWidth = FHeight = 0;  // nothing is held now, should the new block not come
   }
   FBits.resize(count);
   FWidth = width;
@@ -129,9 +131,9 @@ bool TBitmap32::SetSizeUninitialized(int32_t width, int32_t height) {
 
 void TBitmap32::Assign(const TBitmap32& source) {
   if (this == &source) return;
+  FBits = source.FBits;  // first: a copy that finds no memory leaves this bitmap whole
   FWidth = source.FWidth;
   FHeight = source.FHeight;
-  FBits = source.FBits;
   CopySettingsFrom(source);
 }
 

@@ -1,5 +1,7 @@
 #include "LargeMemory.h"
+#include "LargeMemoryLimit.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -14,9 +16,15 @@ namespace {
 constexpr size_t kLargePage = size_t(2) << 20;
 constexpr size_t kLargeBlock = 2 * kLargePage;
 
+std::atomic<size_t> gBlockLimit{0};
+
 }  // namespace
 
+void SetLargeBlockLimit(size_t bytes) noexcept { gBlockLimit.store(bytes, std::memory_order_relaxed); }
+
 void* AllocateLarge(size_t bytes) {
+  const size_t limit = gBlockLimit.load(std::memory_order_relaxed);
+  if (limit != 0 && bytes > limit) throw std::bad_alloc();
   if (bytes < kLargeBlock) return ::operator new(bytes == 0 ? 1 : bytes);
   if (bytes > SIZE_MAX - kLargePage) throw std::bad_alloc();
   const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "FileUtil.h"
@@ -38,22 +40,42 @@ class TThumbnailDelegate : public QStyledItemDelegate {
   int FItemHeight;
 };
 
-// The combo's own face: the chosen thumbnail over the whole box.
+// The combo's own face: the style's box and drop-down arrow, the chosen thumbnail in the
+// box as tall as a listed one, so the closed picker shows what is chosen and that it opens.
 class TThumbnailCombo : public QComboBox {
  public:
-  TThumbnailCombo(Tdlg_ComboBoxExForm* picker) : QComboBox(picker), FPicker(picker) {}
+  TThumbnailCombo(Tdlg_ComboBoxExForm* picker, int itemHeight)
+      : QComboBox(picker), FPicker(picker), FItemHeight(itemHeight) {}
+
+  QSize sizeHint() const override { return Face(QComboBox::sizeHint()); }
+  QSize minimumSizeHint() const override { return Face(QComboBox::minimumSizeHint()); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.fillRect(field, palette().base());
     const TextureContainer* item = FPicker->Item(currentIndex());
     if (!item || item->thumbnail.Empty()) return;
-    painter.drawImage(rect().adjusted(1, 1, 0, 0), item->thumbnail.ToQImage());
+    painter.drawImage(field.adjusted(1, 1, 0, 0), item->thumbnail.ToQImage());
   }
 
  private:
+  // The style's size for a combo whose box holds a thumbnail of the listed height.
+  QSize Face(QSize size) const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize box = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(size.width(), FItemHeight), this);
+    return QSize(size.width(), std::max(box.height(), FItemHeight + 2));
+  }
+
   Tdlg_ComboBoxExForm* FPicker;
+  int FItemHeight;
 };
 
 }  // namespace
@@ -67,7 +89,7 @@ Tdlg_ComboBoxExForm::Tdlg_ComboBoxExForm(QWidget* parent, TSize size) : QWidget(
   f.setPixelSize(11);
   setFont(f);
 
-  cbxItem = new TThumbnailCombo(this);
+  cbxItem = new TThumbnailCombo(this, large ? 100 : 50);
   cbxItem->setObjectName(QStringLiteral("cbxItem"));
   cbxItem->setFrame(false);
   cbxItem->setMaxVisibleItems(5);

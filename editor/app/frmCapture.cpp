@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
+#include <QWindow>
 
 #include "Bitmap32.h"
 #include "Dialogs.h"
@@ -153,21 +154,40 @@ void TCaptureForm::spSkinButton2Click() {
   StoreCapture(screen.copy(part));
 }
 
+int TCaptureForm::exec() {
+  // Hiding the window for a whole-screen grab ends a modal run; the run goes on once the
+  // window is back.
+  int result = Rejected;
+  do {
+    FBackFromGrab = false;
+    result = QDialog::exec();
+  } while (FBackFromGrab && isVisible());
+  return result;
+}
+
 void TCaptureForm::spSkinButton1Click() {
   // The window leaves the screen while it is read, and comes back however that ends.
+  // Hidden, not moved away: a window manager keeps a moved window partly on the screen.
   struct TComeBack {
     TCaptureForm* form;
     QPoint at;
     ~TComeBack() {
       form->move(at);
-      form->setWindowOpacity(1.0);
+      form->show();
+      form->FBackFromGrab = true;
     }
   } comeBack{this, pos()};
-  move(-10000, y());
-  // Compositors that keep windows on screen (Wayland) still hide a transparent one.
-  setWindowOpacity(0.0);
+  hide();
+  // First the window system takes the window off (its last expose says so), then the
+  // desktop gets the settle time to redraw what it covered.
   QElapsedTimer waited;
   waited.start();
+  const QWindow* native = windowHandle();
+  while (native && native->isExposed() && waited.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  waited.restart();
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (waited.elapsed() < FSettleMs) QThread::msleep(10);

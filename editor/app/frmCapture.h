@@ -32,9 +32,13 @@ class TCaptureForm : public QDialog {
   void DeleteCapturedFiles();
 
   QStringList FCapturedFiles;  // full paths of this window's captures
-  // How long the window stays off the screen before a whole-screen grab, so the desktop
-  // has redrawn what it covered.
+  // How long the window stays off the screen before a whole-screen grab, once the
+  // window system has taken it off, so the desktop has redrawn what it covered.
   int FSettleMs = 500;
+
+  // Runs the window modally until it is closed; a whole-screen grab, which hides the
+  // window for a moment, does not end the run.
+  int exec() override;
 
   QFrame* pnlTopMenu;
   QPushButton* spSkinButton2;
@@ -60,6 +64,7 @@ class TCaptureForm : public QDialog {
   void UpdateCount();
 
   IScreenGrabber& FGrabber;
+  bool FBackFromGrab = false;  // shown again after a grab hid it
   QString FFolder;            // the private folder of the captures
   QStringList FKeptInPlace;   // captures the user saved into their own folder
 };

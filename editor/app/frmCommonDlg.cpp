@@ -519,6 +519,9 @@ QWidget* TCommonDlgForm::CreateHtmlPage() {
       InfoBox(tshtSaveTohtml, "Html 저장 정보", "lblHtmlInfo", "gbarHtmlProgress", lblHtmlInfo, gbarHtmlProgress));
   imgWebSaveToHtml = Named(new QLabel(tshtSaveTohtml), "imgWebSaveToHtml");
   imgWebSaveToHtml->setScaledContents(true);
+  // The photo is fitted into the room the page leaves it; its own size never grows the
+  // dialog past the screen.
+  imgWebSaveToHtml->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   layout->addWidget(imgWebSaveToHtml, 1);
   // The page each photo becomes is loaded here out of sight.
   webSaveToHtml = Named(new QTextBrowser(tshtSaveTohtml), "webSaveToHtml");
@@ -1141,11 +1144,17 @@ TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgres
     result = TMakeResult::ExportFailed;
   } else {
     if (FExportPhotos) FExportPhotos(files, folder.path() + '/', gauge, failed);
-    if (!failed.isEmpty()) {
-      Say(QStringLiteral("다음 사진을 내보내지 못했습니다.\n") + failed.join('\n'), true);
+    // A photo that cannot be read is left out; the file is made of the copies that were
+    // written, and made of none only when none was.
+    if (!failed.isEmpty() && files.isEmpty()) {
+      Say(QStringLiteral("다음 사진을 내보내지 못했습니다.\n") + failed.join('\n') +
+              QStringLiteral("\n\n내보낸 사진이 없어 파일을 만들지 않았습니다."),
+          true);
       result = TMakeResult::ExportFailed;
-    } else if (!maker || !maker(*this, QStringList(files))) {
-      result = TMakeResult::MakerFailed;
+    } else {
+      if (!failed.isEmpty())
+        Say(QStringLiteral("다음 사진을 내보내지 못해 빼고 만듭니다.\n") + failed.join('\n'), true);
+      if (!maker || !maker(*this, QStringList(files))) result = TMakeResult::MakerFailed;
     }
   }
   info->setText(QString::fromUtf8(kInfo));

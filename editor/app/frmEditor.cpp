@@ -24,6 +24,7 @@
 #include "Layers.h"
 #include "Messages.h"
 #include "VertRuler.h"
+#include "WrapRow.h"
 #include "uBasketItem.h"
 #include "uPhotoLayer.h"
 #include "uUtil.h"
@@ -136,8 +137,14 @@ void TEditorForm::CreateControls() {
   // Top panel: the layer commands on the left, transparency and zoom on the right.
   pnlEditBottom = new QFrame(this);
   pnlEditBottom->setObjectName("pnlEditBottom");
-  auto* tools = new QHBoxLayout(pnlEditBottom);
-  tools->setContentsMargins(2, 2, 2, 2);
+  // On a narrow screen transparency and zoom wrap below the layer commands.
+  auto* row = new TWrapRow(pnlEditBottom);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->setSpacing(2);
+  auto* layerTools = new QWidget(pnlEditBottom);
+  layerTools->setObjectName("pnlLayerTools");
+  auto* tools = new QHBoxLayout(layerTools);
+  tools->setContentsMargins(0, 0, 0, 0);
   tools->setSpacing(2);
   for (QAction* action : {actFlip, actFlop, actRotateLeft90, actRotateLeft5, actRotateRight5, actRotateRight90})
     tools->addWidget(NewButton(pnlEditBottom, action));
@@ -169,7 +176,12 @@ void TEditorForm::CreateControls() {
   btnDownLayer->setToolTip(QStringLiteral("한단계 아래로"));
   connect(btnDownLayer, &QToolButton::clicked, this, [this] { MoveLayerDown(); });
   tools->addWidget(btnDownLayer);
-  tools->addStretch(1);
+  row->addWidget(layerTools);
+  auto* viewTools = new QWidget(pnlEditBottom);
+  viewTools->setObjectName("pnlViewTools");
+  tools = new QHBoxLayout(viewTools);
+  tools->setContentsMargins(0, 0, 0, 0);
+  tools->setSpacing(2);
   lblMasterAlphaInfo = new QLabel(QStringLiteral("투명"), pnlEditBottom);
   lblMasterAlphaInfo->setObjectName("lblMasterAlphaInfo");
   tools->addWidget(lblMasterAlphaInfo);
@@ -201,6 +213,7 @@ void TEditorForm::CreateControls() {
   lblViewInfo->setObjectName("lblViewInfo");
   lblViewInfo->setMinimumWidth(40);
   tools->addWidget(lblViewInfo);
+  row->addWidget(viewTools);
 
   // Below: the rulers along the top and left of the canvas view.
   pnlEditMainBack = new QFrame(this);

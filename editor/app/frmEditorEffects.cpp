@@ -201,10 +201,12 @@ void TEditorForm::ApplyQuickEffect(int Tag) {
     const bool move = Tag == 19;
     const int most = move ? 100 : 30;
     QString text;
-    if (!Dialogs().InputQuery(this,
-                              move ? QStringLiteral("퍼즐Move효과시 적용할 Row 갯수를 입력해 주십시오.")
-                                   : QStringLiteral("퍼즐효과시 적용할 Row 갯수를 입력해 주십시오."),
-                              QStringLiteral("입력 범위 : 2~%1").arg(most), text))
+    // The question goes with the range into the box, where it is read whole; a title bar
+    // cuts a long caption short.
+    const QString question = move ? QStringLiteral("퍼즐Move효과시 적용할 Row 갯수를 입력해 주십시오.")
+                                  : QStringLiteral("퍼즐효과시 적용할 Row 갯수를 입력해 주십시오.");
+    if (!Dialogs().InputQuery(this, move ? QStringLiteral("퍼즐 Move 효과") : QStringLiteral("퍼즐 효과"),
+                              question + QStringLiteral("\n입력 범위 : 2~%1").arg(most), text))
       return;
     rows = RowsFromText(text);
     if (rows == -1) return;

@@ -109,6 +109,11 @@ TImageProcForm::TImageProcForm(QWidget* owner) : QDialog(owner) {
   enMaskView->setFlow(QListView::LeftToRight);
   enMaskView->setWrapping(false);
   enMaskView->setIconSize(QSize(kThumbSide, kThumbSide));
+  // The arrow buttons either side scroll the row: a scroll bar of its own would take
+  // the room the thumbnails need.
+  enMaskView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  enMaskView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  enMaskView->setGridSize(QSize(kThumbSide + 4, kThumbSide + 4));
   enMaskView->setGeometry(322, 216, 196, 40);
   btnMaskRightMove = new QPushButton(">", this);
   btnMaskRightMove->setObjectName("btnMaskRightMove");

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "Dialogs.h"
@@ -30,6 +31,7 @@
 #include "frmContent.h"
 #include "frmEditor.h"
 #include "frmSelect.h"
+#include "uPhotoLayer.h"
 #include "uUtil.h"
 
 namespace zant::editor {
@@ -218,11 +220,13 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
   pnlEditorBack->installEventFilter(this);
   // The form sees every key first, whichever of its controls has the focus.
   qApp->installEventFilter(this);
+  SetLayerFailureReport([this](const QString& message) { ReportLayerFailure(message); });
 
   PostMessageTo(this, WM_SHOWABOUT, [this] { WMShowAbout(); });
 }
 
 TMainUIForm::~TMainUIForm() {
+  SetLayerFailureReport(nullptr);
   qApp->removeEventFilter(this);
   pnlEditorBack->removeEventFilter(this);
   pnlEditorBack->setAcceptDrops(false);
@@ -319,6 +323,19 @@ int TMainUIForm::AskCanvasOrBasket(const QString& toCanvas, const QString& toBas
                      TMsgButtons::YesNoCancel, TMsgIcon::Question);
 }
 
+void TMainUIForm::ReportLayerFailure(const QString& message) {
+  if (FLayerFailurePending) return;
+  FLayerFailurePending = true;
+  // Never from inside a paint: the box opens once the event being handled is done.
+  QMetaObject::invokeMethod(
+      this,
+      [this, message] {
+        ShowMessage(this, ProgramTitle(), message, TMsgButtons::OK, TMsgIcon::Error);
+        FLayerFailurePending = false;
+      },
+      Qt::QueuedConnection);
+}
+
 void TMainUIForm::DropFileTargetDrop(const QStringList& Files) {
   if (EditorForm && EditorForm->HasCanvas()) {
     const int answer = AskCanvasOrBasket("현재 편집화면에 추가", "바구니에 추가");
@@ -384,10 +401,11 @@ bool TMainUIForm::eventFilter(QObject* watched, QEvent* e) {
       break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-      // A key event travels up from the focus widget; take it once, where it starts.
-      QWidget* first = QApplication::focusWidget();
-      if (!first || first->window() != this) first = this;
-      if (watched != first) break;
+      // A key reaches this window's native window first, once, and only then travels from
+      // the focused control up to the form. Taken there, a press runs its command once,
+      // even when the command opens a modal window that moves the focus before the same
+      // key has finished its way up.
+      if (!watched || watched != static_cast<QObject*>(windowHandle())) break;
       auto* key = static_cast<QKeyEvent*>(e);
       if (e->type() == QEvent::KeyPress)
         FormKeyDown(key->key(), key->modifiers());

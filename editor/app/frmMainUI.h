@@ -168,6 +168,10 @@ class TMainUIForm : public QWidget {
   void PaintPixelInfo(QWidget* box);
   // Yes/No/Cancel about where pictures go when a canvas is open.
   int AskCanvasOrBasket(const QString& toCanvas, const QString& toBasket);
+  // Tells the user that a layer could not rebuild or paint its picture: once for a
+  // burst of such reports, after the paint or command that failed has finished.
+  void ReportLayerFailure(const QString& message);
+  bool FLayerFailurePending = false;
 };
 
 // The one main window of the program, from its creation to its end.

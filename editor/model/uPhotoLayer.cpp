@@ -54,7 +54,6 @@ void CopyAndFlip(TBitmap32& bitmap, const TBitmap32& original, bool flipHorz, bo
     bitmap.Delete();
     return;
   }
-  // Assigning over the old pixels reuses their memory when the size allows.
   bitmap.Assign(original);
   // Mirrored in place: a photo-sized copy per flip costs more than the flip itself.
   const int32_t w = bitmap.Width(), h = bitmap.Height();
@@ -64,19 +63,75 @@ void CopyAndFlip(TBitmap32& bitmap, const TBitmap32& original, bool flipHorz, bo
     for (int32_t y = 0; y < h / 2; ++y) std::swap_ranges(bitmap.ScanLine(y), bitmap.ScanLine(y) + w, bitmap.ScanLine(h - 1 - y));
 }
 
-void TurnLayerBitmap(TBitmapLayer& layer, int32_t angle) {
-  if (angle == 0 || layer.Bitmap.Empty()) return;
-  layer.Bitmap.Resampler = TResamplerKind::Linear;
-  const TBitmap32 copy(layer.Bitmap);
-  layer.Bitmap.SetSize(copy.Width(), copy.Height());
-  layer.Bitmap.Clear(0);
-  RotateLayerBitmap(layer, copy, float(angle));
+void RotateBitmap(TBitmap32& target, const TBitmap32& Source, float Angle);
+
+void TurnBitmap(TBitmap32& bitmap, int32_t angle) {
+  if (angle == 0 || bitmap.Empty()) return;
+  bitmap.Resampler = TResamplerKind::Linear;
+  TBitmap32 turned(bitmap.Width(), bitmap.Height());
+  RotateBitmap(turned, bitmap, float(angle));
+  // The turned pixels under the bitmap's own drawing settings, made transparent
+  // around the turned picture as the turn leaves them.
+  bitmap.SwapPixels(turned);
+  bitmap.OuterColor = turned.OuterColor;
+  bitmap.DrawMode = turned.DrawMode;
 }
 
 void FinishLayerBitmap(TBitmap32& bitmap, int32_t alpha) {
   if (bitmap.Empty()) return;
   bitmap.DrawMode = TDrawMode::dmBlend;
   bitmap.MasterAlpha = uint8_t(Clamp255(alpha));
+}
+
+TLayerFailureReport& FailureReport() {
+  static TLayerFailureReport report;
+  return report;
+}
+
+void ReportFailure(const QString& message, const char* detail) {
+  if (FailureReport()) FailureReport()(message + QStringLiteral("\n(") + QString::fromUtf8(detail) + ')');
+}
+
+const QString kEditOutOfMemory =
+    QStringLiteral("메모리가 부족하여 사진에 편집을 적용하지 못했습니다.\n사진은 편집하기 전 그대로입니다.");
+const QString kEditFailed = QStringLiteral("사진에 편집을 적용하지 못했습니다.\n사진은 편집하기 전 그대로입니다.");
+const QString kPaintOutOfMemory = QStringLiteral("메모리가 부족하여 사진을 화면에 그리지 못했습니다.");
+const QString kPaintFailed = QStringLiteral("사진을 화면에 그리지 못했습니다.");
+
+// Builds a layer's shown picture aside with build and puts it in place only when it is
+// complete. When memory runs out, or the picture is beyond the size limits, the shown
+// picture stays as it was, the failure is reported and false returned.
+template <class Build>
+bool RebuildAside(TBitmap32& shown, Build build) {
+  try {
+    TBitmap32 built;
+    build(built);
+    // Moving keeps the shown bitmap's change callback; only pixels and drawing settings
+    // come across.
+    shown = std::move(built);
+    return true;
+  } catch (const std::bad_alloc& e) {
+    ReportFailure(kEditOutOfMemory, e.what());
+  } catch (const EZantError& e) {
+    ReportFailure(kEditFailed, e.what());
+  }
+  return false;
+}
+
+// Paints with paint; a failure is reported once, when it follows a paint that worked,
+// so a view repainting over and over does not bring up a box each time.
+template <class Paint>
+void PaintReportingOnce(bool& failed, Paint paint) {
+  try {
+    paint();
+    failed = false;
+    return;
+  } catch (const std::bad_alloc& e) {
+    if (!failed) ReportFailure(kPaintOutOfMemory, e.what());
+  } catch (const EZantError& e) {
+    if (!failed) ReportFailure(kPaintFailed, e.what());
+  }
+  failed = true;
 }
 
 // Files this program made and may therefore delete: "ZantSave_" names directly in the
@@ -170,23 +225,40 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
   FImageFile = FileName;
 }
 
-void TImageLayer::ApplyEdits() {
-  try {
-    CopyAndFlip(Bitmap, FOriginal, FFlipHorz, FFlipVert);
-    if (!Bitmap.Empty()) {
+bool TImageLayer::ApplyEdits() {
+  const bool built = RebuildAside(Bitmap, [this](TBitmap32& bitmap) {
+    CopyAndFlip(bitmap, FOriginal, FFlipHorz, FFlipVert);
+    if (!bitmap.Empty()) {
       switch (FOutlineStyle) {
-        case 1: RoundRectMaskBitmap(Bitmap, FOutlineParam); break;
-        case 2: EllipseMaskBitmap(Bitmap); break;
-        case 3: FadeBitmapEdges(Bitmap, FOutlineParam); break;
-        case 4: FileMaskBitmap(Bitmap, FMaskFile); break;
+        case 1: RoundRectMaskBitmap(bitmap, FOutlineParam); break;
+        case 2: EllipseMaskBitmap(bitmap); break;
+        case 3: FadeBitmapEdges(bitmap, FOutlineParam); break;
+        case 4: FileMaskBitmap(bitmap, FMaskFile); break;
         default: break;
       }
     }
-    TurnLayerBitmap(*this, FAngle);
-  } catch (...) {
+    TurnBitmap(bitmap, FAngle);
+    FinishLayerBitmap(bitmap, FAlpha);
+  });
+  if (built) {
+    FShownEdits = CurrentEdits();
+  } else if (FShownEdits) {
+    // The settings go back to what the picture shows, so what is stored is what is seen.
+    // A layer that never showed its picture keeps them: they may be a stored record's.
+    FOutlineStyle = FShownEdits->OutlineStyle;
+    FOutlineParam = FShownEdits->OutlineParam;
+    FMaskFile = FShownEdits->MaskFile;
+    FFlipHorz = FShownEdits->FlipHorz;
+    FFlipVert = FShownEdits->FlipVert;
+    FAngle = FShownEdits->Angle;
+    FAlpha = FShownEdits->Alpha;
   }
-  FinishLayerBitmap(Bitmap, FAlpha);
   Changed();
+  return built;
+}
+
+TImageLayer::TEdits TImageLayer::CurrentEdits() const {
+  return {FOutlineStyle, FOutlineParam, FMaskFile, FFlipHorz, FFlipVert, FAngle, FAlpha};
 }
 
 bool TImageLayer::SaveWorkingCopy() {
@@ -215,24 +287,29 @@ void TImageLayer::ResetEdits() {
 void TImageLayer::SetAngle(int32_t A) { FAngle = TakeOneTurn(A); }
 
 void TImageLayer::Paint(TBitmap32& buffer) {
-  try {
-    TBitmapLayer::Paint(buffer);
-  } catch (...) {
-  }
+  PaintReportingOnce(FPaintFailed, [&] { TBitmapLayer::Paint(buffer); });
 }
 
 // ---------------------------------------------------------------- TIconLayer
 
 TIconLayer::TIconLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
-void TIconLayer::ApplyEdits() {
-  try {
-    CopyAndFlip(Bitmap, FOriginal, FFlipHorz, FFlipVert);
-    TurnLayerBitmap(*this, FAngle);
-  } catch (...) {
+bool TIconLayer::ApplyEdits() {
+  const bool built = RebuildAside(Bitmap, [this](TBitmap32& bitmap) {
+    CopyAndFlip(bitmap, FOriginal, FFlipHorz, FFlipVert);
+    TurnBitmap(bitmap, FAngle);
+    FinishLayerBitmap(bitmap, FAlpha);
+  });
+  if (built) {
+    FShownEdits = TEdits{FFlipHorz, FFlipVert, FAngle, FAlpha};
+  } else if (FShownEdits) {
+    FFlipHorz = FShownEdits->FlipHorz;
+    FFlipVert = FShownEdits->FlipVert;
+    FAngle = FShownEdits->Angle;
+    FAlpha = FShownEdits->Alpha;
   }
-  FinishLayerBitmap(Bitmap, FAlpha);
   Changed();
+  return built;
 }
 
 void TIconLayer::ResetEdits() {
@@ -297,7 +374,7 @@ void TTextBoxLayer::DrawLines(TBitmap32& buffer, const TRect& box, TColor color)
 TTextLayer::TTextLayer(TLayerCollection* owner) : TTextBoxLayer(owner) {}
 
 void TTextLayer::Paint(TBitmap32& buffer) {
-  try {
+  PaintReportingOnce(FPaintFailed, [&] {
     TRect r;
     if (!ScreenRect(r)) return;
     if (FBackground) {
@@ -316,8 +393,7 @@ void TTextLayer::Paint(TBitmap32& buffer) {
       DrawLines(buffer, Rect(r.Left + d, r.Top + d, r.Right + d, r.Bottom + d), FShadowColor);
     }
     DrawLines(buffer, r, FTextColor);
-  } catch (...) {
-  }
+  });
 }
 
 // ---------------------------------------------------------------- TBalloonLayer
@@ -325,7 +401,7 @@ void TTextLayer::Paint(TBitmap32& buffer) {
 TBalloonLayer::TBalloonLayer(TLayerCollection* owner) : TTextBoxLayer(owner) { FBackground = true; }
 
 void TBalloonLayer::Paint(TBitmap32& buffer) {
-  try {
+  PaintReportingOnce(FPaintFailed, [&] {
     TRect r;
     if (!ScreenRect(r)) return;
     TLayerCanvas canvas(buffer);
@@ -337,8 +413,7 @@ void TBalloonLayer::Paint(TBitmap32& buffer) {
     r = Shrunk(r, 5, 5);
     FitFont(r);
     DrawLines(buffer, r, FTextColor);
-  } catch (...) {
-  }
+  });
 }
 
 void TBalloonLayer::DrawTail(int Pos, TLayerCanvas& Canvas, int Inset, const TRect& R) {
@@ -396,8 +471,17 @@ void CopyCalendarInfo(const TCalendarLayer& Src, TCalendarDefaultInfo& Dst) { Ds
 
 // ---------------------------------------------------------------- rotation
 
+void SetLayerFailureReport(TLayerFailureReport report) { FailureReport() = std::move(report); }
+
 void RotateLayerBitmap(TBitmapLayer& Layer, const TBitmap32& Source, float Angle) {
-  TBitmap32& target = Layer.Bitmap;
+  if (Source.Empty() || Layer.Bitmap.Empty()) return;
+  RotateBitmap(Layer.Bitmap, Source, Angle);
+  Layer.Changed();
+}
+
+namespace {
+
+void RotateBitmap(TBitmap32& target, const TBitmap32& Source, float Angle) {
   if (Source.Empty() || target.Empty()) return;
   const int32_t W = Source.Width(), H = Source.Height();
   const float a = Angle * std::numbers::pi_v<float> / 180.0f;
@@ -442,7 +526,8 @@ void RotateLayerBitmap(TBitmapLayer& Layer, const TBitmap32& Source, float Angle
   target.OuterColor = 0;
   target.DrawMode = TDrawMode::dmTransparent;
   target.EndUpdate();
-  Layer.Changed();
 }
+
+}  // namespace
 
 }  // namespace zant

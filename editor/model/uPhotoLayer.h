@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "Bitmap32.h"
 #include "Layers.h"
@@ -47,6 +49,12 @@ class TLayerCanvas {
   TPoint FPenPos;
 };
 
+// Where layers tell that they could not rebuild or paint their picture: memory ran out,
+// or a picture beyond the size limits. The layer stays as it was; the editor installs a
+// report that tells the user (in Korean). Without one, nothing is told.
+using TLayerFailureReport = std::function<void(const QString& message)>;
+void SetLayerFailureReport(TLayerFailureReport report);
+
 // A photo on the canvas with its outline mask, flips, rotation and transparency.
 class TImageLayer : public TBitmapLayer {
  public:
@@ -71,8 +79,11 @@ class TImageLayer : public TBitmapLayer {
   // touched: the caller follows with ApplyEdits.
   void LoadFromFile(const QString& FileName, bool* Damaged = nullptr);
   // Rebuilds Bitmap from FOriginal: flips, then the outline, then the rotation; master
-  // alpha FAlpha. Never throws.
-  void ApplyEdits();
+  // alpha FAlpha. The new picture is made aside: when memory runs out (or the picture is
+  // beyond the limits) Bitmap stays as it was, the failure is reported and false is
+  // returned; outline, flips, angle and alpha go back to what Bitmap shows (a layer that
+  // never showed a picture keeps them). Never throws.
+  bool ApplyEdits();
   // Writes FOriginal as a JPEG working copy in the temp folder (the same file again once
   // it is one) and points FImageFile at it. False when nothing was written (empty
   // picture); a failed write throws EZantError.
@@ -84,7 +95,22 @@ class TImageLayer : public TBitmapLayer {
   int32_t GetPictureHeight() const { return Bitmap.Empty() ? -1 : Bitmap.Height(); }
   // Above 360 one full turn is taken off (450 -> 90, 800 -> 440).
   void SetAngle(int32_t A);
+  // A paint that fails is reported once, not again until a paint has worked.
   void Paint(TBitmap32& buffer) override;
+
+ private:
+  struct TEdits {
+    uint8_t OutlineStyle = 0;
+    uint8_t OutlineParam = 0;
+    QString MaskFile;
+    bool FlipHorz = false;
+    bool FlipVert = false;
+    int32_t Angle = 0;
+    int32_t Alpha = 255;
+  };
+  TEdits CurrentEdits() const;
+  std::optional<TEdits> FShownEdits;  // the settings Bitmap was last built with
+  bool FPaintFailed = false;
 };
 
 // A decoration picture (stamp, icon) with flips, rotation and transparency.
@@ -100,9 +126,18 @@ class TIconLayer : public TBitmapLayer {
   bool FFlipVert = false;
   int32_t FAngle = 0;
 
-  void ApplyEdits();  // as the photo layer's, without an outline
+  bool ApplyEdits();  // as the photo layer's, without an outline
   void ResetEdits();  // flips off, angle 0, alpha 255
   void SetAngle(int32_t A);
+
+ private:
+  struct TEdits {
+    bool FlipHorz = false;
+    bool FlipVert = false;
+    int32_t Angle = 0;
+    int32_t Alpha = 255;
+  };
+  std::optional<TEdits> FShownEdits;  // the settings Bitmap was last built with
 };
 
 // What text boxes and balloons share: their lines and font, fitted to the box.
@@ -150,8 +185,12 @@ class TTextLayer : public TTextBoxLayer {
   TColor FBackColor = clWhite;
   TColor FBorderColor = clBlack;
 
-  // Draws straight into the view's buffer; Bitmap is not used. Never throws.
+  // Draws straight into the view's buffer; Bitmap is not used. Never throws; a paint
+  // that fails is reported once, not again until a paint has worked.
   void Paint(TBitmap32& buffer) override;
+
+ private:
+  bool FPaintFailed = false;
 };
 
 // A speech balloon: a round rectangle with a tail at one corner and the text inside.
@@ -164,10 +203,13 @@ class TBalloonLayer : public TTextBoxLayer {
   TColor FPenColor = clBlack;
   uint8_t FTailPos = 3;  // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
 
-  void Paint(TBitmap32& buffer) override;
+  void Paint(TBitmap32& buffer) override;  // as the text box's
   // The tail: a triangle outside R's top or bottom edge, Inset pixels in from the side,
   // whose base erases the balloon's outline. Other Pos values draw nothing.
   static void DrawTail(int Pos, TLayerCanvas& Canvas, int Inset, const TRect& R);
+
+ private:
+  bool FPaintFailed = false;
 };
 
 // A rendered month calendar with the settings that made it.

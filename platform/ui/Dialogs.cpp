@@ -8,7 +8,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "Folders.h"
 #include "QtColor.h"
@@ -16,13 +19,42 @@
 namespace zant {
 namespace {
 
+// A box shows this many lines of its text at most: a long list (of files, say) would
+// make it taller than the screen, its buttons out of reach. The whole text is behind
+// the box's details button.
+constexpr int kMostBoxLines = 20;
+constexpr int kShownOfALongText = 15;
+
+// Puts box over the middle of parent's window (of the screen without one), whole on
+// the screen. Run once the box has taken its size: it grows as it lays out a long text
+// on showing, which would leave it hanging down and right of where it was centred.
+void PlaceOver(QWidget* box, QWidget* parent) {
+  const QWidget* owner = parent ? parent->window() : nullptr;
+  const QScreen* screen = owner ? owner->screen() : box->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QRect frame = box->frameGeometry();
+  frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : area.center());
+  frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+  frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+  box->move(frame.topLeft());
+}
+
 class TQtDialogService : public IDialogService {
  public:
   int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
                  TMsgIcon icon) override {
     QMessageBox box(parent);
     box.setWindowTitle(caption);
-    box.setText(text);
+    const QStringList lines = text.split('\n');
+    if (lines.size() > kMostBoxLines) {
+      box.setText(QStringList(lines.mid(0, kShownOfALongText)).join('\n') +
+                  QStringLiteral("\n… 외 %1줄").arg(lines.size() - kShownOfALongText));
+      box.setDetailedText(text);
+    } else {
+      box.setText(text);
+    }
+    QTimer::singleShot(0, &box, [&box, parent] { PlaceOver(&box, parent); });
     switch (icon) {
       case TMsgIcon::Information: box.setIcon(QMessageBox::Information); break;
       case TMsgIcon::Question: box.setIcon(QMessageBox::Question); break;

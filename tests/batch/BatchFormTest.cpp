@@ -18,6 +18,7 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "PictureFile.h"
+#include "ScreenFit.h"
 #include "dlg_ComboBoxEx.h"
 #include "dlg_ZTFrameDisplay.h"
 #include "uFiles.h"
@@ -453,3 +454,12 @@ TEST_F(BatchFormTest, EveryButtonAndActionDoesSomething) {
 
 }  // namespace
 }  // namespace zant::batch
+
+// Shown as the program shows it, the window fits a 1280 x 768 screen.
+TEST(BatchWindowSize, FitsACommonScreen) {
+  zant::TScopedDialogs dialogs;
+  zant::batch::TBatchForm form;
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(zant::test::FitsScreen(form));
+}

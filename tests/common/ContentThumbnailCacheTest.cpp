@@ -88,3 +88,21 @@ TEST(ContentThumbnailCache, OnlyAWholeFreshCacheIsCurrent) {
   ASSERT_TRUE(SavePicture(other, cache));
   EXPECT_FALSE(ContentThumbnailIsCurrent(picture));
 }
+
+// A border with a see-through middle: white edges (a white fade) or black ones. What it
+// shows must stand out from the thumbnail's ground.
+TEST(ContentThumbnail, ANearWhitePictureGetsAGroundItCanBeSeenOn) {
+  for (const TColor32 edge : {clWhite32, clBlack32}) {
+    TBitmap32 border(60, 40);
+    border.Clear(0);  // see-through
+    border.FrameRect(0, 0, 60, 40, edge);
+    border.FrameRect(1, 1, 59, 39, edge);
+    TBitmap32 thumbnail;
+    MakeContentThumbnail(border, thumbnail);
+    ASSERT_EQ(thumbnail.Width(), kContentThumbWidth);
+    const TColor32 middle = thumbnail.Pixel(65, 50) & 0xFFFFFFu;
+    const TColor32 rim = thumbnail.Pixel(0, 50) & 0xFFFFFFu;
+    EXPECT_NE(middle, rim) << std::hex << edge;
+    EXPECT_EQ(middle, edge == clWhite32 ? 0x969696u : 0xFFFFFFu) << std::hex << edge;
+  }
+}

@@ -22,6 +22,7 @@
 #include "Random.h"
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
+#include "ScreenFit.h"
 #include "frmMain.h"
 #include "frmPreview.h"
 #include "uPhotoWorksToZFrame.h"
@@ -397,3 +398,12 @@ TEST_F(FrameMakerForm, EveryButtonAndActionDoesSomething) {
 }
 
 }  // namespace
+
+// Shown as the program shows it, the window fits a 1280 x 768 screen.
+TEST(FrameMakerWindowSize, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  TMainForm form;
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(test::FitsScreen(form));
+}

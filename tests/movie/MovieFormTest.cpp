@@ -20,6 +20,7 @@
 #include "SwfReader.h"
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
+#include "ScreenFit.h"
 #include "frmMain.h"
 
 using namespace zant;
@@ -313,4 +314,13 @@ TEST_F(MovieForm, ProgressIsFullAndTheInfoLineDoneWhenTheCompletionBoxShows) {
   // Each slide moved the bar on: 1 of 2, then 2 of 2.
   EXPECT_NE(std::find(values.begin(), values.end(), 1), values.end());
   EXPECT_EQ(bar->maximum(), 2);
+}
+
+// Shown as the program shows it, the window fits a 1280 x 768 screen.
+TEST(MovieWindowSize, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  TMainForm form;
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(test::FitsScreen(form));
 }

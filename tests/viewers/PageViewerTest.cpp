@@ -16,6 +16,7 @@
 #include "Layers.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include <QScreen>
 #include "frmMain.h"
 
 using namespace zant;
@@ -214,4 +215,17 @@ TEST(PageViewer, ChosenFittingModeStandsOutOnTheDarkBar) {
   const int mark = 20;                          // the mark and its spacing; the caption follows
   EXPECT_GE(strongPixels(checked, unchecked, 0, mark), 25);
   EXPECT_GE(strongPixels(checked, unchecked, mark, checked.width()), 25);
+}
+
+// The viewer covers whatever screen it is on, and needs no more than a 1280 x 768 one.
+TEST(PageViewer, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script, true);
+  ASSERT_NE(form.screen(), nullptr);
+  EXPECT_EQ(form.geometry(), form.screen()->geometry());
+  const QSize least = form.minimumSize().expandedTo(form.minimumSizeHint());
+  EXPECT_LE(least.width(), 1280);
+  EXPECT_LE(least.height(), 768);
 }

@@ -11,6 +11,7 @@
 #include "ImageView.h"
 #include "Random.h"
 #include "ZantTestSupport.h"
+#include <QScreen>
 #include "frmFullScreen.h"
 #include "frmZantAlbum.h"
 #include "uTransitionEffects.h"
@@ -187,4 +188,17 @@ TEST(SlideViewer, MenuFramesFollowTheMouse) {
   EXPECT_EQ(form.shpBack_3->Pen(), QColor(Qt::white));
   EXPECT_EQ(form.imgQuit->toolTip(), QStringLiteral("앨범 종료"));
   EXPECT_EQ(form.imgQuit->Tag, 4);
+}
+
+// The viewer covers whatever screen it is on, and needs no more than a 1280 x 768 one.
+TEST(SlideViewer, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  TSlideAlbumForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  ASSERT_NE(form.screen(), nullptr);
+  EXPECT_EQ(form.geometry(), form.screen()->geometry());
+  const QSize least = form.minimumSize().expandedTo(form.minimumSizeHint());
+  EXPECT_LE(least.width(), 1280);
+  EXPECT_LE(least.height(), 768);
 }

@@ -23,6 +23,7 @@
 #include "PictureFile.h"
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
+#include "ScreenFit.h"
 #include "frmMain.h"
 #include "uAttachSettings.h"
 
@@ -369,3 +370,12 @@ TEST_F(AttachForm, EveryButtonAndActionDoesSomething) {
 }
 
 }  // namespace
+
+// Shown as the program shows it, the window fits a 1280 x 768 screen.
+TEST(AttachWindowSize, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  TMainForm form;
+  form.showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(test::FitsScreen(form));
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -91,6 +94,35 @@ TEST(ThumbnailPicker, ChoosingAnItemSetsTheChosenPicture) {
   picker.cbxItem->setCurrentIndex(2);
   emit picker.cbxItem->activated(2);
   EXPECT_EQ(picker.FSelectedFile, dir + "star.png");
+}
+
+// Closed, on a page that packs it tight, the picker still shows a whole listed thumbnail
+// beside the arrow that opens it.
+TEST(ThumbnailPicker, ClosedPickerShowsAWholeThumbnailAndItsArrow) {
+  for (const auto& [size, itemHeight] : {std::pair{Tdlg_ComboBoxExForm::TSize::Small, 50},
+                                         std::pair{Tdlg_ComboBoxExForm::TSize::Large, 100}}) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* picker = new Tdlg_ComboBoxExForm(&page, size);
+    layout->addWidget(picker);
+    layout->addStretch(1);
+    picker->LoadFolder(MakeContentFolder());
+    picker->SetItemIndex(1);
+    page.resize(300, 400);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(picker->cbxItem->height(), itemHeight + 2) << itemHeight;
+
+    // The thumbnail is red; the arrow's end of the box is not, and is drawn on.
+    const QImage face = picker->cbxItem->grab().toImage();
+    const int w = face.width(), h = face.height();
+    EXPECT_EQ(QColor(face.pixel(w / 4, h / 2)).red(), 200) << itemHeight;
+    QSet<QRgb> arrowEnd;
+    for (int y = 2; y < h - 2; ++y)
+      for (int x = w - 16; x < w - 2; ++x) arrowEnd << face.pixel(x, y);
+    EXPECT_GT(arrowEnd.size(), 1) << itemHeight;
+    EXPECT_FALSE(arrowEnd.contains(qRgb(200, 30, 40))) << itemHeight;
+  }
 }
 
 TEST(ThumbnailPicker, AnotherFolderReplacesEverything) {

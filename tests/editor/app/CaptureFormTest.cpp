@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "Dialogs.h"
@@ -82,11 +84,13 @@ TEST(CaptureForm, WholeScreenIsReadWithTheWindowOffItAndTheWindowComesBack) {
   form.show();
   const QPoint before = form.pos();
   bool offScreen = false;
-  grabber.onGrab = [&] { offScreen = form.x() <= -10000 || form.windowOpacity() == 0.0; };
+  grabber.onGrab = [&] {
+    offScreen = !form.isVisible() && !(form.windowHandle() && form.windowHandle()->isVisible());
+  };
   form.spSkinButton1->click();
   EXPECT_TRUE(offScreen);
+  EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.pos(), before);
-  EXPECT_EQ(form.windowOpacity(), 1.0);
   ASSERT_EQ(form.FCapturedFiles.size(), 1);
   EXPECT_EQ(FileSize(form.FCapturedFiles[0]), QSize(800, 600));
 
@@ -98,6 +102,28 @@ TEST(CaptureForm, WholeScreenIsReadWithTheWindowOffItAndTheWindowComesBack) {
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
   EXPECT_TRUE(dialogs.script.shown[0].text.contains("no screen"));
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+}
+
+// Run as the capture command runs it: a whole-screen grab hides the window for a moment,
+// and the window stays open until the user ends it.
+TEST(CaptureForm, AModalRunOutlastsAWholeScreenGrab) {
+  TScopedDialogs dialogs;
+  FakeGrabber grabber;
+  TCaptureForm form(grabber);
+  form.FSettleMs = 0;
+  bool openAfterGrab = false;
+  QTimer::singleShot(0, &form, [&] {
+    form.spSkinButton1->click();
+    QTimer::singleShot(0, &form, [&] {
+      openAfterGrab = form.isVisible();
+      dialogs.script.messageAnswers = {idYes};  // end the capture
+      form.spSkinButton4->click();
+    });
+  });
+  EXPECT_EQ(form.exec(), int(QDialog::Accepted));
+  EXPECT_TRUE(openAfterGrab);
+  EXPECT_EQ(grabber.grabs, 1);
+  EXPECT_EQ(form.FCapturedFiles.size(), 1);
 }
 
 TEST(CaptureForm, SavingCopiesEveryCaptureWithoutReplacingAndClosingDeletesOnlyTheCaptures) {

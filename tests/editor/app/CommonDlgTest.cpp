@@ -231,14 +231,29 @@ TEST_F(OutputDialogExport, FailedMakerIsToldAndItsCopiesStillGo) {
   EXPECT_TRUE(form.btnOk->isEnabled());
 }
 
-TEST_F(OutputDialogExport, PhotosThatFailToExportAreNamedAndNothingIsMade) {
-  photos = {"one", "bad-photo.jpg"};
+TEST_F(OutputDialogExport, PhotosThatFailToExportAreNamedAndLeftOutOfTheFile) {
+  photos = {"one", "bad-photo.jpg", "two"};
+  form.btnOkClick();
+  ASSERT_EQ(makerRuns, 1);
+  ASSERT_EQ(made.size(), 2);
+  EXPECT_TRUE(made[0].endsWith("one.jpg"));
+  EXPECT_TRUE(made[1].endsWith("two.jpg"));
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_EQ(dialogs.script.Messages()[0], "다음 사진을 내보내지 못해 빼고 만듭니다.\nbad-photo.jpg");
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
+  EXPECT_TRUE(QDir(exportFolders[0]).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(OutputDialogExport, WhenNoPhotoCouldBeExportedTheUserHearsThatNoFileWasMade) {
+  photos = {"bad-one.jpg", "bad-two.jpg"};
   form.btnOkClick();
   EXPECT_EQ(makerRuns, 0);
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
-  EXPECT_TRUE(dialogs.script.Messages()[0].contains("bad-photo.jpg"));
+  const QString told = dialogs.script.Messages()[0];
+  EXPECT_TRUE(told.contains("bad-one.jpg\nbad-two.jpg")) << told.toStdString();
+  EXPECT_TRUE(told.endsWith("내보낸 사진이 없어 파일을 만들지 않았습니다.")) << told.toStdString();
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
-  EXPECT_TRUE(QDir(exportFolders[0]).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(form.btnOk->isEnabled());
 }
 
 TEST(OutputDialog, HtmlPageClosesOnlyWhenItsPagesWereMade) {

@@ -293,7 +293,10 @@ TEST_F(EditorEffects, PuzzleRowCountsAreCheckedAgainstTheirRange) {
     form->ApplyQuickEffect(c.tag);
     ASSERT_GE(dialogs.script.shown.size(), 1u);
     EXPECT_EQ(dialogs.script.shown[0].kind, "input");
-    EXPECT_EQ(dialogs.script.shown[0].text, c.tag == 18 ? "입력 범위 : 2~30" : "입력 범위 : 2~100");
+    EXPECT_EQ(dialogs.script.shown[0].caption, c.tag == 18 ? "퍼즐 효과" : "퍼즐 Move 효과");
+    EXPECT_EQ(dialogs.script.shown[0].text, c.tag == 18
+                                                ? "퍼즐효과시 적용할 Row 갯수를 입력해 주십시오.\n입력 범위 : 2~30"
+                                                : "퍼즐Move효과시 적용할 Row 갯수를 입력해 주십시오.\n입력 범위 : 2~100");
     EXPECT_EQ(dialogs.script.Messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     EXPECT_EQ(!SamePixels(Photo()->FOriginal, before), c.applied);
   }

@@ -33,7 +33,15 @@
 #include "frmSelect.h"
 #include "uUtil.h"
 #include "DeadControls.h"
+#include "ScreenFit.h"
+#include "ScreenGrabber.h"
 #include "ZantTestSupport.h"
+#include "frmCalendar.h"
+#include "frmCapture.h"
+#include "frmFilter.h"
+#include "frmImageProc.h"
+#include "frmLasso.h"
+#include "frmWarping.h"
 
 using namespace zant;
 using namespace zant::editor;
@@ -60,13 +68,19 @@ class MainUI : public ::testing::Test {
     QCoreApplication::processEvents();
     return form;
   }
-  // Where a key press starts: the focused control of the window, else the window.
-  QWidget* KeyTarget() const {
-    QWidget* focus = QApplication::focusWidget();
-    return focus && focus->window() == form ? focus : form.data();
-  }
+  // A press as the window system delivers it: to the native window, which hands it to
+  // the focused control, from where it travels up to the form.
   void Press(int key, Qt::KeyboardModifiers shift) {
-    QTest::keyClick(KeyTarget(), Qt::Key(key), shift);
+    ASSERT_NE(form->windowHandle(), nullptr);
+    QTest::keyClick(form->windowHandle(), Qt::Key(key), shift);
+  }
+  // A blue photo of size, written to a folder of its own and put in the basket.
+  void AddBluePhoto(QSize size) {
+    const QString photo = test::NewFolder("photo") + "/a.png";
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(photo));
+    ASSERT_TRUE(BasketForm->AddFile(photo));
   }
   bool AboutShown() const {
     for (const auto& s : dialogs.script.shown)
@@ -208,11 +222,7 @@ TEST_F(MainUI, AboutWindowWritesTheKeyOnEveryClosing) {
 
 TEST_F(MainUI, CloseAsksWhenTheBasketHoldsPhotos) {
   Open();
-  const QString photo = test::NewFolder("photo") + "/a.png";
-  QImage picture(4, 3, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  ASSERT_TRUE(picture.save(photo));
-  ASSERT_TRUE(BasketForm->AddFile(photo));
+  ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));
   dialogs.script.messageAnswers = {idNo, idYes};
   EXPECT_FALSE(form->close());
   ASSERT_EQ(dialogs.script.shown.size(), 2u);  // the about window, then the question
@@ -301,6 +311,56 @@ TEST_F(MainUI, ShortcutTable) {
   }
 }
 
+// Answers as scripted; while a box or file dialog is "open" the focus leaves the main
+// window, as it does for a real modal window.
+class TFocusTakingDialogs : public TScriptedDialogs {
+ public:
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
+                 TMsgIcon icon) override {
+    TakeFocus();
+    return TScriptedDialogs::MessageBox(parent, text, caption, buttons, icon);
+  }
+  QStringList OpenFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        bool multiSelect) override {
+    TakeFocus();
+    return TScriptedDialogs::OpenFiles(parent, caption, dir, filter, multiSelect);
+  }
+
+ private:
+  static void TakeFocus() {
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  }
+};
+
+TEST_F(MainUI, OnePressRunsItsCommandOnceEvenWhenItOpensAModalWindow) {
+  Open();
+  ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(40, 30)));
+  QGuiApplication::clipboard()->setText("just text");
+
+  struct Case { int key; Qt::KeyboardModifiers shift; const char* kind; };
+  const Case cases[] = {
+      {Qt::Key_V, Qt::ControlModifier, "message"},       // nothing to paste
+      {Qt::Key_Z, Qt::ControlModifier, "message"},       // back to the original?
+      {Qt::Key_O, Qt::ControlModifier, "open"},          // cancelled
+      {Qt::Key_Delete, Qt::NoModifier, "message"},       // nothing selected
+      {Qt::Key_Delete, Qt::ControlModifier, "message"},  // delete everything?
+      {Qt::Key_Q, Qt::ControlModifier, "message"},       // the basket holds a photo: not closed
+  };
+  TFocusTakingDialogs modal;
+  SetDialogs(&modal);
+  for (const Case& c : cases) {
+    modal.shown.clear();
+    // The press starts at a control that lets keys pass on to its parents.
+    form->activateWindow();
+    BasketForm->btnOpen->setFocus();
+    Press(c.key, c.shift);
+    ASSERT_FALSE(form.isNull());
+    ASSERT_EQ(modal.shown.size(), 1u) << "key " << c.key << " shift " << int(c.shift);
+    EXPECT_EQ(modal.shown[0].kind, c.kind) << "key " << c.key;
+  }
+  SetDialogs(&dialogs.script);
+}
+
 TEST_F(MainUI, ZoomKeysStepByFiveWithinTheBar) {
   Open();
   QSlider* zoom = EditorForm->tbarViewSize;
@@ -339,11 +399,7 @@ TEST_F(MainUI, ColourPreviewShowsTheViewAroundTheMouseAndSkipsWhatIsOutside) {
 // writes the basket's edited photos as JPEG copies for the maker.
 TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
   Open();
-  const QString photo = test::NewFolder("photo") + "/a.png";
-  QImage picture(4, 3, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  ASSERT_TRUE(picture.save(photo));
-  ASSERT_TRUE(BasketForm->AddFile(photo));
+  ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));
   int page = 0;
   QStringList exported, failed;
   dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
@@ -491,4 +547,32 @@ TEST_F(MainUI, TopRowShowsTheEditCommandsAndStartsTheStoryProgram) {
   EXPECT_EQ(dialogs.script.shown[0].kind, "start");
   EXPECT_EQ(dialogs.script.shown[0].caption, story);
   QFile::remove(story);
+}
+
+// The editor, maximized, stays usable on a 1024 x 768 screen; its dialogs, at their first
+// size, fit a 1280 x 768 one.
+TEST_F(MainUI, WindowsFitCommonScreens) {
+  Open();
+  EXPECT_TRUE(test::FitsScreen(*form, QSize(1024, 768)));
+  TQtScreenGrabber grabber;
+  std::vector<std::unique_ptr<QDialog>> dialogs;
+  dialogs.push_back(std::make_unique<TAboutMeForm>(form));
+  for (int page = 0; page <= pgMakeMovie; ++page) {
+    auto common = std::make_unique<TCommonDlgForm>(form);
+    common->SelectPage(page);
+    common->setObjectName(QStringLiteral("CommonDlgForm page %1").arg(page));
+    dialogs.push_back(std::move(common));
+  }
+  dialogs.push_back(std::make_unique<TImageProcForm>(form));
+  dialogs.push_back(std::make_unique<TLassoForm>(form));
+  dialogs.push_back(std::make_unique<TWarpingForm>(form));
+  dialogs.push_back(std::make_unique<TFilterForm>(form));
+  dialogs.push_back(std::make_unique<TCalendarForm>(form));
+  dialogs.push_back(std::make_unique<TCaptureForm>(grabber, form));
+  for (const auto& dialog : dialogs) {
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::FitsScreen(*dialog));
+    dialog->hide();
+  }
 }

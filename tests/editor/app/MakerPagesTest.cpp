@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,11 +22,11 @@ using namespace zant::editor;
 
 namespace {
 
-// Stands in for the basket: writes count small JPEGs into the export folder.
-void ExportPhotos(TCommonDlgForm& form, int count) {
-  form.FExportPhotos = [count](QStringList& files, const QString& folder, QProgressBar*, QStringList&) {
+// Stands in for the basket: writes count JPEGs (small unless asked) into the export folder.
+void ExportPhotos(TCommonDlgForm& form, int count, QSize size = QSize(64, 48)) {
+  form.FExportPhotos = [count, size](QStringList& files, const QString& folder, QProgressBar*, QStringList&) {
     for (int i = 0; i < count; ++i) {
-      TBitmap32 b(64 + i * 16, 48);
+      TBitmap32 b(size.width() + i * 16, size.height());
       b.Clear(Color32(uint8_t(60 * i), 120, 200));
       const QString path = folder + QStringLiteral("ZantSave_%1.jpg").arg(i);
       EXPECT_TRUE(SavePicture(b, path));
@@ -104,6 +105,30 @@ TEST(MakerPages, HtmlPageWritesAPagePerPhotoAndCloses) {
   EXPECT_EQ(QString::fromUtf8(page.readAll()), form.FHtmlGrayText);
   EXPECT_TRUE(form.FHtmlGrayText.contains("<FONT NAME=\"Courier New\" STYLE=\"font-size: 8pt\">"));
   EXPECT_TRUE(QFileInfo::exists(folder + "/ZantSave_0.html"));
+}
+
+// Each photo is previewed while its page is made; a large photo does not grow the dialog,
+// during the run or after it.
+TEST(MakerPages, HtmlPreviewOfALargePhotoKeepsTheDialogsSize) {
+  TScopedDialogs dialogs;
+  TCommonDlgForm form;
+  form.SelectPage(pgSaveToHtml);
+  form.edtHtmlSavePath->setText(test::NewFolder("htmlbig") + "/");
+  form.show();
+  QCoreApplication::processEvents();
+  const QSize first = form.size();
+  QSize largest;
+  QObject::connect(form.gbarHtmlProgress, &QProgressBar::valueChanged, &form, [&] {
+    QCoreApplication::processEvents();
+    largest = largest.expandedTo(form.size());
+  });
+  ExportPhotos(form, 2, QSize(1400, 1300));
+  form.btnOkClick();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"Html 생성 \"완료\""});
+  EXPECT_TRUE(largest.isValid());
+  EXPECT_EQ(largest, first);
+  EXPECT_EQ(form.size(), first);
+  EXPECT_LE(form.minimumSizeHint().height(), 768);
 }
 
 TEST(MakerPages, VideoPageListsPhotosAndMakesTheVideo) {

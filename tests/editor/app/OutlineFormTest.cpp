@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 
 #include "CanvasPainter.h"
@@ -110,6 +111,15 @@ TEST(OutlineForm, MaskPicturesAreCachedAndRemadeWhenNewer) {
   TBitmap32 remade;
   ASSERT_TRUE(LoadPicture(bmp, remade).Ok);
   EXPECT_EQ(remade.Pixel(30, 20) & 0xFFFFFFu, 0u);  // inverted white
+
+  // Every thumbnail is seen whole in its row; the arrows scroll the row.
+  form.show();
+  for (int i = 0; i < form.enMaskView->count(); ++i) {
+    const QRect shown = form.enMaskView->visualItemRect(form.enMaskView->item(i));
+    EXPECT_GE(shown.top(), 0) << i;
+    EXPECT_LE(shown.bottom(), form.enMaskView->viewport()->height() - 1) << i;
+  }
+  EXPECT_FALSE(form.enMaskView->horizontalScrollBar()->isVisible());
 
   // A layer's stored mask selects its thumbnail again.
   TImageProcForm again;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "Folders.h"
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uPhotoLayer.h"
@@ -406,6 +407,67 @@ TEST(PhotoLayerEdits, TurnedPictureShrinksInsideTheUnchangedLayer) {
       EXPECT_EQ(AlphaComponent(layer->Bitmap.Pixel(50, 50)), 255);
     }
   }
+}
+
+// While it lives, every picture-sized block above bytes is refused as a full memory
+// refuses it; so is what the report is told.
+struct TMemoryRunsOut {
+  explicit TMemoryRunsOut(size_t bytes) {
+    SetLargeBlockLimit(bytes);
+    SetLayerFailureReport([this](const QString& message) { told << message; });
+  }
+  ~TMemoryRunsOut() {
+    SetLargeBlockLimit(0);
+    SetLayerFailureReport(nullptr);
+  }
+  QStringList told;
+};
+
+TEST(PhotoLayerEdits, AnEditThatRunsOutOfMemoryKeepsTheLayerAsItWasAndSaysSoOnce) {
+  TLayerCollection layers;
+  auto* layer = new TImageLayer(&layers);
+  auto* icon = new TIconLayer(&layers);
+  for (TBitmapLayer* each : std::initializer_list<TBitmapLayer*>{layer, icon}) {
+    layer->FOriginal = Quadrants(200);  // 160 KB
+    icon->FOriginal = layer->FOriginal;
+    layer->FFlipHorz = icon->FFlipHorz = true;
+    layer->SetAngle(0);
+    icon->SetAngle(0);
+    layer->FAlpha = icon->FAlpha = 255;
+    ASSERT_TRUE(layer->ApplyEdits());
+    ASSERT_TRUE(icon->ApplyEdits());
+    const TBitmap32 shown(each->Bitmap);
+    {
+      TMemoryRunsOut memory(100 * 1024);
+      layer->SetAngle(90);
+      icon->SetAngle(90);
+      layer->FAlpha = icon->FAlpha = 100;
+      EXPECT_FALSE(each == layer ? layer->ApplyEdits() : icon->ApplyEdits());
+      ASSERT_EQ(memory.told.size(), 1);
+      EXPECT_TRUE(memory.told[0].startsWith("메모리가 부족하여 사진에 편집을 적용하지 못했습니다.")) << memory.told[0].toStdString();
+    }
+    // The picture and the settings that made it, not half of a turn.
+    EXPECT_TRUE(SameBitmap(each->Bitmap, shown));
+    EXPECT_EQ(each->Bitmap.MasterAlpha, 255);
+    EXPECT_EQ(each == layer ? layer->FAngle : icon->FAngle, 0);
+    EXPECT_EQ(each == layer ? layer->FAlpha : icon->FAlpha, 255);
+    EXPECT_TRUE(each == layer ? layer->FFlipHorz : icon->FFlipHorz);
+  }
+  // With the memory back the same turn is made.
+  layer->SetAngle(90);
+  ASSERT_TRUE(layer->ApplyEdits());
+  EXPECT_EQ(layer->Bitmap.Pixel(25, 25), kRed);
+
+  // A layer that never showed its picture keeps its settings: they may be a stored record's.
+  auto* stored = new TImageLayer(&layers);
+  stored->FOriginal = Quadrants(200);
+  stored->SetAngle(90);
+  {
+    TMemoryRunsOut memory(100 * 1024);
+    EXPECT_FALSE(stored->ApplyEdits());
+  }
+  EXPECT_TRUE(stored->Bitmap.Empty());
+  EXPECT_EQ(stored->FAngle, 90);
 }
 
 TEST(IconLayerEdits, FlipsTurnAndReset) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -138,6 +139,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, QtMessageBox, ::testing::Values(
   QtBoxCase{TMsgButtons::OKCancel, 0, idCancel},
   QtBoxCase{TMsgButtons::YesNo, 0, idNo},
   QtBoxCase{TMsgButtons::YesNoCancel, 0, idCancel}));
+
+// A box after a long list of files: its text stops short of the screen's height, the
+// whole list behind the details, and laid out it sits over the middle of its window.
+TEST(Dialogs, QtMessageBoxWithALongListStaysOverItsWindow) {
+  SetDialogs(nullptr);
+  QWidget owner;
+  owner.setGeometry(60, 50, 500, 400);
+  owner.show();
+  QStringList lines{"다음 파일을 열지 못했습니다."};
+  for (int i = 0; i < 60; ++i) lines << QStringLiteral("/home/user/사진/photo_%1.jpg").arg(i);
+  const QString text = lines.join('\n');
+  QRect placed;
+  QString shown, details;
+  WhenModalOpens([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    // After the box has placed itself.
+    QTimer::singleShot(0, box, [&, box] {
+      placed = box->frameGeometry();
+      shown = box->text();
+      details = box->detailedText();
+      box->button(QMessageBox::Ok)->click();
+    });
+  });
+  EXPECT_EQ(Dialogs().MessageBox(&owner, text, "캡션", TMsgButtons::OK, TMsgIcon::Error), idOk);
+  EXPECT_EQ(details, text);
+  EXPECT_TRUE(shown.startsWith(QStringList(lines.mid(0, 15)).join('\n') + '\n')) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("… 외 46줄")) << shown.toStdString();
+  const QRect area = owner.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+  QRect centred = placed;
+  centred.moveCenter(owner.frameGeometry().center());
+  if (area.contains(centred)) {
+    EXPECT_EQ(placed, centred);
+  }
+}
 
 TEST(Dialogs, QtInputQueryAndModalWindow) {
   SetDialogs(nullptr);

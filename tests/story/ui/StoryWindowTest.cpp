@@ -26,6 +26,7 @@
 #include "Streams.h"
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
+#include "ScreenFit.h"
 #include "ui/frmContent.h"
 #include "ui/frmEditor.h"
 #include "ui/frmFrame.h"
@@ -454,3 +455,13 @@ TEST_F(StoryWindow, EveryButtonAndActionDoesSomething) {
 }
 
 }  // namespace
+
+// Shown as the program shows it, the window fits a 1280 x 768 screen.
+TEST(StoryWindowSize, FitsACommonScreen) {
+  TScopedDialogs dialogs;
+  WriteLayouts();
+  TMainForm form;
+  form.showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(test::FitsScreen(form));
+}
