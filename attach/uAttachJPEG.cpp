@@ -4,6 +4,7 @@
 
 #include "FileUtil.h"
 #include "PictureFile.h"
+#include "SeeThrough.h"
 #include "uRects.h"
 
 namespace zant::attach {
@@ -15,19 +16,6 @@ const char* const kStageTexts[] = {"initialising for", "reading parameters of", 
 
 // A photo file larger than this is not one the page could hold anyway.
 constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
-
-// Pictures with transparency show over black, as they did when drawn onto a fresh canvas;
-// the result is fully opaque so that the page never shows through a photo.
-void FlattenOpaque(TBitmap32& bitmap) {
-  TColor32* p = bitmap.Bits();
-  const size_t count = size_t(bitmap.Width()) * size_t(bitmap.Height());
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t a = AlphaComponent(p[i]);
-    if (a == 255) continue;
-    auto mul = [a](uint8_t c) { return uint8_t((c * a + 127) / 255); };
-    p[i] = Color32(mul(RedComponent(p[i])), mul(GreenComponent(p[i])), mul(BlueComponent(p[i])));
-  }
-}
 
 }  // namespace
 
@@ -70,7 +58,8 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale) {
     if (!result.Ok || result.Damaged)
       throw EJPEGDrawError(("Could not decode\r" + FileName).toStdString());
   }
-  FlattenOpaque(picture);
+  // The reduced-size path promises opaque pixels, also for a picture in disguise.
+  FlattenOnto(picture, clBlack32);
   *Bitmap = std::move(picture);
 }
 
@@ -83,7 +72,6 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32
       const TLoadResult result = LoadPicture(FileName, picture);
       // A damaged file would put a part-grey photo on the page: it is refused.
       if (!result.Ok || result.Damaged) return false;
-      if (result.HasAlpha) FlattenOpaque(picture);
     } catch (const EZantError&) {
       return false;  // a picture beyond the size limits is refused like any unreadable file
     }
