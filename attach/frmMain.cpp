@@ -85,6 +85,14 @@ QIcon ThumbnailOf(const QString& file) {
   return QIcon(QPixmap::fromImage(framed));
 }
 
+// The picture a thumbnail shows until its photo is read: a light field of the
+// thumbnail's size.
+QIcon BlankThumbnail() {
+  QPixmap blank(kThumbWidth, kThumbHeight);
+  blank.fill(QColor(0xF0, 0xF0, 0xF0));
+  return QIcon(blank);
+}
+
 }  // namespace
 
 QString TMainForm::Title() { return QStringLiteral("사진 이어붙이기 (Zant PhotoAttach) - version 1.0.0.1"); }
@@ -430,8 +438,12 @@ void TMainForm::ShellTreeViewChange(const QString& path) {
   QStringList files;
   for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
     if (readable.contains(LowerExt(info.fileName()))) files << folder + info.fileName();
+  // Each item starts with a blank picture of the thumbnail's size: the list lays items
+  // out by what they hold when added, and an item of text alone would keep a text-high
+  // place (a click on its picture, drawn in later, would hit nothing).
+  const QIcon blank = BlankThumbnail();
   for (const QString& file : files) {
-    auto* item = new QListWidgetItem(QFileInfo(file).fileName(), ImageEnMView);
+    auto* item = new QListWidgetItem(blank, QFileInfo(file).fileName(), ImageEnMView);
     item->setData(Qt::UserRole, file);
     item->setToolTip(file);
   }
@@ -447,7 +459,10 @@ void TMainForm::LoadNextThumbnail() {
   const int row = ImageEnMView->count() - int(FThumbQueue.size());
   const QString file = FThumbQueue.takeFirst();
   QListWidgetItem* item = ImageEnMView->item(row);
-  if (item && item->data(Qt::UserRole).toString() == file) item->setIcon(ThumbnailOf(file));
+  if (!item || item->data(Qt::UserRole).toString() != file) return;
+  // A photo that cannot be read keeps its blank picture, and so its place.
+  const QIcon thumbnail = ThumbnailOf(file);
+  if (!thumbnail.isNull()) item->setIcon(thumbnail);
 }
 
 void TMainForm::ImageEnMViewSelectionChanged() {

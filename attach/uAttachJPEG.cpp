@@ -4,6 +4,7 @@
 
 #include "FileUtil.h"
 #include "PictureFile.h"
+#include "SeeThrough.h"
 #include "uRects.h"
 
 namespace zant::attach {
@@ -17,19 +18,6 @@ const QString kStageTexts[] = {QStringLiteral("사진을 읽을 준비를 하는
 
 // A photo file larger than this is not one the page could hold anyway.
 constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
-
-// Pictures with transparency show over black, as they did when drawn onto a fresh canvas;
-// the result is fully opaque so that the page never shows through a photo.
-void FlattenOpaque(TBitmap32& bitmap) {
-  TColor32* p = bitmap.Bits();
-  const size_t count = size_t(bitmap.Width()) * size_t(bitmap.Height());
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t a = AlphaComponent(p[i]);
-    if (a == 255) continue;
-    auto mul = [a](uint8_t c) { return uint8_t((c * a + 127) / 255); };
-    p[i] = Color32(mul(RedComponent(p[i])), mul(GreenComponent(p[i])), mul(BlueComponent(p[i])));
-  }
-}
 
 }  // namespace
 
@@ -75,7 +63,8 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damag
     if (!result.Ok || result.Damaged)
       throw EJPEGDrawError((QStringLiteral("사진을 읽을 수 없습니다.\r") + FileName).toStdString());
   }
-  FlattenOpaque(picture);
+  // The reduced-size path promises opaque pixels, also for a picture in disguise.
+  FlattenOnto(picture, clBlack32);
   *Bitmap = std::move(picture);
 }
 
@@ -91,7 +80,6 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32
       // caller takes it with a warning.
       if (!result.Ok || (result.Damaged && !Damaged)) return false;
       if (Damaged) *Damaged = result.Damaged;
-      if (result.HasAlpha) FlattenOpaque(picture);
     } catch (const EZantError&) {
       return false;  // a picture beyond the size limits is refused like any unreadable file
     }

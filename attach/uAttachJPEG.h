@@ -1,7 +1,7 @@
 // How the photo attach program reads the photos it joins: ".jpg" files through the JPEG
 // decoder with the JPEG errors reaching the caller, everything else through the picture
-// file readers, quietly failing. Photos arrive opaque, whatever the file carried, because
-// the page is one flat picture.
+// file readers, quietly failing. See-through parts of a picture keep their alpha: the page
+// lays them on its own colour when it draws the photo.
 #pragma once
 
 #include <QString>
@@ -38,8 +38,8 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damag
 // Empties Bitmap and loads the picture: a ".jpg" name (any letter case) through LoadJPEG,
 // which throws its errors; any other name, or a ".jpg" that gave nothing, through the
 // picture readers by content, failing quietly. With Fit the picture is scaled to fit
-// W x H, otherwise kept at its size. Pictures with transparency are flattened onto black
-// and every pixel is opaque. False when Bitmap ends empty.
+// W x H, otherwise kept at its size. Pictures with transparency keep it (JPEG photos are
+// opaque). False when Bitmap ends empty.
 // A damaged file is refused, unless Damaged is given: then what decodes is kept and
 // *Damaged says so.
 bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit = false, int32_t W = 0, int32_t H = 0,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Arith.h"
+#include "SeeThrough.h"
 #include "uAttachJPEG.h"
 #include "uRects.h"
 
@@ -29,6 +30,7 @@ bool TImageLayer::LoadSource(const QString& file, bool* damaged) {
   try {
     if (!LoadPictureFile(file, FSource, false, 0, 0, damaged)) FSourceFile.clear();
     FSource.DrawMode = TDrawMode::dmOpaque;
+    FSeeThrough = HasSeeThrough(FSource);
   } catch (...) {
     FSourceFile.clear();
     throw;
@@ -58,6 +60,8 @@ void TImageLayer::RenderInto(TBitmap32& target, const TRect& location) const {
   TBitmap32 rendered(d.Width(), d.Height());
   // FSource keeps the opaque draw mode it loads with: its pixels are copied as they are.
   if (!rendered.Empty() && !FSource.Empty() && !s.IsEmpty()) FSource.DrawTo(rendered, d, s);
+  // The page is one flat picture: what the photo lets through is the page's colour.
+  if (FSeeThrough) FlattenOnto(rendered, Color32FromColor(FRoundColor));
   if (FRound > 0) ApplyRoundMask(rendered);
   target = std::move(rendered);
 }

@@ -29,7 +29,8 @@ class TImageLayer : public TBitmapLayer {
   TBitmap32 FSource;    // the photo at full size
   TRect FCellRect;      // the grid cell the layout gave
   int32_t FRound = 50;  // width and height of the ellipse rounding each corner; 0 = square
-  TColor FRoundColor = 0;
+  TColor FRoundColor = 0;  // the page colour: rounded corners and see-through parts show it
+  bool FSeeThrough = false;  // FSource has see-through parts (set when it loads)
 
   // Loads the photo. False (and FSourceFile empty) when it cannot be read; JPEG decoder
   // errors (EIJLError) reach the caller, also with FSourceFile emptied.
@@ -44,7 +45,8 @@ class TImageLayer : public TBitmapLayer {
   // stretch and paper-full fits, the rectangle itself otherwise.
   TRect PlacedRect(const TRect& laidOut, const TRect& cell) const;
   // Renders the photo for a layer placed at location into target (sized to it), with the
-  // fit mode's part of the photo and the rounded corners. Leaves target alone on throw.
+  // fit mode's part of the photo, its see-through parts laid on FRoundColor, and the
+  // rounded corners. Leaves target alone on throw.
   void RenderInto(TBitmap32& target, const TRect& location) const;
 
   // Paints the cut-off corners of b in FRoundColor, opaque: everything outside the

@@ -41,7 +41,9 @@ QPixmap ZoomPicture(int tag) {
 
 TFullScreenForm::TFullScreenForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("TFullScreenForm"));
-  setWindowFlag(Qt::FramelessWindowHint, true);
+  // Topmost and without border from the start: changing window flags later hides a
+  // shown window, which left the screen black behind an invisible dialog.
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -124,7 +126,7 @@ void TFullScreenForm::showEvent(QShowEvent* event) {
 }
 
 void TFullScreenForm::FormActivate() {
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // Topmost since the constructor; here only the place: the whole screen.
   if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
     setGeometry(screen->geometry());
 }

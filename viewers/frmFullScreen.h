@@ -1,5 +1,6 @@
-// The slide viewer's full-screen window: the current photo on black, with zoom in, zoom
-// out, fit to screen and actual size, and dragging to scroll when zoomed.
+// The slide viewer's full-screen window: the current photo on black, opened at its actual
+// size, with zoom in, zoom out, fit to screen and actual size, and dragging to scroll
+// while it is not fitted to the screen.
 #pragma once
 
 #include <QDialog>
@@ -59,8 +60,9 @@ class TFullScreenForm : public QDialog {
   void ApplyZoom();
   QLabel* Caption(int tag) const;
 
-  bool FAutoFit = true;
-  bool FDragScroll = false;
+  // The photo opens at its actual size, scrolled by dragging.
+  bool FAutoFit = false;
+  bool FDragScroll = true;
   int FZoom = 100;
   bool FDragging = false;
   QPoint FDragFrom;

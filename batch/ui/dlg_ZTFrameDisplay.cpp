@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "Errors.h"
@@ -63,9 +64,12 @@ void TZtframeForm::FillFrameList(const QString& Folder) {
 int TZtframeForm::GetItemIndex() const { return cbxItem->currentIndex(); }
 
 void TZtframeForm::SetItemIndex(int Index) {
-  FSilent = true;
-  cbxItem->setCurrentIndex(Index >= 0 && Index < cbxItem->count() ? Index : -1);
-  FSilent = false;
+  if (Index < 0 || Index >= cbxItem->count()) Index = -1;
+  {
+    const QSignalBlocker block(cbxItem);
+    cbxItem->setCurrentIndex(Index);
+  }
+  cbxItemChange(Index);
 }
 
 void TZtframeForm::cbxItemChange(int index) {

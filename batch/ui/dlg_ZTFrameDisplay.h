@@ -20,7 +20,8 @@ class TZtframeForm : public QWidget {
   // file is cleared.
   void FillFrameList(const QString& Folder);
   int GetItemIndex() const;
-  // Selects an item without making it the chosen file.
+  // Chooses item Index (out of range: none) as if the user had picked it, so what the
+  // picker shows is always the frame the background job uses.
   void SetItemIndex(int Index);
 
   QComboBox* cbxItem;
@@ -31,7 +32,7 @@ class TZtframeForm : public QWidget {
   void cbxItemChange(int index);
 
  private:
-  bool FSilent = false;
+  bool FSilent = false;  // while the list is filled: the combo's changes choose nothing
 };
 
 // Title and stored thumbnail of a frame file; false when it cannot be read.

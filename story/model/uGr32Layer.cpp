@@ -6,6 +6,7 @@
 
 #include "Arith.h"
 #include "Fonts.h"
+#include "SeeThrough.h"
 #include "uGraphicLib.h"
 #include "uUtil.h"
 
@@ -15,6 +16,17 @@ namespace {
 
 TRect RoundRect(const TFloatRect& f) {
   return Rect(int32_t(Round(f.Left)), int32_t(Round(f.Top)), int32_t(Round(f.Right)), int32_t(Round(f.Bottom)));
+}
+
+// Gives photo the alpha of source (the same picture before a step that made it opaque),
+// so its see-through parts stay see-through; true when it has any.
+bool KeepSeeThrough(const TBitmap32& source, TBitmap32& photo) {
+  if (source.Width() != photo.Width() || source.Height() != photo.Height() || !HasSeeThrough(source)) return false;
+  const TColor32* a = source.Bits();
+  TColor32* p = photo.Bits();
+  const size_t count = size_t(photo.Width()) * size_t(photo.Height());
+  for (size_t i = 0; i < count; ++i) p[i] = (p[i] & 0x00FFFFFFu) | (a[i] & 0xFF000000u);
+  return true;
 }
 
 }  // namespace
@@ -28,6 +40,7 @@ CQelImageLayer::~CQelImageLayer() { ClearPictures(); }
 void CQelImageLayer::ClearPictures() {
   Bitmap.Delete();
   FPhoto.Delete();
+  FSeeThrough = false;
   Changed();
 }
 
@@ -37,11 +50,23 @@ bool CQelImageLayer::LoadPhoto(const QString& fileName, QString& message) {
   FPhotoFile = fileName;
   ClearPictures();
   lib.CopyToBitmap32(FPhoto);
-  Bitmap.Assign(FPhoto);
+  FSeeThrough = KeepSeeThrough(lib.Bitmap(), FPhoto);
   FFlipHorz = false;
   FFlipVert = false;
   FAngle = 0;
-  Changed();
+  RenderShown();
+  return true;
+}
+
+bool CQelImageLayer::ApplyFilter(void (CGraphicLib::*filter)()) {
+  CGraphicLib lib;
+  if (!lib.LoadFromBitmap(FPhoto)) return false;
+  (lib.*filter)();
+  TBitmap32 before;
+  if (FSeeThrough) before = std::move(FPhoto);
+  lib.CopyToBitmap32(FPhoto);
+  if (FSeeThrough) KeepSeeThrough(before, FPhoto);
+  RenderShown();
   return true;
 }
 
@@ -69,6 +94,7 @@ void CQelImageLayer::RenderShown() {
   if (FAngle == 90) Bitmap.RotateClockwise90();
   if (FAngle == 180) Bitmap.Rotate180();
   if (FAngle == 270) Bitmap.RotateCounterClockwise90();
+  Bitmap.DrawMode = FSeeThrough ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
   Changed();
 }
 

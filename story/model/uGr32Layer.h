@@ -13,6 +13,8 @@
 
 namespace zant::story {
 
+class CGraphicLib;
+
 class CQelImageLayer : public TBitmapLayer {
  public:
   // Bitmap (the layer's own) is the shown picture: FPhoto mirrored and turned.
@@ -28,6 +30,9 @@ class CQelImageLayer : public TBitmapLayer {
   bool FFlipHorz = false;
   bool FFlipVert = false;
   int32_t FAngle = 0;    // clockwise: 0, 90, 180, 270 or 360 (drawn like 0)
+  // FPhoto has see-through parts (a PNG logo, say): the shown picture is blended over
+  // the page, so they show the page's colour, whatever colour the page takes later.
+  bool FSeeThrough = false;
 
   // Empties the shown picture and FPhoto; the photo and frame file names stay.
   void ClearPictures();
@@ -44,6 +49,9 @@ class CQelImageLayer : public TBitmapLayer {
   // Rebuilds the shown picture from FPhoto: mirrors first, then the turn. An empty
   // FPhoto leaves the shown picture as it is.
   void RenderShown();
+  // Runs a one-click filter on FPhoto (see-through parts stay as they were) and shows
+  // the result. False when there is no photo.
+  bool ApplyFilter(void (CGraphicLib::*filter)());
   // Draws the photo only where the area and the layer's location overlap, or the
   // placeholder over the location while empty.
   void Paint(TBitmap32& buffer) override;

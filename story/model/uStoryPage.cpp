@@ -28,6 +28,26 @@ TRect Rounded(const TFloatRect& f) {
 // taken in double and cut toward zero (101 % of 500 is 504, not 505).
 int32_t Scaled(int32_t v, float factor) { return int32_t(Trunc(double(v) * double(factor))); }
 
+// Where layout edge e lands on a page of pageSide pixels stretched from layoutSide: the
+// nearest-neighbour stretch shows layout pixel floor((x + 0.5) * layoutSide / pageSide)
+// at page pixel x, so the first page pixel at or past e is ceil(e * pageSide / layoutSide
+// - 0.5), in whole numbers.
+int32_t StretchedEdge(int32_t e, int32_t layoutSide, int32_t pageSide) {
+  const int64_t num = 2 * int64_t(e) * pageSide - layoutSide, den = 2 * int64_t(layoutSide);
+  return int32_t(num >= 0 ? (num + den - 1) / den : -((-num) / den));
+}
+
+// A photo window at the page's size. Its edges come from the float factors, cut toward
+// zero; where the cut falls short of the hole the stretched layout picture leaves for the
+// window, the window reaches the hole's edge, so no pixel of the page shows between the
+// window and the picture.
+TRect ScaledWindow(const TRect& l, float sx, float sy, int32_t layoutW, int32_t layoutH, int32_t W, int32_t H) {
+  return Rect(std::min(Scaled(l.Left, sx), StretchedEdge(l.Left, layoutW, W)),
+              std::min(Scaled(l.Top, sy), StretchedEdge(l.Top, layoutH, H)),
+              std::max(Scaled(l.Right, sx), StretchedEdge(l.Right, layoutW, W)),
+              std::max(Scaled(l.Bottom, sy), StretchedEdge(l.Bottom, layoutH, H)));
+}
+
 bool Contains(const TRect& r, double x, double y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 
 // A coordinate a few rounding steps away from a whole pixel is that pixel, so scaling a
@@ -223,7 +243,7 @@ bool TStoryPage::ResizePage(bool fromPreset, int32_t percent, QString* error) {
   for (size_t i = 0; i < FPhotoAreas.size(); ++i) {
     CQelImageLayer* area = FPhotoAreas[i];
     const TRect& l = area->FLayoutRect;
-    area->FAreaRect = Rect(Scaled(l.Left, sx), Scaled(l.Top, sy), Scaled(l.Right, sx), Scaled(l.Bottom, sy));
+    area->FAreaRect = ScaledWindow(l, sx, sy, FLayoutWidth, FLayoutHeight, W, H);
     PlaceFrame(i);
     area->SetLocation(ToFloat(area->Bitmap.Empty() ? area->FAreaRect : area->PhotoRect()));
   }
@@ -516,12 +536,7 @@ void TStoryPage::RotateSelected(int32_t step) {
 
 bool TStoryPage::ApplyFilter(void (CGraphicLib::*filter)()) {
   CQelImageLayer* area = SelectedPhotoArea();
-  if (!area) return false;
-  CGraphicLib lib;
-  if (!lib.LoadFromBitmap(area->FPhoto)) return false;
-  (lib.*filter)();
-  lib.CopyToBitmap32(area->FPhoto);
-  area->RenderShown();
+  if (!area || !area->ApplyFilter(filter)) return false;
   Changed();
   return true;
 }

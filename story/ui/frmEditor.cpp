@@ -98,9 +98,13 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   actPreview =
       MakeAction(this, "actPreview", QStringLiteral("미리보기"), QStringLiteral("현재까지의 편집내용을 미리보기 합니다."));
   const QString wb = QStringLiteral("선택한 이미지에 자동으로 WhiteBalance 를 조정합니다.");
-  actFilterWhiteBalance1 = MakeAction(this, "actFilterWhiteBalance1", "actFilterWhiteBalance1", wb);
-  actFilterWhiteBalance2 = MakeAction(this, "actFilterWhiteBalance2", "actFilterWhiteBalance2", wb);
-  actFilterAutoEnhance = MakeAction(this, "actFilterAutoEnhance", "actFilterAutoEnhance",
+  // These three are shown in the filter menu, so they carry captions a user can read; the
+  // two white balances say which part of the photo they take as white.
+  actFilterWhiteBalance1 =
+      MakeAction(this, "actFilterWhiteBalance1", QStringLiteral("화이트밸런스 (밝은 곳 기준)"), wb);
+  actFilterWhiteBalance2 =
+      MakeAction(this, "actFilterWhiteBalance2", QStringLiteral("화이트밸런스 (평균 회색 기준)"), wb);
+  actFilterAutoEnhance = MakeAction(this, "actFilterAutoEnhance", QStringLiteral("자동보정"),
                                     QStringLiteral("선택한 이미지에 자동으로 Enhance 값을 줍니다."));
   actFilterBlur =
       MakeAction(this, "actFilterBlur", QStringLiteral("블러"), QStringLiteral("선택한 이미지에 Blur 효과를 적용합니다."));
@@ -121,7 +125,9 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
                                      QStringLiteral("배경색상을 선택 합니다."));
 
   // The view's menu: stacking and deleting the selection, then the photo's one-click
-  // filters, its EXIF view, the page colour and the transfer, which have no other control.
+  // filters, its EXIF view and the page colour, which have no other control. The transfer
+  // stays an action only: it hands the page to no one here, so a menu item would do
+  // nothing a user could see.
   popEditMenu = new QMenu(this);
   popEditMenu->setObjectName("popEditMenu");
   popEditMenu->addAction(actUpLayer);
@@ -138,7 +144,6 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   popEditMenu->addAction(actImageExif);
   popEditMenu->addSeparator();
   popEditMenu->addAction(actImageSelectGgColor);
-  popEditMenu->addAction(actTransfer);
   imgEditorView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(imgEditorView, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     UpdateActions();

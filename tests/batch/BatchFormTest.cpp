@@ -27,6 +27,7 @@
 #include "frmRawFile.h"
 #include "ImageView.h"
 #include "uBatchSettings.h"
+#include "uPhotoWorksToZFrame.h"
 
 namespace zant::batch {
 namespace {
@@ -338,6 +339,45 @@ TEST_F(BatchFormTest, BackgroundStartNeedsAPictureThatLoads) {
   EXPECT_TRUE(dialogs.script.Messages().last().startsWith("배경파일을 읽을 수 없습니다.")) << dialogs.script.Messages().last().toStdString();
   EXPECT_FALSE(form.Running());
   QDir(borders).removeRecursively();
+}
+
+// The frame the picker shows when the window opens, restored from the last session, is
+// the frame the job lays on the photos; the same for the border picker.
+TEST_F(BatchFormTest, TheFrameShownAtStartIsTheFrameUsed) {
+  const QString frames = GetContentFolder(kFramesPath);
+  QDir(frames).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(frames));
+  TPhotoWorksToZFrame wood;
+  wood.FFrameBitmap = TBitmap32(60, 60);
+  wood.FFrameBitmap.Clear(Color32(120, 70, 20));
+  wood.FLoaded = true;
+  wood.FTitle = QStringLiteral("원목 액자");
+  for (TPoint* p : {&wood.FUpLeft, &wood.FUpMid, &wood.FUpRight, &wood.FCtLeft, &wood.FCtRight, &wood.FBtLeft,
+                    &wood.FBtMid, &wood.FBtRight})
+    *p = {10, 10};
+  wood.FPicDrawPt = {10, 10};
+  ASSERT_TRUE(wood.SaveToZTFrameFile(frames + "frame_01_wood.ztframe"));
+  TBatchSettings s;
+  s.BorderWork = 1;  // frame
+  s.SelectFrameIndex = 0;
+  ASSERT_TRUE(SaveBatchSettings(s, BatchSettingsFileName()));
+
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm form;
+  form.btnMenu[6]->click();
+  ASSERT_TRUE(form.ckboxZtframe->isChecked());
+  EXPECT_EQ(form.FFramePicker->cbxItem->currentText(), QStringLiteral("원목 액자"));
+  form.AddFiles({WritePhoto(dir, "a.png", 40, 30)});
+  form.edtSavePath_Sub->setText("out");
+  form.ckboxSavePath_Sub->click();
+  form.btnStartWork->click();
+  ASSERT_TRUE(form.Running()) << dialogs.script.Messages().join('\n').toStdString();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_TRUE(dialogs.script.Messages().last().contains("변경 1개")) << dialogs.script.Messages().last().toStdString();
+  TBitmap32 framed;
+  ASSERT_TRUE(LoadPicture(dir + "out/a.png", framed).Ok);
+  EXPECT_EQ(framed.Pixel(2, 2) | 0xFF000000u, Color32(120, 70, 20));
+  QDir(frames).removeRecursively();
 }
 
 TEST_F(BatchFormTest, FramePickerSkipsAFrameItCannotRead) {

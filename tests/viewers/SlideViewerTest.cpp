@@ -143,6 +143,51 @@ TEST(SlideViewer, FullScreenStopsTheShowUntilPlay) {
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
+// Shown as a user opens it, the full-screen window stays on screen and shows the photo at
+// its actual size on black, ready to be dragged; Esc takes it away.
+TEST(SlideViewer, FullScreenWindowShowsThePhotoAtActualSize) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(1, {}, 1, 64, 48);
+  TSlideAlbumForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  bool checked = false;
+  dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
+    auto* full = qobject_cast<TFullScreenForm*>(dialog);
+    if (!full) return 0;
+    full->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(full));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(full->isVisible());
+    EXPECT_TRUE(full->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(full->AutoFit());
+    EXPECT_EQ(full->Zoom(), 100);
+    EXPECT_TRUE(full->DragScroll());
+    EXPECT_TRUE(full->pnlTopMenu->isVisible());
+    const QImage shot = full->grab().toImage();
+    const QRect view = full->imgFullView->geometry();
+    EXPECT_GT(view.width(), 200);
+    EXPECT_GT(view.height(), 100);
+    const QPoint centre = view.center();
+    EXPECT_EQ(shot.pixel(centre) | 0xFF000000u, test::PhotoColor(0) | 0xFF000000u);
+    // 64 px wide at actual size: 40 px beside the centre is already the black around it.
+    EXPECT_EQ(shot.pixel(centre + QPoint(40, 0)) | 0xFF000000u, 0xFF000000u);
+    EXPECT_EQ(shot.pixel(centre + QPoint(0, 30)) | 0xFF000000u, 0xFF000000u);
+    // Fitted to the screen, the photo reaches the view's sides or its top and bottom.
+    full->imgZoomAutoClick();
+    const QImage fitted = full->grab().toImage();
+    const bool wide = 64.0 / 48 >= double(view.width()) / view.height();
+    const QPoint nearEdge = wide ? QPoint(view.left() + 4, centre.y()) : QPoint(centre.x(), view.bottom() - 4);
+    EXPECT_EQ(fitted.pixel(nearEdge) | 0xFF000000u, test::PhotoColor(0) | 0xFF000000u);
+    QTest::keyClick(full, Qt::Key_Escape);
+    EXPECT_EQ(full->result(), 1);
+    EXPECT_FALSE(full->isVisible());
+    checked = true;
+    return full->result();
+  });
+  form.ImageEnViewDblClick();
+  EXPECT_TRUE(checked);
+}
+
 TEST(SlideViewer, MusicStartsWithTheAlbum) {
   TScopedDialogs dialogs;
   test::TFakeSound sound;

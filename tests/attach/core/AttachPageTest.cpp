@@ -183,6 +183,41 @@ TEST_F(PageFixture, APageOfOnePortraitCameraPhotoIsUprightAndKeepsItsCamera) {
   EXPECT_EQ(test::ExifTool(file, {"Make"}), QStringList({"-"}));
 }
 
+// A half see-through PNG shows the page's colour through it, and follows a new colour;
+// the saved page is never black there.
+TEST_F(PageFixture, SeeThroughPhotosLieOnThePageColour) {
+  page.Settings.PageMode = pmVertical;
+  page.Settings.SizeMode = smLargestPhoto;
+  page.Round = 0;
+  page.BackColor = 0x00FFFF;  // yellow ($00BBGGRR)
+  TBitmap32 logo(40, 30);
+  logo.Clear(Color32(200, 0, 0, 128));               // red, half see-through
+  logo.FillRect(0, 0, 10, 30, Color32(0, 0, 0, 0));  // a clear strip on the left
+  TSaveOptions png;
+  png.KeepAlpha = true;
+  ASSERT_TRUE(SavePicture(logo, dir + "/logo.png", png));
+  QString error;
+  ASSERT_NE(page.AddPhoto(dir + "/logo.png", &error), nullptr) << error.toStdString();
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  const TRect r = LocationOf(0);
+  TBitmap32 rendered = page.RenderPage();
+  EXPECT_EQ(rendered.Pixel(r.Left + 2, r.Top + 15), 0xFFFFFF00u);  // the clear strip: the page
+  EXPECT_EQ(rendered.Pixel(r.Left + 30, r.Top + 15), BlendColor32(Color32(200, 0, 0), 0xFFFFFF00u, 128));
+  EXPECT_EQ(AlphaComponent(rendered.Pixel(r.Left + 30, r.Top + 15)), 255);
+
+  page.BackColor = 0xFF0000;  // blue
+  ASSERT_TRUE(page.ApplyRoundToAll(&error));
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  rendered = page.RenderPage();
+  EXPECT_EQ(rendered.Pixel(r.Left + 2, r.Top + 15), 0xFF0000FFu);
+  EXPECT_EQ(rendered.Pixel(r.Left + 30, r.Top + 15), BlendColor32(Color32(200, 0, 0), 0xFF0000FFu, 128));
+
+  ASSERT_TRUE(page.SavePage(dir + "/page.jpg", &error)) << error.toStdString();
+  TBitmap32 back;
+  ASSERT_TRUE(LoadPicture(dir + "/page.jpg", back).Ok);
+  EXPECT_TRUE(Near(back.Pixel(r.Left + 30, r.Top + 15), BlendColor32(Color32(200, 0, 0), 0xFF0000FFu, 128)));
+}
+
 TEST_F(PageFixture, AFailedSaveIsReportedAndTouchesNothing) {
   Add("a.jpg", 10, 10);
   ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));

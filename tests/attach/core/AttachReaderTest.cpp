@@ -1,6 +1,6 @@
 // Which reader a photo goes through (".jpg" in any letter case: the JPEG decoder with its
-// errors; anything else: the picture readers, quietly), and that every photo arrives
-// opaque.
+// errors; anything else: the picture readers, quietly), and that photos arrive opaque
+// while see-through pictures keep their alpha for the page to lay on its colour.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -41,15 +41,15 @@ TEST(AttachReader, UpperCaseJpgGoesThroughTheJpegDecoderAndJpegThroughTheReaders
   EXPECT_EQ(b.Width(), 8);
 }
 
-TEST(AttachReader, PhotosArriveOpaque) {
+TEST(AttachReader, PhotosArriveOpaqueAndPngsKeepTheirTransparency) {
   TBitmap32 b;
   ASSERT_TRUE(LoadPictureFile(Write("p.jpg", Plain(16, 8, 0xFF808080u)), b));
   EXPECT_EQ(AlphaComponent(b.Pixel(3, 3)), 255);
-  // Transparent parts of a PNG show over black.
+  // Transparent parts of a PNG stay transparent: the page lays them on its colour.
   TBitmap32 halfClear = Plain(4, 4, Color32(200, 100, 50, 255));
   halfClear.FillRect(0, 0, 2, 4, Color32(200, 100, 50, 0));
   ASSERT_TRUE(LoadPictureFile(Write("a.png", halfClear), b));
-  EXPECT_EQ(b.Pixel(0, 0), Color32(0, 0, 0));
+  EXPECT_EQ(AlphaComponent(b.Pixel(0, 0)), 0);
   EXPECT_EQ(b.Pixel(3, 0), Color32(200, 100, 50));
 }
 

@@ -148,6 +148,49 @@ TEST_F(AttachForm, PhotosGoOnThePageInTheOrderTheyWereSelected) {
   EXPECT_EQ(form->SelectionOrder(), (QStringList{c, b, a}));
 }
 
+// The thumbnails are read after the list is shown; a click on the middle of any of them,
+// or on its name, picks that photo alone, in every row.
+TEST_F(AttachForm, AClickAnywhereOnAThumbnailPicksIt) {
+  for (int i = 0; i < 11; ++i) Photo(QStringLiteral("사진 %1.jpg").arg(i, 2, 10, QLatin1Char('0')), 120, 90);
+  QFile bad(dir + "/broken.jpg");  // never gets a picture
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("garbage");
+  bad.close();
+  Open();
+  form->resize(1000, 700);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->SelectFolder(dir);
+  QListWidget* list = Find<QListWidget>("ImageEnMView");
+  ASSERT_EQ(list->count(), 12);
+  const qint64 blank = list->item(0)->icon().cacheKey();
+  // Every readable photo's picture has come.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (int row = 0; row < list->count(); ++row)
+          if (list->item(row)->text() != "broken.jpg" && list->item(row)->icon().cacheKey() == blank) return false;
+        return true;
+      },
+      10000));
+  QCoreApplication::processEvents();
+  int rows = 0, lastTop = -1;
+  for (int row = 0; row < list->count(); ++row) {
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    const QRect r = list->visualItemRect(item);
+    if (r.top() != lastTop) ++rows, lastTop = r.top();
+    for (const QPoint at : {QPoint(r.center().x(), r.top() + 37), QPoint(r.center().x(), r.bottom() - 4)}) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      ASSERT_EQ(list->selectedItems().size(), 1) << item->text().toStdString() << " at " << at.y();
+      EXPECT_EQ(list->selectedItems()[0], item) << item->text().toStdString();
+    }
+    EXPECT_GE(r.height(), 75) << item->text().toStdString();
+  }
+  EXPECT_GE(rows, 3);
+  Find<QPushButton>("btnAddImage")->click();
+  EXPECT_EQ(form->Page().Count(), 1);
+}
+
 TEST_F(AttachForm, AnUnreadablePhotoIsSkippedWithAMessage) {
   Photo("a.jpg", 30, 20);
   QFile bad(dir + "/b.jpg");

@@ -122,7 +122,9 @@ TEST_F(PageFixture, ResizeTableAndBackRestoresEverythingExactly) {
     TRect area0;
   } cases[] = {
       {false, 101, 0, 0, 504, 403, {100, 100, 302, 252}},  // 1.01f is a hair below 1.01
-      {true, 300, 1270, 890, 1270, 890, {253, 222, 761, 556}},  // 2.54 x 2.225, float factors
+      // 2.54 x 2.225 as float factors: 761.99 is cut to 761, but the stretched layout
+      // picture's window ends at 762, and so does the photo window.
+      {true, 300, 1270, 890, 1270, 890, {253, 222, 762, 556}},
       {false, 100, 0, 0, 500, 400, {100, 100, 300, 250}},
       {false, 500, 0, 0, 2500, 2000, {500, 500, 1500, 1250}},
   };
@@ -444,6 +446,65 @@ TEST_F(PageFixture, PageColourShowsThroughAndStaysThroughResizes) {
   page.ApplyLayout(Layout500x400());  // a new layout starts white
   page.ResizePage(false, 100);
   EXPECT_EQ(bitmap.Pixel(0, 0), clWhite32);
+}
+
+// The page colour shows only where the layout picture lets it: at sizes whose factors
+// are no whole numbers, the photo windows still meet the layout picture's windows, and
+// the saved page shows no line of page colour around them.
+TEST_F(PageFixture, WindowsMeetTheLayoutPictureAtEverySize) {
+  Load();
+  const TColor32 red = Color32(255, 0, 0);
+  page.SetPageColor(red);
+  struct Size { bool preset; int32_t percent, w, h; } sizes[] = {
+      {true, 0, 1270, 890}, {true, 0, 1520, 1020}, {true, 0, 3560, 2790}, {false, 101, 0, 0}, {false, 77, 0, 0}};
+  for (const Size& size : sizes) {
+    page.FPresetWidth = size.w;
+    page.FPresetHeight = size.h;
+    ASSERT_TRUE(page.ResizePage(size.preset, size.percent));
+    for (int photo = 0; photo < 2; ++photo) {  // empty windows, then windows with photos
+      QString error;
+      ASSERT_TRUE(page.RenderPageToFile(dir + "/page.bmp", "bmp", &error)) << error.toStdString();
+      TBitmap32 saved;
+      ASSERT_TRUE(LoadPicture(dir + "/page.bmp", saved).Ok);
+      int shown = 0;
+      for (int y = 0; y < saved.Height(); ++y)
+        for (int x = 0; x < saved.Width(); ++x) shown += saved.Pixel(x, y) == red;
+      EXPECT_EQ(shown, 0) << page.SizeInfo().toStdString() << (photo ? " with photos" : " empty");
+      for (size_t i = 0; i < page.FPhotoAreas.size(); ++i)
+        page.InsertPhotoToArea(int(i), Photo(dir, "p.png", 40, 30, Color32(9, 99, 199)), nullptr);
+    }
+    for (CQelImageLayer* area : page.FPhotoAreas) area->ClearPictures();
+  }
+}
+
+// A half see-through PNG in a photo window shows the page's colour through it, in the
+// page and the saved file, also after the colour changes and after a filter.
+TEST_F(PageFixture, SeeThroughPhotoLiesOnThePageColour) {
+  Load();  // window 0 is (300, 300)-(900, 750): a 40 x 30 photo fills it 15 times over
+  TBitmap32 logo(40, 30);
+  logo.Clear(Color32(200, 0, 0, 128));
+  logo.FillRect(0, 0, 10, 30, Color32(0, 0, 0, 0));  // a clear strip: the left 150 px
+  TSaveOptions png;
+  png.KeepAlpha = true;
+  ASSERT_TRUE(SavePicture(logo, dir + "/logo.png", png));
+  ASSERT_TRUE(page.InsertPhotoToArea(0, dir + "/logo.png", nullptr));
+  const TColor32 blue = Color32(0, 0, 255);
+  page.SetPageColor(blue);
+  TBitmap32 out;
+  page.RenderPage(out);
+  EXPECT_EQ(out.Pixel(350, 500) | 0xFF000000u, blue);
+  EXPECT_EQ(out.Pixel(700, 500) | 0xFF000000u, BlendColor32(Color32(200, 0, 0), blue, 128));
+
+  page.SelectLayer(page.FPhotoAreas[0]);
+  ASSERT_TRUE(page.ApplyFilter(&CGraphicLib::BlackTone));
+  QString error;
+  ASSERT_TRUE(page.RenderPageToFile(dir + "/page.bmp", "bmp", &error)) << error.toStdString();
+  TBitmap32 saved;
+  ASSERT_TRUE(LoadPicture(dir + "/page.bmp", saved).Ok);
+  EXPECT_EQ(saved.Pixel(350, 500), blue);
+  const TColor32 mixed = saved.Pixel(700, 500);  // a grey half over blue
+  EXPECT_EQ(RedComponent(mixed), GreenComponent(mixed));
+  EXPECT_GT(BlueComponent(mixed), RedComponent(mixed) + 100);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Dialogs.h"
@@ -446,6 +448,32 @@ TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
   editor->actImageSelectGgColor->trigger();
   EXPECT_EQ(offered, QColor(255, 0, 0));
   EXPECT_EQ(page.PageColor(), Color32(255, 0, 0));
+}
+
+// Every item of the page menu, the filters included, has a caption a user can read, and
+// the transfer, which visibly does nothing here, is not offered (it stays a command).
+TEST_F(StoryWindow, PageMenuShowsReadableCaptionsOnly) {
+  TEditorForm* editor = form->EditorForm;
+  QStringList captions;
+  std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      EXPECT_NE(a, editor->actTransfer);
+      captions << a->text();
+      if (a->menu()) collect(a->menu());
+    }
+  };
+  collect(editor->popEditMenu);
+  ASSERT_EQ(captions.size(), 15);
+  for (const QString& caption : captions) {
+    EXPECT_FALSE(caption.startsWith("act")) << caption.toStdString();
+    if (caption != "Exif") {
+      EXPECT_TRUE(caption.contains(QRegularExpression("[가-힣]"))) << caption.toStdString();
+    }
+  }
+  EXPECT_EQ(captions.removeDuplicates(), 0);
+  EXPECT_EQ(editor->actTransfer->text(), QStringLiteral("전송"));
+  EXPECT_EQ(editor->actFilterAutoEnhance->text(), QStringLiteral("자동보정"));
 }
 
 // A new user presses everything: no button or shown action of the window does nothing.
