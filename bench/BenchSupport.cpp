@@ -85,7 +85,7 @@ TBitmap32 MakeCameraPhoto(int width, int height, uint32_t seed) {
     s.box = mix.Next() % 2 == 0;
   }
   TBitmap32 b(width, height);
-  std::vector<int> dr(size_t(width)), dg(size_t(width)), db(size_t(width));
+  std::vector<int> dr(static_cast<size_t>(width)), dg(static_cast<size_t>(width)), db(static_cast<size_t>(width));
   for (int y = 0; y < height; ++y) {
     std::fill(dr.begin(), dr.end(), 0);
     std::fill(dg.begin(), dg.end(), 0);

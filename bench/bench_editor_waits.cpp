@@ -40,6 +40,7 @@
 #include "frmFilter.h"
 #include "frmWarping.h"
 #include "uPhotoLayer.h"
+#include "uUtil.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ void Report(benchmark::State& state, const char* wait, const TPhotoCase& c, doub
 void BM_ReferenceDecode(benchmark::State& state) {
   const TPhotoCase& c = PhotoCase(int(state.range(0)));
   std::vector<unsigned char> pixels;
+  ReferenceDecode(c.file, pixels);  // the buffer is allocated outside the timing
   for (auto _ : state)
     if (!ReferenceDecode(c.file, pixels)) state.SkipWithError("no reference decode");
   state.counters["reference_ms"] = c.referenceSeconds * 1000;
