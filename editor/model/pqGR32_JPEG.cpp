@@ -2,13 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <memory>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "Arith.h"
 #include "FileUtil.h"
@@ -43,10 +38,10 @@ void YCbCrAToRGBA(unsigned char* p, size_t count) {
 // photos frees and loads pictures of one size over and over, and fresh memory of that
 // size costs far more (the system hands it out page by page) than decoding into memory
 // already at hand. Only memory that a caller gave up is kept, never more than one block,
-// and none above kMaxSparePixels (which also bounds the pictures decoded ahead).
+// and none above kMaxSparePixels.
 constexpr int64_t kMaxSparePixels = 32'000'000;
 
-// Never destroyed: background decodes may still run while the program exits.
+// Never destroyed, so a load late in the program's end still finds them.
 std::mutex& SpareLock() {
   static auto* lock = new std::mutex;
   return *lock;
@@ -85,131 +80,6 @@ bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport
   return true;
 }
 
-// What identifies one writing of a file: a rewrite, in place or by replacement, changes
-// the inode, the size or the modification time (nanoseconds).
-struct TFileStamp {
-  quint64 device = 0, inode = 0;
-  qint64 size = -1, seconds = 0, nanoseconds = 0;
-  bool operator==(const TFileStamp&) const = default;
-};
-
-bool StampOf(const QString& fileName, TFileStamp& stamp) {
-  struct stat st;
-  if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return false;
-  stamp.device = quint64(st.st_dev);
-  stamp.inode = quint64(st.st_ino);
-  stamp.size = qint64(st.st_size);
-  stamp.seconds = qint64(st.st_mtim.tv_sec);
-  stamp.nanoseconds = qint64(st.st_mtim.tv_nsec);
-  return true;
-}
-
-// A working copy the writer decodes in the background right after writing it: the photo
-// switched back to later finds its picture ready instead of decoding it then. The bytes
-// decoded are the ones written, so the picture is the one the file gives.
-struct TReadyPicture {
-  QString fileName;
-  TFileStamp stamp;
-  std::mutex lock;
-  std::condition_variable finished;
-  bool started = false, cancelled = false, done = false, ok = false;
-  TBitmap32 picture;
-  bool damaged = false;
-};
-
-// At most this many decoded pictures wait for their files to be read.
-constexpr size_t kMaxReadyPictures = 2;
-
-std::mutex& ReadyLock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
-
-std::deque<std::shared_ptr<TReadyPicture>>& ReadyPictures() {
-  static auto* ready = new std::deque<std::shared_ptr<TReadyPicture>>;
-  return *ready;
-}
-
-void Cancel(TReadyPicture& job) {
-  const std::lock_guard<std::mutex> hold(job.lock);
-  job.cancelled = true;
-}
-
-void DecodeInBackground(const std::shared_ptr<TReadyPicture>& job, const QByteArray& bytes) {
-  {
-    const std::lock_guard<std::mutex> hold(job->lock);
-    if (job->cancelled) return;
-    job->started = true;
-  }
-  TBitmap32 picture = TakeSpare();
-  TJpegDecodeReport report;
-  bool ok = false;
-  try {
-    ok = DecodePicture(bytes, picture, report);
-  } catch (const std::exception&) {
-    // Out of memory in the background: the file is decoded again when it is read, and
-    // that decode reports whatever goes wrong.
-    ok = false;
-  }
-  const std::lock_guard<std::mutex> hold(job->lock);
-  job->picture = std::move(picture);
-  job->ok = ok;
-  job->damaged = report.Damaged;
-  job->done = true;
-  job->finished.notify_all();
-}
-
-// Takes bytes (just written to fileName) for a background decode.
-void OfferWrittenPicture(const QString& fileName, const QByteArray& bytes) {
-  auto job = std::make_shared<TReadyPicture>();
-  job->fileName = fileName;
-  if (!StampOf(fileName, job->stamp)) return;
-  {
-    const std::lock_guard<std::mutex> hold(ReadyLock());
-    auto& ready = ReadyPictures();
-    for (auto it = ready.begin(); it != ready.end();) {
-      if ((*it)->fileName == fileName) {
-        Cancel(**it);
-        it = ready.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    ready.push_back(job);
-    while (ready.size() > kMaxReadyPictures) {
-      Cancel(*ready.front());
-      ready.pop_front();
-    }
-  }
-  QThreadPool::globalInstance()->start([job, bytes] { DecodeInBackground(job, bytes); });
-}
-
-// The picture decoded from fileName as it is now on disk, moved into decoded; false when
-// there is none (never offered, rewritten since, not yet started or failed).
-bool TakeReadyPicture(const QString& fileName, TBitmap32& decoded, bool& damaged) {
-  std::shared_ptr<TReadyPicture> job;
-  {
-    const std::lock_guard<std::mutex> hold(ReadyLock());
-    auto& ready = ReadyPictures();
-    const auto it = std::find_if(ready.begin(), ready.end(), [&](const auto& j) { return j->fileName == fileName; });
-    if (it == ready.end()) return false;
-    job = *it;
-    ready.erase(it);
-  }
-  TFileStamp now;
-  std::unique_lock<std::mutex> hold(job->lock);
-  // A decode still waiting for a thread is not waited for: reading the file is as quick.
-  if (!job->started || !StampOf(fileName, now) || !(now == job->stamp)) {
-    job->cancelled = true;
-    return false;
-  }
-  job->finished.wait(hold, [&] { return job->done; });
-  if (!job->ok) return false;
-  decoded = std::move(job->picture);
-  damaged = job->damaged;
-  return true;
-}
-
 }  // namespace
 
 void PremultiplyRGBA(uint32_t* Pixels, int32_t Width, int32_t Height) {
@@ -232,28 +102,24 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
   const QString ext = info.suffix().toLower();
   if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + "is not a JPEG file").toStdString());
 
-  TBitmap32 decoded;
-  bool damaged = false;
-  if (!TakeReadyPicture(FileName, decoded, damaged)) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
-      throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
-    const QByteArray data = file.readAll();
-    // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
-    decoded = TakeSpare();
-    TJpegDecodeReport report;
-    if (!DecodePicture(data, decoded, report)) {
-      KeepSpare(std::move(decoded));
-      if (report.TooLarge)
-        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large")
-                              .arg(FileName)
-                              .arg(report.Width)
-                              .arg(report.Height)
-                              .toStdString());
-      throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, int(stRead))], FileName, report.Text, report.Code);
-    }
-    damaged = report.Damaged;
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
+    throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
+  const QByteArray data = file.readAll();
+  // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
+  TBitmap32 decoded = TakeSpare();
+  TJpegDecodeReport report;
+  if (!DecodePicture(data, decoded, report)) {
+    KeepSpare(std::move(decoded));
+    if (report.TooLarge)
+      throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large")
+                            .arg(FileName)
+                            .arg(report.Width)
+                            .arg(report.Height)
+                            .toStdString());
+    throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, int(stRead))], FileName, report.Text, report.Code);
   }
+  const bool damaged = report.Damaged;
   // The bitmap keeps its drawing settings and change callback; decoded takes the old
   // memory for the next load.
   Bitmap->SwapPixels(decoded);
@@ -272,9 +138,6 @@ void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality)
     throw EIJLError(kStageTexts[stSave], FileName, error, 0);
   if (!WriteFileAtomically(FileName, bytes))
     throw EZantError((FileName + "\r" + "could not be written").toStdString());
-  // The files written here are working copies, read back when their photo is shown again;
-  // pictures too large to keep a second copy of are read from the file then.
-  if (int64_t(Bitmap.Width()) * Bitmap.Height() <= kMaxSparePixels) OfferWrittenPicture(FileName, bytes);
 }
 
 }  // namespace zant

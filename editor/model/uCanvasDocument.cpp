@@ -262,8 +262,9 @@ T* TCanvasDocument::Place(T* layer, std::vector<T*>& list) {
 TImageLayer* TCanvasDocument::NewImageLayer() {
   auto* layer = new TImageLayer(&FLayers);
   layer->Cropped = true;
-  ReusePhotoMemory(layer->FOriginal);
+  // The shown picture first: a picture kept in memory comes back with memory of its own.
   ReusePhotoMemory(layer->Bitmap);
+  ReusePhotoMemory(layer->FOriginal);
   return Place(layer, FImageLayers);
 }
 
@@ -671,7 +672,11 @@ void TCanvasDocument::SetZoom(double zoom) {
   emit ZoomChanged(zoom);
 }
 
-bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
+bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) { return StoreRecords(item, error, false); }
+
+bool TCanvasDocument::StoreForSwitch(TBasketItem& item, QString* error) { return StoreRecords(item, error, true); }
+
+bool TCanvasDocument::StoreRecords(TBasketItem& item, QString* error, bool handOver) {
   std::vector<TImageLayerRec> photos;
   std::vector<TCalendarDefaultInfo> calendars;
   std::vector<TIconLayerRec> icons;
@@ -682,7 +687,15 @@ bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
   try {
     for (TImageLayer* layer : FImageLayers) {
       writing = layer->FOriginalFile;
-      if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy()) throw EZantError("no working copy written");
+      if (handOver) {
+        layer->NameWorkingCopy();
+        // What can be seen now is told now: a folder in the copy's place, or no folder
+        // to write it in. Whatever else fails while it is written is told then.
+        const QFileInfo target(layer->FImageFile);
+        if (!layer->FOriginal.Empty() && (target.isDir() || !QFileInfo(target.absolutePath()).isWritable()))
+          throw EZantError("the working copy cannot be written there");
+      } else if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy())
+        throw EZantError("no working copy written");
       TImageLayerRec rec;
       rec.OriginalFile = layer->FOriginalFile;
       rec.ImageFile = layer->FImageFile;
@@ -761,6 +774,9 @@ bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
   for (const auto& rec : texts) item.AddTextLayer(item.TextLayerCount(), rec);
   item.ClearBalloonLayers();
   for (const auto& rec : balloons) item.AddBalloonLayer(item.BalloonLayerCount(), rec);
+  // Only now that the records are the item's do the pictures leave their layers.
+  if (handOver)
+    for (TImageLayer* layer : FImageLayers) layer->HandOverWorkingCopy();
   return true;
 }
 
