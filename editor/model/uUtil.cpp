@@ -120,17 +120,19 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged) 
 bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi) {
   TPictureFormat format;
   if (Bitmap.Empty() || !SaveFormatForExt(Ext, format)) return false;
+  QByteArray bytes;
+  TSaveOptions options;
+  options.Quality = 80;
+  // A density makes the file print at its physical size (photo sheets).
+  options.DpiX = options.DpiY = std::max(Dpi, 0);
+  // The JPEG writer reads no alpha at all: the picture goes to it as it is.
+  if (format == TPictureFormat::Jpeg) return EncodePicture(Bitmap, format, bytes, options) && WriteFileAtomically(FileName, bytes);
   // Alpha is dropped: pictures loaded through GDI carry alpha 0, which no writer may
   // take for transparency.
   TBitmap32 opaque;
   opaque.Assign(Bitmap);
   opaque.ResetAlpha(255);
   if (format == TPictureFormat::Pdf) return SaveJpegPdf({&opaque}, FileName, 100);
-  QByteArray bytes;
-  TSaveOptions options;
-  options.Quality = 80;
-  // A density makes the file print at its physical size (photo sheets).
-  options.DpiX = options.DpiY = std::max(Dpi, 0);
   return EncodePicture(opaque, format, bytes, options) && WriteFileAtomically(FileName, bytes);
 }
 
