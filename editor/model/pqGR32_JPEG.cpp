@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "Arith.h"
@@ -63,6 +65,42 @@ void KeepSpare(TBitmap32&& bitmap) {
   SpareBitmap() = std::move(bitmap);
 }
 
+// Without memory given up by a caller (the pictures of photos left behind stay in
+// memory for the way back), the next load of a picture of this size finds memory made
+// ready in the background: the system's first touch of a fresh block, page by page,
+// then happens off the user's path.
+void PrepareSpare(int32_t width, int32_t height) {
+  static std::atomic<bool> preparing{false};
+  if (int64_t(width) * height > kMaxSparePixels || preparing.exchange(true)) return;
+  QThreadPool::globalInstance()->start([width, height] {
+    TBitmap32 block;
+    try {
+      block.SetSizeUninitialized(width, height);
+      auto* bytes = reinterpret_cast<volatile uint8_t*>(block.Bits());
+      const size_t size = size_t(width) * size_t(height) * sizeof(TColor32);
+      for (size_t i = 0; i < size; i += 4096) bytes[i] = 0;
+      const std::lock_guard<std::mutex> hold(SpareLock());
+      if (SpareBitmap().Empty()) SpareBitmap() = std::move(block);
+    } catch (const std::exception&) {
+      // No memory to spare: the next load takes fresh memory as it comes.
+    }
+    preparing = false;
+  });
+}
+
+bool SpareIsEmpty() {
+  const std::lock_guard<std::mutex> hold(SpareLock());
+  return SpareBitmap().Empty();
+}
+
+// Reads the whole file into data, whose memory stays with the thread for its next read.
+bool ReadJpegFile(QFile& file, QByteArray& data) {
+  const qint64 size = file.size();
+  if (size < 0 || size > kMaxJpegFileBytes) return false;
+  data.resize(size);
+  return file.read(data.data(), size) == size;
+}
+
 // Decodes data into decoded as LoadJPEG delivers pictures. False, with report telling the
 // failure, when the codec fails or the picture is beyond the bitmap limits.
 bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport& report) {
@@ -103,9 +141,9 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
   if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + "is not a JPEG file").toStdString());
 
   QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
+  thread_local QByteArray data;
+  if (!file.open(QIODevice::ReadOnly) || !ReadJpegFile(file, data))
     throw EIJLError(kStageTexts[stParams], FileName, "The file cannot be read", 0);
-  const QByteArray data = file.readAll();
   // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
   TBitmap32 decoded = TakeSpare();
   TJpegDecodeReport report;
@@ -120,10 +158,12 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
     throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, int(stRead))], FileName, report.Text, report.Code);
   }
   const bool damaged = report.Damaged;
+  if (data.capacity() > (qsizetype(64) << 20)) data = QByteArray();  // an odd huge file is not kept
   // The bitmap keeps its drawing settings and change callback; decoded takes the old
   // memory for the next load.
   Bitmap->SwapPixels(decoded);
   KeepSpare(std::move(decoded));
+  if (SpareIsEmpty()) PrepareSpare(Bitmap->Width(), Bitmap->Height());
   if (Damaged) *Damaged = damaged;
   Bitmap->Changed();
 }

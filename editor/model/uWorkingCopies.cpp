@@ -21,7 +21,8 @@ size_t DefaultBudget() {
 
 }  // namespace
 
-TWorkingCopies::TWorkingCopies(size_t budgetBytes) : FBudget(budgetBytes), FWriter([this] { Run(); }) {}
+TWorkingCopies::TWorkingCopies(size_t budgetBytes, int quietMs)
+    : FBudget(budgetBytes), FQuiet(quietMs), FLastUse(std::chrono::steady_clock::now()), FWriter([this] { Run(); }) {}
 
 TWorkingCopies::~TWorkingCopies() {
   {
@@ -41,6 +42,7 @@ void TWorkingCopies::Keep(const QString& fileName, TBitmap32&& picture) {
   entry->picture = std::move(picture);
   FEntries.push_back(entry);
   FQueue.push_back(entry);
+  FLastUse = std::chrono::steady_clock::now();
   lock.unlock();
   FWork.notify_one();
 }
@@ -52,6 +54,7 @@ bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture) {
   // A write not yet begun is not needed any more: the picture goes back to its layer,
   // which hands it over again when the user leaves the photo.
   Remove(entry);
+  FLastUse = std::chrono::steady_clock::now();
   lock.unlock();
   picture = std::move(entry->picture);
   return true;
@@ -64,10 +67,20 @@ void TWorkingCopies::Discard(const QString& fileName) {
 
 void TWorkingCopies::Flush() {
   std::unique_lock<std::mutex> lock(FLock);
+  ++FFlushing;
+  FWork.notify_all();
   FEnded.wait(lock, [this] {
     return FQueue.empty() && std::none_of(FEntries.begin(), FEntries.end(),
                                           [](const TEntryPtr& e) { return e->state == TState::Writing; });
   });
+  --FFlushing;
+}
+
+bool TWorkingCopies::MayWrite() const {
+  if (FStop || FFlushing > 0 || std::chrono::steady_clock::now() - FLastUse >= FQuiet) return true;
+  size_t waiting = 0;
+  for (const TEntryPtr& e : FQueue) waiting += PictureBytes(e->picture);
+  return waiting > FBudget;
 }
 
 bool TWorkingCopies::Holds(const QString& fileName) const {
@@ -111,8 +124,13 @@ void TWorkingCopies::Run() {
     TEntryPtr job;
     {
       std::unique_lock<std::mutex> lock(FLock);
-      FWork.wait(lock, [this] { return FStop || !FQueue.empty(); });
-      if (FQueue.empty()) return;  // stopping, every write made
+      for (;;) {
+        FWork.wait(lock, [this] { return FStop || !FQueue.empty(); });
+        if (FQueue.empty()) return;  // stopping, every write made
+        if (MayWrite()) break;
+        // Until the user has paused; a hand-over or a take meanwhile puts it off.
+        FWork.wait_until(lock, FLastUse + FQuiet);
+      }
       job = FQueue.front();
       FQueue.pop_front();
       job->state = TState::Writing;

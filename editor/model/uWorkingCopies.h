@@ -2,13 +2,16 @@
 // working copies. A switch hands each photo layer's picture over here instead of encoding
 // it on the spot: a thread of its own writes the file while the user goes on, and the
 // picture stays in memory, so the switch back takes it from here instead of decoding the
-// file. A picture leaves memory only after its file is written, and only once the
-// pictures held pass the memory set aside for them; a write that fails keeps its
-// picture here and is reported.
+// file. Writing waits until the user has paused (or the pictures waiting pass the
+// memory set aside), so the codec does not take the cores while the user is at work. A
+// picture leaves memory only after its file is written, and only once the pictures held
+// pass the memory set aside for them; a write that fails keeps its picture here and is
+// reported.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -23,8 +26,10 @@ namespace zant {
 class TWorkingCopies : public QObject {
   Q_OBJECT
  public:
-  // budgetBytes: how much memory the pictures already written may hold together.
-  explicit TWorkingCopies(size_t budgetBytes);
+  // budgetBytes: how much memory the pictures already written may hold together, and
+  // the pictures waiting to be written before their writing starts without a pause.
+  // quietMs: the pause in handing over and taking that lets the writing start.
+  explicit TWorkingCopies(size_t budgetBytes, int quietMs = 800);
   // Ends every write handed over first, so no working copy is left half made.
   ~TWorkingCopies() override;
 
@@ -40,7 +45,7 @@ class TWorkingCopies : public QObject {
   // Forgets fileName: a write not yet begun is not made, one in progress is waited for.
   // Whoever deletes or rewrites the file calls this first.
   void Discard(const QString& fileName);
-  // Waits until every write handed over has ended.
+  // Writes at once whatever waits and returns when every write handed over has ended.
   void Flush();
   // True while memory holds the picture of fileName.
   bool Holds(const QString& fileName) const;
@@ -60,6 +65,9 @@ class TWorkingCopies : public QObject {
   using TEntryPtr = std::shared_ptr<TEntry>;
 
   void Run();
+  // True when writing may start: the user paused, or too much waits, or someone waits
+  // for the end. Called with the lock held.
+  bool MayWrite() const;
   // The entry of fileName once no write of it is in progress; null when none. Called
   // with lock held.
   TEntryPtr Settled(std::unique_lock<std::mutex>& lock, const QString& fileName);
@@ -68,6 +76,9 @@ class TWorkingCopies : public QObject {
   void Trim();
 
   const size_t FBudget;
+  const std::chrono::milliseconds FQuiet;
+  std::chrono::steady_clock::time_point FLastUse;  // of Keep or Take
+  int FFlushing = 0;                               // callers of Flush waiting
   mutable std::mutex FLock;
   std::condition_variable FWork;   // a write was handed over, or the end
   std::condition_variable FEnded;  // a write ended
