@@ -103,16 +103,20 @@ bool ReadJpegFile(QFile& file, QByteArray& data) {
 
 // Decodes data into decoded as LoadJPEG delivers pictures. False, with report telling the
 // failure, when the codec fails or the picture is beyond the bitmap limits.
-bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport& report) {
+bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport& report, bool opaque) {
   if (!DecodeJpeg(data, decoded, true, report)) return false;
   auto* pixels = reinterpret_cast<unsigned char*>(decoded.Bits());
   const size_t count = size_t(decoded.Width()) * size_t(decoded.Height());
+  TColor32* p = decoded.Bits();
   if (report.Components == 4 && !report.Adobe) {
     YCbCrAToRGBA(pixels, count);
     PremultiplyRGBA(decoded.Bits(), decoded.Width(), decoded.Height());
+    if (opaque)
+      for (size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
+  } else if (opaque) {
+    for (size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
   } else {
     // Opaque pictures arrive as a GDI copy would leave them: colour with alpha 0.
-    TColor32* p = decoded.Bits();
     for (size_t i = 0; i < count; ++i) p[i] &= 0x00FFFFFFu;
   }
   return true;
@@ -133,7 +137,7 @@ void PremultiplyRGBA(uint32_t* Pixels, int32_t Width, int32_t Height) {
   }
 }
 
-void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged, bool Opaque) {
   if (!Bitmap) throw EZantError("Bitmap not initialised");
   const QFileInfo info(FileName);
   if (!info.exists() || !info.isFile()) throw EZantError((FileName + "\r" + "does not exist").toStdString());
@@ -147,7 +151,7 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
   // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
   TBitmap32 decoded = TakeSpare();
   TJpegDecodeReport report;
-  if (!DecodePicture(data, decoded, report)) {
+  if (!DecodePicture(data, decoded, report, Opaque)) {
     KeepSpare(std::move(decoded));
     if (report.TooLarge)
       throw EBitmapSize(QStringLiteral("%1\r%2 x %3 pixels is too large")

@@ -163,12 +163,17 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
       // A cut-out that cannot be read counts as broken too: the photo file stands in.
     }
   }
-  // A working copy whose picture is still in memory is not decoded again.
-  if (!WorkingCopies().Take(FileName, FOriginal) && !LoadPictureFile(FileName, FOriginal, Damaged)) return;
+  // A working copy whose picture is still in memory is not decoded again; a JPEG is
+  // decoded opaque at once rather than set opaque afterwards.
+  bool opaque = true;
+  if (WorkingCopies().Take(FileName, FOriginal))
+    opaque = false;
+  else if (!LoadPictureFile(FileName, FOriginal, Damaged, &opaque))
+    return;
   FOriginal.Resampler = TResamplerKind::Linear;
   FOriginal.DrawMode = TDrawMode::dmBlend;
   FOriginal.MasterAlpha = 255;
-  FOriginal.ResetAlpha(255);
+  if (!opaque) FOriginal.ResetAlpha(255);
   FImageFile = FileName;
 }
 

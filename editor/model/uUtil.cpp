@@ -88,13 +88,16 @@ QString ColorToHtmlHex(TColor Color) {
 
 // ---- pictures
 
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged) {
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged, bool* Opaque) {
   if (Damaged) *Damaged = false;
+  const bool opaque = Opaque && *Opaque;
+  if (Opaque) *Opaque = false;
   if (DottedLowerExt(FileName) == ".jpg") {
     // The JPEG reader takes Bitmap's old pixel memory for its next picture, so it is
     // handed over full rather than emptied first.
     try {
-      LoadJPEG(&Bitmap, FileName, Damaged);
+      LoadJPEG(&Bitmap, FileName, Damaged, opaque);
+      if (Opaque) *Opaque = opaque;
     } catch (...) {
       Bitmap.Delete();
       throw;
