@@ -49,12 +49,22 @@ void TWorkingCopies::Keep(const QString& fileName, TBitmap32&& picture) {
 
 bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture) {
   std::unique_lock<std::mutex> lock(FLock);
-  const TEntryPtr entry = Settled(lock, fileName);
-  if (!entry) return false;
+  const auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                               [&](const TEntryPtr& e) { return e->file == fileName && !e->taken; });
+  if (it == FEntries.end()) return false;
+  const TEntryPtr entry = *it;
+  FLastUse = std::chrono::steady_clock::now();
+  if (entry->state == TState::Writing) {
+    // The writer reads the picture until the file is complete: rather than wait for the
+    // encoder, the user gets a copy, and the picture goes once its file is written.
+    entry->taken = true;
+    lock.unlock();
+    picture.Assign(entry->picture);  // nobody changes a picture being written
+    return true;
+  }
   // A write not yet begun is not needed any more: the picture goes back to its layer,
   // which hands it over again when the user leaves the photo.
   Remove(entry);
-  FLastUse = std::chrono::steady_clock::now();
   lock.unlock();
   picture = std::move(entry->picture);
   return true;
@@ -85,7 +95,8 @@ bool TWorkingCopies::MayWrite() const {
 
 bool TWorkingCopies::Holds(const QString& fileName) const {
   const std::lock_guard<std::mutex> hold(FLock);
-  return std::any_of(FEntries.begin(), FEntries.end(), [&](const TEntryPtr& e) { return e->file == fileName; });
+  return std::any_of(FEntries.begin(), FEntries.end(),
+                     [&](const TEntryPtr& e) { return e->file == fileName && !e->taken; });
 }
 
 TWorkingCopies::TEntryPtr TWorkingCopies::Settled(std::unique_lock<std::mutex>& lock, const QString& fileName) {
@@ -148,6 +159,7 @@ void TWorkingCopies::Run() {
     {
       const std::lock_guard<std::mutex> hold(FLock);
       job->state = reason.isEmpty() ? TState::Written : TState::Failed;
+      if (job->taken) Remove(job);  // its layer holds the picture again
       Trim();
     }
     FEnded.notify_all();

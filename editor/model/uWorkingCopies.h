@@ -39,8 +39,8 @@ class TWorkingCopies : public QObject {
   // An empty picture is ignored.
   void Keep(const QString& fileName, TBitmap32&& picture);
   // The picture of fileName while memory holds it: moved into picture (its settings
-  // included) once a write in progress has ended, true. False when it is not held;
-  // the file is then read as before.
+  // included), or copied while its file is being written, true. False when it is not
+  // held; the file is then read as before.
   bool Take(const QString& fileName, TBitmap32& picture);
   // Forgets fileName: a write not yet begun is not made, one in progress is waited for.
   // Whoever deletes or rewrites the file calls this first.
@@ -61,6 +61,7 @@ class TWorkingCopies : public QObject {
     QString file;
     TBitmap32 picture;
     TState state = TState::Waiting;
+    bool taken = false;  // copied out while being written; goes once written
   };
   using TEntryPtr = std::shared_ptr<TEntry>;
 

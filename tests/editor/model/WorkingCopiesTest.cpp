@@ -65,6 +65,19 @@ TEST(WorkingCopies, APictureHandedOverComesBackExactlyAndItsFileIsWritten) {
   EXPECT_NEAR(RedComponent(read.Pixel(5, 5)), RedComponent(picture.Pixel(5, 5)), 3);
 }
 
+TEST(WorkingCopies, APictureTakenWhileItIsWrittenComesBackWholeAndItsFileIsFinished) {
+  TWorkingCopies copies(size_t(1) << 30, 0);  // writing starts at once
+  const QString file = test::NewFolder() + "/big.jpg";
+  const TBitmap32 picture = Pattern(1600, 1200, 30);
+  copies.Keep(file, TBitmap32(picture));
+  TBitmap32 back;
+  ASSERT_TRUE(copies.Take(file, back));  // before, during or after the write
+  EXPECT_TRUE(SamePixels(back, picture));
+  EXPECT_FALSE(copies.Holds(file));
+  copies.Flush();
+  EXPECT_FALSE(copies.Holds(file)) << "a picture taken during its write is not kept twice";
+}
+
 TEST(WorkingCopies, TheLastPictureHandedOverForAFileIsTheOneWritten) {
   TWorkingCopies copies(size_t(1) << 30);
   const QString file = test::NewFolder() + "/copy.jpg";
