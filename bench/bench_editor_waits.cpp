@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "EditorDecorations.h"
 #include "Dialogs.h"
 #include "EditorWindows.h"
 #include "GimpCurvesDlg.h"
@@ -259,25 +260,6 @@ void BM_OpenPhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPhoto)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
-// The icon, text box, balloon and calendar put on the photo shown.
-void AddDecorations(TEditorForm& form, const QString& picture) {
-  TCanvasDocument& doc = form.Document();
-  auto* icon = doc.NewIconLayer();
-  icon->FIconFile = picture;
-  LoadPictureFile(picture, icon->FOriginal);
-  icon->ApplyEdits();
-  icon->SetLocation({100, 100, 400, 400});
-  auto* text = doc.NewTextLayer();
-  text->SetLocation({500, 500, 1500, 900});
-  auto* balloon = doc.NewBalloonLayer();
-  balloon->SetLocation({2000, 500, 3000, 1100});
-  auto* calendar = doc.NewCalendarLayer();
-  calendar->FCalendarFile = picture;
-  calendar->LoadCalendarImage();
-  calendar->SetLocation({2500, 2000, 2800, 2300});
-  form.RestackLayers();
-}
-
 // Back and forth between two photos with five layers each.
 void BM_SwitchPhotos(benchmark::State& state) {
   const TPhotoCase& c = PhotoCase(int(state.range(0)));
@@ -288,9 +270,9 @@ void BM_SwitchPhotos(benchmark::State& state) {
   SaveBitmap32ByExt(small, picture, ".bmp");
   if (s.basket.AddFiles(PhotoFiles(c, QStringLiteral("switch"), 2)) != 2) state.SkipWithError("not added");
   s.Pick(0);
-  AddDecorations(s.form, picture);
+  bench::AddDecorations(s.form, picture);
   s.Pick(1);
-  AddDecorations(s.form, picture);
+  bench::AddDecorations(s.form, picture);
   int next = 0;
   double total = 0;
   for (auto _ : state) {
