@@ -4,6 +4,8 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "PictureFile.h"
 #include "Random.h"
@@ -21,6 +23,93 @@ TBitmap32 MakePhoto(int width, int height, uint32_t seed, int grain, bool random
       auto c = [g](int v) { return uint8_t(std::clamp(v + g, 0, 255)); };
       row[x] = Color32(c(x * 200 / width + 30), c(y * 180 / height + 40), c((x + y) * 120 / (width + height) + 60),
                        randomAlpha ? uint8_t(Random(256)) : uint8_t(255));
+    }
+  }
+  return b;
+}
+
+namespace {
+
+// A small fast generator of its own, so making a photo does not disturb the program's.
+struct TMix {
+  uint64_t state;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return uint32_t(state >> 16);
+  }
+};
+
+// Value noise of one scale: random levels -range..range on a grid of cell pixels,
+// interpolated bilinearly between grid points.
+class TNoiseOctave {
+ public:
+  TNoiseOctave(int width, int height, int cell, int range, TMix& mix)
+      : FCell(cell), FColumns(width / cell + 2), FLevels(size_t(FColumns) * size_t(height / cell + 2)) {
+    for (int& v : FLevels) v = int(mix.Next() % uint32_t(2 * range + 1)) - range;
+  }
+  int At(int x, int y) const {
+    const int gx = x / FCell, gy = y / FCell, fx = x % FCell, fy = y % FCell;
+    const int* row = FLevels.data() + size_t(gy) * size_t(FColumns) + size_t(gx);
+    const int top = row[0] * (FCell - fx) + row[1] * fx;
+    const int bottom = row[FColumns] * (FCell - fx) + row[FColumns + 1] * fx;
+    return (top * (FCell - fy) + bottom * fy) / (FCell * FCell);
+  }
+
+ private:
+  int FCell, FColumns;
+  std::vector<int> FLevels;
+};
+
+}  // namespace
+
+TBitmap32 MakeCameraPhoto(int width, int height, uint32_t seed) {
+  TMix mix{0x9E3779B97F4A7C15ull ^ seed};
+  // Light over the whole scene, then textures of ever finer scale (foliage, fabric).
+  const TNoiseOctave light(width, height, 700, 90, mix), shade(width, height, 160, 45, mix),
+      texture(width, height, 24, 30, mix), fine(width, height, 5, 22, mix), tint(width, height, 300, 40, mix);
+  // Hard-edged shapes: discs and boxes of their own colour, as objects in a scene.
+  struct TShape {
+    int x, y, r, dr, dg, db;
+    bool box;
+  };
+  std::vector<TShape> shapes(400);
+  for (TShape& s : shapes) {
+    s.x = int(mix.Next() % uint32_t(width));
+    s.y = int(mix.Next() % uint32_t(height));
+    s.r = 10 + int(mix.Next() % uint32_t(std::max(1, std::min(width, height) / 12)));
+    s.dr = int(mix.Next() % 121) - 60;
+    s.dg = int(mix.Next() % 121) - 60;
+    s.db = int(mix.Next() % 121) - 60;
+    s.box = mix.Next() % 2 == 0;
+  }
+  TBitmap32 b(width, height);
+  std::vector<int> dr(static_cast<size_t>(width)), dg(static_cast<size_t>(width)), db(static_cast<size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    std::fill(dr.begin(), dr.end(), 0);
+    std::fill(dg.begin(), dg.end(), 0);
+    std::fill(db.begin(), db.end(), 0);
+    for (const TShape& s : shapes) {
+      const int dy = y - s.y;
+      if (dy < -s.r || dy > s.r) continue;
+      const int half = s.box ? s.r : int(std::sqrt(double(s.r) * s.r - double(dy) * dy));
+      for (int x = std::max(0, s.x - half); x <= std::min(width - 1, s.x + half); ++x) {
+        dr[size_t(x)] += s.dr;
+        dg[size_t(x)] += s.dg;
+        db[size_t(x)] += s.db;
+      }
+    }
+    TColor32* row = b.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      const int base = 120 + light.At(x, y) + shade.At(x, y) + texture.At(x, y) + fine.At(x, y);
+      const int warm = tint.At(x, y);
+      // Sensor grain: a little noise of its own in every channel.
+      const uint32_t g = mix.Next();
+      auto c = [](int v) { return uint8_t(std::clamp(v, 0, 255)); };
+      row[x] = Color32(c(base + warm + dr[size_t(x)] + int(g & 15) - 7),
+                       c(base + dg[size_t(x)] + int((g >> 4) & 15) - 7),
+                       c(base - warm + db[size_t(x)] + int((g >> 8) & 15) - 7), 255);
     }
   }
   return b;

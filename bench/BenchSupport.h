@@ -20,6 +20,11 @@ TBitmap32 MakePhoto(int width, int height, uint32_t seed, int grain, bool random
 // The 4000 x 3000 photo with a little grain, made once per program.
 const TBitmap32& Photo();
 
+// A picture with the detail of a camera photo (seeded, so every run is the same):
+// smooth light over textures at several scales, hard-edged shapes and sensor grain,
+// opaque. Its JPEG is as costly to decode as a camera's file of that size.
+TBitmap32 MakeCameraPhoto(int width, int height, uint32_t seed);
+
 // Writes the picture as a quality-90 JPEG count times into folder as <prefix>NN.jpg.
 QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, const QString& prefix, int count);
 

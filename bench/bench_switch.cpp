@@ -3,13 +3,14 @@
 // records and working copy, then rebuilding the other from its records. Reports the time
 // of one switch. The photo layers hand their pixel memory on to the next photo's layers
 // (fresh photo-sized memory is handed out by the system page by page, which costs more
-// than decoding), and a working copy is decoded in the background once written, so the
-// photo switched back to is not decoded while the user waits.
+// than decoding), and the picture of the photo left stays in memory while its working
+// copy is written in the background, so the photo switched back to is not decoded.
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "EditorDecorations.h"
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "PictureFile.h"
@@ -36,25 +37,6 @@ QString MakePhoto(const QString& path, uint8_t tint) {
   return path;
 }
 
-// The four layers placed over the photo of the canvas shown now.
-void AddDecorations(TEditorForm& form, const QString& picture) {
-  TCanvasDocument& doc = form.Document();
-  auto* icon = doc.NewIconLayer();
-  icon->FIconFile = picture;
-  LoadPictureFile(picture, icon->FOriginal);
-  icon->ApplyEdits();
-  icon->SetLocation({100, 100, 400, 400});
-  auto* text = doc.NewTextLayer();
-  text->SetLocation({500, 500, 1500, 900});
-  auto* balloon = doc.NewBalloonLayer();
-  balloon->SetLocation({2000, 500, 3000, 1100});
-  auto* calendar = doc.NewCalendarLayer();
-  calendar->FCalendarFile = picture;
-  calendar->LoadCalendarImage();
-  calendar->SetLocation({2500, 2000, 2800, 2300});
-  form.RestackLayers();
-}
-
 void BM_SwitchPhotosWithFiveLayers(benchmark::State& state) {
   QTemporaryDir work;
   qputenv("XDG_DATA_HOME", (work.path() + "/data").toUtf8());
@@ -75,9 +57,9 @@ void BM_SwitchPhotosWithFiveLayers(benchmark::State& state) {
   basket.AddFile(a);
   basket.AddFile(b);
   basket.SelectPhoto(0);
-  AddDecorations(form, picture);
+  bench::AddDecorations(form, picture);
   basket.SelectPhoto(1);
-  AddDecorations(form, picture);
+  bench::AddDecorations(form, picture);
   if (form.Document().IconLayers().size() != 1 || form.Document().ImageLayers().size() != 1) state.SkipWithError("canvas not built");
 
   int next = 0;

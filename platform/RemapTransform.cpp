@@ -1,16 +1,34 @@
 #include "RemapTransform.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 namespace zant {
 
-void TVectorMap::SetSize(int32_t width, int32_t height) {
-  FWidth = std::max(width, 0);
-  FHeight = std::max(height, 0);
-  FVectors.assign(size_t(FWidth) * size_t(FHeight), TFixedVector{});
+TVectorMap::TVectorMap(const TVectorMap& other) { *this = other; }
+
+TVectorMap& TVectorMap::operator=(const TVectorMap& other) {
+  if (this == &other) return *this;
+  SetSize(other.FWidth, other.FHeight);
+  if (Count() > 0) std::copy_n(other.FVectors.get(), Count(), FVectors.get());
+  return *this;
 }
 
-void TVectorMap::Clear() { std::fill(FVectors.begin(), FVectors.end(), TFixedVector{}); }
+void TVectorMap::SetSize(int32_t width, int32_t height) {
+  FVectors.reset();
+  FWidth = std::max(width, 0);
+  FHeight = std::max(height, 0);
+  if (Count() == 0) return;
+  // All zero is the zero vector.
+  static_assert(std::is_trivially_copyable_v<TFixedVector> && sizeof(TFixedVector) == 2 * sizeof(TFixed));
+  FVectors.reset(static_cast<TFixedVector*>(std::calloc(Count(), sizeof(TFixedVector))));
+  if (!FVectors) throw std::bad_alloc();
+}
+
+void TVectorMap::Clear() {
+  if (Count() > 0) SetSize(FWidth, FHeight);
+}
 
 TFixedVector TVectorMap::Interpolated(TFixed x, TFixed y) const {
   if (Empty()) return {};

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "Bitmap32.h"
 
@@ -21,8 +22,16 @@ struct TFixedVector {
 // a * b in 16.16, rounded to nearest.
 inline TFixed FixedMul(TFixed a, TFixed b) { return TFixed((int64_t(a) * b + 0x8000) >> 16); }
 
+// A field of the size of a photo is mostly left at zero (a brush touches a part of
+// it): its memory comes from the system already zeroed, page by page as it is touched,
+// so making one costs nothing until it is written.
 class TVectorMap {
  public:
+  TVectorMap() = default;
+  TVectorMap(const TVectorMap& other);
+  TVectorMap& operator=(const TVectorMap& other);
+  TVectorMap(TVectorMap&&) noexcept = default;
+  TVectorMap& operator=(TVectorMap&&) noexcept = default;
   void SetSize(int32_t width, int32_t height);
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
@@ -35,8 +44,13 @@ class TVectorMap {
   TFixedVector Interpolated(TFixed x, TFixed y) const;
 
  private:
+  struct TFree {
+    void operator()(TFixedVector* p) const { std::free(p); }
+  };
+  size_t Count() const { return size_t(FWidth) * size_t(FHeight); }
+
   int32_t FWidth = 0, FHeight = 0;
-  std::vector<TFixedVector> FVectors;
+  std::unique_ptr<TFixedVector[], TFree> FVectors;
 };
 
 // Renders the pixels of area (cut to target and map) of target from source through map:

@@ -23,6 +23,7 @@
 #include "PictureFile.h"
 #include "uBasketItem.h"
 #include "uUtil.h"
+#include "uWorkingCopies.h"
 
 namespace zant::editor {
 
@@ -494,7 +495,10 @@ void TBasketForm::DeleteWorkingCopies(const TBasketItem& Item) const {
     Item.GetImageLayer(i, rec);
     // The lasso's cut-out is a working file of the layer too.
     for (const QString& file : {rec.ImageFile, rec.CutoutFile})
-      if (!file.isEmpty() && IsAutoSaveTempFile(file)) QFile::remove(file);
+      if (!file.isEmpty() && IsAutoSaveTempFile(file)) {
+        WorkingCopies().Discard(file);  // no write of it may come after the removal
+        QFile::remove(file);
+      }
   }
   if (!Item.FPaintFile.isEmpty() && IsAutoSaveTempFile(Item.FPaintFile) && QFileInfo::exists(Item.FPaintFile))
     QFile::remove(Item.FPaintFile);

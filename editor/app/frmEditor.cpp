@@ -28,6 +28,7 @@
 #include "uBasketItem.h"
 #include "uPhotoLayer.h"
 #include "uUtil.h"
+#include "uWorkingCopies.h"
 
 namespace zant::editor {
 
@@ -64,6 +65,13 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), FDocument(new TCanv
   ConnectDocument();
   ConnectContentCommands();
   FOutlineDialog = [this] { OutlineDialog(); };
+  // Working copies are written in the background; one that cannot be written keeps its
+  // photo in memory, and the user hears of it.
+  connect(&WorkingCopies(), &TWorkingCopies::WriteFailed, this, [this](const QString& file, const QString& reason) {
+    Say(QStringLiteral("사진의 작업 사본을 저장하지 못했습니다. 사진은 메모리에 그대로 보관합니다.\n") +
+            file + QStringLiteral(": ") + reason,
+        int(TMsgIcon::Error));
+  });
 }
 
 TEditorForm::~TEditorForm() {
@@ -709,7 +717,7 @@ void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
   if (FDocument->FBasketIndex != -1) {
     if (TBasketItem* shown = RecordOf(FDocument->FBasketIndex)) {
       QString error;
-      if (!FDocument->SaveToBasketItem(*shown, &error)) {
+      if (!FDocument->StoreForSwitch(*shown, &error)) {
         Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다.\n") + error,
             int(TMsgIcon::Error));
         return;

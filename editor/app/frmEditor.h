@@ -325,8 +325,8 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   // The picture an effect works on: a copy of the chosen area or of the photo. False,
   // with the user told, when there is nothing to work on.
   bool GetEffectSource(TBitmap32& work);
-  // Puts the result back into the area or the photo.
-  void PutEffectResult(const TBitmap32& work);
+  // Puts the result back into the area or the photo; work is spent.
+  void PutEffectResult(TBitmap32& work);
   // Runs the filter dialog on page for the selected photo; apply changes work after OK.
   void RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply);
 

@@ -66,14 +66,15 @@ bool TEditorForm::GetEffectSource(TBitmap32& work) {
   return !work.Empty();
 }
 
-void TEditorForm::PutEffectResult(const TBitmap32& work) {
+void TEditorForm::PutEffectResult(TBitmap32& work) {
   if (FDocument->EditMode() == 1) {
     if (FSelection) FSelection->PutAreaBitmap(work);
     return;
   }
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) return;
-  photo->FOriginal.Assign(work);
+  // The work picture is spent: its memory becomes the photo's, with no second copy.
+  photo->FOriginal = std::move(work);
   photo->ApplyEdits();
   Repaint();
 }
@@ -85,15 +86,27 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
     Say(kSelectPhoto, int(TMsgIcon::Error));
     return;
   }
+  // The area is copied out at once; the whole photo only after OK; till then the
+  // preview is made from the photo itself.
   TBitmap32 work;
-  if (!GetEffectSource(work)) return;
+  TImageLayer* photo = SelectedImageLayer();
+  const bool whole = FDocument->EditMode() != 1;
+  if (whole ? photo->FOriginal.Empty() : !GetEffectSource(work)) return;
+  TBitmap32& source = whole ? photo->FOriginal : work;
   TFilterForm dialog;
   CenterOnScreen(&dialog);
   dialog.ShowPage(uint8_t(page));
   if (page == 5) dialog.SetFilterKind(kind);
-  if (page != 6) dialog.SetPreviewSource(work);  // the noise reducer has no preview
+  if (page != 6) {  // the noise reducer has no preview
+    // The preview shows the picture as an opaque one; told so, the dialog needs no copy.
+    const TDrawMode mode = source.DrawMode;
+    source.DrawMode = TDrawMode::dmOpaque;
+    dialog.SetPreviewSource(source);
+    source.DrawMode = mode;
+  }
   if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
   TBusyCursor busy;
+  if (whole) work.Assign(photo->FOriginal);
   apply(dialog, work);
   PutEffectResult(work);
 }
@@ -240,10 +253,8 @@ void TEditorForm::actCurveImageExecute() {
 void TEditorForm::WarpSelectedPhoto() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo || !EditorWindows().Warping) return;
-  TBitmap32 picture;
-  picture.Assign(photo->FOriginal);
-  if (!EditorWindows().Warping(picture)) return;
-  photo->FOriginal.Assign(picture);
+  // The window works on copies of its own and writes the photo only on OK.
+  if (!EditorWindows().Warping(photo->FOriginal)) return;
   photo->ApplyEdits();
   Repaint();
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+
+#include "EffectsSupport.h"
 
 namespace zant {
 namespace {
@@ -146,10 +149,13 @@ void ApplyGimpLut(const TGimpLut& lut, const TBitmap32& src, TBitmap32& dst) {
     return;
   }
   const auto &r = lut[0], &g = lut[1], &b = lut[2];
-  for (size_t i = 0; i < n; ++i) {
-    const TColor32 c = s[i];
-    d[i] = Color32(r[RedComponent(c)], g[GreenComponent(c)], b[BlueComponent(c)], AlphaComponent(c));
-  }
+  // Every pixel on its own: the rows go to the cores.
+  RunOnPixels(src.Width(), src.Height(), 2, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const TColor32 c = s[i];
+      d[i] = Color32(r[RedComponent(c)], g[GreenComponent(c)], b[BlueComponent(c)], AlphaComponent(c));
+    }
+  });
   dst.Changed();
 }
 
@@ -183,15 +189,23 @@ void TGimpHistogram32::Calculate(const TBitmap32& bitmap) {
 
 void TGimpHistogram32::CountPixels(const TBitmap32& bitmap) {
   if (bitmap.Empty() || FBins.size() < 4) return;
-  const size_t n = size_t(bitmap.Width()) * size_t(bitmap.Height());
   const TColor32* p = bitmap.Bits();
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t r = RedComponent(p[i]), g = GreenComponent(p[i]), b = BlueComponent(p[i]);
-    FBins[1][r] += 1;
-    FBins[2][g] += 1;
-    FBins[3][b] += 1;
-    FBins[0][std::max({r, g, b})] += 1;
-  }
+  // Whole counts per stripe of rows, added up at the end: the sums are exact, so the
+  // bins hold what counting pixel by pixel gives.
+  std::mutex lock;
+  RunOnPixels(bitmap.Width(), bitmap.Height(), 4, [&](size_t begin, size_t end) {
+    std::array<std::array<uint32_t, 256>, 4> counts{};
+    for (size_t i = begin; i < end; ++i) {
+      const uint8_t r = RedComponent(p[i]), g = GreenComponent(p[i]), b = BlueComponent(p[i]);
+      ++counts[1][r];
+      ++counts[2][g];
+      ++counts[3][b];
+      ++counts[0][std::max({r, g, b})];
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    for (size_t c = 0; c < 4; ++c)
+      for (size_t v = 0; v < 256; ++v) FBins[c][v] += counts[c][v];
+  });
 }
 
 double TGimpHistogram32::GetValue(int channel, int bin) const {

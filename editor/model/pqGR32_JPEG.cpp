@@ -4,11 +4,8 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <memory>
+#include <atomic>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "Arith.h"
 #include "FileUtil.h"
@@ -45,10 +42,10 @@ void YCbCrAToRGBA(unsigned char* p, size_t count) {
 // photos frees and loads pictures of one size over and over, and fresh memory of that
 // size costs far more (the system hands it out page by page) than decoding into memory
 // already at hand. Only memory that a caller gave up is kept, never more than one block,
-// and none above kMaxSparePixels (which also bounds the pictures decoded ahead).
+// and none above kMaxSparePixels.
 constexpr int64_t kMaxSparePixels = 32'000'000;
 
-// Never destroyed: background decodes may still run while the program exits.
+// Never destroyed, so a load late in the program's end still finds them.
 std::mutex& SpareLock() {
   static auto* lock = new std::mutex;
   return *lock;
@@ -70,145 +67,60 @@ void KeepSpare(TBitmap32&& bitmap) {
   SpareBitmap() = std::move(bitmap);
 }
 
+// Without memory given up by a caller (the pictures of photos left behind stay in
+// memory for the way back), the next load of a picture of this size finds memory made
+// ready in the background: the system's first touch of a fresh block, page by page,
+// then happens off the user's path.
+void PrepareSpare(int32_t width, int32_t height) {
+  static std::atomic<bool> preparing{false};
+  if (int64_t(width) * height > kMaxSparePixels || preparing.exchange(true)) return;
+  QThreadPool::globalInstance()->start([width, height] {
+    TBitmap32 block;
+    try {
+      block.SetSizeUninitialized(width, height);
+      auto* bytes = reinterpret_cast<volatile uint8_t*>(block.Bits());
+      const size_t size = size_t(width) * size_t(height) * sizeof(TColor32);
+      for (size_t i = 0; i < size; i += 4096) bytes[i] = 0;
+      const std::lock_guard<std::mutex> hold(SpareLock());
+      if (SpareBitmap().Empty()) SpareBitmap() = std::move(block);
+    } catch (const std::exception&) {
+      // No memory to spare: the next load takes fresh memory as it comes.
+    }
+    preparing = false;
+  });
+}
+
+bool SpareIsEmpty() {
+  const std::lock_guard<std::mutex> hold(SpareLock());
+  return SpareBitmap().Empty();
+}
+
+// Reads the whole file into data, whose memory stays with the thread for its next read.
+bool ReadJpegFile(QFile& file, QByteArray& data) {
+  const qint64 size = file.size();
+  if (size < 0 || size > kMaxJpegFileBytes) return false;
+  data.resize(size);
+  return file.read(data.data(), size) == size;
+}
+
 // Decodes data into decoded as LoadJPEG delivers pictures. False, with report telling the
 // failure, when the codec fails or the picture is beyond the bitmap limits.
-bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport& report) {
+bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport& report, bool opaque) {
   if (!DecodeJpeg(data, decoded, true, report)) return false;
   auto* pixels = reinterpret_cast<unsigned char*>(decoded.Bits());
   const size_t count = size_t(decoded.Width()) * size_t(decoded.Height());
+  TColor32* p = decoded.Bits();
   if (report.Components == 4 && !report.Adobe) {
     YCbCrAToRGBA(pixels, count);
     PremultiplyRGBA(decoded.Bits(), decoded.Width(), decoded.Height());
+    if (opaque)
+      for (size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
+  } else if (opaque) {
+    for (size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
   } else {
     // Opaque pictures arrive as a GDI copy would leave them: colour with alpha 0.
-    TColor32* p = decoded.Bits();
     for (size_t i = 0; i < count; ++i) p[i] &= 0x00FFFFFFu;
   }
-  return true;
-}
-
-// What identifies one writing of a file: a rewrite, in place or by replacement, changes
-// the inode, the size or the modification time (nanoseconds).
-struct TFileStamp {
-  quint64 device = 0, inode = 0;
-  qint64 size = -1, seconds = 0, nanoseconds = 0;
-  bool operator==(const TFileStamp&) const = default;
-};
-
-bool StampOf(const QString& fileName, TFileStamp& stamp) {
-  struct stat st;
-  if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return false;
-  stamp.device = quint64(st.st_dev);
-  stamp.inode = quint64(st.st_ino);
-  stamp.size = qint64(st.st_size);
-  stamp.seconds = qint64(st.st_mtim.tv_sec);
-  stamp.nanoseconds = qint64(st.st_mtim.tv_nsec);
-  return true;
-}
-
-// A working copy the writer decodes in the background right after writing it: the photo
-// switched back to later finds its picture ready instead of decoding it then. The bytes
-// decoded are the ones written, so the picture is the one the file gives.
-struct TReadyPicture {
-  QString fileName;
-  TFileStamp stamp;
-  std::mutex lock;
-  std::condition_variable finished;
-  bool started = false, cancelled = false, done = false, ok = false;
-  TBitmap32 picture;
-  bool damaged = false;
-};
-
-// At most this many decoded pictures wait for their files to be read.
-constexpr size_t kMaxReadyPictures = 2;
-
-std::mutex& ReadyLock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
-
-std::deque<std::shared_ptr<TReadyPicture>>& ReadyPictures() {
-  static auto* ready = new std::deque<std::shared_ptr<TReadyPicture>>;
-  return *ready;
-}
-
-void Cancel(TReadyPicture& job) {
-  const std::lock_guard<std::mutex> hold(job.lock);
-  job.cancelled = true;
-}
-
-void DecodeInBackground(const std::shared_ptr<TReadyPicture>& job, const QByteArray& bytes) {
-  {
-    const std::lock_guard<std::mutex> hold(job->lock);
-    if (job->cancelled) return;
-    job->started = true;
-  }
-  TBitmap32 picture = TakeSpare();
-  TJpegDecodeReport report;
-  bool ok = false;
-  try {
-    ok = DecodePicture(bytes, picture, report);
-  } catch (const std::exception&) {
-    // Out of memory in the background: the file is decoded again when it is read, and
-    // that decode reports whatever goes wrong.
-    ok = false;
-  }
-  const std::lock_guard<std::mutex> hold(job->lock);
-  job->picture = std::move(picture);
-  job->ok = ok;
-  job->damaged = report.Damaged;
-  job->done = true;
-  job->finished.notify_all();
-}
-
-// Takes bytes (just written to fileName) for a background decode.
-void OfferWrittenPicture(const QString& fileName, const QByteArray& bytes) {
-  auto job = std::make_shared<TReadyPicture>();
-  job->fileName = fileName;
-  if (!StampOf(fileName, job->stamp)) return;
-  {
-    const std::lock_guard<std::mutex> hold(ReadyLock());
-    auto& ready = ReadyPictures();
-    for (auto it = ready.begin(); it != ready.end();) {
-      if ((*it)->fileName == fileName) {
-        Cancel(**it);
-        it = ready.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    ready.push_back(job);
-    while (ready.size() > kMaxReadyPictures) {
-      Cancel(*ready.front());
-      ready.pop_front();
-    }
-  }
-  QThreadPool::globalInstance()->start([job, bytes] { DecodeInBackground(job, bytes); });
-}
-
-// The picture decoded from fileName as it is now on disk, moved into decoded; false when
-// there is none (never offered, rewritten since, not yet started or failed).
-bool TakeReadyPicture(const QString& fileName, TBitmap32& decoded, bool& damaged) {
-  std::shared_ptr<TReadyPicture> job;
-  {
-    const std::lock_guard<std::mutex> hold(ReadyLock());
-    auto& ready = ReadyPictures();
-    const auto it = std::find_if(ready.begin(), ready.end(), [&](const auto& j) { return j->fileName == fileName; });
-    if (it == ready.end()) return false;
-    job = *it;
-    ready.erase(it);
-  }
-  TFileStamp now;
-  std::unique_lock<std::mutex> hold(job->lock);
-  // A decode still waiting for a thread is not waited for: reading the file is as quick.
-  if (!job->started || !StampOf(fileName, now) || !(now == job->stamp)) {
-    job->cancelled = true;
-    return false;
-  }
-  job->finished.wait(hold, [&] { return job->done; });
-  if (!job->ok) return false;
-  decoded = std::move(job->picture);
-  damaged = job->damaged;
   return true;
 }
 
@@ -227,39 +139,37 @@ void PremultiplyRGBA(uint32_t* Pixels, int32_t Width, int32_t Height) {
   }
 }
 
-void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged) {
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged, bool Opaque) {
   if (!Bitmap) throw EZantError("Bitmap not initialised");
   const QFileInfo info(FileName);
   if (!info.exists() || !info.isFile()) throw EZantError((FileName + "\r" + QStringLiteral("파일이 없습니다.")).toStdString());
   const QString ext = info.suffix().toLower();
   if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + QStringLiteral("JPEG 파일이 아닙니다.")).toStdString());
 
-  TBitmap32 decoded;
-  bool damaged = false;
-  if (!TakeReadyPicture(FileName, decoded, damaged)) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJpegFileBytes)
-      throw EIJLError(kStageTexts[stParams], FileName, QStringLiteral("파일을 읽을 수 없습니다."), 0);
-    const QByteArray data = file.readAll();
-    // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
-    decoded = TakeSpare();
-    TJpegDecodeReport report;
-    if (!DecodePicture(data, decoded, report)) {
-      KeepSpare(std::move(decoded));
-      if (report.TooLarge)
-        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 픽셀은 너무 커서 열 수 없습니다.")
-                              .arg(FileName)
-                              .arg(report.Width)
-                              .arg(report.Height)
-                              .toStdString());
-      throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, int(stRead))], FileName, report.Text, report.Code);
-    }
-    damaged = report.Damaged;
+  QFile file(FileName);
+  thread_local QByteArray data;
+  if (!file.open(QIODevice::ReadOnly) || !ReadJpegFile(file, data))
+    throw EIJLError(kStageTexts[stParams], FileName, QStringLiteral("파일을 읽을 수 없습니다."), 0);
+  // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
+  TBitmap32 decoded = TakeSpare();
+  TJpegDecodeReport report;
+  if (!DecodePicture(data, decoded, report, Opaque)) {
+    KeepSpare(std::move(decoded));
+    if (report.TooLarge)
+      throw EBitmapSize(QStringLiteral("%1\r%2 x %3 픽셀은 너무 커서 열 수 없습니다.")
+                            .arg(FileName)
+                            .arg(report.Width)
+                            .arg(report.Height)
+                            .toStdString());
+    throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, int(stRead))], FileName, report.Text, report.Code);
   }
+  const bool damaged = report.Damaged;
+  if (data.capacity() > (qsizetype(64) << 20)) data = QByteArray();  // an odd huge file is not kept
   // The bitmap keeps its drawing settings and change callback; decoded takes the old
   // memory for the next load.
   Bitmap->SwapPixels(decoded);
   KeepSpare(std::move(decoded));
+  if (SpareIsEmpty()) PrepareSpare(Bitmap->Width(), Bitmap->Height());
   if (Damaged) *Damaged = damaged;
   Bitmap->Changed();
 }
@@ -275,9 +185,6 @@ void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality)
   QString written;
   if (!WriteFileAtomically(FileName, bytes, &written))
     throw EZantError((QStringLiteral("사진을 저장할 수 없습니다.\r") + written).toStdString());
-  // The files written here are working copies, read back when their photo is shown again;
-  // pictures too large to keep a second copy of are read from the file then.
-  if (int64_t(Bitmap.Width()) * Bitmap.Height() <= kMaxSparePixels) OfferWrittenPicture(FileName, bytes);
 }
 
 }  // namespace zant

@@ -19,8 +19,9 @@ namespace zant {
 // four-channel files (Y, Cb, Cr, alpha) load premultiplied by PremultiplyRGBA, except
 // CMYK/YCCK files marked as such, whose colours are converted and whose alpha is 0.
 // A damaged file (cut short, corrupt data) loads what could be decoded, the rest grey;
-// *Damaged, when given, tells whether it was.
-void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged = nullptr);
+// *Damaged, when given, tells whether it was. Opaque: every pixel gets alpha 255
+// instead (colours as above), for callers that make the picture opaque anyway.
+void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged = nullptr, bool Opaque = false);
 
 // Writes Bitmap as a three-channel YCbCr JPEG of the given quality (0..100); alpha is
 // dropped, not composited. The file is replaced atomically. Plain EZantError "No image

@@ -262,8 +262,9 @@ T* TCanvasDocument::Place(T* layer, std::vector<T*>& list) {
 TImageLayer* TCanvasDocument::NewImageLayer() {
   auto* layer = new TImageLayer(&FLayers);
   layer->Cropped = true;
-  ReusePhotoMemory(layer->FOriginal);
+  // The shown picture first: a picture kept in memory comes back with memory of its own.
   ReusePhotoMemory(layer->Bitmap);
+  ReusePhotoMemory(layer->FOriginal);
   return Place(layer, FImageLayers);
 }
 
@@ -681,7 +682,11 @@ void TCanvasDocument::SetZoom(double zoom) {
   emit ZoomChanged(zoom);
 }
 
-bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
+bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) { return StoreRecords(item, error, false); }
+
+bool TCanvasDocument::StoreForSwitch(TBasketItem& item, QString* error) { return StoreRecords(item, error, true); }
+
+bool TCanvasDocument::StoreRecords(TBasketItem& item, QString* error, bool handOver) {
   std::vector<TImageLayerRec> photos;
   std::vector<TCalendarDefaultInfo> calendars;
   std::vector<TIconLayerRec> icons;
@@ -692,7 +697,14 @@ bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
   try {
     for (TImageLayer* layer : FImageLayers) {
       writing = layer->FOriginalFile;
-      if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy())
+      if (handOver) {
+        layer->NameWorkingCopy();
+        // What can be seen now is told now: a folder in the copy's place, or no folder
+        // to write it in. Whatever else fails while it is written is told then.
+        const QFileInfo target(layer->FImageFile);
+        if (!layer->FOriginal.Empty() && (target.isDir() || !QFileInfo(target.absolutePath()).isWritable()))
+          throw EZantError(QStringLiteral("작업 사본을 그곳에 저장할 수 없습니다.").toStdString());
+      } else if (!layer->FOriginal.Empty() && !layer->SaveWorkingCopy())
         throw EZantError(QStringLiteral("작업 사본을 저장할 수 없습니다.").toStdString());
       TImageLayerRec rec;
       rec.OriginalFile = layer->FOriginalFile;
@@ -774,6 +786,9 @@ bool TCanvasDocument::SaveToBasketItem(TBasketItem& item, QString* error) {
   for (const auto& rec : texts) item.AddTextLayer(item.TextLayerCount(), rec);
   item.ClearBalloonLayers();
   for (const auto& rec : balloons) item.AddBalloonLayer(item.BalloonLayerCount(), rec);
+  // Only now that the records are the item's do the pictures leave their layers.
+  if (handOver)
+    for (TImageLayer* layer : FImageLayers) layer->HandOverWorkingCopy();
   return true;
 }
 

@@ -191,6 +191,10 @@ class TCanvasDocument : public QObject {
   // which file. A document without a canvas marks the item as new, so the photo opens
   // again from its file.
   bool SaveToBasketItem(TBasketItem& item, QString* error = nullptr);
+  // The same for leaving the photo (ReleaseForSwitch follows): the photo layers' pictures
+  // are handed over to the working copies, written in the background and kept in memory
+  // for the way back, instead of being written before the user can go on.
+  bool StoreForSwitch(TBasketItem& item, QString* error = nullptr);
   // Rebuilds the document from item; fileName is the photo's file (the first layer of a
   // new photo). Whatever can be read is shown; every file that cannot (a photo's working
   // copy, the photo itself, an icon, the border, the paint file) is listed in the answer
@@ -239,6 +243,7 @@ class TCanvasDocument : public QObject {
   void MoveSelectedLayer(int delta);
   void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
   void AttachResizeRule();
+  bool StoreRecords(TBasketItem& item, QString* error, bool handOver);
   void KeepPhotoMemory(TBitmap32& bitmap);
   void ReusePhotoMemory(TBitmap32& fresh);
 

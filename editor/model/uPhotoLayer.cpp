@@ -20,6 +20,7 @@
 #include "uContentClass.h"
 #include "uOutlineMask.h"
 #include "uUtil.h"
+#include "uWorkingCopies.h"
 
 namespace zant {
 
@@ -217,11 +218,17 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
       // A cut-out that cannot be read counts as broken too: the photo file stands in.
     }
   }
-  if (!LoadPictureFile(FileName, FOriginal, Damaged)) return;
+  // A working copy whose picture is still in memory is not decoded again; a JPEG is
+  // decoded opaque at once rather than set opaque afterwards.
+  bool opaque = true;
+  if (WorkingCopies().Take(FileName, FOriginal))
+    opaque = false;
+  else if (!LoadPictureFile(FileName, FOriginal, Damaged, &opaque))
+    return;
   FOriginal.Resampler = TResamplerKind::Linear;
   FOriginal.DrawMode = TDrawMode::dmBlend;
   FOriginal.MasterAlpha = 255;
-  FOriginal.ResetAlpha(255);
+  if (!opaque) FOriginal.ResetAlpha(255);
   FImageFile = FileName;
 }
 
@@ -261,20 +268,35 @@ TImageLayer::TEdits TImageLayer::CurrentEdits() const {
   return {FOutlineStyle, FOutlineParam, FMaskFile, FFlipHorz, FFlipVert, FAngle, FAlpha};
 }
 
+void TImageLayer::NameWorkingCopy() {
+  if (IsAutoSaveTempFile(FImageFile)) return;
+  const QString name = QFileInfo(FImageFile).fileName();
+  const qsizetype dot = name.lastIndexOf('.');
+  // The name keeps a hint of the photo, short enough for any file system; the random
+  // part keeps two layers of the same photo apart.
+  const QString prefix = dot < 0 ? QString() : name.left(dot).left(64);
+  FImageFile = GetTempFolder() + QFileInfo(UniqueTempPath("ZantSave_" + prefix + "_", ".jpg")).fileName();
+}
+
 bool TImageLayer::SaveWorkingCopy() {
-  if (!IsAutoSaveTempFile(FImageFile)) {
-    const QString name = QFileInfo(FImageFile).fileName();
-    const qsizetype dot = name.lastIndexOf('.');
-    // The name keeps a hint of the photo, short enough for any file system; the random
-    // part keeps two layers of the same photo apart.
-    const QString prefix = dot < 0 ? QString() : name.left(dot).left(64);
-    FImageFile = GetTempFolder() + QFileInfo(UniqueTempPath("ZantSave_" + prefix + "_", ".jpg")).fileName();
-  }
+  NameWorkingCopy();
+  // A picture handed over earlier must not replace this one when its write comes later.
+  WorkingCopies().Discard(FImageFile);
   return SaveJPEGFile(FImageFile, FOriginal);
 }
 
+bool TImageLayer::HandOverWorkingCopy() {
+  if (FOriginal.Empty()) return false;
+  WorkingCopies().Keep(FImageFile, std::move(FOriginal));
+  FOriginal.Delete();
+  return true;
+}
+
 void TImageLayer::ResetEdits() {
-  if (IsAutoSaveTempFile(FImageFile)) RemoveIfExists(FImageFile);
+  if (IsAutoSaveTempFile(FImageFile)) {
+    WorkingCopies().Discard(FImageFile);
+    RemoveIfExists(FImageFile);
+  }
   FOutlineStyle = 0;
   FOutlineParam = 0;
   FAlpha = 255;

@@ -73,7 +73,8 @@ class TImageLayer : public TBitmapLayer {
   int32_t FAngle = 0;          // degrees, counter-clockwise
   QString FMaskFile;           // mask picture of outline style 4
 
-  // The cut-out when it loads, else FileName (FImageFile then names it). A picture that
+  // The cut-out when it loads, else FileName (FImageFile then names it): the picture
+  // handed over for it when memory still holds it, else the file. A picture that
   // cannot be read leaves FOriginal empty; a ".jpg" that is no JPEG throws EZantError; a
   // damaged one loads what decodes and sets *Damaged (when given). Bitmap is not
   // touched: the caller follows with ApplyEdits.
@@ -88,6 +89,12 @@ class TImageLayer : public TBitmapLayer {
   // it is one) and points FImageFile at it. False when nothing was written (empty
   // picture); a failed write throws EZantError.
   bool SaveWorkingCopy();
+  // Points FImageFile at a working copy in the temp folder unless it names one already.
+  void NameWorkingCopy();
+  // Hands FOriginal over to the working copies (see uWorkingCopies.h), which write it to
+  // FImageFile in the background and keep it for LoadFromFile; FOriginal is empty after.
+  // Follows NameWorkingCopy. False, with nothing handed over, for an empty picture.
+  bool HandOverWorkingCopy();
   // Deletes the working copy and the cut-out (only files this program made) and resets
   // outline, flips, angle and alpha; file names are kept.
   void ResetEdits();

@@ -87,13 +87,16 @@ QString ColorToHtmlHex(TColor Color) {
 
 // ---- pictures
 
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged) {
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged, bool* Opaque) {
   if (Damaged) *Damaged = false;
+  const bool opaque = Opaque && *Opaque;
+  if (Opaque) *Opaque = false;
   if (DottedLowerExt(FileName) == ".jpg") {
     // The JPEG reader takes Bitmap's old pixel memory for its next picture, so it is
     // handed over full rather than emptied first.
     try {
-      LoadJPEG(&Bitmap, FileName, Damaged);
+      LoadJPEG(&Bitmap, FileName, Damaged, opaque);
+      if (Opaque) *Opaque = opaque;
     } catch (...) {
       Bitmap.Delete();
       throw;
@@ -130,18 +133,21 @@ bool SaveByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& 
     if (Error) *Error = QStringLiteral("\"%1\" 형식으로는 저장할 수 없습니다.").arg(Ext);
     return false;
   }
-  // Alpha is dropped: pictures loaded through GDI carry alpha 0, which no writer may
-  // take for transparency.
-  TBitmap32 opaque;
-  opaque.Assign(Bitmap);
-  opaque.ResetAlpha(255);
-  if (format == TPictureFormat::Pdf) return SaveJpegPdf({&opaque}, FileName, 100, Error);
   QByteArray bytes;
   TSaveOptions options;
   options.Quality = 80;
   // A density makes the file print at its physical size (photo sheets).
   options.DpiX = options.DpiY = std::max(Dpi, 0);
   options.Exif = Exif;
+  // The JPEG writer reads no alpha at all: the picture goes to it as it is.
+  if (format == TPictureFormat::Jpeg)
+    return EncodePicture(Bitmap, format, bytes, options, Error) && WriteFileAtomically(FileName, bytes, Error);
+  // Alpha is dropped: pictures loaded through GDI carry alpha 0, which no writer may
+  // take for transparency.
+  TBitmap32 opaque;
+  opaque.Assign(Bitmap);
+  opaque.ResetAlpha(255);
+  if (format == TPictureFormat::Pdf) return SaveJpegPdf({&opaque}, FileName, 100, Error);
   return EncodePicture(opaque, format, bytes, options, Error) && WriteFileAtomically(FileName, bytes, Error);
 }
 

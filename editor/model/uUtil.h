@@ -32,8 +32,10 @@ QString ColorToHtmlHex(TColor Color);
 // file readers, failing quietly. Pictures arrive opaque with alpha 0 (callers that blend
 // set 255); see-through parts of PNG and TGA pictures are composited over white. True
 // when Bitmap is not empty afterwards. A damaged file (cut short, corrupt data) loads
-// what could be decoded, the rest grey; *Damaged, when given, says so.
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged = nullptr);
+// what could be decoded, the rest grey; *Damaged, when given, says so. With Opaque
+// given, a ".jpg" arrives with alpha 255 instead and *Opaque says whether it did (the
+// caller then need not set it).
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged = nullptr, bool* Opaque = nullptr);
 // Saves Bitmap (alpha dropped) in the format that Ext names exactly: ".jpg" (quality
 // 80), ".bmp", ".gif", ".tif", ".pcx", ".png", ".wbmp", ".pdf" (one JPEG page, quality
 // 100). The file is replaced atomically; false, with the old file untouched, for an

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QListWidget>
 #include <QApplication>
+#include <QTest>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -17,6 +19,7 @@
 #include "uBasketItem.h"
 #include "uPhotoLayer.h"
 #include "uUtil.h"
+#include "uWorkingCopies.h"
 
 using namespace zant;
 using namespace zant::editor;
@@ -386,4 +389,58 @@ TEST_F(EditorSwitch, ADamagedWorkingCopyIsReportedOnceByNameAndTheRestIsShown) {
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
   EXPECT_EQ(form->Document().TextLayers().size(), 1u);
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
+}
+
+TEST_F(EditorSwitch, ThePhotoSwitchedBackToIsThePictureLeftNotItsJpegCopy) {
+  TBasketForm basket;
+  form->SetPhotoRecords(&basket);
+  basket.SetCanvas(form);
+  const QString a = WritePicture(folder + "/a.jpg", 64, 48, 0xFF808080u);
+  const QString b = WritePicture(folder + "/b.jpg", 30, 50, 0xFF00FF00u);
+  ASSERT_TRUE(basket.AddFile(a));
+  ASSERT_TRUE(basket.AddFile(b));
+  form->ShowBasketItem(a, 0);
+  // A one-pixel pattern no JPEG keeps as it is.
+  TImageLayer* photo = form->Document().ImageLayers()[0];
+  for (int x = 0; x < 64; x += 2) photo->FOriginal.SetPixel(x, 7, 0xFFFF00FFu);
+  photo->ApplyEdits();
+  const TBitmap32 left(photo->FOriginal);
+
+  form->ShowBasketItem(b, 1);
+  form->ShowBasketItem(a, 0);
+  ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
+  photo = form->Document().ImageLayers()[0];
+  EXPECT_TRUE(std::equal(left.Bits(), left.Bits() + 64 * 48, photo->FOriginal.Bits()));
+  EXPECT_EQ(photo->Bitmap.Pixel(2, 7), 0xFFFF00FFu);
+
+  // The working copy is written all the same, for when memory no longer holds the photo.
+  form->ShowBasketItem(b, 1);
+  WorkingCopies().Flush();
+  TImageLayerRec rec;
+  ASSERT_TRUE(basket.Item(0)->GetImageLayer(0, rec));
+  EXPECT_TRUE(IsAutoSaveTempFile(rec.ImageFile));
+  TBitmap32 written;
+  ASSERT_TRUE(LoadPictureFile(rec.ImageFile, written));
+  EXPECT_EQ(written.Width(), 64);
+  // Deleting the photo leaves no copy behind, written or about to be.
+  basket.DeleteItem(0);
+  WorkingCopies().Flush();
+  EXPECT_FALSE(QFileInfo::exists(rec.ImageFile));
+  EXPECT_FALSE(WorkingCopies().Holds(rec.ImageFile));
+  basket.SetCanvas(nullptr);
+  form->SetPhotoRecords(nullptr);
+}
+
+TEST_F(EditorSwitch, AWorkingCopyThatCouldNotBeWrittenIsToldAndItsPhotoKept) {
+  const QString file = folder + "/gone/ZantSave_lost.jpg";
+  TBitmap32 picture(8, 8);
+  picture.Clear(0xFF102030u);
+  WorkingCopies().Keep(file, std::move(picture));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.script.Messages().isEmpty(); }, 5000));
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.script.Messages()[0].contains("ZantSave_lost.jpg"));
+  EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+  TBitmap32 back;
+  ASSERT_TRUE(WorkingCopies().Take(file, back));
+  EXPECT_EQ(back.Pixel(3, 3), 0xFF102030u);
 }

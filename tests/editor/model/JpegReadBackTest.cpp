@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QThreadPool>
 #include <algorithm>
 
@@ -101,6 +102,32 @@ TEST(JpegReadBack, AFailedJpegLoadEmptiesTheBitmapAndReportsTheError) {
   TBitmap32 b = Pattern(8, 8, 0);
   EXPECT_THROW(LoadPictureFile(path, b), EIJLError);
   EXPECT_TRUE(b.Empty());
+}
+
+TEST(JpegReadBack, APhotoLayerReadsAJpegAsTheLoaderGivesItMadeOpaque) {
+  // Colour, grey and damaged files: the layer's opaque decode must equal the plain load
+  // (alpha 0) with its alpha set afterwards.
+  const QString folder = test::NewFolder();
+  const QString colour = folder + "/colour.jpg", grey = folder + "/grey.jpg", cut = folder + "/cut.jpg";
+  SaveJPEG(Pattern(320, 200, 20), colour, 90);
+  QImage greyImage(40, 24, QImage::Format_Grayscale8);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) greyImage.scanLine(y)[x] = uchar(x * 6 + y);
+  ASSERT_TRUE(greyImage.save(grey, "JPG"));
+  QFile whole(colour), part(cut);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && part.open(QIODevice::WriteOnly));
+  const QByteArray bytes = whole.readAll();
+  part.write(bytes.left(bytes.size() * 3 / 4));  // cut inside the pixels
+  part.close();
+  for (const QString& file : {colour, grey, cut}) {
+    TBitmap32 expected;
+    LoadPictureFile(file, expected);
+    expected.ResetAlpha(255);
+    TLayerCollection layers;
+    auto* layer = new TImageLayer(&layers);
+    layer->LoadFromFile(file);
+    EXPECT_TRUE(SamePixels(layer->FOriginal, expected)) << file.toStdString();
+  }
 }
 
 TEST(JpegReadBack, PhotoLayerMirrorsMatchTheBitmapFlips) {

@@ -1,0 +1,96 @@
+// The pictures of the photos the user switched away from, and the writing of their JPEG
+// working copies. A switch hands each photo layer's picture over here instead of encoding
+// it on the spot: a thread of its own writes the file while the user goes on, and the
+// picture stays in memory, so the switch back takes it from here instead of decoding the
+// file. Writing waits until the user has paused (or the pictures waiting pass the
+// memory set aside), so the codec does not take the cores while the user is at work. A
+// picture leaves memory only after its file is written, and only once the pictures held
+// pass the memory set aside for them; a write that fails keeps its picture here and is
+// reported.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Bitmap32.h"
+
+namespace zant {
+
+class TWorkingCopies : public QObject {
+  Q_OBJECT
+ public:
+  // budgetBytes: how much memory the pictures already written may hold together, and
+  // the pictures waiting to be written before their writing starts without a pause.
+  // quietMs: the pause in handing over and taking that lets the writing start.
+  explicit TWorkingCopies(size_t budgetBytes, int quietMs = 800);
+  // Ends every write handed over first, so no working copy is left half made.
+  ~TWorkingCopies() override;
+
+  // Takes picture as the contents of working copy fileName (a JPEG of quality 100): the
+  // file is written in the background and the picture kept. A picture handed over
+  // before for the same file is replaced; its write is not made if it has not begun.
+  // An empty picture is ignored.
+  void Keep(const QString& fileName, TBitmap32&& picture);
+  // The picture of fileName while memory holds it: moved into picture (its settings
+  // included), or copied while its file is being written, true. False when it is not
+  // held; the file is then read as before.
+  bool Take(const QString& fileName, TBitmap32& picture);
+  // Forgets fileName: a write not yet begun is not made, one in progress is waited for.
+  // Whoever deletes or rewrites the file calls this first.
+  void Discard(const QString& fileName);
+  // Writes at once whatever waits and returns when every write handed over has ended.
+  void Flush();
+  // True while memory holds the picture of fileName.
+  bool Holds(const QString& fileName) const;
+
+ signals:
+  // The working copy fileName could not be written; its picture stays held. Emitted on
+  // the writing thread: receivers in the user's thread get it queued.
+  void WriteFailed(const QString& fileName, const QString& reason);
+
+ private:
+  enum class TState { Waiting, Writing, Written, Failed };
+  struct TEntry {
+    QString file;
+    TBitmap32 picture;
+    TState state = TState::Waiting;
+    bool taken = false;  // copied out while being written; goes once written
+  };
+  using TEntryPtr = std::shared_ptr<TEntry>;
+
+  void Run();
+  // True when writing may start: the user paused, or too much waits, or someone waits
+  // for the end. Called with the lock held.
+  bool MayWrite() const;
+  // The entry of fileName once no write of it is in progress; null when none. Called
+  // with lock held.
+  TEntryPtr Settled(std::unique_lock<std::mutex>& lock, const QString& fileName);
+  void Remove(const TEntryPtr& entry);
+  // Frees the oldest written pictures while the written ones pass the budget.
+  void Trim();
+
+  const size_t FBudget;
+  const std::chrono::milliseconds FQuiet;
+  std::chrono::steady_clock::time_point FLastUse;  // of Keep or Take
+  int FFlushing = 0;                               // callers of Flush waiting
+  mutable std::mutex FLock;
+  std::condition_variable FWork;   // a write was handed over, or the end
+  std::condition_variable FEnded;  // a write ended
+  std::deque<TEntryPtr> FEntries;  // oldest first
+  std::deque<TEntryPtr> FQueue;    // writes not yet begun, in order
+  bool FStop = false;
+  std::thread FWriter;
+};
+
+// The program's one set of working copies, made on first use; its memory budget is a
+// quarter of the machine's memory, at least 256 MB and at most 2 GB.
+TWorkingCopies& WorkingCopies();
+
+}  // namespace zant
