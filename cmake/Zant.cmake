@@ -13,7 +13,8 @@ endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 # The test, fuzz and benchmark programs each link most of the suite with its debug data;
-# LLVM's linker does that in a fraction of the GNU linker's time (packages.txt installs it).
+# LLVM's linker does that in about a third of the GNU linker's processor time
+# (packages.txt installs it).
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ZANT_HAVE_LLD)
 if(ZANT_HAVE_LLD)
@@ -161,8 +162,17 @@ endfunction()
 # that kind reuses the host's header: a precompiled header is only taken by units compiled
 # with the same flags (position-independent library code or executable code, and for clang
 # the same optimisation and sanitizer flags), so each host mirrors the flags of its users.
-# Hosts are made only for kinds some target needs. -DZANT_PCH=OFF builds without them.
-option(ZANT_PCH "Precompile the standard library, Qt and GoogleTest headers" ON)
+# Hosts are made only for kinds some target needs.
+# On by default for clang, which reads a precompiled header lazily: a unit costs a quarter
+# to a third of its processor time. gcc loads the whole header (some 200 MB) into every
+# unit, which measured slower than parsing the headers each unit names; -DZANT_PCH=ON
+# turns it on there too.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(zant_pch_default ON)
+else()
+  set(zant_pch_default OFF)
+endif()
+option(ZANT_PCH "Precompile the standard library, Qt and GoogleTest headers" ${zant_pch_default})
 
 set(ZANT_PCH_CORE
   <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
