@@ -12,6 +12,15 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# The test, fuzz and benchmark programs each link most of the suite with its debug data;
+# LLVM's linker does that in about a third of the GNU linker's processor time
+# (packages.txt installs it).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZANT_HAVE_LLD)
+if(ZANT_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(ZANT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -90,6 +99,12 @@ set(ZANT_ICON_SIZES 48 128 256)
 # The program depends on the starter content, so starting it from the build finds it.
 function(zant_install_program target)
   cmake_parse_arguments(ARG "NO_DESKTOP" "NAME_KO;GENERIC;COMMENT" "" ${ARGN})
+  if(ZANT_SANITIZE)
+    # The sanitizer build runs tests and fuzz targets, never the programs: it builds a
+    # program only when something it runs needs it (the editor carries the album viewers).
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${ZANT_BUILD_BIN_DIR}
     INSTALL_RPATH "$ORIGIN/../lib")
@@ -138,5 +153,165 @@ function(zant_install_program target)
   foreach(size IN LISTS ZANT_ICON_SIZES)
     install(FILES ${ZANT_BUILD_SHARE_DIR}/icons/hicolor/${size}x${size}/apps/${target}.png
             DESTINATION share/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endfunction()
+
+# Precompiled headers. Nearly every unit includes the same standard library and Qt headers
+# (and every test GoogleTest), whose parsing used to be most of the build's processor time.
+# They are compiled once per kind of target into a small host library, and every target of
+# that kind reuses the host's header: a precompiled header is only taken by units compiled
+# with the same flags (position-independent library code or executable code, and for clang
+# the same optimisation and sanitizer flags), so each host mirrors the flags of its users.
+# Hosts are made only for kinds some target needs.
+# On by default for clang, which reads a precompiled header lazily: a unit costs a quarter
+# to a third of its processor time. gcc loads the whole header (some 200 MB) into every
+# unit, which measured slower than parsing the headers each unit names; -DZANT_PCH=ON
+# turns it on there too.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(zant_pch_default ON)
+else()
+  set(zant_pch_default OFF)
+endif()
+option(ZANT_PCH "Precompile the standard library, Qt and GoogleTest headers" ${zant_pch_default})
+
+set(ZANT_PCH_CORE
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <deque> <functional> <limits> <map> <memory> <mutex> <optional> <set> <string> <utility>
+  <vector>
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QElapsedTimer> <QFile> <QFileInfo>
+  <QHash> <QList> <QObject> <QPointer> <QProcess> <QRegularExpression> <QSaveFile> <QSet>
+  <QString> <QStringList> <QTemporaryDir> <QThread> <QTimer>
+  <QColor> <QFont> <QFontDatabase> <QGuiApplication> <QIcon> <QImage> <QKeyEvent>
+  <QLinearGradient> <QMouseEvent> <QPainter> <QPainterPath> <QPixmap> <QScreen> <QTransform>)
+set(ZANT_PCH_WIDGETS ${ZANT_PCH_CORE}
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFrame> <QGridLayout>
+  <QGroupBox> <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPlainTextEdit>
+  <QProgressBar> <QPushButton> <QRadioButton> <QScrollBar> <QSlider> <QSpinBox> <QTabBar>
+  <QTabWidget> <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
+set(ZANT_PCH_TEST ${ZANT_PCH_CORE} <gtest/gtest.h>)
+set(ZANT_PCH_TEST_GUI ${ZANT_PCH_WIDGETS} <gtest/gtest.h> <QSignalSpy> <QTest>)
+# What each kind's host links: it gives the host its users' Qt definitions. The test
+# headers look at which Qt modules are defined, so the window tests' host links the same
+# modules as the window tests' main (tests/support).
+set(ZANT_PCH_CORE_LINK Qt6::Core Qt6::Gui)
+set(ZANT_PCH_WIDGETS_LINK Qt6::Widgets)
+set(ZANT_PCH_TEST_LINK Qt6::Core Qt6::Gui GTest::gtest)
+set(ZANT_PCH_TEST_GUI_LINK Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia Qt6::DBus Qt6::Test GTest::gtest)
+
+# _zant_usage_closure(<target> <out>): the target and every target whose usage
+# requirements (definitions, include folders) reach it; link-only dependencies do not.
+function(_zant_usage_closure target out)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(real ${t} ALIASED_TARGET)
+    if(real)
+      list(APPEND queue ${real})
+      continue()
+    endif()
+    set(deps)
+    if(t STREQUAL target)
+      get_target_property(deps ${t} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(d IN LISTS deps interface)
+      if(d AND NOT d MATCHES "-NOTFOUND$" AND NOT d MATCHES "^\\$<")
+        list(APPEND queue ${d})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# _zant_pch_host(<kind> <pie> <options> <out>): the host of one kind of target, made on
+# first use. <pie> is ON for executables' units; <options> are the users' own compile
+# options where the compiler insists on them (clang: optimisation, fuzzer).
+function(_zant_pch_host kind pie options out)
+  string(TOLOWER "zant_pch_${kind}" host)
+  if(pie)
+    string(APPEND host "_exe")
+  endif()
+  if(options)
+    string(MD5 hash "${options}")
+    string(SUBSTRING ${hash} 0 8 hash)
+    string(APPEND host "_${hash}")
+  endif()
+  if(NOT TARGET ${host})
+    add_library(${host} OBJECT ${ZANT_CMAKE_DIR}/pch_host.cpp)
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+    if(pie)
+      # The flag CMake gives executables' units.
+      set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(${host} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    endif()
+    target_compile_options(${host} PRIVATE ${options})
+    target_link_libraries(${host} PRIVATE ${ZANT_PCH_${kind}_LINK})
+    target_precompile_headers(${host} PRIVATE ${ZANT_PCH_${kind}})
+  endif()
+  set(${out} ${host} PARENT_SCOPE)
+endfunction()
+
+# _zant_targets_below(<dir> <out>): every target defined in a folder and its sub-folders.
+function(_zant_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _zant_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# zant_precompile_headers(): called once, after every folder: gives each C++ target that
+# uses Qt the precompiled headers of its kind (library or executable, with or without
+# widgets, test or not). Targets without Qt (the SWF writer) keep plain compiles.
+function(zant_precompile_headers)
+  if(NOT ZANT_PCH)
+    return()
+  endif()
+  _zant_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR t MATCHES "^zant_pch_")
+      continue()
+    endif()
+    _zant_usage_closure(${t} closure)
+    if("Qt6::Widgets" IN_LIST closure)
+      set(kind WIDGETS)
+    elseif("Qt6::Gui" IN_LIST closure)
+      set(kind CORE)
+    else()
+      continue()
+    endif()
+    set(pie OFF)
+    if(type STREQUAL "EXECUTABLE")
+      set(pie ON)
+      if("GTest::gtest" IN_LIST closure)
+        if(kind STREQUAL "WIDGETS")
+          set(kind TEST_GUI)
+        else()
+          set(kind TEST)
+        endif()
+      endif()
+    endif()
+    # gcc takes a header precompiled at another optimisation level; clang does not, nor
+    # one made without the fuzzer's instrumentation.
+    set(options)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      get_target_property(options ${t} COMPILE_OPTIONS)
+      if(NOT options)
+        set(options)
+      endif()
+      # The suite's own options (add_compile_options) reach the hosts as well.
+      get_directory_property(common DIRECTORY ${CMAKE_SOURCE_DIR} COMPILE_OPTIONS)
+      list(REMOVE_ITEM options ${common})
+    endif()
+    _zant_pch_host(${kind} ${pie} "${options}" host)
+    target_precompile_headers(${t} REUSE_FROM ${host})
   endforeach()
 endfunction()
