@@ -196,7 +196,7 @@ set(ZANT_PCH_TEST_GUI ${ZANT_PCH_WIDGETS} <gtest/gtest.h> <QSignalSpy> <QTest>)
 set(ZANT_PCH_CORE_LINK Qt6::Core Qt6::Gui)
 set(ZANT_PCH_WIDGETS_LINK Qt6::Widgets)
 set(ZANT_PCH_TEST_LINK Qt6::Core Qt6::Gui GTest::gtest)
-set(ZANT_PCH_TEST_GUI_LINK Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia Qt6::DBus Qt6::Test GTest::gtest)
+set(ZANT_PCH_TEST_GUI_LINK Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia Qt6::DBus GTest::gtest)
 
 # _zant_usage_closure(<target> <out>): the target and every target whose usage
 # requirements (definitions, include folders) reach it; link-only dependencies do not.
@@ -251,6 +251,13 @@ function(_zant_pch_host kind pie options out)
     endif()
     target_compile_options(${host} PRIVATE ${options})
     target_link_libraries(${host} PRIVATE ${ZANT_PCH_${kind}_LINK})
+    if(kind STREQUAL "TEST_GUI")
+      # Qt's test module without linking it: linking would define each test's own build
+      # folder (QT_TESTCASE_BUILDDIR), which clang requires to match between the header
+      # and every unit that takes it.
+      target_include_directories(${host} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(${host} PRIVATE QT_TESTLIB_LIB)
+    endif()
     target_precompile_headers(${host} PRIVATE ${ZANT_PCH_${kind}})
   endif()
   set(${out} ${host} PARENT_SCOPE)
