@@ -30,15 +30,7 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damag
     if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
       throw EIJLError(kStageTexts[1], FileName, QStringLiteral("파일을 읽을 수 없습니다."), 0);
     TJpegDecodeReport report;
-    if (!DecodeJpeg(data, picture, false, report)) {
-      if (report.TooLarge)
-        throw EBitmapSize(QStringLiteral("%1\r%2 x %3 픽셀은 너무 커서 열 수 없습니다.")
-                              .arg(FileName)
-                              .arg(report.Width)
-                              .arg(report.Height)
-                              .toStdString());
-      throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, 2)], FileName, report.Text, report.Code);
-    }
+    if (!DecodeJpeg(data, picture, false, report)) ThrowJpegDecodeFailure(FileName, report);
     // The page is a new file made from the photo: a photo that decoded only in part
     // would put grey into it, so it counts as unreadable unless the caller takes it with
     // a warning for the user.

@@ -352,4 +352,16 @@ void PutU32(QByteArray& out, uint32_t v) {
 
 }  // namespace codec
 
+void ThrowJpegDecodeFailure(const QString& fileName, const TJpegDecodeReport& report) {
+  if (report.TooLarge)
+    throw EBitmapSize(QStringLiteral("%1\r%2 x %3 픽셀은 너무 커서 열 수 없습니다.")
+                          .arg(fileName)
+                          .arg(report.Width)
+                          .arg(report.Height)
+                          .toStdString());
+  static const QString kStages[] = {QStringLiteral("사진을 읽을 준비를 하는"), QStringLiteral("사진 정보를 읽는"),
+                                    QStringLiteral("사진을 읽는")};
+  throw EIJLError(kStages[std::clamp(report.Stage, 0, 2)], fileName, report.Text, report.Code);
+}
+
 }  // namespace zant

@@ -115,6 +115,9 @@ struct TJpegDecodeReport {
 // their four channels as stored, in byte order. False, with report telling why, on
 // failure; the bitmap's pixels are then unspecified.
 bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels, TJpegDecodeReport& report);
+// Throws what a failed DecodeJpeg of fileName means for the user: EBitmapSize for a
+// picture beyond the limits, else EIJLError with the stage it failed at.
+[[noreturn]] void ThrowJpegDecodeFailure(const QString& fileName, const TJpegDecodeReport& report);
 // Reads the size (upright, as DecodeJpeg and LoadPicture turn the picture) and component
 // count without decoding; false when not a JPEG.
 bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components);

@@ -155,13 +155,7 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged, bool Op
   TJpegDecodeReport report;
   if (!DecodePicture(data, decoded, report, Opaque)) {
     KeepSpare(std::move(decoded));
-    if (report.TooLarge)
-      throw EBitmapSize(QStringLiteral("%1\r%2 x %3 픽셀은 너무 커서 열 수 없습니다.")
-                            .arg(FileName)
-                            .arg(report.Width)
-                            .arg(report.Height)
-                            .toStdString());
-    throw EIJLError(kStageTexts[std::clamp(report.Stage, 0, int(stRead))], FileName, report.Text, report.Code);
+    ThrowJpegDecodeFailure(FileName, report);
   }
   const bool damaged = report.Damaged;
   if (data.capacity() > (qsizetype(64) << 20)) data = QByteArray();  // an odd huge file is not kept
