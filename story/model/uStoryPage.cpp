@@ -332,8 +332,9 @@ void TStoryPage::InsertInOrder(const QStringList& files, const TProgress& progre
     if (progress) progress(int(files.size()), i + 1);
     if (!QFileInfo(files[i]).isFile()) continue;
     QString message;
-    if (size_t(i) < FPhotoAreas.size() && !InsertPhotoToArea(i, files[i], &message) && messages)
-      *messages << message;
+    // A photo not placed says why; a damaged one placed says so too.
+    if (size_t(i) < FPhotoAreas.size()) InsertPhotoToArea(i, files[i], &message);
+    if (!message.isEmpty() && messages) *messages << message;
   }
 }
 
@@ -346,7 +347,8 @@ void TStoryPage::InsertAtRandom(const QStringList& files, const TProgress& progr
     const QString& file = files[Random(int32_t(files.size()))];
     if (!QFileInfo(file).isFile()) continue;
     QString message;
-    if (!InsertPhotoToArea(i, file, &message) && messages) *messages << message;
+    InsertPhotoToArea(i, file, &message);
+    if (!message.isEmpty() && messages) *messages << message;  // not placed, or placed damaged
   }
 }
 

@@ -330,6 +330,14 @@ TEST_F(PageFixture, InsertInOrderAndAtRandom) {
   page.InsertInOrder({dir + "/gone.png", dir + "/bad.jpg"}, nullptr, &messages);
   EXPECT_EQ(messages.size(), 1);
   EXPECT_EQ(page.FPhotoAreas[1]->FPhotoFile, files[1]);
+  // A damaged camera photo is placed, and its warning is reported too.
+  messages.clear();
+  const QString damaged = test::DataPath("damaged/restart-markers-out-of-step.jpg");
+  page.InsertInOrder({damaged, files[4]}, nullptr, &messages);
+  EXPECT_EQ(page.FPhotoAreas[0]->FPhotoFile, damaged);
+  EXPECT_EQ(page.FPhotoAreas[1]->FPhotoFile, files[4]);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("사진 파일이 손상되었습니다."))) << messages[0].toStdString();
 }
 
 TEST_F(PageFixture, SizesBeyondTheBitmapLimitsKeepThePage) {
