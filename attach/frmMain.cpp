@@ -1,4 +1,4 @@
-#include "frmMain.h"
+#include "attach/frmMain.h"
 
 #include <QAction>
 #include <QApplication>

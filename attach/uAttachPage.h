@@ -10,7 +10,7 @@
 
 #include "Bitmap32.h"
 #include "Layers.h"
-#include "uGr32Layer.h"
+#include "attach/uGr32Layer.h"
 #include "uPageLayout.h"
 
 namespace zant::attach {

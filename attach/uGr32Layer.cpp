@@ -1,4 +1,4 @@
-#include "uGr32Layer.h"
+#include "attach/uGr32Layer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace zant::bench {
 

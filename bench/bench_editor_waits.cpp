@@ -37,11 +37,11 @@
 #include "ImageView.h"
 #include "PictureFile.h"
 #include "frmBasket.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "frmFilter.h"
 #include "frmWarping.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "Dialogs.h"
 #include "PictureFile.h"
-#include "frmMain.h"
+#include "movie/frmMain.h"
 
 namespace {
 

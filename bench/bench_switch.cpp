@@ -15,9 +15,9 @@
 #include "ImageView.h"
 #include "PictureFile.h"
 #include "frmBasket.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace {
 

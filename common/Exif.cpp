@@ -1,6 +1,7 @@
 #include "Exif.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "Arith.h"
@@ -128,6 +129,15 @@ void TExif::ReadTiffStructure(const QByteArray& d, qint64 start, qint64 end) {
       }
     }
   }
+}
+
+void GetExifSummary(const QString& FileName, QString& Text) {
+  if (!QFileInfo::exists(FileName)) return;
+  TExif exif;
+  exif.ReadFromFile(FileName);
+  if (!exif.HasExif) return;
+  Text = exif.Model + " | " + exif.DateTimeOriginal + " | " + QString::number(exif.ISOSpeed);
+  if (!exif.ShutterSpeed.isEmpty()) Text += " | " + exif.ShutterSpeed;
 }
 
 }  // namespace zant

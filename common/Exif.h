@@ -43,4 +43,9 @@ class TExif {
 // reading of long exposures comes out); "" where 2^v is beyond a 64-bit count.
 QString ShutterSpeedText(double apexValue);
 
+// The one-line stamp of a photo's camera data: "Model | DateTimeOriginal | ISO", with
+// " | " + the shutter speed when the photo has one. Without an EXIF block (or file) Text
+// is left as it was.
+void GetExifSummary(const QString& FileName, QString& Text);
+
 }  // namespace zant

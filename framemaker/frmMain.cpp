@@ -1,4 +1,4 @@
-#include "frmMain.h"
+#include "framemaker/frmMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -27,10 +27,10 @@
 #include "Folders.h"
 #include "ImageView.h"
 #include "Layers.h"
-#include "frmPreview.h"
+#include "framemaker/frmPreview.h"
 #include "uFiles.h"
 #include "uFolderConversion.h"
-#include "uUtils.h"
+#include "framemaker/uUtils.h"
 
 namespace zant::framemaker {
 

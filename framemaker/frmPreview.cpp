@@ -1,4 +1,4 @@
-#include "frmPreview.h"
+#include "framemaker/frmPreview.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 
 #include "Random.h"
 #include "Translations.h"
-#include "frmMain.h"
+#include "framemaker/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

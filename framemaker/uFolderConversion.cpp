@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "uPhotoWorksToZFrame.h"
-#include "uUtils.h"
+#include "framemaker/uUtils.h"
 
 namespace zant::framemaker {
 

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "uPhotoScapeToZFrame.h"
-#include "uUtils.h"
+#include "framemaker/uUtils.h"
 
 namespace zant::framemaker {
 

@@ -1,4 +1,4 @@
-#include "uUtils.h"
+#include "framemaker/uUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

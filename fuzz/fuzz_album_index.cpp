@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "../viewers/uAlbumIndex.h"  // the viewers keep their folder to themselves
+#include "viewers/uAlbumIndex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zant::viewers;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "../framemaker/uPhotoScapeToZFrame.h"
+#include "framemaker/uPhotoScapeToZFrame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QTemporaryDir dir;

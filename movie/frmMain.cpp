@@ -1,4 +1,4 @@
-#include "frmMain.h"
+#include "movie/frmMain.h"
 
 #include <QApplication>
 #include <algorithm>

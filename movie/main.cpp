@@ -4,7 +4,7 @@
 
 #include "Translations.h"
 
-#include "frmMain.h"
+#include "movie/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

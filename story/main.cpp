@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "Translations.h"
-#include "ui/frmMain.h"
+#include "story/ui/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

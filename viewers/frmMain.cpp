@@ -1,4 +1,4 @@
-#include "frmMain.h"
+#include "viewers/frmMain.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "Translations.h"
-#include "frmMain.h"
+#include "viewers/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

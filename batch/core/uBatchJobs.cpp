@@ -9,7 +9,7 @@
 #include "uColorAdjust.h"
 #include "uFiles.h"
 #include "uPhotoEffects.h"
-#include "uUtils.h"
+#include "batch/core/uUtils.h"
 
 namespace zant::batch {
 

@@ -5,7 +5,7 @@
 #include "IniFile.h"
 #include "uBatchJobs.h"
 #include "uFiles.h"
-#include "uUtils.h"
+#include "batch/core/uUtils.h"
 
 namespace zant::batch {
 

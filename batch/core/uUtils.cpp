@@ -1,4 +1,4 @@
-#include "uUtils.h"
+#include "batch/core/uUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

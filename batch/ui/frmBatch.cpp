@@ -38,7 +38,7 @@
 #include "frmRawFile.h"
 #include "uBrowseForFolder.h"
 #include "uFiles.h"
-#include "uUtils.h"
+#include "batch/core/uUtils.h"
 
 namespace zant::batch {
 

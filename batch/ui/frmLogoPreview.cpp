@@ -11,7 +11,7 @@
 #include "Arith.h"
 #include "ImageView.h"
 #include "uRects.h"
-#include "uUtils.h"
+#include "batch/core/uUtils.h"
 
 namespace zant::batch {
 

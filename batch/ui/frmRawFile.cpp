@@ -14,7 +14,7 @@
 #include "frmBatch.h"
 #include "uBrowseForFolder.h"
 #include "uFiles.h"
-#include "uUtils.h"
+#include "batch/core/uUtils.h"
 
 namespace zant::batch {
 

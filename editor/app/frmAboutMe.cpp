@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "IniFile.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace zant::editor {
 

@@ -22,7 +22,7 @@
 #include "Folders.h"
 #include "PictureFile.h"
 #include "uBasketItem.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 #include "uWorkingCopies.h"
 
 namespace zant::editor {

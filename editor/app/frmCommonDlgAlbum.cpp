@@ -15,7 +15,7 @@
 #include "Dialogs.h"
 #include "frmCommonDlg.h"
 #include "uMakeAlbum.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace zant::editor {
 

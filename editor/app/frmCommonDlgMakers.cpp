@@ -25,7 +25,7 @@
 #include "Errors.h"
 #include <QCheckBox>
 #include <QTreeWidget>
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace zant::editor {
 

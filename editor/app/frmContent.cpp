@@ -1,4 +1,4 @@
-#include "frmContent.h"
+#include "editor/app/frmContent.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 #include "PictureFile.h"
 #include "EditorShared.h"
 #include "frmCommonDlg.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "frmMainUI.h"
 #include "uCommonConfig.h"
 #include "uContentClass.h"

@@ -1,4 +1,4 @@
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,7 +27,7 @@
 #include "WrapRow.h"
 #include "uBasketItem.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 #include "uWorkingCopies.h"
 
 namespace zant::editor {

@@ -15,7 +15,7 @@
 #include "Messages.h"
 #include "frmCalendar.h"
 #include "frmCommonDlg.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
 #include "uCanvasContent.h"
 #include "uPhotoLayer.h"

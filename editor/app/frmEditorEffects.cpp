@@ -13,7 +13,7 @@
 #include "EditorWindows.h"
 #include "uContentClass.h"
 #include "FileUtil.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "frmFilter.h"
 #include "uColorAdjust.h"
 #include "uFiles.h"

@@ -28,11 +28,11 @@
 #include "frmAboutMe.h"
 #include "frmBasket.h"
 #include "frmCommonDlg.h"
-#include "frmContent.h"
-#include "frmEditor.h"
+#include "editor/app/frmContent.h"
+#include "editor/app/frmEditor.h"
 #include "frmSelect.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace zant::editor {
 

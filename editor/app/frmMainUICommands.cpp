@@ -24,7 +24,7 @@
 #include "HelpPages.h"
 #include "EditorWindows.h"
 #include "frmCommonDlg.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "frmMainUI.h"
 #include "frmSelect.h"
 #include "uCanvasDocument.h"

@@ -11,7 +11,7 @@
 
 #include "Dialogs.h"
 #include "ImageView.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uAreaSelection.h"
 #include "uBasketItem.h"
 #include "uCanvasDocument.h"

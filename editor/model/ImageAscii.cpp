@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace zant {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace zant {
 

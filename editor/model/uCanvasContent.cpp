@@ -12,7 +12,8 @@
 #include "uFiles.h"
 #include "uPhotoLayer.h"
 #include "uRects.h"
-#include "uUtil.h"
+#include "Exif.h"
+#include "editor/model/uUtil.h"
 
 namespace zant {
 namespace {

@@ -16,7 +16,7 @@
 #include "uPhotoLayer.h"
 #include "uPhotoWorksToZFrame.h"
 #include "Errors.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 namespace zant {
 

@@ -19,7 +19,7 @@
 #include "TextFit.h"
 #include "uContentClass.h"
 #include "uOutlineMask.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 #include "uWorkingCopies.h"
 
 namespace zant {

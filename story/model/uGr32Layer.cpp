@@ -1,4 +1,4 @@
-#include "uGr32Layer.h"
+#include "story/model/uGr32Layer.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "Fonts.h"
 #include "SeeThrough.h"
 #include "uGraphicLib.h"
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 namespace zant::story {
 

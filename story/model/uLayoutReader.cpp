@@ -8,7 +8,7 @@
 #include "PictureFile.h"
 #include "uContentClass.h"
 #include "uPhotoWorksToZFrame.h"
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 namespace zant::story {
 

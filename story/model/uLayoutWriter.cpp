@@ -5,7 +5,7 @@
 #include "PictureFile.h"
 #include "Streams.h"
 #include "uPhotoWorksToZFrame.h"
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 namespace zant::story {
 

@@ -10,7 +10,7 @@
 #include "Random.h"
 #include "uLayoutReader.h"
 #include "uPhotoWorksToZFrame.h"
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 namespace zant::story {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Layers.h"
-#include "uGr32Layer.h"
+#include "story/model/uGr32Layer.h"
 #include "uGraphicLib.h"
 #include "uLayoutFormat.h"
 

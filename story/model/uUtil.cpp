@@ -1,4 +1,4 @@
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "frmContent.h"
+#include "story/ui/frmContent.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -6,10 +6,10 @@
 
 #include "Dialogs.h"
 #include "Folders.h"
-#include "frmEditor.h"
+#include "story/ui/frmEditor.h"
 #include "uLayoutReader.h"
 #include "uFiles.h"
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 namespace zant::story {
 

@@ -1,4 +1,4 @@
-#include "frmEditor.h"
+#include "story/ui/frmEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,9 +22,9 @@
 #include "QtColor.h"
 #include "frmBrowser.h"
 #include "frmExif.h"
-#include "frmPreview.h"
+#include "story/ui/frmPreview.h"
 #include "frmText.h"
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 namespace zant::story {
 

@@ -6,10 +6,10 @@
 
 #include "Errors.h"
 #include "Folders.h"
-#include "frmEditor.h"
+#include "story/ui/frmEditor.h"
 #include "uPhotoWorksToZFrame.h"
 #include "uFiles.h"
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 namespace zant::story {
 

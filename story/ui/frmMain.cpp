@@ -1,4 +1,4 @@
-#include "frmMain.h"
+#include "story/ui/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +22,8 @@
 #include "FolderTree.h"
 #include "Folders.h"
 #include "PictureFile.h"
-#include "frmContent.h"
-#include "frmEditor.h"
+#include "story/ui/frmContent.h"
+#include "story/ui/frmEditor.h"
 #include "frmFrame.h"
 
 namespace zant::story {

@@ -1,4 +1,4 @@
-#include "frmPreview.h"
+#include "story/ui/frmPreview.h"
 
 #include <QAction>
 #include <QFrame>

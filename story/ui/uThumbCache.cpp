@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 namespace zant::story {
 

@@ -7,7 +7,7 @@
 #include "BatchFixtures.h"
 #include "ZantTestSupport.h"
 #include "uBatchJobs.h"
-#include "uUtils.h"
+#include "batch/core/uUtils.h"
 
 namespace zant::batch {
 namespace {

@@ -1,4 +1,4 @@
-#include "Fixtures.h"
+#include "tests/framemaker/Fixtures.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

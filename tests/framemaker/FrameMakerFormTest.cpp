@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Dialogs.h"
-#include "Fixtures.h"
+#include "tests/framemaker/Fixtures.h"
 #include "Folders.h"
 #include "ImageView.h"
 #include "Layers.h"
@@ -23,10 +23,10 @@
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
 #include "ScreenFit.h"
-#include "frmMain.h"
-#include "frmPreview.h"
+#include "framemaker/frmMain.h"
+#include "framemaker/frmPreview.h"
 #include "uPhotoWorksToZFrame.h"
-#include "uUtils.h"
+#include "framemaker/uUtils.h"
 
 using namespace zant;
 using namespace zant::framemaker;

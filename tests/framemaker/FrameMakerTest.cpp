@@ -9,14 +9,14 @@
 
 #include "Cp949.h"
 #include "Errors.h"
-#include "Fixtures.h"
+#include "tests/framemaker/Fixtures.h"
 #include "Folders.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uFolderConversion.h"
 #include "uFrameDocument.h"
 #include "uPhotoScapeToZFrame.h"
-#include "uUtils.h"
+#include "framemaker/uUtils.h"
 
 using namespace zant;
 using namespace zant::framemaker;

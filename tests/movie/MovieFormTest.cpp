@@ -21,7 +21,7 @@
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
 #include "ScreenFit.h"
-#include "frmMain.h"
+#include "movie/frmMain.h"
 
 using namespace zant;
 using zant::movie::TMainForm;

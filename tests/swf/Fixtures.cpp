@@ -1,4 +1,4 @@
-#include "Fixtures.h"
+#include "tests/swf/Fixtures.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "Fixtures.h"
+#include "tests/swf/Fixtures.h"
 #include "SWFMovie.h"
 #include "SwfReader.h"
 #include "ZantMakeSWF.h"

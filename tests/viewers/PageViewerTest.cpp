@@ -17,7 +17,7 @@
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include <QScreen>
-#include "frmMain.h"
+#include "viewers/frmMain.h"
 
 using namespace zant;
 using namespace zant::viewers;

@@ -9,7 +9,7 @@
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uAttachJPEG.h"
-#include "uGr32Layer.h"
+#include "attach/uGr32Layer.h"
 
 namespace zant::attach {
 namespace {

@@ -24,7 +24,7 @@
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
 #include "ScreenFit.h"
-#include "frmMain.h"
+#include "attach/frmMain.h"
 #include "uAttachSettings.h"
 
 using namespace zant;

@@ -16,10 +16,10 @@
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "frmMainUI.h"
 #include "uBasketItem.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 using namespace zant;
 using namespace zant::editor;

@@ -8,7 +8,7 @@
 #include "Dialogs.h"
 #include "FileUtil.h"
 #include "PictureFile.h"
-#include "frmContent.h"
+#include "editor/app/frmContent.h"
 #include "frmMainUI.h"
 #include "uContentThumbnail.h"
 #include "uFiles.h"

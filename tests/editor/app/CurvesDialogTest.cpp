@@ -12,7 +12,7 @@
 #include "PictureFile.h"
 #include "EditorWithPhoto.h"
 #include "ZantTestSupport.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uPhotoLayer.h"
 
 using namespace zant;

@@ -15,9 +15,9 @@
 #include "ImageView.h"
 #include "VertRuler.h"
 #include "ZantTestSupport.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 using namespace zant;
 using namespace zant::editor;

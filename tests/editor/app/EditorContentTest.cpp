@@ -18,7 +18,7 @@
 #include "ZantTestSupport.h"
 #include "frmCalendar.h"
 #include "frmCommonDlg.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
 #include "uCanvasContent.h"
 #include "uCanvasDocument.h"

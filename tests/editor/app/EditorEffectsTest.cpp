@@ -14,7 +14,7 @@
 #include "EditorWithPhoto.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
 #include "frmFilter.h"
 #include "uCanvasDocument.h"

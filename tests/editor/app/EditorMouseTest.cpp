@@ -9,7 +9,7 @@
 
 #include "Dialogs.h"
 #include "ImageView.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uPhotoLayer.h"
 
 using namespace zant;

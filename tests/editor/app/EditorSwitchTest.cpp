@@ -15,10 +15,10 @@
 #include "ImageView.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 #include "uWorkingCopies.h"
 
 using namespace zant;

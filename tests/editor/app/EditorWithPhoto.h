@@ -7,7 +7,7 @@
 
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 
 namespace zant::editor::test_support {
 

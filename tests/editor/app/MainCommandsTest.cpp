@@ -23,7 +23,7 @@
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
 #include "frmCommonDlg.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "frmFilter.h"
 #include "frmMainUI.h"
 #include "uCanvasDocument.h"

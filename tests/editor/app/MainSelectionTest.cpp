@@ -12,7 +12,7 @@
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "frmMainUI.h"
 #include "frmSelect.h"
 #include "uCanvasDocument.h"

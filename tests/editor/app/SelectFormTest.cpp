@@ -8,7 +8,7 @@
 #include "Dialogs.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
-#include "frmEditor.h"
+#include "editor/app/frmEditor.h"
 #include "frmSelect.h"
 #include "uCanvasDocument.h"
 #include "uBasketItem.h"

@@ -4,7 +4,7 @@
 
 #include "ZantTestSupport.h"
 #include "uBasketItem.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 using namespace zant;
 

@@ -13,7 +13,7 @@
 #include "uBasketItem.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 using namespace zant;
 

@@ -10,7 +10,7 @@
 #include "ZantTestSupport.h"
 #include "pqGR32_JPEG.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 using namespace zant;
 

@@ -9,7 +9,7 @@
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uPhotoLayer.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 
 using namespace zant;
 

@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "ZantTestSupport.h"
-#include "uUtil.h"
+#include "editor/model/uUtil.h"
 #include "uWorkingCopies.h"
 
 using namespace zant;

@@ -8,7 +8,7 @@
 #include "Fonts.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
-#include "uGr32Layer.h"
+#include "story/model/uGr32Layer.h"
 
 using namespace zant;
 using namespace zant::story;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ZantTestSupport.h"
-#include "uUtil.h"
+#include "story/model/uUtil.h"
 
 using namespace zant;
 using namespace zant::story;

@@ -1,5 +1,5 @@
-// JPEG files in and out of 32-bit bitmaps for the editor's own photo path: every ".jpg"
-// photo it opens and the JPEG working copies of its photo layers go through here, with
+// JPEG files in and out of 32-bit bitmaps for the photo path: every ".jpg" photo the
+// editor opens and the JPEG working copies of its photo layers go through here, with
 // the channel rules the layers expect (grey and colour files arrive with alpha 0,
 // four-channel files with their alpha and colours premultiplied by it).
 #pragma once

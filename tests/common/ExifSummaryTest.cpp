@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "ZantTestSupport.h"
-#include "uUtil.h"
+#include "Exif.h"
 
 using namespace zant;
 

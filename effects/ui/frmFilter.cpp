@@ -18,7 +18,7 @@
 #include "ImageView.h"
 #include "uColorAdjust.h"
 #include "uPixelEffects.h"
-#include "uUtil.h"
+#include "uRects.h"
 
 namespace zant {
 namespace {
