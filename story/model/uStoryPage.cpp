@@ -72,7 +72,7 @@ const std::array<TPagePreset, 9>& PagePresets() {
   return presets;
 }
 
-TStoryPage::TStoryPage(TLayerCollection& layers, TBitmap32& page) : FLayers(layers), FPage(page) {
+TStoryPage::TStoryPage() {
   FBackgroundLayer = new TBitmapLayer(&FLayers);
   FBackgroundLayer->SetScaled(true);
 }

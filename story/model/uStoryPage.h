@@ -1,7 +1,8 @@
 // The story page: the layout picture over its photo areas, a frame per photo area and
 // the text areas, all in one layer stack, with the page size, the selection and every
-// editing and output step of the page editor. No widgets: the editor form shows it in
-// its image view (whose layers and picture this works on) and asks the user what it must.
+// editing and output step of the page editor. No widgets: the page owns its picture and
+// layer stack, the editor form shows them in its image view and asks the user what it
+// must, and a test builds and renders a page alone.
 #pragma once
 
 #include <QString>
@@ -30,8 +31,7 @@ extern const QString kSelectPhotoAreaMessage;  // "포토영역을 선택해 주
 
 class TStoryPage {
  public:
-  // layers and page are the view's; the page keeps its layers in layers.
-  TStoryPage(TLayerCollection& layers, TBitmap32& page);
+  TStoryPage();
   ~TStoryPage();
   TStoryPage(const TStoryPage&) = delete;
   TStoryPage& operator=(const TStoryPage&) = delete;
@@ -55,6 +55,12 @@ class TStoryPage {
   // Photo areas first, the background, the frames, then the text areas; numbers follow.
   void RestackLayers();
   bool IsPageEmpty() const { return FPage.Empty(); }
+  // The page's own picture (the page colour behind the layout) and its layer stack, for
+  // a view to show. A view showing them sets the stack's transform; the mouse rules
+  // below work in that view's pixels.
+  TBitmap32& Picture() { return FPage; }
+  const TBitmap32& Picture() const { return FPage; }
+  TLayerCollection& Layers() { return FLayers; }
   int32_t PageWidth() const { return FPage.Width(); }
   int32_t PageHeight() const { return FPage.Height(); }
   QString SizeInfo() const;  // "1500*1200"
@@ -160,8 +166,10 @@ class TStoryPage {
   // Places a free text box's location from its place in layout units.
   TFloatRect ToPage(const TFloatRect& layoutPlace) const;
 
-  TLayerCollection& FLayers;
-  TBitmap32& FPage;
+  // Every layer of the page lives in FLayers (the lists above only point into it); what
+  // the destructor's ClearPage leaves, the selection frame, goes with the stack.
+  TLayerCollection FLayers;
+  TBitmap32 FPage;
   TPositionedLayer* FSelectedLayer = nullptr;
   // Page pixels per layout pixel, as the last resize set them (1 after a load).
   float FScaleX = 1;

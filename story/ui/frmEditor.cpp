@@ -48,11 +48,12 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   imgEditorView->setObjectName("imgEditorView");
   imgEditorView->SetColor(Color32(0xEE, 0xEE, 0xEE));
   imgEditorView->SetScrollBars(TScrollBarVisibility::svAuto);
-  imgEditorView->Bitmap.Resampler = TResamplerKind::Nearest;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(imgEditorView);
-  FPage = std::make_unique<TStoryPage>(imgEditorView->Layers, imgEditorView->Bitmap);
+  FPage = std::make_unique<TStoryPage>();
+  FPage->Picture().Resampler = TResamplerKind::Nearest;
+  imgEditorView->ShowDocument(&FPage->Picture(), &FPage->Layers());
   FPage->OnChange = [this] { Repaint(); };
   FPage->OnSizeChange = [this] { UpdateSizeInfo(); };
 
@@ -189,6 +190,8 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
 }
 
 TEditorForm::~TEditorForm() {
+  // The view is a child and outlives this body; it lets go of the page before it goes.
+  imgEditorView->ShowDocument(nullptr, nullptr);
   FPage.reset();
 }
 

@@ -64,9 +64,7 @@ QString FrameFile(const QString& dir) {
 }
 
 struct PageFixture : ::testing::Test {
-  TLayerCollection layers;
-  TBitmap32 bitmap;
-  TStoryPage page{layers, bitmap};
+  TStoryPage page;
   QString dir = test::NewFolder("page");
   void Load() {
     page.ApplyLayout(Layout500x400());
@@ -92,6 +90,23 @@ TEST_F(PageFixture, LayoutBecomesAreasAtThreeTimesItsSize) {
   EXPECT_EQ(page.FTextAreas[0]->Index(), 5);
   EXPECT_EQ(page.FirstUnfilledPhotoArea(), 0);
   EXPECT_FALSE(page.HasPhoto());
+}
+
+// No view is needed: the page keeps every layer in its own stack and draws itself.
+TEST_F(PageFixture, PageHoldsItsLayersAndRendersWithoutAView) {
+  EXPECT_TRUE(page.Picture().Empty());
+  Load();
+  EXPECT_EQ(page.Picture().Width(), 1500);
+  EXPECT_EQ(page.Picture().Height(), 1200);
+  // Two photo areas, the layout picture, two frames and the text area.
+  EXPECT_EQ(page.Layers().Count(), 6);
+  page.SelectLayer(page.FPhotoAreas[0]);
+  EXPECT_EQ(page.Layers().Count(), 7);  // the selection frame
+  TBitmap32 out;
+  page.RenderPage(out);
+  ASSERT_EQ(out.Width(), 1500);
+  EXPECT_EQ(out.Pixel(30, 30), Color32(200, 180, 160));
+  EXPECT_EQ(page.SelectedLayer(), nullptr);  // no frame in a rendered page
 }
 
 TEST_F(PageFixture, RefusedLayoutKeepsThePage) {
@@ -196,7 +211,7 @@ TEST_F(PageFixture, PressRulesPickTextsThenWindowsThenPhotos) {
     page.SelectLayer(page.FTextAreas[0]);
     page.SelectLayer(nullptr);
     const bool pick = page.MousePress(c.onPage, TMouseButton::mbLeft, 0, c.x, c.y);
-    layers.MouseUp(TMouseButton::mbLeft, 0, c.x, c.y);
+    page.Layers().MouseUp(TMouseButton::mbLeft, 0, c.x, c.y);
     EXPECT_EQ(page.SelectedLayer(), c.selected) << c.name;
     EXPECT_EQ(pick, c.pick) << c.name;
   }
@@ -315,9 +330,7 @@ TEST_F(PageFixture, InsertInOrderAndAtRandom) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(page.FPhotoAreas[size_t(i)]->FPhotoFile, files[i]);
   EXPECT_EQ(page.FirstUnfilledPhotoArea(), -1);
 
-  TLayerCollection layers2;
-  TBitmap32 bitmap2;
-  TStoryPage other(layers2, bitmap2);
+  TStoryPage other;
   other.ApplyLayout(Layout500x400());
   other.InsertAtRandom({}, nullptr, nullptr);
   EXPECT_FALSE(other.HasPhoto());
@@ -446,14 +459,14 @@ TEST_F(PageFixture, PageColourShowsThroughAndStaysThroughResizes) {
   const TColor32 blue = Color32(0, 0, 255);
   page.SetPageColor(blue);
   page.ResizePage(false, 100);
-  EXPECT_EQ(bitmap.Pixel(0, 0), blue);
+  EXPECT_EQ(page.Picture().Pixel(0, 0), blue);
   TBitmap32 out;
   page.RenderPage(out);
   EXPECT_EQ(out.Pixel(250, 390), blue);  // the saved page carries it
   EXPECT_EQ(out.Pixel(10, 10), Color32(200, 180, 160));
   page.ApplyLayout(Layout500x400());  // a new layout starts white
   page.ResizePage(false, 100);
-  EXPECT_EQ(bitmap.Pixel(0, 0), clWhite32);
+  EXPECT_EQ(page.Picture().Pixel(0, 0), clWhite32);
 }
 
 // The page colour shows only where the layout picture lets it: at sizes whose factors

@@ -116,6 +116,25 @@ TEST_F(StoryWindow, LayoutListLoadsAtThreeTimesAndSizeChoicesResize) {
   EXPECT_EQ(form->lblSizeInfo->text(), "504*403");
 }
 
+// The view shows the page's own picture and layers: the layout comes to the screen
+// while the view's own stack stays empty.
+TEST_F(StoryWindow, TheViewShowsThePageItDoesNotHoldIt) {
+  ChooseLayout("family");
+  auto* view = form->EditorForm->findChild<TImgView32*>("imgEditorView");
+  ASSERT_NE(view, nullptr);
+  TStoryPage& page = form->EditorForm->Page();
+  EXPECT_EQ(&view->Picture(), &page.Picture());
+  EXPECT_EQ(&view->LayerStack(), &page.Layers());
+  EXPECT_EQ(view->Layers.Count(), 0);
+  EXPECT_TRUE(view->Bitmap.Empty());
+  // Fitted to the window, the whole page is in view; (40, 40) is the layout picture,
+  // far from every area.
+  const TPoint at = view->BitmapToControl(TPoint{40, 40});
+  ASSERT_TRUE(QRect(QPoint(0, 0), view->size()).contains(QPoint(at.X, at.Y)));
+  const QColor shown = view->grab().toImage().pixelColor(at.X, at.Y);
+  EXPECT_EQ(shown, QColor(200, 180, 160));
+}
+
 TEST_F(StoryWindow, ZoomStopsAtTheLastStepAboveAFifthAndFitNeverReachesZero) {
   ChooseLayout("family");
   TImgView32* view = form->EditorForm->imgEditorView;
