@@ -97,17 +97,17 @@ QIcon BlankThumbnail() {
 
 QString TMainForm::Title() { return QStringLiteral("사진 이어붙이기 (Zant PhotoAttach) - version 1.0.0.1"); }
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), FPage(std::make_unique<TAttachPage>()) {
   setObjectName(QStringLiteral("MainForm"));
   BuildControls();
-  FPage = std::make_unique<TAttachPage>(imgView->Layers, imgView->Bitmap);
+  imgView->ShowDocument(&FPage->Canvas(), &FPage->Layers());
   FormCreate();
 }
 
 TMainForm::~TMainForm() {
-  // The photos and the frame are layers of the view: they go before the view does.
   FThumbTimer->stop();
-  SelectLayer(nullptr);
+  // The view is a child and outlives this body: it lets go of the page before the page goes.
+  imgView->ShowDocument(nullptr, nullptr);
   FPage.reset();
 }
 
@@ -321,55 +321,39 @@ void TMainForm::FormCreate() {
     cbxPageSizeMode->setCurrentIndex(4);
   }
   LoadSettings();
-  FPageMode = PageModeFromIndex(cbxPageMode->currentIndex());
-  FSizeMode = SizeModeFromIndex(cbxPageSizeMode->currentIndex());
-  FAppliedPageMode = cbxPageMode->currentIndex();
-  FAppliedSizeMode = cbxPageSizeMode->currentIndex();
-  FAppliedBlock = cbxBlockCount->currentIndex();
-  SetFillModeOptions(FPageMode, FSizeMode, 0);
+  SetFillModeOptions(FPage->Settings.PageMode, FPage->Settings.SizeMode, 0);
   SelectFolder(PicturesFolder());
 }
 
 void TMainForm::LoadSettings() {
   const TAttachSettings s = LoadAttachSettings(AttachSettingsPath());
-  const QSignalBlocker b1(cbxPageMode), b2(cbxPageSizeMode), b3(cbxBlockCount), b4(sedtRound), b5(sedtMarginL),
-      b6(sedtMarginT), b7(sedtMarginR), b8(sedtMarginB), b9(sedtMarginC);
-  cbxPageMode->setCurrentIndex(s.PageModeIndex);
-  cbxPageSizeMode->setCurrentIndex(s.PageSizeModeIndex);
-  FStandardWidth = s.StandardWidth;
-  FStandardHeight = s.StandardHeight;
-  FBackColor = s.BackColor;
-  QPalette palette = shpBGColor->palette();
-  palette.setColor(QPalette::Window, ToQColor(FBackColor));
-  shpBGColor->setPalette(palette);
+  ApplyAttachSettings(s, *FPage);
+  ShowPageShape();
+  ShowBackColor();
+  const QSignalBlocker b4(sedtRound), b5(sedtMarginL), b6(sedtMarginT), b7(sedtMarginR), b8(sedtMarginB),
+      b9(sedtMarginC);
   sedtRound->setValue(s.Round);
-  cbxBlockCount->setCurrentIndex(std::max(0, cbxBlockCount->findText(QString::number(s.Block))));
   sedtMarginL->setValue(s.MarginL);
   sedtMarginT->setValue(s.MarginT);
   sedtMarginR->setValue(s.MarginR);
   sedtMarginB->setValue(s.MarginB);
   sedtMarginC->setValue(s.MarginC);
-  FPage->BackColor = FBackColor;
-  FPage->Round = s.Round;
 }
 
-bool TMainForm::SaveSettings() {
-  TAttachSettings s;
-  s.PageModeIndex = cbxPageMode->currentIndex();
-  s.PageSizeModeIndex = cbxPageSizeMode->currentIndex();
-  s.StandardWidth = FStandardWidth;
-  s.StandardHeight = FStandardHeight;
-  s.BackColor = FBackColor;
-  s.Round = sedtRound->value();
-  bool number = false;
-  const int block = cbxBlockCount->currentText().toInt(&number);
-  s.Block = number ? block : 1;
-  s.MarginL = sedtMarginL->value();
-  s.MarginT = sedtMarginT->value();
-  s.MarginR = sedtMarginR->value();
-  s.MarginB = sedtMarginB->value();
-  s.MarginC = sedtMarginC->value();
-  return SaveAttachSettings(AttachSettingsPath(), s);
+bool TMainForm::SaveSettings() { return SaveAttachSettings(AttachSettingsPath(), AttachSettingsOf(*FPage)); }
+
+void TMainForm::ShowPageShape() {
+  const TPageSettings& s = FPage->Settings;
+  const QSignalBlocker a(cbxPageMode), b(cbxPageSizeMode), c(cbxBlockCount);
+  cbxPageMode->setCurrentIndex(IndexOfPageMode(s.PageMode));
+  cbxPageSizeMode->setCurrentIndex(IndexOfSizeMode(s.SizeMode));
+  cbxBlockCount->setCurrentIndex(std::max(0, cbxBlockCount->findText(QString::number(s.Columns))));
+}
+
+void TMainForm::ShowBackColor() {
+  QPalette palette = shpBGColor->palette();
+  palette.setColor(QPalette::Window, ToQColor(FPage->BackColor));
+  shpBGColor->setPalette(palette);
 }
 
 int TMainForm::Message(const QString& text, int buttons, int icon) {
@@ -504,8 +488,9 @@ void TMainForm::btnAddImageClick() {
   pnlProgressBack->show();
   pnlProgressBack->raise();
 
-  SyncPageSettings();
-  FPage->SetFillMode(FPageMode == pmGrid && FSizeMode != smOwnSize ? CheckedFillStyle() : uint8_t(fmAsLaidOut));
+  const TPageSettings& settings = FPage->Settings;
+  FPage->SetFillMode(settings.PageMode == pmGrid && settings.SizeMode != smOwnSize ? CheckedFillStyle()
+                                                                                   : uint8_t(fmAsLaidOut));
   const int before = FPage->Count();
   QStringList skipped, damaged;
   for (int i = 0; i < files.size(); ++i) {
@@ -517,9 +502,6 @@ void TMainForm::btnAddImageClick() {
       continue;
     }
     if (!error.isEmpty()) damaged << QFileInfo(files[i]).fileName();
-    layer->OnMouseDown = [this](TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
-      LayerMouseDown(sender, button, shift, x, y);
-    };
   }
 
   setEnabled(true);
@@ -532,11 +514,8 @@ void TMainForm::btnAddImageClick() {
   if (!damaged.isEmpty())
     Message(QStringLiteral("다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n") + damaged.join('\n'), int(TMsgButtons::OK),
             int(TMsgIcon::Warning));
-  if (FPage->Count() > before) {
-    FRenderLayers = true;
-    // A page refused for its size takes back the photos added for it.
-    if (!CheckAndLayoutPage()) FPage->RemovePhotosFrom(before);
-  }
+  // A page refused for its size takes back the photos added for it.
+  if (FPage->Count() > before && !CheckAndLayoutPage(true)) FPage->RemovePhotosFrom(before);
   ShowInfoPanel(FPage->Empty());
   btnAddImage->setEnabled(true);
 }
@@ -558,7 +537,7 @@ void TMainForm::SetFillModeOptions(uint8_t pageMode, uint8_t sizeMode, uint8_t f
 }
 
 void TMainForm::cbxPageModeChange() {
-  const uint8_t oldPageMode = FPageMode, oldSizeMode = FSizeMode;
+  TPageSettings& settings = FPage->Settings;
   const uint8_t oldFill = FPage->FillMode;
   QString hint;
   uint8_t fillStyle = fmAsLaidOut;
@@ -575,105 +554,76 @@ void TMainForm::cbxPageModeChange() {
   SetFillModeOptions(pageMode, sizeMode, fillStyle);
 
   if (sizeMode == smStandard) {
-    TNewSizeForm dialog(this, pageMode, hint, FStandardWidth, FStandardHeight);
+    TNewSizeForm dialog(this, pageMode, hint, settings.StandardWidth, settings.StandardHeight);
     if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) {
-      // Cancel leaves everything as it was: the drop-downs, the page shape and base.
-      const QSignalBlocker a(cbxPageMode), b(cbxPageSizeMode), c(cbxBlockCount);
-      cbxPageMode->setCurrentIndex(FAppliedPageMode);
-      cbxPageSizeMode->setCurrentIndex(FAppliedSizeMode);
-      cbxBlockCount->setCurrentIndex(FAppliedBlock);
-      FPageMode = oldPageMode;
-      FSizeMode = oldSizeMode;
-      SetFillModeOptions(oldPageMode, oldSizeMode, oldFill);
+      // Cancel leaves everything as it was: the drop-downs show the page's shape, base
+      // and grid again, which never changed.
+      ShowPageShape();
+      SetFillModeOptions(settings.PageMode, settings.SizeMode, oldFill);
       return;
     }
-    FStandardWidth = dialog.ChosenWidth();
-    FStandardHeight = dialog.ChosenHeight();
+    settings.StandardWidth = dialog.ChosenWidth();
+    settings.StandardHeight = dialog.ChosenHeight();
   }
-  FPageMode = pageMode;
-  FSizeMode = sizeMode;
-  FAppliedPageMode = cbxPageMode->currentIndex();
-  FAppliedSizeMode = cbxPageSizeMode->currentIndex();
-  FAppliedBlock = cbxBlockCount->currentIndex();
-  FRenderLayers = true;
-  CheckAndLayoutPage();
+  settings.PageMode = pageMode;
+  settings.SizeMode = sizeMode;
+  bool number = false;
+  const int columns = cbxBlockCount->currentText().toInt(&number);
+  settings.Columns = number ? columns : 0;
+  CheckAndLayoutPage(true);
 }
 
 void TMainForm::rboxPrintStyleChangeClick() {
-  FRenderLayers = true;
-  SetFillModeOptions(FPageMode, FSizeMode, CheckedFillStyle());
-  LayoutPage();
+  SetFillModeOptions(FPage->Settings.PageMode, FPage->Settings.SizeMode, CheckedFillStyle());
+  LayoutPage(true);
 }
 
 void TMainForm::sedtMarginChange() {
-  FRenderLayers = false;
-  CheckAndLayoutPage();
-}
-
-void TMainForm::sedtRoundChange() { ApplyRoundToAll(); }
-
-void TMainForm::ApplyRoundToAll() {
-  FPage->Round = sedtRound->value();
-  FPage->BackColor = FBackColor;
-  FRenderLayers = true;
-  QString error;
-  if (!FPage->ApplyRoundToAll(&error)) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
-  imgView->update();
-}
-
-void TMainForm::btnSelectBGColorClick() {
-  if (!ChooseColor(this, FBackColor)) return;
-  QPalette palette = shpBGColor->palette();
-  palette.setColor(QPalette::Window, ToQColor(FBackColor));
-  shpBGColor->setPalette(palette);
-  if (!imgView->Bitmap.Empty()) {
-    imgView->Bitmap.Clear(Color32FromColor(FBackColor));
-    imgView->Bitmap.Changed();
-  }
-  FPage->BackColor = FBackColor;
-  ApplyRoundToAll();
-}
-
-// ---- layout
-
-void TMainForm::SyncPageSettings() {
   TPageSettings& s = FPage->Settings;
-  s.PageMode = FPageMode;
-  s.SizeMode = FSizeMode;
-  s.StandardWidth = FStandardWidth;
-  s.StandardHeight = FStandardHeight;
   s.MarginL = sedtMarginL->value();
   s.MarginT = sedtMarginT->value();
   s.MarginR = sedtMarginR->value();
   s.MarginB = sedtMarginB->value();
   s.Spacing = sedtMarginC->value();
-  bool number = false;
-  const int columns = cbxBlockCount->currentText().toInt(&number);
-  s.Columns = number ? columns : 0;
-  FPage->BackColor = FBackColor;
-  FPage->Round = sedtRound->value();
+  CheckAndLayoutPage(false);
 }
 
+void TMainForm::sedtRoundChange() {
+  QString error;
+  if (!FPage->SetRound(sedtRound->value(), &error)) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
+  imgView->update();
+}
+
+void TMainForm::btnSelectBGColorClick() {
+  TColor color = FPage->BackColor;
+  if (!ChooseColor(this, color)) return;
+  QString error;
+  const bool drawn = FPage->SetBackColor(color, &error);
+  ShowBackColor();
+  if (!drawn) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
+  imgView->update();
+}
+
+// ---- layout
+
 bool TMainForm::CheckPageSize() {
-  SelectLayer(nullptr);
+  FPage->SelectPhoto(nullptr);
   if (FPage->Count() > 1) ShowInfoPanel(false);
-  SyncPageSettings();
   return FPage->CheckPageSize();
 }
 
-void TMainForm::LayoutPage() {
-  SelectLayer(nullptr);
+void TMainForm::LayoutPage(bool render) {
+  FPage->SelectPhoto(nullptr);
   if (FPage->Count() > 1) ShowInfoPanel(false);
   if (FPage->Empty()) return;
-  SyncPageSettings();
-  if (FRenderLayers) {
+  if (render) {
     CenterOverlays();
     pnlProgressBack->show();
     pnlProgressBack->raise();
   }
   setEnabled(false);
   QString error;
-  const bool ok = FPage->LayoutPage(FRenderLayers, [this](int index, int count) { ShowProgress(count, index); }, &error);
+  const bool ok = FPage->LayoutPage(render, [this](int index, int count) { ShowProgress(count, index); }, &error);
   setEnabled(true);
   pnlProgressBack->hide();
   ShowProgress(0, 0);
@@ -682,12 +632,12 @@ void TMainForm::LayoutPage() {
   if (!ok) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
 }
 
-bool TMainForm::CheckAndLayoutPage() {
+bool TMainForm::CheckAndLayoutPage(bool render) {
   if (!CheckPageSize()) {
     Message(PageTooLargeMessage(), int(TMsgButtons::OK), int(TMsgIcon::Information));
     return false;
   }
-  LayoutPage();
+  LayoutPage(render);
   return true;
 }
 
@@ -702,7 +652,7 @@ void TMainForm::ShowProgress(int count, int index) {
 }
 
 void TMainForm::ShowPageSize() {
-  lblSizeInfo->setText(QString::number(imgView->Bitmap.Width()) + "x" + QString::number(imgView->Bitmap.Height()));
+  lblSizeInfo->setText(QString::number(FPage->Canvas().Width()) + "x" + QString::number(FPage->Canvas().Height()));
 }
 
 void TMainForm::ShowInfoPanel(bool show) {
@@ -713,46 +663,11 @@ void TMainForm::ShowInfoPanel(bool show) {
   pnlInfo->setVisible(show);
 }
 
-// ---- selection
-
-void TMainForm::SelectLayer(TImageLayer* layer) {
-  if (layer == FSelected && (layer == nullptr || FSelectionFrame)) return;
-  if (FSelectionFrame) {
-    FSelectionFrame->SetChildLayer(nullptr);
-    FSelectionFrame->SetVisible(false);
-    delete FSelectionFrame;
-    FSelectionFrame = nullptr;
-  }
-  FSelected = layer;
-  if (!layer) return;
-  FSelectionFrame = new TRubberbandLayer(&imgView->Layers);
-  FSelectionFrame->SetScaled(true);
-  FSelectionFrame->MinWidth = 1;
-  FSelectionFrame->MinHeight = 1;
-  FSelectionFrame->SetChildLayer(layer);
-  // The frame shows the selection only: the photo's place is the layout's.
-  FSelectionFrame->OnConstrain = [this](TRubberbandLayer* sender, const TFloatRect& oldLocation, TFloatRect& newLocation,
-                                        TDragState, TShiftState) { KeepSelectionRect(sender, oldLocation, newLocation); };
-  FSelectionFrame->SetVisible(true);
-}
-
-void TMainForm::KeepSelectionRect(TRubberbandLayer* sender, const TFloatRect&, TFloatRect& newLocation) {
-  newLocation = sender->Location();
-}
-
-void TMainForm::LayerMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
-  auto* layer = dynamic_cast<TImageLayer*>(sender);
-  if (!layer) return;
-  SelectLayer(layer);
-  if (FSelectionFrame) {
-    imgView->Layers.SetMouseListener(FSelectionFrame);
-    FSelectionFrame->MouseDown(button, shift, x, y);
-  }
-}
+// ---- the view
 
 void TMainForm::imgViewMouseDown(TMouseButton, TShiftState, int, int, TCustomLayer* layer) {
   imgView->setFocus();
-  if (!layer) SelectLayer(nullptr);
+  if (!layer) FPage->SelectPhoto(nullptr);
 }
 
 void TMainForm::imgViewPaintStage(TBitmap32& buffer, uint32_t stage) {
@@ -764,11 +679,10 @@ void TMainForm::imgViewPaintStage(TBitmap32& buffer, uint32_t stage) {
 void TMainForm::N1Click() { DeleteSelected(); }
 
 void TMainForm::DeleteSelected() {
-  if (!FSelected || FPage->Empty()) return;
+  TImageLayer* layer = FPage->Selected();
+  if (!layer || FPage->Empty()) return;
   if (Message(QStringLiteral("선택한 사진을 삭제 하시겠습니까?"), int(TMsgButtons::YesNo), int(TMsgIcon::Question)) != idYes)
     return;
-  TImageLayer* layer = FSelected;
-  SelectLayer(nullptr);
   FPage->DeletePhoto(layer);
   if (FPage->Empty()) {
     // Nothing left to lay out: the page goes back to its empty state.
@@ -776,8 +690,7 @@ void TMainForm::DeleteSelected() {
     ShowInfoPanel(true);
     return;
   }
-  FRenderLayers = false;
-  CheckAndLayoutPage();
+  CheckAndLayoutPage(false);
 }
 
 void TMainForm::btnClearClick() {
@@ -786,11 +699,10 @@ void TMainForm::btnClearClick() {
               int(TMsgIcon::Question)) != idYes)
     return;
   ClearAll();
-  ShowInfoPanel(imgView->Bitmap.Empty());
+  ShowInfoPanel(FPage->Canvas().Empty());
 }
 
 void TMainForm::ClearAll() {
-  SelectLayer(nullptr);
   FPage->ClearAll();
   ShowPageSize();
   imgView->Changed();
@@ -800,11 +712,11 @@ void TMainForm::ClearAll() {
 // ---- saving and the placeholders
 
 void TMainForm::btnSaveClick() {
-  if (FPage->Empty() || imgView->Bitmap.Empty()) {
+  if (FPage->Empty() || FPage->Canvas().Empty()) {
     Message(QStringLiteral("저장할 사진이 없습니다."), int(TMsgButtons::OK), int(TMsgIcon::Information));
     return;
   }
-  SelectLayer(nullptr);
+  FPage->SelectPhoto(nullptr);
   QString file = Dialogs().SaveFile(this, Title(), GetWorkFolder(), QStringLiteral("Jpg Files (*.jpg *.JPG)"));
   if (file.isEmpty()) return;
   if (LowerExt(file) != ".jpg") file += ".jpg";
@@ -840,7 +752,7 @@ void TMainForm::ZoomOut() {
 }
 
 void TMainForm::ZoomFit() {
-  const TBitmap32& page = imgView->Bitmap;
+  const TBitmap32& page = FPage->Canvas();
   if (page.Empty()) return;
   const TRect view = imgView->GetViewportRect();
   const double scale = std::min(double(view.Width() - 50) / page.Width(), double(view.Height() - 50) / page.Height());

@@ -1,8 +1,9 @@
 // The photo attach program's one window: a folder tree and thumbnails on the left, the
 // page in the middle and the page settings on the right. Photos added from the
 // thumbnails are joined into one page (a horizontal strip, a vertical strip or a grid)
-// and the page is saved as one JPEG. The page itself is a TAttachPage; this window reads
-// its controls into it, shows it and asks the user.
+// and the page is saved as one JPEG. The page itself is a TAttachPage, settings
+// included; this window shows it, writes what the user changes in its controls into it
+// and asks the user.
 #pragma once
 
 #include <QStringList>
@@ -46,13 +47,6 @@ class TMainForm : public QWidget {
   const QStringList& SelectionOrder() const { return FSelectionOrder; }
 
   TAttachPage& Page() { return *FPage; }
-  TImgView32* View() const { return imgView; }
-  TImageLayer* Selected() const { return FSelected; }
-  uint8_t PageMode() const { return FPageMode; }
-  uint8_t SizeMode() const { return FSizeMode; }
-  int32_t StandardWidth() const { return FStandardWidth; }
-  int32_t StandardHeight() const { return FStandardHeight; }
-  void SelectLayer(TImageLayer* layer);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,43 +83,30 @@ class TMainForm : public QWidget {
   bool SaveSettings();
   void imgViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
   void imgViewPaintStage(TBitmap32& buffer, uint32_t stage);
-  void LayerMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void KeepSelectionRect(TRubberbandLayer* sender, const TFloatRect& oldLocation, TFloatRect& newLocation);
   void ClearAll();
   void DeleteSelected();
   void ShowPageSize();
   void ZoomIn();
   void ZoomOut();
   void ZoomFit();
-  void ApplyRoundToAll();
   void SetFillModeOptions(uint8_t pageMode, uint8_t sizeMode, uint8_t fillStyle);
   void ShowProgress(int count, int index);
   bool CheckPageSize();
-  void LayoutPage();
+  // render: every photo is drawn again, with the progress panel; else photos only move.
+  void LayoutPage(bool render);
   // The size check, then the layout or the size message; false when the page was refused.
-  bool CheckAndLayoutPage();
+  bool CheckAndLayoutPage(bool render);
   // The fill style of the checked radio box: 1, 2, 3, or 0 when none is checked.
   uint8_t CheckedFillStyle() const;
-  // Puts the window's settings into the page before it is measured or laid out.
-  void SyncPageSettings();
+  // Puts the page's shape, base and grid back into the drop-downs (a cancelled size
+  // dialog), without their change reports.
+  void ShowPageShape();
+  void ShowBackColor();
   void ShowInfoPanel(bool show);
   void CenterOverlays();
   int Message(const QString& text, int buttons, int icon);
 
   std::unique_ptr<TAttachPage> FPage;
-  uint8_t FPageMode = 0;
-  uint8_t FSizeMode = 4;
-  int32_t FStandardWidth = 500;
-  int32_t FStandardHeight = 500;
-  TColor FBackColor = 0;
-  TImageLayer* FSelected = nullptr;
-  TRubberbandLayer* FSelectionFrame = nullptr;
-  bool FRenderLayers = false;
-  // The drop-down positions the page was last laid out with (a cancelled size dialog
-  // returns to them).
-  int FAppliedPageMode = 0;
-  int FAppliedSizeMode = 4;
-  int FAppliedBlock = 0;
   QStringList FSelectionOrder;
   QStringList FThumbQueue;
 

@@ -27,9 +27,10 @@ QString PageTooLargeMessage() {
   return QStringLiteral("만들어야할 사진크기가 너무큽니다.\n\n \"페이지 기준\"을 기준크기 또는 작은사진크기에 맞춰보십시오.");
 }
 
-TAttachPage::TAttachPage(TLayerCollection& layers, TBitmap32& canvas) : FLayers(layers), FCanvas(canvas) {}
+TAttachPage::TAttachPage() = default;
 
 TAttachPage::~TAttachPage() {
+  SelectPhoto(nullptr);
   for (TImageLayer* layer : FPhotoLayers) delete layer;
 }
 
@@ -55,6 +56,9 @@ TImageLayer* TAttachPage::AddPhoto(const QString& fileName, QString* error) {
   layer->FRound = Round;
   layer->FRoundColor = BackColor;
   layer->FFitMode = FillMode;
+  layer->OnMouseDown = [this](TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    PressPhoto(sender, button, shift, x, y);
+  };
   FPhotoLayers.push_back(layer);
   return layer;
 }
@@ -62,6 +66,7 @@ TImageLayer* TAttachPage::AddPhoto(const QString& fileName, QString* error) {
 void TAttachPage::RemovePhotosFrom(int index) {
   index = std::max(index, 0);
   while (int(FPhotoLayers.size()) > index) {
+    if (FPhotoLayers.back() == FSelected) SelectPhoto(nullptr);
     delete FPhotoLayers.back();
     FPhotoLayers.pop_back();
   }
@@ -70,14 +75,48 @@ void TAttachPage::RemovePhotosFrom(int index) {
 void TAttachPage::DeletePhoto(TImageLayer* layer) {
   const auto it = std::find(FPhotoLayers.begin(), FPhotoLayers.end(), layer);
   if (it == FPhotoLayers.end()) return;
+  if (layer == FSelected) SelectPhoto(nullptr);
   FPhotoLayers.erase(it);
   delete layer;
 }
 
 void TAttachPage::ClearAll() {
+  SelectPhoto(nullptr);
   RemovePhotosFrom(0);
   FCanvas.Delete();
   FCanvas.Changed();
+}
+
+void TAttachPage::SelectPhoto(TImageLayer* layer) {
+  if (layer && std::find(FPhotoLayers.begin(), FPhotoLayers.end(), layer) == FPhotoLayers.end()) return;
+  if (layer == FSelected && (layer == nullptr || FSelectionFrame)) return;
+  if (FSelectionFrame) {
+    FSelectionFrame->SetChildLayer(nullptr);
+    FSelectionFrame->SetVisible(false);
+    delete FSelectionFrame;
+    FSelectionFrame = nullptr;
+  }
+  FSelected = layer;
+  if (!layer) return;
+  FSelectionFrame = new TRubberbandLayer(&FLayers);
+  FSelectionFrame->SetScaled(true);
+  FSelectionFrame->MinWidth = 1;
+  FSelectionFrame->MinHeight = 1;
+  FSelectionFrame->SetChildLayer(layer);
+  // Every drag ends where it started: the photo keeps the layout's place.
+  FSelectionFrame->OnConstrain = [](TRubberbandLayer* sender, const TFloatRect&, TFloatRect& newLocation, TDragState,
+                                    TShiftState) { newLocation = sender->Location(); };
+  FSelectionFrame->SetVisible(true);
+}
+
+void TAttachPage::PressPhoto(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
+  auto* layer = dynamic_cast<TImageLayer*>(sender);
+  if (!layer) return;
+  SelectPhoto(layer);
+  if (FSelectionFrame) {
+    FLayers.SetMouseListener(FSelectionFrame);
+    FSelectionFrame->MouseDown(button, shift, x, y);
+  }
 }
 
 void TAttachPage::SetFillMode(uint8_t mode) {
@@ -98,6 +137,20 @@ bool TAttachPage::ApplyRoundToAll(QString* error) {
   }
   if (!ok) SetError(error, MemoryMessage());
   return ok;
+}
+
+bool TAttachPage::SetBackColor(TColor color, QString* error) {
+  BackColor = color;
+  if (!FCanvas.Empty()) {
+    FCanvas.Clear(Color32FromColor(color));
+    FCanvas.Changed();
+  }
+  return ApplyRoundToAll(error);
+}
+
+bool TAttachPage::SetRound(int32_t round, QString* error) {
+  Round = round;
+  return ApplyRoundToAll(error);
 }
 
 TPageLayout TAttachPage::ComputeLayout() const {

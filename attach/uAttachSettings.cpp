@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "uIniFields.h"
 #include "uFiles.h"
+#include "uAttachPage.h"
 #include "uPageLayout.h"
 
 namespace zant::attach {
@@ -80,6 +81,59 @@ uint8_t SizeModeFromIndex(int index) {
     case 3: return smLargestPhoto;
     default: return smSmallestPhoto;
   }
+}
+
+int IndexOfPageMode(uint8_t pageMode) {
+  switch (pageMode) {
+    case pmVertical: return 1;
+    case pmGrid: return 2;
+    default: return 0;
+  }
+}
+
+int IndexOfSizeMode(uint8_t sizeMode) {
+  switch (sizeMode) {
+    case smStandard: return 0;
+    case smOwnSize: return 1;
+    case smFirstPhoto: return 2;
+    case smLargestPhoto: return 3;
+    default: return 4;
+  }
+}
+
+void ApplyAttachSettings(const TAttachSettings& s, TAttachPage& page) {
+  TPageSettings& p = page.Settings;
+  p.PageMode = PageModeFromIndex(s.PageModeIndex);
+  p.SizeMode = SizeModeFromIndex(s.PageSizeModeIndex);
+  p.StandardWidth = s.StandardWidth;
+  p.StandardHeight = s.StandardHeight;
+  p.MarginL = s.MarginL;
+  p.MarginT = s.MarginT;
+  p.MarginR = s.MarginR;
+  p.MarginB = s.MarginB;
+  p.Spacing = s.MarginC;
+  p.Columns = s.Block;
+  page.BackColor = s.BackColor;
+  page.Round = s.Round;
+}
+
+TAttachSettings AttachSettingsOf(const TAttachPage& page) {
+  const TPageSettings& p = page.Settings;
+  TAttachSettings s;
+  s.PageModeIndex = IndexOfPageMode(p.PageMode);
+  s.PageSizeModeIndex = IndexOfSizeMode(p.SizeMode);
+  s.StandardWidth = p.StandardWidth;
+  s.StandardHeight = p.StandardHeight;
+  s.BackColor = page.BackColor;
+  s.Round = page.Round;
+  // The grid's drop-down always holds a count; a page without one stores the first.
+  s.Block = p.Columns >= 1 ? p.Columns : 1;
+  s.MarginL = p.MarginL;
+  s.MarginT = p.MarginT;
+  s.MarginR = p.MarginR;
+  s.MarginB = p.MarginB;
+  s.MarginC = p.Spacing;
+  return s;
 }
 
 }  // namespace zant::attach

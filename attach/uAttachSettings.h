@@ -31,8 +31,16 @@ TAttachSettings LoadAttachSettings(const QString& fileName);
 // Writes every value; false when the file could not be written (the old one is kept).
 bool SaveAttachSettings(const QString& fileName, const TAttachSettings& settings);
 
-// The page shape and page base the drop-down indices stand for.
+// The page shape and page base the drop-down indices stand for, and back.
 uint8_t PageModeFromIndex(int index);
 uint8_t SizeModeFromIndex(int index);
+int IndexOfPageMode(uint8_t pageMode);
+int IndexOfSizeMode(uint8_t sizeMode);
+
+class TAttachPage;
+// The page takes the file's shape, base, standard size, colour, rounding, grid columns,
+// margins and gap (nothing is laid out or drawn); and the file's values from a page.
+void ApplyAttachSettings(const TAttachSettings& settings, TAttachPage& page);
+TAttachSettings AttachSettingsOf(const TAttachPage& page);
 
 }  // namespace zant::attach

@@ -36,9 +36,7 @@ void BM_AttachGridOf20Photos(benchmark::State& state) {
   const TBenchPhotos& photos = Photos();
   const QString out = photos.dir.path() + "/page.jpg";
   for (auto _ : state) {
-    TLayerCollection layers;
-    TBitmap32 canvas;
-    attach::TAttachPage page(layers, canvas);
+    attach::TAttachPage page;
     page.Settings.PageMode = attach::pmGrid;
     page.Settings.SizeMode = attach::smStandard;
     page.Settings.StandardWidth = 1000;
@@ -74,9 +72,7 @@ BENCHMARK(BM_MontageShrinkOnRead)->Unit(benchmark::kSecond)->Iterations(2)->UseR
 void BM_AttachLoadOnly(benchmark::State& state) {
   const TBenchPhotos& photos = Photos();
   for (auto _ : state) {
-    TLayerCollection layers;
-    TBitmap32 canvas;
-    attach::TAttachPage page(layers, canvas);
+    attach::TAttachPage page;
     for (const QString& file : photos.files) page.AddPhoto(file, nullptr);
   }
 }

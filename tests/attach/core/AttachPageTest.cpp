@@ -30,9 +30,9 @@ bool Near(TColor32 a, TColor32 b) {
 }
 
 struct PageFixture : ::testing::Test {
-  TLayerCollection layers;
-  TBitmap32 canvas;
-  TAttachPage page{layers, canvas};
+  TAttachPage page;
+  const TBitmap32& canvas = page.Canvas();
+  TLayerCollection& layers = page.Layers();
   QString dir = test::NewFolder("page");
 
   void Add(const QString& name, int w, int h, TColor32 c = 0xFF3060C0u) {
@@ -216,6 +216,56 @@ TEST_F(PageFixture, SeeThroughPhotosLieOnThePageColour) {
   TBitmap32 back;
   ASSERT_TRUE(LoadPicture(dir + "/page.jpg", back).Ok);
   EXPECT_TRUE(Near(back.Pixel(r.Left + 30, r.Top + 15), BlendColor32(Color32(200, 0, 0), 0xFF0000FFu, 128)));
+}
+
+// No view is needed: a press on a photo selects it and frames it, a drag of the frame
+// leaves the photo where the layout put it, and a photo taken off the page takes its
+// frame with it.
+TEST_F(PageFixture, APressSelectsAPhotoAndTheFrameNeverMovesIt) {
+  page.Settings.PageMode = pmHorizontal;
+  page.Settings.SizeMode = smOwnSize;
+  Add("a.jpg", 40, 30);
+  Add("b.jpg", 40, 30);
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  const TRect second = LocationOf(1);
+  const int x = (second.Left + second.Right) / 2, y = (second.Top + second.Bottom) / 2;
+  EXPECT_EQ(layers.MouseDown(TMouseButton::mbLeft, ssLeft, x, y), page.PhotoLayers()[1]);
+  EXPECT_EQ(page.Selected(), page.PhotoLayers()[1]);
+  EXPECT_EQ(layers.Count(), 3);  // the frame
+  layers.MouseMove(ssLeft, x + 25, y + 15);
+  layers.MouseUp(TMouseButton::mbLeft, 0, x + 25, y + 15);
+  EXPECT_EQ(LocationOf(1), second);
+
+  page.SelectPhoto(page.PhotoLayers()[0]);
+  EXPECT_EQ(layers.Count(), 3);  // one frame at a time
+  page.DeletePhoto(page.PhotoLayers()[0]);
+  EXPECT_EQ(page.Selected(), nullptr);
+  EXPECT_EQ(layers.Count(), 1);
+  page.SelectPhoto(page.PhotoLayers()[0]);
+  page.ClearAll();
+  EXPECT_EQ(page.Selected(), nullptr);
+  EXPECT_EQ(layers.Count(), 0);
+  EXPECT_TRUE(canvas.Empty());
+}
+
+// A new page colour fills the laid-out canvas at once and the rounded corners follow it;
+// before any layout there is no canvas to fill.
+TEST_F(PageFixture, ANewColourFillsTheCanvasAndTheCorners) {
+  QString error;
+  ASSERT_TRUE(page.SetBackColor(0x0000FF, &error));
+  EXPECT_TRUE(canvas.Empty());
+  page.Settings.PageMode = pmHorizontal;
+  page.Settings.SizeMode = smOwnSize;
+  Add("a.jpg", 40, 30, 0xFF00C000u);
+  ASSERT_TRUE(page.SetRound(20, &error));
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  EXPECT_EQ(canvas.Pixel(0, 0), 0xFFFF0000u);
+  ASSERT_TRUE(page.SetBackColor(0xFF0000, &error));  // blue ($00BBGGRR)
+  EXPECT_EQ(canvas.Pixel(0, 0), 0xFF0000FFu);
+  const TImageLayer* photo = page.PhotoLayers()[0];
+  EXPECT_EQ(photo->FRound, 20);
+  EXPECT_EQ(photo->Bitmap.Pixel(0, 0), 0xFF0000FFu);  // the corner in the page colour
+  EXPECT_GT(GreenComponent(photo->Bitmap.Pixel(20, 15)), 150);
 }
 
 TEST_F(PageFixture, AFailedSaveIsReportedAndTouchesNothing) {

@@ -5,6 +5,7 @@
 
 #include "IniFile.h"
 #include "ZantTestSupport.h"
+#include "uAttachPage.h"
 #include "uAttachSettings.h"
 #include "uPageLayout.h"
 
@@ -82,6 +83,44 @@ TEST(AttachSettingsFile, DropDownIndicesMapOntoShapesAndBases) {
   EXPECT_EQ(PageModeFromIndex(2), pmGrid);
   const uint8_t bases[] = {smStandard, smOwnSize, smFirstPhoto, smLargestPhoto, smSmallestPhoto};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(SizeModeFromIndex(i), bases[i]) << i;
+  // And back, so a page's shape and base show in the drop-downs as they were chosen.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(IndexOfPageMode(PageModeFromIndex(i)), i) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(IndexOfSizeMode(SizeModeFromIndex(i)), i) << i;
+}
+
+// The page holds the settings while the program runs: what the file gave comes back out
+// of the page unchanged, and the page lays out by it.
+TEST(AttachSettingsFile, APageTakesTheFileAndGivesItBack) {
+  TAttachSettings s;
+  s.PageModeIndex = 2;
+  s.PageSizeModeIndex = 0;  // "기준크기에 맞춤": chosen in the window, not at start
+  s.StandardWidth = 640;
+  s.StandardHeight = 480;
+  s.BackColor = 0x00FF80;
+  s.Round = 30;
+  s.Block = 4;
+  s.MarginL = 1;
+  s.MarginT = 2;
+  s.MarginR = 3;
+  s.MarginB = 4;
+  s.MarginC = 5;
+  TAttachPage page;
+  ApplyAttachSettings(s, page);
+  EXPECT_EQ(page.Settings.PageMode, pmGrid);
+  EXPECT_EQ(page.Settings.SizeMode, smStandard);
+  EXPECT_EQ(page.Settings.Columns, 4);
+  EXPECT_EQ(page.Settings.Spacing, 5);
+  EXPECT_EQ(page.Settings.MarginR, 3);
+  EXPECT_EQ(page.BackColor, TColor(0x00FF80));
+  EXPECT_EQ(page.Round, 30);
+  const TAttachSettings back = AttachSettingsOf(page);
+  const QString a = test::NewFolder() + "/a.dat", b = test::NewFolder() + "/b.dat";
+  ASSERT_TRUE(SaveAttachSettings(a, s));
+  ASSERT_TRUE(SaveAttachSettings(b, back));
+  QFile fa(a), fb(b);
+  ASSERT_TRUE(fa.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(fb.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fa.readAll(), fb.readAll());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "Dialogs.h"
+#include "IniFile.h"
 #include "PictureFile.h"
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
@@ -98,7 +99,7 @@ TEST_F(AttachForm, StartsWithTheShapeAndBaseOfTheSettingsFile) {
 TEST_F(AttachForm, StandardBaseInTheFileStartsOnSmallestPhotoWithoutTheSizeDialog) {
   Open("PAGESIZEMODE=0\r\n");
   EXPECT_EQ(Find<QComboBox>("cbxPageSizeMode")->currentText(), QStringLiteral("작은사진크기에 맞춤"));
-  EXPECT_EQ(form->SizeMode(), smSmallestPhoto);
+  EXPECT_EQ(form->Page().Settings.SizeMode, smSmallestPhoto);
   EXPECT_EQ(DialogsShown(), 0);
 }
 
@@ -120,7 +121,7 @@ TEST_F(AttachForm, SizeDialogAsksForTheStripsSideAndCancelChangesNothing) {
   EXPECT_FALSE(widthShown);
   EXPECT_TRUE(heightShown);
   EXPECT_EQ(base->currentIndex(), 4);
-  EXPECT_EQ(form->SizeMode(), smSmallestPhoto);
+  EXPECT_EQ(form->Page().Settings.SizeMode, smSmallestPhoto);
   EXPECT_EQ(SizeInfo(), QStringLiteral("60x50"));
 
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
@@ -128,9 +129,50 @@ TEST_F(AttachForm, SizeDialogAsksForTheStripsSideAndCancelChangesNothing) {
     return int(QDialog::Accepted);
   });
   base->setCurrentIndex(0);
-  EXPECT_EQ(form->SizeMode(), smStandard);
-  EXPECT_EQ(form->StandardHeight(), 200);
+  EXPECT_EQ(form->Page().Settings.SizeMode, smStandard);
+  EXPECT_EQ(form->Page().Settings.StandardHeight, 200);
   EXPECT_EQ(SizeInfo(), QStringLiteral("287x220"));  // 40 x 30 brought to 200 high: 267 x 200
+}
+
+// The page keeps its settings: a grid on a standard size chosen in the window is what
+// closing writes, and the view shows the page's own canvas and layers.
+TEST_F(AttachForm, ThePageKeepsTheSettingsTheWindowShows) {
+  Photo("a.jpg", 40, 30);
+  Open();
+  AddRows({0});
+  auto* view = Find<TImgView32>("imgView");
+  EXPECT_EQ(&view->Picture(), &form->Page().Canvas());
+  EXPECT_EQ(&view->LayerStack(), &form->Page().Layers());
+  EXPECT_EQ(view->Layers.Count(), 0);
+  dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+    d->findChild<QSpinBox*>("imgWidth")->setValue(120);
+    d->findChild<QSpinBox*>("imgHeight")->setValue(90);
+    return int(QDialog::Accepted);
+  });
+  {
+    // One change report for the three drop-downs: the shape and grid first, then the base.
+    const QSignalBlocker quiet(Find<QComboBox>("cbxPageMode"));
+    Find<QComboBox>("cbxPageMode")->setCurrentIndex(2);
+    const QSignalBlocker quietToo(Find<QComboBox>("cbxBlockCount"));
+    Find<QComboBox>("cbxBlockCount")->setCurrentIndex(2);
+  }
+  Find<QComboBox>("cbxPageSizeMode")->setCurrentIndex(0);
+  EXPECT_EQ(DialogsShown(), 1);
+  EXPECT_EQ(form->Page().Settings.PageMode, pmGrid);
+  EXPECT_EQ(form->Page().Settings.Columns, 3);
+  EXPECT_EQ(form->Page().Settings.StandardWidth, 120);
+  EXPECT_EQ(SizeInfo(), QStringLiteral("140x110"));  // one 120 x 90 cell and the margins
+  Find<QSpinBox>("sedtMarginT")->setValue(4);
+  EXPECT_EQ(form->Page().Settings.MarginT, 4);
+  dialogs.script.messageAnswers = {idYes};
+  EXPECT_TRUE(form->close());
+  const TAttachSettings saved = LoadAttachSettings(AttachSettingsPath());
+  EXPECT_EQ(saved.PageModeIndex, 2);
+  EXPECT_EQ(saved.Block, 3);
+  EXPECT_EQ(saved.StandardWidth, 120);
+  EXPECT_EQ(saved.StandardHeight, 90);
+  EXPECT_EQ(saved.MarginT, 4);
+  EXPECT_EQ(TIniFile(AttachSettingsPath()).ReadInteger("ATTACH", "PAGESIZEMODE", -1), 0);
 }
 
 TEST_F(AttachForm, PhotosGoOnThePageInTheOrderTheyWereSelected) {
@@ -217,7 +259,7 @@ TEST_F(AttachForm, PhotosAddedForARefusedPageAreTakenBackOut) {
   AddRows({1, 2});
   EXPECT_EQ(dialogs.script.Messages(), QStringList{kTooLarge});
   EXPECT_EQ(form->Page().Count(), 1);
-  EXPECT_EQ(form->View()->Layers.Count(), 1);
+  EXPECT_EQ(form->Page().Layers().Count(), 1);
   EXPECT_EQ(SizeInfo(), QStringLiteral("60x50"));
 }
 
@@ -260,7 +302,7 @@ TEST_F(AttachForm, DeleteAsksThenLaysOutTheRest) {
   Open();
   AddRows({0, 1});
   ASSERT_EQ(SizeInfo(), QStringLiteral("110x50"));
-  form->SelectLayer(form->Page().PhotoLayers()[0]);
+  form->Page().SelectPhoto(form->Page().PhotoLayers()[0]);
   dialogs.script.messageAnswers = {idNo};
   QTest::keyClick(form.get(), Qt::Key_Delete);
   EXPECT_EQ(form->Page().Count(), 2);
@@ -268,13 +310,13 @@ TEST_F(AttachForm, DeleteAsksThenLaysOutTheRest) {
   dialogs.script.messageAnswers = {idYes};
   form->findChild<QAction*>("N1")->trigger();
   EXPECT_EQ(form->Page().Count(), 1);
-  EXPECT_EQ(form->Selected(), nullptr);
+  EXPECT_EQ(form->Page().Selected(), nullptr);
   EXPECT_EQ(SizeInfo(), QStringLiteral("60x50"));
   // The last photo gone: the page is empty again.
-  form->SelectLayer(form->Page().PhotoLayers()[0]);
+  form->Page().SelectPhoto(form->Page().PhotoLayers()[0]);
   dialogs.script.messageAnswers = {idYes};
   QTest::keyClick(form.get(), Qt::Key_Delete);
-  EXPECT_TRUE(form->View()->Bitmap.Empty());
+  EXPECT_TRUE(form->Page().Canvas().Empty());
   EXPECT_FALSE(Find<QWidget>("pnlInfo")->isHidden());
 }
 
@@ -297,19 +339,19 @@ TEST_F(AttachForm, TheFrameSelectsButNeverMovesAPhoto) {
   form->resize(1200, 800);
   form->show();
   AddRows({0});
-  TImgView32* view = form->View();
+  TImgView32* view = Find<TImgView32>("imgView");
   TImageLayer* photo = form->Page().PhotoLayers()[0];
   const TFloatRect before = photo->Location();
-  const TFloatRect onScreen = view->Layers.LocalToViewport(before, true);
+  const TFloatRect onScreen = view->LayerStack().LocalToViewport(before, true);
   const QPoint centre(int((onScreen.Left + onScreen.Right) / 2), int((onScreen.Top + onScreen.Bottom) / 2));
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre);
-  EXPECT_EQ(form->Selected(), photo);
-  view->Layers.MouseMove(ssLeft, centre.x() + 25, centre.y() + 15);
-  view->Layers.MouseUp(TMouseButton::mbLeft, 0, centre.x() + 25, centre.y() + 15);
+  EXPECT_EQ(form->Page().Selected(), photo);
+  view->LayerStack().MouseMove(ssLeft, centre.x() + 25, centre.y() + 15);
+  view->LayerStack().MouseUp(TMouseButton::mbLeft, 0, centre.x() + 25, centre.y() + 15);
   EXPECT_EQ(photo->Location(), before);
   QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre);
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));  // off the page
-  EXPECT_EQ(form->Selected(), nullptr);
+  EXPECT_EQ(form->Page().Selected(), nullptr);
 }
 
 TEST_F(AttachForm, ClearingAndQuittingAskFirst) {
@@ -348,7 +390,7 @@ TEST_F(AttachForm, PlaceholdersAndTheContactLink) {
 
 TEST_F(AttachForm, WheelTowardsTheUserZoomsIn) {
   Open();
-  TImgView32* view = form->View();
+  TImgView32* view = Find<TImgView32>("imgView");
   auto wheel = [&](int dy) {
     QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -397,7 +439,7 @@ TEST_F(AttachForm, RoundingAndBackgroundColourRedrawThePhotos) {
     return int(QDialog::Accepted);
   });
   Find<QPushButton>("btnSelectBGColor")->click();
-  EXPECT_EQ(form->View()->Bitmap.Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(form->Page().Canvas().Pixel(0, 0), 0xFFFF0000u);
   Find<QSpinBox>("sedtRound")->setValue(20);
   const TImageLayer* photo = form->Page().PhotoLayers()[0];
   EXPECT_EQ(photo->FRound, 20);
