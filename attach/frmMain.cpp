@@ -321,7 +321,7 @@ void TMainForm::FormCreate() {
     cbxPageSizeMode->setCurrentIndex(4);
   }
   LoadSettings();
-  SetFillModeOptions(FPage->Settings.PageMode, FPage->Settings.SizeMode, 0);
+  SetFillModeOptions(FPage->Settings.PageMode, FPage->Settings.SizeMode, fmAsLaidOut);
   SelectFolder(PicturesFolder());
 }
 
@@ -490,7 +490,7 @@ void TMainForm::btnAddImageClick() {
 
   const TPageSettings& settings = FPage->Settings;
   FPage->SetFillMode(settings.PageMode == pmGrid && settings.SizeMode != smOwnSize ? CheckedFillStyle()
-                                                                                   : uint8_t(fmAsLaidOut));
+                                                                                   : fmAsLaidOut);
   const int before = FPage->Count();
   QStringList skipped, damaged;
   for (int i = 0; i < files.size(); ++i) {
@@ -522,26 +522,26 @@ void TMainForm::btnAddImageClick() {
 
 // ---- page settings
 
-uint8_t TMainForm::CheckedFillStyle() const {
+TFitMode TMainForm::CheckedFillStyle() const {
   if (rboxStretch->isChecked()) return fmStretch;
   if (rboxPaperFull->isChecked()) return fmPaperFull;
   if (rboxImageFull->isChecked()) return fmImageFull;
   return fmAsLaidOut;
 }
 
-void TMainForm::SetFillModeOptions(uint8_t pageMode, uint8_t sizeMode, uint8_t fillStyle) {
+void TMainForm::SetFillModeOptions(TPageMode pageMode, TSizeMode sizeMode, TFitMode fillStyle) {
   const bool gridWithBase = pageMode == pmGrid && sizeMode != smOwnSize;
-  FPage->SetFillMode(pageMode == pmGrid && sizeMode == smOwnSize ? uint8_t(fmAsLaidOut) : fillStyle);
+  FPage->SetFillMode(pageMode == pmGrid && sizeMode == smOwnSize ? fmAsLaidOut : fillStyle);
   for (QRadioButton* radio : {rboxStretch, rboxPaperFull, rboxImageFull}) radio->setEnabled(gridWithBase);
   pnlBlockSetup->setVisible(pageMode == pmGrid);
 }
 
 void TMainForm::cbxPageModeChange() {
   TPageSettings& settings = FPage->Settings;
-  const uint8_t oldFill = FPage->FillMode;
+  const TFitMode oldFill = FPage->FillMode;
   QString hint;
-  uint8_t fillStyle = fmAsLaidOut;
-  const uint8_t pageMode = PageModeFromIndex(cbxPageMode->currentIndex());
+  TFitMode fillStyle = fmAsLaidOut;
+  const TPageMode pageMode = PageModeFromIndex(cbxPageMode->currentIndex());
   switch (pageMode) {
     case pmHorizontal: hint = QStringLiteral("세로 Pixel 을 기준으로 합니다."); break;
     case pmVertical: hint = QStringLiteral("가로 Pixel 을 기준으로 합니다."); break;
@@ -550,7 +550,7 @@ void TMainForm::cbxPageModeChange() {
       fillStyle = CheckedFillStyle();
       break;
   }
-  const uint8_t sizeMode = SizeModeFromIndex(cbxPageSizeMode->currentIndex());
+  const TSizeMode sizeMode = SizeModeFromIndex(cbxPageSizeMode->currentIndex());
   SetFillModeOptions(pageMode, sizeMode, fillStyle);
 
   if (sizeMode == smStandard) {

@@ -89,7 +89,7 @@ class TMainForm : public QWidget {
   void ZoomIn();
   void ZoomOut();
   void ZoomFit();
-  void SetFillModeOptions(uint8_t pageMode, uint8_t sizeMode, uint8_t fillStyle);
+  void SetFillModeOptions(TPageMode pageMode, TSizeMode sizeMode, TFitMode fillStyle);
   void ShowProgress(int count, int index);
   bool CheckPageSize();
   // render: every photo is drawn again, with the progress panel; else photos only move.
@@ -97,7 +97,7 @@ class TMainForm : public QWidget {
   // The size check, then the layout or the size message; false when the page was refused.
   bool CheckAndLayoutPage(bool render);
   // The fill style of the checked radio box: 1, 2, 3, or 0 when none is checked.
-  uint8_t CheckedFillStyle() const;
+  TFitMode CheckedFillStyle() const;
   // Puts the page's shape, base and grid back into the drop-downs (a cancelled size
   // dialog), without their change reports.
   void ShowPageShape();

@@ -29,7 +29,7 @@ QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TNewSizeForm::TNewSizeForm(QWidget* owner, uint8_t pageMode, const QString& info, int32_t width, int32_t height)
+TNewSizeForm::TNewSizeForm(QWidget* owner, TPageMode pageMode, const QString& info, int32_t width, int32_t height)
     : QDialog(owner) {
   setObjectName(QStringLiteral("NewSizeForm"));
   setWindowTitle(QStringLiteral("Pixel 설정"));

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "uPageLayout.h"
+
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -15,8 +17,9 @@ namespace zant::attach {
 class TNewSizeForm : public QDialog {
   Q_OBJECT
  public:
-  // pageMode 0 horizontal, 1 vertical, 2 grid; info is the hint shown in lblInfo.
-  TNewSizeForm(QWidget* owner, uint8_t pageMode, const QString& info, int32_t width, int32_t height);
+  // A horizontal page asks for the height, a vertical one for the width, a grid for
+  // both; info is the hint shown in lblInfo.
+  TNewSizeForm(QWidget* owner, TPageMode pageMode, const QString& info, int32_t width, int32_t height);
 
   int32_t ChosenWidth() const;
   int32_t ChosenHeight() const;

@@ -119,7 +119,7 @@ void TAttachPage::PressPhoto(TCustomLayer* sender, TMouseButton button, TShiftSt
   }
 }
 
-void TAttachPage::SetFillMode(uint8_t mode) {
+void TAttachPage::SetFillMode(TFitMode mode) {
   FillMode = mode;
   for (TImageLayer* layer : FPhotoLayers) layer->FFitMode = mode;
 }

@@ -31,7 +31,7 @@ class TAttachPage {
   TPageSettings Settings;
   TColor BackColor = 0;
   int32_t Round = 0;
-  uint8_t FillMode = fmAsLaidOut;  // what every photo's fit mode follows
+  TFitMode FillMode = fmAsLaidOut;  // what every photo's fit mode follows
 
   // The page background in the page colour (empty until a layout) and the stack every
   // photo and the selection frame live in, for a view to show. A view showing them sets
@@ -56,7 +56,7 @@ class TAttachPage {
   void ClearAll();
 
   // Sets the fit mode the photos follow and gives it to every photo.
-  void SetFillMode(uint8_t mode);
+  void SetFillMode(TFitMode mode);
   // Gives every photo the page's rounding and colour and renders it again. A photo that
   // cannot be rendered (no memory) keeps its picture; then false, with error filled.
   bool ApplyRoundToAll(QString* error);

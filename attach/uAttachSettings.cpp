@@ -65,7 +65,7 @@ bool SaveAttachSettings(const QString& fileName, const TAttachSettings& s) {
   return ini.UpdateFile();
 }
 
-uint8_t PageModeFromIndex(int index) {
+TPageMode PageModeFromIndex(int index) {
   switch (index) {
     case 1: return pmVertical;
     case 2: return pmGrid;
@@ -73,7 +73,7 @@ uint8_t PageModeFromIndex(int index) {
   }
 }
 
-uint8_t SizeModeFromIndex(int index) {
+TSizeMode SizeModeFromIndex(int index) {
   switch (index) {
     case 0: return smStandard;  // "기준크기에 맞춤"
     case 1: return smOwnSize;   // "원본크기대로......."
@@ -83,7 +83,7 @@ uint8_t SizeModeFromIndex(int index) {
   }
 }
 
-int IndexOfPageMode(uint8_t pageMode) {
+int IndexOfPageMode(TPageMode pageMode) {
   switch (pageMode) {
     case pmVertical: return 1;
     case pmGrid: return 2;
@@ -91,7 +91,7 @@ int IndexOfPageMode(uint8_t pageMode) {
   }
 }
 
-int IndexOfSizeMode(uint8_t sizeMode) {
+int IndexOfSizeMode(TSizeMode sizeMode) {
   switch (sizeMode) {
     case smStandard: return 0;
     case smOwnSize: return 1;

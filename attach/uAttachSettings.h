@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Types.h"
+#include "uPageLayout.h"
 
 namespace zant::attach {
 
@@ -32,10 +33,10 @@ TAttachSettings LoadAttachSettings(const QString& fileName);
 bool SaveAttachSettings(const QString& fileName, const TAttachSettings& settings);
 
 // The page shape and page base the drop-down indices stand for, and back.
-uint8_t PageModeFromIndex(int index);
-uint8_t SizeModeFromIndex(int index);
-int IndexOfPageMode(uint8_t pageMode);
-int IndexOfSizeMode(uint8_t sizeMode);
+TPageMode PageModeFromIndex(int index);
+TSizeMode SizeModeFromIndex(int index);
+int IndexOfPageMode(TPageMode pageMode);
+int IndexOfSizeMode(TSizeMode sizeMode);
 
 class TAttachPage;
 // The page takes the file's shape, base, standard size, colour, rounding, grid columns,

@@ -13,18 +13,19 @@
 namespace zant::attach {
 
 // How a grid photo fills its cell.
-enum : uint8_t {
+enum class TFitMode : uint8_t {
   fmAsLaidOut = 0,   // the rectangle the layout gave
   fmStretch = 1,     // "늘이기": the whole photo squeezed into the cell
   fmPaperFull = 2,   // "페이퍼 풀": the cell covered, the photo's centre cropped out
   fmImageFull = 3,   // "이미지 풀": the whole photo fitted inside the cell
 };
+using enum TFitMode;
 
 class TImageLayer : public TBitmapLayer {
  public:
   explicit TImageLayer(TLayerCollection* owner);
 
-  uint8_t FFitMode = fmAsLaidOut;
+  TFitMode FFitMode = fmAsLaidOut;
   QString FSourceFile;  // empty when loading failed
   TBitmap32 FSource;    // the photo at full size
   TRect FCellRect;      // the grid cell the layout gave

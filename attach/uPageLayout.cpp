@@ -38,7 +38,7 @@ void ReferenceSize(const std::vector<TPhotoSize>& photos, const TPageSettings& s
 bool Exceeds(const TRect& r, int32_t rw, int32_t rh) { return RectWidth(r) > rw || RectHeight(r) > rh; }
 
 // Scaling steps of a horizontal strip: every photo is brought to the strip's height.
-void HorizontalSteps(TRect& r, uint8_t base, int32_t w, int32_t h, int32_t rw, int32_t rh) {
+void HorizontalSteps(TRect& r, TSizeMode base, int32_t w, int32_t h, int32_t rw, int32_t rh) {
   switch (base) {
     case smOwnSize: ShrinkRectToFit(r, rw, rh); break;
     case smStandard:
@@ -63,7 +63,7 @@ void HorizontalSteps(TRect& r, uint8_t base, int32_t w, int32_t h, int32_t rw, i
 }
 
 // Scaling steps of a vertical strip: every photo is brought to the strip's width.
-void VerticalSteps(TRect& r, uint8_t base, int32_t w, int32_t h, int32_t rw, int32_t rh) {
+void VerticalSteps(TRect& r, TSizeMode base, int32_t w, int32_t h, int32_t rw, int32_t rh) {
   switch (base) {
     case smOwnSize: ShrinkRectToFit(r, rw, rh); break;
     case smStandard:
@@ -88,7 +88,7 @@ void VerticalSteps(TRect& r, uint8_t base, int32_t w, int32_t h, int32_t rw, int
 }
 
 // Scaling steps of a grid photo: it is brought inside its cell (own size: left as it is).
-void GridSteps(TRect& r, uint8_t base, int32_t w, int32_t rw, int32_t rh) {
+void GridSteps(TRect& r, TSizeMode base, int32_t w, int32_t rw, int32_t rh) {
   switch (base) {
     case smOwnSize: break;
     case smStandard: ScaleRectToFit(r, rw, rh); break;

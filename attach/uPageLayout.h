@@ -10,17 +10,20 @@
 
 namespace zant::attach {
 
-// Page shapes.
-enum : uint8_t { pmHorizontal = 0, pmVertical = 1, pmGrid = 2 };
+// Page shapes. The settings file stores the drop-down's index, not these numbers
+// (uAttachSettings maps one onto the other).
+enum class TPageMode : uint8_t { pmHorizontal = 0, pmVertical = 1, pmGrid = 2 };
+using enum TPageMode;
 // Page bases: what fixes the reference size RW x RH.
-enum : uint8_t { smOwnSize = 0, smStandard = 1, smFirstPhoto = 2, smLargestPhoto = 3, smSmallestPhoto = 4 };
+enum class TSizeMode : uint8_t { smOwnSize = 0, smStandard = 1, smFirstPhoto = 2, smLargestPhoto = 3, smSmallestPhoto = 4 };
+using enum TSizeMode;
 
 // The largest page side the program makes; exactly this size is allowed.
 constexpr int64_t kMaxPageSide = 10000;
 
 struct TPageSettings {
-  uint8_t PageMode = pmHorizontal;
-  uint8_t SizeMode = smOwnSize;
+  TPageMode PageMode = pmHorizontal;
+  TSizeMode SizeMode = smOwnSize;
   int32_t StandardWidth = 500;
   int32_t StandardHeight = 500;
   int32_t MarginL = 10, MarginT = 10, MarginR = 10, MarginB = 10;

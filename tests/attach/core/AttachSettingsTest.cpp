@@ -81,7 +81,7 @@ TEST(AttachSettingsFile, DropDownIndicesMapOntoShapesAndBases) {
   EXPECT_EQ(PageModeFromIndex(0), pmHorizontal);
   EXPECT_EQ(PageModeFromIndex(1), pmVertical);
   EXPECT_EQ(PageModeFromIndex(2), pmGrid);
-  const uint8_t bases[] = {smStandard, smOwnSize, smFirstPhoto, smLargestPhoto, smSmallestPhoto};
+  const TSizeMode bases[] = {smStandard, smOwnSize, smFirstPhoto, smLargestPhoto, smSmallestPhoto};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(SizeModeFromIndex(i), bases[i]) << i;
   // And back, so a page's shape and base show in the drop-downs as they were chosen.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(IndexOfPageMode(PageModeFromIndex(i)), i) << i;

@@ -63,7 +63,7 @@ TEST_F(LayerFixture, StretchSqueezesTheWholePhotoIntoTheCell) {
 }
 
 TEST_F(LayerFixture, ImageFullAndLaidOutKeepTheLayoutRectangle) {
-  for (uint8_t mode : {fmAsLaidOut, fmImageFull}) {
+  for (TFitMode mode : {fmAsLaidOut, fmImageFull}) {
     layer->FFitMode = mode;
     layer->SetLocation(FloatRect(20, 42, 120, 117));
     layer->LayoutSource(true);

@@ -7,7 +7,7 @@
 namespace zant::attach {
 namespace {
 
-TPageSettings Settings(uint8_t pageMode, uint8_t sizeMode, int32_t margin, int32_t spacing, int32_t columns = 1) {
+TPageSettings Settings(TPageMode pageMode, TSizeMode sizeMode, int32_t margin, int32_t spacing, int32_t columns = 1) {
   TPageSettings s;
   s.PageMode = pageMode;
   s.SizeMode = sizeMode;
@@ -37,7 +37,7 @@ TEST_P(PageLayout, PlacesPhotosAndSizesThePage) {
   EXPECT_EQ(layout.Height, c.height);
 }
 
-TPageSettings Standard(uint8_t pageMode, int32_t w, int32_t h, int32_t margin, int32_t spacing) {
+TPageSettings Standard(TPageMode pageMode, int32_t w, int32_t h, int32_t margin, int32_t spacing) {
   TPageSettings s = Settings(pageMode, smStandard, margin, spacing);
   s.StandardWidth = w;
   s.StandardHeight = h;
@@ -91,7 +91,7 @@ TEST(PageLayoutGrid, WidestRowSetsThePageWidth) {
 }
 
 TEST(PageLayoutRefusal, TenThousandPixelsPassTenThousandAndOneDoNot) {
-  struct Case { uint8_t mode; TPhotoSize photo; bool allowed; };
+  struct Case { TPageMode mode; TPhotoSize photo; bool allowed; };
   for (const Case& c : {Case{pmHorizontal, {10000, 50}, true}, Case{pmHorizontal, {10001, 50}, false},
                         Case{pmVertical, {50, 10000}, true}, Case{pmVertical, {50, 10001}, false},
                         Case{pmGrid, {10001, 10}, false}}) {
@@ -116,7 +116,7 @@ TEST(PageLayoutEdges, NothingToLayOut) {
 
 TEST(PageLayoutEdges, TiesGoToTheFirstPhoto) {
   // 200 x 100 and 100 x 200 have the same area; the first sets the strip's height.
-  for (uint8_t base : {smLargestPhoto, smSmallestPhoto}) {
+  for (TSizeMode base : {smLargestPhoto, smSmallestPhoto}) {
     const TPageLayout layout = ComputePageLayout({{200, 100}, {100, 200}}, Settings(pmHorizontal, base, 0, 0));
     EXPECT_EQ(layout.RefWidth, 200) << int(base);
     EXPECT_EQ(layout.RefHeight, 100) << int(base);
