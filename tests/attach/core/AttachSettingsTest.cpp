@@ -50,10 +50,11 @@ TEST(AttachSettingsFile, ValuesOutsideTheControlsAreBroughtIn) {
   EXPECT_EQ(s.Round, 256);
 }
 
-TEST(AttachSettingsFile, WrittenValuesReadBack) {
+// Every value away from its default.
+TAttachSettings Sample(int pageSizeModeIndex) {
   TAttachSettings s;
   s.PageModeIndex = 2;
-  s.PageSizeModeIndex = 3;
+  s.PageSizeModeIndex = pageSizeModeIndex;
   s.StandardWidth = 640;
   s.StandardHeight = 480;
   s.BackColor = 0x00FF80;
@@ -64,6 +65,11 @@ TEST(AttachSettingsFile, WrittenValuesReadBack) {
   s.MarginR = 3;
   s.MarginB = 4;
   s.MarginC = 5;
+  return s;
+}
+
+TEST(AttachSettingsFile, WrittenValuesReadBack) {
+  const TAttachSettings s = Sample(3);
   const QString path = test::NewFolder() + "/autoattach.dat";
   ASSERT_TRUE(SaveAttachSettings(path, s));
   const TIniFile ini(path);
@@ -91,19 +97,7 @@ TEST(AttachSettingsFile, DropDownIndicesMapOntoShapesAndBases) {
 // The page holds the settings while the program runs: what the file gave comes back out
 // of the page unchanged, and the page lays out by it.
 TEST(AttachSettingsFile, APageTakesTheFileAndGivesItBack) {
-  TAttachSettings s;
-  s.PageModeIndex = 2;
-  s.PageSizeModeIndex = 0;  // "기준크기에 맞춤": chosen in the window, not at start
-  s.StandardWidth = 640;
-  s.StandardHeight = 480;
-  s.BackColor = 0x00FF80;
-  s.Round = 30;
-  s.Block = 4;
-  s.MarginL = 1;
-  s.MarginT = 2;
-  s.MarginR = 3;
-  s.MarginB = 4;
-  s.MarginC = 5;
+  const TAttachSettings s = Sample(0);  // "기준크기에 맞춤": chosen in the window, not at start
   TAttachPage page;
   ApplyAttachSettings(s, page);
   EXPECT_EQ(page.Settings.PageMode, pmGrid);
