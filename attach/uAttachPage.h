@@ -45,8 +45,9 @@ class TAttachPage {
   bool Empty() const { return FPhotoLayers.empty(); }
 
   // Loads the file into a new photo layer at the end of the page, with the page's
-  // rounding, colour and fill mode; a press on it selects it. Nothing is added when the photo cannot be read; then
-  // error says why (for the user). A damaged photo is added with a warning in error.
+  // rounding, colour and fill mode; a press on it selects it. Nothing is added when the
+  // photo cannot be read; then error says why (for the user). A damaged photo is added
+  // with a warning in error.
   TImageLayer* AddPhoto(const QString& fileName, QString* error);
   // Frees the photos from index on (those added for a page that was refused).
   void RemovePhotosFrom(int index);
