@@ -3,9 +3,10 @@
 // there reaches the job, and a job that throws is a failure with its reason.
 #include <gtest/gtest.h>
 
-#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <semaphore>
 #include <stdexcept>
 
 #include "uWorkerRun.h"
@@ -14,7 +15,7 @@ using namespace zant;
 
 TEST(WorkerRun, CallerAnswersEventsAndReportsArriveInOrder) {
   TWorkerRun worker;
-  QSemaphore gate;
+  std::binary_semaphore gate{0};
   QList<int> reports;
   bool timerDuringRun = false, secondRunRefused = false, stopSeen = false, offThread = false;
   QString refusal;
@@ -31,7 +32,7 @@ TEST(WorkerRun, CallerAnswersEventsAndReportsArriveInOrder) {
     offThread = QThread::currentThread() != caller;
     for (int i = 1; i <= 100; ++i) worker.Post([&reports, i] { reports << i; });
     // Released by the caller's thread; the limit only turns a hang into a failure.
-    if (gate.tryAcquire(1, 60000)) stopSeen = stop.load();
+    if (gate.try_acquire_for(std::chrono::minutes(1))) stopSeen = stop.load();
     worker.Post([&reports] { reports << 101; });
   });
   EXPECT_TRUE(ran);

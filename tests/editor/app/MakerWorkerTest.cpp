@@ -11,10 +11,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <semaphore>
 
 #include "Dialogs.h"
 #include "PictureFile.h"
@@ -26,10 +27,18 @@ using namespace zant::editor;
 
 namespace {
 
+// Stands in for the basket: writes photo i of the export as a small JPEG into folder.
+void ExportPhoto(QStringList& files, const QString& folder, int i) {
+  TBitmap32 b(20, 20);
+  b.Clear(Color32(uint8_t(100 * i), 50, 50));
+  files << folder + QStringLiteral("p%1.jpg").arg(i);
+  EXPECT_TRUE(SavePicture(b, files.back()));
+}
+
 // A maker's run on the dialog's worker that reports once and then waits until the
 // dialog's thread, answering a timer, has clicked the cancel button.
 struct TGatedRun {
-  QSemaphore gate;
+  std::binary_semaphore gate{0};
   bool answeredWhileBusy = false;
   bool gaugeMoved = false;
   bool stopSeen = false;
@@ -50,7 +59,7 @@ struct TGatedRun {
         gauge->setValue(1);
       });
       // Released by the dialog's thread; the limit only turns a hang into a failure.
-      if (gate.tryAcquire(1, 60000)) stopSeen = stop.load();
+      if (gate.try_acquire_for(std::chrono::minutes(1))) stopSeen = stop.load();
     });
   }
 };
@@ -71,10 +80,8 @@ TEST(MakerWorker, DialogAnswersDuringTheRunAndClosingStopsTheMaker) {
        [&](TCommonDlgForm& form, TGatedRun& run) {
          form.edtGifSaveName->setText(test::NewFolder("gifrun") + "/a.gif");
          form.FExportPhotos = [&](QStringList& files, const QString& folder, QProgressBar*, QStringList&) {
-           QFile f(folder + "one.jpg");
-           EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-           files << f.fileName();
-           exported << f.fileName();
+           ExportPhoto(files, folder, 0);
+           exported << files;
          };
          form.FMakeAnimatedGif = [&run](TCommonDlgForm& dialog, const QStringList&) {
            return run.Run(dialog, dialog.gbarGifProgress);
@@ -125,10 +132,7 @@ TEST(MakerWorker, ClosedDuringTheExportMakesNoFile) {
   const QString folder = test::NewFolder("pdfclose");
   form.edtPdfSaveName->setText(folder + "/book.pdf");
   form.FExportPhotos = [&form](QStringList& files, const QString& into, QProgressBar*, QStringList&) {
-    TBitmap32 b(16, 16);
-    b.Clear(clWhite32);
-    files << into + "p.jpg";
-    EXPECT_TRUE(SavePicture(b, files.back()));
+    ExportPhoto(files, into, 0);
     form.reject();
     EXPECT_TRUE(form.isVisible());  // it closes once the run has cleaned up
   };
@@ -150,12 +154,7 @@ TEST(MakerWorker, RealMakerReportsItsProgressToTheGauge) {
   form.edtGifWidth->setText("16");
   form.edtGifHeight->setText("16");
   form.FExportPhotos = [](QStringList& files, const QString& into, QProgressBar*, QStringList&) {
-    for (int i = 0; i < 2; ++i) {
-      TBitmap32 b(20, 20);
-      b.Clear(Color32(uint8_t(100 * i), 50, 50));
-      files << into + QStringLiteral("p%1.jpg").arg(i);
-      EXPECT_TRUE(SavePicture(b, files.back()));
-    }
+    for (int i = 0; i < 2; ++i) ExportPhoto(files, into, i);
   };
   int highest = 0;
   QObject::connect(form.gbarGifProgress, &QProgressBar::valueChanged, &form,
