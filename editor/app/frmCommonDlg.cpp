@@ -1122,12 +1122,33 @@ void TCommonDlgForm::SetBusy(bool busy) {
   FBusy = busy;
   pctrlCommon->setEnabled(!busy);
   btnOk->setEnabled(!busy);
-  btnCancel->setEnabled(!busy);
+}
+
+bool TCommonDlgForm::EndBusy() {
+  SetBusy(false);
+  if (!FCloseAsked) return false;
+  FCloseAsked = false;
+  QDialog::reject();
+  return true;
 }
 
 void TCommonDlgForm::reject() {
-  if (FBusy) return;  // the maker is walking the page's lists
+  if (FBusy) {
+    // The maker stops at its next step and takes back what it wrote; the run's end
+    // closes the dialog.
+    FCloseAsked = true;
+    FWorker.RequestStop();
+    return;
+  }
   QDialog::reject();
+}
+
+bool TCommonDlgForm::RunOnWorker(const TWorkerRun::TJob& job) {
+  if (FCloseAsked) return false;
+  QString error;
+  if (FWorker.Run(job, &error)) return true;
+  Say(error, true);
+  return false;
 }
 
 TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgressBar* gauge,
@@ -1147,11 +1168,12 @@ TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgres
     // A photo that cannot be read is left out; the file is made of the copies that were
     // written, and made of none only when none was.
     if (!failed.isEmpty() && files.isEmpty()) {
-      Say(QStringLiteral("다음 사진을 내보내지 못했습니다.\n") + failed.join('\n') +
-              QStringLiteral("\n\n내보낸 사진이 없어 파일을 만들지 않았습니다."),
-          true);
+      if (!FCloseAsked)
+        Say(QStringLiteral("다음 사진을 내보내지 못했습니다.\n") + failed.join('\n') +
+                QStringLiteral("\n\n내보낸 사진이 없어 파일을 만들지 않았습니다."),
+            true);
       result = TMakeResult::ExportFailed;
-    } else {
+    } else if (!FCloseAsked) {
       if (!failed.isEmpty())
         Say(QStringLiteral("다음 사진을 내보내지 못해 빼고 만듭니다.\n") + failed.join('\n'), true);
       if (!maker || !maker(*this, QStringList(files))) result = TMakeResult::MakerFailed;
@@ -1159,8 +1181,7 @@ TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgres
   }
   info->setText(QString::fromUtf8(kInfo));
   DeleteTempFiles(files);
-  SetBusy(false);
-  return result;
+  return EndBusy() ? TMakeResult::Stopped : result;
 }
 
 void TCommonDlgForm::btnOkClick() {
@@ -1184,8 +1205,8 @@ void TCommonDlgForm::btnOkClick() {
       }
       SetBusy(true);
       const bool made = FMakeAlbum && FMakeAlbum(*this);
-      SetBusy(false);
       lblSlideAlbumInfo->setText(QString::fromUtf8(kInfo));
+      if (EndBusy()) return;
       if (made) accept();
       else Say(QStringLiteral("앨범 생성이 실패 하였습니다."), false);
       return;
@@ -1238,11 +1259,10 @@ void TCommonDlgForm::btnOkClick() {
 void TCommonDlgForm::WMMakeMovie() {
   if (FBusy || !FMakeMovie) return;
   // The page, its lists and OK stay locked while the maker runs, and come back on every
-  // way out but success, which closes the dialog.
+  // way out but success or the user closing the dialog, which close it.
   SetBusy(true);
   const bool made = FMakeMovie(*this);
-  SetBusy(false);
-  if (made) accept();
+  if (!EndBusy() && made) accept();
 }
 
 }  // namespace zant::editor

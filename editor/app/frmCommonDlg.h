@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Types.h"
+#include "uWorkerRun.h"
 
 class QCheckBox;
 class QComboBox;
@@ -295,7 +296,15 @@ class TCommonDlgForm : public QDialog {
   // Makes the video of the page's lists; true when the file was made (and said so).
   bool MakeMovie();
 
-  // True while an export or a maker runs; the dialog cannot be closed then.
+  // Runs job on the dialog's worker thread and returns once it has ended; the dialog
+  // keeps painting and answering meanwhile, and closing it asks the job to stop. The job
+  // gets its data as values and reports through Worker().Post. False, the reason said,
+  // when the job threw; false without a word when the dialog is being closed.
+  bool RunOnWorker(const TWorkerRun::TJob& job);
+  TWorkerRun& Worker() { return FWorker; }
+
+  // True while an export or a maker runs. Closing the dialog then stops the maker; the
+  // dialog closes, without a message, once the run has cleaned up.
   bool Busy() const { return FBusy; }
 
  public slots:
@@ -358,13 +367,20 @@ class TCommonDlgForm : public QDialog {
   // with the page's controls locked, and deletes the copies afterwards in every case.
   // A photo that cannot be exported stops the work before the maker (the user is told
   // which photos); the maker's own failure is the caller's to report.
-  enum class TMakeResult { Made, ExportFailed, MakerFailed };
+  // Stopped: the user closed the dialog meanwhile, and it is closed.
+  enum class TMakeResult { Made, ExportFailed, MakerFailed, Stopped };
   TMakeResult ExportAndMake(QLabel* info, QProgressBar* gauge, const TPhotoMaker& maker);
-  // Locks the pages and the OK and close buttons while a maker walks the lists.
+  // Locks the pages and OK while a maker walks the lists; the cancel button stays, to
+  // stop it.
   void SetBusy(bool busy);
+  // Unlocks the pages after a run; when the user closed the dialog during the run, the
+  // dialog closes now and the result is true (the caller then says nothing more).
+  bool EndBusy();
 
   uint8_t FPage = 0;
   bool FBusy = false;
+  bool FCloseAsked = false;  // closed during a run: close once it has ended
+  TWorkerRun FWorker;
 };
 
 // The output dialog while it is open.

@@ -1,14 +1,12 @@
 // The output dialog's album page (page 3): the photo and music lists, the album name, and
 // the album package maker run over them.
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QTreeWidget>
 
 #include "AlbumPrograms.h"
@@ -82,11 +80,13 @@ bool TCommonDlgForm::MakeAlbum() {
     gbarProgress->setValue(0);
     lblSlideAlbumInfo->setText(QStringLiteral("INFO : 정보를 저장하는 중입니다."));
   }
-  const TAlbumResult result = zant::MakeAlbum(job, viewer, [this](int done, int) {
-    gbarProgress->setValue(done);
-    QCoreApplication::processEvents();  // the gauge repaints between copies
+  TAlbumResult result;
+  const auto progress = [this](int done, int) { FWorker.Post([this, done] { gbarProgress->setValue(done); }); };
+  const bool ran = RunOnWorker([&result, job, viewer, progress](const TStopFlag& stop) {
+    result = zant::MakeAlbum(job, viewer, progress, &stop);
   });
   gbarProgress->setValue(0);
+  if (!ran || result.Stopped) return false;
   if (!result.Ok) {
     // The dialog adds "앨범 생성이 실패 하였습니다." itself; the reasons before it are said here.
     if (result.Message != kAlbumFailed) Say(result.Message, true);

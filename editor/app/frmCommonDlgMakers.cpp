@@ -1,7 +1,6 @@
 // The output dialog's maker pages: the animated GIF (page 4), HTML pages (page 5), PDF
 // (page 9) and video (page 10) handlers, and the makers run over the page's values.
 #include <QApplication>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,12 +30,13 @@ namespace zant::editor {
 
 namespace {
 
-// The gauge follows a maker; the dialog repaints between its steps.
-std::function<void(int, int)> GaugeProgress(QProgressBar* gauge) {
-  return [gauge](int done, int total) {
-    gauge->setRange(0, total);
-    gauge->setValue(done);
-    QCoreApplication::processEvents();
+// A maker's progress, called on the worker: the gauge follows on the dialog's thread.
+std::function<void(int, int)> GaugeProgress(TWorkerRun& worker, QProgressBar* gauge) {
+  return [&worker, gauge](int done, int total) {
+    worker.Post([gauge, done, total] {
+      gauge->setRange(0, total);
+      gauge->setValue(done);
+    });
   };
 }
 
@@ -86,8 +86,13 @@ bool TCommonDlgForm::MakeAnimatedGif(const QStringList& photos) {
   job.Color = spGifColor->Color();
   job.ImageFull = rbtnGifImageFull->isChecked();
   lblGifInfo->setText(QStringLiteral("INFO : Gif 파일을 생성하는 중입니다."));
-  const TGifResult result = zant::MakeAnimatedGif(photos, job, GaugeProgress(gbarGifProgress));
+  TGifResult result;
+  const auto progress = GaugeProgress(FWorker, gbarGifProgress);
+  const bool ran = RunOnWorker([&result, photos, job, progress](const TStopFlag& stop) {
+    result = zant::MakeAnimatedGif(photos, job, progress, &stop);
+  });
   gbarGifProgress->setValue(0);
+  if (!ran || result.Stopped) return false;
   // On failure the OK click adds the dialog's own failure line after the reason.
   Say(result.Message, !result.Ok);
   return result.Ok;
@@ -101,9 +106,14 @@ bool TCommonDlgForm::MakePdf(const QStringList& photos) {
   job.Title = edtPdfTitle->text();
   job.Author = edtPdfAuthor->text();
   job.Subject = edtPdfSubject->text();
-  const TPdfResult result = zant::MakePdf(photos, job, GaugeProgress(gbarPdfProgress));
+  TPdfResult result;
+  const auto progress = GaugeProgress(FWorker, gbarPdfProgress);
+  const bool ran = RunOnWorker([&result, photos, job, progress](const TStopFlag& stop) {
+    result = zant::MakePdf(photos, job, progress, &stop);
+  });
   QApplication::restoreOverrideCursor();
   gbarPdfProgress->setValue(0);
+  if (!ran || result.Stopped) return false;
   Say(result.Message, !result.Ok);
   return result.Ok;
 }
@@ -120,21 +130,32 @@ bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
   font.Name = pnlFont->font().family();
   font.PixelHeight = pnlFont->font().pixelSize() > 0 ? pnlFont->font().pixelSize() : 11;
   font.PointSize = (font.PixelHeight * 72 + 48) / 96;
+  // Fonts are measured here: the worker may not use them.
+  const TAsciiMetrics metrics = MeasureAsciiFont(font);
   QString& kept = grey ? FHtmlGrayText : FHtmlColorText;
   kept.clear();
   int done = 0;
-  const auto progress = GaugeProgress(gbarHtmlProgress);
-  const THtmlResult result =
-      zant::MakeHtmlFiles(photos, edtHtmlSavePath->text(), grey, font, [&](const TBitmap32& photo, const QString& text) {
-        ClearHtmlPreview();
-        imgWebSaveToHtml->setPixmap(QPixmap::fromImage(photo.ToQImage()));
-        kept = text;
-        webSaveToHtml->setHtml(text);
-        progress(++done, int(photos.size()));
-      });
+  const int total = int(photos.size());
+  // Each page is previewed on the dialog's thread, from a copy of the photo.
+  const auto onPage = [this, &kept, &done, total](const TBitmap32& photo, const QString& text) {
+    FWorker.Post([this, &kept, &done, total, image = photo.ToQImage(), text] {
+      ClearHtmlPreview();
+      imgWebSaveToHtml->setPixmap(QPixmap::fromImage(image));
+      kept = text;
+      webSaveToHtml->setHtml(text);
+      gbarHtmlProgress->setRange(0, total);
+      gbarHtmlProgress->setValue(++done);
+    });
+  };
+  THtmlResult result;
+  const QString folder = edtHtmlSavePath->text();
+  const bool ran = RunOnWorker([&result, photos, folder, grey, font, metrics, onPage](const TStopFlag& stop) {
+    result = zant::MakeHtmlFiles(photos, folder, grey, font, onPage, &metrics, &stop);
+  });
   imgWebSaveToHtml->clear();
   gbarHtmlProgress->setValue(0);
   QApplication::restoreOverrideCursor();
+  if (!ran || result.Stopped) return false;
   Say(result.Message, !result.Ok);
   return result.Ok;
 }
@@ -206,13 +227,15 @@ bool TCommonDlgForm::MakeMovie() {
   }
   TMakePhotoToVideo maker;
   maker.Setup(edtMovieSaveName->text(), true, size[0], size[1], bitrate, seconds, random, effect, &overlay,
-              [this](const QString& text) {
-                lblMakeMovieInfo->setText(text);
-                QCoreApplication::processEvents();
-              },
-              GaugeProgress(gbarMakeMovie));
-  const bool made = maker.Execute(FPhotoList, FMusicList);
+              [this](const QString& text) { FWorker.Post([this, text] { lblMakeMovieInfo->setText(text); }); },
+              GaugeProgress(FWorker, gbarMakeMovie));
+  bool made = false;
+  // The maker, its border and the lists' copies are the worker's until the run ends.
+  const bool ran = RunOnWorker([&made, &maker, photos = FPhotoList, music = FMusicList](const TStopFlag& stop) {
+    made = maker.Execute(photos, music, &stop);
+  });
   gbarMakeMovie->setValue(0);
+  if (!ran || maker.Stopped()) return false;
   if (!made) {
     Say(maker.Message(), true);
     return false;

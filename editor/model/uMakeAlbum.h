@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "uWorkerRun.h"
+
 namespace zant {
 
 struct TAlbumJob {
@@ -28,6 +30,7 @@ struct TAlbumResult {
   int PhotosCopied = 0;
   int MusicCopied = 0;
   int FailedCopies = 0;  // photos and music left out because they could not be copied
+  bool Stopped = false;  // the run was asked to stop and took back what it had written
 };
 
 // The index text before scrambling: each music copy name + "/div/", "//div//", the
@@ -45,8 +48,11 @@ bool WriteAutorunInf(const QString& programPath);
 // D/stem/stem.zabm and Autorun.INF. Every write is checked: a viewer program that cannot
 // be written, no photo copied or an index that cannot be written fail (no index is left
 // half-written); copies that fail are left out and counted. progress(k, n) is called
-// after each photo (the dialog repaints its gauge there).
+// after each photo. stop is checked after every copy. A run that fails or stops takes
+// back what it wrote: the folders it created go whole, and so do the files it added to
+// folders that were there; a file it replaced keeps its new copy.
 TAlbumResult MakeAlbum(const TAlbumJob& job, const QByteArray& viewerProgram,
-                       const std::function<void(int done, int total)>& progress = {});
+                       const std::function<void(int done, int total)>& progress = {},
+                       const TStopFlag* stop = nullptr);
 
 }  // namespace zant

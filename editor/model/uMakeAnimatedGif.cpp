@@ -60,7 +60,7 @@ void ComposeGifFrame(const TBitmap32& photo, int32_t w, int32_t h, TColor colour
 }
 
 TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
-                           const std::function<void(int done, int total)>& progress) {
+                           const std::function<void(int done, int total)>& progress, const TStopFlag* stop) {
   TGifResult result;
   const TGifDelays delays = GifDelays(GifIntervalMs(job.Interval));
   if (photos.isEmpty()) {
@@ -82,7 +82,15 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
                               : kEffectNone;
   TBitmap32 photo, frame;
   const int total = int(photos.size());
+  // The writer discards the unfinished file; an old one stays.
+  auto stopped = [&] {
+    if (!StopRequested(stop)) return false;
+    result.Stopped = true;
+    result.Message = QStringLiteral("Gif 파일 만들기를 중단했습니다.");
+    return true;
+  };
   for (int i = 0; i < total; ++i) {
+    if (stopped()) return result;
     const TLoadResult loaded = LoadPicture(photos[i], photo);
     if (!loaded.Ok || loaded.Damaged) {
       result.Skipped << photos[i];
@@ -106,10 +114,12 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
         return result;
       }
       ++result.Frames;
-      if (progress) progress(i, total);  // the dialog stays responsive between frames
+      if (progress) progress(i, total);
+      if (stopped()) return result;
     }
     if (progress) progress(i + 1, total);
   }
+  if (stopped()) return result;
   QString skipped;
   if (!result.Skipped.isEmpty())
     skipped = QStringLiteral("\n\n다음 사진은 읽을 수 없거나 손상되어 건너뛰었습니다.\n") + result.Skipped.join('\n');

@@ -10,6 +10,7 @@
 
 #include "Bitmap32.h"
 #include "Types.h"
+#include "uWorkerRun.h"
 
 namespace zant {
 
@@ -28,6 +29,7 @@ struct TGifResult {
   QString Message;      // the box to show: the success text, or why nothing was saved
   QStringList Skipped;  // photos that could not be read or are damaged
   int Frames = 0;
+  bool Stopped = false;  // the run was asked to stop; no file was written
 };
 
 // The frame delays in hundredths of a second for an interval in milliseconds: a photo
@@ -49,8 +51,9 @@ void ComposeGifFrame(const TBitmap32& photo, int32_t w, int32_t h, TColor colour
 // Writes the GIF of job for photos in order. A photo that cannot be read or that the
 // loader marks as damaged adds no frame and is named in the message. The old file of
 // that name stays until the new one is complete. progress(done, total) runs after every
-// frame and photo (the dialog repaints there).
+// frame and photo; stop is checked there too, and a stopped run writes no file.
 TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
-                           const std::function<void(int done, int total)>& progress = {});
+                           const std::function<void(int done, int total)>& progress = {},
+                           const TStopFlag* stop = nullptr);
 
 }  // namespace zant

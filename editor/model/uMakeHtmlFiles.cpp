@@ -1,7 +1,10 @@
 // MakeHtmlFiles: photo by photo, read, turned into a character-art page and written.
 #include "uMakeHtmlFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
 
 #include "FileUtil.h"
 #include "PictureFile.h"
@@ -25,26 +28,48 @@ QString HtmlPageName(const QString& folder, const QString& photo, const QStringL
 
 THtmlResult MakeHtmlFiles(const QStringList& photos, const QString& folder, bool grey, const TAsciiFont& font,
                           const std::function<void(const TBitmap32& photo, const QString& text)>& onPage,
-                          const TAsciiMetrics* metrics) {
+                          const TAsciiMetrics* metrics, const TStopFlag* stop) {
   THtmlResult result;
   const QString header = AsciiHtmlHeader(), footer = AsciiHtmlFooter();
   const TAsciiMetrics measured = metrics ? *metrics : MeasureAsciiFont(font);
-  QStringList unwritten;
+  // Beside the pages, so moving one to its name is a rename on the same disk.
+  QTemporaryDir staging(JoinPath(folder, QStringLiteral(".zant-html-XXXXXX")));
+  QStringList unwritten, staged;
   TBitmap32 photo;
   QString text;
   for (const QString& path : photos) {
     const TLoadResult loaded = LoadPicture(path, photo);
     if (!loaded.Ok || loaded.Damaged) {
       result.Skipped << path;
-      continue;
+    } else {
+      GraphicToAsciiHtml(photo, text, QStringLiteral("01"), footer, header, &font, kHtmlColumns,
+                         grey ? amGrey : amColour, &measured);
+      if (onPage) onPage(photo, text);
+      const QString page = HtmlPageName(folder, path, result.Pages);
+      const QString draft = staging.filePath(QString::number(staged.size()));
+      if (staging.isValid() && WriteFileAtomically(draft, text.toUtf8())) {
+        result.Pages << page;
+        staged << draft;
+      } else {
+        unwritten << page;
+      }
     }
-    GraphicToAsciiHtml(photo, text, QStringLiteral("01"), footer, header, &font, kHtmlColumns,
-                       grey ? amGrey : amColour, &measured);
-    if (onPage) onPage(photo, text);
-    const QString page = HtmlPageName(folder, path, result.Pages);
-    if (WriteFileAtomically(page, text.toUtf8())) result.Pages << page;
-    else unwritten << page;
+    if (StopRequested(stop)) {
+      result.Stopped = true;
+      result.Pages.clear();
+      result.Message = QStringLiteral("Html 파일 만들기를 중단했습니다.");
+      return result;  // the staging folder goes with what was made
+    }
   }
+  // Every page is made: each replaces its older namesake in one step.
+  QStringList moved;
+  for (qsizetype i = 0; i < staged.size(); ++i) {
+    if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(result.Pages[i]).constData()) == 0)
+      moved << result.Pages[i];
+    else
+      unwritten << result.Pages[i];
+  }
+  result.Pages = moved;
   QString notes;
   if (!result.Skipped.isEmpty())
     notes += QStringLiteral("\n\n다음 사진은 읽을 수 없거나 손상되어 건너뛰었습니다.\n") + result.Skipped.join('\n');

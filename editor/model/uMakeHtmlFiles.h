@@ -9,6 +9,7 @@
 
 #include "Bitmap32.h"
 #include "ImageAscii.h"
+#include "uWorkerRun.h"
 
 namespace zant {
 
@@ -17,6 +18,7 @@ struct THtmlResult {
   QString Message;      // the box to show
   QStringList Pages;    // the files written, in order
   QStringList Skipped;  // photos that could not be read or are damaged
+  bool Stopped = false;  // the run was asked to stop; the folder was left as it was
 };
 
 // The page file for photo in folder: the photo's name with its last extension replaced by
@@ -26,8 +28,12 @@ QString HtmlPageName(const QString& folder, const QString& photo, const QStringL
 // Writes one page per readable photo (grey: grey levels, else colours; characters "01",
 // at most 120 columns) into folder, replacing older pages of that name. onPage(photo,
 // text) runs for every page made, before it is written (the dialog previews it there).
+// metrics, when given, are the font's (measured where fonts may be used); else the
+// font is measured here. The pages are made in a hidden folder inside folder and moved
+// to their names once all are made, so a run stopped through stop (checked after each
+// photo) leaves the folder as it was.
 THtmlResult MakeHtmlFiles(const QStringList& photos, const QString& folder, bool grey, const TAsciiFont& font,
                           const std::function<void(const TBitmap32& photo, const QString& text)>& onPage = {},
-                          const TAsciiMetrics* metrics = nullptr);
+                          const TAsciiMetrics* metrics = nullptr, const TStopFlag* stop = nullptr);
 
 }  // namespace zant

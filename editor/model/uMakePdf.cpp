@@ -9,7 +9,7 @@ namespace zant {
 QString PdfCreatorText() { return QStringLiteral("ZantPhotoEditor by support@zantphoto.example"); }
 
 TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
-                   const std::function<void(int done, int total)>& progress) {
+                   const std::function<void(int done, int total)>& progress, const TStopFlag* stop) {
   TPdfResult result;
   if (photos.isEmpty()) {
     result.Message = QStringLiteral("PDF 로 만들 사진이 없습니다.");
@@ -32,6 +32,11 @@ TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
       return result;
     }
     if (progress) progress(i + 1, total);
+    if (StopRequested(stop)) {
+      result.Stopped = true;
+      result.Message = QStringLiteral("PDF 파일 만들기를 중단했습니다.");
+      return result;
+    }
   }
   const TPdfInfo info{job.Title.trimmed(), job.Author.trimmed(), job.Subject.trimmed(), PdfCreatorText(),
                       PdfCreatorText()};

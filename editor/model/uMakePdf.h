@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "uWorkerRun.h"
+
 namespace zant {
 
 struct TPdfJob {
@@ -19,6 +21,7 @@ struct TPdfJob {
 struct TPdfResult {
   bool Ok = false;
   QString Message;  // the success text, or why no file was written
+  bool Stopped = false;  // the run was asked to stop; no file was written
 };
 
 // The creator and producer text of every PDF the editor makes.
@@ -26,8 +29,9 @@ QString PdfCreatorText();
 
 // Writes the PDF of job for photos. A photo that cannot be read, or that the loader marks
 // as damaged, fails the whole file: no file is written and an old one stays. An empty list
-// is refused. progress(done, total) runs after every page.
+// is refused. progress(done, total) runs after every page; stop is checked there, and a
+// stopped run writes no file.
 TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
-                   const std::function<void(int done, int total)>& progress = {});
+                   const std::function<void(int done, int total)>& progress = {}, const TStopFlag* stop = nullptr);
 
 }  // namespace zant

@@ -106,9 +106,10 @@ bool TMakePhotoToVideo::AudioSlice(int64_t ts) {
   return FEncoder->EncodeAudio(FSlice.constData(), FSlice.size());
 }
 
-bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music) {
+bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music, const TStopFlag* stop) {
   FMessage.clear();
   FSkipped.clear();
+  FStopped = false;
   FMusic = std::move(music);
   FNextMusic = 0;
   FDecoder.reset();
@@ -152,9 +153,14 @@ bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music) {
   int64_t ts = 0;
   bool ok = true;
   const int count = int(photos.size());
+  auto stopped = [&] {
+    FStopped = StopRequested(stop);
+    return FStopped;
+  };
   for (int i = 0; ok && i < count; ++i) {
     if (FProgress) FProgress(i + 1, count);
     Say(QStringLiteral("사진을 동영상으로 변환하는 중입니다. (%1/%2) 완료시 까지 기다려주십시오.").arg(i + 1).arg(count));
+    if (stopped()) break;
     const TLoadResult loaded = LoadPicture(photos[i], photo);
     if (!loaded.Ok || loaded.Damaged) {
       FSkipped << photos[i];
@@ -176,14 +182,20 @@ bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music) {
       RenderTransition(effect, previous, picture, progress, frame);
       ok = sendFrame(ts, kFrameUnits);
       if (FProgress) FProgress(i + 1, count);
+      if (stopped()) break;
     }
-    if (!ok) break;
+    if (!ok || FStopped) break;
     frame.Assign(picture);
     ok = sendFrame(ts, kUnitsPerSecond);
     std::swap(previous, picture);
   }
   FEncoder = nullptr;
   FDecoder.reset();
+  if (FStopped) {
+    // The encoder removes the unfinished file when it goes.
+    FMessage = QStringLiteral("동영상 만들기를 중단했습니다.");
+    return false;
+  }
   if (ok && ts == 0) {
     FMessage = QStringLiteral("동영상으로 만들 수 있는 사진이 없습니다.");
     ok = false;

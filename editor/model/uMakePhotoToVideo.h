@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Bitmap32.h"
+#include "uWorkerRun.h"
 
 namespace zant {
 
@@ -35,8 +36,9 @@ class TMakePhotoToVideo {
   // photos x (Seconds + 1) seconds.
   int64_t GetTotalDuration(const QStringList& photos) const;
   // Makes the video; true when the encoder finished the file. The lists are copies: the
-  // caller's may change meanwhile.
-  bool Execute(QStringList photos, QStringList music);
+  // caller's may change meanwhile. stop is checked between frames; a stopped run leaves
+  // no file (Stopped() then says so).
+  bool Execute(QStringList photos, QStringList music, const TStopFlag* stop = nullptr);
   // Takes one decoded piece of music into the slice being filled; false once it is full.
   bool AudioCopyCallback(const char* data, qint64 count);
 
@@ -44,6 +46,7 @@ class TMakePhotoToVideo {
   // Why Execute failed, or what it left out (photos, music) when it succeeded.
   const QString& Message() const { return FMessage; }
   const QStringList& Skipped() const { return FSkipped; }
+  bool Stopped() const { return FStopped; }
 
  private:
   // Encodes the sound of the time up to ts (whole sample frames, music or silence).
@@ -73,6 +76,7 @@ class TMakePhotoToVideo {
   int64_t FSamplesSent = 0;
   QString FMessage;
   QStringList FSkipped;
+  bool FStopped = false;
 };
 
 }  // namespace zant

@@ -188,7 +188,8 @@ class OutputDialogExport : public ::testing::Test {
       ++makerRuns;
       made = list;
       for (const QString& f : list) EXPECT_TRUE(QFileInfo::exists(f));
-      lockedWhileMaking = !dialog.btnOk->isEnabled() && !dialog.btnCancel->isEnabled() &&
+      // The cancel button stays: it stops the maker.
+      lockedWhileMaking = !dialog.btnOk->isEnabled() && dialog.btnCancel->isEnabled() &&
                           !dialog.pctrlCommon->isEnabled() && dialog.Busy();
       return makerResult;
     };
@@ -414,7 +415,7 @@ TEST(OutputDialog, MovieMakerRunsAfterTheClickWithThePageLocked) {
   form.FMakeMovie = [&](TCommonDlgForm& dialog) {
     ++runs;
     locked = !dialog.btnOk->isEnabled() && !dialog.pctrlCommon->isEnabled();
-    dialog.reject();  // closing is refused while the maker runs
+    dialog.reject();  // closing waits until the maker has stopped
     EXPECT_TRUE(dialog.isVisible());
     return true;
   };

@@ -1,0 +1,61 @@
+// The worker run a window waits on: the caller's thread keeps handling its events while
+// the job runs, the job's reports arrive there in order before Run returns, a stop asked
+// there reaches the job, and a job that throws is a failure with its reason.
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <semaphore>
+#include <stdexcept>
+
+#include "uWorkerRun.h"
+
+using namespace zant;
+
+TEST(WorkerRun, CallerAnswersEventsAndReportsArriveInOrder) {
+  TWorkerRun worker;
+  std::binary_semaphore gate{0};
+  QList<int> reports;
+  bool timerDuringRun = false, secondRunRefused = false, stopSeen = false, offThread = false;
+  QString refusal;
+  // Fires only once the caller waits in Run: asks for a stop, tries a second run, then
+  // lets the job go on.
+  QTimer::singleShot(0, &worker, [&] {
+    timerDuringRun = worker.Running();
+    worker.RequestStop();
+    secondRunRefused = !worker.Run([](const TStopFlag&) { ADD_FAILURE() << "a second job ran"; }, &refusal);
+    gate.release();
+  });
+  const QThread* caller = QThread::currentThread();
+  const bool ran = worker.Run([&](const TStopFlag& stop) {
+    offThread = QThread::currentThread() != caller;
+    for (int i = 1; i <= 100; ++i) worker.Post([&reports, i] { reports << i; });
+    // Released by the caller's thread; the limit only turns a hang into a failure.
+    if (gate.try_acquire_for(std::chrono::minutes(1))) stopSeen = stop.load();
+    worker.Post([&reports] { reports << 101; });
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(offThread);
+  EXPECT_TRUE(timerDuringRun);
+  EXPECT_TRUE(secondRunRefused);
+  EXPECT_FALSE(refusal.isEmpty());
+  EXPECT_TRUE(stopSeen);
+  ASSERT_EQ(reports.size(), 101);
+  for (int i = 0; i < 101; ++i) EXPECT_EQ(reports[i], i + 1);
+  EXPECT_FALSE(worker.Running());
+
+  // The next run starts without the last run's stop.
+  bool stopAtStart = true;
+  EXPECT_TRUE(worker.Run([&](const TStopFlag& stop) { stopAtStart = stop.load(); }));
+  EXPECT_FALSE(stopAtStart);
+}
+
+TEST(WorkerRun, AJobThatThrowsFailsWithItsReason) {
+  TWorkerRun worker;
+  QString error;
+  EXPECT_FALSE(worker.Run([](const TStopFlag&) { throw std::runtime_error("disk gone"); }, &error));
+  EXPECT_TRUE(error.endsWith("disk gone")) << error.toStdString();
+  EXPECT_FALSE(worker.Running());
+  EXPECT_TRUE(worker.Run([](const TStopFlag&) {}));
+}
