@@ -69,7 +69,7 @@ QString JobFailureText(TBatchJobKind job) {
 }
 
 TModifyThread::TModifyThread(const TBatchJob& Job, QObject* parent)
-    : QThread(parent), FJob(Job), FBackground(Job.Background) {}
+    : QThread(parent), FJob(Job), FBackground(std::move(FJob.Background)) {}
 
 TModifyThread::~TModifyThread() {
   FCancelled = true;

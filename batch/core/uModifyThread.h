@@ -55,6 +55,8 @@ class TModifyThread : public QThread {
   // The run itself, on the calling thread (run() calls it; tests may call it directly).
   void Execute();
 
+  // The job as the worker has it: the renamed items carry their new names (the border
+  // picture has moved to the worker's own bitmap).
   const TBatchJob& Job() const { return FJob; }
 
   // ---- outcome of the run (read after it ended)
