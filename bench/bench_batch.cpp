@@ -63,10 +63,12 @@ void BM_BatchResizeJob(benchmark::State& state) {
       item.FDstFolder = out.path() + "/";
       items.push_back(item);
     }
-    batch::TModifyThread worker(items);
-    worker.FJob = 2;
-    worker.FResize = batch::TResizeOptions{2, 100, 0, 0, 0, 1600, 0};  // long side, high quality
-    worker.FJpegQuality = 90;
+    batch::TBatchJob job;
+    job.Kind = batch::TBatchJobKind::Resize;
+    job.Files.FFileList = items;
+    job.Resize = batch::TResizeOptions{2, 100, 0, 0, 0, 1600, 0};  // long side, high quality
+    job.JpegQuality = 90;
+    batch::TModifyThread worker(job);
     QElapsedTimer t;
     t.start();
     worker.Execute();

@@ -7,10 +7,24 @@
 
 namespace zant::batch {
 
-bool TBatchFileList::IsListed(const QString& path) const {
-  for (const TFileNameList& item : FFileList)
-    if (item.FSrcFolder + item.FSrcName == path) return true;
-  return false;
+TFileNameList MakeFileItem(const QString& path) {
+  const QFileInfo fi(path);
+  TFileNameList item;
+  QString folder = fi.path();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  item.FSrcFolder = folder;
+  item.FSrcName = fi.fileName();
+  item.FDstFolder = folder;
+  item.FDstName = item.FSrcName;
+  return item;
+}
+
+int TBatchFileList::IndexOf(const QString& path) const {
+  for (int i = 0; i < Count(); ++i) {
+    const TFileNameList& item = FFileList[size_t(i)];
+    if (item.FSrcFolder + item.FSrcName == path) return i;
+  }
+  return -1;
 }
 
 int TBatchFileList::AddFiles(const QStringList& paths) {

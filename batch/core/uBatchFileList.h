@@ -8,9 +8,20 @@
 #include <QStringList>
 #include <vector>
 
-#include "uModifyThread.h"
-
 namespace zant::batch {
+
+// One listed photo: where it is and what it is written as. Folders end with "/".
+struct TFileNameList {
+  QString FSrcFolder;
+  QString FSrcName;
+  QString FDstFolder;
+  QString FDstName;
+
+  friend bool operator==(const TFileNameList&, const TFileNameList&) = default;
+};
+
+// Splits a full path into an item whose destination starts equal to its source.
+TFileNameList MakeFileItem(const QString& path);
 
 // What BuildDestNames reads from the window's save options.
 struct TDestNameOptions {
@@ -28,7 +39,9 @@ class TBatchFileList {
 
   int Count() const { return int(FFileList.size()); }
   // Source path listed exactly so.
-  bool IsListed(const QString& path) const;
+  bool IsListed(const QString& path) const { return IndexOf(path) >= 0; }
+  // The index of the item whose source path is exactly path; -1 when none is.
+  int IndexOf(const QString& path) const;
   // Appends every path not yet listed; returns how many were already listed.
   int AddFiles(const QStringList& paths);
   void RemoveAt(int index);

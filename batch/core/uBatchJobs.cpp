@@ -7,6 +7,7 @@
 
 #include "Arith.h"
 #include "uColorAdjust.h"
+#include "uContentClass.h"
 #include "uFiles.h"
 #include "uPhotoEffects.h"
 #include "batch/core/uUtils.h"
@@ -236,6 +237,16 @@ void LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Al
   }
   Bitmap.DrawMode = TDrawMode::dmBlend;
   Bitmap.MasterAlpha = uint8_t(std::clamp(Alpha, 0, 255));
+}
+
+bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background) {
+  Background.Delete();
+  CQelImage image(true);
+  image.LoadFromFile(FileName);
+  image.ToBitmap32(Background);
+  Background.DrawMode = TDrawMode::dmBlend;
+  Background.MasterAlpha = 255;
+  return !Background.Empty();
 }
 
 void DrawLogo(TBitmap32& photo, const TBitmap32& logo, const TRect& R) {

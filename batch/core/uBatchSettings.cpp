@@ -13,6 +13,19 @@ namespace {
 
 int InRange(int v, int lo, int hi, int fallback) { return (v < lo || v > hi) ? fallback : v; }
 
+template <typename E>
+E InRange(E v, E lo, E hi, E fallback) {
+  return E(InRange(int(v), int(lo), int(hi), int(fallback)));
+}
+
+// A choice kept in the file by its number.
+template <typename Io, typename E>
+void EnumKey(Io& io, const char* section, const char* key, E& value) {
+  int n = int(value);
+  io.Int(section, key, n);
+  value = E(n);
+}
+
 // Reads and writes the same key table, so the two can never disagree on a key.
 template <typename Io>
 void Exchange(Io& io, TBatchSettings& s) {
@@ -22,9 +35,9 @@ void Exchange(Io& io, TBatchSettings& s) {
   io.Bool("SAVEOPTION", "CHECKADDSTRING", s.CheckAddString);
   io.Str("SAVEOPTION", "ADDSTRING", s.AddString);
   io.Bool("SAVEOPTION", "CHECKDELETEFILE", s.CheckDeleteFile);
-  io.Int("SAVEOPTION", "QUESTIONDUPLICATE", s.QuestionDuplicate);
+  EnumKey(io, "SAVEOPTION", "QUESTIONDUPLICATE", s.QuestionDuplicate);
   io.Int("SAVEOPTION", "SAVEJPEGQUALITY", s.JpegQuality);
-  io.Int("FORMAT", "FILEFORMAT", s.FileFormat);
+  EnumKey(io, "FORMAT", "FILEFORMAT", s.FileFormat);
   io.Int("FORMAT", "FILEBIT", s.FileBit);
   io.Int("RESIZE", "SELECTWORK", s.ResizeWork);
   io.Int("RESIZE", "RATIOVALUE", s.RatioValue);
@@ -99,9 +112,9 @@ TBatchSettings LoadBatchSettings(const QString& fileName) {
   // asks for one.
   if (s.PathTarget.trimmed() == QLatin1String("c:\\") || s.PathTarget.trimmed() == QLatin1String("C:\\"))
     s.PathTarget.clear();
-  s.QuestionDuplicate = InRange(s.QuestionDuplicate, 0, 2, d.QuestionDuplicate);
+  s.QuestionDuplicate = InRange(s.QuestionDuplicate, TDupRule::Ask, TDupRule::Overwrite, d.QuestionDuplicate);
   s.JpegQuality = InRange(s.JpegQuality, 1, 100, d.JpegQuality);
-  s.FileFormat = InRange(s.FileFormat, 0, 4, d.FileFormat);
+  s.FileFormat = InRange(s.FileFormat, TSaveFormat::Jpeg, TSaveFormat::Gif, d.FileFormat);
   s.FileBit = InRange(s.FileBit, 0, 1, d.FileBit);
   s.ResizeWork = InRange(s.ResizeWork, 0, 2, 0);
   s.RatioValue = InRange(s.RatioValue, 1, 300, d.RatioValue);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Types.h"
+#include "uBatchJob.h"
 
 namespace zant::batch {
 
@@ -22,10 +23,10 @@ struct TBatchSettings {
   bool CheckAddString = false;
   QString AddString = QStringLiteral("변환_");
   bool CheckDeleteFile = false;
-  int QuestionDuplicate = 0;  // 0 ask, 1 skip, 2 overwrite
+  TDupRule QuestionDuplicate = TDupRule::Ask;
   int JpegQuality = 100;
   // FORMAT
-  int FileFormat = 0;
+  TSaveFormat FileFormat = TSaveFormat::Jpeg;
   int FileBit = 0;
   // RESIZE
   int ResizeWork = 0;  // 0 percent, 1 pixel size, 2 one side

@@ -7,7 +7,7 @@
 
 namespace zant::batch {
 
-TRawFileThread::TRawFileThread(const QStringList& FileList, QObject* parent) : QThread(parent), FFileList(FileList) {
+TRawFileThread::TRawFileThread(const TRawJob& Job, QObject* parent) : QThread(parent), FJob(Job) {
   FDecoder = [this](const QString& path, TBitmap32& picture, QString& why) {
     const TLoadResult r = LoadPicture(path, picture);
     FDecodedExif = r.Exif;
@@ -31,13 +31,13 @@ void TRawFileThread::CancelWork() {
 QStringList TRawFileThread::Targets() const {
   QStringList targets;
   QSet<QString> taken;
-  for (const QString& path : FFileList) {
+  for (const QString& path : FJob.Files) {
     const QFileInfo fi(path);
-    QString target = FTargetFolder + fi.completeBaseName() + QStringLiteral(".jpg");
+    QString target = FJob.TargetFolder + fi.completeBaseName() + QStringLiteral(".jpg");
     if (taken.contains(target))
-      target = FTargetFolder + fi.completeBaseName() + QLatin1Char('_') + fi.suffix() + QStringLiteral(".jpg");
+      target = FJob.TargetFolder + fi.completeBaseName() + QLatin1Char('_') + fi.suffix() + QStringLiteral(".jpg");
     for (int n = 2; taken.contains(target); ++n)
-      target = FTargetFolder + fi.completeBaseName() + QStringLiteral("_%1_%2.jpg").arg(fi.suffix()).arg(n);
+      target = FJob.TargetFolder + fi.completeBaseName() + QStringLiteral("_%1_%2.jpg").arg(fi.suffix()).arg(n);
     taken.insert(target);
     targets << target;
   }
@@ -46,9 +46,9 @@ QStringList TRawFileThread::Targets() const {
 
 void TRawFileThread::Execute() {
   const QStringList targets = Targets();
-  for (int i = 0; i < FFileList.size(); ++i) {
+  for (int i = 0; i < FJob.Files.size(); ++i) {
     if (FCancelled) return;
-    const QString& path = FFileList[i];
+    const QString& path = FJob.Files[i];
     QString why;
     TBitmap32 picture;
     FDecodedExif.clear();
@@ -58,11 +58,11 @@ void TRawFileThread::Execute() {
         why = QStringLiteral("원본 파일이 없습니다.");
       } else if (FDecoder(path, picture, why)) {
         emit WorkProgress(i, path);
-        if (FSkipExisting && QFileInfo::exists(targets[i])) {
+        if (FJob.SkipExisting && QFileInfo::exists(targets[i])) {
           ++FSkipped;
           continue;
         }
-        if (FHalfSize) {
+        if (FJob.HalfSize) {
           // Half size by picking pixels: (w div 2) x (h div 2).
           TBitmap32 half;
           ResampleBitmap(picture, half, std::max(1, picture.Width() / 2), std::max(1, picture.Height() / 2),

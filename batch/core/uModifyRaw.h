@@ -12,26 +12,32 @@
 
 namespace zant::batch {
 
+// One RAW run as the window gives it to the worker.
+struct TRawJob {
+  QStringList Files;      // the camera files in list order
+  QString TargetFolder;   // ends with "/"
+  bool SkipExisting = true;
+  bool HalfSize = false;
+};
+
 class TRawFileThread : public QThread {
   Q_OBJECT
  public:
-  explicit TRawFileThread(const QStringList& FileList, QObject* parent = nullptr);
+  explicit TRawFileThread(const TRawJob& Job, QObject* parent = nullptr);
   ~TRawFileThread() override;
+
+  // Reads a RAW file into the bitmap (camera white balance, 8-bit sRGB, turned as the
+  // camera was held); false with a reason. The picture-file reader unless replaced
+  // (before the run); that reader also keeps the camera values it read, which the JPEG
+  // carries on.
+  using TDecoder = std::function<bool(const QString& path, TBitmap32& picture, QString& why)>;
+  void SetDecoder(TDecoder decoder) { FDecoder = std::move(decoder); }
 
   // No further file is begun after the one in hand; WorkCancel is sent at once and
   // nothing else afterwards. Nothing when the run has ended.
   void CancelWork();
   // The run on the calling thread (run() calls it).
   void Execute();
-
-  QString FTargetFolder;  // ends with "/"
-  bool FSkipExisting = true;
-  bool FHalfSize = false;
-  // Reads a RAW file into the bitmap (camera white balance, 8-bit sRGB, turned as the
-  // camera was held); false with a reason. The picture-file reader unless replaced.
-  // The picture-file reader also keeps the camera values it read (FDecodedExif), which the
-  // JPEG carries on.
-  std::function<bool(const QString& path, TBitmap32& picture, QString& why)> FDecoder;
 
   int ConvertedCount() const { return FConverted; }
   int SkippedCount() const { return FSkipped; }
@@ -51,7 +57,10 @@ class TRawFileThread : public QThread {
   void run() override { Execute(); }
 
  private:
-  QStringList FFileList;
+  // Written before the thread starts, read by it only.
+  TRawJob FJob;
+  TDecoder FDecoder;
+  // Shared with the window's thread.
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FTerminated{false};
   int FConverted = 0, FSkipped = 0, FFailed = 0;

@@ -2,14 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include "Errors.h"
 #include "Exif.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "PictureFile.h"
-#include "Random.h"
-#include "uContentClass.h"
 #include "uPhotoWorksToZFrame.h"
 
 namespace zant::batch {
@@ -45,102 +44,82 @@ TSignatureExif ReadSignatureExif(const QString& fileName) {
 
 }  // namespace
 
-TFileNameList MakeFileItem(const QString& path) {
-  const QFileInfo fi(path);
-  TFileNameList item;
-  QString folder = fi.path();
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  item.FSrcFolder = folder;
-  item.FSrcName = fi.fileName();
-  item.FDstFolder = folder;
-  item.FDstName = item.FSrcName;
-  return item;
-}
-
 namespace {
 
-// The jobs by the worker's numbers (0: renaming, done by the window itself).
-QString JobName(int job) {
+QString JobName(TBatchJobKind job) {
   switch (job) {
-    case 1: return QStringLiteral("형식변경");
-    case 2: return QStringLiteral("크기변경");
-    case 3: return QStringLiteral("회전변경");
-    case 4: return QStringLiteral("서명하기");
-    case 5: return QStringLiteral("로고입력");
-    case 6: return QStringLiteral("배경합성");
-    case 7: return QStringLiteral("필터적용");
-    default: return QStringLiteral("이름변경");
+    case TBatchJobKind::Format: return QStringLiteral("형식변경");
+    case TBatchJobKind::Resize: return QStringLiteral("크기변경");
+    case TBatchJobKind::Rotate: return QStringLiteral("회전변경");
+    case TBatchJobKind::Signature: return QStringLiteral("서명하기");
+    case TBatchJobKind::Logo: return QStringLiteral("로고입력");
+    case TBatchJobKind::Background: return QStringLiteral("배경합성");
+    case TBatchJobKind::Filter: return QStringLiteral("필터적용");
+    case TBatchJobKind::Rename: break;
   }
+  return QStringLiteral("이름변경");
 }
 
 }  // namespace
 
-QString JobCompletionText(int job) { return JobName(job) + QStringLiteral(" 작업이 완료 되었습니다."); }
+QString JobCompletionText(TBatchJobKind job) { return JobName(job) + QStringLiteral(" 작업이 완료 되었습니다."); }
 
-QString JobFailureText(int job) {
+QString JobFailureText(TBatchJobKind job) {
   return JobName(job) + QStringLiteral(" 작업을 하지 못했습니다. 변경된 파일이 없습니다.");
 }
 
-TModifyThread::TModifyThread(const std::vector<TFileNameList>& FileList, QObject* parent)
-    : QThread(parent), FFileList(FileList) {}
+TModifyThread::TModifyThread(const TBatchJob& Job, QObject* parent)
+    : QThread(parent), FJob(Job), FBackground(std::move(FJob.Background)) {}
 
 TModifyThread::~TModifyThread() {
   FCancelled = true;
   wait();
 }
 
-void TModifyThread::StartJob(int Job) {
-  FJob = Job;
+void TModifyThread::StartJob() {
   // Random borders differ from one run to the next.
-  if (!FRandomFiles.isEmpty()) Randomize();
+  if (FJob.RandomBorder) {
+    Randomize();
+    FRandom = TRandomStream();
+  }
   start(QThread::HighPriority);
 }
 
 void TModifyThread::CancelWork() {
   if (FTerminated.exchange(true)) return;
-  FCancelled = true;
-  emit WorkCancel(FDeleteSource);
+  {
+    // A rename in hand finishes and is reported first; none starts afterwards.
+    QMutexLocker lock(&FCancelLock);
+    FCancelled = true;
+  }
+  emit WorkCancel(FJob.DeleteSource);
 }
 
-void TModifyThread::SetExifOptions(const QString& Caption, bool Make, bool Model, bool Shutter, bool Aperture,
-                                   bool Iso, bool DateTime) {
-  FCaption = Caption;
-  FExifFields = TSignatureFields{Make, Model, Shutter, Aperture, Iso, DateTime};
-}
-
-bool TModifyThread::LoadBackgroundImage(const QString& FileName) {
-  FBackground.Delete();
-  CQelImage image(true);
-  image.LoadFromFile(FileName);
-  image.ToBitmap32(FBackground);
-  FBackground.DrawMode = TDrawMode::dmBlend;
-  FBackground.MasterAlpha = 255;
-  return !FBackground.Empty();
-}
-
-bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString* error) {
+bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why) {
   FBackground.Delete();
   try {
     TPhotoWorksToZFrame frame;
     if (frame.LoadFromZTFrame(FileName)) frame.MakeFrame(FBackground, Width, Height);
   } catch (const EZantError& e) {
     FBackground.Delete();
-    if (error) *error = QString::fromUtf8(e.what());
+    why = QString::fromUtf8(e.what());
     return false;
   }
-  if (FBackground.Empty() && error) *error = QStringLiteral("액자 파일을 읽을 수 없습니다.");
+  if (FBackground.Empty()) why = QStringLiteral("액자 파일을 읽을 수 없습니다.");
   return !FBackground.Empty();
 }
 
 void TModifyThread::run() { Execute(); }
 
 void TModifyThread::Execute() {
-  for (FIndex = 0; FIndex < int(FFileList.size()); ++FIndex) {
+  const std::vector<TFileNameList>& files = FJob.Files.FFileList;
+  const bool renaming = FJob.Kind == TBatchJobKind::Rename;
+  for (FIndex = 0; FIndex < int(files.size()); ++FIndex) {
     if (FCancelled) return;  // the cancel was reported when it was asked for
     QString why;
     TOutcome outcome;
     try {
-      outcome = ProcessItem(FIndex, why);
+      outcome = renaming ? RenameItem(FIndex) : ProcessItem(FIndex, why);
     } catch (const std::exception& e) {
       outcome = TOutcome::Failed;
       why = QString::fromUtf8(e.what());
@@ -148,23 +127,32 @@ void TModifyThread::Execute() {
     switch (outcome) {
       case TOutcome::Done:
         ++FDone;
-        if (FSourceDamaged && FDamagedNames.size() < kNamedFailures) FDamagedNames << FFileList[size_t(FIndex)].FSrcName;
+        if (FSourceDamaged && FDamagedNames.size() < kNamedFailures) FDamagedNames << files[size_t(FIndex)].FSrcName;
         break;
       case TOutcome::Skipped: ++FSkipped; break;
       case TOutcome::Failed:
         ++FFailed;
-        if (FFailedNames.size() < kNamedFailures)
-          FFailedNames << FFileList[size_t(FIndex)].FSrcName + QStringLiteral(" - ") + why;
+        if (FFailedNames.size() < kNamedFailures) {
+          const TFileNameList& item = files[size_t(FIndex)];
+          FFailedNames << (renaming ? item.FSrcName + QStringLiteral(" -> ") + item.FDstName
+                                    : item.FSrcName + QStringLiteral(" - ") + why);
+        }
         break;
     }
   }
   if (FTerminated.exchange(true)) return;
-  emit WorkDone(FDeleteSource, CompletionText(), FDone, FFailed);
+  emit WorkDone(FJob.DeleteSource && !renaming, CompletionText(), FDone, FFailed);
 }
 
 QString TModifyThread::CompletionText() const {
-  QString text = FDone == 0 && FFailed > 0 ? JobFailureText(FJob) : JobCompletionText(FJob);
+  QString text = FDone == 0 && FFailed > 0 ? JobFailureText(FJob.Kind) : JobCompletionText(FJob.Kind);
   text += QStringLiteral("\n\n변경 %1개, 건너뜀 %2개, 실패 %3개").arg(FDone).arg(FSkipped).arg(FFailed);
+  if (FJob.Kind == TBatchJobKind::Rename) {
+    if (FFailed > 0)
+      text += QStringLiteral("\n\n이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\n") +
+              FFailedNames.join(QLatin1Char('\n'));
+    return text;
+  }
   if (FFailed > 0) {
     text += QStringLiteral("\n\n변경하지 못한 파일 (원본은 그대로 남아 있습니다):");
     for (const QString& name : FFailedNames) text += QStringLiteral("\n") + name;
@@ -177,8 +165,23 @@ QString TModifyThread::CompletionText() const {
   return text;
 }
 
+TModifyThread::TOutcome TModifyThread::RenameItem(int index) {
+  TFileNameList& item = FJob.Files.FFileList[size_t(index)];
+  emit WorkProgress(index, item.FSrcName);
+  if (item.FDstName == item.FSrcName || item.FDstName.isEmpty()) return TOutcome::Skipped;
+  const QString from = item.FSrcFolder + item.FSrcName, to = item.FSrcFolder + item.FDstName;
+  QMutexLocker lock(&FCancelLock);
+  if (FCancelled) return TOutcome::Skipped;  // the loop stops before the next one
+  // One rename of the file system: the file has either name, never a copy of both. It
+  // never replaces a file that is already there.
+  if (QFileInfo::exists(to) || !QFile::rename(from, to)) return TOutcome::Failed;
+  emit ItemRenamed(item.FSrcFolder, item.FSrcName, item.FDstName);
+  item.FSrcName = item.FDstName;
+  return TOutcome::Done;
+}
+
 TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
-  const TFileNameList& item = FFileList[size_t(index)];
+  const TFileNameList& item = FJob.Files.FFileList[size_t(index)];
   FSrcPath = item.FSrcFolder + item.FSrcName;
   TBitmap32 picture;
   if (!LoadSource(FSrcPath, picture, why)) return TOutcome::Failed;
@@ -189,14 +192,15 @@ TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
   if (prepared != TOutcome::Done) return prepared;
 
   TOutcome outcome = TOutcome::Done;
-  if (!RunStep(picture, item, outcome, why)) return outcome;
-  const bool saved = FJob == 1 ? SaveFormat(picture, target, why) : SaveByExtension(picture, target, why);
+  if (!RunStep(picture, outcome, why)) return outcome;
+  const bool saved =
+      FJob.Kind == TBatchJobKind::Format ? SaveFormat(picture, target, why) : SaveByExtension(picture, target, why);
   if (!saved) return TOutcome::Failed;
 
   // Only now, with the result in place, may the source go; a result written over its
   // own source is the source.
   // A damaged source may hold more than this decoder could read: it is never deleted.
-  if (FDeleteSource && !FSourceDamaged && AbsolutePath(FSrcPath) != AbsolutePath(target) && !QFile::remove(FSrcPath)) {
+  if (FJob.DeleteSource && !FSourceDamaged && AbsolutePath(FSrcPath) != AbsolutePath(target) && !QFile::remove(FSrcPath)) {
     why = QStringLiteral("원본 파일을 삭제하지 못했습니다.");
     return TOutcome::Failed;
   }
@@ -219,9 +223,9 @@ bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString&
   // decoded picture stays at least as large as the result.
   int32_t fw = 0, fh = 0;
   int components = 0;
-  if (FJob == 2 && ReadJpegInfo(data, fw, fh, components)) {
-    const TSizeF s = ResizeTarget(FResize, fw, fh);
-    if (ChooseResizeFilter(s, FResize.Quality) != TResizeFilter::None) {
+  if (FJob.Kind == TBatchJobKind::Resize && ReadJpegInfo(data, fw, fh, components)) {
+    const TSizeF s = ResizeTarget(FJob.Resize, fw, fh);
+    if (ChooseResizeFilter(s, FJob.Resize.Quality) != TResizeFilter::None) {
       ResizePixels(s, options.MinWidth, options.MinHeight);
     }
   }
@@ -237,7 +241,7 @@ bool TModifyThread::LoadSource(const QString& path, TBitmap32& picture, QString&
   FSourceDamaged = r.Damaged;
   // Date taken and camera stay with the photo; the picture is upright by now.
   FSourceExif = r.Exif;
-  if (FJob == 2) {
+  if (FJob.Kind == TBatchJobKind::Resize) {
     // The new size follows the picture's size in the file, not the decoded one.
     FResizeFull = {r.FullWidth, r.FullHeight};
   }
@@ -252,10 +256,10 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
     return TOutcome::Failed;
   }
   if (!QFileInfo::exists(target)) return TOutcome::Done;
-  switch (FDupMode) {
-    case 1: return TOutcome::Skipped;
-    case 2: return TOutcome::Done;
-    default: break;
+  switch (FJob.DupRule) {
+    case TDupRule::Skip: return TOutcome::Skipped;
+    case TDupRule::Overwrite: return TOutcome::Done;
+    case TDupRule::Ask: break;
   }
   if (FDupAnswer == 1) return TOutcome::Done;
   if (FDupAnswer == 2) return TOutcome::Skipped;
@@ -273,13 +277,13 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
   return TOutcome::Skipped;
 }
 
-bool TModifyThread::RunStep(TBitmap32& picture, const TFileNameList& item, TOutcome& outcome, QString& why) {
-  (void)item;
-  switch (FJob) {
-    case 1: return true;  // the format is the writer's business
-    case 2: {
-      const TSizeF s = ResizeTarget(FResize, FResizeFull.X, FResizeFull.Y);
-      if (FResize.Mode == 1 && (FResize.Width <= 0 || FResize.Height <= 0)) {
+bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why) {
+  switch (FJob.Kind) {
+    case TBatchJobKind::Format: return true;  // the format is the writer's business
+    case TBatchJobKind::Resize: {
+      const TResizeOptions& resize = FJob.Resize;
+      const TSizeF s = ResizeTarget(resize, FResizeFull.X, FResizeFull.Y);
+      if (resize.Mode == 1 && (resize.Width <= 0 || resize.Height <= 0)) {
         why = QStringLiteral("크기가 올바르지 않습니다.");
         outcome = TOutcome::Failed;
         return false;
@@ -287,7 +291,7 @@ bool TModifyThread::RunStep(TBitmap32& picture, const TFileNameList& item, TOutc
       int32_t w = 0, h = 0;
       ResizePixels(s, w, h);
       TResamplerKind kind = TResamplerKind::Nearest;
-      switch (ChooseResizeFilter(s, FResize.Quality)) {
+      switch (ChooseResizeFilter(s, resize.Quality)) {
         case TResizeFilter::None: return true;
         case TResizeFilter::Nearest: kind = TResamplerKind::Nearest; break;
         case TResizeFilter::FastLinear: kind = TResamplerKind::Linear; break;
@@ -303,40 +307,42 @@ bool TModifyThread::RunStep(TBitmap32& picture, const TFileNameList& item, TOutc
       picture = std::move(resized);
       return true;
     }
-    case 3: ApplyRotation(picture, FRotateOp, FRotateAxis); return true;
-    case 4: {
+    case TBatchJobKind::Rotate: ApplyRotation(picture, FJob.RotateOp, FJob.RotateAxis); return true;
+    case TBatchJobKind::Signature: {
       const TSignatureExif exif = ReadSignatureExif(FSrcPath);
-      const QString text = FExifMode ? ExifText(exif, FCaption, FExifFields)
-                                     : FileDateText(exif, QFileInfo(FSrcPath).lastModified());
+      const QString text = FJob.ExifMode ? ExifText(exif, FJob.Caption, FJob.ExifFields)
+                                         : FileDateText(exif, QFileInfo(FSrcPath).lastModified());
       if (text.isEmpty()) {
         outcome = TOutcome::Skipped;
         return false;
       }
-      DrawSignature(picture, text, FSignStyle);
+      DrawSignature(picture, text, FJob.SignStyle);
       return true;
     }
-    case 5: {
+    case TBatchJobKind::Logo: {
       TBitmap32 logo;
       for (int i = 0; i < 4; ++i) {
-        LoadLogoBitmap(FUseLogo[i], FLogoFile[i], logo, FLogoAlpha[i]);
-        DrawLogo(picture, logo, FLogoRect[i]);
+        LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i]);
+        DrawLogo(picture, logo, FJob.LogoRect[i]);
       }
       return true;
     }
-    case 6: {
-      if (!FRandomFiles.isEmpty()) {
+    case TBatchJobKind::Background: {
+      if (FJob.RandomBorder && !FJob.RandomFiles.isEmpty()) {
         // A pick that loads nothing fails this photo; the last photo's border must
         // never stand in for it.
-        const QString pick = FRandomFiles[Random(int32_t(FRandomFiles.size()))];
-        const bool ok = FBorderKind ? LoadBackgroundImage(pick)
-                                    : RenderFrame(pick, picture.Width(), picture.Height(), &why);
+        uint32_t n = 0;
+        FRandom.Draw(uint32_t(FJob.RandomFiles.size()), &n, 1);
+        const QString pick = FJob.RandomFiles[qsizetype(n)];
+        const bool ok = FJob.BorderKind ? LoadBackgroundImage(pick, FBackground)
+                                        : RenderFrame(pick, picture.Width(), picture.Height(), why);
         if (!ok) {
           if (why.isEmpty()) why = QStringLiteral("배경 파일을 읽을 수 없습니다: ") + QFileInfo(pick).fileName();
           outcome = TOutcome::Failed;
           return false;
         }
-      } else if (!FBorderKind) {
-        if (!RenderFrame(FFrameFile, picture.Width(), picture.Height(), &why)) {
+      } else if (!FJob.BorderKind) {
+        if (!RenderFrame(FJob.BackgroundFile, picture.Width(), picture.Height(), why)) {
           outcome = TOutcome::Failed;
           return false;
         }
@@ -349,16 +355,16 @@ bool TModifyThread::RunStep(TBitmap32& picture, const TFileNameList& item, TOutc
       DrawBackground(picture, FBackground);
       return true;
     }
-    case 7: ApplyBatchFilter(picture, FFilter); return true;
-    default:
-      outcome = TOutcome::Skipped;
-      return false;
+    case TBatchJobKind::Filter: ApplyBatchFilter(picture, FJob.Filter); return true;
+    case TBatchJobKind::Rename: break;
   }
+  outcome = TOutcome::Skipped;
+  return false;
 }
 
 bool TModifyThread::SaveByExtension(const TBitmap32& picture, const QString& target, QString& why) {
   TSaveOptions options;
-  options.Quality = FJpegQuality;  // ".jpg" and ".jpeg" alike
+  options.Quality = FJob.JpegQuality;  // ".jpg" and ".jpeg" alike
   options.BmpBitCount = 24;
   options.Exif = FSourceExif;
   QString error;
@@ -370,20 +376,21 @@ bool TModifyThread::SaveByExtension(const TBitmap32& picture, const QString& tar
 bool TModifyThread::SaveFormat(const TBitmap32& picture, const QString& target, QString& why) {
   static const TPictureFormat formats[] = {TPictureFormat::Jpeg, TPictureFormat::Bmp, TPictureFormat::Tiff,
                                            TPictureFormat::Pcx, TPictureFormat::Gif};
-  if (FFormat < 0 || FFormat > 4) {
+  const int format = int(FJob.Format);
+  if (format < 0 || format > 4) {
     why = QStringLiteral("알 수 없는 형식입니다.");
     return false;
   }
   TSaveOptions options;
-  options.Quality = FJpegQuality;
+  options.Quality = FJob.JpegQuality;
   options.Exif = FSourceExif;
-  if (FBitDepth == 8) {
+  if (FJob.BitDepth == 8) {
     options.BmpBitCount = 8;
     options.Palette256 = true;
   }
   QByteArray data;
   QString error;
-  if (EncodePicture(picture, formats[FFormat], data, options, &error) && WriteFileAtomically(target, data, &error))
+  if (EncodePicture(picture, formats[format], data, options, &error) && WriteFileAtomically(target, data, &error))
     return true;
   why = error.isEmpty() ? QStringLiteral("파일을 저장할 수 없습니다.") : error;
   return false;

@@ -663,14 +663,14 @@ void TBatchForm::RefreshList() {
 }
 
 void TBatchForm::btnDeleteAllFilesClick() {
-  if (FFileList.Count() == 0 || FRenaming) return;
+  if (FFileList.Count() == 0) return;
   if (!AskYesNo(QStringLiteral("파일 리스트 전체를 비우시겠습니까?"))) return;
   FFileList.Clear();
   RefreshList();
 }
 
 void TBatchForm::btnDeleteFilesClick() {
-  if (lvFileList->selectedItems().isEmpty() || FRenaming) return;
+  if (lvFileList->selectedItems().isEmpty()) return;
   if (!AskYesNo(QStringLiteral("선택한 파일(들)을 리스트에서 삭제 하시겠습니까?"))) return;
   for (int i = lvFileList->topLevelItemCount() - 1; i >= 0; --i)
     if (lvFileList->topLevelItem(i)->isSelected()) FFileList.RemoveAt(i);
@@ -689,7 +689,7 @@ void TBatchForm::SetSavePlace(int Place, bool Rebuild) {
   if (Rebuild) BuildDestNames(Place);
 }
 
-void TBatchForm::BuildDestNames(int Mode) {
+TDestNameOptions TBatchForm::DestOptions() const {
   TDestNameOptions o;
   o.SubChecked = ckboxSavePath_Sub->isChecked();
   o.SubFolder = edtSavePath_Sub->text();
@@ -697,7 +697,11 @@ void TBatchForm::BuildDestNames(int Mode) {
   o.TargetFolder = edtSavePath_Target->text();
   o.Prefix = ckboxSaveAddString->isChecked() ? edtSaveAddString->text() : QString();
   o.FormatExt = FJob == 0 ? cbxFormat_Format->currentText() : QString();
-  FFileList.BuildDestNames(Mode, o);
+  return o;
+}
+
+void TBatchForm::BuildDestNames(int Mode) {
+  FFileList.BuildDestNames(Mode, DestOptions());
   RefreshList();
 }
 
@@ -713,56 +717,47 @@ void TBatchForm::ckboxSaveAddStringClick() {
 }
 
 bool TBatchForm::ValidateJob() {
-  if (FFileList.Count() == 0) {
-    Info(QStringLiteral("변경할 파일을 추가 하십시오."));
+  TBatchJob job = JobFromPages();
+  return CheckPages(job);
+}
+
+bool TBatchForm::CheckPages(TBatchJob& job) {
+  const TJobCheck check = CheckJob(job);
+  // The check builds the names for the save place; the list shows them.
+  if (job.Files.FFileList != FFileList.FFileList) {
+    FFileList = job.Files;
+    RefreshList();
+  }
+  if (!check.Ok) {
+    Dialogs().MessageBox(this, check.Message, BatchTitle(), TMsgButtons::OK,
+                         check.Error ? TMsgIcon::Error : TMsgIcon::Information);
+    if (QWidget* field = FieldWidget(check.Focus)) field->setFocus();
     return false;
   }
-  if (ckboxSavePath_Sub->isChecked()) {
-    const QString s = edtSavePath_Sub->text().trimmed();
-    if (s.isEmpty()) {
-      Info(QStringLiteral("폴더이름을 입력하십시오."));
-      edtSavePath_Sub->setFocus();
-      return false;
-    }
-    // The name makes one folder below each photo's own; it may not lead elsewhere.
-    const QString d = FFileList.FFileList[0].FSrcFolder + s;
-    if (!SubFolderNameAllowed(s)) {
-      Info(QStringLiteral("폴더이름에 특수문자가 있는지 확인하십시오."));
-      return false;
-    }
-    // A good name in a folder that cannot take it (read-only, full, ...) says so.
-    QString why;
-    if (!ForceFolder(d, &why)) {
-      Dialogs().MessageBox(this, QStringLiteral("저장할 폴더를 만들 수 없습니다.\n") + why, BatchTitle(),
-                           TMsgButtons::OK, TMsgIcon::Error);
-      return false;
-    }
-    BuildDestNames(1);
-  } else if (ckboxSavePath_Target->isChecked()) {
-    if (edtSavePath_Target->text().trimmed().isEmpty()) {
-      Info(QStringLiteral("지정된 폴더를 선택해 주십시오."));
-      edtSavePath_Target->setFocus();
-      return false;
-    }
-    BuildDestNames(2);
-  }
-  const QString collision = FFileList.FindDestCollision();
-  if (!collision.isEmpty()) {
-    Info(QStringLiteral("같은 이름으로 저장되는 파일이 있습니다. 저장 위치나 이름을 바꿔 주십시오.\n\n") + collision);
-    return false;
-  }
-  if (ckboxSavedDelete->isChecked()) {
+  if (job.DeleteSource) {
     return AskYesNo(QStringLiteral("(주의) 변환후 원본파일 삭제 옵션이 체크되어 있습니다.\n계속하시면 원본파일이 삭제 "
                                    "됩니다.\n\n변경작업을 계속하시겠습니까?"));
   }
   return true;
 }
 
+QWidget* TBatchForm::FieldWidget(TJobField field) const {
+  switch (field) {
+    case TJobField::SubFolder: return edtSavePath_Sub;
+    case TJobField::TargetFolder: return edtSavePath_Target;
+    case TJobField::PixelWidth: return ckboxSizePixelWidth;
+    case TJobField::PixelHeight: return ckboxSizePixelHeight;
+    case TJobField::SideLength: return ckboxSizeSpecValue;
+    case TJobField::None: break;
+  }
+  return nullptr;
+}
+
 // ------------------------------------------------------------------ pages
 
 void TBatchForm::btnMenu_0Click() {
   const int job = sender() ? sender()->property("Tag").toInt() : 0;
-  if (job != FJob && !FRenaming) ShowJobPage(job);  // a running worker has its own copy of everything
+  if (job != FJob) ShowJobPage(job);  // a running worker has its own copy of everything
 }
 
 void TBatchForm::ShowJobPage(int Job) {
@@ -910,144 +905,111 @@ void TBatchForm::WMLogoPosition() {
 
 void TBatchForm::btnStartWorkClick() {
   if (Running()) return;
-  if (FJob == 3) {
-    RenameFiles();
-    return;
-  }
-  if (!ValidateJob()) return;
-  auto* worker = new TModifyThread(FFileList.FFileList);
-  if (!FillJobOptions(*worker)) {
-    delete worker;
-    return;
-  }
-  StartWorker(FJob + (FJob < 3 ? 1 : 0), worker);
+  TBatchJob job = JobFromPages();
+  if (!CheckPages(job)) return;
+  StartWorker(job);
 }
 
-bool TBatchForm::FillJobOptions(TModifyThread& w) {
-  w.FDupMode = std::max(0, cbxQuestionDuplicate->currentIndex());
-  w.FDeleteSource = ckboxSavedDelete->isChecked();
-  w.FJpegQuality = sbarQuality->value();
-  switch (FJob) {
-    case 0: {
-      w.FFormat = std::max(0, cbxFormat_Format->currentIndex());
+TBatchJob TBatchForm::JobFromPages() const {
+  TBatchJob job;
+  job.Kind = JobOfPage(FJob);
+  job.Files = FFileList;
+  job.SavePlace = SavePlace();
+  job.Dest = DestOptions();
+  job.DupRule = TDupRule(std::max(0, cbxQuestionDuplicate->currentIndex()));
+  // Renaming never deletes: the renamed file is the source.
+  job.DeleteSource = job.Kind != TBatchJobKind::Rename && ckboxSavedDelete->isChecked();
+  job.JpegQuality = sbarQuality->value();
+  switch (job.Kind) {
+    case TBatchJobKind::Format: {
+      job.Format = TSaveFormat(std::max(0, cbxFormat_Format->currentIndex()));
       bool ok = false;
       const int bits = cbxFormat_Bit->currentText().toInt(&ok);
-      w.FBitDepth = ok ? bits : 24;
-      return true;
+      job.BitDepth = ok ? bits : 24;
+      break;
     }
-    case 1: {
-      const int mode = std::max(0, FSizeModeGroup->checkedId());
+    case TBatchJobKind::Resize: {
       bool okW = false, okH = false, okS = false;
       const int pw = ckboxSizePixelWidth->text().trimmed().toInt(&okW);
       const int ph = ckboxSizePixelHeight->text().trimmed().toInt(&okH);
       const int side = ckboxSizeSpecValue->text().trimmed().toInt(&okS);
-      if (mode == 1 && (!okW || pw <= 0)) {
-        Info(QStringLiteral("올바른 Pixel 값을 입력해 주십시오."));
-        ckboxSizePixelWidth->setFocus();
-        return false;
-      }
-      if (mode == 1 && (!okH || ph <= 0)) {
-        Info(QStringLiteral("올바른 Pixel 값을 입력해 주십시오."));
-        ckboxSizePixelHeight->setFocus();
-        return false;
-      }
-      if (mode == 2 && (!okS || side < 1 || side > 9999)) {
-        Info(QStringLiteral("올바른 Pixel 값을 입력해 주십시오. (1~9999)"));
-        ckboxSizeSpecValue->setFocus();
-        return false;
-      }
-      w.FResize = TResizeOptions{mode, double(edtSizeRatioValue->value()), okW ? pw : -1, okH ? ph : -1,
-                                 std::max(0, ckboxSizeSpecOption->currentIndex()), okS ? side : 1000,
-                                 ckboxMiddleQuality->isChecked() ? 1 : 0};
-      return true;
+      job.Resize = TResizeOptions{std::max(0, FSizeModeGroup->checkedId()), double(edtSizeRatioValue->value()),
+                                  okW ? pw : -1, okH ? ph : -1, std::max(0, ckboxSizeSpecOption->currentIndex()),
+                                  okS ? side : -1, ckboxMiddleQuality->isChecked() ? 1 : 0};
+      break;
     }
-    case 2:
+    case TBatchJobKind::Rotate:
       if (ckboxRotateNormal->isChecked()) {
-        w.FRotateOp = std::max(0, FRotateOpGroup->checkedId());
-        w.FRotateAxis = -1;
+        job.RotateOp = std::max(0, FRotateOpGroup->checkedId());
+        job.RotateAxis = -1;
       } else {
-        w.FRotateAxis = std::max(0, ckboxRotateSpecOption->currentIndex());
-        w.FRotateOp = ckboxRotateSpecOption0->isChecked() ? 2 : (ckboxRotateSpecOption1->isChecked() ? 3 : 0);
+        job.RotateAxis = std::max(0, ckboxRotateSpecOption->currentIndex());
+        job.RotateOp = ckboxRotateSpecOption0->isChecked() ? 2 : (ckboxRotateSpecOption1->isChecked() ? 3 : 0);
       }
-      w.FRotateQuality = ckboxRotateMiddleQuality->isChecked() ? 1 : 0;
-      return true;
-    case 4:
-      w.FExifMode = rboxSignatureOption2->isChecked();
-      w.FSignStyle = TSignatureStyle{cboxSignatureFontName->currentText(), FFontColor, FShadowColor,
-                                     rboxShadow->isChecked(), uint8_t(sedtSignatureBlendValue->value()),
-                                     std::max(0, cbxSignaturePos->currentIndex())};
-      w.SetExifOptions(edtDefaultCaption->text(), rboxMake->isChecked(), rboxModel->isChecked(),
-                       rboxShutterspd->isChecked(), rboxAperture->isChecked(), rboxIso->isChecked(),
-                       rboxDatetime->isChecked());
-      return true;
-    case 5:
+      job.RotateQuality = ckboxRotateMiddleQuality->isChecked() ? 1 : 0;
+      break;
+    case TBatchJobKind::Signature:
+      job.ExifMode = rboxSignatureOption2->isChecked();
+      job.SignStyle = TSignatureStyle{cboxSignatureFontName->currentText(), FFontColor, FShadowColor,
+                                      rboxShadow->isChecked(), uint8_t(sedtSignatureBlendValue->value()),
+                                      std::max(0, cbxSignaturePos->currentIndex())};
+      job.Caption = edtDefaultCaption->text();
+      job.ExifFields = TSignatureFields{rboxMake->isChecked(),     rboxModel->isChecked(), rboxShutterspd->isChecked(),
+                                        rboxAperture->isChecked(), rboxIso->isChecked(),   rboxDatetime->isChecked()};
+      break;
+    case TBatchJobKind::Logo:
       for (int i = 0; i < 4; ++i) {
-        w.FUseLogo[i] = rboxLogoUse[i]->isChecked();
-        w.FLogoFile[i] = FLogoFile[i];
-        w.FLogoRect[i] = FLogoRect[i];
-        w.FLogoAlpha[i] = FLogoAlpha[i];
+        job.UseLogo[i] = rboxLogoUse[i]->isChecked();
+        job.LogoFile[i] = FLogoFile[i];
+        job.LogoRect[i] = FLogoRect[i];
+        job.LogoAlpha[i] = FLogoAlpha[i];
       }
-      return true;
-    case 6: {
+      break;
+    case TBatchJobKind::Background: {
       const bool border = ckboxBorder->isChecked();
-      const QStringList& choices = border ? FBorderPicker->FFileList : FFramePicker->FFileList;
-      const QString chosen = border ? FBorderPicker->FSelectedFile : FFramePicker->FSelectedFile;
-      w.FBorderKind = border;
-      if (ckboxRandomBorder->isChecked()) {
-        if (choices.isEmpty()) {
-          Info(QStringLiteral("합성할 배경파일이 없습니다."));
-          return false;
-        }
-        w.FRandomFiles = choices;
-        return true;
-      }
-      if (chosen.isEmpty() || !QFileInfo::exists(chosen)) {
-        Info(QStringLiteral("배경파일을 선택해 주십시오."));
-        return false;
-      }
-      if (border) {
-        // A border that loads nothing would rewrite every photo unchanged.
-        if (!w.LoadBackgroundImage(chosen)) {
-          Info(QStringLiteral("배경파일을 읽을 수 없습니다.\n\n") + chosen);
-          return false;
-        }
-      } else {
-        w.FFrameFile = chosen;
-      }
-      return true;
+      job.BorderKind = border;
+      job.RandomBorder = ckboxRandomBorder->isChecked();
+      job.RandomFiles = border ? FBorderPicker->FFileList : FFramePicker->FFileList;
+      job.BackgroundFile = border ? FBorderPicker->FSelectedFile : FFramePicker->FSelectedFile;
+      break;
     }
-    case 7: w.FFilter = std::max(0, FFilterGroup->checkedId()); return true;
-    default: return false;
+    case TBatchJobKind::Filter: job.Filter = std::max(0, FFilterGroup->checkedId()); break;
+    case TBatchJobKind::Rename:
+      job.RenameTexts = {edtFrontStr->text(), edtBackStr->text(), edtChangeSrc->text(), edtChangeDst->text()};
+      break;
   }
+  return job;
 }
 
-void TBatchForm::StartWorker(int job, TModifyThread* worker) {
+void TBatchForm::StartWorker(const TBatchJob& job) {
+  auto* worker = new TModifyThread(job, this);
   FThread = worker;
   connect(worker, &TModifyThread::WorkProgress, this, &TBatchForm::WMWorkProgress, Qt::QueuedConnection);
   connect(worker, &TModifyThread::WorkDone, this, &TBatchForm::WMWorkDone, Qt::QueuedConnection);
   connect(worker, &TModifyThread::WorkCancel, this, &TBatchForm::WMWorkCancel, Qt::QueuedConnection);
+  connect(worker, &TModifyThread::ItemRenamed, this, &TBatchForm::WMItemRenamed, Qt::QueuedConnection);
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
   // The question about an existing file is shown by the window's thread while the
-  // worker waits for the answer.
-  QPointer<TBatchForm> self(this);
-  worker->FAskDuplicate = [self](const QString& text) {
+  // worker waits for the answer. The window outlives the worker (closing waits for it),
+  // and only the window's thread reads its state.
+  TBatchForm* form = this;
+  worker->SetAskDuplicate([form](const QString& text) {
     int answer = kAnswerCancel;
-    if (!self) return answer;
     QMetaObject::invokeMethod(
-        self.data(),
-        [&answer, text, self] {
-          if (self && !self->FClosing)
-            answer = Dialogs().MessageBox(self.data(), text, QStringLiteral("알림"), TMsgButtons::YesNoCancel,
+        form,
+        [&answer, text, form] {
+          if (!form->FClosing)
+            answer = Dialogs().MessageBox(form, text, QStringLiteral("알림"), TMsgButtons::YesNoCancel,
                                           TMsgIcon::Question);
         },
         Qt::BlockingQueuedConnection);
     return answer == idYes ? kAnswerYes : (answer == idNo ? kAnswerNo : kAnswerCancel);
-  };
+  });
   btnStartWork->setEnabled(false);
   btnCancelWork->show();
   gbarProgress->setValue(0);
   gbarProgress->show();
-  worker->StartJob(job);
+  worker->StartJob();
 }
 
 void TBatchForm::ShowProgress(int Min, int Max, const QString& Name, int Index) {
@@ -1061,6 +1023,14 @@ void TBatchForm::ShowProgress(int Min, int Max, const QString& Name, int Index) 
 }
 
 void TBatchForm::WMWorkProgress(int index, const QString& name) { ShowProgress(0, FFileList.Count(), name, index); }
+
+void TBatchForm::WMItemRenamed(const QString& folder, const QString& oldName, const QString& newName) {
+  // Found by its path: the rows may have changed since the run began.
+  const int i = FFileList.IndexOf(folder + oldName);
+  if (i < 0) return;
+  FFileList.FFileList[size_t(i)].FSrcName = newName;
+  if (QTreeWidgetItem* row = lvFileList->topLevelItem(i)) row->setText(0, newName);
+}
 
 void TBatchForm::SetIdle() {
   btnStartWork->setEnabled(true);
@@ -1093,65 +1063,9 @@ void TBatchForm::btnCancelWorkClick() {
   if (AskYesNo(QStringLiteral("변경작업중입니다. 변경작업을 취소 하시겠습니까 ?")) && FThread) FThread->CancelWork();
 }
 
-void TBatchForm::RenameFiles() {
-  const QStringList texts{edtFrontStr->text(), edtBackStr->text(), edtChangeSrc->text(), edtChangeDst->text()};
-  for (const QString& t : texts) {
-    if (!RenameTextAllowed(t)) {
-      Info(QStringLiteral("파일 이름에는 \"/\" 나 \"\\\" 를 쓸 수 없습니다."));
-      return;
-    }
-  }
-  // The loop lets the window paint and answer; meanwhile nothing may change the list.
-  FRenaming = true;
-  btnStartWork->setEnabled(false);
-  btnDeleteAllFiles->setEnabled(false);
-  btnDeleteFiles->setEnabled(false);
-  btnClose->setEnabled(false);
-  gbarProgress->show();
-  int done = 0, skipped = 0, failed = 0;
-  QStringList failures;
-  const int count = FFileList.Count();
-  for (int i = 0; i < count; ++i) {
-    TFileNameList& item = FFileList.FFileList[size_t(i)];
-    ShowProgress(0, count, item.FSrcName, i);
-    QCoreApplication::processEvents();
-    if (item.FDstName == item.FSrcName || item.FDstName.isEmpty()) {
-      ++skipped;
-      continue;
-    }
-    const QString from = item.FSrcFolder + item.FSrcName, to = item.FSrcFolder + item.FDstName;
-    // A rename never replaces a file that is already there.
-    if (QFileInfo::exists(to) || !QFile::rename(from, to)) {
-      ++failed;
-      if (failures.size() < 20) failures << item.FSrcName + QStringLiteral(" -> ") + item.FDstName;
-      continue;
-    }
-    item.FSrcName = item.FDstName;
-    ++done;
-  }
-  FRenaming = false;
-  btnDeleteAllFiles->setEnabled(true);
-  btnDeleteFiles->setEnabled(true);
-  btnClose->setEnabled(true);
-  btnStartWork->setEnabled(true);
-  gbarProgress->hide();
-  RefreshList();
-  QString text = (done == 0 && failed > 0 ? JobFailureText(0) : JobCompletionText(0)) +
-                 QStringLiteral("\n\n변경 %1개, 건너뜀 %2개, 실패 %3개").arg(done).arg(skipped).arg(failed);
-  if (!failures.isEmpty())
-    text += QStringLiteral("\n\n이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\n") +
-            failures.join(QLatin1Char('\n'));
-  QPointer<TBatchForm> self(this);
-  PostMessageTo(this, WM_WORKDONE, [self, text, done, failed] {
-    if (self)
-      Dialogs().MessageBox(self.data(), text, BatchTitle(), TMsgButtons::OK, CompletionIcon(done, failed));
-  });
-}
-
 // ------------------------------------------------------------------ closing, RAW, contact
 
 void TBatchForm::btnCloseClick() {
-  if (FRenaming) return;
   if (FThread) {
     if (!AskYesNo(QStringLiteral("변경작업중입니다. 프로그램을 종료 하시겠습니까 ?"))) return;
     if (FThread) FThread->CancelWork();
@@ -1160,7 +1074,7 @@ void TBatchForm::btnCloseClick() {
 }
 
 void TBatchForm::closeEvent(QCloseEvent* event) {
-  if (FRenaming || !AskYesNo(QStringLiteral("프로그램을 종료 하시겠습니까?"))) {
+  if (!AskYesNo(QStringLiteral("프로그램을 종료 하시겠습니까?"))) {
     event->ignore();
     return;
   }
@@ -1192,9 +1106,9 @@ TBatchSettings TBatchForm::SettingsFromControls() const {
   s.CheckAddString = ckboxSaveAddString->isChecked();
   s.AddString = edtSaveAddString->text();
   s.CheckDeleteFile = ckboxSavedDelete->isChecked();
-  s.QuestionDuplicate = cbxQuestionDuplicate->currentIndex();
+  s.QuestionDuplicate = TDupRule(cbxQuestionDuplicate->currentIndex());
   s.JpegQuality = sbarQuality->value();
-  s.FileFormat = cbxFormat_Format->currentIndex();
+  s.FileFormat = TSaveFormat(cbxFormat_Format->currentIndex());
   s.FileBit = cbxFormat_Bit->currentIndex();
   s.ResizeWork = CheckedIndex(FSizeModeGroup);
   s.RatioValue = edtSizeRatioValue->value();
@@ -1253,9 +1167,9 @@ void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
   edtSaveAddString->setText(s.AddString);
   edtSaveAddString->setEnabled(s.CheckAddString);
   ckboxSavedDelete->setChecked(s.CheckDeleteFile);
-  cbxQuestionDuplicate->setCurrentIndex(s.QuestionDuplicate);
+  cbxQuestionDuplicate->setCurrentIndex(int(s.QuestionDuplicate));
   sbarQuality->setValue(s.JpegQuality);
-  cbxFormat_Format->setCurrentIndex(s.FileFormat);
+  cbxFormat_Format->setCurrentIndex(int(s.FileFormat));
   // The bit-depth choices follow the restored format, so its stored index means what
   // it meant when it was saved.
   UpdateBitDepthChoices(cbxFormat_Format->currentText());

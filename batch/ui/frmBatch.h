@@ -1,7 +1,8 @@
 // The batch editor's main window: the list of photos with their destination names, the
-// eight job pages, the save options, and the start of each job on the worker thread
-// (renaming runs here). A thin view over TBatchFileList and the worker; options live in
-// the settings file between runs.
+// eight job pages, the save options, and the start of each job on the worker thread. A
+// thin view over TBatchFileList: the pages give a job value, the core checks it and the
+// worker runs it while the window shows progress; options live in the settings file
+// between runs.
 #pragma once
 
 #include <QPointer>
@@ -46,15 +47,53 @@ class TBatchForm : public QWidget {
   void AddFiles(const QStringList& paths);
   void RefreshList();
   void BuildDestNames(int Mode);
+  // The job the pages describe, checked as the start button checks it (the sub-folder
+  // made, the names built, the user asked before sources are deleted), without starting.
   bool ValidateJob();
   void ShowJobPage(int Job);
   void ShowProgress(int Min, int Max, const QString& Name, int Index);
   void LoadSettings();
   void SaveSettings();
   const TBatchFileList& FileList() const { return FFileList; }
-  bool Running() const { return !FThread.isNull() || FRenaming; }
+  bool Running() const { return !FThread.isNull(); }
 
-  // ---- controls (named as their objects)
+ public slots:
+  void btnMenu_0Click();
+  void btnOpenFilesClick();
+  void btnOpenFolderClick();
+  void btnDeleteFilesClick();
+  void btnDeleteAllFilesClick();
+  void btnSavePath_TargetClick();
+  void ckboxSaveAddStringClick();
+  void btnStartWorkClick();
+  void btnCancelWorkClick();
+  void btnCloseClick();
+  void btnRAWClick();
+  void edtMakeInfoClick();
+  void cbxFormat_FormatChange();
+  void ckboxSizeRatioClick();
+  void ckboxRotateNormalClick();
+  void ckboxAddStrClick();
+  void edtFrontEndStrKeyUp();
+  void rboxSignatureOption1Click(bool byUser);
+  void ckboxTextureBorderClick(bool atStart);
+  void btnLogoSelect0Click();
+  void ckboxSizePixelWidthKeyUp(int Tag);
+  void btnReposLogoClick();
+  void WMLogoPosition();
+
+  // What the worker reports.
+  void WMWorkProgress(int index, const QString& name);
+  void WMWorkDone(bool deleted, const QString& text, int written, int failed);
+  void WMWorkCancel(bool deleted);
+  void WMItemRenamed(const QString& folder, const QString& oldName, const QString& newName);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // ---- controls (named as their objects; tests find them by name)
   QPushButton* btnMenu[8];
   QTabWidget* pctrlBatch;
   QFrame* pnlHide;
@@ -118,7 +157,7 @@ class TBatchForm : public QWidget {
   // filter
   QRadioButton *cboxAutoContrast, *cboxAutoLevel, *cboxBlackTone, *cboxSepiaTone;
 
-  int FJob = -1;
+  int FJob = -1;  // the page shown: the job buttons' order
   int FRefWidth = 800;
   int FRefHeight = 600;
   QString FLogoFile[4];
@@ -126,41 +165,6 @@ class TBatchForm : public QWidget {
   int FLogoAlpha[4] = {255, 255, 255, 255};
   TLogoPreviewForm* FLogoPreview = nullptr;  // the logo placement window while it is open
 
- public slots:
-  void btnMenu_0Click();
-  void btnOpenFilesClick();
-  void btnOpenFolderClick();
-  void btnDeleteFilesClick();
-  void btnDeleteAllFilesClick();
-  void btnSavePath_TargetClick();
-  void ckboxSaveAddStringClick();
-  void btnStartWorkClick();
-  void btnCancelWorkClick();
-  void btnCloseClick();
-  void btnRAWClick();
-  void edtMakeInfoClick();
-  void cbxFormat_FormatChange();
-  void ckboxSizeRatioClick();
-  void ckboxRotateNormalClick();
-  void ckboxAddStrClick();
-  void edtFrontEndStrKeyUp();
-  void rboxSignatureOption1Click(bool byUser);
-  void ckboxTextureBorderClick(bool atStart);
-  void btnLogoSelect0Click();
-  void ckboxSizePixelWidthKeyUp(int Tag);
-  void btnReposLogoClick();
-  void WMLogoPosition();
-
-  // What the worker reports.
-  void WMWorkProgress(int index, const QString& name);
-  void WMWorkDone(bool deleted, const QString& text, int written, int failed);
-  void WMWorkCancel(bool deleted);
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void BuildControls();
   QWidget* BuildFormatPage();
   QWidget* BuildResizePage();
@@ -174,9 +178,12 @@ class TBatchForm : public QWidget {
   int SavePlace() const;
   void UpdateBitDepthChoices(const QString& Text);
   void ReadSingleFileSize();
-  void StartWorker(int job, TModifyThread* worker);
-  bool FillJobOptions(TModifyThread& worker);
-  void RenameFiles();
+  TDestNameOptions DestOptions() const;
+  TBatchJob JobFromPages() const;
+  // Shows why a job was refused and asks before sources are deleted; false stops it.
+  bool CheckPages(TBatchJob& job);
+  QWidget* FieldWidget(TJobField field) const;
+  void StartWorker(const TBatchJob& job);
   void SetIdle();
   void Info(const QString& text);
   bool AskYesNo(const QString& text);
@@ -185,8 +192,7 @@ class TBatchForm : public QWidget {
   QString BorderFolder() const;
 
   TBatchFileList FFileList;
-  QPointer<TModifyThread> FThread;
-  bool FRenaming = false;
+  QPointer<TModifyThread> FThread;  // a child of the window while it runs
   bool FClosing = false;
   void StopWorker();
   QButtonGroup *FSavePlaceGroup, *FSizeModeGroup, *FRotateModeGroup, *FRenameModeGroup, *FSignModeGroup,

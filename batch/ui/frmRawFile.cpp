@@ -152,11 +152,13 @@ void TRawFileForm::btnStartWorkClick() {
 
 bool TRawFileForm::StartInto(const QString& Folder, std::function<bool(const QString&, TBitmap32&, QString&)> decoder) {
   if (Running() || FFileList.isEmpty() || !QFileInfo(Folder).isDir()) return false;
-  auto* worker = new TRawFileThread(FFileList);
-  worker->FTargetFolder = Folder.endsWith('/') ? Folder : Folder + '/';
-  worker->FSkipExisting = ckboxSkipDuplicateFile->isChecked();
-  worker->FHalfSize = ckboxHalfResize->isChecked();
-  if (decoder) worker->FDecoder = std::move(decoder);
+  TRawJob job;
+  job.Files = FFileList;
+  job.TargetFolder = Folder.endsWith('/') ? Folder : Folder + '/';
+  job.SkipExisting = ckboxSkipDuplicateFile->isChecked();
+  job.HalfSize = ckboxHalfResize->isChecked();
+  auto* worker = new TRawFileThread(job);
+  if (decoder) worker->SetDecoder(std::move(decoder));
   connect(worker, &TRawFileThread::WorkProgress, this, &TRawFileForm::WMWorkProgress, Qt::QueuedConnection);
   connect(worker, &TRawFileThread::WorkDone, this, &TRawFileForm::WMWorkDone, Qt::QueuedConnection);
   connect(worker, &TRawFileThread::WorkCancel, this, &TRawFileForm::WMWorkCancel, Qt::QueuedConnection);

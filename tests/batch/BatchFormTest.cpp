@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFrame>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include "BatchFixtures.h"
 #include "DeadControls.h"
@@ -34,6 +36,14 @@ namespace {
 
 using test::WritePhoto;
 
+// The form's control of that name; a failure when it has none.
+template <typename T>
+T* Ctl(const QObject& form, const char* name) {
+  T* w = form.findChild<T*>(QString::fromLatin1(name));
+  if (!w) ADD_FAILURE() << "no control " << name;
+  return w;
+}
+
 // Waits (processing events) until done() holds; false after 20 s.
 template <typename F>
 bool WaitFor(F done) {
@@ -54,10 +64,10 @@ class BatchFormTest : public ::testing::Test {
 
 TEST_F(BatchFormTest, FirstStartSavesBesideTheSourceAndHasNoTarget) {
   TBatchForm form;
-  EXPECT_TRUE(form.ckboxSavePath_Same->isChecked());
-  EXPECT_EQ(form.edtSavePath_Target->text(), "");
+  EXPECT_TRUE(Ctl<QRadioButton>(form, "ckboxSavePath_Same")->isChecked());
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtSavePath_Target")->text(), "");
   EXPECT_EQ(form.windowTitle(), "일괄 편집기 (Zant Batch Editor) - version 1.0.0.10");
-  EXPECT_TRUE(form.btnCancelWork->isHidden());
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
 }
 
 TEST_F(BatchFormTest, FormatPageNamesFollowTheFormatAndThePrefix) {
@@ -65,17 +75,17 @@ TEST_F(BatchFormTest, FormatPageNamesFollowTheFormatAndThePrefix) {
   const QString src = WritePhoto(dir, "photo.bmp", 8, 8);
   TBatchForm form;
   form.AddFiles({src});
-  form.cbxFormat_Format->setCurrentText("GIF");
+  Ctl<QComboBox>(form, "cbxFormat_Format")->setCurrentText("GIF");
   form.cbxFormat_FormatChange();
   EXPECT_EQ(form.FileList().FFileList[0].FDstName, "photo.GIF");
-  EXPECT_EQ(form.cbxFormat_Bit->currentText(), "8");
-  form.ckboxSaveAddString->setChecked(true);
+  EXPECT_EQ(Ctl<QComboBox>(form, "cbxFormat_Bit")->currentText(), "8");
+  Ctl<QCheckBox>(form, "ckboxSaveAddString")->setChecked(true);
   form.ckboxSaveAddStringClick();
   EXPECT_EQ(form.FileList().FFileList[0].FDstName, "변환_photo.GIF");
-  form.btnMenu[1]->click();  // another page keeps the source name, and saves below it again
+  Ctl<QPushButton>(form, "btnMenu_1")->click();  // another page keeps the source name, and saves below it again
   EXPECT_EQ(form.FileList().FFileList[0].FDstName, "변환_photo.bmp");
-  EXPECT_TRUE(form.ckboxSavePath_Sub->isChecked());
-  EXPECT_EQ(form.cbxQuestionDuplicate->currentIndex(), 0);
+  EXPECT_TRUE(Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->isChecked());
+  EXPECT_EQ(Ctl<QComboBox>(form, "cbxQuestionDuplicate")->currentIndex(), 0);
   form.AddFiles({src});
   EXPECT_EQ(dialogs.script.Messages().last(), "1 개의 파일은 이미 추가되어 있어서 제외 되었습니다.");
 }
@@ -84,13 +94,13 @@ TEST_F(BatchFormTest, ResizePageTakesTheSizeOfTheOnlyPhotoAndKeepsProportions) {
   const QString dir = test::NewFolder() + "/";
   const QString src = WritePhoto(dir, "wide.png", 300, 200);
   TBatchForm form;
-  form.btnMenu[1]->click();
+  Ctl<QPushButton>(form, "btnMenu_1")->click();
   form.AddFiles({src});
-  EXPECT_EQ(form.ckboxSizePixelWidth->text(), "300");
-  EXPECT_EQ(form.ckboxSizePixelHeight->text(), "200");
-  form.ckboxSizePixelWidth->setText("150");
+  EXPECT_EQ(Ctl<QLineEdit>(form, "ckboxSizePixelWidth")->text(), "300");
+  EXPECT_EQ(Ctl<QLineEdit>(form, "ckboxSizePixelHeight")->text(), "200");
+  Ctl<QLineEdit>(form, "ckboxSizePixelWidth")->setText("150");
   form.ckboxSizePixelWidthKeyUp(1);
-  EXPECT_EQ(form.ckboxSizePixelHeight->text(), "100");
+  EXPECT_EQ(Ctl<QLineEdit>(form, "ckboxSizePixelHeight")->text(), "100");
 }
 
 struct ValidateCase {
@@ -112,14 +122,14 @@ TEST_P(ValidateJobTable, RefusesWhatCannotBeWritten) {
   QDir().mkpath(dir + "a");
   QDir().mkpath(dir + "b");
   TBatchForm form;
-  form.btnMenu[7]->click();
+  Ctl<QPushButton>(form, "btnMenu_7")->click();
   form.AddFiles({WritePhoto(dir + "a/", "x.jpg", 4, 4)});
   if (c.twoFolders) form.AddFiles({WritePhoto(dir + "b/", "x.jpg", 4, 4)});
-  form.edtSavePath_Sub->setText(c.sub);
-  form.edtSavePath_Target->setText(c.withTarget ? dir + "out" : "");
-  (c.place == 0 ? form.ckboxSavePath_Same : c.place == 1 ? form.ckboxSavePath_Sub : form.ckboxSavePath_Target)
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText(c.sub);
+  Ctl<QLineEdit>(form, "edtSavePath_Target")->setText(c.withTarget ? dir + "out" : "");
+  (c.place == 0 ? Ctl<QRadioButton>(form, "ckboxSavePath_Same") : c.place == 1 ? Ctl<QRadioButton>(form, "ckboxSavePath_Sub") : Ctl<QRadioButton>(form, "ckboxSavePath_Target"))
       ->click();
-  form.ckboxSavedDelete->setChecked(c.deleteSources);
+  Ctl<QCheckBox>(form, "ckboxSavedDelete")->setChecked(c.deleteSources);
   dialogs.script.messageAnswers.push_back(idNo);
   dialogs.script.shown.clear();
   EXPECT_EQ(form.ValidateJob(), c.ok) << c.name;
@@ -154,11 +164,11 @@ TEST_F(BatchFormTest, AnUntouchedSubFolderNameIsARequestNotAName) {
   const QString dir = test::NewFolder() + "/";
   {
     TBatchForm form;
-    EXPECT_TRUE(form.edtSavePath_Sub->text().isEmpty());
-    EXPECT_EQ(form.edtSavePath_Sub->placeholderText(), "폴더이름을 입력하세요.");
+    EXPECT_TRUE(Ctl<QLineEdit>(form, "edtSavePath_Sub")->text().isEmpty());
+    EXPECT_EQ(Ctl<QLineEdit>(form, "edtSavePath_Sub")->placeholderText(), "폴더이름을 입력하세요.");
     form.AddFiles({WritePhoto(dir, "a.jpg", 4, 4)});
-    form.ckboxSavePath_Sub->click();
-    form.btnStartWork->click();
+    Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+    Ctl<QPushButton>(form, "btnStartWork")->click();
     EXPECT_FALSE(form.Running());
     EXPECT_EQ(dialogs.script.Messages().last(), "폴더이름을 입력하십시오.");
     EXPECT_TRUE(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
@@ -166,7 +176,7 @@ TEST_F(BatchFormTest, AnUntouchedSubFolderNameIsARequestNotAName) {
   }
   EXPECT_EQ(LoadBatchSettings(BatchSettingsFileName()).PathSub, "폴더이름을 입력하세요.");
   TBatchForm again;
-  EXPECT_TRUE(again.edtSavePath_Sub->text().isEmpty());
+  EXPECT_TRUE(Ctl<QLineEdit>(again, "edtSavePath_Sub")->text().isEmpty());
 }
 
 TEST_F(BatchFormTest, AnEmptyListIsRefused) {
@@ -182,17 +192,17 @@ TEST_F(BatchFormTest, IdleRunningIdleWithAWorkerThatFails) {
   bad.write("garbage");
   bad.close();
   TBatchForm form;
-  form.btnMenu[7]->click();
+  Ctl<QPushButton>(form, "btnMenu_7")->click();
   form.AddFiles({dir + "broken.jpg", WritePhoto(dir, "good.jpg", 8, 8)});
-  form.edtSavePath_Sub->setText("out");
-  form.ckboxSavePath_Sub->click();
-  form.btnStartWork->click();
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
   EXPECT_TRUE(form.Running());
-  EXPECT_FALSE(form.btnStartWork->isEnabled());
-  EXPECT_FALSE(form.btnCancelWork->isHidden());
+  EXPECT_FALSE(Ctl<QPushButton>(form, "btnStartWork")->isEnabled());
+  EXPECT_FALSE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
   ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
-  EXPECT_TRUE(form.btnStartWork->isEnabled());
-  EXPECT_TRUE(form.btnCancelWork->isHidden());
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnStartWork")->isEnabled());
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
   const QString text = dialogs.script.Messages().last();
   EXPECT_TRUE(text.startsWith("필터적용 작업이 완료 되었습니다.")) << text.toStdString();
   EXPECT_TRUE(text.contains("변경 1개, 건너뜀 0개, 실패 1개"));
@@ -209,11 +219,11 @@ TEST_F(BatchFormTest, ARunThatWroteNothingEndsWithAnError) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   TBatchForm form;
-  form.btnMenu[7]->click();
+  Ctl<QPushButton>(form, "btnMenu_7")->click();
   form.AddFiles({WritePhoto(dir, "a.jpg", 8, 8), WritePhoto(dir, "b.jpg", 8, 8)});
-  form.edtSavePath_Target->setText(dir + "notes/out");  // below a file: nothing can be written
-  form.ckboxSavePath_Target->click();
-  form.btnStartWork->click();
+  Ctl<QLineEdit>(form, "edtSavePath_Target")->setText(dir + "notes/out");  // below a file: nothing can be written
+  Ctl<QRadioButton>(form, "ckboxSavePath_Target")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
   ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
   ASSERT_FALSE(dialogs.script.shown.empty());
   const QString text = dialogs.script.Messages().last();
@@ -229,24 +239,24 @@ TEST_F(BatchFormTest, ARunThatWroteNothingEndsWithAnError) {
 TEST_F(BatchFormTest, ResizeFieldsAreCheckedBeforeAnyWorkerStarts) {
   const QString dir = test::NewFolder() + "/";
   TBatchForm form;
-  form.btnMenu[1]->click();
+  Ctl<QPushButton>(form, "btnMenu_1")->click();
   form.AddFiles({WritePhoto(dir, "a.png", 10, 10)});
-  form.edtSavePath_Sub->setText("out");
-  form.ckboxSavePath_Sub->click();
-  form.ckboxSizePixel->click();
-  form.ckboxSizePixelWidth->setText("0");
-  form.btnStartWork->click();
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QRadioButton>(form, "ckboxSizePixel")->click();
+  Ctl<QLineEdit>(form, "ckboxSizePixelWidth")->setText("0");
+  Ctl<QPushButton>(form, "btnStartWork")->click();
   EXPECT_FALSE(form.Running());
   EXPECT_EQ(dialogs.script.Messages().last(), "올바른 Pixel 값을 입력해 주십시오.");
-  form.ckboxSizeSpec->click();
+  Ctl<QRadioButton>(form, "ckboxSizeSpec")->click();
   for (const char* v : {"0", ""}) {
-    form.ckboxSizeSpecValue->setText(v);
-    form.btnStartWork->click();
+    Ctl<QLineEdit>(form, "ckboxSizeSpecValue")->setText(v);
+    Ctl<QPushButton>(form, "btnStartWork")->click();
     EXPECT_FALSE(form.Running()) << v;
     EXPECT_EQ(dialogs.script.Messages().last(), "올바른 Pixel 값을 입력해 주십시오. (1~9999)") << v;
   }
-  form.ckboxSizeSpecValue->setText("10000");  // the field holds four digits at most
-  EXPECT_EQ(form.ckboxSizeSpecValue->text(), "1000");
+  Ctl<QLineEdit>(form, "ckboxSizeSpecValue")->setText("10000");  // the field holds four digits at most
+  EXPECT_EQ(Ctl<QLineEdit>(form, "ckboxSizeSpecValue")->text(), "1000");
 }
 
 TEST_F(BatchFormTest, RenameNeverOverwritesAndRefusesSeparators) {
@@ -255,29 +265,63 @@ TEST_F(BatchFormTest, RenameNeverOverwritesAndRefusesSeparators) {
   WritePhoto(dir, "DSC0002.JPG", 4, 4);
   WritePhoto(dir, "0002.JPG", 4, 4);  // in the way of the second rename
   TBatchForm form;
-  form.btnMenu[3]->click();
+  Ctl<QPushButton>(form, "btnMenu_3")->click();
   form.AddFiles({dir + "DSC0001.JPG", dir + "DSC0002.JPG"});
-  form.ckboxChangeStr->click();
-  form.edtChangeSrc->setText("../");
+  Ctl<QRadioButton>(form, "ckboxChangeStr")->click();
+  Ctl<QLineEdit>(form, "edtChangeSrc")->setText("../");
   form.edtFrontEndStrKeyUp();
-  form.btnStartWork->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
   EXPECT_TRUE(dialogs.script.Messages().last().startsWith("파일 이름에는"));
   EXPECT_TRUE(QFileInfo::exists(dir + "DSC0001.JPG"));
-  form.edtChangeSrc->setText("DSC");
+  Ctl<QLineEdit>(form, "edtChangeSrc")->setText("DSC");
   form.edtFrontEndStrKeyUp();
   EXPECT_EQ(form.FileList().FFileList[0].FDstName, "0001.JPG");
-  form.btnStartWork->click();
-  ASSERT_TRUE(WaitFor([&] { return dialogs.script.Messages().last().startsWith("이름변경"); }));
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  // The worker renames; the window is back at once and shows the run until it ends.
+  EXPECT_TRUE(form.Running());
+  EXPECT_FALSE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
+  EXPECT_FALSE(Ctl<QPushButton>(form, "btnStartWork")->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("이름변경 작업이 완료 되었습니다."));
   EXPECT_TRUE(dialogs.script.Messages().last().contains("변경 1개, 건너뜀 0개, 실패 1개"));
   EXPECT_TRUE(QFileInfo::exists(dir + "0001.JPG"));
   EXPECT_TRUE(QFileInfo::exists(dir + "DSC0002.JPG"));  // kept: its new name was taken
   EXPECT_EQ(test::FileBytes(dir + "0002.JPG").size() > 0, true);
   EXPECT_EQ(form.FileList().FFileList[0].FSrcName, "0001.JPG");
+  EXPECT_EQ(Ctl<QTreeWidget>(form, "lvFileList")->topLevelItem(0)->text(0), "0001.JPG");
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
+}
+
+// Closing the window during a rename stops it after the file in hand: every file has
+// one of its two names, none is lost, and the list names each file as it now is.
+TEST_F(BatchFormTest, ClosingDuringARenameStopsItAndTheListFollowsTheFiles) {
+  const QString dir = test::NewFolder() + "/";
+  QStringList paths;
+  for (int i = 0; i < 200; ++i) paths << WritePhoto(dir, QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0')), 1, 1);
+  TBatchForm form;
+  Ctl<QPushButton>(form, "btnMenu_3")->click();
+  form.AddFiles(paths);
+  Ctl<QLineEdit>(form, "edtFrontStr")->setText("x_");
+  form.edtFrontEndStrKeyUp();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(form.Running());
+  dialogs.script.messageAnswers.push_back(idYes);  // "프로그램을 종료 하시겠습니까?"
+  EXPECT_TRUE(form.close());
+  QCoreApplication::processEvents();
+  const QString last = dialogs.script.Messages().last();
+  EXPECT_TRUE(last == "변경작업을 취소 합니다." || last.startsWith("이름변경 작업이 완료 되었습니다.")) << last.toStdString();
+  for (const QString& p : paths) {
+    const QFileInfo f(p);
+    EXPECT_NE(f.exists(), QFileInfo::exists(dir + "x_" + f.fileName())) << p.toStdString();
+  }
+  ASSERT_EQ(form.FileList().Count(), 200);
+  for (const TFileNameList& item : form.FileList().FFileList)
+    EXPECT_TRUE(QFileInfo::exists(item.FSrcFolder + item.FSrcName)) << item.FSrcName.toStdString();
 }
 
 TEST_F(BatchFormTest, SettingsRestoreEveryPageAndRoundTrip) {
   TBatchSettings s;
-  s.FileFormat = 1;  // BMP
+  s.FileFormat = TSaveFormat::Bmp;
   s.FileBit = 1;     // "8"
   s.ResizeWork = 2;
   s.SavePlace = 1;
@@ -288,17 +332,17 @@ TEST_F(BatchFormTest, SettingsRestoreEveryPageAndRoundTrip) {
   ASSERT_TRUE(SaveBatchSettings(s, BatchSettingsFileName()));
   {
     TBatchForm form;
-    EXPECT_EQ(form.cbxFormat_Format->currentText(), "BMP");
-    EXPECT_EQ(form.cbxFormat_Bit->currentText(), "8");
-    EXPECT_TRUE(form.ckboxSizeSpec->isChecked());
-    EXPECT_TRUE(form.pnlSizeSpecBack->isEnabled());
-    EXPECT_TRUE(form.ckboxSavePath_Sub->isChecked());
-    EXPECT_TRUE(form.rboxModel->isChecked());
-    EXPECT_TRUE(form.pnlRotate1->isEnabled());
+    EXPECT_EQ(Ctl<QComboBox>(form, "cbxFormat_Format")->currentText(), "BMP");
+    EXPECT_EQ(Ctl<QComboBox>(form, "cbxFormat_Bit")->currentText(), "8");
+    EXPECT_TRUE(Ctl<QRadioButton>(form, "ckboxSizeSpec")->isChecked());
+    EXPECT_TRUE(Ctl<QFrame>(form, "pnlSizeSpecBack")->isEnabled());
+    EXPECT_TRUE(Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->isChecked());
+    EXPECT_TRUE(Ctl<QCheckBox>(form, "rboxModel")->isChecked());
+    EXPECT_TRUE(Ctl<QFrame>(form, "pnlRotate1")->isEnabled());
     form.SaveSettings();
   }
   const TBatchSettings back = LoadBatchSettings(BatchSettingsFileName());
-  EXPECT_EQ(back.FileFormat, 1);
+  EXPECT_EQ(back.FileFormat, TSaveFormat::Bmp);
   EXPECT_EQ(back.FileBit, 1);
   EXPECT_EQ(back.ResizeWork, 2);
   EXPECT_EQ(back.PathSub, "작게");
@@ -310,14 +354,14 @@ TEST_F(BatchFormTest, BackgroundStartNeedsAPictureThatLoads) {
   QDir(borders).removeRecursively();
   const QString dir = test::NewFolder() + "/";
   TBatchForm empty;
-  empty.btnMenu[6]->click();
+  Ctl<QPushButton>(empty, "btnMenu_6")->click();
   empty.AddFiles({WritePhoto(dir, "a.jpg", 8, 8)});
-  empty.edtSavePath_Sub->setText("out");
-  empty.ckboxRandomBorder->setChecked(true);
-  empty.btnStartWork->click();
+  Ctl<QLineEdit>(empty, "edtSavePath_Sub")->setText("out");
+  Ctl<QCheckBox>(empty, "ckboxRandomBorder")->setChecked(true);
+  Ctl<QPushButton>(empty, "btnStartWork")->click();
   EXPECT_EQ(dialogs.script.Messages().last(), "합성할 배경파일이 없습니다.");
-  empty.ckboxRandomBorder->setChecked(false);
-  empty.btnStartWork->click();
+  Ctl<QCheckBox>(empty, "ckboxRandomBorder")->setChecked(false);
+  Ctl<QPushButton>(empty, "btnStartWork")->click();
   EXPECT_EQ(dialogs.script.Messages().last(), "배경파일을 선택해 주십시오.");
   EXPECT_FALSE(empty.Running());
 
@@ -330,12 +374,12 @@ TEST_F(BatchFormTest, BackgroundStartNeedsAPictureThatLoads) {
   broken.write("not a picture");
   broken.close();
   TBatchForm form;
-  form.btnMenu[6]->click();
+  Ctl<QPushButton>(form, "btnMenu_6")->click();
   form.AddFiles({dir + "a.jpg"});
-  form.edtSavePath_Sub->setText("out");
-  ASSERT_EQ(form.FBorderPicker->ItemCount(), 1);
-  form.FBorderPicker->SetItemIndex(0);
-  form.btnStartWork->click();
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  ASSERT_EQ(form.findChild<Tdlg_ComboBoxExForm*>()->ItemCount(), 1);
+  form.findChild<Tdlg_ComboBoxExForm*>()->SetItemIndex(0);
+  Ctl<QPushButton>(form, "btnStartWork")->click();
   EXPECT_TRUE(dialogs.script.Messages().last().startsWith("배경파일을 읽을 수 없습니다.")) << dialogs.script.Messages().last().toStdString();
   EXPECT_FALSE(form.Running());
   QDir(borders).removeRecursively();
@@ -364,13 +408,13 @@ TEST_F(BatchFormTest, TheFrameShownAtStartIsTheFrameUsed) {
 
   const QString dir = test::NewFolder() + "/";
   TBatchForm form;
-  form.btnMenu[6]->click();
-  ASSERT_TRUE(form.ckboxZtframe->isChecked());
-  EXPECT_EQ(form.FFramePicker->cbxItem->currentText(), QStringLiteral("원목 액자"));
+  Ctl<QPushButton>(form, "btnMenu_6")->click();
+  ASSERT_TRUE(Ctl<QRadioButton>(form, "ckboxZtframe")->isChecked());
+  EXPECT_EQ(form.findChild<TZtframeForm*>()->cbxItem->currentText(), QStringLiteral("원목 액자"));
   form.AddFiles({WritePhoto(dir, "a.png", 40, 30)});
-  form.edtSavePath_Sub->setText("out");
-  form.ckboxSavePath_Sub->click();
-  form.btnStartWork->click();
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
   ASSERT_TRUE(form.Running()) << dialogs.script.Messages().join('\n').toStdString();
   ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
   EXPECT_TRUE(dialogs.script.Messages().last().contains("변경 1개")) << dialogs.script.Messages().last().toStdString();

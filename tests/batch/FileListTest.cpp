@@ -113,9 +113,9 @@ TEST(Settings, EveryKeyRoundTrips) {
   s.CheckAddString = true;
   s.AddString = "x_";
   s.CheckDeleteFile = true;
-  s.QuestionDuplicate = 2;
+  s.QuestionDuplicate = TDupRule::Overwrite;
   s.JpegQuality = 77;
-  s.FileFormat = 3;
+  s.FileFormat = TSaveFormat::Pcx;
   s.FileBit = 1;
   s.ResizeWork = 2;
   s.RatioValue = 250;
@@ -158,6 +158,31 @@ TEST(Settings, EveryKeyRoundTrips) {
   EXPECT_TRUE(LoadBatchSettings(file) == s);
   TIniFile ini(file);
   EXPECT_EQ(ini.ReadString("LOGO", "LOGORECT0", ""), "-5,10,300,200");
+  // The choices are kept by their numbers, as the file has always had them.
+  EXPECT_EQ(ini.ReadInteger("SAVEOPTION", "QUESTIONDUPLICATE", -1), 2);
+  EXPECT_EQ(ini.ReadInteger("FORMAT", "FILEFORMAT", -1), 3);
+}
+
+TEST(Settings, StoredChoiceNumbersReadAsTheirChoices) {
+  const QString file = test::NewFolder() + "/zantbatcheditor.dat";
+  struct {
+    int dup, format;
+    TDupRule rule;
+    TSaveFormat saved;
+  } const cases[] = {{0, 0, TDupRule::Ask, TSaveFormat::Jpeg},   {1, 4, TDupRule::Skip, TSaveFormat::Gif},
+                     {2, 1, TDupRule::Overwrite, TSaveFormat::Bmp}, {3, 5, TDupRule::Ask, TSaveFormat::Jpeg},
+                     {-1, -1, TDupRule::Ask, TSaveFormat::Jpeg}};
+  for (const auto& c : cases) {
+    {
+      TIniFile ini(file);
+      ini.WriteInteger("SAVEOPTION", "QUESTIONDUPLICATE", c.dup);
+      ini.WriteInteger("FORMAT", "FILEFORMAT", c.format);
+      ASSERT_TRUE(ini.UpdateFile());
+    }
+    const TBatchSettings s = LoadBatchSettings(file);
+    EXPECT_EQ(s.QuestionDuplicate, c.rule) << c.dup;
+    EXPECT_EQ(s.FileFormat, c.saved) << c.format;
+  }
 }
 
 TEST(Settings, MissingFileGivesDefaultsAndBadValuesFallBack) {

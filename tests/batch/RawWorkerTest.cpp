@@ -32,11 +32,13 @@ TEST(RawWorker, HalvesNamesAndKeepsTwoCamerasApart) {
     QFile f(dir + n);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  TRawFileThread worker({dir + "IMG_1.CR2", dir + "IMG_1.NEF", dir + "x.bad", dir + "gone.CR2"});
-  worker.FTargetFolder = out;
-  worker.FHalfSize = true;
-  worker.FSkipExisting = true;
-  worker.FDecoder = FakeRaw;
+  TRawJob job;
+  job.Files = {dir + "IMG_1.CR2", dir + "IMG_1.NEF", dir + "x.bad", dir + "gone.CR2"};
+  job.TargetFolder = out;
+  job.HalfSize = true;
+  job.SkipExisting = true;
+  TRawFileThread worker(job);
+  worker.SetDecoder(FakeRaw);
   EXPECT_EQ(worker.Targets(), QStringList({out + "IMG_1.jpg", out + "IMG_1_NEF.jpg", out + "x.jpg", out + "gone.jpg"}));
   worker.Execute();
   EXPECT_EQ(worker.ConvertedCount(), 2);
@@ -46,9 +48,8 @@ TEST(RawWorker, HalvesNamesAndKeepsTwoCamerasApart) {
   ASSERT_TRUE(LoadPicture(out + "IMG_1_NEF.jpg", nef).Ok);
   EXPECT_GT(RedComponent(nef.Pixel(10, 10)), 200);  // the white one, not overwritten by the black one
 
-  TRawFileThread again({dir + "IMG_1.CR2"});  // a second run skips what exists
-  again.FTargetFolder = out;
-  again.FDecoder = FakeRaw;
+  TRawFileThread again(TRawJob{{dir + "IMG_1.CR2"}, out});  // a second run skips what exists
+  again.SetDecoder(FakeRaw);
   again.Execute();
   EXPECT_EQ(again.SkippedCount(), 1);
   EXPECT_TRUE(again.CompletionText().startsWith("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다."));
@@ -60,9 +61,11 @@ TEST(RawWorker, DevelopsARealRawFileThroughTheReader) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(test::MakeDng(64, 48));
   f.close();
-  TRawFileThread worker({dir + "camera.dng"});
-  worker.FTargetFolder = dir;
-  worker.FHalfSize = true;
+  TRawJob job;
+  job.Files = {dir + "camera.dng"};
+  job.TargetFolder = dir;
+  job.HalfSize = true;
+  TRawFileThread worker(job);
   worker.Execute();
   ASSERT_EQ(worker.ConvertedCount(), 1) << worker.CompletionText().toStdString();
   EXPECT_EQ(test::Identify("%w %h %Q", dir + "camera.jpg").toStdString(), "32 24 100");

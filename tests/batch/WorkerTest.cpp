@@ -31,6 +31,13 @@ std::vector<TFileNameList> Items(const QStringList& paths, const QString& dstFol
   return items;
 }
 
+TBatchJob Job(TBatchJobKind kind, const std::vector<TFileNameList>& items) {
+  TBatchJob job;
+  job.Kind = kind;
+  job.Files.FFileList = items;
+  return job;
+}
+
 TBitmap32 Load(const QString& path) {
   TBitmap32 b;
   LoadPicture(path, b);
@@ -41,7 +48,7 @@ TBitmap32 Load(const QString& path) {
 
 struct DupCase {
   const char* name;
-  int mode;                 // 0 ask, 1 skip, 2 overwrite
+  TDupRule mode;
   std::vector<int> answers; // given in order to the questions
   bool sameFolder;          // target = source
   bool deleteSource;
@@ -61,18 +68,19 @@ TEST_P(Duplicates, FollowTheModeAndTheRememberedAnswer) {
     sources << WritePhoto(dir, n, 40, 30);
     if (!c.sameFolder) WritePhoto(out, n, 4, 3);  // an older result is in the way
   }
-  TModifyThread worker(Items(sources, c.sameFolder ? QString() : out));
-  worker.FJob = 3;  // rotate: upright pictures turn, so a written file is recognisable
-  worker.FRotateOp = 2;
-  worker.FRotateAxis = -1;
-  worker.FDupMode = c.mode;
-  worker.FDeleteSource = c.deleteSource;
+  // rotate: upright pictures turn, so a written file is recognisable
+  TBatchJob job = Job(TBatchJobKind::Rotate, Items(sources, c.sameFolder ? QString() : out));
+  job.RotateOp = 2;
+  job.RotateAxis = -1;
+  job.DupRule = c.mode;
+  job.DeleteSource = c.deleteSource;
+  TModifyThread worker(job);
   std::vector<int> answers = c.answers;
   int asked = 0;
-  worker.FAskDuplicate = [&](const QString& text) {
+  worker.SetAskDuplicate([&](const QString& text) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("변경후의 파일 : ")));
     return asked < int(answers.size()) ? answers[size_t(asked++)] : kAnswerCancel;
-  };
+  });
   worker.Execute();
   EXPECT_EQ(asked, c.questions) << c.name;
   EXPECT_EQ(worker.DoneCount(), c.done) << c.name;
@@ -91,12 +99,12 @@ TEST_P(Duplicates, FollowTheModeAndTheRememberedAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Duplicates,
-    ::testing::Values(DupCase{"ask, No skips every one", 0, {kAnswerNo}, false, false, 1, 0, 2},
-                      DupCase{"ask, Cancel skips only this one", 0, {kAnswerCancel, kAnswerCancel}, false, false, 2,
+    ::testing::Values(DupCase{"ask, No skips every one", TDupRule::Ask, {kAnswerNo}, false, false, 1, 0, 2},
+                      DupCase{"ask, Cancel skips only this one", TDupRule::Ask, {kAnswerCancel, kAnswerCancel}, false, false, 2,
                               0, 2},
-                      DupCase{"ask, Yes overwrites every one", 0, {kAnswerYes}, false, false, 1, 2, 0},
-                      DupCase{"skip mode, target is the source", 1, {}, true, false, 0, 0, 2},
-                      DupCase{"overwrite with delete, target is the source", 2, {}, true, true, 0, 2, 0}));
+                      DupCase{"ask, Yes overwrites every one", TDupRule::Ask, {kAnswerYes}, false, false, 1, 2, 0},
+                      DupCase{"skip mode, target is the source", TDupRule::Skip, {}, true, false, 0, 0, 2},
+                      DupCase{"overwrite with delete, target is the source", TDupRule::Overwrite, {}, true, true, 0, 2, 0}));
 
 // ---------------------------------------------------------------- sources are never lost
 
@@ -116,10 +124,10 @@ TEST(Worker, HundredPhotosWithTenCorruptConvertNinetyAndNameTheRest) {
       sources << WritePhoto(dir, name, 24, 16);
     }
   }
-  TModifyThread worker(Items(sources, out, ".bmp"));
-  worker.FJob = 1;
-  worker.FFormat = 1;
-  worker.FDeleteSource = true;
+  TBatchJob job = Job(TBatchJobKind::Format, Items(sources, out, ".bmp"));
+  job.Format = TSaveFormat::Bmp;
+  job.DeleteSource = true;
+  TModifyThread worker(job);
   worker.Execute();
   EXPECT_EQ(worker.DoneCount(), 90);
   EXPECT_EQ(worker.FailedCount(), 10);
@@ -148,10 +156,10 @@ TEST(Worker, AFailedWriteKeepsTheSource) {
   QFile blocker(dir + "out");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  TModifyThread worker(Items({src}, dir + "out/sub/"));
-  worker.FJob = 7;
-  worker.FFilter = 2;
-  worker.FDeleteSource = true;
+  TBatchJob job = Job(TBatchJobKind::Filter, Items({src}, dir + "out/sub/"));
+  job.Filter = 2;
+  job.DeleteSource = true;
+  TModifyThread worker(job);
   worker.Execute();
   EXPECT_EQ(worker.FailedCount(), 1);
   EXPECT_TRUE(QFileInfo::exists(src));
@@ -160,8 +168,7 @@ TEST(Worker, AFailedWriteKeepsTheSource) {
 TEST(Worker, AMissingSourceIsCountedAndTheRunGoesOn) {
   const QString dir = test::NewFolder() + "/";
   const QString a = WritePhoto(dir, "a.png", 10, 10);
-  TModifyThread worker(Items({dir + "gone.png", a}, dir + "out/"));
-  worker.FJob = 7;
+  TModifyThread worker(Job(TBatchJobKind::Filter, Items({dir + "gone.png", a}, dir + "out/")));
   worker.Execute();
   EXPECT_EQ(worker.FailedCount(), 1);
   EXPECT_EQ(worker.DoneCount(), 1);
@@ -174,9 +181,9 @@ TEST(Worker, ADamagedSourceIsChangedAsFarAsItDecodesNamedAndKept) {
   const QString dir = test::NewFolder() + "/";
   ASSERT_TRUE(QFile::copy(zant::test::DataPath("damaged/restart-markers-out-of-step.jpg"), dir + "camera.jpg"));
   const QString sound = WritePhoto(dir, "sound.jpg", 64, 64);
-  TModifyThread worker(Items({dir + "camera.jpg", sound}, dir + "out/"));
-  worker.FJob = 7;
-  worker.FDeleteSource = true;
+  TBatchJob job = Job(TBatchJobKind::Filter, Items({dir + "camera.jpg", sound}, dir + "out/"));
+  job.DeleteSource = true;
+  TModifyThread worker(job);
   worker.Execute();
   EXPECT_EQ(worker.DoneCount(), 2);
   EXPECT_EQ(worker.FailedCount(), 0);
@@ -194,10 +201,10 @@ TEST(Worker, ResizeWritesTheLongSideAndHonoursJpegQualityForDotJpeg) {
   const QString src = WritePhoto(dir, "wide.jpeg", 640, 480);
   for (int quality : {20, 95}) {
     const QString out = dir + QStringLiteral("q%1/").arg(quality);
-    TModifyThread worker(Items({src}, out));
-    worker.FJob = 2;
-    worker.FResize = TResizeOptions{2, 100, 0, 0, 0, 200, 0};
-    worker.FJpegQuality = quality;
+    TBatchJob job = Job(TBatchJobKind::Resize, Items({src}, out));
+    job.Resize = TResizeOptions{2, 100, 0, 0, 0, 200, 0};
+    job.JpegQuality = quality;
+    TModifyThread worker(job);
     worker.Execute();
     ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
     EXPECT_EQ(test::Identify("%w %h %Q", out + "wide.jpeg").toStdString(),
@@ -209,15 +216,15 @@ TEST(Worker, APortraitCameraPhotoComesOutUprightWithItsDateAndCameraKept) {
   const QString dir = test::NewFolder() + "/";
   ASSERT_TRUE(zant::test::WriteCameraJpeg(dir + "portrait.jpg", 6, true));
   struct {
-    int job;
+    TBatchJobKind job;
     QString size;
-  } const cases[] = {{2, "16 24"}, {1, "32 48"}};  // resize to a long side of 24; as JPEG
+  } const cases[] = {{TBatchJobKind::Resize, "16 24"}, {TBatchJobKind::Format, "32 48"}};  // long side 24; as JPEG
   for (const auto& c : cases) {
-    const QString out = dir + QStringLiteral("job%1/").arg(c.job);
-    TModifyThread worker(Items({dir + "portrait.jpg"}, out));
-    worker.FJob = c.job;
-    worker.FResize = TResizeOptions{2, 100, 0, 0, 0, 24, 0};
-    worker.FFormat = 0;
+    const QString out = dir + QStringLiteral("job%1/").arg(int(c.job));
+    TBatchJob job = Job(c.job, Items({dir + "portrait.jpg"}, out));
+    job.Resize = TResizeOptions{2, 100, 0, 0, 0, 24, 0};
+    job.Format = TSaveFormat::Jpeg;
+    TModifyThread worker(job);
     worker.Execute();
     ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
     QString why;
@@ -233,16 +240,16 @@ TEST(Worker, APortraitCameraPhotoComesOutUprightWithItsDateAndCameraKept) {
 TEST(Worker, ResizeRefusesAZeroPixelSize) {
   const QString dir = test::NewFolder() + "/";
   const QString src = WritePhoto(dir, "a.bmp", 30, 20);
-  TModifyThread worker(Items({src}, dir + "out/"));
-  worker.FJob = 2;
-  worker.FResize = TResizeOptions{1, 100, 0, 20, 0, 0, 0};
+  TBatchJob job = Job(TBatchJobKind::Resize, Items({src}, dir + "out/"));
+  job.Resize = TResizeOptions{1, 100, 0, 20, 0, 0, 0};
+  TModifyThread worker(job);
   worker.Execute();
   EXPECT_EQ(worker.FailedCount(), 1);
   EXPECT_FALSE(QFileInfo::exists(dir + "out/a.bmp"));
 }
 
 struct FormatCase {
-  int format;
+  TSaveFormat format;
   const char* ext;
   int bits;
   const char* identify;  // identify's type and depth
@@ -254,23 +261,23 @@ TEST_P(FormatJob, WritesTheChosenFormatAndDepth) {
   const FormatCase& c = GetParam();
   const QString dir = test::NewFolder() + "/";
   const QString src = WritePhoto(dir, "photo.png", 64, 48);
-  TModifyThread worker(Items({src}, dir + "out/", QString(".") + c.ext));
-  worker.FJob = 1;
-  worker.FFormat = c.format;
-  worker.FBitDepth = c.bits;
+  TBatchJob job = Job(TBatchJobKind::Format, Items({src}, dir + "out/", QString(".") + c.ext));
+  job.Format = c.format;
+  job.BitDepth = c.bits;
+  TModifyThread worker(job);
   worker.Execute();
   ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
   EXPECT_EQ(test::Identify("%m %r", dir + "out/photo." + c.ext).toStdString(), c.identify);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatJob,
-                         ::testing::Values(FormatCase{1, "BMP", 8, "BMP3 PseudoClass sRGB"},
-                                           FormatCase{1, "BMP", 24, "BMP3 DirectClass sRGB"},
-                                           FormatCase{2, "TIF", 8, "TIFF PseudoClass sRGB"},
-                                           FormatCase{3, "PCX", 8, "PCX PseudoClass sRGB"},
-                                           FormatCase{3, "PCX", 24, "PCX DirectClass sRGB"},
-                                           FormatCase{4, "GIF", 24, "GIF PseudoClass sRGB"},
-                                           FormatCase{0, "JPG", 24, "JPEG DirectClass sRGB"}));
+                         ::testing::Values(FormatCase{TSaveFormat::Bmp, "BMP", 8, "BMP3 PseudoClass sRGB"},
+                                           FormatCase{TSaveFormat::Bmp, "BMP", 24, "BMP3 DirectClass sRGB"},
+                                           FormatCase{TSaveFormat::Tiff, "TIF", 8, "TIFF PseudoClass sRGB"},
+                                           FormatCase{TSaveFormat::Pcx, "PCX", 8, "PCX PseudoClass sRGB"},
+                                           FormatCase{TSaveFormat::Pcx, "PCX", 24, "PCX DirectClass sRGB"},
+                                           FormatCase{TSaveFormat::Gif, "GIF", 24, "GIF PseudoClass sRGB"},
+                                           FormatCase{TSaveFormat::Jpeg, "JPG", 24, "JPEG DirectClass sRGB"}));
 
 TEST(Worker, RandomBorderThatLoadsNothingFailsItsPhotoInsteadOfReusingTheLastOne) {
   const QString dir = test::NewFolder() + "/";
@@ -279,12 +286,13 @@ TEST(Worker, RandomBorderThatLoadsNothingFailsItsPhotoInsteadOfReusingTheLastOne
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("not a png");
   bad.close();
-  TModifyThread worker(Items({src}, dir + "out/"));
-  worker.FJob = 6;
-  worker.FBorderKind = true;
-  worker.FBackground.SetSize(20, 20);  // what an earlier photo's border left behind
-  worker.FBackground.Clear(clWhite32);
-  worker.FRandomFiles << dir + "broken.png";
+  TBatchJob job = Job(TBatchJobKind::Background, Items({src}, dir + "out/"));
+  job.BorderKind = true;
+  job.Background.SetSize(20, 20);  // what an earlier photo's border left behind
+  job.Background.Clear(clWhite32);
+  job.RandomBorder = true;
+  job.RandomFiles << dir + "broken.png";
+  TModifyThread worker(job);
   worker.Execute();
   EXPECT_EQ(worker.FailedCount(), 1);
   EXPECT_FALSE(QFileInfo::exists(dir + "out/a.bmp"));
@@ -297,9 +305,10 @@ TEST(Worker, BorderIsDrawnOverThePhoto) {
   border.Clear(0);
   border.FillRect(0, 0, 10, 1, Color32(255, 0, 0));  // a red top edge, the rest see-through
   ASSERT_TRUE(SavePicture(border, dir + "border.png", TSaveOptions{80, 0, 0, true}));
-  TModifyThread worker(Items({src}, dir + "out/"));
-  worker.FJob = 6;
-  ASSERT_TRUE(worker.LoadBackgroundImage(dir + "border.png"));
+  TBatchJob job = Job(TBatchJobKind::Background, Items({src}, dir + "out/"));
+  job.BackgroundFile = dir + "border.png";
+  ASSERT_TRUE(CheckJob(job).Ok);  // the check loads the border
+  TModifyThread worker(job);
   worker.Execute();
   ASSERT_EQ(worker.DoneCount(), 1) << worker.CompletionText().toStdString();
   const TBitmap32 result = Load(dir + "out/a.bmp");
@@ -308,8 +317,9 @@ TEST(Worker, BorderIsDrawnOverThePhoto) {
 }
 
 TEST(Worker, AFixedBorderThatLoadsNothingIsReported) {
-  TModifyThread worker({});
-  EXPECT_FALSE(worker.LoadBackgroundImage(test::NewFolder() + "/missing.png"));
+  TBitmap32 background(4, 4);
+  EXPECT_FALSE(LoadBackgroundImage(test::NewFolder() + "/missing.png", background));
+  EXPECT_TRUE(background.Empty());
 }
 
 // ---------------------------------------------------------------- the thread and its messages
@@ -329,10 +339,10 @@ TEST(Worker, AFormatChangeThatCannotBeWrittenSaysWhy) {
   const QString dir = test::NewFolder() + "/";
   const QString src = WritePhoto(dir, "one.jpg", 10, 10);
   ASSERT_TRUE(QDir().mkpath(dir + "out/one.bmp"));  // a folder where the result would go
-  TModifyThread worker(Items({src}, dir + "out/", ".bmp"));
-  worker.FJob = 1;
-  worker.FFormat = 1;
-  worker.FDupMode = 2;
+  TBatchJob job = Job(TBatchJobKind::Format, Items({src}, dir + "out/", ".bmp"));
+  job.Format = TSaveFormat::Bmp;
+  job.DupRule = TDupRule::Overwrite;
+  TModifyThread worker(job);
   worker.Execute();
   EXPECT_EQ(worker.FailedCount(), 1);
   ASSERT_EQ(worker.FailedNames().size(), 1);
@@ -346,15 +356,16 @@ TEST(WorkerThread, OnePhotoReportsOneProgressThenDone) {
   const QString dir = test::NewFolder() + "/";
   const QString src = WritePhoto(dir, "one.bmp", 10, 10);
   Recorder r;
-  auto* worker = new TModifyThread(Items({src}, dir + "out/"));
+  TBatchJob job = Job(TBatchJobKind::Filter, Items({src}, dir + "out/"));
+  job.Filter = 3;
+  auto* worker = new TModifyThread(job);
   QObject::connect(worker, &TModifyThread::WorkProgress, worker,
                    [&](int i, const QString& name) { r.Add(QStringLiteral("progress %1 %2").arg(i).arg(name)); },
                    Qt::DirectConnection);
   QObject::connect(worker, &TModifyThread::WorkDone, worker,
                    [&](bool deleted, const QString& text) { r.Add(QStringLiteral("done %1").arg(deleted)); },
                    Qt::DirectConnection);
-  worker->FFilter = 3;
-  worker->StartJob(7);
+  worker->StartJob();
   ASSERT_TRUE(worker->wait(20000));
   EXPECT_EQ(r.events, QStringList({"progress 0 one.bmp", "done 0"}));
   worker->CancelWork();  // after the end: nothing
@@ -367,7 +378,7 @@ TEST(WorkerThread, CancelIsReportedAtOnceAndNothingFollows) {
   QStringList sources;
   for (int i = 0; i < 30; ++i) sources << WritePhoto(dir, QStringLiteral("p%1.bmp").arg(i), 64, 64);
   Recorder r;
-  auto* worker = new TModifyThread(Items(sources, dir + "out/"));
+  auto* worker = new TModifyThread(Job(TBatchJobKind::Filter, Items(sources, dir + "out/")));
   QObject::connect(worker, &TModifyThread::WorkProgress, worker,
                    [&](int, const QString&) { r.Add(QStringLiteral("progress")); }, Qt::DirectConnection);
   QObject::connect(worker, &TModifyThread::WorkDone, worker, [&](bool, const QString&) { r.Add("done"); },
@@ -376,16 +387,100 @@ TEST(WorkerThread, CancelIsReportedAtOnceAndNothingFollows) {
                    Qt::DirectConnection);
   std::atomic<int> seen{0};
   // The cancel comes while the first photo is in hand.
-  worker->FAskDuplicate = nullptr;
   QObject::connect(worker, &TModifyThread::WorkProgress, worker,
                    [&](int, const QString&) {
                      if (seen++ == 0) worker->CancelWork();
                    },
                    Qt::DirectConnection);
-  worker->StartJob(7);
+  worker->StartJob();
   ASSERT_TRUE(worker->wait(20000));
   EXPECT_EQ(r.events, QStringList({"progress", "cancel"}));
   EXPECT_LE(QDir(dir + "out").entryList(QDir::Files).size(), 1);
+  delete worker;
+}
+
+// ---------------------------------------------------------------- renaming
+
+// A rename job over the files of dir: each name in names becomes its pair's second.
+TBatchJob RenameJob(const QString& dir, const std::vector<std::pair<QString, QString>>& names) {
+  TBatchJob job;
+  job.Kind = TBatchJobKind::Rename;
+  for (const auto& [from, to] : names) {
+    TFileNameList item = MakeFileItem(dir + from);
+    item.FDstName = to;
+    job.Files.FFileList.push_back(item);
+  }
+  return job;
+}
+
+TEST(RenameWorker, RenamesInPlaceSkipsTheUnchangedAndNeverReplacesAFile) {
+  const QString dir = test::NewFolder() + "/";
+  for (const char* n : {"DSC0001.JPG", "DSC0002.JPG", "keep.JPG"}) WritePhoto(dir, n, 4, 4);
+  const QString taken = WritePhoto(dir, "0002.JPG", 6, 6);  // in the way of the second rename
+  const QByteArray takenBytes = test::FileBytes(taken);
+  TModifyThread worker(
+      RenameJob(dir, {{"DSC0001.JPG", "0001.JPG"}, {"DSC0002.JPG", "0002.JPG"}, {"keep.JPG", "keep.JPG"}}));
+  QStringList renamed;
+  QObject::connect(&worker, &TModifyThread::ItemRenamed, &worker,
+                   [&](const QString& folder, const QString& from, const QString& to) {
+                     EXPECT_EQ(folder, dir);
+                     renamed << from + " -> " + to;
+                   });
+  worker.Execute();
+  EXPECT_EQ(renamed, QStringList{"DSC0001.JPG -> 0001.JPG"});
+  EXPECT_EQ(worker.DoneCount(), 1);
+  EXPECT_EQ(worker.SkippedCount(), 1);
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_EQ(worker.CompletionText(),
+            "이름변경 작업이 완료 되었습니다.\n\n변경 1개, 건너뜀 1개, 실패 1개\n\n"
+            "이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\nDSC0002.JPG -> 0002.JPG");
+  EXPECT_TRUE(QFileInfo::exists(dir + "0001.JPG"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "DSC0001.JPG"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "DSC0002.JPG"));
+  EXPECT_EQ(test::FileBytes(taken), takenBytes);
+  EXPECT_EQ(worker.Job().Files.FFileList[0].FSrcName, "0001.JPG");
+
+  TModifyThread none(RenameJob(dir, {{"gone.JPG", "x.JPG"}}));
+  none.Execute();
+  EXPECT_TRUE(none.CompletionText().startsWith("이름변경 작업을 하지 못했습니다. 변경된 파일이 없습니다."));
+}
+
+// Closing the window mid-run: the files renamed so far keep their new names and are
+// reported ahead of the cancel; the file in hand and the rest keep their old names.
+TEST(RenameWorker, ACancelKeepsWhatWasRenamedAndReportsItFirst) {
+  const QString dir = test::NewFolder() + "/";
+  std::vector<std::pair<QString, QString>> names;
+  for (int i = 0; i < 10; ++i) {
+    const QString n = QStringLiteral("p%1.png").arg(i);
+    WritePhoto(dir, n, 2, 2);
+    names.emplace_back(n, "new_" + n);
+  }
+  Recorder r;
+  auto* worker = new TModifyThread(RenameJob(dir, names));
+  QObject::connect(worker, &TModifyThread::WorkProgress, worker,
+                   [&](int i, const QString& name) {
+                     r.Add(QStringLiteral("progress %1 %2").arg(i).arg(name));
+                     if (i == 4) worker->CancelWork();
+                   },
+                   Qt::DirectConnection);
+  QObject::connect(worker, &TModifyThread::ItemRenamed, worker,
+                   [&](const QString&, const QString& from, const QString&) { r.Add("renamed " + from); },
+                   Qt::DirectConnection);
+  QObject::connect(worker, &TModifyThread::WorkDone, worker, [&](bool, const QString&) { r.Add("done"); },
+                   Qt::DirectConnection);
+  QObject::connect(worker, &TModifyThread::WorkCancel, worker, [&](bool deleted) { r.Add(QStringLiteral("cancel %1").arg(deleted)); },
+                   Qt::DirectConnection);
+  worker->StartJob();
+  ASSERT_TRUE(worker->wait(20000));
+  QStringList expected;
+  for (int i = 0; i < 4; ++i) expected << QStringLiteral("progress %1 p%1.png").arg(i) << QStringLiteral("renamed p%1.png").arg(i);
+  expected << "progress 4 p4.png" << "cancel 0";
+  EXPECT_EQ(r.events, expected);
+  for (int i = 0; i < 10; ++i) {
+    const QString n = QStringLiteral("p%1.png").arg(i);
+    EXPECT_EQ(QFileInfo::exists(dir + "new_" + n), i < 4) << i;
+    EXPECT_EQ(QFileInfo::exists(dir + n), i >= 4) << i;
+  }
   delete worker;
 }
 

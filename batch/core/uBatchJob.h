@@ -1,0 +1,103 @@
+// One run of the batch editor as a value: the job, the photos with the names they are
+// written as, and every option the job reads. The window builds it from its pages and
+// checks it here; the worker receives a copy and nothing else, so the window's controls
+// can change while a run goes on without reaching it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "Bitmap32.h"
+#include "Types.h"
+#include "uBatchFileList.h"
+#include "uBatchJobs.h"
+
+namespace zant::batch {
+
+// The jobs by the worker's numbers (the completion texts are indexed by them).
+enum class TBatchJobKind : int {
+  Rename = 0,
+  Format = 1,
+  Resize = 2,
+  Rotate = 3,
+  Signature = 4,
+  Logo = 5,
+  Background = 6,
+  Filter = 7,
+};
+
+// The job of a page 0..7 in the order of the job buttons: format, resize, rotate, rename,
+// signature, logo, background, filter.
+TBatchJobKind JobOfPage(int page);
+
+// What to do when the file to write exists; the numbers are the duplicate choice's
+// items and the settings file's QUESTIONDUPLICATE.
+enum class TDupRule : int { Ask = 0, Skip = 1, Overwrite = 2 };
+
+// The format job's target; the numbers are the format choice's items and the settings
+// file's FILEFORMAT.
+enum class TSaveFormat : int { Jpeg = 0, Bmp = 1, Tiff = 2, Pcx = 3, Gif = 4 };
+
+struct TBatchJob {
+  TBatchJobKind Kind = TBatchJobKind::Format;
+  // The photos in list order; CheckJob gives them their destination folders.
+  TBatchFileList Files;
+  // Where results go: -1 none chosen, 0 beside the source, 1 a sub-folder, 2 a target
+  // folder. Renaming ignores it.
+  int SavePlace = 0;
+  TDestNameOptions Dest;
+
+  // ---- every job but renaming
+  bool DeleteSource = false;
+  TDupRule DupRule = TDupRule::Ask;
+  int JpegQuality = 100;
+  // ---- format
+  TSaveFormat Format = TSaveFormat::Jpeg;
+  int BitDepth = 24;
+  // ---- resize (a width, height or side that was not a whole number is -1)
+  TResizeOptions Resize;
+  // ---- rotate
+  int RotateOp = 0;
+  int RotateQuality = 1;
+  int RotateAxis = -1;
+  // ---- signature
+  bool ExifMode = false;
+  TSignatureStyle SignStyle;
+  QString Caption;
+  TSignatureFields ExifFields;
+  // ---- logo
+  bool UseLogo[4] = {false, false, false, false};
+  QString LogoFile[4];
+  TRect LogoRect[4];
+  int LogoAlpha[4] = {255, 255, 255, 255};
+  // ---- background
+  bool BorderKind = true;    // a border picture (true) or a frame file (false)
+  bool RandomBorder = false; // a pick from RandomFiles for every photo
+  QString BackgroundFile;    // the chosen border picture or frame file
+  QStringList RandomFiles;   // the chosen picker's files
+  TBitmap32 Background;      // the border picture, loaded by CheckJob
+  // ---- filter
+  int Filter = 0;
+  // ---- rename: the rule's four texts as typed (the names are in Files already)
+  QStringList RenameTexts;
+};
+
+// Which field a refused job sends the user back to.
+enum class TJobField { None, SubFolder, TargetFolder, PixelWidth, PixelHeight, SideLength };
+
+struct TJobCheck {
+  bool Ok = true;
+  QString Message;     // what the window shows when the job is refused
+  bool Error = false;  // shown as an error rather than as information
+  TJobField Focus = TJobField::None;
+};
+
+// Checks the job before its worker starts and completes it where the check reads what
+// the job needs: the sub-folder below the first photo is made, the destination names
+// are built for the save place, the border picture is loaded into Background. In order:
+// the list, the save place, two photos written to one file, then the job's own options.
+// Renaming checks only its texts. A refused job says why in the user's words; its
+// destination names are then those it came with unless the save place was sound.
+TJobCheck CheckJob(TBatchJob& job);
+
+}  // namespace zant::batch
