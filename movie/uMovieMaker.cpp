@@ -1,7 +1,6 @@
 #include "uMovieMaker.h"
 
 #include <QFile>
-#include <QThread>
 #include <exception>
 
 #include "FileUtil.h"
@@ -43,8 +42,8 @@ TMovieMaker::~TMovieMaker() {
 }
 
 void TMovieMaker::Start() {
-  if (FThread) return;  // one run per maker
-  FThread.reset(QThread::create([this] {
+  if (FThread.joinable()) return;  // one run per maker
+  FThread = std::thread([this] {
     int skipped = 0;
     QString error;
     TOutcome outcome = TOutcome::NotWritten;
@@ -55,15 +54,11 @@ void TMovieMaker::Start() {
       error = QString::fromLocal8Bit(e.what());
     }
     emit Finished(outcome, skipped, error);
-  }));
-  FThread->setObjectName(QStringLiteral("MovieMakerThread"));
-  FThread->start();
+  });
 }
 
-bool TMovieMaker::Running() const { return FThread && FThread->isRunning(); }
-
 void TMovieMaker::Wait() {
-  if (FThread) FThread->wait();
+  if (FThread.joinable()) FThread.join();
 }
 
 TMovieMaker::TOutcome TMovieMaker::Make(int& skipped, QString& error) {

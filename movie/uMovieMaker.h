@@ -10,9 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <memory>
-
-class QThread;
+#include <thread>
 
 namespace zant::movie {
 
@@ -48,7 +46,6 @@ class TMovieMaker : public QObject {
   // From any thread: no further photo is begun; the run ends with Cancelled.
   void Cancel() { FCancelled = true; }
   bool CancelRequested() const { return FCancelled; }
-  bool Running() const;
   // Blocks until a started run has ended (the Finished signal may still be on its way).
   void Wait();
 
@@ -65,7 +62,7 @@ class TMovieMaker : public QObject {
  private:
   const TMovieJob FJob;
   std::atomic<bool> FCancelled{false};
-  std::unique_ptr<QThread> FThread;
+  std::thread FThread;  // started and joined by the window's thread only
 };
 
 }  // namespace zant::movie

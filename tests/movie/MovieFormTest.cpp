@@ -387,7 +387,6 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
   for (const QString& photo : {a, b, late}) WriteJpeg(photo, 40, 30, Color32(200, 40, 40));
   AddFiles({pipe.path, a, b});
   ChooseSaveName(dir + "/show.swf");
-  form.show();
   Click("btnOk");
   ASSERT_TRUE(form.IsMaking());
   EXPECT_FALSE(Find<QPushButton>("btnOk")->isEnabled());
@@ -432,7 +431,6 @@ TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
   const QStringList before = FolderEntries(dir);
   AddFiles({pipe.path, a, b, c});
   ChooseSaveName(target);
-  form.show();
   Click("btnOk");
   auto* maker = form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker"));
   ASSERT_NE(maker, nullptr);
