@@ -418,10 +418,8 @@ void TMainForm::ShellTreeViewChange(const QString& path) {
   ImageEnMView->clear();
   if (path.isEmpty() || !QFileInfo(path).isDir()) return;
   const QString folder = AddBackslash(path);
-  const QStringList readable = ReadablePictureExtensions();
-  QStringList files;
-  for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
-    if (readable.contains(LowerExt(info.fileName()))) files << folder + info.fileName();
+  const QStringList files =
+      ListFolder(folder, ExtensionMasks(ReadablePictureExtensions()), QDir::Files | QDir::Readable);
   // Each item starts with a blank picture of the thumbnail's size: the list lays items
   // out by what they hold when added, and an item of text alone would keep a text-high
   // place (a click on its picture, drawn in later, would hit nothing).

@@ -1,6 +1,7 @@
 // The suite's folders, its rule for automatic file names, and the small path, text and
 // listing helpers every program uses. Stateless.
 #pragma once
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -43,10 +44,31 @@ bool IsAutoSaveTempFile(const QString& FileName);
 // ---- files, paths and text
 // Copies Src over Dst (replaced atomically); true on success.
 bool CopyFileOverwrite(const QString& Src, const QString& Dst);
+// ---- folder listings: every program lists a folder through ListFolder, so one folder
+// shows in the same order everywhere.
+// The order of every listing: letter case aside, runs of digits by their value
+// (IMG_2.jpg before IMG_10.jpg), other characters by their code, so punctuation and
+// digits come first, then Latin letters, then Hangul in dictionary order; names are
+// compared composed, so a Hangul name stored decomposed sorts with the others. Names
+// equal so far go by their exact spelling, so the order never depends on the disk's.
+bool FileNameLess(const QString& A, const QString& B);
+// Folder ("/" added when missing) + name of every entry of Folder that matches one of
+// Masks (wildcards, letter case ignored; no masks: every entry) and is of the kinds in
+// Filters ("." and ".." never), not descending, in FileNameLess order. Files of a save
+// in progress or cut short (IsUnfinishedWriteName) are left out. An empty Folder, or one
+// that does not exist, lists nothing.
+QStringList ListFolder(const QString& Folder, const QStringList& Masks, QDir::Filters Filters);
+// The masks that pick files by extension: ".jpg" gives "*.jpg".
+QStringList ExtensionMasks(const QStringList& Extensions);
 // Appends Folder + name of every entry of Folder matching Mask (letter case ignored;
-// sub-folders and hidden entries too, no descent), sorted by name. Files of a save in
-// progress or cut short (IsUnfinishedWriteName) are left out.
+// sub-folders and hidden entries too, no descent), in ListFolder's order and with its
+// exclusions.
 void ListFiles(bool Clear, QStringList& List, const QString& Folder, const QString& Mask);
+// List becomes Folder + name of every file directly in Folder (hidden ones too; folders
+// are neither listed nor searched) whose extension, letter case ignored, is one of
+// Extensions: ".zpss", or several separated by ";" and blanks (".ini;", " .jpg ; .png").
+// In ListFolder's order. An empty Folder leaves List untouched.
+void FindFiles(QStringList& List, const QString& Folder, const QString& Extensions);
 // Every Old in S replaced by New, left to right; inserted text is not searched again.
 QString ReplaceAll(const QString& S, const QString& Old, const QString& New);
 // Folder + "/" + Name with every "//" of the result made "/".

@@ -1,6 +1,5 @@
 #include "framemaker/uUtils.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
@@ -41,27 +40,6 @@ QString MakeUniqueDateTimePath(const QString& folder, const QString& ext, const 
   QString path = folder + base + ext;
   for (int n = 2; QFileInfo::exists(path); ++n) path = folder + base + QStringLiteral("_%1").arg(n) + ext;
   return path;
-}
-
-void FindFiles(QStringList& list, const QString& folder, const QString& extensions) {
-  list.clear();
-  QStringList wanted;
-  QString rest = extensions;
-  QString token;
-  while (!rest.isEmpty()) {
-    CutToken(rest, QStringLiteral(";"), token);
-    if (!token.isEmpty()) wanted << token.toLower();
-  }
-  if (wanted.isEmpty()) return;
-  QString dir = folder;
-  if (!dir.endsWith('/')) dir += '/';
-  const QStringList names =
-      QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : names) {
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot < 0) continue;
-    if (wanted.contains(name.mid(dot).toLower())) list << dir + name;
-  }
 }
 
 bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap) {

@@ -29,11 +29,6 @@ QString MakeDateTimeName(const QString& ext);
 // the extension. Returns the full path (folder ends with "/").
 QString MakeUniqueDateTimePath(const QString& folder, const QString& ext, const QDateTime& when);
 
-// Clears list, then adds folder + name of every file of folder (not descending) whose
-// extension, dot included, is one of the ";"-separated entries of extensions (".ini;"),
-// letter case ignored. Sorted by name (case aside), since the file system gives no order of its own.
-void FindFiles(QStringList& list, const QString& folder, const QString& extensions);
-
 // A picture that decoded only in part: a frame made from it would carry the grey gap.
 class EPictureDamaged : public EZantError {
  public:

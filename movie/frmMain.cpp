@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <functional>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,9 +19,6 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
-#include "FileUtil.h"
-#include "ZantMakeSWF.h"
-#include "uMovieFiles.h"
 
 namespace zant::movie {
 namespace {
@@ -31,8 +26,6 @@ namespace {
 // The library keeps coordinates as 16-bit twips (20 per pixel).
 constexpr int kMaxStageSide = 1638;
 constexpr int kMinStageSide = 50;
-constexpr int kThumbSide = 50;
-constexpr int kFramesPerSecond = 12;
 
 // Linux file names keep their letter case; the picker offers every spelling of ".jpg".
 QString JpgFilter() {
@@ -52,23 +45,9 @@ QString FolderWithSlash(const QString& path) {
   return folder;
 }
 
-// Deletes the temporary copies when the making ends, also by an exception.
-struct TCopiesGuard {
-  std::function<void()> Done;
-  ~TCopiesGuard() { Done(); }
-};
-
-// Destroys a library handle that is still open when the making ends by an exception.
-struct THandleGuard {
-  int32_t Handle = 0;
-  ~THandleGuard() {
-    if (Handle != 0) DestroySWFFile(&Handle);
-  }
-};
-
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), FPhotoList(new TMoviePhotoList(this)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Movie 제작"));
   resize(560, 560);
@@ -172,13 +151,13 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   connect(btnSwfSaveName, &QPushButton::clicked, this, &TMainForm::btnSwfSaveNameClick);
   connect(btnOk, &QPushButton::clicked, this, &TMainForm::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &TMainForm::btnCancelClick);
+  connect(FPhotoList, &TMoviePhotoList::Changed, this, &TMainForm::RebuildFileView);
   FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { CancelMaking(); }
 
 void TMainForm::FormCreate() {
-  FPhotoList.clear();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move((area.width() - width()) / 2, (area.height() - height()) / 2);
@@ -186,12 +165,22 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // Closing in the middle of making a movie would free what the making still uses.
-  if (FBusy) {
-    event->ignore();
-    return;
-  }
+  // The window goes: a movie still being made is stopped and nothing of it is written.
+  CancelMaking();
   QWidget::closeEvent(event);
+}
+
+void TMainForm::CancelMaking() {
+  if (!FMaker) return;
+  FMaker->Cancel();
+  delete FMaker;  // waits for the run's end
+  FMaker = nullptr;
+  // Progress and the end of the run may already be queued for the window: no box for a
+  // run the user stopped.
+  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+  lblSwfInfo->setText(QStringLiteral("INFO : "));
+  gbarSwfProgress->setValue(0);
+  btnOk->setEnabled(true);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -208,68 +197,50 @@ bool TMainForm::edtSwfWidthKeyPress(QKeyEvent* key) {
 }
 
 void TMainForm::UpdateFileCaption() {
-  lblAlbumCaption->setText(QStringLiteral("파일 리스트 : 총 %1 개").arg(FPhotoList.size()));
+  lblAlbumCaption->setText(QStringLiteral("파일 리스트 : 총 %1 개").arg(FPhotoList->Count()));
 }
 
-bool TMainForm::PhotoListContains(const QString& path) const { return FPhotoList.contains(path, Qt::CaseSensitive); }
-
-void TMainForm::AppendRow(const QString& path) {
-  const QFileInfo info(path);
-  auto* item = new QTreeWidgetItem(lvAlbumFileView);
-  item->setText(0, QString::number(lvAlbumFileView->topLevelItemCount()));
-  item->setText(1, info.fileName());
-  item->setText(2, FolderWithSlash(path));
-}
-
-int TMainForm::AddPhotos(const QStringList& paths) {
-  int duplicates = 0;
-  for (const QString& path : paths) {
-    if (PhotoListContains(path)) {
-      ++duplicates;
-      continue;
-    }
-    FPhotoList << path;
-    AppendRow(path);
-  }
-  return duplicates;
-}
+bool TMainForm::PhotoListContains(const QString& path) const { return FPhotoList->Contains(path); }
 
 void TMainForm::RebuildFileView() {
   lvAlbumFileView->clear();
-  for (const QString& path : FPhotoList) AppendRow(path);
+  QList<QTreeWidgetItem*> rows;
+  for (const QString& path : FPhotoList->Photos()) {
+    const QFileInfo info(path);
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::number(rows.size() + 1));
+    item->setText(1, info.fileName());
+    item->setText(2, FolderWithSlash(path));
+    rows << item;
+  }
+  lvAlbumFileView->addTopLevelItems(rows);
+}
+
+void TMainForm::ReportDuplicates(int duplicates) {
+  if (duplicates > 0)
+    ShowMessage(this, windowTitle(), QStringLiteral("%1 개의 파일은 이미 추가되어 있는 파일입니다.").arg(duplicates));
 }
 
 void TMainForm::btnSelectFileClick() {
   const QStringList files =
       Dialogs().OpenFiles(this, QStringLiteral("jpg 파일 열기"), QString(), JpgFilter(), true);
-  const int duplicates = AddPhotos(files);
+  const int duplicates = FPhotoList->Add(files);
   UpdateFileCaption();
-  if (duplicates > 0)
-    ShowMessage(this, windowTitle(), QStringLiteral("%1 개의 파일은 이미 추가되어 있는 파일입니다.").arg(duplicates));
+  ReportDuplicates(duplicates);
 }
 
 void TMainForm::btnSelectFolderClick() {
   const QString folder = Dialogs().SelectFolder(this, QStringLiteral("폴더선택"), QString());
-  int duplicates = 0;
-  if (!folder.isEmpty()) {
-    QStringList files;
-    ListFolderFiles(files, folder, QStringLiteral("*.jpg"));
-    duplicates = AddPhotos(files);
-  }
+  const int duplicates = folder.isEmpty() ? 0 : FPhotoList->AddFolder(folder);
   UpdateFileCaption();
-  if (duplicates > 0)
-    ShowMessage(this, windowTitle(), QStringLiteral("%1 개의 파일은 이미 추가되어 있는 파일입니다.").arg(duplicates));
+  ReportDuplicates(duplicates);
 }
 
 void TMainForm::btnSelectDeleteClick() {
-  bool deleted = false;
-  for (int row = lvAlbumFileView->topLevelItemCount() - 1; row >= 0; --row) {
-    if (!lvAlbumFileView->topLevelItem(row)->isSelected()) continue;
-    delete lvAlbumFileView->takeTopLevelItem(row);
-    FPhotoList.removeAt(row);
-    deleted = true;
-  }
-  if (deleted) RebuildFileView();
+  QList<int> rows;
+  for (int row = 0; row < lvAlbumFileView->topLevelItemCount(); ++row)
+    if (lvAlbumFileView->topLevelItem(row)->isSelected()) rows << row;
+  FPhotoList->Remove(rows);  // the rows are rebuilt, renumbered from 1
   UpdateFileCaption();
 }
 
@@ -284,7 +255,7 @@ void TMainForm::btnSwfSaveNameClick() {
 void TMainForm::btnCancelClick() { close(); }
 
 void TMainForm::btnOkClick() {
-  if (FBusy) return;
+  if (FMaker) return;  // one movie at a time
   const int w = edtSwfWidth->text().toInt();
   const int h = edtSwfHeight->text().toInt();
   for (QLineEdit* edit : {edtSwfWidth, edtSwfHeight}) {
@@ -308,98 +279,72 @@ void TMainForm::btnOkClick() {
     return;
   }
 
-  FBusy = true;
-  FSkipped = 0;
-  lblSwfInfo->setText(QStringLiteral("INFO : 파일을 점검 중입니다. 잠시만 기다려 주십시오."));
-  lblSwfInfo->repaint();
-
-  QStringList copies;
-  {
-    TCopiesGuard guard{[&] {
-      DeleteTempCopies(copies);
-      lblSwfInfo->setText(QStringLiteral("INFO : "));
-      FBusy = false;
-    }};
-    // The list may change while pending events are processed; work on this copy.
-    const QStringList photos = FPhotoList;
-    for (const QString& photo : photos) {
-      // Unique names in the private temp folder: no two copies can meet.
-      const QString copy = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
-      if (QFile::copy(photo, copy)) {
-        copies << copy;
-      } else {
-        ++FSkipped;
-      }
-      QCoreApplication::processEvents();
-    }
-    MakeSwf(copies);
-  }
-}
-
-void TMainForm::DeleteTempCopies(QStringList& copies) {
-  for (int i = copies.size() - 1; i >= 0; --i) QFile::remove(copies.at(i));
-  copies.clear();
-}
-
-void TMainForm::MakeSwf(const QStringList& copies) {
-  bool ok = false;
-  const int w = edtSwfWidth->text().toInt(&ok);
-  const int stageWidth = ok ? w : 100;
-  const int h = edtSwfHeight->text().toInt(&ok);
-  const int stageHeight = ok ? h : 100;
+  TMovieJob job;
+  job.Photos = FPhotoList->Photos();
+  job.Width = w;
+  job.Height = h;
   // Ten frames per chosen second at twelve frames per second, as the slide shows were
   // always timed.
-  const int frames = (cbxSwfFrameSecond->currentIndex() + 1) * 10;
-  const QString saveName = edtSwfSaveName->text();
+  job.FramesPerPhoto = (cbxSwfFrameSecond->currentIndex() + 1) * 10;
+  job.SaveName = saveName;
+  MakeSwf(job);
+}
 
-  THandleGuard handle;
-  handle.Handle = CreateSWFFile(QFile::encodeName(saveName).constData(), stageWidth, stageHeight, kFramesPerSecond);
-  if (handle.Handle == 0) {
-    ShowMessage(this, windowTitle(), QStringLiteral("플래쉬(SWF) 파일을 만들 수 없습니다.\n%1").arg(saveName),
-                TMsgButtons::OK, TMsgIcon::Error);
-    return;
-  }
-  lblSwfInfo->setText(QStringLiteral("INFO : 플래쉬(SWF) 파일을 생성하는 중입니다."));
-  lblSwfInfo->repaint();
+void TMainForm::MakeSwf(const TMovieJob& job) {
+  lblSwfInfo->setText(QStringLiteral("INFO : 파일을 점검 중입니다. 잠시만 기다려 주십시오."));
+  gbarSwfProgress->setValue(0);
+  btnOk->setEnabled(false);
+  FMaker = new TMovieMaker(job, this);
+  connect(FMaker, &TMovieMaker::StageChanged, this, &TMainForm::MakerStageChanged);
+  connect(FMaker, &TMovieMaker::Progress, this, &TMainForm::MakerProgress);
+  connect(FMaker, &TMovieMaker::Finished, this, &TMainForm::MakerFinished);
+  FMaker->Start();
+}
 
+void TMainForm::MakerStageChanged(TMovieMaker::TStage stage) {
+  if (stage == TMovieMaker::TStage::Making)
+    lblSwfInfo->setText(QStringLiteral("INFO : 플래쉬(SWF) 파일을 생성하는 중입니다."));
+}
+
+void TMainForm::MakerProgress(int done, int total) {
   // The bar counts finished slides: it moves as each one goes into the movie and is
   // full when the last one is in.
-  const int count = copies.size();
-  gbarSwfProgress->setRange(0, std::max(count, 1));
-  gbarSwfProgress->setValue(0);
-  for (int i = 0; i < count; ++i) {
-    // The thumbnail shows the next photo (the first one after the last photo).
-    const QString thumb = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
-    const QString& next = copies.at(i + 1 < count ? i + 1 : 0);
-    const bool haveThumb = ResizeImageFile(next, thumb, TResizeMode::Stretch, kThumbSide, kThumbSide);
-    const QString& copy = copies.at(i);
-    // A photo that cannot be fitted would fill the stage at its own size: leave it out.
-    const bool fitted = ResizeImageFile(copy, copy, TResizeMode::Fit, stageWidth, stageHeight);
-    const int32_t added =
-        fitted ? AddPhotoFrame(handle.Handle, QFile::encodeName(copy).constData(),
-                               haveThumb ? QFile::encodeName(thumb).constData() : "", frames)
-               : ZANT_SWF_PHOTO_REFUSED;
-    if (added == ZANT_SWF_PHOTO_REFUSED) ++FSkipped;
-    QFile::remove(thumb);
-    gbarSwfProgress->setValue(i + 1);
-    QCoreApplication::processEvents();
-  }
+  gbarSwfProgress->setRange(0, std::max(total, 1));
+  gbarSwfProgress->setValue(done);
+}
 
-  const int32_t written = DestroySWFFile(&handle.Handle);
+void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const QString& error) {
+  if (!FMaker) return;
+  const QString saveName = FMaker->Job().SaveName;
+  FMaker->deleteLater();  // its thread has ended or is just returning
+  FMaker = nullptr;
+  btnOk->setEnabled(true);
   // The making is over whatever came of it: the line no longer says it is going on.
   lblSwfInfo->setText(QStringLiteral("INFO : "));
-  if (written != 1) {
-    gbarSwfProgress->setValue(0);
-    ShowMessage(this, windowTitle(), QStringLiteral("플래쉬(SWF) 파일을 저장하지 못했습니다.\n%1").arg(saveName),
-                TMsgButtons::OK, TMsgIcon::Error);
-    return;
+  switch (outcome) {
+    case TMovieMaker::TOutcome::Cancelled:
+      gbarSwfProgress->setValue(0);
+      return;
+    case TMovieMaker::TOutcome::NotCreated:
+      gbarSwfProgress->setValue(0);
+      ShowMessage(this, windowTitle(), QStringLiteral("플래쉬(SWF) 파일을 만들 수 없습니다.\n%1").arg(saveName),
+                  TMsgButtons::OK, TMsgIcon::Error);
+      return;
+    case TMovieMaker::TOutcome::NotWritten:
+      gbarSwfProgress->setValue(0);
+      ShowMessage(this, windowTitle(),
+                  QStringLiteral("플래쉬(SWF) 파일을 저장하지 못했습니다.\n%1").arg(error.isEmpty() ? saveName : error),
+                  TMsgButtons::OK, TMsgIcon::Error);
+      return;
+    case TMovieMaker::TOutcome::Written:
+      break;
   }
   gbarSwfProgress->setValue(gbarSwfProgress->maximum());
   ShowMessage(this, windowTitle(), QStringLiteral("플래쉬(SWF) 파일 생성 \"완료\""));
   gbarSwfProgress->setValue(0);
-  if (FSkipped > 0)
+  if (skipped > 0)
     ShowMessage(this, windowTitle(),
-                QStringLiteral("%1 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.").arg(FSkipped), TMsgButtons::OK,
+                QStringLiteral("%1 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.").arg(skipped), TMsgButtons::OK,
                 TMsgIcon::Warning);
 }
 

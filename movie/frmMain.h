@@ -1,11 +1,15 @@
 // The movie maker's one window: the user lists JPEG photos, picks the stage size, the
 // time per photo and the output file, and the photos become an SWF slide show through
-// the ZantMakeSWF library. Photos are copied to private temporary files, prepared there
-// and handed to the library; the copies are deleted afterwards.
+// the ZantMakeSWF library. The list is a TMoviePhotoList the window shows; the movie is
+// made by a TMovieMaker on a thread of its own while the window shows its progress and
+// stays usable. Closing the window during a run stops it and writes nothing.
 #pragma once
 
 #include <QStringList>
 #include <QWidget>
+
+#include "uMovieMaker.h"
+#include "uMoviePhotoList.h"
 
 class QComboBox;
 class QGroupBox;
@@ -24,7 +28,9 @@ class TMainForm : public QWidget {
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  const QStringList& PhotoList() const { return FPhotoList; }
+  const QStringList& PhotoList() const { return FPhotoList->Photos(); }
+  // True while a movie is being made.
+  bool IsMaking() const { return FMaker != nullptr; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,15 +51,17 @@ class TMainForm : public QWidget {
   void UpdateFileCaption();
   void RebuildFileView();
   bool PhotoListContains(const QString& path) const;
-  // Appends the paths not yet listed; returns how many were already there.
-  int AddPhotos(const QStringList& paths);
-  void AppendRow(const QString& path);
-  void DeleteTempCopies(QStringList& copies);
-  void MakeSwf(const QStringList& copies);
+  void ReportDuplicates(int duplicates);
+  // Starts the maker on the job; the window shows its stage and progress.
+  void MakeSwf(const TMovieJob& job);
+  void MakerStageChanged(TMovieMaker::TStage stage);
+  void MakerProgress(int done, int total);
+  void MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const QString& error);
+  // Stops a run in progress and waits for its end; what it would have sent is dropped.
+  void CancelMaking();
 
-  QStringList FPhotoList;
-  int FSkipped = 0;   // photos left out of the movie being made
-  bool FBusy = false;
+  TMoviePhotoList* FPhotoList;
+  TMovieMaker* FMaker = nullptr;  // the run in progress, a child of the window
 
   QLabel* lblAlbumCaption;
   QTreeWidget* lvAlbumFileView;

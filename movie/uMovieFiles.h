@@ -10,7 +10,7 @@ namespace zant::movie {
 enum class TResizeMode { Stretch, Fit };
 
 // List becomes Folder + name of every entry of Folder that matches Mask, letter case
-// ignored (sorted by name, not recursive).
+// ignored (in the suite's listing order, ListFiles; not recursive).
 void ListFolderFiles(QStringList& List, const QString& Folder, const QString& Mask);
 
 // Loads Source and saves a Width x Height picture to Destination in the format of its

@@ -5,6 +5,7 @@
 
 #include "FileUtil.h"
 #include "PictureFile.h"
+#include "uFiles.h"
 #include "uContentClass.h"
 
 namespace zant::batch {
@@ -39,15 +40,8 @@ namespace {
 
 void ListByExtension(QStringList& List, const QString& Folder, const QStringList& extensions) {
   if (Folder.isEmpty()) return;
-  QString dir = Folder;
-  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  List.clear();
-  // Hidden files count as on Windows ("any attributes"); names sorted, since Linux
-  // returns directory entries in no useful order.
-  const QFileInfoList entries =
-      QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QFileInfo& fi : entries)
-    if (extensions.contains(LowerExt(fi.fileName()))) List << dir + fi.fileName();
+  // Hidden files count as on Windows ("any attributes").
+  List = ListFolder(Folder, ExtensionMasks(extensions), QDir::Files | QDir::Hidden | QDir::System);
 }
 
 }  // namespace

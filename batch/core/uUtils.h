@@ -23,7 +23,8 @@ const QStringList& BatchImageExtensions();
 const QStringList& BatchRawExtensions();
 
 // Clears List and adds Folder + name for every file of Folder (no descent) whose
-// extension, letter case ignored, is one of the photo (RAW) extensions; sorted by name.
+// extension, letter case ignored, is one of the photo (RAW) extensions, in the suite's
+// listing order (ListFolder, uFiles.h).
 // Nothing (List untouched) for an empty Folder.
 void ListImageFiles(QStringList& List, const QString& Folder);
 void ListRawFiles(QStringList& List, const QString& Folder);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Errors.h"
+#include "uFiles.h"
 #include "uPhotoWorksToZFrame.h"
 
 namespace zant::batch {
@@ -45,17 +46,12 @@ void TZtframeForm::FillFrameList(const QString& Folder) {
   cbxItem->clear();
   FFileList.clear();
   FSelectedFile.clear();
-  const QDir dir(Folder);
-  if (dir.exists()) {
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.ztframe")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& fi : files) {
-      QString title;
-      QImage thumb;
-      if (!ReadFrameInfo(fi.absoluteFilePath(), title, thumb)) continue;
-      cbxItem->addItem(QIcon(QPixmap::fromImage(thumb)), title);
-      FFileList << fi.absoluteFilePath();
-    }
+  for (const QString& file : ListFolder(Folder, {QStringLiteral("*.ztframe")}, QDir::Files | QDir::Hidden)) {
+    QString title;
+    QImage thumb;
+    if (!ReadFrameInfo(file, title, thumb)) continue;
+    cbxItem->addItem(QIcon(QPixmap::fromImage(thumb)), title);
+    FFileList << file;
   }
   cbxItem->setCurrentIndex(-1);
   FSilent = false;

@@ -130,17 +130,14 @@ QString Tdlg_ComboBoxExForm::PictureForThumbnail(const QString& thumbnailPath) {
 void Tdlg_ComboBoxExForm::LoadFolder(const QString& folder) {
   ClearItems();
   FSelectedFile.clear();
-  const QDir dir(folder);
-  if (folder.isEmpty() || !dir.exists()) return;
-  // Name order, so the list does not depend on the order the file system keeps.
-  const QStringList names =
-      dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+  // The suite's listing order, so the list does not depend on the order the file system keeps.
+  const QStringList files = ListFolder(folder, {QStringLiteral("*.bmp")}, QDir::Files | QDir::Hidden | QDir::System);
   const QSignalBlocker block(cbxItem);
-  for (const QString& fileName : names) {
+  for (const QString& file : files) {
+    const QString fileName = QFileInfo(file).fileName();
     const QString ext = QStringLiteral(".") + QFileInfo(fileName).suffix();
-    if (ext.compare(QStringLiteral(".bmp"), Qt::CaseInsensitive) != 0) continue;
     auto item = std::make_unique<TextureContainer>();
-    item->path = dir.filePath(fileName);
+    item->path = file;
     // A thumbnail the content browser left half written is skipped, not fatal to the rest.
     if (!LoadPicture(item->path, item->thumbnail).Ok) continue;
     item->name = fileName.left(fileName.indexOf(ext));

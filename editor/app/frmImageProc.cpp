@@ -158,12 +158,10 @@ QString TImageProcForm::MaskFolder() { return GetContentFolder(kMaskPath); }
 
 void TImageProcForm::LoadMasks() {
   const QSignalBlocker block(enMaskView);
-  const QDir dir(MaskFolder());
-  for (const QString& name : dir.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
-    const QString file = dir.filePath(name);
+  for (const QString& file : ListFolder(MaskFolder(), {QStringLiteral("*.jpg")}, QDir::Files)) {
     FMaskFiles << file;
     auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(QImage(file))), QString(), enMaskView);
-    item->setToolTip(QFileInfo(name).completeBaseName());
+    item->setToolTip(QFileInfo(file).completeBaseName());
   }
   if (!FMaskFiles.isEmpty()) enMaskView->setCurrentRow(0);
 }

@@ -1,7 +1,5 @@
 #include "story/model/uUtil.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "Arith.h"
@@ -48,31 +46,6 @@ void ScaleRectToFill(TRect& R, int32_t W, int32_t H) {
 QString GetProgramFilesFolder() { return ProgramFolder(); }
 
 QString GetTransferFolder() { return TempFolder(); }
-
-QString JoinPath(const QString& folder, const QString& name) {
-  if (folder.isEmpty()) return name;
-  return folder.endsWith('/') ? folder + name : folder + '/' + name;
-}
-
-void FindFiles(QStringList& list, const QString& folder, const QString& extensions) {
-  if (folder.isEmpty()) return;
-  const QString dir = JoinPath(folder, QString());
-  QStringList wanted;
-  QString rest = extensions;
-  while (!rest.isEmpty()) {
-    const QString ext = CutTrimmedToken(rest, QStringLiteral(";"));
-    if (!ext.isEmpty()) wanted << ext.toLower();
-  }
-  list.clear();
-  const QFileInfoList entries =
-      QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QFileInfo& entry : entries) {
-    const QString name = entry.fileName();
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot < 0) continue;
-    if (wanted.contains(name.mid(dot).toLower())) list << dir + name;
-  }
-}
 
 QString MakeTimeStampName(const QString& ext) { return MakeTimeStampName(ext, QDateTime::currentDateTime()); }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Types.h"
+#include "uFiles.h"
 
 namespace zant::story {
 
@@ -32,14 +33,8 @@ QString GetProgramFilesFolder();  // the installed program's folder
 QString GetTransferFolder();
 
 // ---- names and files
-// Folder, "/" unless it already ends with one, then name. Double slashes are kept as
-// they are. An empty folder gives the name alone.
-QString JoinPath(const QString& folder, const QString& name);
-// Clears list and fills it with folder + name of every file directly in folder whose
-// extension, letter case ignored, is one of extensions (".zpss", or several joined by
-// ";"). Folders are not listed and sub-folders not searched; sorted by name. An empty
-// folder leaves list untouched.
-void FindFiles(QStringList& list, const QString& folder, const QString& extensions);
+// Paths are joined with JoinPath and folders listed with FindFiles, the suite's own
+// (uFiles.h, included here for the story program's units).
 // "data_" + yyyyMMddhhmmss + milliseconds (3 digits) + ext, from the local time (or the
 // given one): data_20080305140709045.jpg.
 QString MakeTimeStampName(const QString& ext);

@@ -25,6 +25,7 @@
 #include "story/ui/frmContent.h"
 #include "story/ui/frmEditor.h"
 #include "frmFrame.h"
+#include "uFiles.h"
 
 namespace zant::story {
 
@@ -318,10 +319,9 @@ void TMainForm::ShowLayoutOrFrameList(int kind) {
 void TMainForm::ShowFolder(const QString& folder) {
   enmFileView->clear();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-  const QStringList readable = ReadablePictureExtensions();
   QFileInfoList pictures;
-  for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
-    if (readable.contains(QLatin1Char('.') + entry.suffix().toLower())) pictures << entry;
+  const QStringList masks = ExtensionMasks(ReadablePictureExtensions());
+  for (const QString& file : ListFolder(folder, masks, QDir::Files | QDir::Hidden)) pictures << QFileInfo(file);
   // A folder of camera photos takes a while the first time: the gauge shows how far.
   for (qsizetype i = 0; i < pictures.size(); ++i) {
     if (i % 8 == 0) SetProgress(int(pictures.size()), int(i) + 1);

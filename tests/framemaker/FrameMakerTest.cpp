@@ -17,6 +17,7 @@
 #include "uFrameDocument.h"
 #include "uPhotoScapeToZFrame.h"
 #include "framemaker/uUtils.h"
+#include "uFiles.h"
 
 using namespace zant;
 using namespace zant::framemaker;

@@ -12,7 +12,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Dialogs.h"
 #include "Folders.h"
@@ -25,6 +30,7 @@
 
 using namespace zant;
 using zant::movie::TMainForm;
+using zant::movie::TMovieMaker;
 
 namespace {
 
@@ -79,6 +85,11 @@ struct MovieForm : ::testing::Test {
   void ChooseSaveName(const QString& name) {
     dialogs.script.saveAnswers.push_back(name);
     Click("btnSwfSaveName");
+  }
+  // Starts the movie and waits for the maker's end, the window's events going on.
+  void MakeMovie() {
+    Click("btnOk");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
   }
 };
 
@@ -193,7 +204,7 @@ TEST_F(MovieForm, RefusesSizesAndSaveNamesItCannotUse) {
 
 TEST_F(MovieForm, AnEmptyListMakesAMovieWithoutFrames) {
   ChooseSaveName(dir + "/empty.swf");
-  Click("btnOk");
+  MakeMovie();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{kDone});
   const swftest::Bytes data = swftest::LoadBytes((dir + "/empty.swf").toStdString());
   const swftest::File f = swftest::ReadFile(data);
@@ -212,7 +223,7 @@ TEST_F(MovieForm, PhotosBecomeFittedSlidesWithTheNextPhotoAsThumbnail) {
   AddFiles({a, b, c});
   Find<QComboBox>("cbxSwfFrameSecond")->setCurrentIndex(0);  // 1 second: 10 frames
   ChooseSaveName(dir + "/show.swf");
-  Click("btnOk");
+  MakeMovie();
 
   EXPECT_EQ(dialogs.script.Messages(), QStringList{kDone});
   EXPECT_EQ(TempEntries(), 0);  // copies and thumbnails are gone
@@ -259,7 +270,7 @@ TEST_F(MovieForm, UnreadablePhotosAreLeftOutAndReported) {
   AddFiles({good, bad, gone});
   QFile::remove(gone);
   ChooseSaveName(dir + "/some.swf");
-  Click("btnOk");
+  MakeMovie();
 
   EXPECT_EQ(dialogs.script.Messages(),
             (QStringList{kDone, QStringLiteral("2 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.")}));
@@ -307,7 +318,9 @@ TEST_F(MovieForm, ProgressIsFullAndTheInfoLineDoneWhenTheCompletionBoxShows) {
   };
   SetDialogs(&watching);
   Click("btnOk");
+  const bool ended = QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000);
   SetDialogs(&dialogs.script);
+  ASSERT_TRUE(ended);
   EXPECT_EQ(watching.Messages(), QStringList{kDone});
   EXPECT_EQ(shownValue, bar->maximum());
   EXPECT_EQ(shownInfo, QStringLiteral("INFO : "));
@@ -324,3 +337,118 @@ TEST(MovieWindowSize, FitsACommonScreen) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(test::FitsScreen(form));
 }
+
+namespace {
+
+// A named pipe listed as a photo: the maker's copying waits on it until the test lets it
+// go, so a test can take hold of a run in progress. The copy gets nothing, so the photo
+// is left out of the movie.
+struct TPipePhoto {
+  QString path;
+  explicit TPipePhoto(const QString& dir) : path(dir + "/pipe.jpg") {
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  }
+  // Waits until the maker is reading the pipe, then ends it.
+  bool Release() const {
+    return QTest::qWaitFor(
+        [&] {
+          const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+          if (fd < 0) return false;  // nobody reads it yet
+          ::close(fd);
+          return true;
+        },
+        10000);
+  }
+};
+
+// Holds the maker's thread after its first slide until released or the run is cancelled.
+struct THoldAfterFirstSlide {
+  std::atomic<bool> release{false};
+  void Attach(TMovieMaker* maker) {
+    QObject::connect(
+        maker, &TMovieMaker::Progress, maker,
+        [this, maker](int done, int) {
+          if (done != 1) return;
+          while (!release && !maker->CancelRequested()) QThread::msleep(1);
+        },
+        Qt::DirectConnection);
+  }
+};
+
+QStringList FolderEntries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The maker runs on its own thread: while it makes the movie the window takes clicks,
+// the list can change, and the movie is made of the list as it was when OK was pressed.
+TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
+  TPipePhoto pipe(dir);
+  const QString a = dir + "/a.jpg", b = dir + "/b.jpg", late = dir + "/late.jpg";
+  for (const QString& photo : {a, b, late}) WriteJpeg(photo, 40, 30, Color32(200, 40, 40));
+  AddFiles({pipe.path, a, b});
+  ChooseSaveName(dir + "/show.swf");
+  Click("btnOk");
+  ASSERT_TRUE(form.IsMaking());
+  EXPECT_FALSE(Find<QPushButton>("btnOk")->isEnabled());
+  EXPECT_EQ(Find<QLabel>("lblSwfInfo")->text(), QStringLiteral("INFO : 파일을 점검 중입니다. 잠시만 기다려 주십시오."));
+  auto* maker = form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker"));
+  ASSERT_NE(maker, nullptr);
+  THoldAfterFirstSlide hold;
+  hold.Attach(maker);
+  ASSERT_TRUE(pipe.Release());
+
+  auto* bar = Find<QProgressBar>("gbarSwfProgress");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1; }, 30000));
+  EXPECT_TRUE(form.IsMaking());
+  EXPECT_EQ(Find<QLabel>("lblSwfInfo")->text(), QStringLiteral("INFO : 플래쉬(SWF) 파일을 생성하는 중입니다."));
+  AddFiles({late});  // the window answers mid-run
+  EXPECT_EQ(Find<QLabel>("lblAlbumCaption")->text(), QStringLiteral("파일 리스트 : 총 4 개"));
+  EXPECT_EQ(View()->topLevelItemCount(), 4);
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+
+  hold.release = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
+  EXPECT_EQ(dialogs.script.Messages(),
+            (QStringList{kDone, QStringLiteral("1 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.")}));
+  EXPECT_TRUE(Find<QPushButton>("btnOk")->isEnabled());
+  const swftest::Bytes data = swftest::LoadBytes((dir + "/show.swf").toStdString());
+  EXPECT_EQ(swftest::ReadFile(data).FrameCount, 60);  // a and b: the late photo is not in it
+  EXPECT_EQ(TempEntries(), 0);
+}
+
+// Closing the window mid-run stops the maker; the movie file the user had stays as it
+// was, and neither a half movie nor a temporary file is left anywhere.
+TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
+  TPipePhoto pipe(dir);
+  const QString a = dir + "/a.jpg", b = dir + "/b.jpg", c = dir + "/c.jpg";
+  for (const QString& photo : {a, b, c}) WriteJpeg(photo, 40, 30, Color32(40, 40, 200));
+  const QString target = dir + "/show.swf";
+  {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the movie made last week");
+  }
+  const QStringList before = FolderEntries(dir);
+  AddFiles({pipe.path, a, b, c});
+  ChooseSaveName(target);
+  Click("btnOk");
+  auto* maker = form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker"));
+  ASSERT_NE(maker, nullptr);
+  THoldAfterFirstSlide hold;
+  hold.Attach(maker);
+  ASSERT_TRUE(pipe.Release());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QProgressBar>("gbarSwfProgress")->value() == 1; }, 30000));
+  EXPECT_GT(FolderEntries(dir).size(), before.size());  // the movie is being written beside its target
+
+  form.close();
+  EXPECT_FALSE(form.IsMaking());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  QFile kept(target);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("the movie made last week"));
+  EXPECT_EQ(FolderEntries(dir), before);
+  EXPECT_EQ(TempEntries(), 0);
+}
+
+}  // namespace

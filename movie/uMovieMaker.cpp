@@ -1,0 +1,128 @@
+#include "uMovieMaker.h"
+
+#include <QFile>
+#include <exception>
+
+#include "FileUtil.h"
+#include "ZantMakeSWF.h"
+#include "uMovieFiles.h"
+
+namespace zant::movie {
+namespace {
+
+constexpr int kThumbSide = 50;
+constexpr int kFramesPerSecond = 12;
+
+// Deletes the temporary copies when the run ends, also by an exception.
+struct TCopies {
+  QStringList Files;
+  ~TCopies() {
+    for (qsizetype i = Files.size() - 1; i >= 0; --i) QFile::remove(Files.at(i));
+  }
+};
+
+// Frees a library handle that is still open when the making ends early; the library
+// writes what it holds to its (temporary) path, which the caller then throws away.
+struct THandleGuard {
+  int32_t Handle = 0;
+  ~THandleGuard() {
+    if (Handle != 0) DestroySWFFile(&Handle);
+  }
+};
+
+}  // namespace
+
+TMovieMaker::TMovieMaker(TMovieJob job, QObject* parent) : QObject(parent), FJob(std::move(job)) {
+  setObjectName(QStringLiteral("MovieMaker"));
+}
+
+TMovieMaker::~TMovieMaker() {
+  Cancel();
+  Wait();
+}
+
+void TMovieMaker::Start() {
+  if (FThread.joinable()) return;  // one run per maker
+  FThread = std::thread([this] {
+    int skipped = 0;
+    QString error;
+    TOutcome outcome = TOutcome::NotWritten;
+    try {
+      outcome = Make(skipped, error);
+    } catch (const std::exception& e) {
+      // Out of memory or a reader's refusal: what was made is thrown away by the guards.
+      error = QString::fromLocal8Bit(e.what());
+    }
+    emit Finished(outcome, skipped, error);
+  });
+}
+
+void TMovieMaker::Wait() {
+  if (FThread.joinable()) FThread.join();
+}
+
+TMovieMaker::TOutcome TMovieMaker::Make(int& skipped, QString& error) {
+  skipped = 0;
+  error.clear();
+  emit StageChanged(TStage::Copying);
+  TCopies copies;
+  for (const QString& photo : FJob.Photos) {
+    if (FCancelled) return TOutcome::Cancelled;
+    // Unique names in the private temp folder: no two copies can meet.
+    const QString copy = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
+    if (QFile::copy(photo, copy)) {
+      copies.Files << copy;
+    } else {
+      ++skipped;
+    }
+  }
+  if (FCancelled) return TOutcome::Cancelled;
+
+  bool created = false;
+  bool cancelled = false;
+  // The library writes the whole movie when it is destroyed; it writes to a temporary
+  // file beside the output, which replaces the output only when the run went through.
+  const bool written = ReplaceFileVia(
+      FJob.SaveName,
+      [&](const QString& tempPath) {
+        THandleGuard handle;
+        handle.Handle = CreateSWFFile(QFile::encodeName(tempPath).constData(), FJob.Width, FJob.Height,
+                                      kFramesPerSecond);
+        if (handle.Handle == 0) return false;
+        created = true;
+        emit StageChanged(TStage::Making);
+        const QStringList& files = copies.Files;
+        const int count = int(files.size());
+        emit Progress(0, count);
+        for (int i = 0; i < count; ++i) {
+          if (FCancelled) {
+            cancelled = true;
+            return false;
+          }
+          // The thumbnail shows the next photo (the first one after the last photo).
+          const QString thumb = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
+          const QString& next = files.at(i + 1 < count ? i + 1 : 0);
+          const bool haveThumb = ResizeImageFile(next, thumb, TResizeMode::Stretch, kThumbSide, kThumbSide);
+          const QString& copy = files.at(i);
+          // A photo that cannot be fitted would fill the stage at its own size: leave it out.
+          const bool fitted = ResizeImageFile(copy, copy, TResizeMode::Fit, FJob.Width, FJob.Height);
+          const int32_t added =
+              fitted ? AddPhotoFrame(handle.Handle, QFile::encodeName(copy).constData(),
+                                     haveThumb ? QFile::encodeName(thumb).constData() : "", FJob.FramesPerPhoto)
+                     : ZANT_SWF_PHOTO_REFUSED;
+          if (added == ZANT_SWF_PHOTO_REFUSED) ++skipped;
+          QFile::remove(thumb);
+          emit Progress(i + 1, count);
+        }
+        return DestroySWFFile(&handle.Handle) == 1;
+      },
+      &error);
+  if (cancelled) {
+    error.clear();
+    return TOutcome::Cancelled;
+  }
+  if (!created) return TOutcome::NotCreated;
+  return written ? TOutcome::Written : TOutcome::NotWritten;
+}
+
+}  // namespace zant::movie
