@@ -36,6 +36,7 @@
 #include "dlg_ZTFrameDisplay.h"
 #include "frmLogoPreview.h"
 #include "frmRawFile.h"
+#include "uBatchMessages.h"
 #include "uBrowseForFolder.h"
 #include "uFiles.h"
 #include "batch/core/uUtils.h"
@@ -79,13 +80,6 @@ void CheckIndex(QButtonGroup* g, int id) {
 }
 
 }  // namespace
-
-TMsgIcon CompletionIcon(int written, int failed) {
-  if (failed == 0) return TMsgIcon::Information;
-  return written == 0 ? TMsgIcon::Error : TMsgIcon::Warning;
-}
-
-QString BatchTitle() { return QStringLiteral("일괄 편집기 (Zant Batch Editor) - version 1.0.0.10"); }
 
 TBatchForm::TBatchForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BatchForm"));

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "Dialogs.h"
+#include "uBatchMessages.h"
 #include "uBatchFileList.h"
 #include "uBatchSettings.h"
 #include "uModifyThread.h"
@@ -200,11 +201,5 @@ class TBatchForm : public QWidget {
   TColor FFontColor = 833248;
   TColor FShadowColor = 0;
 };
-
-// The program's title, the caption of its window and every message box.
-QString BatchTitle();
-// The icon of a run's completion box: an error when something failed and nothing was
-// written, a warning when some photos failed, information when none did.
-TMsgIcon CompletionIcon(int written, int failed);
 
 }  // namespace zant::batch

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
-#include "frmBatch.h"
+#include "uBatchMessages.h"
 #include "uBrowseForFolder.h"
 #include "uFiles.h"
 #include "batch/core/uUtils.h"

@@ -1,0 +1,12 @@
+#include "uBatchMessages.h"
+
+namespace zant::batch {
+
+TMsgIcon CompletionIcon(int written, int failed) {
+  if (failed == 0) return TMsgIcon::Information;
+  return written == 0 ? TMsgIcon::Error : TMsgIcon::Warning;
+}
+
+QString BatchTitle() { return QStringLiteral("일괄 편집기 (Zant Batch Editor) - version 1.0.0.10"); }
+
+}  // namespace zant::batch

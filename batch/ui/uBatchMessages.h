@@ -1,0 +1,17 @@
+// What the batch editor's windows say in their message boxes: the caption every box
+// carries and the icon of a run's completion box. Shared by the main and RAW windows.
+#pragma once
+
+#include <QString>
+
+#include "Dialogs.h"
+
+namespace zant::batch {
+
+// The program's title, the caption of its window and every message box.
+QString BatchTitle();
+// The icon of a run's completion box: an error when something failed and nothing was
+// written, a warning when some photos failed, information when none did.
+TMsgIcon CompletionIcon(int written, int failed);
+
+}  // namespace zant::batch
