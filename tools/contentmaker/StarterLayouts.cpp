@@ -125,6 +125,8 @@ void Plain(QPainter& p, const TLayoutArt& art) {
   TextBands(p, art, QColor(255, 255, 255, 150));
 }
 
+// The story page stretches each text to fill its area, line count by height and longest
+// line by width, so an area is shaped for its first text: a wide strip holds one line.
 const std::vector<TLayoutArt>& Layouts() {
   static const std::vector<TLayoutArt> layouts = {
     {"layout_01_one_photo.zpss", {1200, 900}, {QRect(150, 90, 900, 600)},
@@ -135,7 +137,7 @@ const std::vector<TLayoutArt>& Layouts() {
       {QRect(300, 760, 600, 80), {QStringLiteral("사진 설명을 입력하세요")}}},
      QColor(236, 246, 230), QColor(206, 230, 196), Leaves},
     {"layout_03_three_photos.zpss", {1200, 900}, {QRect(60, 60, 640, 640), QRect(760, 60, 380, 300), QRect(760, 400, 380, 300)},
-     {{QRect(100, 760, 1000, 90), {QStringLiteral("여행의 기억"), QStringLiteral("2026")}}},
+     {{QRect(100, 760, 1000, 90), {QStringLiteral("여행의 기억 2026")}}},
      QColor(30, 44, 100), QColor(12, 18, 54), Stars},
     {"layout_04_four_photos.zpss", {1200, 900},
      {QRect(80, 140, 500, 330), QRect(620, 140, 500, 330), QRect(80, 500, 500, 330), QRect(620, 500, 500, 330)},

@@ -13,8 +13,10 @@
 #include "StarterContent.h"
 #include "StarterFrames.h"
 #include "StarterLayouts.h"
+#include "TextFit.h"
 #include "ZantTestSupport.h"
 #include "uContentClass.h"
+#include "story/model/uGr32Layer.h"
 #include "uLayoutReader.h"
 #include "uPhotoWorksToZFrame.h"
 
@@ -36,6 +38,16 @@ TBitmap32 Content(const QString& file) {
   TBitmap32 bitmap;
   image.ToBitmap32(bitmap);
   return bitmap;
+}
+
+// The smallest rectangle holding every pixel that is not white; empty when there is none.
+TRect InkBox(const TBitmap32& b) {
+  TRect r{b.Width(), b.Height(), 0, 0};
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Pixel(x, y) != clWhite32)
+        r = TRect{std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+  return r;
 }
 
 uint8_t Alpha(TColor32 c) { return uint8_t(c >> 24); }
@@ -211,6 +223,47 @@ TEST(StarterContent, LayoutsReadBackThroughTheStoryReader) {
           light += 0.299 * RedComponent(c) + 0.587 * GreenComponent(c) + 0.114 * BlueComponent(c);
         }
       EXPECT_GT(light / (r.Width() * r.Height()), 150.0) << r.Left << "," << r.Top;
+    }
+  }
+}
+
+// The first text of each layout, drawn as the story page draws it (the font fills the text
+// area), keeps the shape of its letters: an area sized for its text widens them somewhat
+// (the starter layouts up to about twice), an area shaped for another text (two lines in
+// a one-line strip) turns them into flat bars at every zoom and in the saved page.
+TEST(StarterContent, LayoutTextsKeepTheShapeOfTheirLetters) {
+  const QStringList layouts = FilesIn(Built(content::kStoryFolder), "*.zpss");
+  ASSERT_GE(layouts.size(), 6);
+  for (const QString& file : layouts) {
+    story::TLayoutRecord record;
+    QString error;
+    ASSERT_TRUE(story::ReadLayoutFile(file, record, &error)) << error.toStdString();
+    for (const QByteArray& entry : record.TextEntries) {
+      int index = -1;
+      QStringList lines;
+      ASSERT_TRUE(story::CutTextEntry(entry, index, lines));
+      ASSERT_TRUE(index >= 0 && index < int(record.TextAreas.size()));
+      const TRect& area = record.TextAreas[size_t(index)];
+      SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + ": " + lines.join('|').toStdString());
+      TLayerCollection layers;
+      auto* text = new story::CQelTextLayer(&layers);
+      text->SetScaled(true);
+      text->FLines = lines;
+      text->SetLocation(FloatRect(0, 0, area.Width(), area.Height()));
+      TBitmap32 fitted(area.Width(), area.Height());
+      fitted.Clear(clWhite32);
+      text->Paint(fitted);
+      // The same lines in the same face at the same height, at the face's own width.
+      const QFont own = DeviceFontFor(text->FFontName, text->FLogFont.Height, 0, 400, false);
+      TBitmap32 natural(area.Width() * 4, area.Height());
+      natural.Clear(clWhite32);
+      DrawTextLines(natural, natural.BoundsRect(), lines, own, clBlack32, 0);
+      const TRect a = InkBox(fitted), b = InkBox(natural);
+      ASSERT_FALSE(a.IsEmpty());
+      ASSERT_FALSE(b.IsEmpty());
+      const double stretch = double(a.Width()) / b.Width();
+      EXPECT_LT(stretch, 2.5);
+      EXPECT_GT(stretch, 0.4);
     }
   }
 }
