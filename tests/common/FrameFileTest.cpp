@@ -15,17 +15,6 @@ using namespace zant;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
-
 // The test's own walk over the frame file layout.
 class FieldWalker {
  public:
@@ -105,7 +94,7 @@ TEST(FrameFile, WritesTheFieldsInOrderAsWholeFiles) {
   const QString path = test::NewFolder() + "/spring.ztframe";
   ASSERT_TRUE(frame.SaveToZTFrameFile(path));
 
-  FieldWalker w(ReadAll(path));
+  FieldWalker w(test::ReadBytes(path));
   EXPECT_EQ(w.Counted(), ToCp949(QString::fromUtf8("봄날 액자")));
   const QByteArray jpeg = w.Counted();
   ASSERT_GE(jpeg.size(), 4);
@@ -212,24 +201,24 @@ TEST(FrameFile, ShortOrDamagedFilesFailAndChangeNothing) {
 TEST(FrameFile, FailedSavesKeepTheEarlierFile) {
   const QString dir = test::NewFolder();
   const QString path = dir + "/keep.ztframe";
-  WriteAll(path, "earlier frame");
+  test::WriteBytes(path, "earlier frame");
 
   TPhotoWorksToZFrame neverLoaded;
   EXPECT_FALSE(neverLoaded.SaveToZTFrameFile(path));
-  EXPECT_EQ(ReadAll(path), "earlier frame");
+  EXPECT_EQ(test::ReadBytes(path), "earlier frame");
 
   // No skin in memory and a skin file that is gone: rendering the thumbnail fails.
   TPhotoWorksToZFrame broken = SampleFrame();
   broken.FFrameBitmap.Delete();
   broken.FBmpPath = dir + "/gone.bmp";
   EXPECT_FALSE(broken.SaveToZTFrameFile(path));
-  EXPECT_EQ(ReadAll(path), "earlier frame");
+  EXPECT_EQ(test::ReadBytes(path), "earlier frame");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"keep.ztframe"});
 
   TPhotoWorksToZFrame good = SampleFrame();
   EXPECT_FALSE(good.SaveToZTFrameFile(dir + "/no/such/folder/x.ztframe"));
   EXPECT_TRUE(good.SaveToZTFrameFile(path));
-  EXPECT_NE(ReadAll(path), "earlier frame");
+  EXPECT_NE(test::ReadBytes(path), "earlier frame");
 }
 
 TEST(FrameFile, SaveTakesTheSkinFromItsFileWhenThere) {
@@ -291,7 +280,7 @@ TEST(PhotoWorksFrame, ReadsEveryKey) {
                    "\r\ndirection=2\r\n[Skin]\r\nupleft=10 11\r\nupmid=12 13\r\nupright=14 15\r\n"
                    "ctleft=16 17\r\nctright=18px 19\r\nbtleft=-1 2\r\nbtmid=3 4\r\nbtright=5 6\r\n"
                    "[Make]\r\nstretch_mode=1\r\npic_drawpt=7 8\r\nextraspace=9 10\r\n";
-  WriteAll(dir + "/wood.ini", ini);
+  test::WriteBytes(dir + "/wood.ini", ini);
 
   TPhotoWorksToZFrame f;
   ASSERT_TRUE(f.LoadIniFile(dir + "/wood.ini"));
@@ -317,7 +306,7 @@ TEST(PhotoWorksFrame, ReadsEveryKey) {
 
 TEST(PhotoWorksFrame, MissingPiecesAndFiles) {
   const QString dir = test::NewFolder();
-  WriteAll(dir + "/plain.ini", "[Info]\r\ntitle=x\r\n[Skin]\r\nupleft=4 4\r\n");
+  test::WriteBytes(dir + "/plain.ini", "[Info]\r\ntitle=x\r\n[Skin]\r\nupleft=4 4\r\n");
   TPhotoWorksToZFrame f;
   EXPECT_FALSE(f.LoadIniFile(dir + "/plain.ini"));  // no .bmp beside it
   EXPECT_FALSE(f.FLoaded);

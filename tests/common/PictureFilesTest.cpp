@@ -17,21 +17,6 @@
 
 using namespace zant;
 
-namespace {
-
-void WriteText(const QString& path, const QByteArray& text) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
-
 TEST(Pictures, LoadPictureFileChoosesThePathByLowerCasedExtension) {
   const QString folder = test::NewFolder();
   TBitmap32 src(4, 3);
@@ -53,7 +38,7 @@ TEST(Pictures, LoadPictureFileChoosesThePathByLowerCasedExtension) {
   b.SetSize(2, 2);
   EXPECT_FALSE(LoadPictureFile(folder + "/missing.png", b));
   EXPECT_TRUE(b.Empty());
-  WriteText(folder + "/junk.bmp", "BM not really");
+  test::WriteBytes(folder + "/junk.bmp", "BM not really");
   EXPECT_FALSE(LoadPictureFile(folder + "/junk.bmp", b));
 }
 
@@ -85,7 +70,7 @@ TEST(Pictures, SaveBitmap32ByExtWritesEveryFormatOfTheTable) {
     // The name's own extension does not matter; Ext decides the format.
     const QString path = folder + "/out" + c.ext + ".dat";
     ASSERT_TRUE(SaveBitmap32ByExt(src, path, c.ext)) << c.ext;
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = test::ReadBytes(path);
     if (c.format == TPictureFormat::Wbmp) {
       EXPECT_TRUE(bytes.startsWith(QByteArray("\0\0\x06\x04", 4)));  // type 0, width 6, height 4
       continue;
@@ -105,7 +90,7 @@ TEST(Pictures, SaveBitmap32ByExtRefusals) {
   const QString folder = test::NewFolder();
   TBitmap32 src(2, 2);
   src.Clear(clWhite32);
-  WriteText(folder + "/keep.jpg", "old");
+  test::WriteBytes(folder + "/keep.jpg", "old");
   EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/keep.jpg", ".JPG"));
   // Each refusal says why, for the window that tells the user.
   QString why;
@@ -113,7 +98,7 @@ TEST(Pictures, SaveBitmap32ByExtRefusals) {
   EXPECT_EQ(why, "\".xyz\" 형식으로는 저장할 수 없습니다.");
   EXPECT_FALSE(SaveBitmap32ByExt(TBitmap32(), folder + "/keep.jpg", ".jpg", 0, &why));
   EXPECT_EQ(why, "저장할 그림이 없습니다.");
-  EXPECT_EQ(ReadAll(folder + "/keep.jpg"), "old");
+  EXPECT_EQ(test::ReadBytes(folder + "/keep.jpg"), "old");
   EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/no/such/folder/a.png", ".png", 0, &why));
   EXPECT_EQ(why, "저장할 폴더가 없습니다. (" + folder + "/no/such/folder/a.png)");
   EXPECT_FALSE(SaveBitmapByExt(QImage(), folder + "/q.png", ".png"));
@@ -125,16 +110,16 @@ TEST(Pictures, FailedWriteKeepsWhatWasThere) {
   TBitmap32 src(2, 2);
   // A folder in the way: the write fails and is reported, and the folder keeps its file.
   QDir(folder).mkdir("taken.png");
-  WriteText(folder + "/taken.png/inside", "x");
+  test::WriteBytes(folder + "/taken.png/inside", "x");
   QString why;
   EXPECT_FALSE(SaveBitmap32ByExt(src, folder + "/taken.png", ".png", 0, &why));
   EXPECT_TRUE(why.startsWith("같은 이름의 폴더가 있어서")) << why.toStdString();
-  EXPECT_EQ(ReadAll(folder + "/taken.png/inside"), "x");
+  EXPECT_EQ(test::ReadBytes(folder + "/taken.png/inside"), "x");
 
   // A disk that fills up during the write, made by a file size limit for this process
   // (which holds for root too): the new picture cannot be completed and the old file
   // stays as it was.
-  WriteText(folder + "/keep.png", "old");
+  test::WriteBytes(folder + "/keep.png", "old");
   TBitmap32 big(64, 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) big.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 5), uint8_t(x ^ y)));
@@ -149,7 +134,7 @@ TEST(Pictures, FailedWriteKeepsWhatWasThere) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
   EXPECT_TRUE(why.startsWith("파일이 너무 커서 이 디스크에 쓸 수 없습니다.")) << why.toStdString();
-  EXPECT_EQ(ReadAll(folder + "/keep.png"), "old");
+  EXPECT_EQ(test::ReadBytes(folder + "/keep.png"), "old");
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"keep.png"});  // no half-written file left
 }
 
@@ -170,7 +155,7 @@ TEST(Pictures, SaveJPEGFileAndPlatformBitmaps) {
   EXPECT_EQ(image.format(), QImage::Format_RGB888);
   EXPECT_EQ(image.pixel(4, 4), qRgb(0, 0, 255));
   ASSERT_TRUE(SaveBitmapByExt(image, folder + "/q.bmp", ".bmp"));
-  EXPECT_EQ(DetectPictureFormat(ReadAll(folder + "/q.bmp").left(64)), TPictureFormat::Bmp);
+  EXPECT_EQ(DetectPictureFormat(test::ReadBytes(folder + "/q.bmp").left(64)), TPictureFormat::Bmp);
 }
 
 TEST(Pictures, LoadPictureFileTellsADamagedPhotoAndShowsWhatDecodes) {

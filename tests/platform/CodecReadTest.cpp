@@ -87,11 +87,6 @@ bool RunTool(const QString& program, const QStringList& args) {
   return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Largest channel difference (alpha included; colour not compared where alpha is 0)
 // and the mean colour difference.
 void Measure(TSource s, const TBitmap32& b, int& maxError, double& meanError) {
@@ -228,7 +223,7 @@ TEST(CodecRead, GreyJpegFromCjpegHasEqualChannels) {
   ASSERT_TRUE(RunTool("/usr/bin/cjpeg", {"-grayscale", "-quality", "95", "-outfile", folder + "/g.jpg", source}));
   int32_t w = 0, h = 0;
   int components = 0;
-  ASSERT_TRUE(ReadJpegInfo(ReadAll(folder + "/g.jpg"), w, h, components));
+  ASSERT_TRUE(ReadJpegInfo(test::ReadBytes(folder + "/g.jpg"), w, h, components));
   EXPECT_EQ(components, 1);
   TBitmap32 b;
   ASSERT_TRUE(LoadPicture(folder + "/g.jpg", b).Ok);
@@ -799,7 +794,7 @@ TEST(DamagedJpeg, RestartMarkersOutOfStepOpenDamagedAsDjpegDecodesThem) {
   QProcess djpeg;
   djpeg.start("/usr/bin/djpeg", {"-outfile", ppm, file});
   ASSERT_TRUE(djpeg.waitForFinished(60000));  // it exits with 2 when the file warned
-  const QByteArray d = ReadAll(ppm);
+  const QByteArray d = test::ReadBytes(ppm);
   const QByteArray header = "P6\n" + QByteArray::number(b.Width()) + " " + QByteArray::number(b.Height()) + "\n255\n";
   ASSERT_TRUE(d.startsWith(header)) << d.left(20).toStdString();
   ASSERT_EQ(d.size(), header.size() + qsizetype(b.Width()) * b.Height() * 3);
@@ -813,7 +808,7 @@ TEST(DamagedJpeg, RestartMarkersOutOfStepOpenDamagedAsDjpegDecodesThem) {
 TEST(DamagedJpeg, RandomPictureDataBehindARealHeaderIsStillRefused) {
   // The same photo's header and restart interval, then bytes that are no picture data:
   // the markers found in them are not restart markers, so the warnings are a flood.
-  const QByteArray photo = ReadAll(test::DataPath("damaged/restart-markers-out-of-step.jpg"));
+  const QByteArray photo = test::ReadBytes(test::DataPath("damaged/restart-markers-out-of-step.jpg"));
   const qsizetype sos = photo.indexOf("\xFF\xDA");
   ASSERT_GT(sos, 0);
   QByteArray d = photo.left(sos + 2 + ((uint8_t(photo[sos + 2]) << 8) | uint8_t(photo[sos + 3])));
@@ -936,7 +931,7 @@ TEST(CodecRead, CameraRawIsDevelopedOrItsPreviewTaken) {
     else ExpectDeveloped(b);
   }
   // The same bytes named as a TIFF are read as one, not as a camera file.
-  EXPECT_EQ(DetectPictureFormat(ReadAll(folder + "/plain.DNG").left(16), "photo.tif"), TPictureFormat::Tiff);
+  EXPECT_EQ(DetectPictureFormat(test::ReadBytes(folder + "/plain.DNG").left(16), "photo.tif"), TPictureFormat::Tiff);
 }
 
 }  // namespace

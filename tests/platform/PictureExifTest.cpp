@@ -18,11 +18,6 @@ using namespace zant::test;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class Orientation : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
@@ -56,7 +51,7 @@ TEST_P(Orientation, EveryLoadingPathGivesTheUprightPicture) {
     ASSERT_TRUE(ReadPictureSize(file, w, h));
     EXPECT_EQ(QSize(w, h), QSize(2 * kBlockSide, 3 * kBlockSide));
   }
-  const QByteArray jpeg = ReadAll(File(o, "jpg"));
+  const QByteArray jpeg = test::ReadBytes(File(o, "jpg"));
   // The editor's and the attach program's own decoder.
   TBitmap32 decoded;
   TJpegDecodeReport report;
@@ -129,7 +124,7 @@ TEST(PictureExif, ABlockThatCannotBeCarriedIsLeftOutAndThePictureStillSaves) {
     TSaveOptions options;
     options.Exif = block;
     ASSERT_TRUE(SavePicture(picture, dir + "p.jpg", options));
-    EXPECT_TRUE(JpegExifBlock(ReadAll(dir + "p.jpg")).isEmpty());
+    EXPECT_TRUE(JpegExifBlock(test::ReadBytes(dir + "p.jpg")).isEmpty());
     TBitmap32 back;
     EXPECT_TRUE(LoadPicture(dir + "p.jpg", back).Ok);
   }

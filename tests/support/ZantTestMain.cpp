@@ -4,6 +4,7 @@
 #include "ZantTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -34,6 +35,17 @@ QString NewFolder(const QString& hint) {
 QString DataPath(const QString& relative) {
   const char* root = std::getenv("ZANT_TEST_DATA");
   return QString::fromUtf8(root ? root : "tests/data") + "/" + relative;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
 }
 
 }  // namespace zant::test

@@ -2,6 +2,7 @@
 // small fixtures kept under tests/data.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace zant::test {
@@ -15,5 +16,10 @@ QString NewFolder(const QString& hint = QStringLiteral("t"));
 
 // Full path of a fixture file under tests/data.
 QString DataPath(const QString& relative);
+
+// A file's bytes; empty when it cannot be read.
+QByteArray ReadBytes(const QString& path);
+// Writes bytes to a file, failing the test when it cannot.
+void WriteBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace zant::test

@@ -29,12 +29,6 @@ QString WritePicture(const QString& name, int width, int height, TPictureFormat 
   return path;
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
 TRect Whole(const TFloatRect& r) {
   return TRect{int32_t(r.Left), int32_t(r.Top), int32_t(r.Right), int32_t(r.Bottom)};
 }
@@ -103,7 +97,7 @@ TEST_F(CanvasContent, IconIsPlacedOrRefusedWithoutLeavingALayer) {
   EXPECT_EQ(icon->Bitmap.MasterAlpha, 255);
 
   const QString broken = zant::test::NewFolder("icons") + "/broken.png";
-  WriteBytes(broken, "\x89PNG not really");
+  test::WriteBytes(broken, "\x89PNG not really");
   EXPECT_EQ(AddIconLayer(doc, broken, &error), nullptr);
   EXPECT_TRUE(error.contains(broken));
   error.clear();
@@ -226,7 +220,7 @@ TEST_F(CanvasContent, UnreadableBorderOrFrameKeepsTheShownOne) {
   ASSERT_TRUE(doc.LoadBorder(good));
   const QString folder = zant::test::NewFolder("bad");
   for (const QString& name : {QString("bad.png"), QString("bad.ztframe")}) {
-    WriteBytes(folder + "/" + name, "not what it says");
+    test::WriteBytes(folder + "/" + name, "not what it says");
     QString error;
     const bool loaded = name.endsWith(".png") ? doc.LoadBorder(folder + "/" + name, &error)
                                               : doc.LoadFrame(folder + "/" + name, &error);
@@ -279,14 +273,14 @@ TEST_F(CanvasContent, ReturnToOriginalShowsTheWholePhotoAgain) {
     QFile f(original);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
-  WriteBytes(original, "garbage");
+  test::WriteBytes(original, "garbage");
   QString error;
   EXPECT_FALSE(ReturnSelectedToOriginal(doc, &error));
   EXPECT_TRUE(error.contains(original));
   EXPECT_EQ(photo->FOriginal.Width(), 20);
   EXPECT_EQ(photo->FAngle, 90);
 
-  WriteBytes(original, good);
+  test::WriteBytes(original, good);
   ASSERT_TRUE(ReturnSelectedToOriginal(doc, &error));
   EXPECT_EQ(photo->FOriginal.Width(), 60);
   EXPECT_EQ(Whole(photo->Location()), (TRect{0, 0, 60, 40}));
@@ -311,7 +305,7 @@ TEST(CanvasExif, MissingOrDamagedCameraDataGivesNoText) {
   app1 += QByteArray(30, '\xEE');
   jpeg.insert(2, app1);
   const QString damaged = zant::test::NewFolder("exif") + "/damaged.jpg";
-  WriteBytes(damaged, jpeg);
+  test::WriteBytes(damaged, jpeg);
   EXPECT_TRUE(ExifTextOf(damaged).isEmpty());
 }
 

@@ -15,17 +15,6 @@ namespace {
 
 QString NewConfigFile() { return zant::test::NewFolder("config") + "/zantphotocommonconfig.dat"; }
 
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
 }  // namespace
 
 TEST(CommonConfig, MissingFileGivesTheDefaults) {
@@ -135,7 +124,7 @@ TEST(CommonConfig, EachSectionRoundTrips) {
   EXPECT_TRUE(g.ImageFull);
 
   // The bytes the Windows suite expects: its key spellings, Booleans as 1/0, CP949 text.
-  const QByteArray bytes = ReadBytes(config.FileName());
+  const QByteArray bytes = test::ReadBytes(config.FileName());
   EXPECT_TRUE(bytes.contains("NEWINPUT_CANVASHIGHT=987\r\n"));
   EXPECT_TRUE(bytes.contains("NEWINPUT_USENEWINPUT=1\r\n"));
   EXPECT_TRUE(bytes.contains("GRADIENT_USEGRADIENT=0\r\n"));
@@ -147,7 +136,7 @@ TEST(CommonConfig, EachSectionRoundTrips) {
 // A file as the Windows suite writes it: CP949, one line per key, some keys missing.
 TEST(CommonConfig, ReadsTheWindowsSuitesFile) {
   const QString file = NewConfigFile();
-  WriteBytes(file, ToCp949("[NEWCANVAS]\r\nNEWINPUT_PRINTSIZE=9\r\nNEWINPUT_CANVASWIDTH=1520\r\n"
+  test::WriteBytes(file, ToCp949("[NEWCANVAS]\r\nNEWINPUT_PRINTSIZE=9\r\nNEWINPUT_CANVASWIDTH=1520\r\n"
                            "NEWINPUT_CANVASHIGHT=1020\r\nGRADIENT_USEGRADIENT=0\r\n"
                            "[TEXT]\r\nFONT_NAME=궁서체\r\nFONT_DESCRIPTION=안녕 하세요\r\nFONT_USESHADOW=1\r\n"
                            "[ANIMATIONGIF]\r\nPAPERKIND=7\r\n"

@@ -17,21 +17,6 @@
 
 using namespace zant;
 
-namespace {
-
-void WriteText(const QString& path, const QByteArray& text) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
-
 TEST(RectFitting, ShrinkScaleAndCentre) {
   TRect r = Rect(10, 20, 410, 320);
   ShrinkRectToFit(r, 200, 200);
@@ -145,17 +130,17 @@ TEST(TextHelpers, VersionOfTheRunningProgramOnly) {
   const QString version = GetFileVersionText(QCoreApplication::applicationFilePath());
   EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(version).hasMatch()) << version.toStdString();
   const QString other = test::NewFolder() + "/other";
-  WriteText(other, "x");
+  test::WriteBytes(other, "x");
   EXPECT_EQ(GetFileVersionText(other), "");
   EXPECT_EQ(GetFileVersionText(""), "");
 }
 
 TEST(Files, ListFilesMatchesWithoutCaseAndSortsByName) {
   const QString folder = test::NewFolder();
-  for (const char* name : {"b.jpg", "a.JPG", ".hidden.jpg", "c.png"}) WriteText(folder + "/" + name, "x");
+  for (const char* name : {"b.jpg", "a.JPG", ".hidden.jpg", "c.png"}) test::WriteBytes(folder + "/" + name, "x");
   QDir(folder).mkdir("x.jpg");
   QDir(folder).mkdir("sub");
-  WriteText(folder + "/sub/d.jpg", "x");
+  test::WriteBytes(folder + "/sub/d.jpg", "x");
 
   QStringList list{"kept"};
   ListFiles(false, list, folder, "*.jpg");
@@ -164,7 +149,7 @@ TEST(Files, ListFilesMatchesWithoutCaseAndSortsByName) {
   ListFiles(true, list, folder + "/", "*.png");
   EXPECT_EQ(list, QStringList{folder + "/c.png"});
   // What a save in progress (or one cut short) writes is no file of the folder.
-  WriteText(folder + "/.b.jpg.zant-tmp-Ab12Cd", "half a photo");
+  test::WriteBytes(folder + "/.b.jpg.zant-tmp-Ab12Cd", "half a photo");
   ListFiles(true, list, folder, "*");
   EXPECT_FALSE(list.join('|').contains("zant-tmp")) << list.join('|').toStdString();
   EXPECT_TRUE(list.contains(folder + "/.hidden.jpg"));
@@ -172,11 +157,11 @@ TEST(Files, ListFilesMatchesWithoutCaseAndSortsByName) {
 
 TEST(Files, CopyFileOverwrite) {
   const QString folder = test::NewFolder();
-  WriteText(folder + "/src", "new");
-  WriteText(folder + "/dst", "old and longer");
+  test::WriteBytes(folder + "/src", "new");
+  test::WriteBytes(folder + "/dst", "old and longer");
   EXPECT_TRUE(CopyFileOverwrite(folder + "/src", folder + "/dst"));
-  EXPECT_EQ(ReadAll(folder + "/dst"), "new");
+  EXPECT_EQ(test::ReadBytes(folder + "/dst"), "new");
   EXPECT_FALSE(CopyFileOverwrite(folder + "/missing", folder + "/dst"));
-  EXPECT_EQ(ReadAll(folder + "/dst"), "new");
+  EXPECT_EQ(test::ReadBytes(folder + "/dst"), "new");
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);  // no temporary left behind
 }
