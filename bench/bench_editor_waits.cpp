@@ -180,8 +180,8 @@ struct TEditorSession {
     basket.show();
     form.SetPhotoRecords(&basket);
     basket.SetCanvas(&form);
-    InstallCurvesWindow();
-    InstallWarpingWindow();
+    InstallCurvesWindow(form.Windows());
+    InstallWarpingWindow(form.Windows());
   }
   ~TEditorSession() {
     basket.SetCanvas(nullptr);

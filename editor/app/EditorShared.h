@@ -1,6 +1,7 @@
 // What the editor's windows share without knowing each other: the caption of their
-// message boxes, the numbers of their messages to themselves, and the two narrow
-// interfaces through which the photo basket and the canvas editor talk. The main window
+// message boxes, the numbers of their messages to themselves, and the narrow
+// interfaces through which the photo basket, the canvas editor and the selection view
+// talk (what the basket needs of the canvas is the basket model's TBasketCanvas). The main window
 // wires the forms together through these; no form includes another form's header.
 #pragma once
 
@@ -41,24 +42,14 @@ class TPhotoRecords {
   virtual void SetThumbnail(int Index, const QImage& Picture) = 0;
 };
 
-// What the basket needs of the canvas editor.
-class TBasketCanvas {
+// What the content browser needs of the canvas editor: the picked border, frame or icon
+// put on the photo. Each tells the user itself when the file gives no picture.
+class TContentTarget {
  public:
-  virtual ~TBasketCanvas() = default;
-  // 0 layers, 1 area selection, 2 free crop, 3 crop preset, 4 red eye, 5 painter.
-  virtual int CanvasEditMode() const = 0;
-  // Back to the layer mode from a selection mode.
-  virtual void LeaveSelectionMode() = 0;
-  // Stores the shown photo in its record, then shows photo index (fileName its file).
-  virtual void ShowBasketItem(const QString& fileName, int index) = 0;
-  // The shown photo left the basket: the canvas is emptied and belongs to no photo.
-  virtual void ForgetPhoto() = 0;
-  virtual bool HasCanvas() const = 0;
-  // Flattens the canvas into fileName (format of ext); false when nothing was written,
-  // with *error (when given) saying why in words for the user.
-  virtual bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) = 0;
-  // Stops or restarts the refresh of the shown photo's thumbnail during a long job.
-  virtual void ToggleThumbnailTimer(bool on) = 0;
+  virtual ~TContentTarget() = default;
+  virtual void LoadBorder(const QString& fileName) = 0;
+  virtual void LoadFrame(const QString& fileName) = 0;
+  virtual void AddIconLayer(const QString& fileName) = 0;
 };
 
 // What the canvas editor and the main window need of the selection view that shares the

@@ -41,8 +41,6 @@
 
 namespace zant::editor {
 
-TCommonDlgForm* CommonDlgForm = nullptr;
-
 namespace {
 
 struct TPageInfo {
@@ -292,12 +290,9 @@ TCommonDlgForm::TCommonDlgForm(QWidget* owner) : QDialog(owner) {
   rbtnNewCanvas[0]->setChecked(true);
   SetPaperSize(0);
   cbxGradientStyleChange();
-  CommonDlgForm = this;
 }
 
-TCommonDlgForm::~TCommonDlgForm() {
-  if (CommonDlgForm == this) CommonDlgForm = nullptr;
-}
+TCommonDlgForm::~TCommonDlgForm() = default;
 
 void TCommonDlgForm::CreatePages() {
   pctrlCommon->addTab(CreateNewCanvasPage(), QString());

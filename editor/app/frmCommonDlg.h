@@ -367,7 +367,4 @@ class TCommonDlgForm : public QDialog {
   bool FBusy = false;
 };
 
-// The output dialog while it is open.
-extern TCommonDlgForm* CommonDlgForm;
-
 }  // namespace zant::editor

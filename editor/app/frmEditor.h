@@ -12,9 +12,11 @@
 
 #include "Bitmap32.h"
 #include "EditorShared.h"
+#include "EditorWindows.h"
 #include "EffectRoutines.h"
 #include "ImageView.h"
 #include "Types.h"
+#include "uBasket.h"
 #include "uCanvasDocument.h"
 
 class QAction;
@@ -44,7 +46,7 @@ namespace zant::editor {
 class THorizRuler;
 class TVertRuler;
 
-class TEditorForm : public QWidget, public TBasketCanvas {
+class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget {
   Q_OBJECT
  public:
   explicit TEditorForm(QWidget* parent = nullptr);
@@ -93,15 +95,19 @@ class TEditorForm : public QWidget, public TBasketCanvas {
 
   // Stores the shown photo's layers in its basket record, then rebuilds the canvas from
   // the record at index (fileName is that photo's working file). A pick that arrives
-  // while the canvas is being rebuilt runs when the rebuild is over.
-  void ShowBasketItem(const QString& fileName, int index) override;
+  // while the canvas is being rebuilt runs when the rebuild is over (false then). True
+  // when the canvas shows that photo with every file read; the files that were not are
+  // told, or listed in *problems when it is given.
+  bool ShowBasketItem(const QString& fileName, int index, QStringList* problems = nullptr) override;
   // The two halves of ShowBasketItem, by basket index and on a record itself. Storing
   // builds every record first and replaces the item's only when all of them are made,
   // so a failure keeps what the item held; false then.
   bool SaveToBasketItem(int index);
   bool SaveToBasketItem(TBasketItem& item);
-  void LoadFromBasketItem(const QString& fileName, int index);
-  void LoadFromBasketItem(const QString& fileName, TBasketItem& item);
+  // The files that could not be read are told, or listed in *problems when it is given;
+  // true when there were none.
+  bool LoadFromBasketItem(const QString& fileName, int index, QStringList* problems = nullptr);
+  bool LoadFromBasketItem(const QString& fileName, TBasketItem& item, QStringList* problems = nullptr);
   // Renders the canvas into the shown photo's basket thumbnail (the timer's work).
   void UpdateBasketThumbnail();
   // The basket record of the photo on the canvas, or nullptr.
@@ -112,8 +118,8 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void ToggleThumbnailTimer(bool on) override;
   // A border picture or a frame file stretched over the whole canvas; a file that gives
   // no picture is reported and the shown border stays.
-  void LoadBorder(const QString& fileName);
-  void LoadFrame(const QString& fileName);
+  void LoadBorder(const QString& fileName) override;
+  void LoadFrame(const QString& fileName) override;
 
   // Adds fileName as a new photo layer, fitted into and centred on the canvas, and
   // selects it. False, with nothing added, without a canvas or when the picture cannot
@@ -195,7 +201,7 @@ class TEditorForm : public QWidget, public TBasketCanvas {
 
   // ---- canvas content, turns and the editing dialogs of layers
   // A content picture as a new icon; an unreadable one is reported and adds nothing.
-  void AddIconLayer(const QString& fileName);
+  void AddIconLayer(const QString& fileName) override;
   // A new text box, balloon or calendar; with one of that kind selected the user is
   // asked whether to edit it instead.
   void AddTextLayer();
@@ -235,7 +241,9 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void AutoAdjust(int Kind);
   // An item of the effects menu by its tag; the puzzles ask for their row count.
   void ApplyQuickEffect(int Tag);
-  // The windows a photo or the canvas is handed to (see EditorWindows.h).
+  // The windows a photo or the canvas is handed to (see EditorWindows.h); none is set
+  // until the owner puts them in.
+  TEditorWindows& Windows() { return FWindows; }
   void actCurveImageExecute();
   void WarpSelectedPhoto();
   void LassoCrop();
@@ -331,6 +339,7 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply);
 
   TCanvasDocument* FDocument;
+  TEditorWindows FWindows;
   TSelectionView* FSelection = nullptr;
   TPhotoRecords* FRecords = nullptr;
   bool FRebuilding = false;
@@ -339,8 +348,5 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   QString FPendingFile;
   int FPendingIndex = -1;
 };
-
-// The one editor form of the program, from the main window's creation to its end.
-extern TEditorForm* EditorForm;
 
 }  // namespace zant::editor

@@ -20,8 +20,6 @@
 
 namespace zant::editor {
 
-TSelectForm* SelectForm = nullptr;
-
 namespace {
 
 const QString kKeepAreaEdits = QStringLiteral("선택 영역에 적용한 효과를 사진에 반영하시겠습니까?");

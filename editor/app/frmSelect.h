@@ -104,6 +104,4 @@ class TSelectForm : public QWidget, public TSelectionView {
   bool FCompleting = false;
 };
 
-extern TSelectForm* SelectForm;
-
 }  // namespace zant::editor

@@ -84,7 +84,6 @@ class EditorEffects : public ::testing::Test {
     e.BBoshasy = [=, this](TBitmap32& b, int v, int k) { calls << QString("bboshasy %1 %2").arg(v).arg(k); mark(b); };
   }
   void TearDown() override {
-    EditorWindows() = TEditorWindows{};
     delete form;
   }
   TImageLayer* Photo() { return form->SelectedImageLayer(); }
@@ -328,7 +327,7 @@ TEST_F(EditorEffects, AutomaticCorrectionsRunTheirRoutineOnTheWholePhoto) {
 TEST_F(EditorEffects, LassoCutoutReplacesThePhotoOnlyWhenItLoads) {
   QString written;
   bool garbage = false;
-  EditorWindows().Lasso = [&](const TBitmap32& picture, const QString& file) {
+  form->Windows().Lasso = [&](const TBitmap32& picture, const QString& file) {
     EXPECT_EQ(picture.Width(), 40);
     written = file;
     if (garbage) {

@@ -28,9 +28,11 @@
 #include "frmMainUI.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
+#include "MainWindowParts.h"
 
 using namespace zant;
 using namespace zant::editor;
+using test_parts::Part;
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -58,26 +60,25 @@ class MainCommands : public ::testing::Test {
     form->show();
     QCoreApplication::processEvents();
     dialogs.script.shown.clear();
-    EditorForm->SetSelectionView(&view);
+    Part<TEditorForm>()->SetSelectionView(&view);
   }
   void TearDown() override {
-    EditorWindows() = TEditorWindows{};
     if (form) {
-      BasketForm->ClearItems();
+      Part<TBasketForm>()->ClearItems();
       delete form.data();
     }
   }
-  TCanvasDocument& Doc() { return EditorForm->Document(); }
+  TCanvasDocument& Doc() { return Part<TEditorForm>()->Document(); }
   // A canvas with one selected photo.
   void AddPhoto() {
-    EditorForm->ResizeCanvas(200, 150, Color32(10, 20, 30));
+    Part<TEditorForm>()->ResizeCanvas(200, 150, Color32(10, 20, 30));
     TBitmap32 photo(40, 30);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) photo.SetPixel(x, y, Color32(x * 5, y * 7, 90));
     const QString file = test::NewFolder("photo") + "/photo.png";
     ASSERT_TRUE(SavePicture(photo, file));
-    ASSERT_TRUE(EditorForm->AddPhotoLayer(file));
-    ASSERT_TRUE(EditorForm->IsImageLayerSelected());
+    ASSERT_TRUE(Part<TEditorForm>()->AddPhotoLayer(file));
+    ASSERT_TRUE(Part<TEditorForm>()->IsImageLayerSelected());
   }
   // The next modal window tells its name and page, then is cancelled.
   void WatchDialog() {
@@ -125,9 +126,9 @@ TEST_F(MainCommands, EachActionReachesItsFeature) {
   EXPECT_EQ(seen, QStringList{"common 8"});
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
 
-  const TBitmap32 before(EditorForm->SelectedImageLayer()->FOriginal);
+  const TBitmap32 before(Part<TEditorForm>()->SelectedImageLayer()->FOriginal);
   form->ExecuteAction("actAutoContrast");
-  const TBitmap32& after = EditorForm->SelectedImageLayer()->FOriginal;
+  const TBitmap32& after = Part<TEditorForm>()->SelectedImageLayer()->FOriginal;
   EXPECT_NE(std::memcmp(after.Bits(), before.Bits(), 40 * 30 * 4), 0);
 
   form->ExecuteAction("actAddText");
@@ -140,7 +141,7 @@ TEST_F(MainCommands, EachActionReachesItsFeature) {
   EXPECT_EQ(Doc().EditMode(), 0);
 
   // Red eye: the selection view's mode 4, on the photo.
-  EditorForm->SelectLayer(Doc().ImageLayers()[0]);
+  Part<TEditorForm>()->SelectLayer(Doc().ImageLayers()[0]);
   form->ExecuteAction("actRemoveRedeye");
   EXPECT_EQ(Doc().EditMode(), 4);
 }
@@ -177,7 +178,7 @@ TEST_F(MainCommands, AreaBoxAlwaysShowsAreaMode) {
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
 
   form->rbtnSelectLayer->click();
-  EditorForm->LeaveSelectionMode();  // what the basket does before it shows another photo
+  Part<TEditorForm>()->LeaveSelectionMode();  // what the basket does before it shows another photo
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
   EXPECT_EQ(view.resets, QStringList{"0 0"});  // and the selection view lets go of the photo
   view.resets.clear();
@@ -246,10 +247,10 @@ TEST_F(MainCommands, EffectsMenuAndPopupPlaces) {
   EXPECT_EQ(captions.last(), "퍼즐 Move 효과");
 
   AddPhoto();
-  const TBitmap32 before(EditorForm->SelectedImageLayer()->FOriginal);
+  const TBitmap32 before(Part<TEditorForm>()->SelectedImageLayer()->FOriginal);
   for (QAction* a : form->popFilterEx->actions())
     if (a->text() == "반전") a->trigger();
-  EXPECT_EQ(EditorForm->SelectedImageLayer()->FOriginal.Pixel(1, 1) & 0xFFFFFF, ~before.Pixel(1, 1) & 0xFFFFFF);
+  EXPECT_EQ(Part<TEditorForm>()->SelectedImageLayer()->FOriginal.Pixel(1, 1) & 0xFFFFFF, ~before.Pixel(1, 1) & 0xFFFFFF);
 
   form->pctrlEdit->setCurrentWidget(form->tshtFilter);
   QCoreApplication::processEvents();
@@ -399,10 +400,10 @@ TEST_F(MainCommands, CanvasSettingsShowAndApplyTheCanvas) {
 // the canvas, and take the result back as the window answers.
 TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
   AddPhoto();
-  TImageLayer* photo = EditorForm->SelectedImageLayer();
+  TImageLayer* photo = Part<TEditorForm>()->SelectedImageLayer();
   const TBitmap32 before(photo->FOriginal);
   QStringList reached;
-  TEditorWindows& w = EditorWindows();
+  TEditorWindows& w = form->Windows();
   // Curves edits live; Cancel puts the photo back as it was before the dialog.
   w.Curves = [&](TImageLayer& layer, const TBitmap32& source, TBitmap32&) {
     reached << QString("curves %1").arg(source.Width());
@@ -439,13 +440,17 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
   EXPECT_FALSE(form->isMinimized());
   EXPECT_EQ(reached, (QStringList{"curves 40", "outline 40 0", "warping", "print 200x150", "webcam", "capture 1"}));
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
-  EditorWindows() = TEditorWindows{};
+  w = TEditorWindows{};
 
-  // Without their windows the commands do nothing at all.
+  // Without their windows the commands change nothing and say why, each once.
+  const TBitmap32 kept(photo->FOriginal);
   for (const char* action : {"actCurveImage", "actFilterWarping", "actFilterImageProc", "actPrintFile", "actPccam",
                              "actCapture"})
     form->ExecuteAction(action);
-  EXPECT_TRUE(dialogs.script.shown.empty());
+  const QString missing = "이 기능의 창을 열 수 없습니다. 프로그램을 다시 설치해 주십시오.";
+  EXPECT_EQ(dialogs.script.Messages(), QStringList(6, missing));
+  for (const auto& shown : dialogs.script.shown) EXPECT_EQ(shown.icon, TMsgIcon::Error);
+  EXPECT_EQ(std::memcmp(photo->FOriginal.Bits(), kept.Bits(), 40 * 30 * 4), 0);
   EXPECT_FALSE(form->isMinimized());
 }
 
