@@ -6,11 +6,13 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 class QImage;
 class QWidget;
 
 namespace zant {
+enum class TEditMode : uint8_t;
 class TBasketItem;
 class TBitmap32;
 }
@@ -58,8 +60,8 @@ class TContentTarget {
 class TSelectionView {
  public:
   virtual ~TSelectionView() = default;
-  // The view's own mode: 1 area, 2 free crop, 3 crop preset, 4 red eye; 0 none.
-  virtual int SelectMode() const = 0;
+  // The view's own mode: one of the selection modes, or Layers for none.
+  virtual TEditMode SelectMode() const = 0;
   // Empties the view's picture and frees its selection.
   virtual void ResetSelection(bool keepPicture, int mode) = 0;
   // A copy of the selected area; an empty bitmap when no area is chosen.
@@ -71,9 +73,9 @@ class TSelectionView {
   // Selection shapes 0..6 (rectangle, round rectangle, ellipse, triangle, diamond,
   // polygon, star).
   virtual void SetSelectShape(int shape) = 0;
-  // The editor's edit mode changed to mode; for modes 1..4 picture is the selected
-  // photo's picture and scale the canvas zoom.
-  virtual void EditModeChanged(int mode, const TBitmap32* picture, double scale) {}
+  // The editor's edit mode changed to mode; for the selection modes picture is the
+  // selected photo's picture and scale the canvas zoom.
+  virtual void EditModeChanged(TEditMode mode, const TBitmap32* picture, double scale) {}
 };
 
 }  // namespace zant::editor

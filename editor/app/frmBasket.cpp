@@ -543,7 +543,8 @@ void TBasketForm::OpenOutputPage(int Page, bool HtmlGray) {
     return;
   }
   // The makers work on whole photos: leave any selection or crop mode first.
-  if (const int mode = EditMode(); mode == 1 || mode == 2) FBasket.Canvas()->LeaveSelectionMode();
+  if (const TEditMode mode = EditMode(); mode == TEditMode::Area || mode == TEditMode::FreeCrop)
+    FBasket.Canvas()->LeaveSelectionMode();
   if (FShowOutputDialog) FShowOutputDialog(Page, HtmlGray);
 }
 

@@ -121,8 +121,8 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   void actBasketRightExecute();
 
  private:
-  // The canvas's edit mode; 0 without a canvas.
-  int EditMode() const { return FBasket.Canvas() ? FBasket.Canvas()->CanvasEditMode() : 0; }
+  // The canvas's edit mode; the layer mode without a canvas.
+  TEditMode EditMode() const { return FBasket.Canvas() ? FBasket.Canvas()->CanvasEditMode() : TEditMode::Layers; }
   bool AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added);
   // Saves every photo as a JPEG into Folder, the canvas visiting each, with Gauge (may
   // be null) showing the progress; the photo current before is made current again.

@@ -85,8 +85,8 @@ void TEditorForm::ConnectDocument() {
   connect(FDocument, &TCanvasDocument::SelectionChanged, this, [this](TPositionedLayer* layer) {
     if (layer) imgEditorView->ScrollIntoView(layer->Location());
   });
-  connect(FDocument, &TCanvasDocument::EditModeChanged, this, [this](int mode) {
-    const bool selecting = mode >= 1 && mode <= 4;
+  connect(FDocument, &TCanvasDocument::EditModeChanged, this, [this](TEditMode mode) {
+    const bool selecting = IsSelectionMode(mode);
     if (FSelection) {
       // The selection view works on a copy of the selected photo at the canvas's zoom.
       TImageLayer* photo = SelectedImageLayer();
@@ -340,7 +340,7 @@ bool TEditorForm::IsCalendarLayerSelected() const { return FDocument->IsCalendar
 TImageLayer* TEditorForm::SelectedImageLayer() const { return FDocument->SelectedImageLayer(); }
 TIconLayer* TEditorForm::SelectedIconLayer() const { return FDocument->SelectedIconLayer(); }
 TBitmap32* TEditorForm::SelectedLayerBitmap() const { return FDocument->SelectedLayerBitmap(); }
-int TEditorForm::CanvasEditMode() const { return FDocument->EditMode(); }
+TEditMode TEditorForm::CanvasEditMode() const { return FDocument->EditMode(); }
 
 // ---------------------------------------------------------------- selection and modes
 
@@ -349,7 +349,7 @@ void TEditorForm::SelectLayer(TPositionedLayer* layer) {
   FDocument->SelectLayer(layer);
 }
 
-void TEditorForm::SetEditMode(int mode) { FDocument->SetEditMode(mode); }
+void TEditorForm::SetEditMode(TEditMode mode) { FDocument->SetEditMode(mode); }
 
 void TEditorForm::RestackLayers() { FDocument->RestackLayers(); }
 
@@ -580,9 +580,9 @@ void TEditorForm::imgEditorViewMouseDown(TMouseButton button, TShiftState shift,
     layers.SetMouseListener(nullptr);
     return;
   }
-  const int mode = FDocument->EditMode();
-  if (mode == 1) return;
-  if (mode == kEditModePainter) {
+  const TEditMode mode = FDocument->EditMode();
+  if (mode == TEditMode::Area) return;
+  if (mode == TEditMode::Painter) {
     SelectLayer(nullptr);
     if (button == TMouseButton::mbLeft) FDocument->PaintBegin(p);
     return;
@@ -614,7 +614,7 @@ void TEditorForm::imgEditorViewMouseUp(TMouseButton, TShiftState, int x, int y, 
 }
 
 void TEditorForm::imgEditorViewDblClick() {
-  if (FDocument->EditMode() == 1) return;
+  if (FDocument->EditMode() == TEditMode::Area) return;
   // The editing dialogs of the layers answer this message.
   PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
 }
@@ -726,7 +726,7 @@ bool TEditorForm::ShowBasketItem(const QString& fileName, int index, QStringList
   FDocument->FBasketIndex = index;
   const bool complete = LoadFromBasketItem(fileName, index, problems);
   SyncZoomBar();
-  if (FDocument->EditMode() == kEditModePainter)
+  if (FDocument->EditMode() == TEditMode::Painter)
     FDocument->ShapeLayer()->SetVisible(FDocument->FPaintTool >= 2 && FDocument->FPaintTool <= 4);
   if (FPickPending) {
     FPickPending = false;

@@ -18,6 +18,7 @@
 #include "Types.h"
 #include "uBasket.h"
 #include "uCanvasDocument.h"
+#include "uPhotoEffects.h"
 
 class QAction;
 class QCheckBox;
@@ -77,9 +78,9 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   // ---- document
   // Selects layer (nullptr deselects) and puts a fresh rubber band around it.
   void SelectLayer(TPositionedLayer* layer);
-  // Edit modes 0-5 of the canvas mouse (0 layers, 1-4 the selection view, 5 painter).
-  void SetEditMode(int mode);
-  void EnterLayerMode() { SetEditMode(0); }
+  // The edit mode of the canvas mouse (layers, the selection view's four, painter).
+  void SetEditMode(TEditMode mode);
+  void EnterLayerMode() { SetEditMode(TEditMode::Layers); }
   // Puts every layer at its place in the fixed stacking order and renumbers FIndex.
   void RestackLayers();
   // A new canvas of width x height filled with colour (a 32-bit pixel value); the
@@ -135,10 +136,10 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   // result is the answer and an existing file is replaced only by a complete one.
   bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) override;
   // TBasketCanvas: the edit mode, leaving a selection mode, dropping the shown photo.
-  int CanvasEditMode() const override;
+  TEditMode CanvasEditMode() const override;
   void LeaveSelectionMode() override {
-    SetEditMode(0);
-    if (FSelection && CanvasEditMode() == 0) FSelection->ResetSelection(false, 0);
+    SetEditMode(TEditMode::Layers);
+    if (FSelection && CanvasEditMode() == TEditMode::Layers) FSelection->ResetSelection(false, 0);
   }
   void ForgetPhoto() override;
 
@@ -240,7 +241,7 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   // Kind 0: per-channel stretch; kind 1: the fixed shift. Ends area mode first.
   void AutoAdjust(int Kind);
   // An item of the effects menu by its tag; the puzzles ask for their row count.
-  void ApplyQuickEffect(int Tag);
+  void ApplyQuickEffect(TPhotoEffect Tag);
   // The windows a photo or the canvas is handed to (see EditorWindows.h); none is set
   // until the owner puts them in.
   TEditorWindows& Windows() { return FWindows; }

@@ -52,7 +52,7 @@ int RowsFromText(const QString& text) {
 bool TEditorForm::GetEffectSource(TBitmap32& work) {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) return false;
-  if (FDocument->EditMode() == 1) {
+  if (FDocument->EditMode() == TEditMode::Area) {
     if (FSelection) FSelection->GetAreaBitmap(work);
     if (work.Width() < kMinAreaSide || work.Height() < kMinAreaSide) {
       // The effect would have nothing to show; say so rather than let OK do nothing.
@@ -67,7 +67,7 @@ bool TEditorForm::GetEffectSource(TBitmap32& work) {
 }
 
 void TEditorForm::PutEffectResult(TBitmap32& work) {
-  if (FDocument->EditMode() == 1) {
+  if (FDocument->EditMode() == TEditMode::Area) {
     if (FSelection) FSelection->PutAreaBitmap(work);
     return;
   }
@@ -90,7 +90,7 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
   // preview is made from the photo itself.
   TBitmap32 work;
   TImageLayer* photo = SelectedImageLayer();
-  const bool whole = FDocument->EditMode() != 1;
+  const bool whole = FDocument->EditMode() != TEditMode::Area;
   if (whole ? photo->FOriginal.Empty() : !GetEffectSource(work)) return;
   TBitmap32& source = whole ? photo->FOriginal : work;
   TFilterForm dialog;
@@ -204,14 +204,14 @@ void TEditorForm::AutoAdjust(int Kind) {
   Repaint();
 }
 
-void TEditorForm::ApplyQuickEffect(int Tag) {
+void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
   if (!IsImageLayerSelected()) {
     Say(kSelectPhoto, int(TMsgIcon::Error));
     return;
   }
   int rows = 2;
-  if (Tag == 18 || Tag == 19) {
-    const bool move = Tag == 19;
+  if (Tag == TPhotoEffect::Puzzle || Tag == TPhotoEffect::PuzzleMove) {
+    const bool move = Tag == TPhotoEffect::PuzzleMove;
     const int most = move ? 100 : 30;
     QString text;
     // The question goes with the range into the box, where it is read whole; a title bar

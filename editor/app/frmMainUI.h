@@ -22,6 +22,7 @@ class QScrollBar;
 class QTabWidget;
 
 namespace zant {
+enum class TPhotoEffect : int;
 class TBitmap32;
 class TColorButton;
 }
@@ -102,7 +103,7 @@ class TMainUIForm : public QWidget {
   void rbtnSelectLayerMouseUp(bool wasTicked);
   void pctrlEditChange(int index);
   void pctrlPainterChange(int index);
-  void ChangeFilterEx(int tag);
+  void ChangeFilterEx(TPhotoEffect tag);
   void popSelectCutStyle(int tag);
   void SelectStyleClick(int tag);
   void btnPainterPenSizeClick(int tag);

@@ -190,7 +190,7 @@ void TMainUIForm::CreateActions() {
   on(actRemoveRedeye, [this] {
     if (!RequirePhoto()) return;
     CropReset();
-    FEditor->SetEditMode(4);
+    FEditor->SetEditMode(TEditMode::RedEye);
   });
   on(actPccam, [this] {
     if (WindowReady(Windows().Webcam, this)) Windows().Webcam();
@@ -265,7 +265,7 @@ void TMainUIForm::CreateCommandTabs() {
   // The box shows whether area mode is on, however the mode changed (the box, a photo
   // picked in the basket, a tab, a command that ends area mode).
   connect(&FEditor->Document(), &TCanvasDocument::EditModeChanged, rbtnSelectLayer,
-          [this](int mode) { rbtnSelectLayer->setChecked(mode == 1); });
+          [this](TEditMode mode) { rbtnSelectLayer->setChecked(mode == TEditMode::Area); });
   NewCommandButton(f, effects, "R G B 변 경", actFilterRGB);
   NewCommandButton(f, effects, "색조/채도/명도", actFilterHSL);
   NewCommandButton(f, effects, "색상 (CMYK)", actFilterCMYK);
@@ -293,12 +293,12 @@ void TMainUIForm::CreatePopups() {
   popFilterEx = new QMenu(this);
   popFilterEx->setObjectName("popFilterEx");
   for (const TPhotoEffectItem& item : PhotoEffectMenu()) {
-    if (item.Tag < 0) {
+    if (item.Tag == TPhotoEffect::Separator) {
       popFilterEx->addSeparator();
       continue;
     }
     QAction* a = popFilterEx->addAction(QString::fromUtf8(item.Caption));
-    a->setData(item.Tag);
+    a->setData(int(item.Tag));
     a->setVisible(item.Visible);
     connect(a, &QAction::triggered, this, [this, tag = item.Tag] { ChangeFilterEx(tag); });
   }
@@ -508,14 +508,14 @@ bool TMainUIForm::RequirePhoto() {
 
 void TMainUIForm::CropReset() {
   TSelectionView* view = FEditor ? FEditor->SelectionView() : nullptr;
-  if (!view || view->SelectMode() != 2) return;
-  FEditor->SetEditMode(0);
+  if (!view || view->SelectMode() != TEditMode::FreeCrop) return;
+  FEditor->SetEditMode(TEditMode::Layers);
   view->ResetSelection(false, 0);
 }
 
 void TMainUIForm::AreaReset() {
-  if (!FEditor || FEditor->CanvasEditMode() != 1) return;
-  FEditor->SetEditMode(0);
+  if (!FEditor || FEditor->CanvasEditMode() != TEditMode::Area) return;
+  FEditor->SetEditMode(TEditMode::Layers);
   rbtnSelectLayer->setChecked(false);
 }
 
@@ -601,19 +601,19 @@ void TMainUIForm::CaptureCommand() {
 void TMainUIForm::rbtnSelectLayerMouseUp(bool wasTicked) {
   if (RequirePhoto()) {
     CropReset();
-    FEditor->SetEditMode(wasTicked ? 0 : 1);
+    FEditor->SetEditMode(wasTicked ? TEditMode::Layers : TEditMode::Area);
   }
   // Whatever happened, the box tells whether area mode is on.
-  rbtnSelectLayer->setChecked(FEditor && FEditor->CanvasEditMode() == 1);
+  rbtnSelectLayer->setChecked(FEditor && FEditor->CanvasEditMode() == TEditMode::Area);
 }
 
 void TMainUIForm::pctrlEditChange(int index) {
   if (!FEditor) return;
   if (pctrlEdit->widget(index) != tshtPainter) {
-    FEditor->SetEditMode(0);
+    FEditor->SetEditMode(TEditMode::Layers);
     return;
   }
-  FEditor->SetEditMode(5);
+  FEditor->SetEditMode(TEditMode::Painter);
   FEditor->Document().ShapeLayer()->SetVisible(pctrlPainter->currentIndex() == 1);
 }
 
@@ -632,7 +632,7 @@ void TMainUIForm::pctrlPainterChange(int index) {
   doc.ShapeLayer()->SetVisible(index == 1);
 }
 
-void TMainUIForm::ChangeFilterEx(int tag) {
+void TMainUIForm::ChangeFilterEx(TPhotoEffect tag) {
   if (FEditor) FEditor->ApplyQuickEffect(tag);
 }
 
@@ -647,9 +647,9 @@ void TMainUIForm::popSelectCutStyle(int tag) {
   if (tag < 0 || tag > 5) return;
   if (tag >= 1) {
     if (TSelectionView* view = FEditor->SelectionView()) view->SetCropPreset(tag - 1);
-    if (FEditor->CanvasEditMode() != 3) FEditor->SetEditMode(3);
-  } else if (FEditor->CanvasEditMode() != 2) {
-    FEditor->SetEditMode(2);
+    if (FEditor->CanvasEditMode() != TEditMode::CropPreset) FEditor->SetEditMode(TEditMode::CropPreset);
+  } else if (FEditor->CanvasEditMode() != TEditMode::FreeCrop) {
+    FEditor->SetEditMode(TEditMode::FreeCrop);
   }
   btnCutMenu->setText(QString::fromUtf8(captions[tag]));
 }

@@ -72,8 +72,7 @@ bool TBasket::Add(const QString& fileName) {
 
 bool TBasket::SelectPhoto(int index, QStringList* problems) {
   if (FCanvas) {
-    const int mode = FCanvas->CanvasEditMode();
-    if (mode >= 1 && mode <= 4) FCanvas->LeaveSelectionMode();
+    if (IsSelectionMode(FCanvas->CanvasEditMode())) FCanvas->LeaveSelectionMode();
   }
   if (index < 0 || index >= Count()) return false;
   bool shown = true;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "uCanvasDocument.h"
+
 namespace zant {
 
 class TBasketItem;
@@ -18,8 +20,7 @@ class TBasketItem;
 class TBasketCanvas {
  public:
   virtual ~TBasketCanvas() = default;
-  // 0 layers, 1 area selection, 2 free crop, 3 crop preset, 4 red eye, 5 painter.
-  virtual int CanvasEditMode() const = 0;
+  virtual TEditMode CanvasEditMode() const = 0;
   // Back to the layer mode from a selection mode.
   virtual void LeaveSelectionMode() = 0;
   // Stores the shown photo in its record, then shows photo index (fileName its file).

@@ -42,7 +42,7 @@ const QString kSelectPhoto = "사진을 선택해 주세요.";
 
 class FakeSelection : public TSelectionView {
  public:
-  int SelectMode() const override { return mode; }
+  TEditMode SelectMode() const override { return TEditMode(mode); }
   void ResetSelection(bool keep, int m) override { resets << QString("%1 %2").arg(keep).arg(m); }
   void GetAreaBitmap(TBitmap32& out) override { out.SetSize(20, 20); }
   void PutAreaBitmap(const TBitmap32&) override {}
@@ -138,12 +138,12 @@ TEST_F(MainCommands, EachActionReachesItsFeature) {
 
   // The painter action has no handler of its own.
   form->ExecuteAction("actPainter");
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
 
   // Red eye: the selection view's mode 4, on the photo.
   Part<TEditorForm>()->SelectLayer(Doc().ImageLayers()[0]);
   form->ExecuteAction("actRemoveRedeye");
-  EXPECT_EQ(Doc().EditMode(), 4);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::RedEye);
 }
 
 // Commands that need a photo say so and do nothing else; the canvas settings need a canvas.
@@ -160,7 +160,7 @@ TEST_F(MainCommands, PhotoCommandsWithoutAPhotoSaySelectAPhoto) {
     EXPECT_EQ(shown.text, kSelectPhoto);
     EXPECT_EQ(shown.icon, TMsgIcon::Error);
   }
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_TRUE(view.presets.empty());
   // A refused tick leaves the box unticked, so the next click does not act inverted.
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
@@ -171,10 +171,10 @@ TEST_F(MainCommands, PhotoCommandsWithoutAPhotoSaySelectAPhoto) {
 TEST_F(MainCommands, AreaBoxAlwaysShowsAreaMode) {
   AddPhoto();
   form->rbtnSelectLayer->click();
-  EXPECT_EQ(Doc().EditMode(), 1);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Area);
   EXPECT_TRUE(form->rbtnSelectLayer->isChecked());
   form->rbtnSelectLayer->click();
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
 
   form->rbtnSelectLayer->click();
@@ -185,18 +185,18 @@ TEST_F(MainCommands, AreaBoxAlwaysShowsAreaMode) {
 
   form->rbtnSelectLayer->click();
   form->ExecuteAction("actAutoLevel");  // the corrections work on the whole photo
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
 
   // Free crop is left before area mode starts.
   view.mode = 2;
   form->rbtnSelectLayer->click();
   EXPECT_EQ(view.resets, QStringList{"0 0"});
-  EXPECT_EQ(Doc().EditMode(), 1);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Area);
   // The album and movie commands leave area mode first.
   view.mode = 1;
   form->ExecuteAction("actMakeMovie");
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
 }
 
@@ -209,7 +209,7 @@ TEST_F(MainCommands, CropAndShapeMenus) {
   form->N2->trigger();
   EXPECT_EQ(view.presets, (std::vector<int>{0, 0}));
   EXPECT_EQ(modes.count(), 1);
-  EXPECT_EQ(Doc().EditMode(), 3);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::CropPreset);
   EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 증  명");
   EXPECT_TRUE(form->N2->isChecked());
   EXPECT_FALSE(form->mnuFreeSelect->isChecked());
@@ -220,7 +220,7 @@ TEST_F(MainCommands, CropAndShapeMenus) {
   EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 증  명");
 
   form->mnuFreeSelect->trigger();
-  EXPECT_EQ(Doc().EditMode(), 2);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::FreeCrop);
   EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 자  유");
 
   const QList<QAction*> shapes = form->popSelectStyle->actions();
@@ -300,7 +300,7 @@ TEST_F(MainCommands, PainterTab) {
 
   // Tabs: the painter tab is mode 5 with the shape preview on the shape page only.
   form->pctrlEdit->setCurrentWidget(form->tshtPainter);
-  EXPECT_EQ(Doc().EditMode(), 5);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Painter);
   EXPECT_FALSE(Doc().ShapeLayer()->Visible());
   form->pctrlPainter->setCurrentIndex(1);
   EXPECT_TRUE(Doc().ShapeLayer()->Visible());
@@ -316,7 +316,7 @@ TEST_F(MainCommands, PainterTab) {
   EXPECT_EQ(Doc().FPaintTool, 4);
 
   form->pctrlEdit->setCurrentWidget(form->tshtFilter);
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
 }
 
 // The help page lies in share/zant/help beside the program's bin/ folder, and the movie
@@ -459,17 +459,17 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
 TEST_F(MainCommands, FiltersLeaveFreeCropFirst) {
   AddPhoto();
   form->mnuFreeSelect->trigger();
-  ASSERT_EQ(Doc().EditMode(), 2);
+  ASSERT_EQ(Doc().EditMode(), TEditMode::FreeCrop);
   view.mode = 2;
   WatchDialog();
   form->ExecuteAction("actFilterHSL");
   EXPECT_EQ(view.resets, QStringList{"0 0"});
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_EQ(seen, QStringList{"filter 1 0"});
   // In a crop preset (mode 3) nothing is reset.
   form->N3->trigger();
   view.mode = 3;
   form->ExecuteAction("actFilterMosaic");
   EXPECT_EQ(view.resets.size(), 1);
-  EXPECT_EQ(Doc().EditMode(), 3);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::CropPreset);
 }

@@ -60,10 +60,10 @@ class MainSelection : public ::testing::Test {
 
 TEST_F(MainSelection, AreaEffectGoesThroughViewAndUntickAsksToKeepIt) {
   form->rbtnSelectLayer->click();
-  ASSERT_EQ(Part<TSelectForm>()->SelectMode(), 1);
+  ASSERT_EQ(Part<TSelectForm>()->SelectMode(), TEditMode::Area);
   EXPECT_TRUE(Part<TSelectForm>()->isVisibleTo(form));
   EXPECT_TRUE(Same(Part<TSelectForm>()->Picture(), before));
-  Part<TEditorForm>()->ApplyQuickEffect(1);  // inverts the area only
+  Part<TEditorForm>()->ApplyQuickEffect(TPhotoEffect::Invert);  // inverts the area only
   const TRect area = Part<TSelectForm>()->SelectionRect();
   EXPECT_EQ(Part<TSelectForm>()->Picture().Pixel(area.Left + 2, area.Top + 2),
             (~before.Pixel(area.Left + 2, area.Top + 2) & 0xFFFFFFu) | 0xFF000000u);
@@ -71,17 +71,17 @@ TEST_F(MainSelection, AreaEffectGoesThroughViewAndUntickAsksToKeepIt) {
   EXPECT_TRUE(Same(Photo()->FOriginal, before));
   dialogs.script.messageAnswers.push_back(idYes);
   form->rbtnSelectLayer->click();  // unticked: keep what was applied?
-  EXPECT_EQ(Part<TEditorForm>()->CanvasEditMode(), 0);
+  EXPECT_EQ(Part<TEditorForm>()->CanvasEditMode(), TEditMode::Layers);
   EXPECT_FALSE(Part<TSelectForm>()->isVisibleTo(form));
   EXPECT_FALSE(Same(Photo()->FOriginal, before));
 }
 
 TEST_F(MainSelection, RedEyeCommandAndBasketPickReset) {
   form->actRemoveRedeye->trigger();
-  EXPECT_EQ(Part<TSelectForm>()->SelectMode(), 4);
+  EXPECT_EQ(Part<TSelectForm>()->SelectMode(), TEditMode::RedEye);
   EXPECT_FALSE(Part<TSelectForm>()->Picture().Empty());
   Part<TEditorForm>()->LeaveSelectionMode();  // what a basket pick does first
-  EXPECT_EQ(Part<TSelectForm>()->SelectMode(), 0);
+  EXPECT_EQ(Part<TSelectForm>()->SelectMode(), TEditMode::Layers);
   EXPECT_TRUE(Part<TSelectForm>()->Picture().Empty());
   EXPECT_TRUE(Same(Photo()->FOriginal, before));
 }

@@ -25,7 +25,7 @@ QString Touch(const QString& path) {
 // listed in unreadable come up incomplete, a refused one does not come up at all.
 class TScriptedCanvas : public TBasketCanvas {
  public:
-  int CanvasEditMode() const override { return mode; }
+  TEditMode CanvasEditMode() const override { return TEditMode(mode); }
   void LeaveSelectionMode() override {
     calls << "leave";
     mode = 0;
