@@ -489,7 +489,7 @@ TBasket::TSaveResult TBasketForm::SaveEachPhoto(const QString& Folder, QProgress
     Gauge->setValue(0);
     Gauge->show();
   }
-  TBasket::TSaveResult result = FBasket.SaveEach(Folder, before, [this, Gauge](int number) {
+  TBasket::TSaveResult result = FBasket.SaveEach(Folder, before, [Gauge](int number) {
     if (Gauge) Gauge->setValue(number);
     if (number > 1) LetPaint();
   });
