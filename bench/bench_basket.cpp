@@ -31,7 +31,7 @@ void BM_Open50CameraPhotos(benchmark::State& state) {
   basket.show();
   for (auto _ : state) {
     dialogs.script.openAnswers.push_back(photos);
-    basket.actOpenOriginal->trigger();
+    basket.OpenCommand();
     QCoreApplication::processEvents();  // the strip painted with its thumbnails
     state.PauseTiming();
     if (basket.ItemCount() != kPhotos) state.SkipWithError("not every photo was added");

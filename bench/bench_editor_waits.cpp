@@ -11,6 +11,7 @@
 // (noise reduction is measured, not held to one). The photos are made once per run with
 // the detail of a camera photo (textures at several scales, hard edges and sensor grain),
 // so the JPEG carries as much to decode as a camera's file of that size.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -180,8 +181,8 @@ struct TEditorSession {
     basket.show();
     form.SetPhotoRecords(&basket);
     basket.SetCanvas(&form);
-    InstallCurvesWindow();
-    InstallWarpingWindow();
+    InstallCurvesWindow(form.Windows());
+    InstallWarpingWindow(form.Windows());
   }
   ~TEditorSession() {
     basket.SetCanvas(nullptr);
@@ -431,12 +432,13 @@ void BM_SaveJpeg(benchmark::State& state) {
   TEditorSession s;
   if (!OpenOne(s, c, QStringLiteral("save"))) state.SkipWithError("no photo");
   const QString target = WorkFolder().path() + QStringLiteral("/saved%1.jpg").arg(c.width);
+  QAction* save = s.basket.findChild<QAction*>(QStringLiteral("actSave"));
   double total = 0;
   for (auto _ : state) {
     s.dialogs.script.saveAnswers.push_back(target);
     s.dialogs.script.shown.clear();
     const auto start = Clock::now();
-    s.basket.actSave->trigger();
+    save->trigger();
     const double t = Seconds(start);
     total += t;
     state.SetIterationTime(t);

@@ -112,9 +112,9 @@ namespace {
 
 void BM_MenuEffect(benchmark::State& state) {
   const int tag = int(state.range(0));
-  Run(state, [tag](TBitmap32& b) { ApplyPhotoEffect(b, tag, 10); });
+  Run(state, [tag](TBitmap32& b) { ApplyPhotoEffect(b, TPhotoEffect(tag), 10); });
   for (const TPhotoEffectItem& item : PhotoEffectMenu())
-    if (item.Tag == tag) state.SetLabel(item.Caption);
+    if (int(item.Tag) == tag) state.SetLabel(item.Caption);
 }
 
 void BM_CurvesApply(benchmark::State& state) {

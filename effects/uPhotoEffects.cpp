@@ -95,43 +95,45 @@ struct TRunningRank {
 // ---------------------------------------------------------------- menu
 
 const std::vector<TPhotoEffectItem>& PhotoEffectMenu() {
+  using enum TPhotoEffect;
   static const std::vector<TPhotoEffectItem> items = {
-      {0, "만화", true},          {1, "반전", true},          {2, "세피아", true},
-      {20, "황갈색", true},       {3, "그레이", true},        {4, "블루", true},
-      {5, "타일", true},          {6, "유리", true},          {21, "고급유리효과", true},
-      {7, "네방향 거울", true},   {8, "거울", true},          {9, "블랙/화이트", true},
-      {10, "흑백분배", false},    {-1, "-", true},            {11, "잉크 효과", true},
-      {12, "메디안 효과", true},  {13, "엠보스 효과", true},  {14, "선명하게", true},
-      {15, "가장자리 강조", true}, {16, "양각무늬 효과", true}, {17, "스케치 효과", true},
-      {-1, "-", true},            {18, "퍼즐 효과", true},    {19, "퍼즐 Move 효과", true},
+      {Cartoon, "만화", true},          {Invert, "반전", true},            {Sepia, "세피아", true},
+      {Brown, "황갈색", true},          {Gray, "그레이", true},            {Blue, "블루", true},
+      {TileFour, "타일", true},         {Glass, "유리", true},             {GlassTiles, "고급유리효과", true},
+      {MirrorFourWays, "네방향 거울", true}, {Mirror, "거울", true},       {BlackWhite, "블랙/화이트", true},
+      {DitherBlackWhite, "흑백분배", false}, {Separator, "-", true},       {InkDabs, "잉크 효과", true},
+      {Median, "메디안 효과", true},    {Emboss, "엠보스 효과", true},     {Sharpen, "선명하게", true},
+      {EdgeEnhance, "가장자리 강조", true}, {Relief, "양각무늬 효과", true}, {Sketch, "스케치 효과", true},
+      {Separator, "-", true},           {Puzzle, "퍼즐 효과", true},       {PuzzleMove, "퍼즐 Move 효과", true},
   };
   return items;
 }
 
-bool ApplyPhotoEffect(TBitmap32& bitmap, int tag, int rows) {
+bool ApplyPhotoEffect(TBitmap32& bitmap, TPhotoEffect tag, int rows) {
+  using enum TPhotoEffect;
   switch (tag) {
-    case 0: Cartoon(bitmap); break;
-    case 1: InvertColors(bitmap); break;
-    case 2: SepiaTone(bitmap); break;
-    case 3: GrayTone(bitmap); break;
-    case 4: BlueTone(bitmap); break;
-    case 5: TileFour(bitmap); break;
-    case 6: GlassScatter(bitmap); break;
-    case 7: MirrorFourWays(bitmap); break;
-    case 8: MirrorLeftHalf(bitmap); break;
-    case 9: BlackWhite(bitmap, 127); break;
-    case 10: DitherBlackWhite(bitmap); break;
-    case 11: InkDabs(bitmap); break;
-    case 12: MedianFilter(bitmap); break;
-    case 13: EmbossRelief(bitmap); break;
-    case 14: ConvolveByKind(bitmap, 3); break;
-    case 15: ConvolveByKind(bitmap, 4); break;
-    case 16: ConvolveByKind(bitmap, 5); break;
-    case 17: Sketch(bitmap); break;
-    case 18: Puzzle(bitmap, rows, true, clBlack, true); break;
-    case 19: PuzzleMove(bitmap, rows, false, clBlack, true); break;
-    case 20: BrownTone(bitmap); break;
-    case 21: GlassTiles(bitmap); break;
+    case Cartoon: zant::Cartoon(bitmap); break;
+    case Invert: InvertColors(bitmap); break;
+    case Sepia: SepiaTone(bitmap); break;
+    case Gray: GrayTone(bitmap); break;
+    case Blue: BlueTone(bitmap); break;
+    case TileFour: zant::TileFour(bitmap); break;
+    case Glass: GlassScatter(bitmap); break;
+    case MirrorFourWays: zant::MirrorFourWays(bitmap); break;
+    case Mirror: MirrorLeftHalf(bitmap); break;
+    case BlackWhite: zant::BlackWhite(bitmap, 127); break;
+    case DitherBlackWhite: zant::DitherBlackWhite(bitmap); break;
+    case InkDabs: zant::InkDabs(bitmap); break;
+    case Median: MedianFilter(bitmap); break;
+    case Emboss: EmbossRelief(bitmap); break;
+    case Sharpen: ConvolveByKind(bitmap, 3); break;
+    case EdgeEnhance: ConvolveByKind(bitmap, 4); break;
+    case Relief: ConvolveByKind(bitmap, 5); break;
+    case Sketch: zant::Sketch(bitmap); break;
+    case Puzzle: zant::Puzzle(bitmap, rows, true, clBlack, true); break;
+    case PuzzleMove: zant::PuzzleMove(bitmap, rows, false, clBlack, true); break;
+    case Brown: BrownTone(bitmap); break;
+    case GlassTiles: zant::GlassTiles(bitmap); break;
     default: return false;
   }
   return true;

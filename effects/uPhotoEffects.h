@@ -12,17 +12,44 @@
 
 namespace zant {
 
-// One item of the effects menu, in menu order. A tag of -1 is a separator.
+// The effects of the menu by their tags; the numbers are the menu items' tags.
+enum class TPhotoEffect : int {
+  Separator = -1,  // a line between groups of the menu, no effect
+  Cartoon = 0,
+  Invert = 1,
+  Sepia = 2,
+  Gray = 3,
+  Blue = 4,
+  TileFour = 5,
+  Glass = 6,
+  MirrorFourWays = 7,
+  Mirror = 8,
+  BlackWhite = 9,
+  DitherBlackWhite = 10,
+  InkDabs = 11,
+  Median = 12,
+  Emboss = 13,
+  Sharpen = 14,
+  EdgeEnhance = 15,
+  Relief = 16,
+  Sketch = 17,
+  Puzzle = 18,
+  PuzzleMove = 19,
+  Brown = 20,
+  GlassTiles = 21,
+};
+
+// One item of the effects menu, in menu order.
 struct TPhotoEffectItem {
-  int Tag;
+  TPhotoEffect Tag;
   const char* Caption;  // UTF-8
   bool Visible;
 };
 // The menu's items and separators in order.
 const std::vector<TPhotoEffectItem>& PhotoEffectMenu();
-// Runs the effect of a menu tag; rows is the puzzles' row count (tags 18 and 19).
-// Returns false for a tag the menu does not have.
-bool ApplyPhotoEffect(TBitmap32& bitmap, int tag, int rows = 2);
+// Runs the effect of a menu tag; rows is the puzzles' row count. Returns false for a
+// tag the menu does not have (a separator or a number out of range).
+bool ApplyPhotoEffect(TBitmap32& bitmap, TPhotoEffect tag, int rows = 2);
 
 // ---- tones and colour maps (opaque results unless said)
 // Each channel down to a multiple of 50.

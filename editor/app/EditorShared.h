@@ -1,15 +1,18 @@
 // What the editor's windows share without knowing each other: the caption of their
-// message boxes, the numbers of their messages to themselves, and the two narrow
-// interfaces through which the photo basket and the canvas editor talk. The main window
+// message boxes, the numbers of their messages to themselves, and the narrow
+// interfaces through which the photo basket, the canvas editor and the selection view
+// talk (what the basket needs of the canvas is the basket model's TBasketCanvas). The main window
 // wires the forms together through these; no form includes another form's header.
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 class QImage;
 class QWidget;
 
 namespace zant {
+enum class TEditMode : uint8_t;
 class TBasketItem;
 class TBitmap32;
 }
@@ -41,24 +44,14 @@ class TPhotoRecords {
   virtual void SetThumbnail(int Index, const QImage& Picture) = 0;
 };
 
-// What the basket needs of the canvas editor.
-class TBasketCanvas {
+// What the content browser needs of the canvas editor: the picked border, frame or icon
+// put on the photo. Each tells the user itself when the file gives no picture.
+class TContentTarget {
  public:
-  virtual ~TBasketCanvas() = default;
-  // 0 layers, 1 area selection, 2 free crop, 3 crop preset, 4 red eye, 5 painter.
-  virtual int CanvasEditMode() const = 0;
-  // Back to the layer mode from a selection mode.
-  virtual void LeaveSelectionMode() = 0;
-  // Stores the shown photo in its record, then shows photo index (fileName its file).
-  virtual void ShowBasketItem(const QString& fileName, int index) = 0;
-  // The shown photo left the basket: the canvas is emptied and belongs to no photo.
-  virtual void ForgetPhoto() = 0;
-  virtual bool HasCanvas() const = 0;
-  // Flattens the canvas into fileName (format of ext); false when nothing was written,
-  // with *error (when given) saying why in words for the user.
-  virtual bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) = 0;
-  // Stops or restarts the refresh of the shown photo's thumbnail during a long job.
-  virtual void ToggleThumbnailTimer(bool on) = 0;
+  virtual ~TContentTarget() = default;
+  virtual void LoadBorder(const QString& fileName) = 0;
+  virtual void LoadFrame(const QString& fileName) = 0;
+  virtual void AddIconLayer(const QString& fileName) = 0;
 };
 
 // What the canvas editor and the main window need of the selection view that shares the
@@ -67,8 +60,8 @@ class TBasketCanvas {
 class TSelectionView {
  public:
   virtual ~TSelectionView() = default;
-  // The view's own mode: 1 area, 2 free crop, 3 crop preset, 4 red eye; 0 none.
-  virtual int SelectMode() const = 0;
+  // The view's own mode: one of the selection modes, or Layers for none.
+  virtual TEditMode SelectMode() const = 0;
   // Empties the view's picture and frees its selection.
   virtual void ResetSelection(bool keepPicture, int mode) = 0;
   // A copy of the selected area; an empty bitmap when no area is chosen.
@@ -80,9 +73,9 @@ class TSelectionView {
   // Selection shapes 0..6 (rectangle, round rectangle, ellipse, triangle, diamond,
   // polygon, star).
   virtual void SetSelectShape(int shape) = 0;
-  // The editor's edit mode changed to mode; for modes 1..4 picture is the selected
-  // photo's picture and scale the canvas zoom.
-  virtual void EditModeChanged(int mode, const TBitmap32* picture, double scale) {}
+  // The editor's edit mode changed to mode; for the selection modes picture is the
+  // selected photo's picture and scale the canvas zoom.
+  virtual void EditModeChanged(TEditMode mode, const TBitmap32* picture, double scale) {}
 };
 
 }  // namespace zant::editor

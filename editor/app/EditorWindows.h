@@ -1,8 +1,9 @@
 // The modal windows that the editor's commands hand a photo or the canvas to and that
 // are built in units of their own: curves, warping, lasso cut-out, outline shape,
-// printing, the webcam and the screen capture. Each is one named entry here, set by the
-// unit of that window when it is linked into the program; a command whose window is not
-// set does nothing, so the commands stay usable while a window is missing.
+// printing, the webcam and the screen capture. Each is one named entry of the set the
+// canvas editor holds; the program fills it from the units of those windows when it
+// starts, and tests put their own entries in. A command whose window is not set tells
+// the user so (TellWindowMissing) and changes nothing.
 //
 // Every entry creates its window, shows it modally and frees it before it returns, also
 // after an error.
@@ -11,6 +12,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+
+class QWidget;
 
 namespace zant {
 class TBitmap32;
@@ -38,7 +41,12 @@ struct TEditorWindows {
   std::function<void()> Capture;
 };
 
-// The program's one set of entries.
-TEditorWindows& EditorWindows();
+// True when entry is set; otherwise the user is told that the command's window is not
+// there (owner is the message's parent), false.
+bool WindowReady(bool entrySet, QWidget* owner);
+template <class F>
+bool WindowReady(const std::function<F>& entry, QWidget* owner) {
+  return WindowReady(bool(entry), owner);
+}
 
 }  // namespace zant::editor

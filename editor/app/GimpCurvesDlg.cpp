@@ -329,8 +329,8 @@ void TfrmGimpCurves::btnCurvesResetAllChannelsClick() {
   Apply();
 }
 
-void InstallCurvesWindow() {
-  EditorWindows().Curves = [](TImageLayer& photo, const TBitmap32& source, TBitmap32& result) {
+void InstallCurvesWindow(TEditorWindows& windows) {
+  windows.Curves = [](TImageLayer& photo, const TBitmap32& source, TBitmap32& result) {
     TfrmGimpCurves dialog(photo, source, result);
     return Dialogs().ExecDialog(&dialog) == QDialog::Accepted;
   };

@@ -93,7 +93,8 @@ class TfrmGimpCurves : public QDialog {
   bool FDragging = false;
 };
 
-// Sets the editor's curves entry to this dialog.
-void InstallCurvesWindow();
+// Sets the curves entry to this dialog in the editor's set of windows.
+struct TEditorWindows;
+void InstallCurvesWindow(TEditorWindows& windows);
 
 }  // namespace zant::editor

@@ -15,54 +15,22 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QThread>
 
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Folders.h"
 #include "PictureFile.h"
 #include "uBasketItem.h"
-#include "editor/model/uUtil.h"
-#include "uWorkingCopies.h"
+#include "uFiles.h"
+#include "uRects.h"
 
 namespace zant::editor {
 
-TBasketForm* BasketForm = nullptr;
-
 namespace {
 
-constexpr int kFileRole = Qt::UserRole;
 constexpr int kCellSide = TBasketForm::ThumbnailSide + 6;  // room for the 2-px highlight
 const QColor kHighlightColor(0x67, 0x67, 0x67);
 const QColor kBorderColor(0xBC, 0xBC, 0xBC);
-
-// The save dialog's filters, in the order of their 1-based index, with the extension
-// each one writes.
-struct TSaveFilter {
-  const char* caption;
-  const char* ext;
-};
-constexpr TSaveFilter kSaveFilters[] = {
-    {"Jpeg 파일", ".jpg"}, {"Bmp 파일", ".bmp"},   {"Tiff 파일", ".tif"}, {"Pcx 파일", ".pcx"},
-    {"Png 파일", ".png"},  {"WBmp 파일", ".wbmp"}, {"PDF 파일", ".pdf"},
-};
-
-QString SaveFilterText(const TSaveFilter& f) {
-  const QString mask = QStringLiteral("*") + f.ext;
-  return QString::fromUtf8(f.caption) + " (" + mask + " " + mask.toUpper() + ")";
-}
-
-QString SaveDialogFilter() {
-  QStringList parts;
-  for (const TSaveFilter& f : kSaveFilters) parts << SaveFilterText(f);
-  return parts.join(";;");
-}
-
-int SaveFilterIndex(const QString& selected) {
-  for (int i = 0; i < int(std::size(kSaveFilters)); ++i)
-    if (selected == SaveFilterText(kSaveFilters[i])) return i + 1;
-  return 1;
-}
 
 QString OpenDialogFilter() {
   QStringList masks;
@@ -100,8 +68,6 @@ class TWaitCursor {
 // nobody can pick or delete a photo while the basket walks through them.
 void LetPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-// A "ZantSave_" JPEG name in Folder that neither exists nor was handed out before in
-// this run: names go by the millisecond, and two fast saves must not share one.
 // "저장 실패", the photos that were not saved, and why (each reason once: a missing
 // folder or a full disk fails them all alike).
 QString FailedSaveText(const QStringList& failed, const QStringList& reasons, const QString& folder) {
@@ -109,17 +75,6 @@ QString FailedSaveText(const QStringList& failed, const QStringList& reasons, co
   if (!reasons.isEmpty())
     text += QStringLiteral("\n\n") + reasons.join('\n') + QStringLiteral("\n(%1)").arg(QDir::toNativeSeparators(folder));
   return text;
-}
-
-QString NewAutoSaveJpgPath(const QString& Folder, QStringList& used) {
-  for (;;) {
-    const QString path = JoinPath(Folder, MakeAutoSaveJpgName());
-    if (!used.contains(path) && !QFileInfo::exists(path)) {
-      used << path;
-      return path;
-    }
-    QThread::msleep(1);
-  }
 }
 
 // Reads a picture small: JPEGs decode at 1/2, 1/4 or 1/8 scale, camera RAW files give
@@ -327,19 +282,11 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   ForceFolder(FWorkFolder);
 }
 
-TBasketForm::~TBasketForm() {
-  ClearItems();
-  if (BasketForm == this) BasketForm = nullptr;
-}
+TBasketForm::~TBasketForm() { ClearItems(); }
 
-TBasketItem* TBasketForm::Item(int Index) const {
-  return Index >= 0 && Index < ItemCount() ? FItems[size_t(Index)].get() : nullptr;
-}
+TBasketItem* TBasketForm::Item(int Index) const { return FBasket.Item(Index); }
 
-QString TBasketForm::FileNameOf(int Index) const {
-  const QListWidgetItem* thumb = Index >= 0 && Index < enBasketView->count() ? enBasketView->item(Index) : nullptr;
-  return thumb ? thumb->data(kFileRole).toString() : QString();
-}
+QString TBasketForm::FileNameOf(int Index) const { return FBasket.FileName(Index); }
 
 int TBasketForm::HighlightedIndex() const {
   const QList<QListWidgetItem*> selected = enBasketView->selectedItems();
@@ -366,14 +313,6 @@ QSize TBasketForm::ThumbnailSize(int Width, int Height) {
   ScaleRectToFit(r, ThumbnailSide, ThumbnailSide);
   // A very thin picture would round to nothing on its narrow side.
   return QSize(std::max(1, RectWidth(r)), std::max(1, RectHeight(r)));
-}
-
-QString TBasketForm::SaveFileNameFor(const QString& Typed, int FilterIndex, QString& Ext) {
-  if (FilterIndex < 1 || FilterIndex > int(std::size(kSaveFilters))) FilterIndex = 1;
-  Ext = QString::fromLatin1(kSaveFilters[FilterIndex - 1].ext);
-  // "x.JPG" is a JPEG already: no second extension.
-  if (Typed.endsWith(Ext, Qt::CaseInsensitive)) return Typed;
-  return Typed + Ext;
 }
 
 // ---- adding
@@ -411,7 +350,7 @@ bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int
   bool limited = false;
   QStringList unread;
   {
-    TThumbnailTimerPause timer(FCanvas);
+    TThumbnailTimerPause timer(FBasket.Canvas());
     for (int i = 0; i < int(Files.size()); ++i) {
       if (ItemCount() >= BasketLimit) {
         Tell(this, "한번에 편집할 수 있는 사진의 갯수는 [" + QString::number(BasketLimit) + "] 장 입니다.",
@@ -440,11 +379,9 @@ bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int
 
 bool TBasketForm::AddItem(const QImage& Thumbnail, const QString& FileName) {
   bool added = false;
-  if (!Thumbnail.isNull() && QFileInfo(FileName).isFile()) {
-    FItems.push_back(std::make_unique<TBasketItem>());
+  if (!Thumbnail.isNull() && FBasket.Add(FileName)) {
     auto* thumb = new QListWidgetItem;
     thumb->setData(Qt::DecorationRole, Thumbnail);
-    thumb->setData(kFileRole, FileName);
     thumb->setSizeHint(QSize(kCellSide, kCellSide));
     enBasketView->addItem(thumb);
     added = true;
@@ -456,15 +393,12 @@ bool TBasketForm::AddItem(const QImage& Thumbnail, const QString& FileName) {
 // ---- picking
 
 void TBasketForm::enBasketViewImageSelect(int Index) {
-  if (Index != FCurrentIndex) SelectPhoto(Index);
+  if (Index != CurrentIndex()) SelectPhoto(Index);
 }
 
 void TBasketForm::SelectPhoto(int Index) {
-  if (const int mode = EditMode(); mode >= 1 && mode <= 4) FCanvas->LeaveSelectionMode();
-  if (Index < 0 || Index >= ItemCount()) return;
-  if (Index != FCurrentIndex && FCanvas) FCanvas->ShowBasketItem(FileNameOf(Index), Index);
-  FCurrentIndex = Index;
-  UpdateCountLabel();
+  FBasket.SelectPhoto(Index);
+  if (Index >= 0 && Index < ItemCount()) UpdateCountLabel();
 }
 
 void TBasketForm::UpdateCountLabel() {
@@ -487,43 +421,19 @@ void TBasketForm::enBasketViewImageDraw(QPainter& Painter, int Index, int Left, 
 
 // ---- deleting
 
-void TBasketForm::DeleteWorkingCopies(const TBasketItem& Item) const {
-  // Only the editor's own working copies in the temp folder go; a layer may name a
-  // user's photo, which stays.
-  for (int i = 0; i < Item.ImageLayerCount(); ++i) {
-    TImageLayerRec rec{};
-    Item.GetImageLayer(i, rec);
-    // The lasso's cut-out is a working file of the layer too.
-    for (const QString& file : {rec.ImageFile, rec.CutoutFile})
-      if (!file.isEmpty() && IsAutoSaveTempFile(file)) {
-        WorkingCopies().Discard(file);  // no write of it may come after the removal
-        QFile::remove(file);
-      }
-  }
-  if (!Item.FPaintFile.isEmpty() && IsAutoSaveTempFile(Item.FPaintFile) && QFileInfo::exists(Item.FPaintFile))
-    QFile::remove(Item.FPaintFile);
-}
-
 void TBasketForm::DeleteItem(int Index) {
   if (Index < 0 || Index >= ItemCount()) return;
-  DeleteWorkingCopies(*FItems[size_t(Index)]);
-  FItems.erase(FItems.begin() + Index);
+  FBasket.Remove(Index);
   delete enBasketView->takeItem(Index);
   // The view would move the highlight to a neighbour that is not on the canvas.
   enBasketView->clearSelection();
   enBasketView->viewport()->update();
-  if (FCanvas) FCanvas->ForgetPhoto();
-  FCurrentIndex = -1;
   UpdateCountLabel();
 }
 
 void TBasketForm::ClearItems() {
-  for (int i = ItemCount() - 1; i >= 0; --i) {
-    DeleteWorkingCopies(*FItems[size_t(i)]);
-    FItems.pop_back();
-  }
+  FBasket.Clear();
   enBasketView->clear();
-  FCurrentIndex = -1;
 }
 
 void TBasketForm::actDeleteExecute() {
@@ -540,9 +450,9 @@ void TBasketForm::actDeleteAllExecute() {
   const int highlighted = HighlightedIndex();
   if (highlighted >= 0) {
     DeleteItem(highlighted);  // clears the canvas as well
-  } else if (FCanvas) {
+  } else if (TBasketCanvas* canvas = FBasket.Canvas()) {
     // Nothing highlighted: the canvas still belongs to a photo that is going away.
-    FCanvas->ForgetPhoto();
+    canvas->ForgetPhoto();
   }
   ClearItems();
   UpdateCountLabel();
@@ -551,56 +461,42 @@ void TBasketForm::actDeleteAllExecute() {
 // ---- saving
 
 void TBasketForm::actSaveExecute() {
-  if (!FCanvas || !FCanvas->HasCanvas()) {
+  TBasketCanvas* canvas = FBasket.Canvas();
+  if (!canvas || !canvas->HasCanvas()) {
     Tell(this, "편집중인 파일이 없습니다.", TMsgIcon::Error);
     return;
   }
   QString typed;
-  QString filter = SaveFilterText(kSaveFilters[0]);
+  QString filter = TBasket::SaveFilterText(1);
   {
-    TThumbnailTimerPause timer(FCanvas);
-    typed = Dialogs().SaveFile(this, QString(), QString(), SaveDialogFilter(), &filter);
+    TThumbnailTimerPause timer(canvas);
+    typed = Dialogs().SaveFile(this, QString(), QString(), TBasket::SaveDialogFilter(), &filter);
   }
   if (typed.isEmpty()) return;
   QString ext;
-  const QString fileName = SaveFileNameFor(typed, SaveFilterIndex(filter), ext);
+  const QString fileName = SaveFileNameFor(typed, TBasket::SaveFilterIndex(filter), ext);
   QString why;
-  if (FCanvas->SaveFlattened(fileName, ext, &why))
+  if (canvas->SaveFlattened(fileName, ext, &why))
     Tell(this, "저장되었습니다.", TMsgIcon::Information);
   else
     Tell(this, why.isEmpty() ? QStringLiteral("저장 실패") : QStringLiteral("저장 실패\n") + why, TMsgIcon::Error);
 }
 
-QStringList TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written,
-                                       QStringList* Reasons) {
+TBasket::TSaveResult TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gauge) {
   const int before = HighlightedIndex();
-  QStringList failed;
-  QStringList used;
   if (Gauge) {
     Gauge->setRange(0, ItemCount());
     Gauge->setValue(0);
     Gauge->show();
   }
-  for (int i = 0; i < ItemCount(); ++i) {
-    if (Gauge) Gauge->setValue(i + 1);
-    SelectPhoto(i);
-    const QString file = NewAutoSaveJpgPath(Folder, used);
-    QString why;
-    if (FCanvas && FCanvas->SaveFlattened(file, ".jpg", &why)) {
-      if (Written) *Written << file;
-    } else {
-      failed << FileNameOf(i);
-      // The photos share one folder: its cause is told once, without each new name.
-      why.remove(QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')'));
-      if (Reasons && !why.isEmpty() && !Reasons->contains(why)) *Reasons << why;
-    }
-    LetPaint();
-  }
-  // Back to the photo the user had; with none highlighted, the last one stays.
-  const int current = before >= 0 && before < ItemCount() ? before : ItemCount() - 1;
-  HighlightThumbnail(current);
-  SelectPhoto(current);
-  return failed;
+  TBasket::TSaveResult result = FBasket.SaveEach(Folder, before, [Gauge](int number) {
+    if (Gauge) Gauge->setValue(number);
+    if (number > 1) LetPaint();
+  });
+  LetPaint();
+  HighlightThumbnail(CurrentIndex());
+  UpdateCountLabel();
+  return result;
 }
 
 void TBasketForm::actSaveAllExecute() {
@@ -611,17 +507,16 @@ void TBasketForm::actSaveAllExecute() {
   QWidget* main = window();
   main->setEnabled(false);
   {
-    TThumbnailTimerPause timer(FCanvas);
+    TThumbnailTimerPause timer(FBasket.Canvas());
     const QString folder = Dialogs().SelectFolder(this, "모두저장 위치", QString());
     if (!folder.isEmpty()) {
       TWaitCursor wait;
       gbarProgress->setFormat("Saving...");
-      QStringList reasons;
-      const QStringList failed = SaveEachPhoto(folder, gbarProgress, nullptr, &reasons);
-      if (failed.isEmpty())
+      const TBasket::TSaveResult saved = SaveEachPhoto(folder, gbarProgress);
+      if (saved.Failed.isEmpty())
         Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
       else
-        Tell(this, FailedSaveText(failed, reasons, folder), TMsgIcon::Error);
+        Tell(this, FailedSaveText(saved.Failed, saved.Reasons, folder), TMsgIcon::Error);
     }
   }
   main->setEnabled(true);
@@ -632,12 +527,12 @@ void TBasketForm::actSaveAllExecute() {
 
 bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge,
                                      QStringList* Failed) {
-  TThumbnailTimerPause timer(FCanvas);
+  TThumbnailTimerPause timer(FBasket.Canvas());
   TWaitCursor wait;
-  const QStringList failed = SaveEachPhoto(Folder, Gauge, &List);
-  UpdateCountLabel();
-  if (Failed) *Failed << failed;
-  return failed.isEmpty();
+  const TBasket::TSaveResult saved = SaveEachPhoto(Folder, Gauge);
+  List << saved.Written;
+  if (Failed) *Failed << saved.Failed;
+  return saved.Failed.isEmpty();
 }
 
 // ---- menus and the rest
@@ -648,11 +543,14 @@ void TBasketForm::OpenOutputPage(int Page, bool HtmlGray) {
     return;
   }
   // The makers work on whole photos: leave any selection or crop mode first.
-  if (const int mode = EditMode(); mode == 1 || mode == 2) FCanvas->LeaveSelectionMode();
+  if (const TEditMode mode = EditMode(); mode == TEditMode::Area || mode == TEditMode::FreeCrop)
+    FBasket.Canvas()->LeaveSelectionMode();
   if (FShowOutputDialog) FShowOutputDialog(Page, HtmlGray);
 }
 
 void TBasketForm::actOpenOriginalExecute() { OpenPhotos(); }
+
+void TBasketForm::OpenCommand() { actOpenOriginal->trigger(); }
 
 void TBasketForm::actDeleteMenuExecute() { popDelete->popup(btnDelete->mapToGlobal(btnDelete->rect().bottomLeft())); }
 

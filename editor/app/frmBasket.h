@@ -1,17 +1,16 @@
-// The photo basket: the strip of up to 50 photo thumbnails above the canvas. The user
+// The photo basket's strip: the thumbnails of up to 50 photos above the canvas. The user
 // opens photos into it, picks one to edit, deletes photos, saves the current one or all
-// of them, and starts the multi-photo makers. Each photo's edits live in its TBasketItem
-// while another photo is on the canvas.
+// of them, and starts the multi-photo makers. The photos and their records are the
+// basket model's (TBasket); the form shows them and talks to the user.
 #pragma once
 
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "EditorShared.h"
+#include "uBasket.h"
 
 class QAction;
 class QLabel;
@@ -31,7 +30,7 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   Q_OBJECT
  public:
   // Photos one open, drop or paste may bring into the basket (AddItem itself may pass it).
-  static constexpr int BasketLimit = 50;
+  static constexpr int BasketLimit = TBasket::Limit;
   // Side of the square a thumbnail is fitted into.
   static constexpr int ThumbnailSide = 55;
   // Pages of the output dialog that the save menu opens.
@@ -42,11 +41,20 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   explicit TBasketForm(QWidget* parent = nullptr);
   ~TBasketForm() override;  // frees every item and its working copies
 
+  // The photos and their records.
+  TBasket& Basket() { return FBasket; }
+  const TBasket& Basket() const { return FBasket; }
   // The canvas that shows the picked photo; nullptr: none (photos are only listed).
-  void SetCanvas(TBasketCanvas* canvas) { FCanvas = canvas; }
+  void SetCanvas(TBasketCanvas* canvas) { FBasket.SetCanvas(canvas); }
+  // The save menu's entries for the output dialog (GIF, HTML and PDF makers) end in
+  // this call, made with the page to open and, for HTML, whether the text is black;
+  // whoever owns the output dialog sets it.
+  void SetOutputDialog(std::function<void(int Page, bool HtmlGray)> show) { FShowOutputDialog = std::move(show); }
 
   // The open dialog, then AddFiles with the chosen files; the canvas stays as it is.
   void OpenPhotos();
+  // The open command, as its button gives it (the main window's Ctrl+O).
+  void OpenCommand();
   // Adds one picture file and makes it the current photo; false when it was not added.
   bool AddFile(const QString& FileName);
   // Adds readable files in order, up to the limit (told once); the files that cannot be
@@ -71,7 +79,9 @@ class TBasketForm : public QWidget, public TPhotoRecords {
                           QStringList* Failed = nullptr);
   void UpdateCountLabel();
 
-  int ItemCount() const { return int(FItems.size()); }
+  int ItemCount() const { return FBasket.Count(); }
+  // The photo last handed to the editor, -1 when none.
+  int CurrentIndex() const { return FBasket.CurrentIndex(); }
   // The record of photo Index; nullptr out of range.
   TBasketItem* Item(int Index) const override;
   // The photo file of thumbnail Index; empty out of range.
@@ -82,22 +92,46 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   void HighlightThumbnail(int Index);
   // Replaces the picture of thumbnail Index (the editor's live preview of the canvas).
   void SetThumbnail(int Index, const QImage& Picture) override;
+  // The tool folder in the shared folder, where the makers' edited copies go.
+  const QString& WorkFolder() const { return FWorkFolder; }
 
   // The size a picture of Width x Height gets in the strip: fitted into 55 x 55 with its
   // aspect, enlarged or reduced, never below 1 x 1.
   static QSize ThumbnailSize(int Width, int Height);
   // The file name a save gets for the typed name and the chosen filter (1..7), and the
   // format extension in Ext. An extension already there, in any letter case, is kept.
-  static QString SaveFileNameFor(const QString& Typed, int FilterIndex, QString& Ext);
+  static QString SaveFileNameFor(const QString& Typed, int FilterIndex, QString& Ext) {
+    return TBasket::SaveFileNameFor(Typed, FilterIndex, Ext);
+  }
 
-  // The save menu's entries for the output dialog (GIF, HTML and PDF makers) end in
-  // this call, made with the page to open and, for HTML, whether the text is black;
-  // whoever owns the output dialog sets it.
+  // Draws the caption of one thumbnail cell whose top-left corner is (Left, Top).
+  void enBasketViewImageDraw(QPainter& Painter, int Index, int Left, int Top);
+
+ private slots:
+  void enBasketViewImageSelect(int Index);
+  void actOpenOriginalExecute();
+  void actDeleteMenuExecute();
+  void actDeleteExecute();
+  void actDeleteAllExecute();
+  void actSaveMenuExecute();
+  void actSaveExecute();
+  void actSaveAllExecute();
+  void actTransferExecute();
+  void actBasketLeftExecute();
+  void actBasketRightExecute();
+
+ private:
+  // The canvas's edit mode; the layer mode without a canvas.
+  TEditMode EditMode() const { return FBasket.Canvas() ? FBasket.Canvas()->CanvasEditMode() : TEditMode::Layers; }
+  bool AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added);
+  // Saves every photo as a JPEG into Folder, the canvas visiting each, with Gauge (may
+  // be null) showing the progress; the photo current before is made current again.
+  TBasket::TSaveResult SaveEachPhoto(const QString& Folder, QProgressBar* Gauge);
+  void OpenOutputPage(int Page, bool HtmlGray);
+
+  TBasket FBasket;
+  QString FWorkFolder;
   std::function<void(int Page, bool HtmlGray)> FShowOutputDialog;
-
-  std::vector<std::unique_ptr<TBasketItem>> FItems;  // one per photo, in thumbnail order
-  int FCurrentIndex = -1;                            // the photo last handed to the editor
-  QString FWorkFolder;                               // the tool folder in the shared folder
 
   QListWidget* enBasketView;
   QPushButton* btnOpen;
@@ -125,38 +159,6 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   QAction* actTransfer;
   QAction* actBasketLeft;
   QAction* actBasketRight;
-
-  // Draws the caption of one thumbnail cell whose top-left corner is (Left, Top).
-  void enBasketViewImageDraw(QPainter& Painter, int Index, int Left, int Top);
-
- private slots:
-  void enBasketViewImageSelect(int Index);
-  void actOpenOriginalExecute();
-  void actDeleteMenuExecute();
-  void actDeleteExecute();
-  void actDeleteAllExecute();
-  void actSaveMenuExecute();
-  void actSaveExecute();
-  void actSaveAllExecute();
-  void actTransferExecute();
-  void actBasketLeftExecute();
-  void actBasketRightExecute();
-
- private:
-  // The canvas's edit mode; 0 without a canvas.
-  int EditMode() const { return FCanvas ? FCanvas->CanvasEditMode() : 0; }
-  bool AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added);
-  // Saves every photo as a JPEG into Folder, the canvas visiting each; returns the
-  // photo files that failed, and in *Reasons why (each reason once). The photo current
-  // before is made current again.
-  QStringList SaveEachPhoto(const QString& Folder, QProgressBar* Gauge, QStringList* Written,
-                            QStringList* Reasons = nullptr);
-  void OpenOutputPage(int Page, bool HtmlGray);
-  void DeleteWorkingCopies(const TBasketItem& Item) const;
-
-  TBasketCanvas* FCanvas = nullptr;
 };
-
-extern TBasketForm* BasketForm;
 
 }  // namespace zant::editor

@@ -36,12 +36,11 @@
 #include "dlg_ComboBoxEx.h"
 #include "EditorShared.h"
 #include "uCommonConfig.h"
+#include "uTextStyles.h"
 #include "uGradient.h"
 #include "uFiles.h"
 
 namespace zant::editor {
-
-TCommonDlgForm* CommonDlgForm = nullptr;
 
 namespace {
 
@@ -292,12 +291,9 @@ TCommonDlgForm::TCommonDlgForm(QWidget* owner) : QDialog(owner) {
   rbtnNewCanvas[0]->setChecked(true);
   SetPaperSize(0);
   cbxGradientStyleChange();
-  CommonDlgForm = this;
 }
 
-TCommonDlgForm::~TCommonDlgForm() {
-  if (CommonDlgForm == this) CommonDlgForm = nullptr;
-}
+TCommonDlgForm::~TCommonDlgForm() = default;
 
 void TCommonDlgForm::CreatePages() {
   pctrlCommon->addTab(CreateNewCanvasPage(), QString());
@@ -795,6 +791,70 @@ void TCommonDlgForm::GetBalloonTail(uint8_t& Pos) const {
 }
 void TCommonDlgForm::SetBalloonTail(uint8_t Pos) {
   SetChecked({rbtnBalloonTail0, rbtnBalloonTail1, rbtnBalloonTail2, rbtnBalloonTail3}, Pos);
+}
+
+namespace {
+
+// The memo shows lines with the platform's line ends; layers keep Windows line ends.
+QString ToMemo(const QString& text) {
+  QString memo = text;
+  memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return memo;
+}
+
+QString FromMemo(const QString& memo) {
+  QString text = memo;
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return text;
+}
+
+}  // namespace
+
+void TCommonDlgForm::LoadTextStyle(const TTextStyle& style) {
+  SelectFontName(spFontName, style.FontName);
+  spTextColor->SetColor(style.TextColor);
+  cbtnFontBrush->SetColor(style.BackColor);
+  cbtnFontPen->SetColor(style.BorderColor);
+  memoText->setPlainText(ToMemo(style.Text));
+  rbtnUseShadow->setChecked(style.Shadow);
+  spShadowColor->SetColor(style.ShadowColor);
+  SetTextShape(style.Background, style.BackgroundShape);
+  SetTextAlign(style.Align);
+}
+
+void TCommonDlgForm::StoreTextStyle(TTextStyle& style) const {
+  if (spFontName->currentIndex() >= 0) style.FontName = spFontName->currentText();
+  style.TextColor = spTextColor->Color();
+  style.BackColor = cbtnFontBrush->Color();
+  style.BorderColor = cbtnFontPen->Color();
+  style.Text = FromMemo(memoText->toPlainText());
+  style.Shadow = rbtnUseShadow->isChecked();
+  style.ShadowColor = spShadowColor->Color();
+  int shape = style.BackgroundShape;
+  GetTextShape(style.Background, shape);
+  style.BackgroundShape = uint8_t(shape);
+  GetTextAlign(style.Align);
+}
+
+void TCommonDlgForm::LoadBalloonStyle(const TBalloonStyle& style) {
+  SelectFontName(spBalloonFontName, style.FontName);
+  spBalloonTextColor->SetColor(style.TextColor);
+  cbtnBalloonBrush->SetColor(style.BrushColor);
+  cbtnBalloonPen->SetColor(style.PenColor);
+  memoBalloonText->setPlainText(ToMemo(style.Text));
+  SetTextShape(style.Background, style.BackgroundShape);
+  SetBalloonAlign(style.Align);
+  SetBalloonTail(style.TailPos);
+}
+
+void TCommonDlgForm::StoreBalloonStyle(TBalloonStyle& style) const {
+  if (spBalloonFontName->currentIndex() >= 0) style.FontName = spBalloonFontName->currentText();
+  style.TextColor = spBalloonTextColor->Color();
+  style.BrushColor = cbtnBalloonBrush->Color();
+  style.PenColor = cbtnBalloonPen->Color();
+  style.Text = FromMemo(memoBalloonText->toPlainText());
+  GetBalloonAlign(style.Align);
+  GetBalloonTail(style.TailPos);
 }
 
 void TCommonDlgForm::SelectFontName(QComboBox* combo, const QString& name) {

@@ -30,6 +30,8 @@ class QTreeWidget;
 namespace zant {
 class TColorButton;
 class Tdlg_ComboBoxExForm;
+struct TTextStyle;
+struct TBalloonStyle;
 }  // namespace zant
 
 namespace zant::editor {
@@ -52,6 +54,13 @@ class TCommonDlgForm : public QDialog {
   int Page() const { return FPage; }
 
   // ---- the text and balloon pages as the editor fills and reads them
+  // The page shows style; Store writes what it shows back into style, the font only
+  // when one of the list is picked and the shape only when a shape radio is on. The
+  // balloon page shows the shape but leaves the balloon's own.
+  void LoadTextStyle(const TTextStyle& style);
+  void StoreTextStyle(TTextStyle& style) const;
+  void LoadBalloonStyle(const TBalloonStyle& style);
+  void StoreBalloonStyle(TBalloonStyle& style) const;
   // Kind 0 rectangle, 1 ellipse, 2 round rectangle; nothing written when no radio is on.
   void GetTextShape(bool& UseShape, int& Kind) const;
   void SetTextShape(bool UseShape, int Kind);
@@ -382,8 +391,5 @@ class TCommonDlgForm : public QDialog {
   bool FCloseAsked = false;  // closed during a run: close once it has ended
   TWorkerRun FWorker;
 };
-
-// The output dialog while it is open.
-extern TCommonDlgForm* CommonDlgForm;
 
 }  // namespace zant::editor

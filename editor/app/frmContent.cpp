@@ -15,8 +15,6 @@
 #include "PictureFile.h"
 #include "EditorShared.h"
 #include "frmCommonDlg.h"
-#include "editor/app/frmEditor.h"
-#include "frmMainUI.h"
 #include "uCommonConfig.h"
 #include "uContentClass.h"
 #include "uContentThumbnail.h"
@@ -24,8 +22,6 @@
 #include "uPhotoWorksToZFrame.h"
 
 namespace zant::editor {
-
-TContentForm* ContentForm = nullptr;
 
 namespace {
 
@@ -72,7 +68,7 @@ class TContentDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TContentForm::TContentForm(QWidget* parent) : QWidget(parent) {
+TContentForm::TContentForm(TContentTarget* target, QWidget* parent) : QWidget(parent), FTarget(target) {
   setObjectName("ContentForm");
   resize(169, 405);
 
@@ -255,11 +251,11 @@ void TContentForm::lstContentViewSelectItem(int index) {
     ShowMessage(this, ProgramTitle(), QStringLiteral("파일이 존재하지 않습니다."), TMsgButtons::OK, TMsgIcon::Error);
     return;
   }
-  if (!EditorForm) return;
+  if (!FTarget) return;
   switch (FContentKind) {
-    case KindBorders: EditorForm->LoadBorder(file); break;
-    case KindFrames: EditorForm->LoadFrame(file); break;
-    default: EditorForm->AddIconLayer(file); break;
+    case KindBorders: FTarget->LoadBorder(file); break;
+    case KindFrames: FTarget->LoadFrame(file); break;
+    default: FTarget->AddIconLayer(file); break;
   }
 }
 

@@ -1,6 +1,7 @@
 // The content browser on the decoration tab: a column of 130 x 100 thumbnails of the
 // borders, frames and icons of the shared tool folder (and of the extra border and icon
-// folders the user configured). Picking one puts it on the photo in the editor.
+// folders the user configured). Picking one puts it on the photo in the editor, which
+// the form knows only as a TContentTarget.
 #pragma once
 
 #include <QHash>
@@ -13,6 +14,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+#include "EditorShared.h"
+
 namespace zant::editor {
 
 class TContentForm : public QWidget {
@@ -22,7 +25,8 @@ class TContentForm : public QWidget {
   static constexpr uint8_t KindFrames = 1;
   static constexpr uint8_t KindIcons = 2;
 
-  explicit TContentForm(QWidget* parent = nullptr);
+  // Picked content goes to target (may be null: it is then listed only).
+  explicit TContentForm(TContentTarget* target, QWidget* parent = nullptr);
   ~TContentForm() override;
 
   // Relists the borders (posted by the main window as WM_LOADCONTENT on activation).
@@ -52,6 +56,7 @@ class TContentForm : public QWidget {
   void MakeThumbnails();
   void FillListView();
 
+  TContentTarget* FTarget;
   uint8_t FContentKind = KindBorders;
   QStringList FFiles;
   QString FBorderFolder;
@@ -70,7 +75,5 @@ class TContentForm : public QWidget {
   QLabel* imgContentInfo;
   QPushButton* btnContentSetup;
 };
-
-extern TContentForm* ContentForm;
 
 }  // namespace zant::editor

@@ -32,8 +32,6 @@
 
 namespace zant::editor {
 
-TEditorForm* EditorForm = nullptr;
-
 namespace {
 
 constexpr TColor32 kViewBackground = Color32(0xC5, 0xC5, 0xC5);
@@ -87,8 +85,8 @@ void TEditorForm::ConnectDocument() {
   connect(FDocument, &TCanvasDocument::SelectionChanged, this, [this](TPositionedLayer* layer) {
     if (layer) imgEditorView->ScrollIntoView(layer->Location());
   });
-  connect(FDocument, &TCanvasDocument::EditModeChanged, this, [this](int mode) {
-    const bool selecting = mode >= 1 && mode <= 4;
+  connect(FDocument, &TCanvasDocument::EditModeChanged, this, [this](TEditMode mode) {
+    const bool selecting = IsSelectionMode(mode);
     if (FSelection) {
       // The selection view works on a copy of the selected photo at the canvas's zoom.
       TImageLayer* photo = SelectedImageLayer();
@@ -342,7 +340,7 @@ bool TEditorForm::IsCalendarLayerSelected() const { return FDocument->IsCalendar
 TImageLayer* TEditorForm::SelectedImageLayer() const { return FDocument->SelectedImageLayer(); }
 TIconLayer* TEditorForm::SelectedIconLayer() const { return FDocument->SelectedIconLayer(); }
 TBitmap32* TEditorForm::SelectedLayerBitmap() const { return FDocument->SelectedLayerBitmap(); }
-int TEditorForm::CanvasEditMode() const { return FDocument->EditMode(); }
+TEditMode TEditorForm::CanvasEditMode() const { return FDocument->EditMode(); }
 
 // ---------------------------------------------------------------- selection and modes
 
@@ -351,7 +349,7 @@ void TEditorForm::SelectLayer(TPositionedLayer* layer) {
   FDocument->SelectLayer(layer);
 }
 
-void TEditorForm::SetEditMode(int mode) { FDocument->SetEditMode(mode); }
+void TEditorForm::SetEditMode(TEditMode mode) { FDocument->SetEditMode(mode); }
 
 void TEditorForm::RestackLayers() { FDocument->RestackLayers(); }
 
@@ -582,9 +580,9 @@ void TEditorForm::imgEditorViewMouseDown(TMouseButton button, TShiftState shift,
     layers.SetMouseListener(nullptr);
     return;
   }
-  const int mode = FDocument->EditMode();
-  if (mode == 1) return;
-  if (mode == kEditModePainter) {
+  const TEditMode mode = FDocument->EditMode();
+  if (mode == TEditMode::Area) return;
+  if (mode == TEditMode::Painter) {
     SelectLayer(nullptr);
     if (button == TMouseButton::mbLeft) FDocument->PaintBegin(p);
     return;
@@ -616,7 +614,7 @@ void TEditorForm::imgEditorViewMouseUp(TMouseButton, TShiftState, int x, int y, 
 }
 
 void TEditorForm::imgEditorViewDblClick() {
-  if (FDocument->EditMode() == 1) return;
+  if (FDocument->EditMode() == TEditMode::Area) return;
   // The editing dialogs of the layers answer this message.
   PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
 }
@@ -705,13 +703,13 @@ void TEditorForm::UpdateRulers() {
 
 // ---------------------------------------------------------------- basket (switching photos)
 
-void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
+bool TEditorForm::ShowBasketItem(const QString& fileName, int index, QStringList* problems) {
   if (FRebuilding) {
     // Only the last pick counts; it runs once the canvas is complete.
     FPickPending = true;
     FPendingFile = fileName;
     FPendingIndex = index;
-    return;
+    return false;
   }
   SelectLayer(nullptr);
   if (FDocument->FBasketIndex != -1) {
@@ -720,20 +718,21 @@ void TEditorForm::ShowBasketItem(const QString& fileName, int index) {
       if (!FDocument->StoreForSwitch(*shown, &error)) {
         Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다.\n") + error,
             int(TMsgIcon::Error));
-        return;
+        return false;
       }
     }
   }
   FDocument->ReleaseForSwitch();
   FDocument->FBasketIndex = index;
-  LoadFromBasketItem(fileName, index);
+  const bool complete = LoadFromBasketItem(fileName, index, problems);
   SyncZoomBar();
-  if (FDocument->EditMode() == kEditModePainter)
+  if (FDocument->EditMode() == TEditMode::Painter)
     FDocument->ShapeLayer()->SetVisible(FDocument->FPaintTool >= 2 && FDocument->FPaintTool <= 4);
   if (FPickPending) {
     FPickPending = false;
     QTimer::singleShot(0, this, [this, file = FPendingFile, at = FPendingIndex] { ShowBasketItem(file, at); });
   }
+  return complete;
 }
 
 bool TEditorForm::SaveToBasketItem(int index) {
@@ -743,15 +742,16 @@ bool TEditorForm::SaveToBasketItem(int index) {
 
 bool TEditorForm::SaveToBasketItem(TBasketItem& item) { return FDocument->SaveToBasketItem(item); }
 
-void TEditorForm::LoadFromBasketItem(const QString& fileName, int index) {
-  if (TBasketItem* item = RecordOf(index)) LoadFromBasketItem(fileName, *item);
+bool TEditorForm::LoadFromBasketItem(const QString& fileName, int index, QStringList* problems) {
+  TBasketItem* item = RecordOf(index);
+  return item && LoadFromBasketItem(fileName, *item, problems);
 }
 
-void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item) {
+bool TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item, QStringList* problems) {
   // No events are processed while the canvas is half built; a pick that comes in
   // meanwhile (through the message below, say) waits for the end.
   FRebuilding = true;
-  const QStringList problems = FDocument->LoadFromBasketItem(fileName, item);
+  const QStringList unread = FDocument->LoadFromBasketItem(fileName, item);
   tbarMasterAlpha->setEnabled(false);
   tbarMasterAlpha->setValue(255);
   tbarMasterAlpha->setVisible(true);
@@ -760,8 +760,12 @@ void TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item)
   UpdateStatusBar();
   imgEditorView->Changed();
   SyncZoomBar();
-  ReportUnreadable(problems);
+  if (problems)
+    *problems << unread;
+  else
+    ReportUnreadable(unread);
   FRebuilding = false;
+  return unread.isEmpty();
 }
 
 bool TEditorForm::RenderThumbnail(QImage& picture) { return FDocument->RenderThumbnail(picture, kThumbnailSide); }

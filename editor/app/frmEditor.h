@@ -12,10 +12,13 @@
 
 #include "Bitmap32.h"
 #include "EditorShared.h"
+#include "EditorWindows.h"
 #include "EffectRoutines.h"
 #include "ImageView.h"
 #include "Types.h"
+#include "uBasket.h"
 #include "uCanvasDocument.h"
+#include "uPhotoEffects.h"
 
 class QAction;
 class QCheckBox;
@@ -44,7 +47,7 @@ namespace zant::editor {
 class THorizRuler;
 class TVertRuler;
 
-class TEditorForm : public QWidget, public TBasketCanvas {
+class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget {
   Q_OBJECT
  public:
   explicit TEditorForm(QWidget* parent = nullptr);
@@ -75,9 +78,9 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   // ---- document
   // Selects layer (nullptr deselects) and puts a fresh rubber band around it.
   void SelectLayer(TPositionedLayer* layer);
-  // Edit modes 0-5 of the canvas mouse (0 layers, 1-4 the selection view, 5 painter).
-  void SetEditMode(int mode);
-  void EnterLayerMode() { SetEditMode(0); }
+  // The edit mode of the canvas mouse (layers, the selection view's four, painter).
+  void SetEditMode(TEditMode mode);
+  void EnterLayerMode() { SetEditMode(TEditMode::Layers); }
   // Puts every layer at its place in the fixed stacking order and renumbers FIndex.
   void RestackLayers();
   // A new canvas of width x height filled with colour (a 32-bit pixel value); the
@@ -93,15 +96,19 @@ class TEditorForm : public QWidget, public TBasketCanvas {
 
   // Stores the shown photo's layers in its basket record, then rebuilds the canvas from
   // the record at index (fileName is that photo's working file). A pick that arrives
-  // while the canvas is being rebuilt runs when the rebuild is over.
-  void ShowBasketItem(const QString& fileName, int index) override;
+  // while the canvas is being rebuilt runs when the rebuild is over (false then). True
+  // when the canvas shows that photo with every file read; the files that were not are
+  // told, or listed in *problems when it is given.
+  bool ShowBasketItem(const QString& fileName, int index, QStringList* problems = nullptr) override;
   // The two halves of ShowBasketItem, by basket index and on a record itself. Storing
   // builds every record first and replaces the item's only when all of them are made,
   // so a failure keeps what the item held; false then.
   bool SaveToBasketItem(int index);
   bool SaveToBasketItem(TBasketItem& item);
-  void LoadFromBasketItem(const QString& fileName, int index);
-  void LoadFromBasketItem(const QString& fileName, TBasketItem& item);
+  // The files that could not be read are told, or listed in *problems when it is given;
+  // true when there were none.
+  bool LoadFromBasketItem(const QString& fileName, int index, QStringList* problems = nullptr);
+  bool LoadFromBasketItem(const QString& fileName, TBasketItem& item, QStringList* problems = nullptr);
   // Renders the canvas into the shown photo's basket thumbnail (the timer's work).
   void UpdateBasketThumbnail();
   // The basket record of the photo on the canvas, or nullptr.
@@ -112,8 +119,8 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void ToggleThumbnailTimer(bool on) override;
   // A border picture or a frame file stretched over the whole canvas; a file that gives
   // no picture is reported and the shown border stays.
-  void LoadBorder(const QString& fileName);
-  void LoadFrame(const QString& fileName);
+  void LoadBorder(const QString& fileName) override;
+  void LoadFrame(const QString& fileName) override;
 
   // Adds fileName as a new photo layer, fitted into and centred on the canvas, and
   // selects it. False, with nothing added, without a canvas or when the picture cannot
@@ -129,10 +136,10 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   // result is the answer and an existing file is replaced only by a complete one.
   bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) override;
   // TBasketCanvas: the edit mode, leaving a selection mode, dropping the shown photo.
-  int CanvasEditMode() const override;
+  TEditMode CanvasEditMode() const override;
   void LeaveSelectionMode() override {
-    SetEditMode(0);
-    if (FSelection && CanvasEditMode() == 0) FSelection->ResetSelection(false, 0);
+    SetEditMode(TEditMode::Layers);
+    if (FSelection && CanvasEditMode() == TEditMode::Layers) FSelection->ResetSelection(false, 0);
   }
   void ForgetPhoto() override;
 
@@ -195,7 +202,7 @@ class TEditorForm : public QWidget, public TBasketCanvas {
 
   // ---- canvas content, turns and the editing dialogs of layers
   // A content picture as a new icon; an unreadable one is reported and adds nothing.
-  void AddIconLayer(const QString& fileName);
+  void AddIconLayer(const QString& fileName) override;
   // A new text box, balloon or calendar; with one of that kind selected the user is
   // asked whether to edit it instead.
   void AddTextLayer();
@@ -234,8 +241,10 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   // Kind 0: per-channel stretch; kind 1: the fixed shift. Ends area mode first.
   void AutoAdjust(int Kind);
   // An item of the effects menu by its tag; the puzzles ask for their row count.
-  void ApplyQuickEffect(int Tag);
-  // The windows a photo or the canvas is handed to (see EditorWindows.h).
+  void ApplyQuickEffect(TPhotoEffect Tag);
+  // The windows a photo or the canvas is handed to (see EditorWindows.h); none is set
+  // until the owner puts them in.
+  TEditorWindows& Windows() { return FWindows; }
   void actCurveImageExecute();
   void WarpSelectedPhoto();
   void LassoCrop();
@@ -331,6 +340,7 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   void RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply);
 
   TCanvasDocument* FDocument;
+  TEditorWindows FWindows;
   TSelectionView* FSelection = nullptr;
   TPhotoRecords* FRecords = nullptr;
   bool FRebuilding = false;
@@ -339,8 +349,5 @@ class TEditorForm : public QWidget, public TBasketCanvas {
   QString FPendingFile;
   int FPendingIndex = -1;
 };
-
-// The one editor form of the program, from the main window's creation to its end.
-extern TEditorForm* EditorForm;
 
 }  // namespace zant::editor

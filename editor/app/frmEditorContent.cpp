@@ -5,12 +5,9 @@
 // questions, opens the dialogs and shows the messages.
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
-#include <QPlainTextEdit>
 #include <QSlider>
 
-#include "ColorButton.h"
 #include "Dialogs.h"
 #include "Messages.h"
 #include "frmCalendar.h"
@@ -19,24 +16,12 @@
 #include "uBasketItem.h"
 #include "uCanvasContent.h"
 #include "uPhotoLayer.h"
+#include "uTextStyles.h"
 
 namespace zant::editor {
 namespace {
 
 const QString kSelectPhoto = QStringLiteral("사진을 선택해 주세요.");
-
-// The memo shows lines with the platform's line ends; layers keep Windows line ends.
-QString ToMemo(const QString& text) {
-  QString memo = text;
-  memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return memo;
-}
-
-QString FromMemo(const QString& memo) {
-  QString text = memo;
-  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return text;
-}
 
 }  // namespace
 
@@ -159,7 +144,7 @@ void TEditorForm::actTextExifExecute() {
 
 void TEditorForm::LayerMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y) {
   auto* layer = dynamic_cast<TPositionedLayer*>(sender);
-  if (!layer || FDocument->EditMode() == 1) return;
+  if (!layer || FDocument->EditMode() == TEditMode::Area) return;
   SelectLayer(layer);
   if (TRubberbandLayer* band = FDocument->RubberBand()) {
     FDocument->Layers().SetMouseListener(band);
@@ -174,28 +159,11 @@ void TEditorForm::WMEditLayer() {
     TCommonDlgForm dialog(this);
     CenterOnScreen(&dialog);
     dialog.SelectPage(pgText);
-    TCommonDlgForm::SelectFontName(dialog.spFontName, text->FFontName);
-    dialog.spTextColor->SetColor(text->FTextColor);
-    dialog.cbtnFontBrush->SetColor(text->FBackColor);
-    dialog.cbtnFontPen->SetColor(text->FBorderColor);
-    dialog.memoText->setPlainText(ToMemo(text->GetText()));
-    dialog.rbtnUseShadow->setChecked(text->FShadow);
-    dialog.spShadowColor->SetColor(text->FShadowColor);
-    dialog.SetTextShape(text->FBackground, text->FBackgroundShape);
-    dialog.SetTextAlign(text->FAlign);
+    TTextStyle style = TTextStyle::LoadFrom(*text);
+    dialog.LoadTextStyle(style);
     if (Dialogs().ExecDialog(&dialog) == QDialog::Accepted) {
-      if (dialog.spFontName->currentIndex() >= 0) text->FFontName = dialog.spFontName->currentText();
-      text->FTextColor = dialog.spTextColor->Color();
-      text->FBackColor = dialog.cbtnFontBrush->Color();
-      text->FBorderColor = dialog.cbtnFontPen->Color();
-      text->SetText(FromMemo(dialog.memoText->toPlainText()));
-      text->FShadow = dialog.rbtnUseShadow->isChecked();
-      text->FShadowColor = dialog.spShadowColor->Color();
-      int shape = text->FBackgroundShape;
-      dialog.GetTextShape(text->FBackground, shape);
-      text->FBackgroundShape = uint8_t(shape);
-      dialog.GetTextAlign(text->FAlign);
-      text->Changed();
+      dialog.StoreTextStyle(style);
+      FDocument->ApplyTextStyle(*text, style);
     }
     SelectLayer(nullptr);
     SelectLayer(text);
@@ -203,23 +171,11 @@ void TEditorForm::WMEditLayer() {
     TCommonDlgForm dialog(this);
     CenterOnScreen(&dialog);
     dialog.SelectPage(pgBalloon);
-    TCommonDlgForm::SelectFontName(dialog.spBalloonFontName, balloon->FFontName);
-    dialog.spBalloonTextColor->SetColor(balloon->FTextColor);
-    dialog.cbtnBalloonBrush->SetColor(balloon->FBrushColor);
-    dialog.cbtnBalloonPen->SetColor(balloon->FPenColor);
-    dialog.memoBalloonText->setPlainText(ToMemo(balloon->GetText()));
-    dialog.SetTextShape(balloon->FBackground, balloon->FBackgroundShape);
-    dialog.SetBalloonAlign(balloon->FAlign);
-    dialog.SetBalloonTail(balloon->FTailPos);
+    TBalloonStyle style = TBalloonStyle::LoadFrom(*balloon);
+    dialog.LoadBalloonStyle(style);
     if (Dialogs().ExecDialog(&dialog) == QDialog::Accepted) {
-      if (dialog.spBalloonFontName->currentIndex() >= 0) balloon->FFontName = dialog.spBalloonFontName->currentText();
-      balloon->FTextColor = dialog.spBalloonTextColor->Color();
-      balloon->FBrushColor = dialog.cbtnBalloonBrush->Color();
-      balloon->FPenColor = dialog.cbtnBalloonPen->Color();
-      balloon->SetText(FromMemo(dialog.memoBalloonText->toPlainText()));
-      dialog.GetBalloonAlign(balloon->FAlign);
-      dialog.GetBalloonTail(balloon->FTailPos);
-      balloon->Changed();
+      dialog.StoreBalloonStyle(style);
+      FDocument->ApplyBalloonStyle(*balloon, style);
     }
     SelectLayer(nullptr);
     SelectLayer(balloon);
@@ -311,7 +267,7 @@ void TEditorForm::actReturnOriginalExecute() {
       }
       UpdateBasketThumbnail();
     }
-    SetEditMode(0);
+    SetEditMode(TEditMode::Layers);
     UpdateStatusBar();
   }
   Repaint();

@@ -52,7 +52,7 @@ int RowsFromText(const QString& text) {
 bool TEditorForm::GetEffectSource(TBitmap32& work) {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) return false;
-  if (FDocument->EditMode() == 1) {
+  if (FDocument->EditMode() == TEditMode::Area) {
     if (FSelection) FSelection->GetAreaBitmap(work);
     if (work.Width() < kMinAreaSide || work.Height() < kMinAreaSide) {
       // The effect would have nothing to show; say so rather than let OK do nothing.
@@ -67,7 +67,7 @@ bool TEditorForm::GetEffectSource(TBitmap32& work) {
 }
 
 void TEditorForm::PutEffectResult(TBitmap32& work) {
-  if (FDocument->EditMode() == 1) {
+  if (FDocument->EditMode() == TEditMode::Area) {
     if (FSelection) FSelection->PutAreaBitmap(work);
     return;
   }
@@ -90,7 +90,7 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
   // preview is made from the photo itself.
   TBitmap32 work;
   TImageLayer* photo = SelectedImageLayer();
-  const bool whole = FDocument->EditMode() != 1;
+  const bool whole = FDocument->EditMode() != TEditMode::Area;
   if (whole ? photo->FOriginal.Empty() : !GetEffectSource(work)) return;
   TBitmap32& source = whole ? photo->FOriginal : work;
   TFilterForm dialog;
@@ -204,14 +204,14 @@ void TEditorForm::AutoAdjust(int Kind) {
   Repaint();
 }
 
-void TEditorForm::ApplyQuickEffect(int Tag) {
+void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
   if (!IsImageLayerSelected()) {
     Say(kSelectPhoto, int(TMsgIcon::Error));
     return;
   }
   int rows = 2;
-  if (Tag == 18 || Tag == 19) {
-    const bool move = Tag == 19;
+  if (Tag == TPhotoEffect::Puzzle || Tag == TPhotoEffect::PuzzleMove) {
+    const bool move = Tag == TPhotoEffect::PuzzleMove;
     const int most = move ? 100 : 30;
     QString text;
     // The question goes with the range into the box, where it is read whole; a title bar
@@ -239,12 +239,12 @@ void TEditorForm::ApplyQuickEffect(int Tag) {
 
 void TEditorForm::actCurveImageExecute() {
   TImageLayer* photo = SelectedImageLayer();
-  if (!photo || !EditorWindows().Curves) return;
+  if (!photo || !WindowReady(FWindows.Curves, this)) return;
   EnterLayerMode();
   TBitmap32 before, result;
   before.Assign(photo->FOriginal);
   // The dialog edits the photo live; Cancel puts back the photo as it was.
-  const bool ok = EditorWindows().Curves(*photo, before, result);
+  const bool ok = FWindows.Curves(*photo, before, result);
   if (!ok) photo->FOriginal.Assign(before);
   photo->ApplyEdits();
   Repaint();
@@ -252,19 +252,19 @@ void TEditorForm::actCurveImageExecute() {
 
 void TEditorForm::WarpSelectedPhoto() {
   TImageLayer* photo = SelectedImageLayer();
-  if (!photo || !EditorWindows().Warping) return;
+  if (!photo || !WindowReady(FWindows.Warping, this)) return;
   // The window works on copies of its own and writes the photo only on OK.
-  if (!EditorWindows().Warping(photo->FOriginal)) return;
+  if (!FWindows.Warping(photo->FOriginal)) return;
   photo->ApplyEdits();
   Repaint();
 }
 
 void TEditorForm::LassoCrop() {
   TImageLayer* photo = SelectedImageLayer();
-  if (!photo || !EditorWindows().Lasso) return;
+  if (!photo || !WindowReady(FWindows.Lasso, this)) return;
   // A private working file: the layer deletes it with its other working files.
   const QString resultFile = GetTempFolder() + QFileInfo(UniqueTempPath(QStringLiteral("ZantSave_"), ".png")).fileName();
-  if (!EditorWindows().Lasso(photo->FOriginal, resultFile) || !QFileInfo(resultFile).isFile()) {
+  if (!FWindows.Lasso(photo->FOriginal, resultFile) || !QFileInfo(resultFile).isFile()) {
     QFile::remove(resultFile);
     return;
   }
@@ -304,13 +304,13 @@ void TEditorForm::OutlineDialog() {
     Say(kSelectPhoto, int(TMsgIcon::Error));
     return;
   }
-  if (!EditorWindows().Outline) return;
+  if (!WindowReady(FWindows.Outline, this)) return;
   TBitmap32 preview;
   if (!GetEffectSource(preview)) return;
   uint8_t style = photo->FOutlineStyle;
   uint8_t param = photo->FOutlineParam;
   QString mask = photo->FMaskFile;
-  if (!EditorWindows().Outline(preview, style, param, mask)) return;
+  if (!FWindows.Outline(preview, style, param, mask)) return;
   TBusyCursor busy;
   photo->FOutlineStyle = style;
   photo->FOutlineParam = param;
@@ -320,10 +320,10 @@ void TEditorForm::OutlineDialog() {
 }
 
 void TEditorForm::PrintCanvas() {
-  if (!HasCanvas() || !EditorWindows().Print) return;
+  if (!HasCanvas() || !WindowReady(FWindows.Print, this)) return;
   TBitmap32 canvas;
   if (!FlattenTo(canvas)) return;
-  EditorWindows().Print(canvas);
+  FWindows.Print(canvas);
 }
 
 }  // namespace zant::editor

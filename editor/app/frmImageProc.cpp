@@ -285,8 +285,8 @@ QString TImageProcForm::GetMaskFile() const {
   return QFileInfo(bmp).isFile() ? bmp : QString();
 }
 
-void InstallOutlineWindow() {
-  EditorWindows().Outline = [](const TBitmap32& preview, uint8_t& style, uint8_t& param, QString& maskFile) {
+void InstallOutlineWindow(TEditorWindows& windows) {
+  windows.Outline = [](const TBitmap32& preview, uint8_t& style, uint8_t& param, QString& maskFile) {
     TImageProcForm dialog;
     CenterOnScreen(&dialog);
     dialog.SetPicture(preview);

@@ -67,7 +67,8 @@ class TImageProcForm : public QDialog {
 // Written atomically. Empty when the png is missing or cannot be read.
 QString MakeMaskBitmap(const QString& pngFile);
 
-// Sets the editor's outline entry to this window.
-void InstallOutlineWindow();
+// Sets the outline entry to this window in the editor's set of windows.
+struct TEditorWindows;
+void InstallOutlineWindow(TEditorWindows& windows);
 
 }  // namespace zant::editor

@@ -169,8 +169,8 @@ void TLassoForm::btnOkClick() {
   accept();
 }
 
-void InstallLassoWindow() {
-  EditorWindows().Lasso = [](const TBitmap32& picture, const QString& resultFile) {
+void InstallLassoWindow(TEditorWindows& windows) {
+  windows.Lasso = [](const TBitmap32& picture, const QString& resultFile) {
     TLassoForm dialog;
     dialog.FResultFile = resultFile;
     dialog.SetPicture(picture);

@@ -63,7 +63,8 @@ class TLassoForm : public QDialog {
   std::vector<TLassoPoint> FPoints;
 };
 
-// Sets the editor's lasso entry to this window.
-void InstallLassoWindow();
+// Sets the lasso entry to this window in the editor's set of windows.
+struct TEditorWindows;
+void InstallLassoWindow(TEditorWindows& windows);
 
 }  // namespace zant::editor

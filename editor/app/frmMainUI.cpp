@@ -36,8 +36,6 @@
 
 namespace zant::editor {
 
-TMainUIForm* MainUIForm = nullptr;
-
 namespace {
 
 const char* const kContactAddress = "zantphoto@users.noreply.example";
@@ -97,8 +95,7 @@ void CenterOnScreen(QWidget* window) {
   window->move((area.width() - window->width()) / 2, (area.height() - window->height()) / 2);
 }
 
-TMainUIForm::TMainUIForm() : QWidget(nullptr) {
-  MainUIForm = this;
+TMainUIForm::TMainUIForm(TEditorWindows windows) : QWidget(nullptr) {
   setObjectName("MainUIForm");
   setAttribute(Qt::WA_DeleteOnClose);
   // The taskbar text of the program.
@@ -205,8 +202,8 @@ TMainUIForm::TMainUIForm() : QWidget(nullptr) {
   form->addWidget(pnlStatusBar);
 
   setWindowState(Qt::WindowMaximized);
-  CreateChildForms();
-  InstallDeviceWindows();
+  InstallDeviceWindows(windows);
+  CreateChildForms(std::move(windows));
   CreateActions();
   CreatePopups();
   CreateCommandTabs();
@@ -232,38 +229,39 @@ TMainUIForm::~TMainUIForm() {
   pnlEditorBack->setAcceptDrops(false);
   DeleteTempFiles();
   FreeChildForms();
-  if (MainUIForm == this) MainUIForm = nullptr;
 }
 
-void TMainUIForm::CreateChildForms() {
-  EditorForm = new TEditorForm;
-  Embed(EditorForm, pnlEditorBack);
-  SelectForm = new TSelectForm;
-  Embed(SelectForm, pnlEditorBack);
-  SelectForm->hide();
-  BasketForm = new TBasketForm;
-  Embed(BasketForm, pnlBasketBack);
-  BasketForm->FShowOutputDialog = [this](int Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); };
-  ContentForm = new TContentForm;
-  Embed(ContentForm, tshtContent);
+TEditorWindows& TMainUIForm::Windows() { return FEditor->Windows(); }
+
+void TMainUIForm::CreateChildForms(TEditorWindows windows) {
+  FEditor = new TEditorForm;
+  FEditor->Windows() = std::move(windows);
+  Embed(FEditor, pnlEditorBack);
+  FSelect = new TSelectForm;
+  Embed(FSelect, pnlEditorBack);
+  FSelect->hide();
+  FBasket = new TBasketForm;
+  Embed(FBasket, pnlBasketBack);
+  FBasket->SetOutputDialog([this](int Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); });
+  FContent = new TContentForm(FEditor);
+  Embed(FContent, tshtContent);
   // The basket and the canvas know each other only through their narrow interfaces;
   // the main window keeps the status line and the selection view in step.
-  BasketForm->SetCanvas(EditorForm);
-  EditorForm->SetPhotoRecords(BasketForm);
+  FBasket->SetCanvas(FEditor);
+  FEditor->SetPhotoRecords(FBasket);
   // The selection view gives the editor its areas once it offers them.
-  EditorForm->SetSelectionView(SelectForm);
-  SelectForm->SetEditor(EditorForm);
-  TSelectForm* select = SelectForm;
-  connect(EditorForm, &TEditorForm::SelectionViewWanted, select, &QWidget::setVisible);
-  connect(EditorForm, &TEditorForm::StatusChanged, this,
+  FEditor->SetSelectionView(FSelect);
+  FSelect->SetEditor(FEditor);
+  connect(FEditor, &TEditorForm::SelectionViewWanted, FSelect, &QWidget::setVisible);
+  connect(FEditor, &TEditorForm::StatusChanged, this,
           [this](const QString& size, const QString& loadTime, const QString& path) {
             lblStatusSizeInfo->setText(size);
             lblStatusLoadingInfo->setText(loadTime);
             lblStatusPathInfo->setText(path);
           });
-  connect(EditorForm, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
-  connect(EditorForm, &TEditorForm::TempFileMade, this, [this](const QString& file) { FTempFiles << file; });
-  connect(EditorForm, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
+  connect(FEditor, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
+  connect(FEditor, &TEditorForm::TempFileMade, this, [this](const QString& file) { FTempFiles << file; });
+  connect(FEditor, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
     FPreviewX = x;
     FPreviewY = y;
     pbxPixelInfoPaint();
@@ -272,16 +270,16 @@ void TMainUIForm::CreateChildForms() {
 
 void TMainUIForm::FreeChildForms() {
   // The reverse of creation; the basket lets go of the canvas first.
-  if (BasketForm) BasketForm->SetCanvas(nullptr);
-  if (EditorForm) EditorForm->SetPhotoRecords(nullptr);
-  delete ContentForm;
-  ContentForm = nullptr;
-  delete BasketForm;
-  BasketForm = nullptr;
-  delete SelectForm;
-  SelectForm = nullptr;
-  delete EditorForm;
-  EditorForm = nullptr;
+  if (FBasket) FBasket->SetCanvas(nullptr);
+  if (FEditor) FEditor->SetPhotoRecords(nullptr);
+  delete FContent;
+  FContent = nullptr;
+  delete FBasket;
+  FBasket = nullptr;
+  delete FSelect;
+  FSelect = nullptr;
+  delete FEditor;
+  FEditor = nullptr;
 }
 
 void TMainUIForm::WMShowAbout() {
@@ -292,15 +290,15 @@ void TMainUIForm::WMShowAbout() {
 }
 
 bool TMainUIForm::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && ContentForm) {
-    TContentForm* content = ContentForm;
+  if (e->type() == QEvent::WindowActivate && FContent) {
+    TContentForm* content = FContent;
     PostMessageTo(content, WM_LOADCONTENT, [content] { content->WMLoadContent(); });
   }
   return QWidget::event(e);
 }
 
 bool TMainUIForm::FormCloseQuery() {
-  if (!BasketForm || BasketForm->ItemCount() < 1) return true;
+  if (!FBasket || FBasket->ItemCount() < 1) return true;
   return ShowMessage(this, ProgramTitle(), "바구니에 사진이 담겨져 있습니다.\n바구니를 비우고 종료하시겠습니까 ?",
                      TMsgButtons::YesNo, TMsgIcon::Question) == idYes;
 }
@@ -337,17 +335,17 @@ void TMainUIForm::ReportLayerFailure(const QString& message) {
 }
 
 void TMainUIForm::DropFileTargetDrop(const QStringList& Files) {
-  if (EditorForm && EditorForm->HasCanvas()) {
+  if (FEditor && FEditor->HasCanvas()) {
     const int answer = AskCanvasOrBasket("현재 편집화면에 추가", "바구니에 추가");
     if (answer == idCancel) return;
     if (answer == idYes) {
-      EditorForm->AddPhotoLayers(Files);
+      FEditor->AddPhotoLayers(Files);
       return;
     }
     if (answer != idNo) return;
   }
   // A full basket says so once; files that cannot be read are listed together.
-  BasketForm->AddFilesAndShowLast(Files);
+  FBasket->AddFilesAndShowLast(Files);
 }
 
 void TMainUIForm::PasteClipboardPicture() {
@@ -370,12 +368,12 @@ void TMainUIForm::PasteClipboardPicture() {
     return;
   }
   FTempFiles << file;
-  if (EditorForm && EditorForm->HasCanvas()) {
+  if (FEditor && FEditor->HasCanvas()) {
     const int answer = AskCanvasOrBasket("현재 편집화면에 붙여넣기", "바구니에 새로 추가");
-    if (answer == idYes) EditorForm->AddPhotoLayer(file);
+    if (answer == idYes) FEditor->AddPhotoLayer(file);
     if (answer != idNo) return;
   }
-  BasketForm->AddFile(file);
+  FBasket->AddFile(file);
 }
 
 bool TMainUIForm::eventFilter(QObject* watched, QEvent* e) {
@@ -425,31 +423,31 @@ void TMainUIForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (key == Qt::Key_V && ctrl) {
     PasteClipboardPicture();
   } else if (key == Qt::Key_Plus && keypad && ctrl) {
-    if (EditorForm) EditorForm->ZoomBy(5);
+    if (FEditor) FEditor->ZoomBy(5);
   } else if (key == Qt::Key_Minus && keypad && ctrl) {
-    if (EditorForm) EditorForm->ZoomBy(-5);
+    if (FEditor) FEditor->ZoomBy(-5);
   } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ctrl) {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else if (key == Qt::Key_Q && ctrl) {
     close();
   } else if (key == Qt::Key_O && ctrl) {
-    if (BasketForm) BasketForm->actOpenOriginal->trigger();
+    if (FBasket) FBasket->OpenCommand();
   } else if (key == Qt::Key_Z && ctrl) {
-    if (EditorForm) EditorForm->actReturnOriginal->trigger();
+    if (FEditor) FEditor->actReturnOriginal->trigger();
   } else if (key == Qt::Key_Delete && ctrl) {
-    if (EditorForm) EditorForm->actDelAll->trigger();
+    if (FEditor) FEditor->actDelAll->trigger();
   } else if (key == Qt::Key_Delete) {
-    if (EditorForm) EditorForm->actDelSelect->trigger();
+    if (FEditor) FEditor->actDelSelect->trigger();
   }
 }
 
 void TMainUIForm::FormKeyUp(int key) {
-  if (!EditorForm) return;
+  if (!FEditor) return;
   switch (key) {
-    case Qt::Key_Left: EditorForm->NudgeSelectedLayer(-2, 0); break;
-    case Qt::Key_Up: EditorForm->NudgeSelectedLayer(0, -2); break;
-    case Qt::Key_Right: EditorForm->NudgeSelectedLayer(2, 0); break;
-    case Qt::Key_Down: EditorForm->NudgeSelectedLayer(0, 2); break;
+    case Qt::Key_Left: FEditor->NudgeSelectedLayer(-2, 0); break;
+    case Qt::Key_Up: FEditor->NudgeSelectedLayer(0, -2); break;
+    case Qt::Key_Right: FEditor->NudgeSelectedLayer(2, 0); break;
+    case Qt::Key_Down: FEditor->NudgeSelectedLayer(0, 2); break;
     default: break;
   }
 }
@@ -457,8 +455,8 @@ void TMainUIForm::FormKeyUp(int key) {
 void TMainUIForm::pbxPixelInfoPaint() { pbxPixelInfo->update(); }
 
 void TMainUIForm::PaintPixelInfo(QWidget* box) {
-  if (!EditorForm || !EditorForm->imgEditorView) return;
-  QWidget* view = EditorForm->imgEditorView;
+  if (!FEditor || !FEditor->imgEditorView) return;
+  QWidget* view = FEditor->imgEditorView;
   const QRect around(FPreviewX - 1, FPreviewY - 1, 3, 3);
   const QRect readable = around.intersected(view->rect());
   if (readable.isEmpty()) return;
@@ -481,8 +479,8 @@ void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {
   CenterOnScreen(&dialog);
   dialog.SelectPage(Page);
   dialog.FHtmlGray = HtmlGray;
-  dialog.FExportPhotos = [](QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed) {
-    if (BasketForm) BasketForm->ExportEditedPhotos(files, folder, gauge, &failed);
+  dialog.FExportPhotos = [this](QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed) {
+    if (FBasket) FBasket->ExportEditedPhotos(files, folder, gauge, &failed);
   };
   Dialogs().ExecDialog(&dialog);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "EditorShared.h"
+#include "EditorWindows.h"
 
 class QAction;
 class QCheckBox;
@@ -21,17 +22,28 @@ class QScrollBar;
 class QTabWidget;
 
 namespace zant {
+enum class TPhotoEffect : int;
 class TBitmap32;
 class TColorButton;
 }
 
 namespace zant::editor {
 
+class TBasketForm;
+class TContentForm;
+class TEditorForm;
+class TSelectForm;
+
 class TMainUIForm : public QWidget {
   Q_OBJECT
  public:
-  TMainUIForm();
+  // windows: the modal windows the editor's commands open (the print, webcam and
+  // screen capture windows on the system's devices are added where not given).
+  explicit TMainUIForm(TEditorWindows windows = {});
   ~TMainUIForm() override;  // the form's destroy step: temp files and embedded forms
+
+  // The set of modal windows the commands open; a test may replace entries.
+  TEditorWindows& Windows();
 
   // Files dropped on the editor or basket area, in drop order.
   void DropFileTargetDrop(const QStringList& Files);
@@ -91,7 +103,7 @@ class TMainUIForm : public QWidget {
   void rbtnSelectLayerMouseUp(bool wasTicked);
   void pctrlEditChange(int index);
   void pctrlPainterChange(int index);
-  void ChangeFilterEx(int tag);
+  void ChangeFilterEx(TPhotoEffect tag);
   void popSelectCutStyle(int tag);
   void SelectStyleClick(int tag);
   void btnPainterPenSizeClick(int tag);
@@ -139,9 +151,10 @@ class TMainUIForm : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  void CreateChildForms();
-  // The print, webcam and screen capture windows on the system's printer, cameras and screen.
-  void InstallDeviceWindows();
+  void CreateChildForms(TEditorWindows windows);
+  // The print, webcam and screen capture windows on the system's printer, cameras and
+  // screen, where windows has none of its own.
+  void InstallDeviceWindows(TEditorWindows& windows);
   void CreateActions();
   void CreateCommandTabs();
   void CreatePainterTab();
@@ -172,9 +185,12 @@ class TMainUIForm : public QWidget {
   // burst of such reports, after the paint or command that failed has finished.
   void ReportLayerFailure(const QString& message);
   bool FLayerFailurePending = false;
-};
 
-// The one main window of the program, from its creation to its end.
-extern TMainUIForm* MainUIForm;
+  // The embedded windows, made by CreateChildForms and freed by FreeChildForms.
+  TEditorForm* FEditor = nullptr;
+  TSelectForm* FSelect = nullptr;
+  TBasketForm* FBasket = nullptr;
+  TContentForm* FContent = nullptr;
+};
 
 }  // namespace zant::editor

@@ -142,35 +142,33 @@ void TMainUIForm::CreateActions() {
   actPaypal = NewAction(l, "actPaypal", "지원금, (Paypal)");
 
   auto on = [this](QAction* action, std::function<void()> run) {
-    connect(action, &QAction::triggered, this, [run = std::move(run)] {
-      if (EditorForm) run();
-    });
+    connect(action, &QAction::triggered, this, std::move(run));
   };
   // The filters first leave free crop, so they work on the photo the user sees.
   auto filter = [this, on](QAction* action, void (TEditorForm::*command)()) {
     on(action, [this, command] {
       CropReset();
-      (EditorForm->*command)();
+      (FEditor->*command)();
     });
   };
   auto filterKind = [this, on](QAction* action, int kind) {
     on(action, [this, kind] {
       CropReset();
-      EditorForm->FilterEffect(kind);
+      FEditor->FilterEffect(kind);
     });
   };
   on(actNewCanvas, [this] { NewCanvasCommand(); });
   on(actCurveImage, [this] {
-    if (RequirePhoto()) EditorForm->actCurveImageExecute();
+    if (RequirePhoto()) FEditor->actCurveImageExecute();
   });
-  on(actAddText, [] { EditorForm->AddTextLayer(); });
-  on(actAddBalloonText, [] { EditorForm->AddBalloonLayer(); });
-  on(actAddCalendar, [] { EditorForm->AddCalendarLayer(); });
+  on(actAddText, [this] { FEditor->AddTextLayer(); });
+  on(actAddBalloonText, [this] { FEditor->AddBalloonLayer(); });
+  on(actAddCalendar, [this] { FEditor->AddCalendarLayer(); });
   on(actAutoColorMenu, [this] { popAutoColor->popup(PopupPoint(btnAutoColor, tshtEditMainMenu)); });
   on(actCutMenu, [this] { popCutStyle->popup(PopupPoint(btnCutMenu, tshtEditMainMenu)); });
   on(actSelectStyle, [this] { popSelectStyle->popup(PopupPoint(btnSelectStyle, tshtFilter)); });
-  on(actAutoContrast, [] { EditorForm->AutoAdjust(0); });
-  on(actAutoLevel, [] { EditorForm->AutoAdjust(1); });
+  on(actAutoContrast, [this] { FEditor->AutoAdjust(0); });
+  on(actAutoLevel, [this] { FEditor->AutoAdjust(1); });
   filter(actFilterRGB, &TEditorForm::AdjustRGBDialog);
   filter(actFilterHSL, &TEditorForm::AdjustHSLDialog);
   filter(actFilterCMYK, &TEditorForm::AdjustCMYKDialog);
@@ -187,15 +185,15 @@ void TMainUIForm::CreateActions() {
   filter(actFilterChannelMix, &TEditorForm::ChannelMixDialog);
   filter(actFilterNoiseReducer, &TEditorForm::NoiseReducerDialog);
   filter(actFilterBBoshasy, &TEditorForm::BBoshasyDialog);
-  on(actFilterWarping, [] { EditorForm->WarpSelectedPhoto(); });
-  on(actFilterImageProc, [] { EditorForm->OutlineDialog(); });
+  on(actFilterWarping, [this] { FEditor->WarpSelectedPhoto(); });
+  on(actFilterImageProc, [this] { FEditor->OutlineDialog(); });
   on(actRemoveRedeye, [this] {
     if (!RequirePhoto()) return;
     CropReset();
-    EditorForm->SetEditMode(4);
+    FEditor->SetEditMode(TEditMode::RedEye);
   });
-  on(actPccam, [] {
-    if (EditorWindows().Webcam) EditorWindows().Webcam();
+  on(actPccam, [this] {
+    if (WindowReady(Windows().Webcam, this)) Windows().Webcam();
   });
   on(actMakeMovie, [this] {
     CropReset();
@@ -209,7 +207,7 @@ void TMainUIForm::CreateActions() {
   });
   on(actHelpFile, [this] { HelpCommand(); });
   on(actCapture, [this] { CaptureCommand(); });
-  on(actPrintFile, [] { EditorForm->PrintCanvas(); });
+  on(actPrintFile, [this] { FEditor->PrintCanvas(); });
   // actPainter has no handler: the painter is reached through its tab.
   on(actSwf, [this] { MovieMakerCommand(); });
   on(actPaypal, [this] { ShowOutputPage(pgPaypal); });
@@ -266,8 +264,8 @@ void TMainUIForm::CreateCommandTabs() {
   connect(rbtnSelectLayer, &QCheckBox::clicked, this, [this](bool nowTicked) { rbtnSelectLayerMouseUp(!nowTicked); });
   // The box shows whether area mode is on, however the mode changed (the box, a photo
   // picked in the basket, a tab, a command that ends area mode).
-  connect(&EditorForm->Document(), &TCanvasDocument::EditModeChanged, rbtnSelectLayer,
-          [this](int mode) { rbtnSelectLayer->setChecked(mode == 1); });
+  connect(&FEditor->Document(), &TCanvasDocument::EditModeChanged, rbtnSelectLayer,
+          [this](TEditMode mode) { rbtnSelectLayer->setChecked(mode == TEditMode::Area); });
   NewCommandButton(f, effects, "R G B 변 경", actFilterRGB);
   NewCommandButton(f, effects, "색조/채도/명도", actFilterHSL);
   NewCommandButton(f, effects, "색상 (CMYK)", actFilterCMYK);
@@ -295,12 +293,12 @@ void TMainUIForm::CreatePopups() {
   popFilterEx = new QMenu(this);
   popFilterEx->setObjectName("popFilterEx");
   for (const TPhotoEffectItem& item : PhotoEffectMenu()) {
-    if (item.Tag < 0) {
+    if (item.Tag == TPhotoEffect::Separator) {
       popFilterEx->addSeparator();
       continue;
     }
     QAction* a = popFilterEx->addAction(QString::fromUtf8(item.Caption));
-    a->setData(item.Tag);
+    a->setData(int(item.Tag));
     a->setVisible(item.Visible);
     connect(a, &QAction::triggered, this, [this, tag = item.Tag] { ChangeFilterEx(tag); });
   }
@@ -449,37 +447,37 @@ void TMainUIForm::CreatePainterTab() {
   for (QPushButton* b : {btnLine, btnRectangle, btnEllipse})
     connect(b, &QPushButton::clicked, this, [this, b] { btnLineClick(b->property("Tag").toInt()); });
   connect(sbarPainterPenSize, &QScrollBar::valueChanged, this, [this](int size) {
-    EditorForm->Document().FPaintTool = 0;
-    EditorForm->Document().FPenWidth = size;
+    FEditor->Document().FPaintTool = 0;
+    FEditor->Document().FPenWidth = size;
     UpdatePainterLabels();
   });
   connect(sbarEraserPenSize, &QScrollBar::valueChanged, this, [this](int size) {
-    EditorForm->Document().FPaintTool = 1;
-    EditorForm->Document().FEraserWidth = size;
+    FEditor->Document().FPaintTool = 1;
+    FEditor->Document().FEraserWidth = size;
     UpdatePainterLabels();
   });
   connect(sbarShapePenSize, &QScrollBar::valueChanged, this, [this](int size) {
-    EditorForm->Document().FShapePenWidth = size;
+    FEditor->Document().FShapePenWidth = size;
     UpdateShapeLabel();
   });
   // A picked colour goes to the painter; the see-through key becomes its stand-in.
   auto colour = [this](TColorButton* button, TColor TCanvasDocument::*field) {
-    connect(button, &TColorButton::ColorChanged, this, [button, field](TColor c) {
+    connect(button, &TColorButton::ColorChanged, this, [this, button, field](TColor c) {
       if (c == kPainterKey) {
         button->SetColor(kPainterKeyStandIn);
         return;  // SetColor reports the stand-in again
       }
-      EditorForm->Document().*field = c;
+      FEditor->Document().*field = c;
     });
   };
   colour(cbtnPenColor, &TCanvasDocument::FPenColor);
   colour(cbtnShapePenColor, &TCanvasDocument::FShapePenColor);
   colour(cbtnShapeBrushColor, &TCanvasDocument::FShapeBrushColor);
-  connect(btnPaintClear, &QPushButton::clicked, this, [] { EditorForm->ClearPainter(); });
+  connect(btnPaintClear, &QPushButton::clicked, this, [this] { FEditor->ClearPainter(); });
   connect(pctrlPainter, &QTabWidget::currentChanged, this, [this](int index) { pctrlPainterChange(index); });
 
   // The painter starts with what the controls show.
-  TCanvasDocument& doc = EditorForm->Document();
+  TCanvasDocument& doc = FEditor->Document();
   doc.FPaintTool = 0;
   doc.FLastDrawTool = 0;
   doc.FLastShapeTool = 2;
@@ -503,21 +501,21 @@ QPoint TMainUIForm::PopupPoint(QWidget* button, QWidget* sheet) const {
 }
 
 bool TMainUIForm::RequirePhoto() {
-  if (EditorForm && EditorForm->IsImageLayerSelected()) return true;
+  if (FEditor && FEditor->IsImageLayerSelected()) return true;
   ShowMessage(this, ProgramTitle(), kSelectPhoto, TMsgButtons::OK, TMsgIcon::Error);
   return false;
 }
 
 void TMainUIForm::CropReset() {
-  TSelectionView* view = EditorForm ? EditorForm->SelectionView() : nullptr;
-  if (!view || view->SelectMode() != 2) return;
-  EditorForm->SetEditMode(0);
+  TSelectionView* view = FEditor ? FEditor->SelectionView() : nullptr;
+  if (!view || view->SelectMode() != TEditMode::FreeCrop) return;
+  FEditor->SetEditMode(TEditMode::Layers);
   view->ResetSelection(false, 0);
 }
 
 void TMainUIForm::AreaReset() {
-  if (!EditorForm || EditorForm->CanvasEditMode() != 1) return;
-  EditorForm->SetEditMode(0);
+  if (!FEditor || FEditor->CanvasEditMode() != TEditMode::Area) return;
+  FEditor->SetEditMode(TEditMode::Layers);
   rbtnSelectLayer->setChecked(false);
 }
 
@@ -529,7 +527,7 @@ void TMainUIForm::ShowOutputPage(int page) {
 }
 
 void TMainUIForm::NewCanvasCommand() {
-  if (!EditorForm->HasCanvas()) {
+  if (!FEditor->HasCanvas()) {
     ShowMessage(this, ProgramTitle(), kSelectPhoto, TMsgButtons::OK, TMsgIcon::Error);
     return;
   }
@@ -537,26 +535,26 @@ void TMainUIForm::NewCanvasCommand() {
   TCommonDlgForm dialog;
   CenterOnScreen(&dialog);
   dialog.SelectPage(pgNewCanvas);
-  const TBitmap32& canvas = EditorForm->Document().Canvas();
+  const TBitmap32& canvas = FEditor->Document().Canvas();
   dialog.edtNewWidth->setText(QString::number(canvas.Width()));
   dialog.edtNewHeight->setText(QString::number(canvas.Height()));
-  dialog.cbtnCanvasColor->SetColor(ToTColor(EditorForm->Document().CanvasColor()));
+  dialog.cbtnCanvasColor->SetColor(ToTColor(FEditor->Document().CanvasColor()));
   bool use = false;
   int style = 0;
   TColor endColor = clWhite, startColor = clBlack;
-  EditorForm->GetCanvasGradient(use, style, endColor, startColor);
+  FEditor->GetCanvasGradient(use, style, endColor, startColor);
   dialog.chkUseGradient->setChecked(use);
   dialog.cbtnGradientStartColor->SetColor(startColor);
   dialog.cbtnGradientEndColor->SetColor(endColor);
   dialog.cbxGradientStyle->setCurrentIndex(style);
   if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
   // The dialog's OK has checked both numbers (1..5000).
-  EditorForm->NewCanvas(dialog.edtNewWidth->text().toInt(), dialog.edtNewHeight->text().toInt(),
+  FEditor->NewCanvas(dialog.edtNewWidth->text().toInt(), dialog.edtNewHeight->text().toInt(),
                         ToColor32(dialog.cbtnCanvasColor->Color()));
-  EditorForm->SetCanvasGradient(dialog.chkUseGradient->isChecked(), dialog.cbxGradientStyle->currentIndex(),
+  FEditor->SetCanvasGradient(dialog.chkUseGradient->isChecked(), dialog.cbxGradientStyle->currentIndex(),
                                 dialog.cbtnGradientEndColor->Color(), dialog.cbtnGradientStartColor->Color());
-  EditorForm->UpdateStatusBar();
-  EditorForm->UpdateRulers();
+  FEditor->UpdateStatusBar();
+  FEditor->UpdateRulers();
 }
 
 void TMainUIForm::HelpCommand() {
@@ -590,37 +588,37 @@ void TMainUIForm::StoryCommand() {
 }
 
 void TMainUIForm::CaptureCommand() {
-  if (!EditorWindows().Capture) return;
+  if (!WindowReady(Windows().Capture, this)) return;
   // The window is restored however the capture window ends.
   struct TRestore {
     QWidget* window;
     ~TRestore() { window->setWindowState(window->windowState() & ~Qt::WindowMinimized); }
   } restore{this};
   setWindowState(windowState() | Qt::WindowMinimized);
-  EditorWindows().Capture();
+  Windows().Capture();
 }
 
 void TMainUIForm::rbtnSelectLayerMouseUp(bool wasTicked) {
   if (RequirePhoto()) {
     CropReset();
-    EditorForm->SetEditMode(wasTicked ? 0 : 1);
+    FEditor->SetEditMode(wasTicked ? TEditMode::Layers : TEditMode::Area);
   }
   // Whatever happened, the box tells whether area mode is on.
-  rbtnSelectLayer->setChecked(EditorForm && EditorForm->CanvasEditMode() == 1);
+  rbtnSelectLayer->setChecked(FEditor && FEditor->CanvasEditMode() == TEditMode::Area);
 }
 
 void TMainUIForm::pctrlEditChange(int index) {
-  if (!EditorForm) return;
+  if (!FEditor) return;
   if (pctrlEdit->widget(index) != tshtPainter) {
-    EditorForm->SetEditMode(0);
+    FEditor->SetEditMode(TEditMode::Layers);
     return;
   }
-  EditorForm->SetEditMode(5);
-  EditorForm->Document().ShapeLayer()->SetVisible(pctrlPainter->currentIndex() == 1);
+  FEditor->SetEditMode(TEditMode::Painter);
+  FEditor->Document().ShapeLayer()->SetVisible(pctrlPainter->currentIndex() == 1);
 }
 
 void TMainUIForm::pctrlPainterChange(int index) {
-  TCanvasDocument& doc = EditorForm->Document();
+  TCanvasDocument& doc = FEditor->Document();
   const bool shapeTool = doc.FPaintTool >= 2 && doc.FPaintTool <= 4;
   if (index == 1) {
     if (!shapeTool) {
@@ -634,46 +632,46 @@ void TMainUIForm::pctrlPainterChange(int index) {
   doc.ShapeLayer()->SetVisible(index == 1);
 }
 
-void TMainUIForm::ChangeFilterEx(int tag) {
-  if (EditorForm) EditorForm->ApplyQuickEffect(tag);
+void TMainUIForm::ChangeFilterEx(TPhotoEffect tag) {
+  if (FEditor) FEditor->ApplyQuickEffect(tag);
 }
 
 void TMainUIForm::popSelectCutStyle(int tag) {
   if (!RequirePhoto()) return;
   if (tag == 9) {
-    EditorForm->LassoCrop();
+    FEditor->LassoCrop();
     return;
   }
   static const char* const captions[] = {"자르기 - 자  유", "자르기 - 증  명", "자르기 - 여  권",
                                          "자르기 - 반명함", "자르기 - 명  함", "자르기 - 공무원"};
   if (tag < 0 || tag > 5) return;
   if (tag >= 1) {
-    if (TSelectionView* view = EditorForm->SelectionView()) view->SetCropPreset(tag - 1);
-    if (EditorForm->CanvasEditMode() != 3) EditorForm->SetEditMode(3);
-  } else if (EditorForm->CanvasEditMode() != 2) {
-    EditorForm->SetEditMode(2);
+    if (TSelectionView* view = FEditor->SelectionView()) view->SetCropPreset(tag - 1);
+    if (FEditor->CanvasEditMode() != TEditMode::CropPreset) FEditor->SetEditMode(TEditMode::CropPreset);
+  } else if (FEditor->CanvasEditMode() != TEditMode::FreeCrop) {
+    FEditor->SetEditMode(TEditMode::FreeCrop);
   }
   btnCutMenu->setText(QString::fromUtf8(captions[tag]));
 }
 
 void TMainUIForm::SelectStyleClick(int tag) {
-  if (TSelectionView* view = EditorForm ? EditorForm->SelectionView() : nullptr) view->SetSelectShape(tag);
+  if (TSelectionView* view = FEditor ? FEditor->SelectionView() : nullptr) view->SetSelectShape(tag);
 }
 
 void TMainUIForm::btnPainterPenSizeClick(int tag) {
   sbarPainterPenSize->setValue(2 * tag);
-  EditorForm->Document().FPaintTool = 0;
+  FEditor->Document().FPaintTool = 0;
   UpdatePainterLabels();
 }
 
 void TMainUIForm::btnEraserPenSizeClick(int tag) {
   sbarEraserPenSize->setValue(2 * tag);
-  EditorForm->Document().FPaintTool = 1;
+  FEditor->Document().FPaintTool = 1;
   UpdatePainterLabels();
 }
 
 void TMainUIForm::btnLineClick(int tag) {
-  EditorForm->Document().FPaintTool = uint8_t(2 + tag);
+  FEditor->Document().FPaintTool = uint8_t(2 + tag);
   QPushButton* const kinds[3] = {btnLine, btnRectangle, btnEllipse};
   ShowChoice(kinds, tag);
 }
@@ -684,7 +682,7 @@ void TMainUIForm::sbarShapePenSizeClick(int tag) {
 }
 
 void TMainUIForm::btnBrushStyle0Click(int tag) {
-  EditorForm->Document().FBrushStyle = uint8_t(tag);
+  FEditor->Document().FBrushStyle = uint8_t(tag);
   ShowChoice(btnBrushStyle, tag);
 }
 

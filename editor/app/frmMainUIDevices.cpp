@@ -17,25 +17,23 @@
 
 namespace zant::editor {
 
-void TMainUIForm::InstallDeviceWindows() {
-  EditorWindows().Print = [](const TBitmap32& canvas) {
+void TMainUIForm::InstallDeviceWindows(TEditorWindows& windows) {
+  if (!windows.Print) windows.Print = [](const TBitmap32& canvas) {
     TQtPrinterDevice printer;
     TPrintForm form(printer);
     CenterOnScreen(&form);
     form.SetPicture(canvas);
     Dialogs().ExecDialog(&form);
   };
-  // The entries outlive this window; they reach the main window of the moment.
-  EditorWindows().Webcam = [] {
+  // The entries belong to this window's editor, so this window outlives them.
+  if (!windows.Webcam) windows.Webcam = [this] {
     TQtCameraSource camera;
     TPccamForm form(camera);
-    form.FAddPhoto = [](const TBitmap32& picture, const QString& file) {
-      return MainUIForm && MainUIForm->AddWebcamPhoto(picture, file);
-    };
+    form.FAddPhoto = [this](const TBitmap32& picture, const QString& file) { return AddWebcamPhoto(picture, file); };
     CenterOnScreen(&form);
     Dialogs().ExecDialog(&form);
   };
-  EditorWindows().Capture = [] {
+  if (!windows.Capture) windows.Capture = [] {
     TQtScreenGrabber grabber;
     TCaptureForm form(grabber);
     CenterOnScreen(&form);
@@ -47,10 +45,10 @@ bool TMainUIForm::AddWebcamPhoto(const TBitmap32& Picture, const QString& FileNa
   const int side = TBasketForm::ThumbnailSide;
   const QImage thumbnail = Picture.ToQImage().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   // AddItem takes the photo whatever the basket holds: the limit is for opening files.
-  if (!BasketForm || !BasketForm->AddItem(thumbnail, FileName)) return false;
+  if (!FBasket || !FBasket->AddItem(thumbnail, FileName)) return false;
   // A temporary file of the editor until the user saves the photo elsewhere.
   FTempFiles << FileName;
-  BasketForm->UpdateCountLabel();
+  FBasket->UpdateCountLabel();
   return true;
 }
 

@@ -20,8 +20,6 @@
 
 namespace zant::editor {
 
-TSelectForm* SelectForm = nullptr;
-
 namespace {
 
 const QString kKeepAreaEdits = QStringLiteral("선택 영역에 적용한 효과를 사진에 반영하시겠습니까?");
@@ -99,25 +97,25 @@ TSelectForm::~TSelectForm() {
 
 // ---------------------------------------------------------------- mode and selection
 
-void TSelectForm::SetSelectMode(int mode) {
-  FSelectMode = uint8_t(std::clamp(mode, 0, 4));
-  if (FSelectMode == 2)
+void TSelectForm::SetSelectMode(TEditMode mode) {
+  FSelectMode = IsSelectionMode(mode) ? mode : TEditMode::Layers;
+  if (FSelectMode == TEditMode::FreeCrop)
     btnComplete->setText("자르기");
-  else if (FSelectMode == 3)
+  else if (FSelectMode == TEditMode::CropPreset)
     btnComplete->setText(QString::fromUtf8(CropPresetAt(FCropPreset).Name) + "제작");
   else
     btnComplete->setText("완료");
 }
 
-void TSelectForm::EditModeChanged(int mode, const TBitmap32* picture, double scale) {
-  if (FSelectMode == 1 && mode != 1 && !FCompleting) KeepAreaEditsOnLeave();
+void TSelectForm::EditModeChanged(TEditMode mode, const TBitmap32* picture, double scale) {
+  if (FSelectMode == TEditMode::Area && mode != TEditMode::Area && !FCompleting) KeepAreaEditsOnLeave();
   FAreaEdited = false;
-  if (mode >= 1 && mode <= 4 && picture) {
+  if (IsSelectionMode(mode) && picture) {
     FPicture.Assign(*picture);
     SetSelectMode(mode);
     ResetSelection(true, scale);
   } else {
-    SetSelectMode(0);
+    SetSelectMode(TEditMode::Layers);
   }
 }
 
@@ -157,11 +155,11 @@ void TSelectForm::ResetSelection(bool show, double scale) {
     FSelection->SetScaled(true);
   }
   FSelection->HandleSize = 5;
-  FSelection->MinWidth = FSelectMode == 4 ? 3 : 5;
-  FSelection->MinHeight = FSelectMode == 4 ? 3 : 5;
+  FSelection->MinWidth = FSelectMode == TEditMode::RedEye ? 3 : 5;
+  FSelection->MinHeight = FSelectMode == TEditMode::RedEye ? 3 : 5;
   FSelection->OnResizing = nullptr;
   FSelection->SetLocation(FloatOf(r));
-  if (FSelectMode == 3) {
+  if (FSelectMode == TEditMode::CropPreset) {
     // Photo sizes: the frame keeps the preset's ratio and stays at least a tenth of the photo.
     FSelection->MinWidth = w / 10;
     FSelection->MinHeight = h / 10;
@@ -187,7 +185,7 @@ void TSelectForm::SnapSelection() {
   const TRect r = SelectionRect();
   const TRect snapped = SnapRectInside(r, FPicture.Width(), FPicture.Height());
   if (!(snapped == r)) SetSelectionRect(snapped);
-  if (FSelectMode == 4 && FPopupRedeyeMenu) FPopupRedeyeMenu(RedEyeMenuPoint());
+  if (FSelectMode == TEditMode::RedEye && FPopupRedeyeMenu) FPopupRedeyeMenu(RedEyeMenuPoint());
 }
 
 QPoint TSelectForm::RedEyeMenuPoint() const {
@@ -203,8 +201,8 @@ void TSelectForm::SetSelectShape(int shape) {
 
 void TSelectForm::SetCropPreset(int preset) {
   FCropPreset = uint8_t(std::clamp(preset, 0, kCropPresetCount - 1));
-  if (FSelectMode != 3) return;
-  SetSelectMode(3);
+  if (FSelectMode != TEditMode::CropPreset) return;
+  SetSelectMode(TEditMode::CropPreset);
   FitSelectionToPreset();
 }
 
@@ -215,13 +213,13 @@ void TSelectForm::FitSelectionToPreset() {
 
 void TSelectForm::ImageChanged() {
   imgSelectView->Changed();
-  if (FSelectMode == 1) FAreaEdited = true;
+  if (FSelectMode == TEditMode::Area) FAreaEdited = true;
 }
 
 // ---------------------------------------------------------------- painting
 
 void TSelectForm::PaintSelection(TBitmap32& buffer) {
-  if (!FSelection || FSelectMode == 0 || FPicture.Empty()) return;
+  if (!FSelection || FSelectMode == TEditMode::Layers || FPicture.Empty()) return;
   const TRect r = SelectionRect();
   QImage view = buffer.View();
   QPainter p(&view);
@@ -229,19 +227,19 @@ void TSelectForm::PaintSelection(TBitmap32& buffer) {
   const QRectF box = toView.mapRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
   QFont font = p.font();
   switch (FSelectMode) {
-    case 1:
+    case TEditMode::Area:
       p.setPen(QPen(QColor(0, 255, 0), 1, Qt::DotLine));
       p.setBrush(Qt::NoBrush);
       p.drawPath(toView.map(SelectionShapePath(FSelectShape, r)));
       p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, "[영역 선택]");
       break;
-    case 2:
+    case TEditMode::FreeCrop:
       font.setBold(true);
       p.setFont(font);
       p.setPen(QColor(255, 255, 0));
       p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, "[자르기 영역]");
       break;
-    case 3: {
+    case TEditMode::CropPreset: {
       const TCropPreset& preset = CropPresetAt(FCropPreset);
       p.setPen(QPen(QColor(0, 255, 0), 1, Qt::DotLine));
       p.setBrush(Qt::NoBrush);
@@ -252,7 +250,7 @@ void TSelectForm::PaintSelection(TBitmap32& buffer) {
                  QString::fromUtf8(preset.Name) + " - " + QString::fromUtf8(preset.Label));
       break;
     }
-    case 4:
+    case TEditMode::RedEye:
       p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DotLine));
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(box);
@@ -291,14 +289,14 @@ void TSelectForm::btnCompleteClick() {
     ~TCompleting() { flag = false; }
   } completing{FCompleting = true};
   switch (FSelectMode) {
-    case 1:
+    case TEditMode::Area:
       if (!photo) return;
-      FEditor->SetEditMode(0);
+      FEditor->SetEditMode(TEditMode::Layers);
       photo->FOriginal.Assign(FPicture);
       photo->ApplyEdits();
       ResetSelection(false, 1.0);
       break;
-    case 2: {
+    case TEditMode::FreeCrop: {
       if (!photo || !FSelection) break;
       const TRect crop = ClampRectToPicture(SelectionRect(), FPicture.Width(), FPicture.Height());
       TBitmap32 cut;
@@ -319,10 +317,10 @@ void TSelectForm::btnCompleteClick() {
       ResetSelection(false, 1.0);
       break;
     }
-    case 3:
+    case TEditMode::CropPreset:
       CompleteCropPreset();
       return;
-    case 4:
+    case TEditMode::RedEye:
       if (photo && !FPicture.Empty()) {
         // Same size as before: the layer keeps its own place on the canvas.
         photo->FOriginal.Assign(FPicture);
@@ -335,7 +333,7 @@ void TSelectForm::btnCompleteClick() {
   }
   if (FEditor) {
     FEditor->UpdateStatusBar();
-    FEditor->SetEditMode(0);
+    FEditor->SetEditMode(TEditMode::Layers);
   }
 }
 
@@ -392,14 +390,14 @@ void TSelectForm::CompleteCropPreset() {
   }
   if (FEditor) {
     FEditor->UpdateStatusBar();
-    FEditor->SetEditMode(0);
+    FEditor->SetEditMode(TEditMode::Layers);
     FEditor->UpdateBasketThumbnail();
   }
 }
 
 void TSelectForm::btnCancelClick() {
   FCompleting = true;
-  if (FEditor) FEditor->SetEditMode(0);
+  if (FEditor) FEditor->SetEditMode(TEditMode::Layers);
   FCompleting = false;
   ResetSelection(false, 0.0);
 }

@@ -10,6 +10,7 @@
 #include "Bitmap32.h"
 #include "EditorShared.h"
 #include "Layers.h"
+#include "uCanvasDocument.h"
 #include "uCropPresets.h"
 
 class QAction;
@@ -35,16 +36,16 @@ class TSelectForm : public QWidget, public TSelectionView {
   void SetEditor(TEditorForm* editor) { FEditor = editor; }
 
   // ---- TSelectionView
-  int SelectMode() const override { return FSelectMode; }
+  TEditMode SelectMode() const override { return FSelectMode; }
   void ResetSelection(bool show, int scale) override { ResetSelection(show, double(scale)); }
   void GetAreaBitmap(TBitmap32& area) override;
   void PutAreaBitmap(const TBitmap32& area) override;
   void SetCropPreset(int preset) override;
   void SetSelectShape(int shape) override;
-  void EditModeChanged(int mode, const TBitmap32* picture, double scale) override;
+  void EditModeChanged(TEditMode mode, const TBitmap32* picture, double scale) override;
 
   // Caption of btnComplete follows the mode.
-  void SetSelectMode(int mode);
+  void SetSelectMode(TEditMode mode);
   // Show false empties the picture and frees the selection; true (re)creates the
   // selection for the mode at the view zoom scale.
   void ResetSelection(bool show, double scale);
@@ -71,6 +72,10 @@ class TSelectForm : public QWidget, public TSelectionView {
   void btnCancelClick();
   void actRemoveRedeyeExecute();
 
+  // Opens the red-eye menu; tests replace it.
+  std::function<void(const QPoint& screen)> FPopupRedeyeMenu;
+
+ private:
   // ---- controls (objectName = member name)
   TImgView32* imgSelectView;
   QPushButton *btnComplete, *btnCancel;
@@ -78,10 +83,6 @@ class TSelectForm : public QWidget, public TSelectionView {
   QMenu* popRedeyeMenu;
   QAction* actRemoveRedeye;
 
-  // Opens the red-eye menu; tests replace it.
-  std::function<void(const QPoint& screen)> FPopupRedeyeMenu;
-
- private:
   void ClearView();
   void FreeSelection();
   void PaintSelection(TBitmap32& buffer);
@@ -97,13 +98,11 @@ class TSelectForm : public QWidget, public TSelectionView {
   TLayerCollection FLayers;
   TRubberbandLayer* FSelection = nullptr;
   TCustomLayer* FFrame = nullptr;
-  uint8_t FSelectMode = 0;
+  TEditMode FSelectMode = TEditMode::Layers;
   uint8_t FSelectShape = 0;
   uint8_t FCropPreset = 0;
   bool FAreaEdited = false;
   bool FCompleting = false;
 };
-
-extern TSelectForm* SelectForm;
 
 }  // namespace zant::editor

@@ -150,8 +150,8 @@ void TWarpingForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void InstallWarpingWindow() {
-  EditorWindows().Warping = [](TBitmap32& picture) {
+void InstallWarpingWindow(TEditorWindows& windows) {
+  windows.Warping = [](TBitmap32& picture) {
     TWarpingForm dialog;
     dialog.SetPicture(picture);
     if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return false;

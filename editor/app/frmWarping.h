@@ -62,7 +62,8 @@ class TWarpingForm : public QDialog {
   TBrushLayer* FBrushLayer = nullptr;
 };
 
-// Sets the editor's warping entry to this window.
-void InstallWarpingWindow();
+// Sets the warping entry to this window in the editor's set of windows.
+struct TEditorWindows;
+void InstallWarpingWindow(TEditorWindows& windows);
 
 }  // namespace zant::editor

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "CameraSource.h"
+#include "EditorWindows.h"
 #include "GimpCurvesDlg.h"
 #include "Random.h"
 #include "frmImageProc.h"
@@ -15,11 +16,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
   zant::Randomize();
-  zant::editor::InstallCurvesWindow();
-  zant::editor::InstallLassoWindow();
-  zant::editor::InstallWarpingWindow();
-  zant::editor::InstallOutlineWindow();
-  auto* window = new zant::editor::TMainUIForm;  // frees itself when closed
+  zant::editor::TEditorWindows windows;
+  zant::editor::InstallCurvesWindow(windows);
+  zant::editor::InstallLassoWindow(windows);
+  zant::editor::InstallWarpingWindow(windows);
+  zant::editor::InstallOutlineWindow(windows);
+  auto* window = new zant::editor::TMainUIForm(std::move(windows));  // frees itself when closed
   window->show();
   return app.exec();
 }

@@ -14,6 +14,7 @@
 #include "uContentClass.h"
 #include "uGradient.h"
 #include "uPhotoLayer.h"
+#include "uTextStyles.h"
 #include "uPhotoWorksToZFrame.h"
 #include "Errors.h"
 #include "editor/model/uUtil.h"
@@ -372,6 +373,16 @@ bool TCanvasDocument::InAnyList(F&& f) {
   return f(FImageLayers) || f(FIconLayers) || f(FTextLayers) || f(FBalloonLayers) || f(FCalendarLayers);
 }
 
+void TCanvasDocument::ApplyTextStyle(TTextLayer& layer, const TTextStyle& style) {
+  style.StoreTo(layer);
+  layer.Changed();
+}
+
+void TCanvasDocument::ApplyBalloonStyle(TBalloonLayer& layer, const TBalloonStyle& style) {
+  style.StoreTo(layer);
+  layer.Changed();
+}
+
 void TCanvasDocument::RemoveLayer(TPositionedLayer* layer) {
   if (!layer) return;
   if (layer == FSelectedLayer) SelectLayer(nullptr);
@@ -543,12 +554,12 @@ bool TCanvasDocument::HitTestLayerEdge(const TPositionedLayer* layer, int x, int
 
 // ---------------------------------------------------------------- edit mode
 
-bool TCanvasDocument::SetEditMode(int mode) {
-  if (mode < 0 || mode > 5 || mode == FEditMode) return false;
-  if (mode == kEditModeLayers) {
+bool TCanvasDocument::SetEditMode(TEditMode mode) {
+  if (mode > TEditMode::Painter || mode == FEditMode) return false;
+  if (mode == TEditMode::Layers) {
     // The selection view stays until a layer is chosen.
-    if (FEditMode >= 1 && FEditMode <= 4 && !FSelectedLayer) return false;
-  } else if (mode <= 4) {
+    if (IsSelectionMode(FEditMode) && !FSelectedLayer) return false;
+  } else if (IsSelectionMode(mode)) {
     if (!FSelectedLayer) return false;
   } else {
     SelectLayer(nullptr);
@@ -561,12 +572,12 @@ bool TCanvasDocument::SetEditMode(int mode) {
 // ---------------------------------------------------------------- painter
 
 void TCanvasDocument::PaintBegin(const TPoint& p) {
-  FPainting = FEditMode == kEditModePainter && HasCanvas();
+  FPainting = FEditMode == TEditMode::Painter && HasCanvas();
   FStartPoint = p;
 }
 
 void TCanvasDocument::PaintMove(const TPoint& p) {
-  if (!FPainting || FEditMode != kEditModePainter || !HasCanvas()) return;
+  if (!FPainting || FEditMode != TEditMode::Painter || !HasCanvas()) return;
   if (FPaintTool <= 1) {
     TCanvasPen pen(FPainterLayer->Bitmap);
     pen.PenPos = FStartPoint;
@@ -585,7 +596,7 @@ void TCanvasDocument::PaintMove(const TPoint& p) {
 void TCanvasDocument::PaintEnd(const TPoint& p) {
   const bool painting = FPainting;
   FPainting = false;
-  if (!painting || !HasCanvas() || FEditMode != kEditModePainter) return;
+  if (!painting || !HasCanvas() || FEditMode != TEditMode::Painter) return;
   if (FPaintTool < 2 || FPaintTool > 4) return;
   // The drag began on the canvas; the shape ends wherever the mouse is.
   PaintShape(FPainterLayer->Bitmap, false, p);

@@ -35,14 +35,24 @@ class TIconLayer;
 class TTextLayer;
 class TBalloonLayer;
 class TCalendarLayer;
+struct TTextStyle;
+struct TBalloonStyle;
 
 // The painter's transparent colour: pixels of this colour (compared on RGB) do not show.
 // It is kept opaque so that it survives drawing and the paint file unchanged.
 constexpr TColor32 kPainterKeyColor = 0xFFFF00FFu;
 
-// Edit modes of the canvas mouse.
-constexpr int kEditModeLayers = 0;   // pick, move and resize layers
-constexpr int kEditModePainter = 5;  // draw on the painter layer; 1-4 belong to the selection view
+// Edit modes of the canvas mouse, by the numbers the editor's views know them by.
+enum class TEditMode : uint8_t {
+  Layers = 0,      // pick, move and resize layers
+  Area = 1,        // effects work on an area the selection view marks
+  FreeCrop = 2,    // crop to a drawn rectangle
+  CropPreset = 3,  // crop to a photo size (ID, passport, cards)
+  RedEye = 4,      // mark eyes to take the red out of
+  Painter = 5,     // draw on the painter layer
+};
+// True for the modes the selection view serves in the canvas's place (Area to RedEye).
+constexpr bool IsSelectionMode(TEditMode mode) { return mode >= TEditMode::Area && mode <= TEditMode::RedEye; }
 
 class TCanvasDocument : public QObject {
   Q_OBJECT
@@ -100,6 +110,11 @@ class TCanvasDocument : public QObject {
   bool LoadBorder(const QString& fileName, QString* error = nullptr);
   bool LoadFrame(const QString& fileName, QString* error = nullptr);
 
+  // Gives a text box or balloon the words and looks its editing page chose, and
+  // repaints it.
+  void ApplyTextStyle(TTextLayer& layer, const TTextStyle& style);
+  void ApplyBalloonStyle(TBalloonLayer& layer, const TBalloonStyle& style);
+
   // Takes layer out of its list and frees it (the selection first when it is that one).
   void RemoveLayer(TPositionedLayer* layer);
   // Frees every layer of one kind.
@@ -145,12 +160,12 @@ class TCanvasDocument : public QObject {
   // as the collection's transform shows it.
   bool HitTestLayerEdge(const TPositionedLayer* layer, int x, int y) const;
 
-  // ---- edit mode: 0 layers, 1-4 the selection view, 5 painter
-  int EditMode() const { return FEditMode; }
+  // ---- edit mode: layers, the selection view's four, painter
+  TEditMode EditMode() const { return FEditMode; }
   // False when the change is refused: out of range, the same mode, the selection view
   // without a selected layer, or back to layers from it before a layer is chosen.
   // The painter mode drops the selection.
-  bool SetEditMode(int mode);
+  bool SetEditMode(TEditMode mode);
 
   // ---- the painter: strokes with the pen and eraser, shapes with a preview
   uint8_t FPaintTool = 0;  // 0 pen, 1 eraser, 2 line with arrow head, 3 rectangle, 4 ellipse
@@ -219,7 +234,7 @@ class TCanvasDocument : public QObject {
   void SelectionChanged(TPositionedLayer* layer);
   // The canvas got another size or was emptied.
   void CanvasChanged();
-  void EditModeChanged(int mode);
+  void EditModeChanged(TEditMode mode);
   void ZoomChanged(double zoom);
   // Another photo is shown (CurrentFile, LoadTime).
   void PhotoChanged();
@@ -261,7 +276,7 @@ class TCanvasDocument : public QObject {
   TPositionedLayer* FSelectedLayer = nullptr;
   TRubberbandLayer* FRubberBand = nullptr;
   bool FFixedRatio = true;
-  int FEditMode = 0;
+  TEditMode FEditMode = TEditMode::Layers;
   TPoint FStartPoint;
   bool FPainting = false;
   TColor32 FCanvasColor = 0;

@@ -364,19 +364,20 @@ TEST(PuzzleMove, ShiftsTilesOverWhite) {
 TEST(PhotoEffectMenu, EveryTagRunsAndEmptyPicturesStayEmpty) {
   int tags = 0;
   for (const TPhotoEffectItem& item : PhotoEffectMenu()) {
-    if (item.Tag < 0) continue;
+    if (item.Tag == TPhotoEffect::Separator) continue;
     ++tags;
     TBitmap32 empty;
-    EXPECT_TRUE(ApplyPhotoEffect(empty, item.Tag, 2)) << item.Tag;
+    EXPECT_TRUE(ApplyPhotoEffect(empty, item.Tag, 2)) << int(item.Tag);
     EXPECT_TRUE(empty.Empty());
     TBitmap32 small = Uniform(7, 5, Color32(100, 150, 200));
-    EXPECT_TRUE(ApplyPhotoEffect(small, item.Tag, 2)) << item.Tag;
+    EXPECT_TRUE(ApplyPhotoEffect(small, item.Tag, 2)) << int(item.Tag);
     EXPECT_EQ(small.Width(), 7);
     EXPECT_EQ(small.Height(), 5);
   }
   EXPECT_EQ(tags, 22);
   TBitmap32 b = Uniform(2, 2, clWhite32);
-  EXPECT_FALSE(ApplyPhotoEffect(b, 22));
+  EXPECT_FALSE(ApplyPhotoEffect(b, TPhotoEffect(22)));
+  EXPECT_FALSE(ApplyPhotoEffect(b, TPhotoEffect::Separator));
 }
 
 }  // namespace

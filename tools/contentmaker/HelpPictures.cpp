@@ -295,11 +295,15 @@ QImage EditorEffects() {
   TSheet sheet(W, H);
   QPainter& p = sheet.p;
   const QImage photo = SamplePhoto(w, h);
-  struct { int tag; const char* caption; } effects[] = {{-1, "원본"}, {2, "세피아"}, {3, "그레이"}, {0, "만화"}};
+  // The original is shown as it is: a separator runs no effect.
+  struct { TPhotoEffect tag; const char* caption; } effects[] = {{TPhotoEffect::Separator, "원본"},
+                                                                 {TPhotoEffect::Sepia, "세피아"},
+                                                                 {TPhotoEffect::Gray, "그레이"},
+                                                                 {TPhotoEffect::Cartoon, "만화"}};
   for (int i = 0; i < 4; ++i) {
     TBitmap32 b;
     b.AssignFromQImage(photo);
-    if (effects[i].tag >= 0) ApplyPhotoEffect(b, effects[i].tag);
+    ApplyPhotoEffect(b, effects[i].tag);
     const QRectF at(gap + i * (w + gap), gap, w, h);
     p.drawImage(at, ToImage(b));
     Text(p, QRectF(at.left(), at.bottom() + 2, w, caption), QString::fromUtf8(effects[i].caption), 13,

@@ -19,10 +19,13 @@
 #include "editor/app/frmEditor.h"
 #include "frmMainUI.h"
 #include "uBasketItem.h"
+#include "uWorkingCopies.h"
 #include "editor/model/uUtil.h"
+#include "MainWindowParts.h"
 
 using namespace zant;
 using namespace zant::editor;
+using test_parts::Part;
 
 // Readable failure messages for texts.
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -64,7 +67,7 @@ class Basket : public ::testing::Test {
     form->show();
     QCoreApplication::processEvents();
     dialogs.script.shown.clear();  // the about window
-    basket = BasketForm;
+    basket = Part<TBasketForm>();
     folder = test::NewFolder("basket");
   }
   void TearDown() override {
@@ -84,9 +87,12 @@ class Basket : public ::testing::Test {
     for (int i = 0; i < basket->ItemCount(); ++i) files << basket->FileNameOf(i);
     return files;
   }
-  QString Label() const { return basket->lblBasketCountInfo->text(); }
+  QString Label() const { return basket->findChild<QLabel*>("lblBasketCountInfo")->text(); }
+  QListWidget* View() const { return basket->findChild<QListWidget*>("enBasketView"); }
+  QProgressBar* Gauge() const { return basket->findChild<QProgressBar*>("gbarProgress"); }
+  QAction* Action(const char* name) const { return basket->findChild<QAction*>(name); }
   void ClickThumbnail(int index) {
-    QListWidget* view = basket->enBasketView;
+    QListWidget* view = View();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(index)).center());
   }
 
@@ -143,7 +149,7 @@ TEST_F(Basket, OpeningSixtyFilesAddsFiftyReadableInOrderWithOneMessage) {
   chosen[9] = WritePicture(folder, "plain.bmp");
   dialogs.script.openAnswers.push_back(chosen);
 
-  basket->actOpenOriginal->trigger();
+  Action("actOpenOriginal")->trigger();
 
   QStringList expected = chosen;
   expected.removeAt(3);
@@ -158,9 +164,9 @@ TEST_F(Basket, OpeningSixtyFilesAddsFiftyReadableInOrderWithOneMessage) {
   EXPECT_EQ(dialogs.script.shown.back().caption, ProgramTitle());
   EXPECT_EQ(dialogs.script.shown.front().caption, "사진 열기");
   // Opening does not pick a photo.
-  EXPECT_EQ(basket->FCurrentIndex, -1);
+  EXPECT_EQ(basket->CurrentIndex(), -1);
   EXPECT_EQ(Label(), "[ 0/50 ] (50)");
-  EXPECT_FALSE(basket->gbarProgress->isVisible());
+  EXPECT_FALSE(Gauge()->isVisible());
 }
 
 TEST_F(Basket, ThumbnailsKeepTheAspectOfTheWholePicture) {
@@ -176,7 +182,7 @@ TEST_F(Basket, ThumbnailsKeepTheAspectOfTheWholePicture) {
   for (const auto& c : cases) basket->AddFiles({WritePicture(folder, c.name, c.width, c.height)});
   ASSERT_EQ(basket->ItemCount(), 3);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(basket->enBasketView->item(i)->data(Qt::DecorationRole).value<QImage>().size(), cases[i].expected)
+    EXPECT_EQ(View()->item(i)->data(Qt::DecorationRole).value<QImage>().size(), cases[i].expected)
         << cases[i].name;
 }
 
@@ -184,14 +190,14 @@ TEST_F(Basket, AddFilePicksTheNewPhotoAndSkipsWhatDoesNotLoad) {
   const QStringList files = Pictures(2);
   EXPECT_TRUE(basket->AddFile(files[0]));
   EXPECT_TRUE(basket->AddFile(files[1]));
-  EXPECT_EQ(basket->FCurrentIndex, 1);
+  EXPECT_EQ(basket->CurrentIndex(), 1);
   EXPECT_EQ(basket->HighlightedIndex(), 1);
   EXPECT_EQ(Label(), "[ 2/2 ] (50)");
 
   EXPECT_FALSE(basket->AddFile(WriteBytes(folder + "/junk.png", QByteArray(100, 'x'))));
   EXPECT_FALSE(basket->AddFile(folder + "/missing.jpg"));
   EXPECT_EQ(basket->ItemCount(), 2);
-  EXPECT_EQ(basket->FCurrentIndex, 1);
+  EXPECT_EQ(basket->CurrentIndex(), 1);
   EXPECT_EQ(dialogs.script.Messages(),
             QStringList({"다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\njunk.png: 사진 파일이 아니거나 손상된 파일입니다",
                          "다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\nmissing.jpg: 파일이 없습니다"}));
@@ -205,7 +211,7 @@ TEST_F(Basket, AddItemNeedsAFileAndAPictureButNotRoomInTheBasket) {
   EXPECT_FALSE(basket->AddItem(QImage(), file));
   for (int i = 0; i < TBasketForm::BasketLimit + 1; ++i) ASSERT_TRUE(basket->AddItem(thumb, file));
   EXPECT_EQ(basket->ItemCount(), 51);  // the webcam may take the basket past the limit
-  EXPECT_EQ(basket->enBasketView->count(), 51);
+  EXPECT_EQ(View()->count(), 51);
   // ...but adding files stops there.
   EXPECT_FALSE(basket->AddFile(file));
   EXPECT_EQ(dialogs.script.Messages(), QStringList{kLimitMessage});
@@ -216,7 +222,7 @@ TEST_F(Basket, CountLabelShowsTheHighlightedPhoto) {
   basket->AddFiles(Pictures(10));
   EXPECT_EQ(Label(), "[ 0/10 ] (50)");
   ClickThumbnail(2);
-  EXPECT_EQ(basket->FCurrentIndex, 2);
+  EXPECT_EQ(basket->CurrentIndex(), 2);
   EXPECT_EQ(Label(), "[ 3/10 ] (50)");
 }
 
@@ -242,9 +248,9 @@ TEST_F(Basket, DeleteRemovesOnlyTheEditorsWorkingCopies) {
 
   ClickThumbnail(0);
   dialogs.script.messageAnswers = {idNo, idYes};
-  basket->actDelete->trigger();
+  Action("actDelete")->trigger();
   EXPECT_EQ(basket->ItemCount(), 2);
-  basket->actDelete->trigger();
+  Action("actDelete")->trigger();
 
   // The made-up working copies are no pictures: showing the photo says so once, then
   // the two questions follow.
@@ -257,13 +263,13 @@ TEST_F(Basket, DeleteRemovesOnlyTheEditorsWorkingCopies) {
   EXPECT_FALSE(QFile::exists(paint));
   for (const QString& kept : {usersOwn, otherTemp, photos[0], photos[1]})
     EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
-  EXPECT_EQ(basket->FCurrentIndex, -1);
-  EXPECT_EQ(EditorForm->Document().FBasketIndex, -1);
+  EXPECT_EQ(basket->CurrentIndex(), -1);
+  EXPECT_EQ(Part<TEditorForm>()->Document().FBasketIndex, -1);
   EXPECT_EQ(Label(), "[ 0/1 ] (50)");
 
   // With the current index reset, the remaining photo is picked on the next click.
   ClickThumbnail(0);
-  EXPECT_EQ(basket->FCurrentIndex, 0);
+  EXPECT_EQ(basket->CurrentIndex(), 0);
 }
 
 TEST_F(Basket, DeletingWithoutAHighlightOrOutOfRangeIsHarmless) {
@@ -276,7 +282,7 @@ TEST_F(Basket, DeletingWithoutAHighlightOrOutOfRangeIsHarmless) {
   EXPECT_EQ(basket->Item(3), nullptr);
   EXPECT_EQ(basket->FileNameOf(-1), "");
 
-  basket->actDelete->trigger();  // nothing highlighted: no question
+  Action("actDelete")->trigger();  // nothing highlighted: no question
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
 
   const QString copy = WriteBytes(GetTempFolder() + MakeAutoSaveName(".png"), "copy");
@@ -284,24 +290,24 @@ TEST_F(Basket, DeletingWithoutAHighlightOrOutOfRangeIsHarmless) {
   rec.ImageFile = copy;
   basket->Item(2)->AddImageLayer(0, rec);
   dialogs.script.messageAnswers = {idYes};
-  basket->actDeleteAll->trigger();
+  Action("actDeleteAll")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"모두 삭제 하시겠습니까?"});
   EXPECT_EQ(basket->ItemCount(), 0);
-  EXPECT_EQ(basket->enBasketView->count(), 0);
+  EXPECT_EQ(View()->count(), 0);
   EXPECT_FALSE(QFile::exists(copy));
   EXPECT_EQ(Label(), "[ 0/0 ] (50)");
 
-  basket->actDeleteAll->trigger();  // empty: no question
+  Action("actDeleteAll")->trigger();  // empty: no question
   EXPECT_EQ(dialogs.script.Messages().size(), 1);
 }
 
 TEST_F(Basket, SavingWithNothingToSaveSaysSo) {
-  basket->actSave->trigger();
-  basket->actSaveAll->trigger();
+  Action("actSave")->trigger();
+  Action("actSaveAll")->trigger();
   int opened = 0;
-  basket->FShowOutputDialog = [&](int, bool) { ++opened; };
-  for (QAction* a : {basket->actSaveAnimationGif, basket->actSavePdf, basket->actSaveToHtmlColor,
-                     basket->actSaveToHtmlGray})
+  basket->SetOutputDialog([&](int, bool) { ++opened; });
+  for (QAction* a : {Action("actSaveAnimationGif"), Action("actSavePdf"), Action("actSaveToHtmlColor"),
+                     Action("actSaveToHtmlGray")})
     a->trigger();
   EXPECT_EQ(dialogs.script.Messages(),
             QStringList({"편집중인 파일이 없습니다.", "저장할 파일이 없습니다.", "저장할 파일이 없습니다.",
@@ -313,9 +319,9 @@ TEST_F(Basket, SavingWithNothingToSaveSaysSo) {
 TEST_F(Basket, OutputEntriesOpenTheirPage) {
   basket->AddFiles(Pictures(1));
   std::vector<std::pair<int, bool>> pages;
-  basket->FShowOutputDialog = [&](int page, bool gray) { pages.emplace_back(page, gray); };
-  for (QAction* a : {basket->actSaveAnimationGif, basket->actSavePdf, basket->actSaveToHtmlColor,
-                     basket->actSaveToHtmlGray})
+  basket->SetOutputDialog([&](int page, bool gray) { pages.emplace_back(page, gray); });
+  for (QAction* a : {Action("actSaveAnimationGif"), Action("actSavePdf"), Action("actSaveToHtmlColor"),
+                     Action("actSaveToHtmlGray")})
     a->trigger();
   EXPECT_EQ(pages, (std::vector<std::pair<int, bool>>{{4, false}, {9, false}, {5, false}, {5, true}}));
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
@@ -326,7 +332,7 @@ TEST_F(Basket, SaveAllReportsEveryPhotoThatFailed) {
   basket->AddFiles(photos);
   ClickThumbnail(1);
   dialogs.script.folderAnswers.push_back(folder + "/no/such/folder");
-  basket->actSaveAll->trigger();
+  Action("actSaveAll")->trigger();
 
   ASSERT_EQ(dialogs.script.shown.front().kind, "folder");
   EXPECT_EQ(dialogs.script.shown.front().caption, "모두저장 위치");
@@ -335,10 +341,10 @@ TEST_F(Basket, SaveAllReportsEveryPhotoThatFailed) {
                                                    folder + "/no/such/folder)"});
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
   EXPECT_TRUE(form->isEnabled());
-  EXPECT_FALSE(basket->gbarProgress->isVisible());
-  EXPECT_EQ(basket->gbarProgress->format(), "Loading...");
+  EXPECT_FALSE(Gauge()->isVisible());
+  EXPECT_EQ(Gauge()->format(), "Loading...");
   // The photo the user had stays current and highlighted.
-  EXPECT_EQ(basket->FCurrentIndex, 1);
+  EXPECT_EQ(basket->CurrentIndex(), 1);
   EXPECT_EQ(Label(), "[ 2/3 ] (50)");
 
   QStringList written;
@@ -349,17 +355,17 @@ TEST_F(Basket, SaveAllReportsEveryPhotoThatFailed) {
 TEST_F(Basket, SaveAllAndExportWriteOneJpegPerPhoto) {
   basket->AddFiles(Pictures(3));
   basket->SelectPhoto(0);
-  ASSERT_TRUE(EditorForm->HasCanvas());
+  ASSERT_TRUE(Part<TEditorForm>()->HasCanvas());
   const QString out = test::NewFolder("all");
   dialogs.script.folderAnswers.push_back(out);
-  basket->actSaveAll->trigger();
+  Action("actSaveAll")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"모두저장 되었습니다."});
   const QStringList saved = QDir(out).entryList({"ZantSave_*.jpg"}, QDir::Files);
   EXPECT_EQ(saved.size(), 3);
-  EXPECT_EQ(basket->FCurrentIndex, 2);  // none was highlighted: the last one stays
+  EXPECT_EQ(basket->CurrentIndex(), 2);  // none was highlighted: the last one stays
 
   QStringList written{"kept"};
-  EXPECT_TRUE(basket->ExportEditedPhotos(written, basket->FWorkFolder, basket->gbarProgress));
+  EXPECT_TRUE(basket->ExportEditedPhotos(written, basket->WorkFolder(), Gauge()));
   ASSERT_EQ(written.size(), 4);
   EXPECT_EQ(written[0], "kept");
   for (int i = 1; i < 4; ++i) {
@@ -369,11 +375,46 @@ TEST_F(Basket, SaveAllAndExportWriteOneJpegPerPhoto) {
   }
 }
 
+// A photo that was on the canvas once lives on in its working copy; when that and the
+// photo are gone from the disk, exporting cannot rebuild it and must not write the bare
+// canvas in its place as if it were the photo.
+TEST_F(Basket, ExportCountsAPhotoWhosePicturesAreGoneAsFailed) {
+  const QStringList photos = Pictures(2);
+  basket->AddFiles(photos);
+  basket->SelectPhoto(0);
+  basket->SelectPhoto(1);  // photo 0 goes into its working copy
+  TImageLayerRec rec;
+  ASSERT_TRUE(basket->Item(0)->GetImageLayer(0, rec));
+  WorkingCopies().Flush();
+  WorkingCopies().Discard(rec.ImageFile);  // out of memory as well as off the disk
+  ASSERT_TRUE(QFile::remove(rec.ImageFile));
+  ASSERT_TRUE(QFile::remove(photos[0]));
+
+  const QString out = test::NewFolder("gone");
+  QStringList written, failed;
+  EXPECT_FALSE(basket->ExportEditedPhotos(written, out, nullptr, &failed));
+  EXPECT_EQ(failed, QStringList{photos[0]});
+  ASSERT_EQ(written.size(), 1);
+  EXPECT_EQ(QDir(out).entryList({"ZantSave_*.jpg"}, QDir::Files).size(), 1);
+  // The export tells it once, at its end, not while it walks through the photos.
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  EXPECT_EQ(basket->CurrentIndex(), 1);
+
+  // Saving all says which photo and why.
+  dialogs.script.folderAnswers.push_back(out);
+  ClickThumbnail(1);
+  Action("actSaveAll")->trigger();
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  const QString told = dialogs.script.Messages().first();
+  EXPECT_TRUE(told.startsWith("저장 실패\n" + photos[0] + "\n\n다음 파일을 읽지 못했습니다.\n")) << told.toStdString();
+  EXPECT_TRUE(told.contains(QFileInfo(rec.ImageFile).fileName())) << told.toStdString();
+}
+
 TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {
   QStringList dropped = Pictures(52);
   form->DropFileTargetDrop(dropped.mid(0, 2));
   EXPECT_EQ(basket->ItemCount(), 2);
-  EXPECT_EQ(basket->FCurrentIndex, 1);  // each dropped file is picked in turn
+  EXPECT_EQ(basket->CurrentIndex(), 1);  // each dropped file is picked in turn
   dialogs.script.messageAnswers = {idNo};  // a canvas is open now: to the basket
   form->DropFileTargetDrop(dropped.mid(2));
   EXPECT_EQ(basket->ItemCount(), 50);
@@ -388,19 +429,19 @@ TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {
 }
 
 TEST_F(Basket, TransferHasNoAddress) {
-  basket->actTransfer->trigger();
+  Action("actTransfer")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"전송할 주소가 없습니다."});
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
 }
 
 TEST_F(Basket, SaveReportsWhatTheWriterDid) {
   ASSERT_TRUE(basket->AddFile(Pictures(1).first()));
-  ASSERT_TRUE(EditorForm->HasCanvas());
+  ASSERT_TRUE(Part<TEditorForm>()->HasCanvas());
   const QString out = test::NewFolder("save");
   dialogs.script.saveAnswers = {out + "/shot", out + "/missing/shot", out + "/upper.JPG"};
-  basket->actSave->trigger();
-  basket->actSave->trigger();
-  basket->actSave->trigger();
+  Action("actSave")->trigger();
+  Action("actSave")->trigger();
+  Action("actSave")->trigger();
   EXPECT_EQ(dialogs.script.Messages(),
             QStringList({"저장되었습니다.", "저장 실패\n저장할 폴더가 없습니다. (" + out + "/missing/shot.jpg)", "저장되었습니다."}));
   TBitmap32 back;

@@ -12,9 +12,11 @@
 #include "frmMainUI.h"
 #include "uContentThumbnail.h"
 #include "uFiles.h"
+#include "MainWindowParts.h"
 
 using namespace zant;
 using namespace zant::editor;
+using test_parts::Part;
 
 // The browser makes again a cache that was cut short, and twin names differing only in
 // letter case each show their own picture.
@@ -22,7 +24,7 @@ TEST(ContentBrowserCache, BrokenCacheIsRemadeAndCaseTwinsShowTheirOwn) {
   TScopedDialogs dialogs;
   const QString borders = JoinPath(GetCommonFilesFolder(), "_ZANTTOOLS_/_BORDERS_/");
   QDir(borders).removeRecursively();
-  TContentForm form;  // makes the folder
+  TContentForm form(nullptr);  // makes the folder
   TBitmap32 red(40, 30), green(40, 30);
   red.Clear(0xFFFF0000u);
   green.Clear(0xFF00FF00u);
@@ -49,11 +51,11 @@ TEST(ContentBrowserCache, ActivationGoesBackToBorders) {
   auto* window = new TMainUIForm;
   QCoreApplication::processEvents();
   dialogs.script.shown.clear();
-  ContentForm->ListFrames();
-  ASSERT_EQ(ContentForm->ContentKind(), TContentForm::KindFrames);
+  Part<TContentForm>()->ListFrames();
+  ASSERT_EQ(Part<TContentForm>()->ContentKind(), TContentForm::KindFrames);
   QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(window, &activate);
   QCoreApplication::processEvents();
-  EXPECT_EQ(ContentForm->ContentKind(), TContentForm::KindBorders);
+  EXPECT_EQ(Part<TContentForm>()->ContentKind(), TContentForm::KindBorders);
   delete window;
 }

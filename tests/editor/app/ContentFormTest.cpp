@@ -23,9 +23,11 @@
 #include "uContentThumbnail.h"
 #include "uFiles.h"
 #include "uPhotoLayer.h"
+#include "MainWindowParts.h"
 
 using namespace zant;
 using namespace zant::editor;
+using test_parts::Part;
 
 namespace {
 
@@ -70,13 +72,13 @@ TEST(ContentBrowser, ANewUserSeesTheStarterFramesBordersAndIcons) {
   window->show();
   QApplication::setActiveWindow(window);
   QCoreApplication::processEvents();
-  ASSERT_NE(ContentForm, nullptr);
-  auto* list = ContentForm->findChild<QListWidget*>("lstContentView");
-  auto* count = ContentForm->findChild<QLabel*>("lblContentCount");
+  ASSERT_NE(Part<TContentForm>(), nullptr);
+  auto* list = Part<TContentForm>()->findChild<QListWidget*>("lstContentView");
+  auto* count = Part<TContentForm>()->findChild<QLabel*>("lblContentCount");
   ASSERT_TRUE(list && count);
 
   // Activation lists the borders.
-  ContentForm->WMLoadContent();
+  Part<TContentForm>()->WMLoadContent();
   const int borders = CountIn(kBuilt + "_BORDERS_", "*.png");
   EXPECT_GE(borders, 8);
   EXPECT_EQ(list->count(), borders);
@@ -87,13 +89,13 @@ TEST(ContentBrowser, ANewUserSeesTheStarterFramesBordersAndIcons) {
                         Kind{"btnIcon", "_STAMP_", "*.png", TContentForm::KindIcons},
                         Kind{"btnBorder", "_BORDERS_", "*.png", TContentForm::KindBorders}}) {
     SCOPED_TRACE(k.button);
-    ContentForm->findChild<QPushButton*>(k.button)->click();
-    EXPECT_EQ(ContentForm->ContentKind(), k.kind);
+    Part<TContentForm>()->findChild<QPushButton*>(k.button)->click();
+    EXPECT_EQ(Part<TContentForm>()->ContentKind(), k.kind);
     EXPECT_EQ(list->count(), CountIn(kBuilt + k.folder, k.pattern));
     EXPECT_GE(list->count(), 8);
-    for (int i = 0; i < list->count(); ++i) EXPECT_FALSE(ContentForm->ItemThumbnail(i).isNull()) << i;
+    for (int i = 0; i < list->count(); ++i) EXPECT_FALSE(Part<TContentForm>()->ItemThumbnail(i).isNull()) << i;
     // Everything listed comes from the user's own copy of the content.
-    for (const QString& file : ContentForm->Files())
+    for (const QString& file : Part<TContentForm>()->Files())
       EXPECT_TRUE(file.startsWith(home + "/data/zant/")) << file.toStdString();
   }
   for (const auto& shown : dialogs.script.shown) EXPECT_NE(shown.kind, "message") << shown.text.toStdString();
@@ -106,7 +108,7 @@ class ContentForms : public ::testing::Test {
     tools = JoinPath(GetCommonFilesFolder(), "_ZANTTOOLS_/");
     for (const char* sub : {"_BORDERS_", "_FRAMES_", "_STAMP_"}) QDir(tools + sub).removeRecursively();
     QFile::remove(GetSystemFolder() + "zantphotocommonconfig.dat");
-    form = new TContentForm;
+    form = new TContentForm(nullptr);
   }
   void TearDown() override { delete form; }
 
@@ -193,10 +195,10 @@ TEST_F(ContentForms, ExtraFoldersJoinTheBorderAndIconLists) {
 
 TEST_F(ContentForms, PickingPutsTheContentOnThePhoto) {
   TEditorForm editor;
-  EditorForm = &editor;
+  TContentForm content(&editor);  // picks go to this editor
   const QString stamp = WritePng(tools + "_STAMP_/dot.png", 16, 16, 0xFFFF8000u);
-  form->ListIcons();
-  auto* list = form->findChild<QListWidget*>("lstContentView");
+  content.ListIcons();
+  auto* list = content.findChild<QListWidget*>("lstContentView");
 
   // Without a photo the editor asks for one.
   list->setCurrentRow(0);
@@ -204,7 +206,7 @@ TEST_F(ContentForms, PickingPutsTheContentOnThePhoto) {
   EXPECT_EQ(dialogs.script.shown[0].text, QStringLiteral("사진을 선택해 주세요."));
 
   editor.NewCanvas(800, 400, 0xFFFFFFFFu);
-  form->lstContentViewSelectItem(0);
+  content.lstContentViewSelectItem(0);
   ASSERT_EQ(editor.Document().IconLayers().size(), 1u);
   EXPECT_EQ(editor.Document().IconLayers()[0]->FIconFile, stamp);
   const TFloatRect at = editor.Document().IconLayers()[0]->Location();
@@ -213,7 +215,7 @@ TEST_F(ContentForms, PickingPutsTheContentOnThePhoto) {
   // A file that went away since the listing is reported, not applied.
   ASSERT_TRUE(QFile::remove(stamp));
   dialogs.script.shown.clear();
-  form->lstContentViewSelectItem(0);
+  content.lstContentViewSelectItem(0);
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
   EXPECT_EQ(dialogs.script.shown[0].text, QStringLiteral("파일이 존재하지 않습니다."));
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
@@ -221,11 +223,10 @@ TEST_F(ContentForms, PickingPutsTheContentOnThePhoto) {
 
   // Frames and borders land on the content layer over the whole canvas.
   ASSERT_TRUE(QFile::copy(kBuilt + "_FRAMES_/frame_03_film.ztframe", tools + "_FRAMES_/film.ztframe"));
-  form->ListFrames();
-  form->lstContentViewSelectItem(0);
+  content.ListFrames();
+  content.lstContentViewSelectItem(0);
   EXPECT_EQ(editor.Document().ContentFile(), tools + "_FRAMES_/film.ztframe");
   EXPECT_EQ(editor.Document().ContentLayer()->Bitmap.Width(), 800);
-  EditorForm = nullptr;
 }
 
 TEST_F(ContentForms, SettingsRelistBordersAndIconsButNotFrames) {

@@ -45,7 +45,6 @@ class CurvesDialog : public ::testing::Test {
   void TearDown() override {
     delete dialog;
     delete form;
-    EditorWindows() = TEditorWindows{};
   }
   const TCurvesData& Curves() { return dialog->Tool()->FCurves; }
   int UsedPoints(int channel) {
@@ -142,7 +141,7 @@ TEST(CurvesCommand, CancelRestoresPhotoExactlyAndOkKeepsEdit) {
   ASSERT_TRUE(form.AddPhotoLayer(file));
   TBitmap32 before;
   before.Assign(form.SelectedImageLayer()->FOriginal);
-  InstallCurvesWindow();
+  InstallCurvesWindow(form.Windows());
   bool changedLive = false;
   auto edit = [&](int answer) {
     dialogs.script.dialogHandlers.push_back([&, answer](QDialog* d) {
@@ -165,7 +164,6 @@ TEST(CurvesCommand, CancelRestoresPhotoExactlyAndOkKeepsEdit) {
   edit(QDialog::Accepted);
   form.actCurveImageExecute();
   EXPECT_FALSE(SamePixels(form.SelectedImageLayer()->FOriginal, before));
-  EditorWindows() = TEditorWindows{};
 }
 
 }  // namespace

@@ -313,33 +313,33 @@ TEST_F(EditorCanvas, EditModesSwitchBetweenCanvasAndSelectionView) {
   form->tbarMasterAlpha->setValue(40);
 
   form->SelectLayer(nullptr);
-  form->SetEditMode(1);  // needs a selected photo
-  EXPECT_EQ(form->Document().EditMode(), 0);
+  form->SetEditMode(TEditMode::Area);  // needs a selected photo
+  EXPECT_EQ(form->Document().EditMode(), TEditMode::Layers);
 
   form->SelectLayer(photo);
-  form->SetEditMode(1);
-  EXPECT_EQ(form->Document().EditMode(), 1);
+  form->SetEditMode(TEditMode::Area);
+  EXPECT_EQ(form->Document().EditMode(), TEditMode::Area);
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(selectionViewShown);
   EXPECT_EQ(form->tbarMasterAlpha->value(), 255);
 
   form->SelectLayer(nullptr);
-  form->SetEditMode(0);  // nothing selected: the selection view stays
-  EXPECT_EQ(form->Document().EditMode(), 1);
+  form->SetEditMode(TEditMode::Layers);  // nothing selected: the selection view stays
+  EXPECT_EQ(form->Document().EditMode(), TEditMode::Area);
   EXPECT_TRUE(selectionViewShown);
 
   form->SelectLayer(photo);
-  form->SetEditMode(0);
-  EXPECT_EQ(form->Document().EditMode(), 0);
+  form->SetEditMode(TEditMode::Layers);
+  EXPECT_EQ(form->Document().EditMode(), TEditMode::Layers);
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(selectionViewShown);
 
-  form->SetEditMode(5);  // the painter deselects
-  EXPECT_EQ(form->Document().EditMode(), 5);
+  form->SetEditMode(TEditMode::Painter);  // the painter deselects
+  EXPECT_EQ(form->Document().EditMode(), TEditMode::Painter);
   EXPECT_EQ(form->Document().SelectedLayer(), nullptr);
   EXPECT_TRUE(form->isVisible());
-  form->SetEditMode(0);
-  EXPECT_EQ(form->Document().EditMode(), 0);
+  form->SetEditMode(TEditMode::Layers);
+  EXPECT_EQ(form->Document().EditMode(), TEditMode::Layers);
 }
 
 TEST_F(EditorCanvas, ResizingTheCanvasClearsThePainter) {

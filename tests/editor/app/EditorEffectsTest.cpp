@@ -39,7 +39,7 @@ bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
 // A selection view with a fixed area, remembering what came back.
 class FakeSelection : public TSelectionView {
  public:
-  int SelectMode() const override { return mode; }
+  TEditMode SelectMode() const override { return TEditMode(mode); }
   void ResetSelection(bool, int) override { ++resets; }
   void GetAreaBitmap(TBitmap32& out) override { out.Assign(area); }
   void PutAreaBitmap(const TBitmap32& in) override {
@@ -84,7 +84,6 @@ class EditorEffects : public ::testing::Test {
     e.BBoshasy = [=, this](TBitmap32& b, int v, int k) { calls << QString("bboshasy %1 %2").arg(v).arg(k); mark(b); };
   }
   void TearDown() override {
-    EditorWindows() = TEditorWindows{};
     delete form;
   }
   TImageLayer* Photo() { return form->SelectedImageLayer(); }
@@ -216,7 +215,7 @@ TEST_F(EditorEffects, AreaModeWorksOnTheAreaOnly) {
   form->SetSelectionView(&view);
   view.area = TBitmap32(20, 12);
   view.area.Clear(Color32(9, 9, 9));
-  ASSERT_TRUE(form->Document().SetEditMode(1));
+  ASSERT_TRUE(form->Document().SetEditMode(TEditMode::Area));
   AnswerDialog([](TFilterForm& d) { d.tbarRed->setValue(10); }, QDialog::Accepted);
   form->AdjustRGBDialog();
   EXPECT_EQ(calls, QStringList{"RGB 10 0 0"});
@@ -227,7 +226,7 @@ TEST_F(EditorEffects, AreaModeWorksOnTheAreaOnly) {
   EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
 
   // The effects menu too.
-  form->ApplyQuickEffect(1);
+  form->ApplyQuickEffect(TPhotoEffect::Invert);
   EXPECT_EQ(view.puts, 2);
   EXPECT_EQ(view.put.Pixel(5, 5), Color32(255 - 9, 255 - 9, 255 - 9));
   EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
@@ -250,8 +249,8 @@ TEST_F(EditorEffects, CommandsWithoutAPhotoSaySelectAPhoto) {
       [&] { form->AdjustRGBDialog(); },     [&] { form->AdjustHSLDialog(); },   [&] { form->AdjustCMYKDialog(); },
       [&] { form->AdjustCBGDialog(); },     [&] { form->MosaicDialog(); },      [&] { form->FilterEffect(3); },
       [&] { form->NoiseReducerDialog(); },  [&] { form->BBoshasyDialog(); },    [&] { form->EmbossDialog(); },
-      [&] { form->ChannelMixDialog(); },    [&] { form->AutoAdjust(0); },       [&] { form->ApplyQuickEffect(18); },
-      [&] { form->ApplyQuickEffect(2); },   [&] { form->OutlineDialog(); }};
+      [&] { form->ChannelMixDialog(); },    [&] { form->AutoAdjust(0); },       [&] { form->ApplyQuickEffect(TPhotoEffect::Puzzle); },
+      [&] { form->ApplyQuickEffect(TPhotoEffect::Sepia); },   [&] { form->OutlineDialog(); }};
   for (const auto& command : commands) command();
   ASSERT_EQ(dialogs.script.shown.size(), commands.size());
   for (const auto& shown : dialogs.script.shown) {
@@ -265,21 +264,21 @@ TEST_F(EditorEffects, CommandsWithoutAPhotoSaySelectAPhoto) {
 // that is not a whole number or a cancelled box ends silently, the ends of the range work.
 TEST_F(EditorEffects, PuzzleRowCountsAreCheckedAgainstTheirRange) {
   struct Case {
-    int tag;
+    TPhotoEffect tag;
     bool confirmed;
     QString text;
     QString message;  // empty: none
     bool applied;
   };
   const Case cases[] = {
-      {18, true, "1", "입력 범위(2~30)를 초과하였습니다.", false},
-      {18, true, "31", "입력 범위(2~30)를 초과하였습니다.", false},
-      {18, true, "abc", "", false},
-      {18, true, "-1", "", false},
-      {18, false, "5", "", false},
-      {18, true, "2", "", true},
-      {19, true, "101", "입력 범위(2~100)를 초과하였습니다.", false},
-      {19, true, "100", "", true},
+      {TPhotoEffect::Puzzle, true, "1", "입력 범위(2~30)를 초과하였습니다.", false},
+      {TPhotoEffect::Puzzle, true, "31", "입력 범위(2~30)를 초과하였습니다.", false},
+      {TPhotoEffect::Puzzle, true, "abc", "", false},
+      {TPhotoEffect::Puzzle, true, "-1", "", false},
+      {TPhotoEffect::Puzzle, false, "5", "", false},
+      {TPhotoEffect::Puzzle, true, "2", "", true},
+      {TPhotoEffect::PuzzleMove, true, "101", "입력 범위(2~100)를 초과하였습니다.", false},
+      {TPhotoEffect::PuzzleMove, true, "100", "", true},
   };
   // Large enough for a hundred rows of tiles.
   before = TBitmap32(300, 200);
@@ -293,8 +292,8 @@ TEST_F(EditorEffects, PuzzleRowCountsAreCheckedAgainstTheirRange) {
     form->ApplyQuickEffect(c.tag);
     ASSERT_GE(dialogs.script.shown.size(), 1u);
     EXPECT_EQ(dialogs.script.shown[0].kind, "input");
-    EXPECT_EQ(dialogs.script.shown[0].caption, c.tag == 18 ? "퍼즐 효과" : "퍼즐 Move 효과");
-    EXPECT_EQ(dialogs.script.shown[0].text, c.tag == 18
+    EXPECT_EQ(dialogs.script.shown[0].caption, c.tag == TPhotoEffect::Puzzle ? "퍼즐 효과" : "퍼즐 Move 효과");
+    EXPECT_EQ(dialogs.script.shown[0].text, c.tag == TPhotoEffect::Puzzle
                                                 ? "퍼즐효과시 적용할 Row 갯수를 입력해 주십시오.\n입력 범위 : 2~30"
                                                 : "퍼즐Move효과시 적용할 Row 갯수를 입력해 주십시오.\n입력 범위 : 2~100");
     EXPECT_EQ(dialogs.script.Messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -310,7 +309,7 @@ TEST_F(EditorEffects, AutomaticCorrectionsRunTheirRoutineOnTheWholePhoto) {
   for (int kind : {0, 1}) {
     SCOPED_TRACE(kind);
     Photo()->FOriginal.Assign(before);
-    ASSERT_TRUE(form->Document().SetEditMode(1));
+    ASSERT_TRUE(form->Document().SetEditMode(TEditMode::Area));
     form->AutoAdjust(kind);
     TBitmap32 expected(before);
     if (kind == 0)
@@ -319,7 +318,7 @@ TEST_F(EditorEffects, AutomaticCorrectionsRunTheirRoutineOnTheWholePhoto) {
       AutoContrast(expected);
     EXPECT_FALSE(SamePixels(expected, before));
     EXPECT_TRUE(SamePixels(Photo()->FOriginal, expected));
-    EXPECT_EQ(form->Document().EditMode(), 0);
+    EXPECT_EQ(form->Document().EditMode(), TEditMode::Layers);
   }
 }
 
@@ -328,7 +327,7 @@ TEST_F(EditorEffects, AutomaticCorrectionsRunTheirRoutineOnTheWholePhoto) {
 TEST_F(EditorEffects, LassoCutoutReplacesThePhotoOnlyWhenItLoads) {
   QString written;
   bool garbage = false;
-  EditorWindows().Lasso = [&](const TBitmap32& picture, const QString& file) {
+  form->Windows().Lasso = [&](const TBitmap32& picture, const QString& file) {
     EXPECT_EQ(picture.Width(), 40);
     written = file;
     if (garbage) {

@@ -53,7 +53,7 @@ class EditorMouse : public ::testing::Test {
     return l;
   }
   void Painter(int tool) {
-    form->SetEditMode(5);
+    form->SetEditMode(TEditMode::Painter);
     form->Document().FPaintTool = uint8_t(tool);
   }
   const TBitmap32& Strokes() const { return form->Document().PainterLayer()->Bitmap; }

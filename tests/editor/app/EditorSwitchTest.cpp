@@ -272,7 +272,7 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   // The timer's refresh puts the canvas with its layers into the photo's thumbnail.
   basket.HighlightThumbnail(ia);
   form->UpdateBasketThumbnail();
-  const QImage thumb = basket.enBasketView->item(ia)->data(Qt::DecorationRole).value<QImage>();
+  const QImage thumb = basket.findChild<QListWidget*>("enBasketView")->item(ia)->data(Qt::DecorationRole).value<QImage>();
   EXPECT_EQ(thumb.size(), QSize(55, 37));
   bool strokeShown = false;
   for (int y = 3; y < 7; ++y)

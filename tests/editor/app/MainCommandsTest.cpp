@@ -28,9 +28,11 @@
 #include "frmMainUI.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
+#include "MainWindowParts.h"
 
 using namespace zant;
 using namespace zant::editor;
+using test_parts::Part;
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -40,7 +42,7 @@ const QString kSelectPhoto = "사진을 선택해 주세요.";
 
 class FakeSelection : public TSelectionView {
  public:
-  int SelectMode() const override { return mode; }
+  TEditMode SelectMode() const override { return TEditMode(mode); }
   void ResetSelection(bool keep, int m) override { resets << QString("%1 %2").arg(keep).arg(m); }
   void GetAreaBitmap(TBitmap32& out) override { out.SetSize(20, 20); }
   void PutAreaBitmap(const TBitmap32&) override {}
@@ -58,26 +60,25 @@ class MainCommands : public ::testing::Test {
     form->show();
     QCoreApplication::processEvents();
     dialogs.script.shown.clear();
-    EditorForm->SetSelectionView(&view);
+    Part<TEditorForm>()->SetSelectionView(&view);
   }
   void TearDown() override {
-    EditorWindows() = TEditorWindows{};
     if (form) {
-      BasketForm->ClearItems();
+      Part<TBasketForm>()->ClearItems();
       delete form.data();
     }
   }
-  TCanvasDocument& Doc() { return EditorForm->Document(); }
+  TCanvasDocument& Doc() { return Part<TEditorForm>()->Document(); }
   // A canvas with one selected photo.
   void AddPhoto() {
-    EditorForm->ResizeCanvas(200, 150, Color32(10, 20, 30));
+    Part<TEditorForm>()->ResizeCanvas(200, 150, Color32(10, 20, 30));
     TBitmap32 photo(40, 30);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) photo.SetPixel(x, y, Color32(x * 5, y * 7, 90));
     const QString file = test::NewFolder("photo") + "/photo.png";
     ASSERT_TRUE(SavePicture(photo, file));
-    ASSERT_TRUE(EditorForm->AddPhotoLayer(file));
-    ASSERT_TRUE(EditorForm->IsImageLayerSelected());
+    ASSERT_TRUE(Part<TEditorForm>()->AddPhotoLayer(file));
+    ASSERT_TRUE(Part<TEditorForm>()->IsImageLayerSelected());
   }
   // The next modal window tells its name and page, then is cancelled.
   void WatchDialog() {
@@ -125,9 +126,9 @@ TEST_F(MainCommands, EachActionReachesItsFeature) {
   EXPECT_EQ(seen, QStringList{"common 8"});
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
 
-  const TBitmap32 before(EditorForm->SelectedImageLayer()->FOriginal);
+  const TBitmap32 before(Part<TEditorForm>()->SelectedImageLayer()->FOriginal);
   form->ExecuteAction("actAutoContrast");
-  const TBitmap32& after = EditorForm->SelectedImageLayer()->FOriginal;
+  const TBitmap32& after = Part<TEditorForm>()->SelectedImageLayer()->FOriginal;
   EXPECT_NE(std::memcmp(after.Bits(), before.Bits(), 40 * 30 * 4), 0);
 
   form->ExecuteAction("actAddText");
@@ -137,12 +138,12 @@ TEST_F(MainCommands, EachActionReachesItsFeature) {
 
   // The painter action has no handler of its own.
   form->ExecuteAction("actPainter");
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
 
   // Red eye: the selection view's mode 4, on the photo.
-  EditorForm->SelectLayer(Doc().ImageLayers()[0]);
+  Part<TEditorForm>()->SelectLayer(Doc().ImageLayers()[0]);
   form->ExecuteAction("actRemoveRedeye");
-  EXPECT_EQ(Doc().EditMode(), 4);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::RedEye);
 }
 
 // Commands that need a photo say so and do nothing else; the canvas settings need a canvas.
@@ -159,7 +160,7 @@ TEST_F(MainCommands, PhotoCommandsWithoutAPhotoSaySelectAPhoto) {
     EXPECT_EQ(shown.text, kSelectPhoto);
     EXPECT_EQ(shown.icon, TMsgIcon::Error);
   }
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_TRUE(view.presets.empty());
   // A refused tick leaves the box unticked, so the next click does not act inverted.
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
@@ -170,32 +171,32 @@ TEST_F(MainCommands, PhotoCommandsWithoutAPhotoSaySelectAPhoto) {
 TEST_F(MainCommands, AreaBoxAlwaysShowsAreaMode) {
   AddPhoto();
   form->rbtnSelectLayer->click();
-  EXPECT_EQ(Doc().EditMode(), 1);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Area);
   EXPECT_TRUE(form->rbtnSelectLayer->isChecked());
   form->rbtnSelectLayer->click();
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
 
   form->rbtnSelectLayer->click();
-  EditorForm->LeaveSelectionMode();  // what the basket does before it shows another photo
+  Part<TEditorForm>()->LeaveSelectionMode();  // what the basket does before it shows another photo
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
   EXPECT_EQ(view.resets, QStringList{"0 0"});  // and the selection view lets go of the photo
   view.resets.clear();
 
   form->rbtnSelectLayer->click();
   form->ExecuteAction("actAutoLevel");  // the corrections work on the whole photo
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
 
   // Free crop is left before area mode starts.
   view.mode = 2;
   form->rbtnSelectLayer->click();
   EXPECT_EQ(view.resets, QStringList{"0 0"});
-  EXPECT_EQ(Doc().EditMode(), 1);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Area);
   // The album and movie commands leave area mode first.
   view.mode = 1;
   form->ExecuteAction("actMakeMovie");
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
 }
 
@@ -208,7 +209,7 @@ TEST_F(MainCommands, CropAndShapeMenus) {
   form->N2->trigger();
   EXPECT_EQ(view.presets, (std::vector<int>{0, 0}));
   EXPECT_EQ(modes.count(), 1);
-  EXPECT_EQ(Doc().EditMode(), 3);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::CropPreset);
   EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 증  명");
   EXPECT_TRUE(form->N2->isChecked());
   EXPECT_FALSE(form->mnuFreeSelect->isChecked());
@@ -219,7 +220,7 @@ TEST_F(MainCommands, CropAndShapeMenus) {
   EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 증  명");
 
   form->mnuFreeSelect->trigger();
-  EXPECT_EQ(Doc().EditMode(), 2);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::FreeCrop);
   EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 자  유");
 
   const QList<QAction*> shapes = form->popSelectStyle->actions();
@@ -246,10 +247,10 @@ TEST_F(MainCommands, EffectsMenuAndPopupPlaces) {
   EXPECT_EQ(captions.last(), "퍼즐 Move 효과");
 
   AddPhoto();
-  const TBitmap32 before(EditorForm->SelectedImageLayer()->FOriginal);
+  const TBitmap32 before(Part<TEditorForm>()->SelectedImageLayer()->FOriginal);
   for (QAction* a : form->popFilterEx->actions())
     if (a->text() == "반전") a->trigger();
-  EXPECT_EQ(EditorForm->SelectedImageLayer()->FOriginal.Pixel(1, 1) & 0xFFFFFF, ~before.Pixel(1, 1) & 0xFFFFFF);
+  EXPECT_EQ(Part<TEditorForm>()->SelectedImageLayer()->FOriginal.Pixel(1, 1) & 0xFFFFFF, ~before.Pixel(1, 1) & 0xFFFFFF);
 
   form->pctrlEdit->setCurrentWidget(form->tshtFilter);
   QCoreApplication::processEvents();
@@ -299,7 +300,7 @@ TEST_F(MainCommands, PainterTab) {
 
   // Tabs: the painter tab is mode 5 with the shape preview on the shape page only.
   form->pctrlEdit->setCurrentWidget(form->tshtPainter);
-  EXPECT_EQ(Doc().EditMode(), 5);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Painter);
   EXPECT_FALSE(Doc().ShapeLayer()->Visible());
   form->pctrlPainter->setCurrentIndex(1);
   EXPECT_TRUE(Doc().ShapeLayer()->Visible());
@@ -315,7 +316,7 @@ TEST_F(MainCommands, PainterTab) {
   EXPECT_EQ(Doc().FPaintTool, 4);
 
   form->pctrlEdit->setCurrentWidget(form->tshtFilter);
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
 }
 
 // The help page lies in share/zant/help beside the program's bin/ folder, and the movie
@@ -399,10 +400,10 @@ TEST_F(MainCommands, CanvasSettingsShowAndApplyTheCanvas) {
 // the canvas, and take the result back as the window answers.
 TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
   AddPhoto();
-  TImageLayer* photo = EditorForm->SelectedImageLayer();
+  TImageLayer* photo = Part<TEditorForm>()->SelectedImageLayer();
   const TBitmap32 before(photo->FOriginal);
   QStringList reached;
-  TEditorWindows& w = EditorWindows();
+  TEditorWindows& w = form->Windows();
   // Curves edits live; Cancel puts the photo back as it was before the dialog.
   w.Curves = [&](TImageLayer& layer, const TBitmap32& source, TBitmap32&) {
     reached << QString("curves %1").arg(source.Width());
@@ -439,13 +440,17 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
   EXPECT_FALSE(form->isMinimized());
   EXPECT_EQ(reached, (QStringList{"curves 40", "outline 40 0", "warping", "print 200x150", "webcam", "capture 1"}));
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
-  EditorWindows() = TEditorWindows{};
+  w = TEditorWindows{};
 
-  // Without their windows the commands do nothing at all.
+  // Without their windows the commands change nothing and say why, each once.
+  const TBitmap32 kept(photo->FOriginal);
   for (const char* action : {"actCurveImage", "actFilterWarping", "actFilterImageProc", "actPrintFile", "actPccam",
                              "actCapture"})
     form->ExecuteAction(action);
-  EXPECT_TRUE(dialogs.script.shown.empty());
+  const QString missing = "이 기능의 창을 열 수 없습니다. 프로그램을 다시 설치해 주십시오.";
+  EXPECT_EQ(dialogs.script.Messages(), QStringList(6, missing));
+  for (const auto& shown : dialogs.script.shown) EXPECT_EQ(shown.icon, TMsgIcon::Error);
+  EXPECT_EQ(std::memcmp(photo->FOriginal.Bits(), kept.Bits(), 40 * 30 * 4), 0);
   EXPECT_FALSE(form->isMinimized());
 }
 
@@ -454,17 +459,17 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
 TEST_F(MainCommands, FiltersLeaveFreeCropFirst) {
   AddPhoto();
   form->mnuFreeSelect->trigger();
-  ASSERT_EQ(Doc().EditMode(), 2);
+  ASSERT_EQ(Doc().EditMode(), TEditMode::FreeCrop);
   view.mode = 2;
   WatchDialog();
   form->ExecuteAction("actFilterHSL");
   EXPECT_EQ(view.resets, QStringList{"0 0"});
-  EXPECT_EQ(Doc().EditMode(), 0);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_EQ(seen, QStringList{"filter 1 0"});
   // In a crop preset (mode 3) nothing is reset.
   form->N3->trigger();
   view.mode = 3;
   form->ExecuteAction("actFilterMosaic");
   EXPECT_EQ(view.resets.size(), 1);
-  EXPECT_EQ(Doc().EditMode(), 3);
+  EXPECT_EQ(Doc().EditMode(), TEditMode::CropPreset);
 }

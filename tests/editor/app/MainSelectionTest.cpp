@@ -17,9 +17,11 @@
 #include "frmSelect.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
+#include "MainWindowParts.h"
 
 using namespace zant;
 using namespace zant::editor;
+using test_parts::Part;
 
 namespace {
 
@@ -34,22 +36,22 @@ class MainSelection : public ::testing::Test {
     form = new TMainUIForm;
     form->show();
     QCoreApplication::processEvents();
-    EditorForm->ResizeCanvas(200, 150, Color32(10, 20, 30));
+    Part<TEditorForm>()->ResizeCanvas(200, 150, Color32(10, 20, 30));
     TBitmap32 photo(60, 45);
     for (int y = 0; y < 45; ++y)
       for (int x = 0; x < 60; ++x) photo.SetPixel(x, y, Color32(x * 4, y * 5, 90));
     const QString file = test::NewFolder("photo") + "/photo.png";
     ASSERT_TRUE(SavePicture(photo, file));
-    ASSERT_TRUE(EditorForm->AddPhotoLayer(file));
+    ASSERT_TRUE(Part<TEditorForm>()->AddPhotoLayer(file));
     before.Assign(Photo()->FOriginal);
   }
   void TearDown() override {
     if (form) {
-      BasketForm->ClearItems();
+      Part<TBasketForm>()->ClearItems();
       delete form.data();
     }
   }
-  TImageLayer* Photo() { return EditorForm->SelectedImageLayer(); }
+  TImageLayer* Photo() { return Part<TEditorForm>()->SelectedImageLayer(); }
 
   TScopedDialogs dialogs;
   QPointer<TMainUIForm> form;
@@ -58,29 +60,29 @@ class MainSelection : public ::testing::Test {
 
 TEST_F(MainSelection, AreaEffectGoesThroughViewAndUntickAsksToKeepIt) {
   form->rbtnSelectLayer->click();
-  ASSERT_EQ(SelectForm->SelectMode(), 1);
-  EXPECT_TRUE(SelectForm->isVisibleTo(form));
-  EXPECT_TRUE(Same(SelectForm->Picture(), before));
-  EditorForm->ApplyQuickEffect(1);  // inverts the area only
-  const TRect area = SelectForm->SelectionRect();
-  EXPECT_EQ(SelectForm->Picture().Pixel(area.Left + 2, area.Top + 2),
+  ASSERT_EQ(Part<TSelectForm>()->SelectMode(), TEditMode::Area);
+  EXPECT_TRUE(Part<TSelectForm>()->isVisibleTo(form));
+  EXPECT_TRUE(Same(Part<TSelectForm>()->Picture(), before));
+  Part<TEditorForm>()->ApplyQuickEffect(TPhotoEffect::Invert);  // inverts the area only
+  const TRect area = Part<TSelectForm>()->SelectionRect();
+  EXPECT_EQ(Part<TSelectForm>()->Picture().Pixel(area.Left + 2, area.Top + 2),
             (~before.Pixel(area.Left + 2, area.Top + 2) & 0xFFFFFFu) | 0xFF000000u);
-  EXPECT_EQ(SelectForm->Picture().Pixel(0, 0), before.Pixel(0, 0));
+  EXPECT_EQ(Part<TSelectForm>()->Picture().Pixel(0, 0), before.Pixel(0, 0));
   EXPECT_TRUE(Same(Photo()->FOriginal, before));
   dialogs.script.messageAnswers.push_back(idYes);
   form->rbtnSelectLayer->click();  // unticked: keep what was applied?
-  EXPECT_EQ(EditorForm->CanvasEditMode(), 0);
-  EXPECT_FALSE(SelectForm->isVisibleTo(form));
+  EXPECT_EQ(Part<TEditorForm>()->CanvasEditMode(), TEditMode::Layers);
+  EXPECT_FALSE(Part<TSelectForm>()->isVisibleTo(form));
   EXPECT_FALSE(Same(Photo()->FOriginal, before));
 }
 
 TEST_F(MainSelection, RedEyeCommandAndBasketPickReset) {
   form->actRemoveRedeye->trigger();
-  EXPECT_EQ(SelectForm->SelectMode(), 4);
-  EXPECT_FALSE(SelectForm->Picture().Empty());
-  EditorForm->LeaveSelectionMode();  // what a basket pick does first
-  EXPECT_EQ(SelectForm->SelectMode(), 0);
-  EXPECT_TRUE(SelectForm->Picture().Empty());
+  EXPECT_EQ(Part<TSelectForm>()->SelectMode(), TEditMode::RedEye);
+  EXPECT_FALSE(Part<TSelectForm>()->Picture().Empty());
+  Part<TEditorForm>()->LeaveSelectionMode();  // what a basket pick does first
+  EXPECT_EQ(Part<TSelectForm>()->SelectMode(), TEditMode::Layers);
+  EXPECT_TRUE(Part<TSelectForm>()->Picture().Empty());
   EXPECT_TRUE(Same(Photo()->FOriginal, before));
 }
 

@@ -42,9 +42,11 @@
 #include "frmImageProc.h"
 #include "frmLasso.h"
 #include "frmWarping.h"
+#include "MainWindowParts.h"
 
 using namespace zant;
 using namespace zant::editor;
+using test_parts::Part;
 
 namespace {
 
@@ -56,7 +58,7 @@ class MainUI : public ::testing::Test {
   }
   void TearDown() override {
     if (form) {
-      BasketForm->ClearItems();
+      Part<TBasketForm>()->ClearItems();
       delete form.data();
     }
   }
@@ -80,7 +82,7 @@ class MainUI : public ::testing::Test {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(photo));
-    ASSERT_TRUE(BasketForm->AddFile(photo));
+    ASSERT_TRUE(Part<TBasketForm>()->AddFile(photo));
   }
   bool AboutShown() const {
     for (const auto& s : dialogs.script.shown)
@@ -141,20 +143,20 @@ TEST_F(MainUI, ControlsExistWithTheirNamesAndCaptions) {
   EXPECT_TRUE(contact->text().contains('@'));
 
   // The four embedded forms sit in their panels; the selection view starts hidden.
-  ASSERT_TRUE(EditorForm && SelectForm && BasketForm && ContentForm);
-  EXPECT_EQ(MainUIForm, form.data());
-  EXPECT_EQ(EditorForm->parentWidget(), form->pnlEditorBack);
-  EXPECT_EQ(SelectForm->parentWidget(), form->pnlEditorBack);
-  EXPECT_EQ(BasketForm->parentWidget(), form->pnlBasketBack);
-  EXPECT_EQ(ContentForm->parentWidget(), form->tshtContent);
-  EXPECT_TRUE(EditorForm->isVisibleTo(form));
-  EXPECT_FALSE(SelectForm->isVisibleTo(form));
+  ASSERT_TRUE(Part<TEditorForm>() && Part<TSelectForm>() && Part<TBasketForm>() && Part<TContentForm>());
+  EXPECT_EQ(test_parts::MainWindow(), form.data());
+  EXPECT_EQ(Part<TEditorForm>()->parentWidget(), form->pnlEditorBack);
+  EXPECT_EQ(Part<TSelectForm>()->parentWidget(), form->pnlEditorBack);
+  EXPECT_EQ(Part<TBasketForm>()->parentWidget(), form->pnlBasketBack);
+  EXPECT_EQ(Part<TContentForm>()->parentWidget(), form->tshtContent);
+  EXPECT_TRUE(Part<TEditorForm>()->isVisibleTo(form));
+  EXPECT_FALSE(Part<TSelectForm>()->isVisibleTo(form));
 }
 
 TEST_F(MainUI, EmbeddedFormsAreFreedInReverseOrder) {
   Open();
   QStringList freed;
-  for (QWidget* w : std::initializer_list<QWidget*>{EditorForm, SelectForm, BasketForm, ContentForm}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{Part<TEditorForm>(), Part<TSelectForm>(), Part<TBasketForm>(), Part<TContentForm>()}) {
     const QString name = w->objectName();
     QObject::connect(w, &QObject::destroyed, [&freed, name] { freed << name; });
   }
@@ -163,7 +165,7 @@ TEST_F(MainUI, EmbeddedFormsAreFreedInReverseOrder) {
   DeleteLaterNow();
   EXPECT_TRUE(form.isNull());
   EXPECT_EQ(freed, (QStringList{"ContentForm", "BasketForm", "SelectForm", "EditorForm"}));
-  EXPECT_TRUE(!MainUIForm && !EditorForm && !SelectForm && !BasketForm && !ContentForm);
+  EXPECT_EQ(test_parts::MainWindow(), nullptr);
 }
 
 TEST_F(MainUI, AboutWindowShownPerSettingsFile) {
@@ -275,7 +277,7 @@ TEST_F(MainUI, PastedPictureIsAPrivateTempFileDeletedAtExit) {
 
   // The first paste went to the basket and onto the canvas; the second asked where to
   // go and, unanswered, was cancelled.
-  ASSERT_EQ(BasketForm->ItemCount(), 1);
+  ASSERT_EQ(Part<TBasketForm>()->ItemCount(), 1);
   dialogs.script.messageAnswers = {idYes};  // empty the basket and close
   Press(Qt::Key_Q, Qt::ControlModifier);
   DeleteLaterNow();
@@ -299,8 +301,8 @@ TEST_F(MainUI, ShortcutTable) {
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     QStringList names;
-    for (QAction* a : {EditorForm->actReturnOriginal, EditorForm->actDelAll, EditorForm->actDelSelect,
-                       BasketForm->actOpenOriginal}) {
+    for (QAction* a : {Part<TEditorForm>()->actReturnOriginal, Part<TEditorForm>()->actDelAll, Part<TEditorForm>()->actDelSelect,
+                       Part<TBasketForm>()->findChild<QAction*>("actOpenOriginal")}) {
       spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
       names << a->objectName();
     }
@@ -352,7 +354,7 @@ TEST_F(MainUI, OnePressRunsItsCommandOnceEvenWhenItOpensAModalWindow) {
     modal.shown.clear();
     // The press starts at a control that lets keys pass on to its parents.
     form->activateWindow();
-    BasketForm->btnOpen->setFocus();
+    Part<TBasketForm>()->findChild<QPushButton*>("btnOpen")->setFocus();
     Press(c.key, c.shift);
     ASSERT_FALSE(form.isNull());
     ASSERT_EQ(modal.shown.size(), 1u) << "key " << c.key << " shift " << int(c.shift);
@@ -363,7 +365,7 @@ TEST_F(MainUI, OnePressRunsItsCommandOnceEvenWhenItOpensAModalWindow) {
 
 TEST_F(MainUI, ZoomKeysStepByFiveWithinTheBar) {
   Open();
-  QSlider* zoom = EditorForm->tbarViewSize;
+  QSlider* zoom = Part<TEditorForm>()->tbarViewSize;
   struct Case { int start; int key; Qt::KeyboardModifiers shift; int expected; };
   const Case cases[] = {
       {100, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 105},
@@ -382,7 +384,7 @@ TEST_F(MainUI, ZoomKeysStepByFiveWithinTheBar) {
 
 TEST_F(MainUI, ColourPreviewShowsTheViewAroundTheMouseAndSkipsWhatIsOutside) {
   Open();
-  QWidget* view = EditorForm->imgEditorView;
+  QWidget* view = Part<TEditorForm>()->imgEditorView;
   ASSERT_GT(view->width(), 3);
   // At the view's top-left corner the first row and column lie outside the view.
   form->FPreviewX = 0;
@@ -410,7 +412,7 @@ TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
     output->FExportPhotos(exported, folder, output->gbarPdfProgress, failed);
     return int(QDialog::Rejected);
   });
-  BasketForm->actSavePdf->trigger();
+  Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
   EXPECT_EQ(page, 9);
   ASSERT_EQ(exported.size(), 1);
   EXPECT_TRUE(failed.isEmpty());
@@ -444,7 +446,7 @@ TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
   h.close();
 
   form->DropFileTargetDrop({junk, good, folder + "/gone.png", big});
-  EXPECT_EQ(BasketForm->ItemCount(), 1);
+  EXPECT_EQ(Part<TBasketForm>()->ItemCount(), 1);
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   const QString text = dialogs.script.Messages()[0];
   EXPECT_TRUE(text.contains("junk.jpg: 사진 파일이 아니거나 손상된 파일입니다")) << text.toStdString();
@@ -460,13 +462,13 @@ TEST_F(MainUI, StatusLineFollowsTheShownPhotoAndForgetsADeletedOne) {
   b.Clear(Color32(1, 2, 3));
   const QString photo = folder + "/photo.png";
   ASSERT_TRUE(SaveBitmap32ByExt(b, photo, ".png"));
-  ASSERT_TRUE(BasketForm->AddFile(photo));
+  ASSERT_TRUE(Part<TBasketForm>()->AddFile(photo));
   EXPECT_EQ(form->lblStatusSizeInfo->text(), "30*20Pixel");
   EXPECT_EQ(form->lblStatusPathInfo->text(), photo);
 
   dialogs.script.messageAnswers = {idYes};
-  BasketForm->actDelete->trigger();
-  EXPECT_EQ(BasketForm->ItemCount(), 0);
+  Part<TBasketForm>()->findChild<QAction*>("actDelete")->trigger();
+  EXPECT_EQ(Part<TBasketForm>()->ItemCount(), 0);
   EXPECT_EQ(form->lblStatusSizeInfo->text(), "0x0Pixel");  // as before any photo was shown
   EXPECT_TRUE(form->lblStatusLoadingInfo->text().isEmpty());
   EXPECT_TRUE(form->lblStatusPathInfo->text().isEmpty());
@@ -474,7 +476,7 @@ TEST_F(MainUI, StatusLineFollowsTheShownPhotoAndForgetsADeletedOne) {
 
 TEST_F(MainUI, ButtonsWheelKeysAndBarShareOneZoom) {
   Open();
-  TEditorForm* editor = EditorForm;
+  TEditorForm* editor = Part<TEditorForm>();
   editor->SetZoom(0.5);
   for (int i = 0; i < 6; ++i) editor->actZoomOut->trigger();  // 50 % - 6 x 5 = 20 %
   EXPECT_EQ(editor->tbarViewSize->value(), 20);

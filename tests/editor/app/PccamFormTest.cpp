@@ -20,9 +20,11 @@
 #include "frmMainUI.h"
 #include "frmPCCam.h"
 #include "uFiles.h"
+#include "MainWindowParts.h"
 
 using namespace zant;
 using namespace zant::editor;
+using test_parts::Part;
 
 namespace {
 
@@ -212,20 +214,19 @@ TEST(WebcamPhoto, GoesIntoAFullBasketAndIsDeletedAtExit) {
   small.fill(Qt::green);
   const QString some = folder + "/some.png";
   ASSERT_TRUE(small.save(some));
-  for (int i = 0; i < TBasketForm::BasketLimit; ++i) ASSERT_TRUE(BasketForm->AddItem(small, some));
+  for (int i = 0; i < TBasketForm::BasketLimit; ++i) ASSERT_TRUE(Part<TBasketForm>()->AddItem(small, some));
   TBitmap32 photo(64, 48);
   const QString file = folder + "/ZantSave_120000000.jpg";
   ASSERT_TRUE(SavePicture(photo, file));
   EXPECT_TRUE(main->AddWebcamPhoto(photo, file));
-  EXPECT_EQ(BasketForm->ItemCount(), TBasketForm::BasketLimit + 1);
+  EXPECT_EQ(Part<TBasketForm>()->ItemCount(), TBasketForm::BasketLimit + 1);
   EXPECT_TRUE(main->FTempFiles.contains(file));
   EXPECT_FALSE(main->AddWebcamPhoto(photo, folder + "/gone.jpg"));
-  EXPECT_EQ(BasketForm->ItemCount(), TBasketForm::BasketLimit + 1);
+  EXPECT_EQ(Part<TBasketForm>()->ItemCount(), TBasketForm::BasketLimit + 1);
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
-  BasketForm->ClearItems();
+  Part<TBasketForm>()->ClearItems();
   delete main;
   EXPECT_FALSE(QFileInfo::exists(file));
-  EditorWindows() = TEditorWindows{};
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
+
 #include <QAction>
 #include <QPushButton>
 #include <QToolButton>
@@ -68,8 +71,8 @@ class SelectFormTest : public ::testing::Test {
 };
 
 TEST_F(SelectFormTest, AreaModeWorksOnCopyAndCompletesIntoPhoto) {
-  editor->SetEditMode(1);
-  ASSERT_EQ(select->SelectMode(), 1);
+  editor->SetEditMode(TEditMode::Area);
+  ASSERT_EQ(select->SelectMode(), TEditMode::Area);
   EXPECT_TRUE(SamePixels(select->Picture(), before));
   EXPECT_EQ(select->SelectionRect(), Rect(30, 20, 60, 40));  // a third of the photo, centred
   TBitmap32 area;
@@ -79,8 +82,8 @@ TEST_F(SelectFormTest, AreaModeWorksOnCopyAndCompletesIntoPhoto) {
   select->SetSelectShape(2);
   select->PutAreaBitmap(White(30, 20));
   EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));  // the photo waits for "완료"
-  select->btnComplete->click();
-  EXPECT_EQ(editor->CanvasEditMode(), 0);
+  select->findChild<QAbstractButton*>("btnComplete")->click();
+  EXPECT_EQ(editor->CanvasEditMode(), TEditMode::Layers);
   EXPECT_EQ(Photo()->FOriginal.Pixel(45, 30), clWhite32);
   EXPECT_EQ(Photo()->FOriginal.Pixel(30, 20), before.Pixel(30, 20));  // outside the ellipse
   EXPECT_TRUE(select->Picture().Empty());
@@ -90,30 +93,30 @@ TEST_F(SelectFormTest, AreaModeWorksOnCopyAndCompletesIntoPhoto) {
 TEST_F(SelectFormTest, LeavingAreaModeOtherwiseAsksToKeepEffects) {
   for (const int answer : {idNo, idYes}) {
     Photo()->FOriginal.Assign(before);
-    editor->SetEditMode(1);
+    editor->SetEditMode(TEditMode::Area);
     select->PutAreaBitmap(White(10, 10));
     dialogs.script.messageAnswers.push_back(answer);
-    editor->SetEditMode(0);  // a tab change, the box unticked, a basket pick
+    editor->SetEditMode(TEditMode::Layers);  // a tab change, the box unticked, a basket pick
     ASSERT_EQ(dialogs.script.Messages().size(), answer == idNo ? 1 : 2);
     EXPECT_EQ(SamePixels(Photo()->FOriginal, before), answer == idNo);
   }
   // Nothing applied, nothing asked; cancel never asks either.
-  editor->SetEditMode(1);
-  editor->SetEditMode(0);
-  editor->SetEditMode(1);
+  editor->SetEditMode(TEditMode::Area);
+  editor->SetEditMode(TEditMode::Layers);
+  editor->SetEditMode(TEditMode::Area);
   select->PutAreaBitmap(White(10, 10));
-  select->btnCancel->click();
+  select->findChild<QAbstractButton*>("btnCancel")->click();
   EXPECT_EQ(dialogs.script.Messages().size(), 2);
   EXPECT_TRUE(select->Picture().Empty());
 }
 
 TEST_F(SelectFormTest, FreeCropKeepsPlaceOfMovedAndScaledPhoto) {
   Photo()->SetLocation(TFloatRect{10, 20, 190, 140});  // moved and twice the size
-  editor->SetEditMode(2);
-  EXPECT_EQ(select->btnComplete->text(), "자르기");
+  editor->SetEditMode(TEditMode::FreeCrop);
+  EXPECT_EQ(select->findChild<QAbstractButton*>("btnComplete")->text(), "자르기");
   select->SetSelectionRect(Rect(20, 10, 60, 50));
-  select->btnComplete->click();
-  EXPECT_EQ(editor->CanvasEditMode(), 0);
+  select->findChild<QAbstractButton*>("btnComplete")->click();
+  EXPECT_EQ(editor->CanvasEditMode(), TEditMode::Layers);
   ASSERT_EQ(Photo()->FOriginal.Width(), 40);
   ASSERT_EQ(Photo()->FOriginal.Height(), 40);
   EXPECT_EQ(Photo()->FOriginal.Pixel(0, 0), before.Pixel(20, 10));
@@ -125,7 +128,7 @@ TEST_F(SelectFormTest, FreeCropKeepsPlaceOfMovedAndScaledPhoto) {
 }
 
 TEST_F(SelectFormTest, ReleaseSnapsInsideAndRedEyeMenuFollows) {
-  editor->SetEditMode(1);
+  editor->SetEditMode(TEditMode::Area);
   select->SetSelectionRect(Rect(-20, 10, 20, 40));
   select->SnapSelection();
   EXPECT_EQ(select->SelectionRect(), Rect(0, 10, 40, 40));
@@ -133,7 +136,7 @@ TEST_F(SelectFormTest, ReleaseSnapsInsideAndRedEyeMenuFollows) {
   select->SnapSelection();
   EXPECT_EQ(select->SelectionRect(), Rect(60, 40, 90, 60));
   EXPECT_TRUE(menuAt.empty());  // the red-eye menu belongs to mode 4 only
-  editor->SetEditMode(4);
+  editor->SetEditMode(TEditMode::RedEye);
   select->SnapSelection();
   ASSERT_EQ(menuAt.size(), 1u);
   EXPECT_EQ(menuAt[0], select->RedEyeMenuPoint());
@@ -147,11 +150,11 @@ TEST_F(SelectFormTest, RedEyeRemovalCompletesInPlace) {
   Photo()->FOriginal.Assign(eye);
   Photo()->ApplyEdits();
   const TFloatRect loc = Photo()->Location();
-  editor->SetEditMode(4);
+  editor->SetEditMode(TEditMode::RedEye);
   select->SetSelectionRect(Rect(20, 10, 40, 30));
-  select->actRemoveRedeye->trigger();
-  select->btnComplete->click();
-  EXPECT_EQ(editor->CanvasEditMode(), 0);
+  select->findChild<QAction*>("actRemoveRedeye")->trigger();
+  select->findChild<QAbstractButton*>("btnComplete")->click();
+  EXPECT_EQ(editor->CanvasEditMode(), TEditMode::Layers);
   EXPECT_EQ(Photo()->FOriginal.Pixel(30, 20), Color32(35, 30, 40));
   EXPECT_EQ(Photo()->FOriginal.Pixel(5, 5), Color32(200, 200, 200));
   EXPECT_EQ(Photo()->Location().Left, loc.Left);
@@ -159,10 +162,10 @@ TEST_F(SelectFormTest, RedEyeRemovalCompletesInPlace) {
 }
 
 TEST_F(SelectFormTest, FlipsMirrorTheWorkingPicture) {
-  editor->SetEditMode(1);
-  select->btnSelectFlip->click();
+  editor->SetEditMode(TEditMode::Area);
+  select->findChild<QAbstractButton*>("btnSelectFlip")->click();
   EXPECT_EQ(select->Picture().Pixel(0, 0), before.Pixel(89, 0));
-  select->btnSelectFlop->click();
+  select->findChild<QAbstractButton*>("btnSelectFlop")->click();
   EXPECT_EQ(select->Picture().Pixel(0, 0), before.Pixel(89, 59));
 }
 
@@ -195,20 +198,20 @@ TEST_F(SelectFormTest, CropPresetMakesSheetOrSinglePhoto) {
   editor->SetPhotoRecords(&records);
   editor->Document().FBasketIndex = 0;
   select->SetCropPreset(1);  // the crop menu chooses the preset, then the mode
-  editor->SetEditMode(3);
-  EXPECT_EQ(select->btnComplete->text(), "여권제작");
+  editor->SetEditMode(TEditMode::CropPreset);
+  EXPECT_EQ(select->findChild<QAbstractButton*>("btnComplete")->text(), "여권제작");
   EXPECT_EQ(select->SelectionRect(), FitRectToPreset(CropPresetAt(1), 90, 60));
   select->SetCropPreset(0);
-  EXPECT_EQ(select->btnComplete->text(), "증명제작");
+  EXPECT_EQ(select->findChild<QAbstractButton*>("btnComplete")->text(), "증명제작");
 
   dialogs.script.messageAnswers.push_back(idCancel);
-  select->btnComplete->click();
-  EXPECT_EQ(editor->CanvasEditMode(), 3);
+  select->findChild<QAbstractButton*>("btnComplete")->click();
+  EXPECT_EQ(editor->CanvasEditMode(), TEditMode::CropPreset);
   EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
 
   dialogs.script.messageAnswers.push_back(idYes);
-  select->btnComplete->click();
-  EXPECT_EQ(editor->CanvasEditMode(), 0);
+  select->findChild<QAbstractButton*>("btnComplete")->click();
+  EXPECT_EQ(editor->CanvasEditMode(), TEditMode::Layers);
   EXPECT_EQ(Photo()->FOriginal.Width(), 1520);
   EXPECT_EQ(Photo()->FOriginal.Height(), 1020);
   EXPECT_EQ(editor->Document().Canvas().Width(), 1520);
@@ -220,9 +223,9 @@ TEST_F(SelectFormTest, CropPresetMakesSheetOrSinglePhoto) {
   EXPECT_EQ(JfifDensity(saved), std::make_pair(1, 254));
 
   Photo()->FOriginal.Assign(before);
-  editor->SetEditMode(3);
+  editor->SetEditMode(TEditMode::CropPreset);
   dialogs.script.messageAnswers.push_back(idNo);
-  select->btnComplete->click();
+  select->findChild<QAbstractButton*>("btnComplete")->click();
   EXPECT_EQ(Photo()->FOriginal.Width(), 280);
   EXPECT_EQ(Photo()->FOriginal.Height(), 330);
   EXPECT_EQ(Photo()->FOriginal.Pixel(14, 14), clWhite32);

@@ -90,7 +90,8 @@ TEST(WarpingForm, LeftDragWarpsRightDragAndStrayMoveDoNot) {
 // The editor's entry end to end: "원본" after strokes, then OK, leaves the photo as it was.
 TEST(WarpingForm, OriginalThenOkLeavesPictureAndStrokeThenOkChangesIt) {
   TScopedDialogs dialogs;
-  InstallWarpingWindow();
+  TEditorWindows windows;
+  InstallWarpingWindow(windows);
   for (const bool reset : {true, false}) {
     dialogs.script.dialogHandlers.push_back([reset](QDialog* d) {
       auto* f = dynamic_cast<TWarpingForm*>(d);
@@ -103,10 +104,9 @@ TEST(WarpingForm, OriginalThenOkLeavesPictureAndStrokeThenOkChangesIt) {
       return int(QDialog::Accepted);
     });
     TBitmap32 picture = Picture();
-    ASSERT_TRUE(EditorWindows().Warping(picture));
+    ASSERT_TRUE(windows.Warping(picture));
     EXPECT_EQ(Same(picture, Picture()), reset);
   }
-  EditorWindows() = TEditorWindows{};
 }
 
 }  // namespace

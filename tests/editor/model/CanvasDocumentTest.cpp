@@ -340,17 +340,17 @@ TEST_F(CanvasDocument, EditModesFollowTheSelectionRules) {
   TBasketItem item;
   Open(item, 40, 30);
   int reported = -1;
-  QObject::connect(&doc, &TCanvasDocument::EditModeChanged, [&reported](int mode) { reported = mode; });
-  EXPECT_FALSE(doc.SetEditMode(2));  // a selection mode needs a selected layer
-  EXPECT_FALSE(doc.SetEditMode(6));
-  EXPECT_FALSE(doc.SetEditMode(0));  // already there
+  QObject::connect(&doc, &TCanvasDocument::EditModeChanged, [&reported](TEditMode mode) { reported = int(mode); });
+  EXPECT_FALSE(doc.SetEditMode(TEditMode::FreeCrop));  // a selection mode needs a selected layer
+  EXPECT_FALSE(doc.SetEditMode(TEditMode(6)));
+  EXPECT_FALSE(doc.SetEditMode(TEditMode::Layers));  // already there
   doc.SelectLayer(doc.ImageLayers()[0]);
-  EXPECT_TRUE(doc.SetEditMode(2));
+  EXPECT_TRUE(doc.SetEditMode(TEditMode::FreeCrop));
   EXPECT_EQ(reported, 2);
-  EXPECT_TRUE(doc.SetEditMode(5));  // the painter drops the selection
+  EXPECT_TRUE(doc.SetEditMode(TEditMode::Painter));  // the painter drops the selection
   EXPECT_EQ(doc.SelectedLayer(), nullptr);
-  EXPECT_FALSE(doc.SetEditMode(3));
-  EXPECT_TRUE(doc.SetEditMode(0));
+  EXPECT_FALSE(doc.SetEditMode(TEditMode::CropPreset));
+  EXPECT_TRUE(doc.SetEditMode(TEditMode::Layers));
   EXPECT_EQ(reported, 0);
 }
 
@@ -362,7 +362,7 @@ TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
   doc.PaintMove({20, 5});
   EXPECT_FALSE(doc.HasStrokes());
 
-  ASSERT_TRUE(doc.SetEditMode(kEditModePainter));
+  ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
   doc.FPaintTool = 3;  // rectangle: a preview while dragging, the shape on release
   doc.PaintBegin({5, 5});
   doc.PaintMove({20, 15});

@@ -1,0 +1,171 @@
+#include "uBasket.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <iterator>
+
+#include "uBasketItem.h"
+#include "uFiles.h"
+#include "uWorkingCopies.h"
+
+namespace zant {
+
+struct TBasket::TPhoto {
+  QString File;
+  TBasketItem Record;
+};
+
+namespace {
+
+// The save dialog's filters, in the order of their 1-based index, with the extension
+// each one writes.
+struct TSaveFilter {
+  const char* caption;
+  const char* ext;
+};
+constexpr TSaveFilter kSaveFilters[] = {
+    {"Jpeg 파일", ".jpg"}, {"Bmp 파일", ".bmp"},   {"Tiff 파일", ".tif"}, {"Pcx 파일", ".pcx"},
+    {"Png 파일", ".png"},  {"WBmp 파일", ".wbmp"}, {"PDF 파일", ".pdf"},
+};
+constexpr int kFilterCount = int(std::size(kSaveFilters));
+
+// A "ZantSave_" JPEG name in folder that neither exists nor was handed out before in
+// this run: names go by the millisecond, and two fast saves must not share one.
+QString NewAutoSaveJpgPath(const QString& folder, QStringList& used) {
+  for (;;) {
+    const QString path = JoinPath(folder, MakeAutoSaveJpgName());
+    if (!used.contains(path) && !QFileInfo::exists(path)) {
+      used << path;
+      return path;
+    }
+    QThread::msleep(1);
+  }
+}
+
+void AddOnce(QStringList& list, const QString& line) {
+  if (!line.isEmpty() && !list.contains(line)) list << line;
+}
+
+}  // namespace
+
+TBasket::TBasket() = default;
+
+TBasket::~TBasket() { Clear(); }
+
+TBasketItem* TBasket::Item(int index) const {
+  return index >= 0 && index < Count() ? &FPhotos[size_t(index)]->Record : nullptr;
+}
+
+QString TBasket::FileName(int index) const {
+  return index >= 0 && index < Count() ? FPhotos[size_t(index)]->File : QString();
+}
+
+bool TBasket::Add(const QString& fileName) {
+  if (!QFileInfo(fileName).isFile()) return false;
+  auto photo = std::make_unique<TPhoto>();
+  photo->File = fileName;
+  FPhotos.push_back(std::move(photo));
+  return true;
+}
+
+bool TBasket::SelectPhoto(int index, QStringList* problems) {
+  if (FCanvas) {
+    if (IsSelectionMode(FCanvas->CanvasEditMode())) FCanvas->LeaveSelectionMode();
+  }
+  if (index < 0 || index >= Count()) return false;
+  bool shown = true;
+  if (index != FCurrentIndex && FCanvas) shown = FCanvas->ShowBasketItem(FileName(index), index, problems);
+  FCurrentIndex = index;
+  return shown;
+}
+
+void TBasket::DeleteWorkingCopies(const TBasketItem& item) const {
+  // Only the editor's own working copies in the temp folder go; a layer may name a
+  // user's photo, which stays.
+  for (int i = 0; i < item.ImageLayerCount(); ++i) {
+    TImageLayerRec rec{};
+    item.GetImageLayer(i, rec);
+    // The lasso's cut-out is a working file of the layer too.
+    for (const QString& file : {rec.ImageFile, rec.CutoutFile})
+      if (!file.isEmpty() && IsAutoSaveTempFile(file)) {
+        WorkingCopies().Discard(file);  // no write of it may come after the removal
+        QFile::remove(file);
+      }
+  }
+  if (!item.FPaintFile.isEmpty() && IsAutoSaveTempFile(item.FPaintFile) && QFileInfo::exists(item.FPaintFile))
+    QFile::remove(item.FPaintFile);
+}
+
+void TBasket::Remove(int index) {
+  if (index < 0 || index >= Count()) return;
+  DeleteWorkingCopies(FPhotos[size_t(index)]->Record);
+  FPhotos.erase(FPhotos.begin() + index);
+  if (FCanvas) FCanvas->ForgetPhoto();
+  FCurrentIndex = -1;
+}
+
+void TBasket::Clear() {
+  while (!FPhotos.empty()) {
+    DeleteWorkingCopies(FPhotos.back()->Record);
+    FPhotos.pop_back();
+  }
+  FCurrentIndex = -1;
+}
+
+TBasket::TSaveResult TBasket::SaveEach(const QString& folder, int returnTo, const std::function<void(int)>& progress) {
+  TSaveResult result;
+  QStringList used;
+  for (int i = 0; i < Count(); ++i) {
+    if (progress) progress(i + 1);
+    QStringList problems;
+    const bool shown = SelectPhoto(i, &problems);
+    const QString file = NewAutoSaveJpgPath(folder, used);
+    QString why;
+    if (FCanvas && !shown) {
+      // The canvas shows another photo, or this one without a part it could not read:
+      // writing it would save a picture that is not this photo as the user made it.
+      why = problems.isEmpty() ? QStringLiteral("사진을 편집 화면에 열지 못했습니다.")
+                               : QStringLiteral("다음 파일을 읽지 못했습니다.\n") + problems.join('\n');
+    } else if (FCanvas && FCanvas->SaveFlattened(file, QStringLiteral(".jpg"), &why)) {
+      result.Written << file;
+      continue;
+    }
+    result.Failed << FileName(i);
+    // The photos share one folder: its cause is told once, without each new name.
+    why.remove(QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')'));
+    AddOnce(result.Reasons, why);
+  }
+  // Back to the photo the user had; with none, the last one stays.
+  SelectPhoto(returnTo >= 0 && returnTo < Count() ? returnTo : Count() - 1);
+  return result;
+}
+
+QString TBasket::SaveFilterText(int filterIndex) {
+  const TSaveFilter& f = kSaveFilters[filterIndex >= 1 && filterIndex <= kFilterCount ? filterIndex - 1 : 0];
+  const QString mask = QStringLiteral("*") + QString::fromLatin1(f.ext);
+  return QString::fromUtf8(f.caption) + " (" + mask + " " + mask.toUpper() + ")";
+}
+
+QString TBasket::SaveDialogFilter() {
+  QStringList parts;
+  for (int i = 1; i <= kFilterCount; ++i) parts << SaveFilterText(i);
+  return parts.join(";;");
+}
+
+int TBasket::SaveFilterIndex(const QString& filterText) {
+  for (int i = 1; i <= kFilterCount; ++i)
+    if (filterText == SaveFilterText(i)) return i;
+  return 1;
+}
+
+QString TBasket::SaveFileNameFor(const QString& typed, int filterIndex, QString& ext) {
+  if (filterIndex < 1 || filterIndex > kFilterCount) filterIndex = 1;
+  ext = QString::fromLatin1(kSaveFilters[filterIndex - 1].ext);
+  // "x.JPG" is a JPEG already: no second extension.
+  if (typed.endsWith(ext, Qt::CaseInsensitive)) return typed;
+  return typed + ext;
+}
+
+}  // namespace zant

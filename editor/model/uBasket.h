@@ -1,0 +1,108 @@
+// The photo basket's contents: the photos the user opened, each with its file and the
+// record of its edits, in the order they came in, which of them is on the canvas, and
+// saving every photo with its edits. It has no widgets: the basket form shows it as a
+// strip of thumbnails; a test builds it alone with a canvas of its own.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "uCanvasDocument.h"
+
+namespace zant {
+
+class TBasketItem;
+
+// What the basket needs of the canvas that shows its photos.
+class TBasketCanvas {
+ public:
+  virtual ~TBasketCanvas() = default;
+  virtual TEditMode CanvasEditMode() const = 0;
+  // Back to the layer mode from a selection mode.
+  virtual void LeaveSelectionMode() = 0;
+  // Stores the shown photo in its record, then shows photo index (fileName its file).
+  // True when the canvas now shows that photo with every file of it read. The files
+  // that could not be read are told to the user, or, when problems is given, listed
+  // there as "name: reason" for the caller to tell.
+  virtual bool ShowBasketItem(const QString& fileName, int index, QStringList* problems = nullptr) = 0;
+  // The shown photo left the basket: the canvas is emptied and belongs to no photo.
+  virtual void ForgetPhoto() = 0;
+  virtual bool HasCanvas() const = 0;
+  // Flattens the canvas into fileName (format of ext); false when nothing was written,
+  // with *error (when given) saying why in words for the user.
+  virtual bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) = 0;
+  // Stops or restarts the refresh of the shown photo's thumbnail during a long job.
+  virtual void ToggleThumbnailTimer(bool on) = 0;
+};
+
+class TBasket {
+ public:
+  // Photos one open, drop or paste may bring into the basket (Add itself may pass it).
+  static constexpr int Limit = 50;
+
+  TBasket();
+  ~TBasket();  // frees every record and its working copies
+  TBasket(const TBasket&) = delete;
+  TBasket& operator=(const TBasket&) = delete;
+
+  // The canvas that shows the picked photo; nullptr: none (photos are only listed).
+  void SetCanvas(TBasketCanvas* canvas) { FCanvas = canvas; }
+  TBasketCanvas* Canvas() const { return FCanvas; }
+
+  int Count() const { return int(FPhotos.size()); }
+  bool IsFull() const { return Count() >= Limit; }
+  // The record of photo index; nullptr out of range.
+  TBasketItem* Item(int index) const;
+  // The photo file of photo index; empty out of range.
+  QString FileName(int index) const;
+  // The photo last handed to the canvas, -1 when none.
+  int CurrentIndex() const { return FCurrentIndex; }
+
+  // A new photo at the end with a fresh record; false (nothing added) when the file does
+  // not exist. The limit is for the callers that open files; this one may pass it.
+  bool Add(const QString& fileName);
+  // Hands photo index to the canvas (leaving a selection mode first); out of range only
+  // the selection mode is left. True when the canvas shows it complete, or already did.
+  bool SelectPhoto(int index, QStringList* problems = nullptr);
+  // Removes photo index with its working copies; the canvas is emptied and shows no
+  // photo. Out of range nothing happens.
+  void Remove(int index);
+  // Removes every photo with its working copies; the canvas is left alone.
+  void Clear();
+
+  // Where saving every photo got to.
+  struct TSaveResult {
+    QStringList Written;  // the files written, in photo order
+    QStringList Failed;   // the photo files that were not written
+    QStringList Reasons;  // why, each reason once
+  };
+  // Shows every photo on the canvas in turn and writes it with its edits as a new
+  // "ZantSave_" JPEG into folder. A photo whose files could not all be read is not
+  // written (it would be saved without the parts that are missing) and counts as
+  // failed. progress (may be empty) is called with the number of the photo about to be
+  // written, from 1. Afterwards photo returnTo is shown again (the last photo when it is
+  // out of range). Without a canvas every photo fails.
+  TSaveResult SaveEach(const QString& folder, int returnTo, const std::function<void(int)>& progress = {});
+
+  // The file name a save gets for the typed name and the chosen filter (1..7), and the
+  // format extension in ext. An extension already there, in any letter case, is kept.
+  static QString SaveFileNameFor(const QString& typed, int filterIndex, QString& ext);
+  // The save dialog's filters, in the order of their index from 1.
+  static QString SaveDialogFilter();
+  static QString SaveFilterText(int filterIndex);
+  // The index from 1 of a filter text; 1 for one not known.
+  static int SaveFilterIndex(const QString& filterText);
+
+ private:
+  struct TPhoto;
+  void DeleteWorkingCopies(const TBasketItem& item) const;
+
+  std::vector<std::unique_ptr<TPhoto>> FPhotos;  // in thumbnail order
+  int FCurrentIndex = -1;
+  TBasketCanvas* FCanvas = nullptr;
+};
+
+}  // namespace zant
