@@ -655,7 +655,8 @@ QString TCanvasDocument::SourcePhoto() const {
 bool TCanvasDocument::FlattenTo(TBitmap32& bitmap) {
   if (!HasCanvas()) return false;
   if (!bitmap.Empty()) bitmap.Delete();
-  if (!bitmap.SetSize(FCanvas.Width(), FCanvas.Height())) return false;
+  // Cleared once, to the black the layers are painted on.
+  if (!bitmap.SetSizeUninitialized(FCanvas.Width(), FCanvas.Height())) return false;
   bitmap.Clear(clBlack32);
   PaintFlattened(FCanvas, FLayers, bitmap, bitmap.BoundsRect());
   return !bitmap.Empty();
