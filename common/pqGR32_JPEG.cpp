@@ -2,10 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 
 #include "Arith.h"
 #include "FileUtil.h"
@@ -36,63 +33,6 @@ void YCbCrAToRGBA(unsigned char* p, size_t count) {
     p[1] = ClampByte(int(Round(y - 0.344136 * cb - 0.714136 * cr)));
     p[2] = ClampByte(int(Round(y + 1.772 * cb)));
   }
-}
-
-// The pixel memory of the bitmap a load last replaced, kept for the next load: switching
-// photos frees and loads pictures of one size over and over, and fresh memory of that
-// size costs far more (the system hands it out page by page) than decoding into memory
-// already at hand. Only memory that a caller gave up is kept, never more than one block,
-// and none above kMaxSparePixels.
-constexpr int64_t kMaxSparePixels = 32'000'000;
-
-// Never destroyed, so a load late in the program's end still finds them.
-std::mutex& SpareLock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
-
-TBitmap32& SpareBitmap() {
-  static auto* spare = new TBitmap32;
-  return *spare;
-}
-
-TBitmap32 TakeSpare() {
-  const std::lock_guard<std::mutex> hold(SpareLock());
-  return std::move(SpareBitmap());
-}
-
-void KeepSpare(TBitmap32&& bitmap) {
-  if (int64_t(bitmap.Width()) * bitmap.Height() > kMaxSparePixels) return;
-  const std::lock_guard<std::mutex> hold(SpareLock());
-  SpareBitmap() = std::move(bitmap);
-}
-
-// Without memory given up by a caller (the pictures of photos left behind stay in
-// memory for the way back), the next load of a picture of this size finds memory made
-// ready in the background: the system's first touch of a fresh block, page by page,
-// then happens off the user's path.
-void PrepareSpare(int32_t width, int32_t height) {
-  static std::atomic<bool> preparing{false};
-  if (int64_t(width) * height > kMaxSparePixels || preparing.exchange(true)) return;
-  QThreadPool::globalInstance()->start([width, height] {
-    TBitmap32 block;
-    try {
-      block.SetSizeUninitialized(width, height);
-      auto* bytes = reinterpret_cast<volatile uint8_t*>(block.Bits());
-      const size_t size = size_t(width) * size_t(height) * sizeof(TColor32);
-      for (size_t i = 0; i < size; i += 4096) bytes[i] = 0;
-      const std::lock_guard<std::mutex> hold(SpareLock());
-      if (SpareBitmap().Empty()) SpareBitmap() = std::move(block);
-    } catch (const std::exception&) {
-      // No memory to spare: the next load takes fresh memory as it comes.
-    }
-    preparing = false;
-  });
-}
-
-bool SpareIsEmpty() {
-  const std::lock_guard<std::mutex> hold(SpareLock());
-  return SpareBitmap().Empty();
 }
 
 // Reads the whole file into data, whose memory stays with the thread for its next read.
@@ -151,19 +91,14 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged, bool Op
   if (!file.open(QIODevice::ReadOnly) || !ReadJpegFile(file, data))
     throw EIJLError(kStageTexts[stParams], FileName, QStringLiteral("파일을 읽을 수 없습니다."), 0);
   // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
-  TBitmap32 decoded = TakeSpare();
+  TBitmap32 decoded;
   TJpegDecodeReport report;
-  if (!DecodePicture(data, decoded, report, Opaque)) {
-    KeepSpare(std::move(decoded));
-    ThrowJpegDecodeFailure(FileName, report);
-  }
+  if (!DecodePicture(data, decoded, report, Opaque)) ThrowJpegDecodeFailure(FileName, report);
   const bool damaged = report.Damaged;
   if (data.capacity() > (qsizetype(64) << 20)) data = QByteArray();  // an odd huge file is not kept
-  // The bitmap keeps its drawing settings and change callback; decoded takes the old
-  // memory for the next load.
+  // The bitmap keeps its drawing settings and change callback; its old memory is kept
+  // for the next picture of its size.
   Bitmap->SwapPixels(decoded);
-  KeepSpare(std::move(decoded));
-  if (SpareIsEmpty()) PrepareSpare(Bitmap->Width(), Bitmap->Height());
   if (Damaged) *Damaged = damaged;
   Bitmap->Changed();
 }

@@ -6,6 +6,7 @@
 
 #include "Arith.h"
 #include "Errors.h"
+#include "SplitRows.h"
 
 namespace zant {
 
@@ -131,7 +132,25 @@ bool TBitmap32::SetSizeUninitialized(int32_t width, int32_t height) {
 
 void TBitmap32::Assign(const TBitmap32& source) {
   if (this == &source) return;
-  FBits = source.FBits;  // first: a copy that finds no memory leaves this bitmap whole
+  const size_t count = source.FBits.size();
+  if (count > FBits.capacity()) {
+    // First: a copy that finds no memory leaves this bitmap whole.
+    decltype(FBits) bits;
+    bits.resize(count);  // uninitialised: every pixel is copied next
+    FBits.swap(bits);
+  } else {
+    FBits.resize(count);
+  }
+  // A photo is copied by a few threads at once: one core alone cannot keep the memory busy.
+  const TColor32* from = source.FBits.data();
+  TColor32* to = FBits.data();
+  if (source.Empty()) {
+    std::copy_n(from, count, to);
+  } else {
+    const size_t w = size_t(source.FWidth);
+    SplitRows(source.FHeight, source.FWidth,
+              [&](int32_t y0, int32_t y1) { std::copy(from + y0 * w, from + y1 * w, to + y0 * w); });
+  }
   FWidth = source.FWidth;
   FHeight = source.FHeight;
   CopySettingsFrom(source);
@@ -149,7 +168,13 @@ void TBitmap32::SetPixelS(int32_t x, int32_t y, TColor32 c) {
 
 // ---------------------------------------------------------------- filling
 
-void TBitmap32::Clear(TColor32 color) { std::fill(FBits.begin(), FBits.end(), color); }
+void TBitmap32::Clear(TColor32 color) {
+  if (Empty()) return;
+  // A photo-sized fill is shared by a few threads, as a copy is (see Assign).
+  TColor32* bits = FBits.data();
+  const size_t w = size_t(FWidth);
+  SplitRows(FHeight, FWidth, [&](int32_t y0, int32_t y1) { std::fill(bits + y0 * w, bits + y1 * w, color); });
+}
 
 void TBitmap32::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor32 color) {
   const TRect r = IntersectRect(TRect{x1, y1, x2, y2}, BoundsRect());

@@ -3,10 +3,10 @@
 // pixel contributes and a reduced photo does not alias.
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "Bitmap32.h"
+#include "SplitRows.h"
 
 namespace zant {
 namespace {
@@ -86,27 +86,6 @@ TAxisTaps MakeTaps(int32_t sourceSize, int32_t targetSize, TResamplerKind kind) 
 inline uint32_t ClampChannel(int32_t acc) {
   const int32_t v = (acc + (kWeightOne >> 1)) >> kWeightBits;
   return uint32_t(std::clamp(v, 0, 255));
-}
-
-// Runs work(begin, end) over 0..count split among a few threads; small jobs stay on
-// the calling thread.
-template <typename Work>
-void SplitRows(int32_t count, int64_t costPerRow, const Work& work) {
-  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-  const int64_t total = int64_t(count) * costPerRow;
-  const int32_t threads = int32_t(std::min<int64_t>({int64_t(hw), 8, std::max<int64_t>(1, total / 2'000'000)}));
-  if (threads <= 1 || count < 2 * threads) {
-    work(0, count);
-    return;
-  }
-  std::vector<std::thread> pool;
-  const int32_t step = (count + threads - 1) / threads;
-  for (int32_t t = 1; t < threads; ++t) {
-    const int32_t b = t * step, e = std::min(count, b + step);
-    if (b < e) pool.emplace_back([&work, b, e] { work(b, e); });
-  }
-  work(0, std::min(count, step));
-  for (auto& th : pool) th.join();
 }
 
 void ResampleSeparable(const TBitmap32& source, TBitmap32& target, int32_t width, int32_t height,

@@ -1,13 +1,18 @@
 #include "LargeMemory.h"
 #include "LargeMemoryLimit.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace zant {
@@ -16,7 +21,121 @@ namespace {
 constexpr size_t kLargePage = size_t(2) << 20;
 constexpr size_t kLargeBlock = 2 * kLargePage;
 
+// Under the address sanitizer every block goes back to the system at once, so that a
+// use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFreedBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepFreedBlocks = false;
+#else
+constexpr bool kKeepFreedBlocks = true;
+#endif
+#else
+constexpr bool kKeepFreedBlocks = true;
+#endif
+
 std::atomic<size_t> gBlockLimit{0};
+
+size_t Rounded(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
+
+// A block straight from the system, advised to take large pages; null when there is none.
+void* SystemBlock(size_t rounded) {
+  void* block = std::aligned_alloc(kLargePage, rounded);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (block) madvise(block, rounded, MADV_HUGEPAGE);  // only a hint: small pages work as well
+#endif
+  return block;
+}
+
+// Freed picture-sized blocks kept for the next picture of the same size. Pictures come
+// and go in a few sizes (a photo, its shown copy, the canvas and its painting layers are
+// all the photo's size), and memory fresh from the system costs a page fault and a
+// clear per page on first touch, which for a photo takes longer than decoding it. A few
+// blocks are kept, within an eighth of the machine's memory and never above 1 GB; the
+// oldest go back first, the newest is taken first (its pages are the likeliest to be in
+// the caches). When the system has no memory for a block, every kept one goes back
+// before the request is refused.
+class TKeptBlocks {
+ public:
+  // A kept block of exactly rounded bytes, or null.
+  void* Take(size_t rounded) {
+    const std::lock_guard<std::mutex> hold(FLock);
+    for (size_t i = FBlocks.size(); i-- > 0;)
+      if (FBlocks[i].bytes == rounded) {
+        void* block = FBlocks[i].block;
+        FBlocks.erase(FBlocks.begin() + std::ptrdiff_t(i));
+        FHeld -= rounded;
+        return block;
+      }
+    return nullptr;
+  }
+  // Keeps block (of rounded bytes) or, when it cannot be kept, gives it back.
+  void Keep(void* block, size_t rounded) {
+    std::vector<void*> release;
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      if (!kKeepFreedBlocks || rounded > Ceiling()) {
+        release.push_back(block);
+      } else {
+        while (!FBlocks.empty() && (FBlocks.size() >= kMaxBlocks || FHeld + rounded > Ceiling())) {
+          release.push_back(FBlocks.front().block);
+          FHeld -= FBlocks.front().bytes;
+          FBlocks.erase(FBlocks.begin());
+        }
+        FBlocks.push_back({block, rounded});
+        FHeld += rounded;
+      }
+    }
+    for (void* each : release) std::free(each);
+  }
+  // Gives every kept block back; true when there was one.
+  bool ReleaseAll() {
+    std::vector<TBlock> release;
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      release.swap(FBlocks);
+      FHeld = 0;
+    }
+    for (const TBlock& each : release) std::free(each.block);
+    return !release.empty();
+  }
+  // True when a block of rounded bytes would be kept and none is yet.
+  bool Wants(size_t rounded) const {
+    if (!kKeepFreedBlocks || rounded > Ceiling()) return false;
+    const std::lock_guard<std::mutex> hold(FLock);
+    return std::none_of(FBlocks.begin(), FBlocks.end(), [rounded](const TBlock& b) { return b.bytes == rounded; });
+  }
+
+ private:
+  struct TBlock {
+    void* block;
+    size_t bytes;
+  };
+  static constexpr size_t kMaxBlocks = 6;
+
+  static size_t Ceiling() {
+    static const size_t ceiling = [] {
+      size_t machine = 0;
+#if defined(__linux__)
+      const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+      if (pages > 0 && pageSize > 0) machine = size_t(pages) * size_t(pageSize);
+#endif
+      return std::min(machine / 8, size_t(1) << 30);
+    }();
+    return ceiling;
+  }
+
+  mutable std::mutex FLock;
+  std::vector<TBlock> FBlocks;  // oldest first
+  size_t FHeld = 0;
+};
+
+// Never destroyed, so a picture freed late in the program's end still finds it.
+TKeptBlocks& KeptBlocks() {
+  static auto* kept = new TKeptBlocks;
+  return *kept;
+}
 
 }  // namespace
 
@@ -27,12 +146,11 @@ void* AllocateLarge(size_t bytes) {
   if (limit != 0 && bytes > limit) throw std::bad_alloc();
   if (bytes < kLargeBlock) return ::operator new(bytes == 0 ? 1 : bytes);
   if (bytes > SIZE_MAX - kLargePage) throw std::bad_alloc();
-  const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-  void* block = std::aligned_alloc(kLargePage, rounded);
+  const size_t rounded = Rounded(bytes);
+  if (void* kept = KeptBlocks().Take(rounded)) return kept;
+  void* block = SystemBlock(rounded);
+  if (!block && KeptBlocks().ReleaseAll()) block = SystemBlock(rounded);
   if (!block) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  madvise(block, rounded, MADV_HUGEPAGE);  // only a hint: small pages work as well
-#endif
   return block;
 }
 
@@ -41,7 +159,27 @@ void FreeLarge(void* block, size_t bytes) noexcept {
   if (bytes < kLargeBlock)
     ::operator delete(block);
   else
-    std::free(block);
+    KeptBlocks().Keep(block, Rounded(bytes));
+}
+
+void PrepareLarge(size_t bytes) {
+  static std::atomic<bool> preparing{false};
+  if (bytes < kLargeBlock || bytes > SIZE_MAX - kLargePage) return;
+  const size_t rounded = Rounded(bytes);
+  if (!KeptBlocks().Wants(rounded) || preparing.exchange(true)) return;
+  try {
+    std::thread([rounded] {
+      if (void* block = SystemBlock(rounded)) {
+        // One write per small page makes the system hand over every page now.
+        auto* bytes = static_cast<volatile uint8_t*>(block);
+        for (size_t i = 0; i < rounded; i += 4096) bytes[i] = 0;
+        KeptBlocks().Keep(block, rounded);
+      }
+      preparing = false;
+    }).detach();
+  } catch (const std::exception&) {
+    preparing = false;  // no thread to spare: the block comes fresh when it is needed
+  }
 }
 
 }  // namespace zant

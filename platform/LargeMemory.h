@@ -2,7 +2,8 @@
 // to take large pages where the system offers them: a fresh block of small pages costs
 // one page fault per 4 KB on first touch, which for a photo can take longer than the
 // work done on it, and scattered reads over large pages miss the address cache less.
-// Smaller blocks come from the ordinary heap.
+// Smaller blocks come from the ordinary heap. A few freed blocks are kept for the next
+// picture of their size, whose pages are then already at hand.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,11 @@ namespace zant {
 void* AllocateLarge(size_t bytes);
 // Gives back a block of AllocateLarge with the same byte count.
 void FreeLarge(void* block, size_t bytes) noexcept;
+// Makes a block of bytes ready ahead of its use, on a thread of its own: taken from the
+// system and touched page by page there, then kept as a freed block is, so that the next
+// AllocateLarge of that size finds it. Does nothing when such a block is kept already or
+// one is being made, and for blocks small enough to come from the heap.
+void PrepareLarge(size_t bytes);
 
 // An allocator over AllocateLarge, for the pixel vectors of pictures.
 template <class T>

@@ -17,6 +17,7 @@
 #include "uTextStyles.h"
 #include "uPhotoWorksToZFrame.h"
 #include "Errors.h"
+#include "LargeMemory.h"
 #include "editor/model/uUtil.h"
 
 namespace zant {
@@ -98,7 +99,7 @@ void LoadTextBox(const Rec& rec, TTextBoxLayer& layer) {
 void Refill(TBitmap32& bitmap, int width, int height, TColor32 colour) {
   if (bitmap.Width() != width || bitmap.Height() != height) {
     bitmap.Delete();
-    bitmap.SetSize(width, height);
+    bitmap.SetSizeUninitialized(width, height);  // the fill below sets every pixel
   }
   bitmap.Clear(colour);
 }
@@ -263,9 +264,6 @@ T* TCanvasDocument::Place(T* layer, std::vector<T*>& list) {
 TImageLayer* TCanvasDocument::NewImageLayer() {
   auto* layer = new TImageLayer(&FLayers);
   layer->Cropped = true;
-  // The shown picture first: a picture kept in memory comes back with memory of its own.
-  ReusePhotoMemory(layer->Bitmap);
-  ReusePhotoMemory(layer->FOriginal);
   return Place(layer, FImageLayers);
 }
 
@@ -668,7 +666,8 @@ QString TCanvasDocument::SourcePhoto() const {
 bool TCanvasDocument::FlattenTo(TBitmap32& bitmap) {
   if (!HasCanvas()) return false;
   if (!bitmap.Empty()) bitmap.Delete();
-  if (!bitmap.SetSize(FCanvas.Width(), FCanvas.Height())) return false;
+  // Cleared once, to the black the layers are painted on.
+  if (!bitmap.SetSizeUninitialized(FCanvas.Width(), FCanvas.Height())) return false;
   bitmap.Clear(clBlack32);
   PaintFlattened(FCanvas, FLayers, bitmap, bitmap.BoundsRect());
   return !bitmap.Empty();
@@ -803,27 +802,11 @@ bool TCanvasDocument::StoreRecords(TBasketItem& item, QString* error, bool handO
   return true;
 }
 
-void TCanvasDocument::KeepPhotoMemory(TBitmap32& bitmap) {
-  if (!bitmap.Empty()) FSpareMemory.push_back(std::move(bitmap));
-}
-
-// Gives the empty bitmap fresh a block of spare memory; it stays empty with its settings.
-void TCanvasDocument::ReusePhotoMemory(TBitmap32& fresh) {
-  if (FSpareMemory.empty() || !fresh.Empty()) return;
-  TBitmap32 block = std::move(FSpareMemory.back());
-  FSpareMemory.pop_back();
-  block.Assign(fresh);  // no pixels to copy: block keeps its memory and takes fresh's settings
-  fresh = std::move(block);
-}
-
 void TCanvasDocument::ReleaseForSwitch() {
   SelectLayer(nullptr);
   // The canvas bitmap is kept for the next photo to reuse; the rebuild gives it the new
-  // photo's size and colour, or empties it when the photo has none.
-  for (TImageLayer* layer : FImageLayers) {
-    KeepPhotoMemory(layer->FOriginal);
-    KeepPhotoMemory(layer->Bitmap);
-  }
+  // photo's size and colour, or empties it when the photo has none. The layers' pixel
+  // memory is kept for the next pictures of its size (see LargeMemory.h).
   DeleteEveryLayer();
 }
 
@@ -972,7 +955,13 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
     LoadTextBox(rec, *layer);
   }
 
-  FSpareMemory.clear();
+  // The pictures of the photo left behind stay in memory for the way back (see
+  // uWorkingCopies.h): of the two blocks the next photo of this size takes (its picture
+  // and its shown copy) the switch frees only the second, so the first is made ready
+  // now, off the user's path.
+  for (const TImageLayer* layer : FImageLayers)
+    if (!layer->FOriginal.Empty())
+      PrepareLarge(size_t(layer->FOriginal.Width()) * size_t(layer->FOriginal.Height()) * sizeof(TColor32));
   FCurrentFile = fileName;
   FLoadTime = QString::number(ticks.elapsed()) + QStringLiteral("ms");
   FLayers.EndUpdate();

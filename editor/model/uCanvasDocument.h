@@ -259,8 +259,6 @@ class TCanvasDocument : public QObject {
   void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
   void AttachResizeRule();
   bool StoreRecords(TBasketItem& item, QString* error, bool handOver);
-  void KeepPhotoMemory(TBitmap32& bitmap);
-  void ReusePhotoMemory(TBitmap32& fresh);
 
   TBitmap32 FCanvas;
   TLayerCollection FLayers;
@@ -283,9 +281,6 @@ class TCanvasDocument : public QObject {
   double FZoom = 1.0;
   QString FCurrentFile;
   QString FLoadTime;
-  // Pixel memory of the photo layers a switch takes down, for the layers built for the
-  // next photo: fresh memory of photo size costs far more than the decoding.
-  std::vector<TBitmap32> FSpareMemory;
 };
 
 }  // namespace zant

@@ -4,6 +4,7 @@
 
 #include "Bitmap32.h"
 #include "Errors.h"
+#include "LargeMemoryLimit.h"
 
 using namespace zant;
 
@@ -364,4 +365,43 @@ TEST(Bitmap32, PicturesKeepTheirPixelsAcrossTheLargeBlockSize) {
       moved.SetSize(large[0], large[1]);
       EXPECT_EQ(moved.Pixel(large[0] - 1, large[1] - 1), 0u);
     }
+}
+
+// The memory of a freed picture serves the next picture of its size: what SetSize
+// promises (transparent black) still holds there, and a picture whose size leaves the
+// old pixels uncertain gets the memory whole, so one written over in full shows nothing
+// of the picture before.
+TEST(Bitmap32, MemoryOfAFreedPictureServesTheNextCleanly) {
+  const TColor32 old = 0xFF102030u;
+  const TColor32* firstBlock = nullptr;
+  {
+    TBitmap32 gone = Filled(3000, 2000, old);
+    firstBlock = gone.Bits();
+  }
+  TBitmap32 next(3000, 2000);
+  bool clear = true;
+  for (int32_t y = 0; y < next.Height() && clear; ++y)
+    for (int32_t x = 0; x < next.Width(); ++x)
+      if (next.Pixel(x, y) != 0u) { clear = false; break; }
+  EXPECT_TRUE(clear) << "a resized picture starts transparent black, whatever its memory held";
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(next.Bits(), firstBlock) << "the freed block is taken again, not fresh memory";
+#endif
+  TBitmap32 other;
+  other.SetSizeUninitialized(2999, 2000);  // another size: fresh memory, whole
+  other.Clear(kInk);
+  EXPECT_EQ(other.Pixel(2998, 1999), kInk);
+}
+
+// A block kept from a freed picture is refused like fresh memory while the memory is
+// full: a program's out-of-memory paths stay what they were.
+TEST(Bitmap32, AKeptBlockIsRefusedLikeFreshMemoryWhenMemoryRunsOut) {
+  { TBitmap32 gone = Filled(2000, 1500, kInk); }
+  SetLargeBlockLimit(size_t(1) << 20);
+  TBitmap32 b;
+  EXPECT_THROW(b.SetSize(2000, 1500), std::bad_alloc);
+  SetLargeBlockLimit(0);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_NO_THROW(b.SetSize(2000, 1500));
+  EXPECT_EQ(b.Pixel(1999, 1499), 0u);
 }
