@@ -157,14 +157,9 @@ TEST(PictureExif, CameraValuesWithoutABlockOfTheirOwnBecomeOne) {
 TEST(PictureExif, ATiffPhotosCameraTagsTravelIntoAJpegMadeFromIt) {
   const QString dir = NewFolder() + "/";
   const QString tiff = dir + "camera.tif", plain = dir + "plain.tif";
-  // Stored turned (orientation 6, from libtiff's tool) so the sizes written must be the upright ones.
-  ASSERT_TRUE(SavePicture(StoredAs(UprightBlocks(), 6), tiff));
+  // Stored turned, so the sizes written must be the upright ones.
+  ASSERT_TRUE(WriteCameraTiff(tiff, 6));
   ASSERT_TRUE(SavePicture(UprightBlocks(), plain));
-  ASSERT_EQ(QProcess::execute("tiffset", {"-s", "274", "6", tiff}), 0);
-  ASSERT_TRUE(RunExifTool({"-q", "-overwrite_original", "-n", QStringLiteral("-Make=%1").arg(kCameraMake),
-                           QStringLiteral("-Model=%1").arg(kCameraModel),
-                           QStringLiteral("-DateTimeOriginal=%1").arg(kCameraTaken), "-ModifyDate=2025:01:01 00:00:00",
-                           "-ISO=200", "-ExposureTime=0.01", "-FNumber=4", "-FocalLength=50", tiff}));
   ASSERT_TRUE(RunExifTool({"-q", "-overwrite_original", "-ModifyDate=2025:01:01 00:00:00", plain}));
 
   TBitmap32 picture;
@@ -177,7 +172,8 @@ TEST(PictureExif, ATiffPhotosCameraTagsTravelIntoAJpegMadeFromIt) {
   ASSERT_TRUE(SavePicture(picture, dir + "out.jpg", options));
   EXPECT_EQ(ExifTool(dir + "out.jpg", {"Make", "Model", "DateTimeOriginal", "ISO", "ExposureTime", "FNumber",
                                        "FocalLength", "Orientation", "ExifImageWidth", "ExifImageHeight", "Warning"}),
-            QStringList({kCameraMake, kCameraModel, kCameraTaken, "200", "0.01", "4", "50", "1", "32", "48", "-"}));
+            QStringList({kCameraMake, kCameraModel, kCameraTaken, kTiffExposure[0], kTiffExposure[1], kTiffExposure[2],
+                         kTiffExposure[3], "1", "32", "48", "-"}));
   TBitmap32 back;
   ASSERT_TRUE(LoadPicture(dir + "out.jpg", back).Ok);
   QString why;
