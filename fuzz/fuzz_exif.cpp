@@ -1,6 +1,7 @@
 // The camera data of a photo comes straight from the file: any bytes must read without a
 // crash, and a block that says it has EXIF leaves the values it could read. The same bytes
-// go through the orientation reader and, as a photo's block, the one a written JPEG carries.
+// go through the orientation reader and, as a photo's block, the one a written JPEG carries;
+// as a TIFF file, through the reader of its camera values.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -25,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (carried.size() > zant::kMaxExifBlockBytes) std::abort();
     if (!carried.isEmpty() && zant::StoredOrientation(carried) != 1) std::abort();
   }
+  const QByteArray fromTiff = zant::TiffCameraExif(bytes);
+  if (!fromTiff.isEmpty() && zant::StoredOrientation(fromTiff) != 1) std::abort();
   return 0;
 }

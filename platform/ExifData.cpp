@@ -35,6 +35,9 @@ constexpr uint16_t kTypeShort = 3;
 constexpr uint16_t kTypeLong = 4;
 constexpr uint16_t kTypeRational = 5;
 
+// The date and time form EXIF stores ("2024:05:06 07:08:09").
+const QString kExifDateFormat = QStringLiteral("yyyy:MM:dd HH:mm:ss");
+
 uint16_t Word(const QByteArray& d, qint64 at) {
   return uint16_t(uint8_t(d.at(qsizetype(at))) << 8 | uint8_t(d.at(qsizetype(at + 1))));
 }
@@ -378,7 +381,7 @@ QByteArray BuildExifBlock(const TCameraValues& values) {
   main.push_back(NumberEntry(kTagOrientation, kTypeShort, 1, big));
   if (values.Taken > 0) {
     const QByteArray taken =
-        QDateTime::fromSecsSinceEpoch(qint64(values.Taken)).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1();
+        QDateTime::fromSecsSinceEpoch(qint64(values.Taken)).toString(kExifDateFormat).toLatin1();
     main.push_back(AsciiEntry(kTagDateTime, taken));
     exif.push_back(AsciiEntry(kTagDateTimeOriginal, taken));
   }
@@ -394,6 +397,50 @@ QByteArray BuildExifBlock(const TCameraValues& values) {
   const auto link = std::find_if(main.begin(), main.end(), [](const TEntry& e) { return e.Tag == kTagExifIfd; });
   Patch32(out, positions[size_t(link - main.begin())], big, exifAt);
   return out;
+}
+
+namespace {
+
+// The first value of a RATIONAL entry, or of a SHORT or LONG one; 0 when it has none or
+// its denominator is 0.
+double EntryValue(const TTiffBlock& t, qint64 entryOff) {
+  uint16_t type = 0;
+  uint32_t count = 0, at = 0, num = 0, den = 0;
+  if (!t.U16(entryOff + 2, type)) return 0;
+  if (type != kTypeRational) return t.Number(entryOff, num) ? double(num) : 0;
+  if (!t.U32(entryOff + 4, count) || count == 0 || !t.U32(entryOff + 8, at) || !t.U32(at, num) ||
+      !t.U32(qint64(at) + 4, den) || den == 0)
+    return 0;
+  return double(num) / den;
+}
+
+}  // namespace
+
+QByteArray TiffCameraExif(const QByteArray& tiff) {
+  const TTiffBlock t(tiff, 0, tiff.size());
+  uint32_t ifd0 = 0, exifOff = 0;
+  if (!t.FirstDirectory(ifd0)) return {};
+  qint64 entry = 0;
+  const auto text = [&](uint32_t dir, uint16_t tag) {
+    return t.FindEntry(dir, tag, entry) ? QString::fromLatin1(t.Ascii(entry)).trimmed() : QString();
+  };
+  TCameraValues values;
+  values.Make = text(ifd0, kTagMake);
+  values.Model = text(ifd0, kTagModel);
+  // Only the date taken: the first directory's date is when the file was last changed.
+  QString taken;
+  if (t.FindEntry(ifd0, kTagExifIfd, entry) && t.U32(entry + 8, exifOff) && exifOff != 0) {
+    taken = text(exifOff, kTagDateTimeOriginal);
+    const auto value = [&](uint16_t tag) { return t.FindEntry(exifOff, tag, entry) ? EntryValue(t, entry) : 0.0; };
+    values.ExposureSeconds = float(value(kTagExposureTime));
+    values.FNumber = float(value(kTagFNumber));
+    values.IsoSpeed = float(value(kTagIsoSpeed));
+    values.FocalLengthMm = float(value(kTagFocalLength));
+  }
+  const QDateTime when = QDateTime::fromString(taken, kExifDateFormat);
+  if (when.isValid()) values.Taken = std::time_t(when.toSecsSinceEpoch());
+  if (values.Make.isEmpty() && values.Model.isEmpty() && values.Taken <= 0) return {};
+  return BuildExifBlock(values);
 }
 
 }  // namespace zant

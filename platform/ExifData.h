@@ -88,4 +88,11 @@ struct TCameraValues {
 // An EXIF block (little-endian TIFF structure) holding the known values.
 QByteArray BuildExifBlock(const TCameraValues& values);
 
+// The camera values a TIFF photo keeps in its first directory and its EXIF directory
+// (maker, model, date taken, ISO speed, exposure, aperture, focal length) as an EXIF block
+// a JPEG made from it carries on; empty when tiff is no TIFF file or names neither a
+// camera nor a date taken. The TIFF's own directories cannot travel as they are: they
+// point at its picture data.
+QByteArray TiffCameraExif(const QByteArray& tiff);
+
 }  // namespace zant

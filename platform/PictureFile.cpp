@@ -155,6 +155,7 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
         TurnUpright(bitmap, result.Orientation);
         if (OrientationSwapsSides(result.Orientation)) std::swap(result.FullWidth, result.FullHeight);
         if (result.Format == TPictureFormat::Jpeg) result.Exif = JpegExifBlock(data);
+        if (result.Format == TPictureFormat::Tiff) result.Exif = TiffCameraExif(data);
       }
     } catch (const std::bad_alloc&) {
       result.Ok = false;
@@ -201,6 +202,11 @@ QByteArray ReadPictureExif(const QString& fileName) {
       f.close();
       QByteArray data;
       return ReadWholeFile(fileName, data) ? codec::ReadRawExif(data) : QByteArray();
+    }
+    case TPictureFormat::Tiff: {
+      f.close();
+      QByteArray data;
+      return ReadWholeFile(fileName, data) ? TiffCameraExif(data) : QByteArray();
     }
     default: return {};
   }

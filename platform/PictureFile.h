@@ -43,7 +43,7 @@ struct TLoadResult {
   // bitmap is already turned upright, so callers never turn it again.
   int Orientation = 1;
   // The photo's EXIF block (a TIFF structure, as ExifData.h reads it): a JPEG's own, or
-  // one made from a camera RAW file's values; empty for other files. Handed to
+  // one made from the camera values of a RAW or TIFF file; empty for other files. Handed to
   // TSaveOptions::Exif, it travels on into a JPEG made from the photo.
   QByteArray Exif = {};
 };
@@ -85,7 +85,7 @@ bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& o
                    const TSaveOptions& options = {}, QString* error = nullptr);
 
 // The EXIF block a picture file carries on into a JPEG made from it, as LoadPicture gives
-// it in TLoadResult::Exif (a JPEG's own, a camera RAW file's values), without decoding
+// it in TLoadResult::Exif (a JPEG's own, a RAW or TIFF file's camera values), without decoding
 // the picture; empty for other files and when there is none.
 QByteArray ReadPictureExif(const QString& fileName);
 

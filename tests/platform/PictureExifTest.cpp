@@ -147,4 +147,42 @@ TEST(PictureExif, CameraValuesWithoutABlockOfTheirOwnBecomeOne) {
             QStringList({"RawMaker", "R 7", "400", "0.004", "5.6", "35", "1", "32", "48", "-"}));
 }
 
+// A TIFF camera photo: its tags travel on into a JPEG made from it, by the loader's
+// block and by the header-only reader alike; a TIFF with no camera values gives none.
+TEST(PictureExif, ATiffPhotosCameraTagsTravelIntoAJpegMadeFromIt) {
+  const QString dir = NewFolder() + "/";
+  const QString tiff = dir + "camera.tif", plain = dir + "plain.tif";
+  // Stored turned, so the sizes written must be the upright ones.
+  ASSERT_TRUE(WriteCameraTiff(tiff, 6));
+  ASSERT_TRUE(SavePicture(UprightBlocks(), plain));
+  ASSERT_TRUE(RunExifTool({"-q", "-overwrite_original", "-ModifyDate=2025:01:01 00:00:00", plain}));
+
+  TBitmap32 picture;
+  const TLoadResult r = LoadPicture(tiff, picture);
+  ASSERT_TRUE(r.Ok);
+  ASSERT_FALSE(r.Exif.isEmpty());
+  EXPECT_EQ(ReadPictureExif(tiff), r.Exif);
+  TSaveOptions options;
+  options.Exif = r.Exif;
+  ASSERT_TRUE(SavePicture(picture, dir + "out.jpg", options));
+  EXPECT_EQ(ExifTool(dir + "out.jpg", {"Make", "Model", "DateTimeOriginal", "ISO", "ExposureTime", "FNumber",
+                                       "FocalLength", "Orientation", "ExifImageWidth", "ExifImageHeight", "Warning"}),
+            QStringList({kCameraMake, kCameraModel, kCameraTaken, kTiffExposure[0], kTiffExposure[1], kTiffExposure[2],
+                         kTiffExposure[3], "1", "32", "48", "-"}));
+  TBitmap32 back;
+  ASSERT_TRUE(LoadPicture(dir + "out.jpg", back).Ok);
+  QString why;
+  EXPECT_TRUE(ShowsUprightBlocks(back, &why)) << why.toStdString();
+
+  // A date of change alone is no camera value, and damaged TIFF structures give nothing.
+  TBitmap32 other;
+  const TLoadResult p = LoadPicture(plain, other);
+  ASSERT_TRUE(p.Ok);
+  EXPECT_TRUE(p.Exif.isEmpty());
+  EXPECT_TRUE(ReadPictureExif(plain).isEmpty());
+  const QByteArray whole = ReadAll(tiff);
+  for (qsizetype cut = 0; cut < whole.size(); cut += 7) (void)TiffCameraExif(whole.left(cut));
+  EXPECT_TRUE(TiffCameraExif(QByteArray("II*\0\xFF\xFF\xFF\x7F", 8)).isEmpty());
+}
+
 }  // namespace

@@ -100,6 +100,21 @@ bool WriteCameraJpeg(const QString& path, int orientation, bool thumbnail) {
   return ok;
 }
 
+const char* const kTiffExposure[4] = {"200", "0.01", "4", "50"};
+
+bool WriteCameraTiff(const QString& path, int orientation) {
+  if (!SavePicture(StoredAs(UprightBlocks(), orientation), path)) return false;
+  if (QProcess::execute(QStringLiteral("tiffset"), {"-s", "274", QString::number(orientation), path}) != 0)
+    return false;
+  return RunExifTool({"-q", "-overwrite_original", "-n", QStringLiteral("-Make=%1").arg(kCameraMake),
+                      QStringLiteral("-Model=%1").arg(kCameraModel),
+                      QStringLiteral("-DateTimeOriginal=%1").arg(kCameraTaken), "-ModifyDate=2025:01:01 00:00:00",
+                      QStringLiteral("-ISO=%1").arg(kTiffExposure[0]),
+                      QStringLiteral("-ExposureTime=%1").arg(kTiffExposure[1]),
+                      QStringLiteral("-FNumber=%1").arg(kTiffExposure[2]),
+                      QStringLiteral("-FocalLength=%1").arg(kTiffExposure[3]), path});
+}
+
 QStringList ExifTool(const QString& path, const QStringList& tags) {
   QStringList args = {"-n", "-T"};
   for (const QString& t : tags) args << "-" + t;

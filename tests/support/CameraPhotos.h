@@ -31,6 +31,13 @@ bool ShowsUprightBlocks(const TBitmap32& picture, QString* why = nullptr);
 // add the orientation tag, the camera (kCameraMake, kCameraModel), the date taken and,
 // with thumbnail, an embedded thumbnail. False when a step fails.
 bool WriteCameraJpeg(const QString& path, int orientation, bool thumbnail = false);
+// Writes UprightBlocks stored for orientation as a TIFF (our writer) whose orientation
+// tag libtiff's tiffset sets, and lets exiftool add the camera, the date taken and the
+// exposure values kTiffExposure lists. False when a step fails.
+bool WriteCameraTiff(const QString& path, int orientation);
+// The exposure values WriteCameraTiff gives, as ExifTool reads them back: ISO,
+// ExposureTime, FNumber, FocalLength.
+extern const char* const kTiffExposure[4];  // "200", "0.01", "4", "50"
 // The values exiftool reads from path for tags (numbers as numbers, "-" for a tag the
 // file lacks), in the order asked; empty when exiftool fails.
 QStringList ExifTool(const QString& path, const QStringList& tags);
