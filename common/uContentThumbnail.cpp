@@ -2,9 +2,10 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
+#include "FileUtil.h"
 #include "PictureFile.h"
 #include "uContentClass.h"
 #include "uFiles.h"
@@ -18,12 +19,8 @@ constexpr TColor32 kLightBackdrop = Color32(150, 150, 150);  // under a picture 
 
 // True when folder holds an entry other than name whose name has the same lower case.
 bool HasCaseTwin(const QString& folder, const QString& name) {
-  const QString lower = name.toLower();
-  const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QString& entry : entries)
-    if (entry != name && entry.toLower() == lower) return true;
-  return false;
+  const QStringList twins = EntriesIgnoringCase(folder.isEmpty() ? QStringLiteral(".") : folder, name, TEntryKind::File);
+  return std::any_of(twins.begin(), twins.end(), [&name](const QString& twin) { return twin != name; });
 }
 
 // True when what shows of the picture (its pixels weighted by their alpha) is near
