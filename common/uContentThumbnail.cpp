@@ -17,7 +17,8 @@ namespace {
 constexpr uint32_t kNearWhite = 224;                     // mean brightness (0..255) counted as white
 constexpr TColor32 kLightBackdrop = Color32(150, 150, 150);  // under a picture that is
 
-// True when folder holds an entry other than name whose name has the same lower case.
+// True when folder holds a file other than name whose name equals it without regard to
+// letter case.
 bool HasCaseTwin(const QString& folder, const QString& name) {
   const QStringList twins = EntriesIgnoringCase(folder.isEmpty() ? QStringLiteral(".") : folder, name, TEntryKind::File);
   return std::any_of(twins.begin(), twins.end(), [&name](const QString& twin) { return twin != name; });
