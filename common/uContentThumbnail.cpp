@@ -2,9 +2,10 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
+#include "FileUtil.h"
 #include "PictureFile.h"
 #include "uContentClass.h"
 #include "uFiles.h"
@@ -16,14 +17,11 @@ namespace {
 constexpr uint32_t kNearWhite = 224;                     // mean brightness (0..255) counted as white
 constexpr TColor32 kLightBackdrop = Color32(150, 150, 150);  // under a picture that is
 
-// True when folder holds an entry other than name whose name has the same lower case.
+// True when folder holds a file other than name whose name equals it without regard to
+// letter case.
 bool HasCaseTwin(const QString& folder, const QString& name) {
-  const QString lower = name.toLower();
-  const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QString& entry : entries)
-    if (entry != name && entry.toLower() == lower) return true;
-  return false;
+  const QStringList twins = EntriesIgnoringCase(folder.isEmpty() ? QStringLiteral(".") : folder, name, TEntryKind::File);
+  return std::any_of(twins.begin(), twins.end(), [&name](const QString& twin) { return twin != name; });
 }
 
 // True when what shows of the picture (its pixels weighted by their alpha) is near

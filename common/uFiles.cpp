@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <vector>
 
 #include "FileUtil.h"
 #include "Folders.h"
@@ -86,70 +84,17 @@ bool CopyFileOverwrite(const QString& Src, const QString& Dst) {
   return out.Commit();
 }
 
-namespace {
-
-bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// Compares two names as FileNameLess orders them, before its final tie-break: -1, 0, 1.
-int CompareNaturally(QStringView a, QStringView b) {
-  qsizetype i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
-      // Two numbers: leading zeros aside, the longer one is larger, else the first digit
-      // that differs decides. No conversion, so no number is too long.
-      while (i < a.size() && a[i] == QLatin1Char('0')) ++i;
-      while (j < b.size() && b[j] == QLatin1Char('0')) ++j;
-      qsizetype endA = i, endB = j;
-      while (endA < a.size() && IsAsciiDigit(a[endA])) ++endA;
-      while (endB < b.size() && IsAsciiDigit(b[endB])) ++endB;
-      if (endA - i != endB - j) return endA - i < endB - j ? -1 : 1;
-      for (; i < endA; ++i, ++j)
-        if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
-      j = endB;
-      continue;
-    }
-    if (a[i] != b[j]) return a[i].unicode() < b[j].unicode() ? -1 : 1;
-    ++i;
-    ++j;
-  }
-  if (i < a.size()) return 1;
-  return j < b.size() ? -1 : 0;
-}
-
-// What a name is compared as: composed, then case-folded.
-QString SortKey(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
-
-int CompareKeyed(const QString& keyA, const QString& nameA, const QString& keyB, const QString& nameB) {
-  if (const int natural = CompareNaturally(keyA, keyB)) return natural;
-  // Only the spelling differs (letter case, leading zeros, composition): the exact
-  // names decide, so two names never compare equal and the order is always the same.
-  if (keyA != keyB) return keyA < keyB ? -1 : 1;
-  return nameA == nameB ? 0 : (nameA < nameB ? -1 : 1);
-}
-
-}  // namespace
-
-bool FileNameLess(const QString& A, const QString& B) { return CompareKeyed(SortKey(A), A, SortKey(B), B) < 0; }
+bool FileNameLess(const QString& A, const QString& B) { return CompareFileNames(A, B) < 0; }
 
 QStringList ListFolder(const QString& Folder, const QStringList& Masks, QDir::Filters Filters) {
   if (Folder.isEmpty()) return {};
   const QString folder = WithSlash(Folder);
   // Windows matched masks without regard to case; the default QDir name filter does too.
-  const QStringList names = QDir(folder).entryList(Masks, Filters | QDir::NoDotAndDotDot, QDir::Unsorted);
-  struct TEntry {
-    QString Key, Name;
-  };
-  std::vector<TEntry> entries;
-  entries.reserve(size_t(names.size()));
-  for (const QString& name : names)
-    if (!IsUnfinishedWriteName(name)) entries.push_back({SortKey(name), name});  // a save in progress or cut short
-  std::sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-    return CompareKeyed(a.Key, a.Name, b.Key, b.Name) < 0;
-  });
-  QStringList list;
-  list.reserve(qsizetype(entries.size()));
-  for (const TEntry& entry : entries) list << folder + entry.Name;
-  return list;
+  QStringList names = QDir(folder).entryList(Masks, Filters | QDir::NoDotAndDotDot, QDir::Unsorted);
+  names.removeIf([](const QString& name) { return IsUnfinishedWriteName(name); });  // a save in progress or cut short
+  SortFileNames(names);
+  for (QString& name : names) name.prepend(folder);
+  return names;
 }
 
 QStringList ExtensionMasks(const QStringList& Extensions) {

@@ -46,11 +46,9 @@ bool IsAutoSaveTempFile(const QString& FileName);
 bool CopyFileOverwrite(const QString& Src, const QString& Dst);
 // ---- folder listings: every program lists a folder through ListFolder, so one folder
 // shows in the same order everywhere.
-// The order of every listing: letter case aside, runs of digits by their value
-// (IMG_2.jpg before IMG_10.jpg), other characters by their code, so punctuation and
-// digits come first, then Latin letters, then Hangul in dictionary order; names are
-// compared composed, so a Hangul name stored decomposed sorts with the others. Names
-// equal so far go by their exact spelling, so the order never depends on the disk's.
+// The order of every listing: the platform's file name order (CompareFileNames in
+// FileUtil.h: letter case aside, numbers by their value, Hangul in dictionary order,
+// exact spelling last), so the order never depends on the disk's.
 bool FileNameLess(const QString& A, const QString& B);
 // Folder ("/" added when missing) + name of every entry of Folder that matches one of
 // Masks (wildcards, letter case ignored; no masks: every entry) and is of the kinds in

@@ -47,12 +47,8 @@ bool ReadBlockBytes(TByteReader& stream, QByteArray& bytes, const char* what) {
 QString SkinPathFor(const QString& iniFile) {
   const QFileInfo info(iniFile);
   const QString wanted = info.completeBaseName() + ".bmp";
-  const QString exact = info.dir().filePath(wanted);
-  if (QFileInfo::exists(exact)) return exact;
-  const QStringList names = info.dir().entryList(QDir::Files);
-  for (const QString& name : names)
-    if (name.compare(wanted, Qt::CaseInsensitive) == 0) return info.dir().filePath(name);
-  return exact;
+  const QString found = FindEntryIgnoringCase(info.path(), wanted, TEntryKind::File);
+  return found.isEmpty() ? info.dir().filePath(wanted) : found;
 }
 
 // Parses what DivisionNumber left: an optional sign or "$" (hexadecimal) first, then

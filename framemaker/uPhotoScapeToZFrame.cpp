@@ -1,6 +1,5 @@
 #include "uPhotoScapeToZFrame.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -41,21 +40,16 @@ bool RelativePicturePath(const QString& written, QString& relative) {
 }
 
 // folder + relative, each part matched without regard to letter case when the exact
-// spelling is missing, as the frames were made on a file system that ignores case.
+// spelling is missing, as the frames were made on a file system that ignores case: the
+// folders on the way as folders, the last part as a file. A part not found stays as
+// written.
 QString ResolveInFolder(const QString& folder, const QString& relative) {
   QString path = folder;
   const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
-  for (const QString& part : parts) {
-    QString next = path + part;
-    if (!QFileInfo::exists(next)) {
-      const QStringList names = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-      for (const QString& name : names)
-        if (name.compare(part, Qt::CaseInsensitive) == 0) {
-          next = path + name;
-          break;
-        }
-    }
-    path = next + '/';
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const TEntryKind kind = i + 1 < parts.size() ? TEntryKind::Folder : TEntryKind::File;
+    const QString found = FindEntryIgnoringCase(path, parts[i], kind);
+    path = (found.isEmpty() ? path + parts[i] : found) + '/';
   }
   path.chop(1);
   return path;

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <sys/statvfs.h>
 
 #include "Folders.h"
@@ -118,15 +120,109 @@ bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes) {
   return true;
 }
 
+// ---------------------------------------------------------------- file name order
+
+namespace {
+
+bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Compares two names as CompareFileNames orders them, before its final tie-break.
+int CompareNaturally(QStringView a, QStringView b) {
+  qsizetype i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
+      // Two numbers: leading zeros aside, the longer one is larger, else the first digit
+      // that differs decides. No conversion, so no number is too long.
+      while (i < a.size() && a[i] == QLatin1Char('0')) ++i;
+      while (j < b.size() && b[j] == QLatin1Char('0')) ++j;
+      qsizetype endA = i, endB = j;
+      while (endA < a.size() && IsAsciiDigit(a[endA])) ++endA;
+      while (endB < b.size() && IsAsciiDigit(b[endB])) ++endB;
+      if (endA - i != endB - j) return endA - i < endB - j ? -1 : 1;
+      for (; i < endA; ++i, ++j)
+        if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+      j = endB;
+      continue;
+    }
+    if (a[i] != b[j]) return a[i].unicode() < b[j].unicode() ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  if (i < a.size()) return 1;
+  return j < b.size() ? -1 : 0;
+}
+
+// What a name is compared as: composed, then case-folded.
+QString SortKey(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
+
+int CompareKeyed(const QString& keyA, const QString& nameA, const QString& keyB, const QString& nameB) {
+  if (const int natural = CompareNaturally(keyA, keyB)) return natural;
+  // Only the spelling differs (letter case, leading zeros, composition): the exact
+  // names decide, so two names never compare equal and the order is always the same.
+  if (keyA != keyB) return keyA < keyB ? -1 : 1;
+  return nameA == nameB ? 0 : (nameA < nameB ? -1 : 1);
+}
+
+bool IsPlainName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/');
+}
+
+bool IsOfKind(const QFileInfo& info, TEntryKind kind) {
+  switch (kind) {
+    case TEntryKind::File: return info.isFile();
+    case TEntryKind::Folder: return info.isDir();
+    case TEntryKind::Either: return info.exists();
+  }
+  return false;
+}
+
+}  // namespace
+
+int CompareFileNames(const QString& a, const QString& b) { return CompareKeyed(SortKey(a), a, SortKey(b), b); }
+
+void SortFileNames(QStringList& names) {
+  // Each key is made once: a folder of thousands of photos is sorted on every listing.
+  struct TEntry {
+    QString Key, Name;
+  };
+  std::vector<TEntry> entries;
+  entries.reserve(size_t(names.size()));
+  for (QString& name : names) entries.push_back({SortKey(name), std::move(name)});
+  std::sort(entries.begin(), entries.end(),
+            [](const TEntry& a, const TEntry& b) { return CompareKeyed(a.Key, a.Name, b.Key, b.Name) < 0; });
+  names.clear();
+  for (TEntry& entry : entries) names << std::move(entry.Name);
+}
+
+// ---------------------------------------------------------------- names ignoring case
+
+QStringList EntriesIgnoringCase(const QString& folder, const QString& name, TEntryKind kind) {
+  if (folder.isEmpty() || !IsPlainName(name)) return {};
+  const QDir dir(folder);
+  QStringList found;
+  // Every kind is listed and then asked: a link is taken for what it points at, and a
+  // broken one is no entry of any kind.
+  for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Unsorted))
+    if (entry.compare(name, Qt::CaseInsensitive) == 0 && IsOfKind(QFileInfo(dir.filePath(entry)), kind))
+      found << entry;
+  SortFileNames(found);
+  return found;
+}
+
+QString FindEntryIgnoringCase(const QString& folder, const QString& name, TEntryKind kind) {
+  if (folder.isEmpty() || !IsPlainName(name)) return QString();
+  const QDir dir(folder);
+  if (IsOfKind(QFileInfo(dir.filePath(name)), kind)) return dir.filePath(name);
+  const QStringList found = EntriesIgnoringCase(folder, name, kind);
+  return found.isEmpty() ? QString() : dir.filePath(found.first());
+}
+
 QString FindFileIgnoringCase(const QString& path) {
   if (path.isEmpty()) return QString();
   const QFileInfo info(path);
   if (info.isFile()) return info.filePath();
-  const QString wanted = info.fileName();
-  const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QString& name : names)
-    if (name.compare(wanted, Qt::CaseInsensitive) == 0) return info.dir().filePath(name);
-  return QString();
+  return FindEntryIgnoringCase(info.path(), info.fileName(), TEntryKind::File);
 }
 
 QString LowerExt(const QString& fileName) {

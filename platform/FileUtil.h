@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "SafeReplace.h"
@@ -43,9 +44,35 @@ QString UniqueTempPath(const QString& prefix, const QString& ext);
 // unreadable or too large.
 bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes = qint64(1) << 31);
 
-// The existing file that path names, its file name matched without regard to case
-// (files made on Windows keep whatever case their maker gave them); the exact name
-// wins when it exists. Empty when no file of that name is there.
+// ---- the order of file names, the one every folder listing shows
+// Letter case aside, runs of digits by their value (IMG_2.jpg before IMG_10.jpg), other
+// characters by their code, so punctuation and digits come first, then Latin letters,
+// then Hangul in dictionary order; names are compared composed, so a Hangul name stored
+// decomposed sorts with the others. Names equal so far go by their exact spelling, so
+// two different names never compare equal and the order never depends on the disk's.
+// -1, 0 or 1 as a sorts before, with or after b.
+int CompareFileNames(const QString& a, const QString& b);
+// Sorts names (file names, or paths in one folder) into CompareFileNames order.
+void SortFileNames(QStringList& names);
+
+// ---- names matched without regard to letter case (files made on Windows keep whatever
+// case their maker gave them)
+enum class TEntryKind { File, Folder, Either };
+
+// The names of the entries of folder of that kind whose name equals name without regard
+// to letter case (the exact spelling among them), in CompareFileNames order. Hidden
+// entries count. Nothing for an empty folder or a name that is no plain name ("",
+// ".", "..", or with a "/").
+QStringList EntriesIgnoringCase(const QString& folder, const QString& name, TEntryKind kind);
+
+// The entry of folder of that kind named name, letter case ignored: the exact spelling
+// when it exists as that kind, else the first of EntriesIgnoringCase, so the choice
+// among names differing only in case is always the same. folder + "/" + the name found;
+// empty when there is none.
+QString FindEntryIgnoringCase(const QString& folder, const QString& name, TEntryKind kind);
+
+// The existing file that path names, its file name matched as FindEntryIgnoringCase
+// does. Empty when no file of that name is there.
 QString FindFileIgnoringCase(const QString& path);
 
 // Extension with its dot, lower-cased ("photo.JPG" -> ".jpg"); "" when none.

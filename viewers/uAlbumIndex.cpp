@@ -1,6 +1,5 @@
 #include "uAlbumIndex.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -31,8 +30,8 @@ QStringList ExistingItems(QByteArray part, const QString& dataFolder) {
     CutToken(part, kAlbumItemSeparator, item);
     const QString name = FromCp949(item);
     if (!PlainName(name)) continue;
-    const QString path = FindEntryIgnoringCase(dataFolder, name);
-    if (!path.isEmpty() && QFileInfo(path).isFile()) found << path;
+    const QString path = FindEntryIgnoringCase(dataFolder, name, TEntryKind::File);
+    if (!path.isEmpty()) found << path;
   }
   return found;
 }
@@ -48,17 +47,6 @@ void CutToken(QByteArray& Source, const QByteArray& Separator, QByteArray& Token
   }
   Token = Source.left(at);
   Source = Source.mid(at + Separator.size());
-}
-
-QString FindEntryIgnoringCase(const QString& folder, const QString& name) {
-  if (folder.isEmpty() || !PlainName(name)) return QString();
-  const QDir dir(folder);
-  if (QFileInfo::exists(dir.filePath(name))) return dir.filePath(name);
-  const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name);
-  for (const QString& entry : entries)
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-  return QString();
 }
 
 TAlbumContents ParseAlbumIndex(QByteArray text, const QString& dataFolder) {
@@ -81,11 +69,11 @@ TAlbumLoad LoadAlbumIndex(const QString& programPath, TAlbumContents& contents, 
   const QString folder = program.absolutePath();
   const QString wanted = AlbumIndexName(program.fileName());
   if (indexName) *indexName = wanted;
-  const QString indexPath = FindEntryIgnoringCase(folder, wanted);
+  const QString indexPath = PlainName(wanted) ? FindEntryIgnoringCase(folder, wanted, TEntryKind::File) : QString();
   QByteArray scrambled;
   if (indexPath.isEmpty() || !ReadWholeFile(indexPath, scrambled, kMaxIndexBytes)) return TAlbumLoad::IndexMissing;
-  const QString dataFolder = FindEntryIgnoringCase(folder, kAlbumDataFolder);
-  contents = ParseAlbumIndex(Decrypt(scrambled, kAlbumScrambleKey), QFileInfo(dataFolder).isDir() ? dataFolder : QString());
+  const QString dataFolder = FindEntryIgnoringCase(folder, kAlbumDataFolder, TEntryKind::Folder);
+  contents = ParseAlbumIndex(Decrypt(scrambled, kAlbumScrambleKey), dataFolder);
   return TAlbumLoad::Loaded;
 }
 

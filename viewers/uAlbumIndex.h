@@ -33,8 +33,4 @@ enum class TAlbumLoad { Loaded, IndexMissing };
 // indexName receives the index file name the viewer looked for.
 TAlbumLoad LoadAlbumIndex(const QString& programPath, TAlbumContents& contents, QString* indexName = nullptr);
 
-// The entry of folder whose name equals name without regard to letter case (an exact
-// match first); empty when there is none. name must be a plain file name.
-QString FindEntryIgnoringCase(const QString& folder, const QString& name);
-
 }  // namespace zant::viewers

@@ -24,14 +24,18 @@ class TZtframeForm : public QWidget {
   // picker shows is always the frame the background job uses.
   void SetItemIndex(int Index);
 
-  QComboBox* cbxItem;
-  QString FSelectedFile;  // the frame file of the chosen item; empty when none
-  QStringList FFileList;  // every listed frame file, in list order
+  // The frame file of the chosen item; empty when none.
+  const QString& SelectedFile() const { return FSelectedFile; }
+  // Every listed frame file, in list order.
+  const QStringList& FileList() const { return FFileList; }
 
  private slots:
   void cbxItemChange(int index);
 
  private:
+  QComboBox* cbxItem;
+  QString FSelectedFile;
+  QStringList FFileList;
   bool FSilent = false;  // while the list is filled: the combo's changes choose nothing
 };
 

@@ -864,9 +864,9 @@ void TBatchForm::btnReposLogoClick() {
   FLogoPreview = new TLogoPreviewForm(this);
   FLogoPreview->setGeometry(1, 1, width() - 2, height() - 2);  // over the whole window
   QPointer<TBatchForm> self(this);
-  FLogoPreview->FOnDone = [self] {
+  FLogoPreview->SetOnDone([self] {
     if (self) PostMessageTo(self.data(), 1225, [self] { if (self) self->WMLogoPosition(); });
-  };
+  });
   QString sample;
   if (FFileList.Count() > 0) {
     int row = 0;
@@ -885,7 +885,7 @@ void TBatchForm::btnReposLogoClick() {
 
 void TBatchForm::WMLogoPosition() {
   if (!FLogoPreview) return;
-  if (FLogoPreview->FOK) {
+  if (FLogoPreview->Accepted()) {
     for (int i = 0; i < 4; ++i)
       if (rboxLogoUse[i]->isChecked()) edtLogoFileName[i]->setText(QFileInfo(FLogoFile[i]).fileName());
     FLogoPreview->GetLogos(FLogoRect, FLogoAlpha);
@@ -963,8 +963,8 @@ TBatchJob TBatchForm::JobFromPages() const {
       const bool border = ckboxBorder->isChecked();
       job.BorderKind = border;
       job.RandomBorder = ckboxRandomBorder->isChecked();
-      job.RandomFiles = border ? FBorderPicker->FFileList : FFramePicker->FFileList;
-      job.BackgroundFile = border ? FBorderPicker->FSelectedFile : FFramePicker->FSelectedFile;
+      job.RandomFiles = border ? FBorderPicker->FFileList : FFramePicker->FileList();
+      job.BackgroundFile = border ? FBorderPicker->FSelectedFile : FFramePicker->SelectedFile();
       break;
     }
     case TBatchJobKind::Filter: job.Filter = std::max(0, FFilterGroup->checkedId()); break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "Layers.h"
 
@@ -36,9 +37,19 @@ class TLogoPreviewForm : public QWidget {
   void GetLogos(TRect Rect[4], int Alpha[4]) const;
   void SelectLayer(TBitmapLayer* Layer);
 
-  bool FOK = false;
   // Called on OK and cancel (the main window's WM_LOGOPOSITION); the window does not
   // close itself.
+  void SetOnDone(std::function<void()> OnDone) { FOnDone = std::move(OnDone); }
+  // True when the window was left with OK: the main window takes the logos back.
+  bool Accepted() const { return FOK; }
+
+ private slots:
+  void sbarAlphaChange(int value);
+
+ private:
+  void imgViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
+
+  bool FOK = false;
   std::function<void()> FOnDone;
 
   TImgView32* imgView;
@@ -48,11 +59,6 @@ class TLogoPreviewForm : public QWidget {
   TBitmapLayer* FLogoLayer[4];
   TBitmapLayer* FSelected = nullptr;
   TRubberbandLayer* FRubberband = nullptr;
-
-  void imgViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
-
- private slots:
-  void sbarAlphaChange(int value);
 };
 
 }  // namespace zant::batch

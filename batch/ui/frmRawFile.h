@@ -32,14 +32,8 @@ class TRawFileForm : public QDialog {
   bool StartInto(const QString& Folder,
                  std::function<bool(const QString&, TBitmap32&, QString&)> decoder = nullptr);
 
-  QGroupBox* pnlFileCount;
-  QTreeWidget* lvFileList;
-  QPushButton *btnOpenFiles, *btnOpenFolder, *btnDeleteFiles, *btnDeleteAllFiles;
-  QCheckBox *ckboxHalfResize, *ckboxSkipDuplicateFile;
-  QPushButton *btnStartWork, *btnClose;
-  QProgressBar* gbarProgress;
-  QLabel* spSkinLabel1;
-  QStringList FFileList;
+  // The files of the list, in list order.
+  const QStringList& FileList() const { return FFileList; }
 
  public slots:
   void btnOpenFilesClick();
@@ -57,6 +51,15 @@ class TRawFileForm : public QDialog {
 
  private:
   void Finish(const QString& text, TMsgIcon icon = TMsgIcon::Information);
+
+  QGroupBox* pnlFileCount;
+  QTreeWidget* lvFileList;
+  QPushButton *btnOpenFiles, *btnOpenFolder, *btnDeleteFiles, *btnDeleteAllFiles;
+  QCheckBox *ckboxHalfResize, *ckboxSkipDuplicateFile;
+  QPushButton *btnStartWork, *btnClose;
+  QProgressBar* gbarProgress;
+  QLabel* spSkinLabel1;
+  QStringList FFileList;
   QPointer<TRawFileThread> FThread;
 };
 

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "BatchFixtures.h"
@@ -410,7 +412,7 @@ TEST_F(BatchFormTest, TheFrameShownAtStartIsTheFrameUsed) {
   TBatchForm form;
   Ctl<QPushButton>(form, "btnMenu_6")->click();
   ASSERT_TRUE(Ctl<QRadioButton>(form, "ckboxZtframe")->isChecked());
-  EXPECT_EQ(form.findChild<TZtframeForm*>()->cbxItem->currentText(), QStringLiteral("원목 액자"));
+  EXPECT_EQ(Ctl<QComboBox>(*form.findChild<TZtframeForm*>(), "cbxItem")->currentText(), QStringLiteral("원목 액자"));
   form.AddFiles({WritePhoto(dir, "a.png", 40, 30)});
   Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
   Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
@@ -432,10 +434,11 @@ TEST_F(BatchFormTest, FramePickerSkipsAFrameItCannotRead) {
   bad.close();
   TZtframeForm picker;
   picker.FillFrameList(dir);
-  EXPECT_EQ(picker.cbxItem->count(), 0);
-  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  QComboBox* cbxItem = Ctl<QComboBox>(picker, "cbxItem");
+  EXPECT_EQ(cbxItem->count(), 0);
+  EXPECT_TRUE(picker.SelectedFile().isEmpty());
   picker.FillFrameList(dir + "missing/");
-  EXPECT_EQ(picker.cbxItem->count(), 0);
+  EXPECT_EQ(cbxItem->count(), 0);
 }
 
 // ---------------------------------------------------------------- logo placement
@@ -476,15 +479,27 @@ TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
   const TRect rects[4] = {TRect{}, TRect{400, 350, 600, 450}, TRect{}, TRect{}};
   const int alpha[4] = {255, 120, 255, 255};
   preview.SetLogos(use, files, rects, alpha);
-  EXPECT_EQ(preview.FLogoLayer[0]->Location(), (TFloatRect{400, 350, 600, 450}));
-  EXPECT_FALSE(preview.FLogoLayer[2]->Visible());
-  preview.imgView->SetScale(0.5);
+  TImgView32* imgView = Ctl<TImgView32>(preview, "imgView");
+  ASSERT_TRUE(imgView);
+  // The four logos are the view's first layers, in their order.
+  const auto logoLayer = [imgView](int i) { return dynamic_cast<TBitmapLayer*>(imgView->Layers.Items(i)); };
+  ASSERT_TRUE(logoLayer(0) && logoLayer(1) && logoLayer(2) && logoLayer(3));
+  EXPECT_EQ(logoLayer(0)->Location(), (TFloatRect{400, 350, 600, 450}));
+  EXPECT_FALSE(logoLayer(2)->Visible());
+  imgView->SetScale(0.5);
   QApplication::processEvents();
-  const TPoint at = preview.imgView->BitmapToControl(TPoint{500, 400});
-  preview.imgViewMouseDown(TMouseButton::mbLeft, 0, at.X, at.Y, preview.FLogoLayer[1]);
-  EXPECT_EQ(preview.FSelected, preview.FLogoLayer[1]);
-  EXPECT_EQ(preview.sbarAlpha->value(), 120);
-  preview.sbarAlpha->setValue(77);
+  const TPoint at = imgView->BitmapToControl(TPoint{500, 400});
+  QTest::mousePress(imgView, Qt::LeftButton, Qt::NoModifier, QPoint(at.X, at.Y));
+  QTest::mouseRelease(imgView, Qt::LeftButton, Qt::NoModifier, QPoint(at.X, at.Y));
+  // The rubber band the press put up frames the higher logo.
+  TRubberbandLayer* band = nullptr;
+  for (int i = 0; i < imgView->Layers.Count() && !band; ++i)
+    band = dynamic_cast<TRubberbandLayer*>(imgView->Layers.Items(i));
+  ASSERT_TRUE(band);
+  EXPECT_EQ(band->ChildLayer(), logoLayer(1));
+  QSlider* sbarAlpha = Ctl<QSlider>(preview, "sbarAlpha");
+  EXPECT_EQ(sbarAlpha->value(), 120);
+  sbarAlpha->setValue(77);
   TRect out[4];
   int outAlpha[4] = {1, 2, 3, 4};
   preview.GetLogos(out, outAlpha);
@@ -496,8 +511,10 @@ TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
 TEST_F(BatchFormTest, MissingSampleGivesABlackThousandSquare) {
   TLogoPreviewForm preview;
   preview.LoadSample(test::NewFolder() + "/none.jpg");
-  EXPECT_EQ(preview.imgView->Bitmap.Width(), 1000);
-  EXPECT_EQ(preview.imgView->Bitmap.Pixel(500, 500), clBlack32);
+  TImgView32* imgView = Ctl<TImgView32>(preview, "imgView");
+  ASSERT_TRUE(imgView);
+  EXPECT_EQ(imgView->Bitmap.Width(), 1000);
+  EXPECT_EQ(imgView->Bitmap.Pixel(500, 500), clBlack32);
 }
 
 // ---------------------------------------------------------------- RAW
@@ -515,17 +532,18 @@ bool FakeRaw(const QString& path, TBitmap32& picture, QString& why) {
 TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
   const QString dir = test::NewFolder() + "/";
   TRawFileForm raw;
-  raw.btnStartWork->click();
+  QPushButton* btnStartWork = Ctl<QPushButton>(raw, "btnStartWork");
+  btnStartWork->click();
   EXPECT_EQ(dialogs.script.Messages().last(), "변경할 파일을 추가 하십시오.");
   QFile f(dir + "a.cr2");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
   raw.AddFiles({dir + "a.cr2", dir + "A.CR2"});
-  EXPECT_EQ(raw.FFileList.size(), 1);
+  EXPECT_EQ(raw.FileList().size(), 1);
   ASSERT_TRUE(raw.StartInto(dir, FakeRaw));
-  EXPECT_FALSE(raw.btnStartWork->isEnabled());
+  EXPECT_FALSE(btnStartWork->isEnabled());
   ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
-  EXPECT_TRUE(raw.btnStartWork->isEnabled());
+  EXPECT_TRUE(btnStartWork->isEnabled());
   EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
 }
 

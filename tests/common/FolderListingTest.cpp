@@ -107,19 +107,15 @@ TEST(FolderListing, KindsMasksAndWhatIsNeverListed) {
 }
 
 // Every listing a user sees goes through ListFolder: a program that lists a folder with
-// QDir on its own brings its own order back. Looking a name up without regard to case
-// and copying a tree are no listings and stay where they are.
+// QDir on its own brings its own order back. The platform's one lookup of a name without
+// regard to case and copying a tree are no listings and stay where they are.
 TEST(FolderListing, NoProgramListsAFolderOnItsOwn) {
   const QString root = QDir::cleanPath(test::DataPath("../.."));
   ASSERT_TRUE(QFileInfo::exists(root + "/common/uFiles.cpp")) << root.toStdString();
   const QStringList allowed{
       "common/uFiles.cpp",                 // the listing itself
-      "platform/FileUtil.cpp",             // FindFileIgnoringCase: a lookup
+      "platform/FileUtil.cpp",             // EntriesIgnoringCase: the one lookup ignoring case
       "platform/Folders.cpp",              // copying a folder tree
-      "viewers/uAlbumIndex.cpp",           // a lookup ignoring case
-      "common/uPhotoWorksToZFrame.cpp",    // a lookup ignoring case
-      "common/uContentThumbnail.cpp",      // is there a name differing in case only
-      "framemaker/uPhotoScapeToZFrame.cpp" // a lookup ignoring case
   };
   QStringList offenders;
   for (const char* folder : {"platform", "common", "effects", "editor", "story", "batch", "attach", "framemaker",

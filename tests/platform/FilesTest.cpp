@@ -264,3 +264,50 @@ TEST(Files, FindFileIgnoringCasePrefersTheExactName) {
   EXPECT_TRUE(FindFileIgnoringCase(dir + "/moon.png").isEmpty());
   EXPECT_TRUE(FindFileIgnoringCase(QString()).isEmpty());
 }
+
+// One lookup serves every name a file of another system may spell in another case: the
+// exact spelling first, then among names differing only in case always the same one,
+// the first in the listing order, whatever order the disk gives them in.
+TEST(Files, EntryLookupIgnoringCaseChoosesTheSameEntryEveryTime) {
+  const QString dir = test::NewFolder("twins");
+  for (const char* name : {"moon.JPG", "Heart.png", "sun.png", "MOON.jpg", "SUN.png", "ALBUM", ".Star.png"}) {
+    QFile f(dir + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+  }
+  ASSERT_TRUE(QDir().mkpath(dir + "/album"));
+  ASSERT_TRUE(QDir().mkpath(dir + "/Photos"));
+
+  struct LookupCase {
+    const char* name;
+    TEntryKind kind;
+    const char* found;       // "" for none
+    QStringList twins;       // EntriesIgnoringCase, in order
+  };
+  const LookupCase cases[] = {
+      {"Heart.png", TEntryKind::File, "Heart.png", {"Heart.png"}},                  // exact
+      {"heart.PNG", TEntryKind::File, "Heart.png", {"Heart.png"}},                  // one twin
+      {"Moon.jpg", TEntryKind::File, "MOON.jpg", {"MOON.jpg", "moon.JPG"}},         // two twins: the first in order
+      {"moon.JPG", TEntryKind::File, "moon.JPG", {"MOON.jpg", "moon.JPG"}},         // exact beats order
+      {"sun.png", TEntryKind::File, "sun.png", {"SUN.png", "sun.png"}},
+      {"Sun.png", TEntryKind::File, "SUN.png", {"SUN.png", "sun.png"}},
+      {".star.png", TEntryKind::File, ".Star.png", {".Star.png"}},                  // hidden ones too
+      {"album", TEntryKind::File, "ALBUM", {"ALBUM"}},                              // the exact one is a folder
+      {"ALBUM", TEntryKind::Folder, "album", {"album"}},
+      {"Album", TEntryKind::Either, "ALBUM", {"ALBUM", "album"}},
+      {"photos", TEntryKind::File, "", {}},                                         // only a folder of that name
+      {"photos", TEntryKind::Folder, "Photos", {"Photos"}},
+      {"cloud.png", TEntryKind::Either, "", {}},                                    // missing
+      {"", TEntryKind::Either, "", {}},
+      {"..", TEntryKind::Folder, "", {}},                                           // no plain name
+      {"photos/x", TEntryKind::Either, "", {}},
+  };
+  for (const LookupCase& c : cases) {
+    const QString name = QString::fromUtf8(c.name);
+    const QString expected = *c.found ? dir + "/" + c.found : QString();
+    EXPECT_EQ(FindEntryIgnoringCase(dir, name, c.kind), expected) << c.name;
+    EXPECT_EQ(EntriesIgnoringCase(dir, name, c.kind), c.twins) << c.name;
+  }
+  EXPECT_EQ(FindFileIgnoringCase(dir + "/MOON.JPG"), dir + "/MOON.jpg");
+  EXPECT_TRUE(FindEntryIgnoringCase(QString(), "Heart.png", TEntryKind::Either).isEmpty());  // never the working folder
+  EXPECT_TRUE(FindEntryIgnoringCase(dir + "/missing", "Heart.png", TEntryKind::Either).isEmpty());
+}
