@@ -85,7 +85,7 @@ constexpr OPJ_UINT32 kShown[] = {0, 1, 2, 3};
 // What the main header declares, as far as it decides what OpenJPEG allocates before
 // any picture data decodes.
 struct TLayout {
-  uint64_t Pixels = 0;
+  uint32_t Width = 0, Height = 0;
   uint64_t Tiles = 0;
   uint32_t Components = 0;
   // Samples of the shown components and of the others.
@@ -154,7 +154,8 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
   if (!components || x0 >= width || y0 >= height || tileWidth == 0 || tileHeight == 0 || tileX0 >= width ||
       tileY0 >= height)
     return false;
-  layout.Pixels = uint64_t(width - x0) * (height - y0);
+  layout.Width = width - x0;
+  layout.Height = height - y0;
   layout.Tiles = uint64_t((width - tileX0 + uint64_t(tileWidth) - 1) / tileWidth) *
                  ((height - tileY0 + uint64_t(tileHeight) - 1) / tileHeight);
   for (uint32_t i = 0; i < layout.Components; ++i) {
@@ -181,9 +182,10 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
   return true;
 }
 
-// Refuses a layout that cannot be real for the bytes present, or whose bookkeeping
-// alone would outweigh the picture it makes.
+// Refuses a picture too large to open, and a layout that cannot be real for the bytes
+// present or whose bookkeeping alone would outweigh the picture it makes.
 bool AcceptLayout(const TLayout& layout, TLoadResult& result) {
+  if (!AcceptSize(layout.Width, layout.Height, result)) return false;
   // Every tile has at least one tile-part: an SOT segment and an SOD marker.
   constexpr uint64_t kTilePartBytes = 12 + 2;
   if (layout.Tiles > layout.StreamBytes / kTilePartBytes)
@@ -198,12 +200,15 @@ bool AcceptLayout(const TLayout& layout, TLoadResult& result) {
   constexpr uint64_t kAllowance = 64 * 1024 * 1024;
   const uint64_t blocks = ((layout.ShownSamples + layout.OtherSamples) * kBytesPerBlock) >> layout.BlockAreaLog;
   const uint64_t bookkeeping = layout.Tiles * (kBytesPerTile + layout.Components * kBytesPerTileComponent) + blocks;
-  const uint64_t pixels = std::min<uint64_t>(layout.Pixels, kMaxBitmapPixels);
+  const uint64_t pixels = uint64_t(layout.Width) * layout.Height;
   const uint64_t needed = pixels * sizeof(TColor32) + std::min(layout.ShownSamples, pixels * 4) * sizeof(OPJ_INT32);
   if (bookkeeping > std::max(kAllowance, needed))
-    return Refuse(result, QStringLiteral("The JPEG 2000 file has a damaged header (%1 tiles of %2 components).")
-                              .arg(layout.Tiles)
-                              .arg(layout.Components));
+    return Refuse(result,
+                  QStringLiteral("The JPEG 2000 file has an implausible layout (%1 tiles of %2 components, code "
+                                 "blocks of %3 pixels).")
+                      .arg(layout.Tiles)
+                      .arg(layout.Components)
+                      .arg(uint64_t(1) << layout.BlockAreaLog));
   return true;
 }
 
@@ -286,7 +291,8 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result
     } else if (image->x1 <= image->x0 || image->y1 <= image->y0) {
       AcceptSize(0, 0, result);
     } else if (AcceptSize(int64_t(image->x1) - image->x0, int64_t(image->y1) - image->y0, result)) {
-      if (image->numcomps > std::size(kShown) && !opj_set_decoded_components(codec, std::size(kShown), kShown, OPJ_FALSE)) {
+      if (image->numcomps > std::size(kShown) &&
+          !opj_set_decoded_components(codec, std::size(kShown), kShown, OPJ_FALSE)) {
         fail("the components could not be chosen");
       } else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) {
         fail("damaged picture data");

@@ -227,12 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"runs.bmp", RunsEndEarlyBmp}, ClaimCase{"runs.pcx", RunsEndEarlyPcx},
         ClaimCase{"runs.tga", RunsEndEarlyTga}, ClaimCase{"garbage.png", [] { return GarbagePng(8); }},
         ClaimCase{"garbage16.png", [] { return GarbagePng(16); }}, ClaimCase{"strip.tif", ShortStripTiff},
-        // 255 x 255 in tiles of one pixel: 65025 tiles declared, one present (130 bytes).
+        // 255 x 255 in tiles of one pixel: 65025 tiles declared, one present (97 bytes).
         ClaimCase{"tiles.j2k", [] { return J2kStream(255, 255, 1, 1, 1); }},
         ClaimCase{"tiles.jp2", [] { return Jp2File(J2kStream(255, 255, 1, 1, 1), 255, 255); }},
         // 1500 x 1500 in 350 components (1.5 KB).
         ClaimCase{"components.j2k", [] { return J2kStream(1500, 1500, 1500, 350, 1); }},
-        // 4000 x 3000 RGB in code blocks of 4 x 4 (132 bytes).
+        // 4000 x 3000 RGB in code blocks of 4 x 4 (105 bytes).
         ClaimCase{"blocks.j2k", [] { return J2kStream(4000, 3000, 4000, 3, 1, 0); }}),
     [](const auto& info) {
       std::string n = info.param.Name;
