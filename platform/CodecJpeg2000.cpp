@@ -1,8 +1,11 @@
 // JPEG 2000 (.jp2 boxes and bare .j2k code streams) through OpenJPEG, read from memory.
-// The size in the header is checked before the decoder allocates; components of any
-// precision and subsampling become 8-bit grey, RGB or RGBA, sYCC turned into RGB.
+// The size in the header is checked before the decoder allocates, and so is the layout
+// of tiles and components, which OpenJPEG sets up in full while reading the header;
+// only the components we show are decoded. Components of any precision and
+// subsampling become 8-bit grey, RGB or RGBA, sYCC turned into RGB.
 #include <openjpeg.h>
 
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -76,13 +79,146 @@ struct TComponent {
   }
 };
 
+// At most four components are shown: grey or RGB, and alpha.
+constexpr OPJ_UINT32 kShown[] = {0, 1, 2, 3};
+
+// What the main header declares, as far as it decides what OpenJPEG allocates before
+// any picture data decodes.
+struct TLayout {
+  uint32_t Width = 0, Height = 0;
+  uint64_t Tiles = 0;
+  uint32_t Components = 0;
+  // Samples of the shown components and of the others.
+  uint64_t ShownSamples = 0, OtherSamples = 0;
+  // log2 of the smallest code-block area any coding style of the main header gives,
+  // code blocks being cut to the precincts.
+  int BlockAreaLog = 12;
+  size_t StreamBytes = 0;  // the code stream from its SOC marker to the end of the data
+};
+
+uint32_t Be32At(const uint8_t* p) { return qFromBigEndian<uint32_t>(p); }
+uint16_t Be16At(const uint8_t* p) { return qFromBigEndian<uint16_t>(p); }
+
+// The smallest code-block area of one COD or COC segment body from its levels byte on.
+int BlockAreaLog(const uint8_t* style, size_t size, bool precincts) {
+  if (size < 5) return 12;
+  int x = std::min(style[1] & 0x0F, 8) + 2, y = std::min(style[2] & 0x0F, 8) + 2;
+  const size_t levels = std::min<size_t>(style[0], 32);
+  // Precinct sizes per resolution follow; above the lowest, a band's precinct is half
+  // the resolution's.
+  for (size_t r = 1; precincts && r <= levels && 5 + r < size; ++r) {
+    x = std::min(x, std::max((style[5 + r] & 0x0F) - 1, 0));
+    y = std::min(y, std::max((style[5 + r] >> 4) - 1, 0));
+  }
+  return x + y;
+}
+
+// The code stream of a bare .j2k or of the first 'jp2c' box of a .jp2, its SIZ segment
+// and the coding styles of its main header. False when it cannot be found or is
+// inconsistent; OpenJPEG then reports why in its own words.
+bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+  size_t start = 0, end = size_t(data.size());
+  if (jp2) {
+    bool found = false;
+    for (size_t pos = 0; !found && end - pos >= 8;) {
+      uint64_t length = Be32At(bytes + pos);
+      size_t header = 8;
+      if (length == 1) {
+        if (end - pos < 16) return false;
+        length = uint64_t(Be32At(bytes + pos + 8)) << 32 | Be32At(bytes + pos + 12);
+        header = 16;
+      } else if (length == 0) {
+        length = end - pos;
+      }
+      if (length < header || length > end - pos) return false;
+      if (std::memcmp(bytes + pos + 4, "jp2c", 4) == 0) {
+        start = pos + header;
+        end = pos + size_t(length);
+        found = true;
+      } else {
+        pos += size_t(length);
+      }
+    }
+    if (!found) return false;
+  }
+  THeaderReader r(bytes + start, end - start);
+  const uint8_t* siz = r.Take(4 + 2 + 2 + 8 * 4 + 2);
+  if (!siz || std::memcmp(siz, "\xFF\x4F\xFF\x51", 4) != 0) return false;
+  const uint32_t width = Be32At(siz + 8), height = Be32At(siz + 12);
+  const uint32_t x0 = Be32At(siz + 16), y0 = Be32At(siz + 20);
+  const uint32_t tileWidth = Be32At(siz + 24), tileHeight = Be32At(siz + 28);
+  const uint32_t tileX0 = Be32At(siz + 32), tileY0 = Be32At(siz + 36);
+  layout.Components = Be16At(siz + 40);
+  const uint8_t* components = r.Take(3 * size_t(layout.Components));
+  if (!components || x0 >= width || y0 >= height || tileWidth == 0 || tileHeight == 0 || tileX0 >= width ||
+      tileY0 >= height)
+    return false;
+  layout.Width = width - x0;
+  layout.Height = height - y0;
+  layout.Tiles = uint64_t((width - tileX0 + uint64_t(tileWidth) - 1) / tileWidth) *
+                 ((height - tileY0 + uint64_t(tileHeight) - 1) / tileHeight);
+  for (uint32_t i = 0; i < layout.Components; ++i) {
+    const uint32_t dx = std::max<uint32_t>(components[3 * i + 1], 1), dy = std::max<uint32_t>(components[3 * i + 2], 1);
+    const uint64_t samples = uint64_t((width - x0 + dx - 1) / dx) * ((height - y0 + dy - 1) / dy);
+    (i < std::size(kShown) ? layout.ShownSamples : layout.OtherSamples) += samples;
+  }
+  // The main header's marker segments up to the first tile-part.
+  const size_t componentBytes = layout.Components < 257 ? 1 : 2;
+  while (r.Left() >= 4) {
+    const uint8_t* marker = r.Take(4);
+    const uint16_t code = Be16At(marker), length = Be16At(marker + 2);
+    if (code == 0xFF90 || length < 2) break;
+    const uint8_t* body = r.Take(length - 2u);
+    if (!body) break;
+    if (code == 0xFF52 && length - 2u >= 10)  // COD: Scod, SGcod, SPcod
+      layout.BlockAreaLog = std::min(layout.BlockAreaLog, BlockAreaLog(body + 5, length - 2u - 5, body[0] & 1));
+    else if (code == 0xFF53 && length - 2u >= componentBytes + 6)  // COC: Ccoc, Scoc, SPcoc
+      layout.BlockAreaLog = std::min(layout.BlockAreaLog,
+                                     BlockAreaLog(body + componentBytes + 1, length - 2u - componentBytes - 1,
+                                                  body[componentBytes] & 1));
+  }
+  layout.StreamBytes = end - start;
+  return true;
+}
+
+// Refuses a picture too large to open, and a layout that cannot be real for the bytes
+// present or whose bookkeeping alone would outweigh the picture it makes.
+bool AcceptLayout(const TLayout& layout, TLoadResult& result) {
+  if (!AcceptSize(layout.Width, layout.Height, result)) return false;
+  // Every tile has at least one tile-part: an SOT segment and an SOD marker.
+  constexpr uint64_t kTilePartBytes = 12 + 2;
+  if (layout.Tiles > layout.StreamBytes / kTilePartBytes)
+    return Refuse(result, QStringLiteral("The JPEG 2000 file is truncated (it declares %1 tiles).").arg(layout.Tiles));
+  // OpenJPEG keeps coding parameters for every tile and every component of each tile
+  // from the header on, and sets up every code block of every component of a tile
+  // before decoding it; about these sizes. That must stay within what decoding the
+  // picture needs anyway, our bitmap and OpenJPEG's samples of the shown components,
+  // with a fixed allowance for small pictures, so that many tiles, channels or small
+  // code blocks still read.
+  constexpr uint64_t kBytesPerTile = 8 * 1024, kBytesPerTileComponent = 1536, kBytesPerBlock = 512;
+  constexpr uint64_t kAllowance = 64 * 1024 * 1024;
+  const uint64_t blocks = ((layout.ShownSamples + layout.OtherSamples) * kBytesPerBlock) >> layout.BlockAreaLog;
+  const uint64_t bookkeeping = layout.Tiles * (kBytesPerTile + layout.Components * kBytesPerTileComponent) + blocks;
+  const uint64_t pixels = uint64_t(layout.Width) * layout.Height;
+  const uint64_t needed = pixels * sizeof(TColor32) + std::min(layout.ShownSamples, pixels * 4) * sizeof(OPJ_INT32);
+  if (bookkeeping > std::max(kAllowance, needed))
+    return Refuse(result,
+                  QStringLiteral("The JPEG 2000 file has an implausible layout (%1 tiles of %2 components, code "
+                                 "blocks of %3 pixels).")
+                      .arg(layout.Tiles)
+                      .arg(layout.Components)
+                      .arg(uint64_t(1) << layout.BlockAreaLog));
+  return true;
+}
+
 uint8_t Clamp8(double v) { return uint8_t(std::clamp(v + 0.5, 0.0, 255.0)); }
 
 bool Convert(const opj_image_t* image, TBitmap32& bitmap, TLoadResult& result) {
   const uint32_t n = image->numcomps;
   if (n == 0 || !image->comps) return Refuse(result, QStringLiteral("The JPEG 2000 file holds no picture."));
   std::vector<TComponent> comps;
-  for (uint32_t i = 0; i < std::min<uint32_t>(n, 4); ++i) {
+  for (uint32_t i = 0; i < std::min<uint32_t>(n, std::size(kShown)); ++i) {
     const opj_image_comp_t& c = image->comps[i];
     if (!c.data || c.w == 0 || c.h == 0 || c.dx == 0 || c.dy == 0 || c.prec == 0 || c.prec > 31)
       return Refuse(result, QStringLiteral("The JPEG 2000 file has a damaged component."));
@@ -145,12 +281,20 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result
       const QString detail = memory.Message[0] ? QString::fromLatin1(memory.Message) : QString::fromLatin1(what);
       Refuse(result, QStringLiteral("The JPEG 2000 file could not be read: %1").arg(detail));
     };
-    if (!opj_setup_decoder(codec, &parameters) || !opj_read_header(stream, codec, &image) || !image) {
+    // The layout is checked before OpenJPEG reads the header, as it allocates for every
+    // tile and component there.
+    TLayout layout;
+    if (ReadLayout(data, jp2, layout) && !AcceptLayout(layout, result)) {
+      // refused with its reason
+    } else if (!opj_setup_decoder(codec, &parameters) || !opj_read_header(stream, codec, &image) || !image) {
       fail("not a JPEG 2000 file");
     } else if (image->x1 <= image->x0 || image->y1 <= image->y0) {
       AcceptSize(0, 0, result);
     } else if (AcceptSize(int64_t(image->x1) - image->x0, int64_t(image->y1) - image->y0, result)) {
-      if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) {
+      if (image->numcomps > std::size(kShown) &&
+          !opj_set_decoded_components(codec, std::size(kShown), kShown, OPJ_FALSE)) {
+        fail("the components could not be chosen");
+      } else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) {
         fail("damaged picture data");
       } else {
         try {

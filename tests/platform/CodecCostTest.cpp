@@ -145,6 +145,56 @@ QByteArray ShortStripTiff() {
   return d + QByteArray(1000, '\x80');
 }
 
+void Be16(QByteArray& d, uint32_t v) {
+  d += char((v >> 8) & 0xFF);
+  d += char(v & 0xFF);
+}
+
+// A JPEG 2000 code stream of width x height in tiles of tile x tile, with the given
+// number of 8-bit components, each tile one tile-part of empty packets: a blank
+// picture, or a declared layout the bytes cannot hold.
+QByteArray J2kStream(uint32_t width, uint32_t height, uint32_t tile, uint32_t components, uint32_t tilesWritten,
+                     char blockExponent = 4) {
+  QByteArray d("\xFF\x4F\xFF\x51", 4);  // SOC, SIZ
+  Be16(d, 38 + 3 * components);
+  Be16(d, 0);
+  for (uint32_t v : {width, height, 0u, 0u, tile, tile, 0u, 0u}) Be32(d, v);
+  Be16(d, components);
+  for (uint32_t i = 0; i < components; ++i) d += QByteArray("\x07\x01\x01", 3);
+  // COD: one layer, five levels, code blocks of 2^(blockExponent + 2) square, reversible;
+  // QCD without quantisation.
+  d += QByteArray("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x05", 10) + blockExponent + blockExponent +
+       QByteArray("\x00\x01", 2);
+  d += QByteArray("\xFF\x5C\x00\x13\x40", 5) + QByteArray(16, '\x48');
+  for (uint32_t t = 0; t < tilesWritten; ++t) {
+    const QByteArray packets(components, '\0');
+    d += QByteArray("\xFF\x90\x00\x0A", 4);  // SOT
+    Be16(d, t);
+    Be32(d, uint32_t(12 + 2 + packets.size()));
+    d += QByteArray("\x00\x01\xFF\x93", 4);  // one tile-part, SOD
+    d += packets;
+  }
+  return d + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray Box(const char* type, const QByteArray& body) {
+  QByteArray d;
+  Be32(d, uint32_t(8 + body.size()));
+  return d + QByteArray(type, 4) + body;
+}
+
+// A grey code stream in the boxes of a .jp2 file.
+QByteArray Jp2File(const QByteArray& stream, uint32_t width, uint32_t height) {
+  QByteArray header;
+  Be32(header, height);
+  Be32(header, width);
+  header += QByteArray("\x00\x01\x07\x07\x00\x00", 6);
+  QByteArray colour("\x01\x00\x00", 3);
+  Be32(colour, 17);  // grey
+  return QByteArray("\0\0\0\x0CjP  \r\n\x87\n", 12) + Box("ftyp", QByteArray("jp2 \0\0\0\0jp2 ", 12)) +
+         Box("jp2h", Box("ihdr", header) + Box("colr", colour)) + Box("jp2c", stream);
+}
+
 struct ClaimCase {
   const char* Name;
   QByteArray (*Make)();
@@ -176,11 +226,46 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"lines.gif", [] { return Fixture("frame-9536x17488-data-ends-early.gif"); }},
         ClaimCase{"runs.bmp", RunsEndEarlyBmp}, ClaimCase{"runs.pcx", RunsEndEarlyPcx},
         ClaimCase{"runs.tga", RunsEndEarlyTga}, ClaimCase{"garbage.png", [] { return GarbagePng(8); }},
-        ClaimCase{"garbage16.png", [] { return GarbagePng(16); }}, ClaimCase{"strip.tif", ShortStripTiff}),
+        ClaimCase{"garbage16.png", [] { return GarbagePng(16); }}, ClaimCase{"strip.tif", ShortStripTiff},
+        // 255 x 255 in tiles of one pixel: 65025 tiles declared, one present (97 bytes).
+        ClaimCase{"tiles.j2k", [] { return J2kStream(255, 255, 1, 1, 1); }},
+        ClaimCase{"tiles.jp2", [] { return Jp2File(J2kStream(255, 255, 1, 1, 1), 255, 255); }},
+        // 1500 x 1500 in 350 components (1.5 KB).
+        ClaimCase{"components.j2k", [] { return J2kStream(1500, 1500, 1500, 350, 1); }},
+        // 4000 x 3000 RGB in code blocks of 4 x 4 (105 bytes).
+        ClaimCase{"blocks.j2k", [] { return J2kStream(4000, 3000, 4000, 3, 1, 0); }}),
     [](const auto& info) {
       std::string n = info.param.Name;
       n[n.find('.')] = '_';
       return n;
     });
+
+// 500 x 500 in 350 components, all packets empty: the reader decodes the four it shows,
+// so the blank picture costs about what a four-component one does.
+TEST(ManyComponents, CostNoMoreThanTheFourShown) {
+  const QByteArray data = J2kStream(500, 500, 500, 350, 1);
+  TBitmap32 b;
+  TLoadResult r;
+  const long growth = PeakGrowthKb([&] { r = LoadPictureFromMemory(data, b, {}, "components.j2k"); });
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_EQ(b.Width(), 500);
+  EXPECT_EQ(b.ScanLine(250)[250], Color32(128, 128, 128, 128));
+  if (growth < 0) GTEST_SKIP() << "this system does not report peak memory";
+  EXPECT_LT(growth, 100 * 1024) << "kB above the resident size before reading";
+}
+
+// A large blank picture compresses to a few bytes per tile and is still a picture.
+TEST(BlankPicture, ReadsInOneTileOrMany) {
+  for (const uint32_t tile : {6000u, 256u}) {
+    const uint32_t tiles = tile == 6000 ? 1 : ((6000 + 255) / 256) * ((4000 + 255) / 256);
+    const QByteArray data = J2kStream(6000, 4000, tile, 1, tiles);
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "blank.j2k");
+    ASSERT_TRUE(r.Ok) << tile << ": " << r.Error.toStdString();
+    EXPECT_EQ(b.Width(), 6000);
+    EXPECT_EQ(b.Height(), 4000);
+    EXPECT_EQ(b.ScanLine(3999)[5999], Color32(128, 128, 128));
+  }
+}
 
 }  // namespace
