@@ -1,0 +1,146 @@
+// The suite's layering, read from the sources themselves: platform/ below common/, the
+// effects and the SWF library below the programs; no program reaches into another's
+// folder; every include names one file; the windows keep no global pointers to each
+// other and include each other in no circle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = ZANT_SOURCE_DIR;
+
+// The folders of the suite with their floor: a file may include its own floor and below,
+// and a program only itself and the libraries.
+const std::map<std::string, int> kFloors = {
+    {"platform", 0}, {"common", 1}, {"effects", 2}, {"swf", 2},     {"editor", 3},   {"story", 3},
+    {"batch", 3},    {"attach", 3}, {"movie", 3},   {"viewers", 3}, {"framemaker", 3}};
+
+struct TSource {
+  std::string Path;  // from the root, with '/'
+  std::string Folder;
+  std::vector<std::string> Includes;  // the quoted ones
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<TSource> Sources() {
+  static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  std::vector<TSource> sources;
+  for (const auto& [folder, floor] : kFloors) {
+    for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      TSource source{fs::relative(entry.path(), kRoot).generic_string(), folder, {}};
+      std::istringstream lines(ReadText(entry.path()));
+      std::smatch m;
+      for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, m, include)) source.Includes.push_back(m[1]);
+      sources.push_back(std::move(source));
+    }
+  }
+  return sources;
+}
+
+// The file an include means: a path from the root, a file beside the includer, or the
+// one file of that name in the suite's folders; "" when outside the suite (generated
+// files), "?" when the name is not unique.
+std::string Resolve(const TSource& from, const std::string& name,
+                    const std::multimap<std::string, std::string>& byName) {
+  if (name.find('/') != std::string::npos && fs::exists(kRoot / name)) return name;
+  const fs::path beside = fs::path(from.Path).parent_path() / name;
+  if (fs::exists(kRoot / beside)) return beside.lexically_normal().generic_string();
+  const auto [first, last] = byName.equal_range(fs::path(name).filename().string());
+  if (first == last) return {};
+  return std::next(first) == last ? first->second : "?";
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+
+TEST(Layout, IncludesGoDownOrAcrossOwnFolderOnly) {
+  const auto sources = Sources();
+  std::multimap<std::string, std::string> byName;
+  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
+  for (const auto& s : sources) {
+    for (const auto& name : s.Includes) {
+      const std::string target = Resolve(s, name, byName);
+      ASSERT_NE(target, "?") << s.Path << " includes \"" << name
+                             << "\", a name several folders hold: name its folder from the root";
+      if (target.empty()) continue;
+      const std::string folder = FolderOf(target);
+      const int from = kFloors.at(s.Folder), to = kFloors.at(folder);
+      EXPECT_LE(to, from) << s.Path << " includes " << target << " from a floor above it";
+      if (from == 3 && to == 3) {
+        EXPECT_EQ(folder, s.Folder) << s.Path << " reaches into another program: " << target;
+      }
+    }
+  }
+}
+
+TEST(Layout, NoGlobalPointerToAWindow) {
+  static const std::regex global(R"(extern\s+T\w*Form\s*\*)");
+  for (const auto& s : Sources())
+    EXPECT_FALSE(std::regex_search(ReadText(kRoot / s.Path), global)) << s.Path << " declares a global window pointer";
+}
+
+TEST(Layout, NoIncludeCircle) {
+  // Among windows a header and its source are one unit, as a reader sees them: two windows
+  // that each include the other's header know each other, whichever file does it. Elsewhere
+  // a source may use a module that uses it back; only headers must not go round.
+  const auto sources = Sources();
+  std::multimap<std::string, std::string> byName;
+  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
+  auto isWindow = [](const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    return name.starts_with("frm") || name.starts_with("dlg_");
+  };
+  auto unit = [](const std::string& path) { return fs::path(path).replace_extension().generic_string(); };
+  std::map<std::string, std::set<std::string>> edges;
+  for (const auto& s : sources) {
+    for (const auto& name : s.Includes) {
+      const std::string target = Resolve(s, name, byName);
+      if (target.empty() || target == "?" || unit(target) == unit(s.Path)) continue;
+      if (isWindow(s.Path) && isWindow(target))
+        edges[unit(s.Path)].insert(unit(target));
+      else if (s.Path.ends_with(".h"))
+        edges[s.Path].insert(target);
+    }
+  }
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& u) {
+    state[u] = 1;
+    path.push_back(u);
+    for (const auto& next : edges[u]) {
+      if (state[next] == 1) {
+        std::string circle;
+        for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) circle += *it + " -> ";
+        ADD_FAILURE() << "include circle: " << circle << next;
+      } else if (state[next] == 0) {
+        visit(next);
+      }
+    }
+    path.pop_back();
+    state[u] = 2;
+  };
+  for (const auto& [u, targets] : edges)
+    if (state[u] == 0) visit(u);
+}
+
+}  // namespace
