@@ -21,9 +21,33 @@ if(ZANT_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Debug data: the test and sanitizer builds need the file and line of each frame in a
+# backtrace or a sanitizer's report, and line tables give those. Variables and types
+# (full -g) cost gcc a quarter of each unit's processor time and make the objects four to
+# seven times larger for the linker; only a debugger session needs them, so they come
+# with -DZANT_FULL_DEBUG_INFO=ON (a plain Debug build keeps them as well).
+option(ZANT_FULL_DEBUG_INFO "Full debug data (variables, types) in the test and sanitizer builds" OFF)
+if(NOT ZANT_FULL_DEBUG_INFO)
+  if(ZANT_SANITIZE OR ZANT_TSAN)
+    add_compile_options(-g1)
+  else()
+    add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+  endif()
+endif()
+
 if(ZANT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(ZANT_TSAN)
+  # ThreadSanitizer (clang): a build of its own, apart from the test command's two, for
+  # the tests labelled "threads" (scripts/tsan.sh). Qt itself is not instrumented, so a
+  # report whose every frame of ours is only Qt's locking may be a false one.
+  if(ZANT_SANITIZE OR ZANT_FUZZ)
+    message(FATAL_ERROR "ZANT_TSAN cannot be combined with ZANT_SANITIZE or ZANT_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 if(ZANT_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -42,12 +66,20 @@ function(zant_library name)
   endforeach()
 endfunction()
 
-# zant_test(NAME [GUI] [SOURCES ...] [LIBS ...]): one GoogleTest binary, one CTest entry.
+# zant_test_code_options(<target>): a test's own code is checks and fixtures, whose
+# optimisation buys nothing but costs gcc about a fifth of each test unit; the code under
+# test keeps its own level (the effects their -O3). A target may still ask for more
+# afterwards (the sanitizer build's effects tests).
+function(zant_test_code_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
+endfunction()
+
+# zant_test(NAME [GUI] [THREADS] [SOURCES ...] [LIBS ...]): one GoogleTest binary, one CTest entry.
 # Without SOURCES it takes every .cpp of the current folder. GUI tests get a QApplication
 # on the offscreen platform; every test gets private settings, data, documents and temp
 # folders (tests/support).
 function(zant_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;THREADS" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_GUI AND ZANT_CORE_ONLY)
     return()  # windows are not part of the core-only (sanitizer) build
   endif()
@@ -55,6 +87,7 @@ function(zant_test name)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  zant_test_code_options(${name})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE zant_test_main_gui ${ARG_LIBS})
   else()
@@ -64,6 +97,11 @@ function(zant_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANT_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
     TIMEOUT 600)
+  if(ARG_THREADS)
+    # The code under test runs work on threads of its own: the ThreadSanitizer build
+    # (scripts/tsan.sh) builds and runs the tests with this label.
+    set_tests_properties(${name} PROPERTIES LABELS threads)
+  endif()
 endfunction()
 
 # zant_all_libraries(OUT): every static library the suite's folders defined so far.

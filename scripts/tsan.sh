@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# ThreadSanitizer check of the code that runs work on threads of its own (the batch
+# editor's workers, the makers, background decoding): configures build/tsan with clang
+# and -fsanitize=thread, builds only the tests labelled "threads" (zant_test THREADS)
+# and runs them. Apart from the README's test command; run it after changing a worker.
+#   scripts/tsan.sh [ctest arguments, e.g. -R batch]
+# Qt is not built with ThreadSanitizer: a report whose frames of ours end in Qt's own
+# locking or queued signals can be a false one; tests/tsan.supp names those.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+jobs=$(nproc)
+build="$top/build/tsan"
+export QT_QPA_PLATFORM=offscreen
+
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZANT_TSAN=ON -DZANT_BENCH=OFF >/dev/null
+mapfile -t tests < <(ctest --test-dir "$build" -N -L '^threads$' "$@" | sed -n 's/^ *Test *#[0-9]*: *//p')
+if [ ${#tests[@]} -eq 0 ]; then
+  echo "no tests labelled threads match"; exit 1
+fi
+echo "== ThreadSanitizer build of: ${tests[*]}"
+cmake --build "$build" -j "$jobs" --target "${tests[@]}"
+# clang 14's ThreadSanitizer stops with an internal check when Qt starts another program
+# (QProcess's clone), so the tests that check written files with ImageMagick, exiftool,
+# ffprobe or the PDF tools are left out here (the test command runs them); ZANT_TSAN_FILTER replaces the list.
+export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePhotoToVideo.FramesAndSoundFollowTheSchedule}"
+export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:history_size=4"
+ctest --test-dir "$build" -L '^threads$' "$@" -j "$jobs" --output-on-failure
