@@ -180,7 +180,7 @@ TEST(PictureExif, ATiffPhotosCameraTagsTravelIntoAJpegMadeFromIt) {
   ASSERT_TRUE(p.Ok);
   EXPECT_TRUE(p.Exif.isEmpty());
   EXPECT_TRUE(ReadPictureExif(plain).isEmpty());
-  const QByteArray whole = ReadAll(tiff);
+  const QByteArray whole = test::ReadBytes(tiff);
   for (qsizetype cut = 0; cut < whole.size(); cut += 7) (void)TiffCameraExif(whole.left(cut));
   EXPECT_TRUE(TiffCameraExif(QByteArray("II*\0\xFF\xFF\xFF\x7F", 8)).isEmpty());
 }
