@@ -182,4 +182,6 @@ void PrepareLarge(size_t bytes) {
   }
 }
 
+bool KeepsFreedLargeBlocks() { return kKeepFreedBlocks; }
+
 }  // namespace zant

@@ -21,6 +21,9 @@ void FreeLarge(void* block, size_t bytes) noexcept;
 // AllocateLarge of that size finds it. Does nothing when such a block is kept already or
 // one is being made, and for blocks small enough to come from the heap.
 void PrepareLarge(size_t bytes);
+// Whether freed blocks are kept for reuse at all: not under the address sanitizer,
+// which must see every block go back to catch a use after free.
+bool KeepsFreedLargeBlocks();
 
 // An allocator over AllocateLarge, for the pixel vectors of pictures.
 template <class T>

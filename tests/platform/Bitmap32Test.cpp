@@ -4,6 +4,7 @@
 
 #include "Bitmap32.h"
 #include "Errors.h"
+#include "LargeMemory.h"
 #include "LargeMemoryLimit.h"
 
 using namespace zant;
@@ -384,9 +385,9 @@ TEST(Bitmap32, MemoryOfAFreedPictureServesTheNextCleanly) {
     for (int32_t x = 0; x < next.Width(); ++x)
       if (next.Pixel(x, y) != 0u) { clear = false; break; }
   EXPECT_TRUE(clear) << "a resized picture starts transparent black, whatever its memory held";
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_EQ(next.Bits(), firstBlock) << "the freed block is taken again, not fresh memory";
-#endif
+  if (KeepsFreedLargeBlocks()) {
+    EXPECT_EQ(next.Bits(), firstBlock) << "the freed block is taken again, not fresh memory";
+  }
   TBitmap32 other;
   other.SetSizeUninitialized(2999, 2000);  // another size: fresh memory, whole
   other.Clear(kInk);
