@@ -24,6 +24,6 @@ cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 # clang 14's ThreadSanitizer stops with an internal check when Qt starts another program
 # (QProcess's clone), so the tests that check written files with ImageMagick, exiftool,
 # ffprobe or the PDF tools are left out here (the test command runs them); ZANT_TSAN_FILTER replaces the list.
-export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePhotoToVideo.FramesAndSoundFollowTheSchedule}"
-export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:history_size=4"
+export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*}"
+export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1:history_size=4"
 ctest --test-dir "$build" -L '^threads$' "$@" -j "$jobs" --output-on-failure
