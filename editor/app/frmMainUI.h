@@ -51,8 +51,6 @@ class TMainUIForm : public QWidget {
   void PasteClipboardPicture();
   // Deletes every listed temporary file that still exists and empties the list.
   void DeleteTempFiles();
-  // Redraws the 3 x 3 colour preview around (FPreviewX, FPreviewY) of the canvas view.
-  void pbxPixelInfoPaint();
   void WMShowAbout();
   // The output dialog on a page the basket's makers use (GIF, HTML, PDF); the makers
   // work on edited copies of the basket's photos.
@@ -61,50 +59,34 @@ class TMainUIForm : public QWidget {
   // when the basket did not take it.
   bool AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName);
 
-  // Full paths of temporary files deleted at exit (pasted pictures, calendar bitmaps).
-  QStringList FTempFiles;
-  // View coordinates of the last mouse position over the canvas.
-  int FPreviewX = 0;
-  int FPreviewY = 0;
-
-  QFrame* spSkinPanel5;
-  // The top row: back to the edit commands, the album maker, the story program.
-  QPushButton* btnSkinEdit;
-  QPushButton* btnSkinAlbum;
-  QPushButton* btnSkinStory;
-  QFrame* pnlPageControlBack;
-  QTabWidget* pctrlMain;
-  QWidget* tshtEdit;
-  QWidget* tshtAlbum;
-  QWidget* tshtStory;
-  QFrame* pnlHideTab;
-  QFrame* pnlLeftMenuBack;
-  QTabWidget* pctrlEdit;
-  QWidget* tshtEditMainMenu;
-  QWidget* tshtFilter;
-  QWidget* tshtContent;
-  QWidget* tshtPainter;
-  QFrame* pnlEditorBack;
-  QFrame* pnlBasketBack;
-  QFrame* pnlStatusBar;
-  QLabel* lblStatusPixelInfo;
-  QWidget* pbxPixelInfo;
-  QLabel* lblStatusSizeInfo;
-  QLabel* lblStatusLoadingInfo;
-  QLabel* lblStatusPathInfo;
-  QLineEdit* edtMakeInfo;
-  QPushButton* btnPaypal;
+  // Full paths of the temporary files deleted at exit (pasted pictures, calendar bitmaps).
+  const QStringList& TempFiles() const { return FTempFiles; }
+  // The mouse is over the canvas view at view point (x, y): the colour preview follows.
+  void ShowPixelPreview(int x, int y);
 
   // ---- commands (frmMainUICommands.cpp)
   // Runs the action of the list by its object name (what the buttons and menus do).
   void ExecuteAction(const QString& name);
+  // The crop menu's item of tag: 0 free crop, 1-5 the photo sizes, 9 the lasso.
+  void popSelectCutStyle(int tag);
+  // Where a popup opens: the right edge of its button, at the button's top, on screen.
+  QPoint PopupPoint(QWidget* button, QWidget* sheet) const;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // ---- handlers of the form's own controls
+  // Redraws the 3 x 3 colour preview around the last mouse position over the canvas view.
+  void pbxPixelInfoPaint();
   // Area mode follows the check box: ticking enters it, unticking leaves it. wasTicked is
   // the box's state before the click; the box ends up showing whether area mode is on.
   void rbtnSelectLayerMouseUp(bool wasTicked);
   void pctrlEditChange(int index);
   void pctrlPainterChange(int index);
   void ChangeFilterEx(TPhotoEffect tag);
-  void popSelectCutStyle(int tag);
   void SelectStyleClick(int tag);
   void btnPainterPenSizeClick(int tag);
   void btnEraserPenSizeClick(int tag);
@@ -113,44 +95,9 @@ class TMainUIForm : public QWidget {
   void btnBrushStyle0Click(int tag);
   void UpdatePainterLabels();
   void UpdateShapeLabel();
-  // Where a popup opens: the right edge of its button, at the button's top, on screen.
-  QPoint PopupPoint(QWidget* button, QWidget* sheet) const;
   // A program of the suite next to this one; empty when its file is missing.
   static QString SuiteProgram(const QString& name);
 
-  // The action list: every command of the main window.
-  QObject* alstMain;
-  QAction *actNewCanvas, *actCurveImage, *actAddText, *actAddBalloonText, *actAddCalendar, *actAutoColorMenu,
-      *actCutMenu, *actSelectStyle, *actAutoContrast, *actAutoLevel, *actFilterRGB, *actFilterHSL, *actFilterCMYK,
-      *actFilterCBG, *actFilterMosaic, *actFilterNoise, *actFilterBlur, *actFilterSplitBlur, *actFilterPosterize,
-      *actFilterSolarize, *actFilterTwist, *actFilterFishEye, *actFilterEmboss, *actFilterChannelMix,
-      *actFilterNoiseReducer, *actFilterBBoshasy, *actFilterWarping, *actFilterImageProc, *actRemoveRedeye,
-      *actPccam, *actMakeMovie, *actMakeSlideAlbum, *actHelpFile, *actCapture, *actPrintFile, *actPainter, *actSwf,
-      *actPaypal;
-  QPushButton *btnAutoColor, *btnCutMenu, *btnDefaultFilterEx, *btnSelectStyle;
-  QGroupBox* gbxAdvanced;
-  QCheckBox* rbtnSelectLayer;
-  QMenu *popFilterEx, *popAutoColor, *popCutStyle, *popSelectStyle;
-  QAction *mnuFreeSelect, *N2, *N3, *N4, *N5, *N6, *N32;
-  // The painter tab.
-  QTabWidget* pctrlPainter;
-  QWidget *tshtDraw, *tshtShape;
-  TColorButton *cbtnPenColor, *cbtnShapePenColor, *cbtnShapeBrushColor;
-  QPushButton* btnPainterPenSize[7];
-  QPushButton* btnEraserPenSize[7];
-  QPushButton* btnShapePenSize[7];
-  QScrollBar *sbarPainterPenSize, *sbarEraserPenSize, *sbarShapePenSize;
-  QLabel *lblPainterInfo, *lblEraserInfo, *lblShapeInfo;
-  QPushButton *btnLine, *btnRectangle, *btnEllipse;
-  QPushButton* btnBrushStyle[8];
-  QPushButton* btnPaintClear;
-
- protected:
-  bool event(QEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-
- private:
   void CreateChildForms(TEditorWindows windows);
   // The print, webcam and screen capture windows on the system's printer, cameras and
   // screen, where windows has none of its own.
@@ -185,6 +132,68 @@ class TMainUIForm : public QWidget {
   // burst of such reports, after the paint or command that failed has finished.
   void ReportLayerFailure(const QString& message);
   bool FLayerFailurePending = false;
+
+  // Full paths of temporary files deleted at exit.
+  QStringList FTempFiles;
+  // View coordinates of the last mouse position over the canvas.
+  int FPreviewX = 0;
+  int FPreviewY = 0;
+
+  // ---- controls (tests reach them by their object names)
+  QFrame* spSkinPanel5;
+  // The top row: back to the edit commands, the album maker, the story program.
+  QPushButton* btnSkinEdit;
+  QPushButton* btnSkinAlbum;
+  QPushButton* btnSkinStory;
+  QFrame* pnlPageControlBack;
+  QTabWidget* pctrlMain;
+  QWidget* tshtEdit;
+  QWidget* tshtAlbum;
+  QWidget* tshtStory;
+  QFrame* pnlHideTab;
+  QFrame* pnlLeftMenuBack;
+  QTabWidget* pctrlEdit;
+  QWidget* tshtEditMainMenu;
+  QWidget* tshtFilter;
+  QWidget* tshtContent;
+  QWidget* tshtPainter;
+  QFrame* pnlEditorBack;
+  QFrame* pnlBasketBack;
+  QFrame* pnlStatusBar;
+  QLabel* lblStatusPixelInfo;
+  QWidget* pbxPixelInfo;
+  QLabel* lblStatusSizeInfo;
+  QLabel* lblStatusLoadingInfo;
+  QLabel* lblStatusPathInfo;
+  QLineEdit* edtMakeInfo;
+  QPushButton* btnPaypal;
+
+  // The action list: every command of the main window.
+  QObject* alstMain;
+  QAction *actNewCanvas, *actCurveImage, *actAddText, *actAddBalloonText, *actAddCalendar, *actAutoColorMenu,
+      *actCutMenu, *actSelectStyle, *actAutoContrast, *actAutoLevel, *actFilterRGB, *actFilterHSL, *actFilterCMYK,
+      *actFilterCBG, *actFilterMosaic, *actFilterNoise, *actFilterBlur, *actFilterSplitBlur, *actFilterPosterize,
+      *actFilterSolarize, *actFilterTwist, *actFilterFishEye, *actFilterEmboss, *actFilterChannelMix,
+      *actFilterNoiseReducer, *actFilterBBoshasy, *actFilterWarping, *actFilterImageProc, *actRemoveRedeye,
+      *actPccam, *actMakeMovie, *actMakeSlideAlbum, *actHelpFile, *actCapture, *actPrintFile, *actPainter, *actSwf,
+      *actPaypal;
+  QPushButton *btnAutoColor, *btnCutMenu, *btnDefaultFilterEx, *btnSelectStyle;
+  QGroupBox* gbxAdvanced;
+  QCheckBox* rbtnSelectLayer;
+  QMenu *popFilterEx, *popAutoColor, *popCutStyle, *popSelectStyle;
+  QAction *mnuFreeSelect, *N2, *N3, *N4, *N5, *N6, *N32;
+  // The painter tab.
+  QTabWidget* pctrlPainter;
+  QWidget *tshtDraw, *tshtShape;
+  TColorButton *cbtnPenColor, *cbtnShapePenColor, *cbtnShapeBrushColor;
+  QPushButton* btnPainterPenSize[7];
+  QPushButton* btnEraserPenSize[7];
+  QPushButton* btnShapePenSize[7];
+  QScrollBar *sbarPainterPenSize, *sbarEraserPenSize, *sbarShapePenSize;
+  QLabel *lblPainterInfo, *lblEraserInfo, *lblShapeInfo;
+  QPushButton *btnLine, *btnRectangle, *btnEllipse;
+  QPushButton* btnBrushStyle[8];
+  QPushButton* btnPaintClear;
 
   // The embedded windows, made by CreateChildForms and freed by FreeChildForms.
   TEditorForm* FEditor = nullptr;
