@@ -253,55 +253,15 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
 
   // ---- the main window's shortcuts: each runs the command of the form's own button by
   // triggering its action, so whatever listens to the action hears the shortcut too.
-  void ReturnToOriginal();   // Ctrl+Z
-  void DeleteAll();          // Ctrl+Delete
-  void DeleteSelected();     // Delete
+  void ReturnToOriginal();  // Ctrl+Z
+  void DeleteAll();         // Ctrl+Delete
+  void DeleteSelected();    // Delete
   // The canvas view as the user sees it (grid, layers, handles) within area, in view
   // coordinates, cut to the view; grabbed tells which part that is. A null picture when
   // none of area lies in the view.
   QImage GrabView(const QRect& area, QRect& grabbed) const;
 
- protected:
-  // The rulers follow the view when it changes size.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- signals:
-  // The size, load time and file of the shown photo, for the main window's status line
-  // ("0x0Pixel" and nothing else when no photo is shown).
-  void StatusChanged(const QString& size, const QString& loadTime, const QString& path);
-  // "RRGGBB " of the pixel under the last click.
-  void PixelColorShown(const QString& text);
-  // The mouse moved over the canvas view to view point (x, y).
-  void CanvasMouseMoved(int x, int y);
-  // The selection view takes the editor's place (edit modes 1-4) or gives it back.
-  void SelectionViewWanted(bool shown);
-  // A file the editor made for the session (a calendar's picture), deleted at exit.
-  void TempFileMade(const QString& fileName);
-
  private:
-  void CreateControls();
-  void ConnectDocument();
-  void ConnectContentCommands();
-  void CreateActions();
-  // Yes/No question in the editor's caption; true unless the answer is No.
-  bool Confirm(const QString& question);
-  void DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)());
-  void Say(const QString& text, int icon);
-  // Every file a rebuild could not read, in one message.
-  void ReportUnreadable(const QStringList& problems);
-  void Repaint();
-  void ShowAlphaBar(const TBitmapLayer* layer);
-  void HideAlphaBar();
-  TBasketItem* RecordOf(int index) const;
-
-  // The picture an effect works on: a copy of the chosen area or of the photo. False,
-  // with the user told, when there is nothing to work on.
-  bool GetEffectSource(TBitmap32& work);
-  // Puts the result back into the area or the photo; work is spent.
-  void PutEffectResult(TBitmap32& work);
-  // Runs the filter dialog on page for the selected photo; apply changes work after OK.
-  void RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply);
-
   // ---- controls (tests reach them by their object names)
   QFrame* pnlEditBottom;
   QCheckBox* rbtnSelectSize;
@@ -347,6 +307,46 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   QAction* actRulerMm;
   QAction* actRulerPx;
 
+ protected:
+  // The rulers follow the view when it changes size.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ signals:
+  // The size, load time and file of the shown photo, for the main window's status line
+  // ("0x0Pixel" and nothing else when no photo is shown).
+  void StatusChanged(const QString& size, const QString& loadTime, const QString& path);
+  // "RRGGBB " of the pixel under the last click.
+  void PixelColorShown(const QString& text);
+  // The mouse moved over the canvas view to view point (x, y).
+  void CanvasMouseMoved(int x, int y);
+  // The selection view takes the editor's place (edit modes 1-4) or gives it back.
+  void SelectionViewWanted(bool shown);
+  // A file the editor made for the session (a calendar's picture), deleted at exit.
+  void TempFileMade(const QString& fileName);
+
+ private:
+  void CreateControls();
+  void ConnectDocument();
+  void ConnectContentCommands();
+  void CreateActions();
+  // Yes/No question in the editor's caption; true unless the answer is No.
+  bool Confirm(const QString& question);
+  void DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)());
+  void Say(const QString& text, int icon);
+  // Every file a rebuild could not read, in one message.
+  void ReportUnreadable(const QStringList& problems);
+  void Repaint();
+  void ShowAlphaBar(const TBitmapLayer* layer);
+  void HideAlphaBar();
+  TBasketItem* RecordOf(int index) const;
+
+  // The picture an effect works on: a copy of the chosen area or of the photo. False,
+  // with the user told, when there is nothing to work on.
+  bool GetEffectSource(TBitmap32& work);
+  // Puts the result back into the area or the photo; work is spent.
+  void PutEffectResult(TBitmap32& work);
+  // Runs the filter dialog on page for the selected photo; apply changes work after OK.
+  void RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply);
 
   // The routines the filter dialog commands call.
   TEffectRoutines FEffects = TEffectRoutines::Standard();

@@ -58,13 +58,10 @@ class TMainUIForm : public QWidget {
   // A photo the webcam saved: into the basket past its limit, deleted at exit; false
   // when the basket did not take it.
   bool AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName);
-
   // Full paths of the temporary files deleted at exit (pasted pictures, calendar bitmaps).
   const QStringList& TempFiles() const { return FTempFiles; }
   // The mouse is over the canvas view at view point (x, y): the colour preview follows.
   void ShowPixelPreview(int x, int y);
-
-  // ---- commands (frmMainUICommands.cpp)
   // Runs the action of the list by its object name (what the buttons and menus do).
   void ExecuteAction(const QString& name);
   // The crop menu's item of tag: 0 free crop, 1-5 the photo sizes, 9 the lasso.
@@ -72,67 +69,7 @@ class TMainUIForm : public QWidget {
   // Where a popup opens: the right edge of its button, at the button's top, on screen.
   QPoint PopupPoint(QWidget* button, QWidget* sheet) const;
 
- protected:
-  bool event(QEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-
  private:
-  // ---- handlers of the form's own controls
-  // Redraws the 3 x 3 colour preview around the last mouse position over the canvas view.
-  void pbxPixelInfoPaint();
-  // Area mode follows the check box: ticking enters it, unticking leaves it. wasTicked is
-  // the box's state before the click; the box ends up showing whether area mode is on.
-  void rbtnSelectLayerMouseUp(bool wasTicked);
-  void pctrlEditChange(int index);
-  void pctrlPainterChange(int index);
-  void ChangeFilterEx(TPhotoEffect tag);
-  void SelectStyleClick(int tag);
-  void btnPainterPenSizeClick(int tag);
-  void btnEraserPenSizeClick(int tag);
-  void btnLineClick(int tag);
-  void sbarShapePenSizeClick(int tag);
-  void btnBrushStyle0Click(int tag);
-  void UpdatePainterLabels();
-  void UpdateShapeLabel();
-  // A program of the suite next to this one; empty when its file is missing.
-  static QString SuiteProgram(const QString& name);
-
-  void CreateChildForms(TEditorWindows windows);
-  // The print, webcam and screen capture windows on the system's printer, cameras and
-  // screen, where windows has none of its own.
-  void InstallDeviceWindows(TEditorWindows& windows);
-  void CreateActions();
-  void CreateCommandTabs();
-  void CreatePainterTab();
-  void CreatePopups();
-  // Leaves free crop (the selection view's picture emptied) before a command.
-  void CropReset();
-  // Leaves area mode and unticks the box.
-  void AreaReset();
-  // False, with the user told, when no photo is selected.
-  bool RequirePhoto();
-  void ShowOutputPage(int page);
-  void NewCanvasCommand();
-  void HelpCommand();
-  void MovieMakerCommand();
-  void StoryCommand();
-  // Starts the suite's program name as its own process; missing and failed are what the
-  // user is told when it is not there or does not start.
-  void StartSuiteProgram(const QString& name, const QString& missing, const QString& failed);
-  void CaptureCommand();
-  void FreeChildForms();
-  bool FormCloseQuery();
-  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
-  void FormKeyUp(int key);
-  void PaintPixelInfo(QWidget* box);
-  // Yes/No/Cancel about where pictures go when a canvas is open.
-  int AskCanvasOrBasket(const QString& toCanvas, const QString& toBasket);
-  // Tells the user that a layer could not rebuild or paint its picture: once for a
-  // burst of such reports, after the paint or command that failed has finished.
-  void ReportLayerFailure(const QString& message);
-  bool FLayerFailurePending = false;
-
   // Full paths of temporary files deleted at exit.
   QStringList FTempFiles;
   // View coordinates of the last mouse position over the canvas.
@@ -168,6 +105,27 @@ class TMainUIForm : public QWidget {
   QLineEdit* edtMakeInfo;
   QPushButton* btnPaypal;
 
+  // Redraws the 3 x 3 colour preview around the last mouse position over the canvas view.
+  void pbxPixelInfoPaint();
+
+  // ---- commands (frmMainUICommands.cpp)
+  // Area mode follows the check box: ticking enters it, unticking leaves it. wasTicked is
+  // the box's state before the click; the box ends up showing whether area mode is on.
+  void rbtnSelectLayerMouseUp(bool wasTicked);
+  void pctrlEditChange(int index);
+  void pctrlPainterChange(int index);
+  void ChangeFilterEx(TPhotoEffect tag);
+  void SelectStyleClick(int tag);
+  void btnPainterPenSizeClick(int tag);
+  void btnEraserPenSizeClick(int tag);
+  void btnLineClick(int tag);
+  void sbarShapePenSizeClick(int tag);
+  void btnBrushStyle0Click(int tag);
+  void UpdatePainterLabels();
+  void UpdateShapeLabel();
+  // A program of the suite next to this one; empty when its file is missing.
+  static QString SuiteProgram(const QString& name);
+
   // The action list: every command of the main window.
   QObject* alstMain;
   QAction *actNewCanvas, *actCurveImage, *actAddText, *actAddBalloonText, *actAddCalendar, *actAutoColorMenu,
@@ -194,6 +152,47 @@ class TMainUIForm : public QWidget {
   QPushButton *btnLine, *btnRectangle, *btnEllipse;
   QPushButton* btnBrushStyle[8];
   QPushButton* btnPaintClear;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void CreateChildForms(TEditorWindows windows);
+  // The print, webcam and screen capture windows on the system's printer, cameras and
+  // screen, where windows has none of its own.
+  void InstallDeviceWindows(TEditorWindows& windows);
+  void CreateActions();
+  void CreateCommandTabs();
+  void CreatePainterTab();
+  void CreatePopups();
+  // Leaves free crop (the selection view's picture emptied) before a command.
+  void CropReset();
+  // Leaves area mode and unticks the box.
+  void AreaReset();
+  // False, with the user told, when no photo is selected.
+  bool RequirePhoto();
+  void ShowOutputPage(int page);
+  void NewCanvasCommand();
+  void HelpCommand();
+  void MovieMakerCommand();
+  void StoryCommand();
+  // Starts the suite's program name as its own process; missing and failed are what the
+  // user is told when it is not there or does not start.
+  void StartSuiteProgram(const QString& name, const QString& missing, const QString& failed);
+  void CaptureCommand();
+  void FreeChildForms();
+  bool FormCloseQuery();
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  void FormKeyUp(int key);
+  void PaintPixelInfo(QWidget* box);
+  // Yes/No/Cancel about where pictures go when a canvas is open.
+  int AskCanvasOrBasket(const QString& toCanvas, const QString& toBasket);
+  // Tells the user that a layer could not rebuild or paint its picture: once for a
+  // burst of such reports, after the paint or command that failed has finished.
+  void ReportLayerFailure(const QString& message);
+  bool FLayerFailurePending = false;
 
   // The embedded windows, made by CreateChildForms and freed by FreeChildForms.
   TEditorForm* FEditor = nullptr;
