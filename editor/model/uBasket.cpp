@@ -151,8 +151,14 @@ std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot(TCanvasDocument* show
     photo.Dpi = Item(i)->FDpi;
     if (shown && shown->FBasketIndex == i && shown->HasCanvas()) {
       photo.Shown = true;
-      shown->FlattenTo(photo.Picture);
       photo.SourcePhoto = shown->SourcePhoto();
+      try {
+        shown->FlattenTo(photo.Picture);
+      } catch (const std::exception&) {
+        // Out of memory for the copy: the photo goes without a picture and the export
+        // names it among those it could not write.
+        photo.Picture.Delete();
+      }
     } else {
       photo.Record = *Item(i);
     }

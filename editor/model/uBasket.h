@@ -101,7 +101,8 @@ class TBasket {
     QString SourcePhoto;     // the shown photo's camera data comes from here
   };
   // Every photo of the basket for an export, in order; shown is the document the editor
-  // shows (its FBasketIndex says which photo), or nullptr. Touches no file.
+  // shows (its FBasketIndex says which photo), or nullptr. Touches no file. A shown photo
+  // that cannot be flattened comes without a picture, and the export names it.
   std::vector<TExportPhoto> ExportSnapshot(TCanvasDocument* shown) const;
   // Writes each photo with its edits as a new "ZantSave_" JPEG into folder, as SaveEach
   // does but off the window's thread: it needs only the snapshot, and the pictures the
