@@ -110,9 +110,8 @@ class TCommonDlgForm : public QDialog {
   // Set by whoever opens the GIF, HTML or PDF page.
   void SetPhotoExport(TPrepareExport prepare) { FPrepareExport = std::move(prepare); }
 
-  // The photo and music lists of the album or video page, as the user made them.
+  // The photo list of the album or video page, as the user made it.
   const QStringList& PhotoList() const { return FPhotoList; }
-  const QStringList& MusicList() const { return FMusicList; }
   // Before the HTML page is shown: grey character art instead of colour.
   void SetHtmlGray(bool grey) { FHtmlGray = grey; }
   // The last grey or colour page the HTML maker made.
