@@ -479,10 +479,17 @@ void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {
   TCommonDlgForm dialog(this);
   CenterOnScreen(&dialog);
   dialog.SelectPage(Page);
-  dialog.FHtmlGray = HtmlGray;
-  dialog.FExportPhotos = [this](QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed) {
-    if (FBasket) FBasket->ExportEditedPhotos(files, folder, gauge, &failed);
-  };
+  dialog.SetHtmlGray(HtmlGray);
+  dialog.SetPhotoExport([this]() -> TCommonDlgForm::TExportJob {
+    if (!FBasket) return {};
+    // Read here, on the window's thread: the shown photo as it is on screen and a copy
+    // of every other photo's record. The worker gets these values only.
+    auto photos = std::make_shared<const std::vector<TBasket::TExportPhoto>>(
+        FBasket->Basket().ExportSnapshot(FEditor ? &FEditor->Document() : nullptr));
+    return [photos](const QString& folder, const std::function<void(int, int)>& progress, const TStopFlag& stop) {
+      return TBasket::ExportPhotos(*photos, folder, progress, &stop);
+    };
+  });
   Dialogs().ExecDialog(&dialog);
 }
 

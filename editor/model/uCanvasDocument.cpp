@@ -810,18 +810,18 @@ void TCanvasDocument::ReleaseForSwitch() {
   DeleteEveryLayer();
 }
 
-QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item) {
+QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld) {
   QStringList problems;
   auto note = [&problems](const QString& file, const QString& reason) {
     const QString line = Problem(file, reason);
     if (!problems.contains(line)) problems << line;
   };
   // Reads a photo layer's picture; a file that gives none is noted.
-  auto readPhoto = [&note](TImageLayer* layer, const QString& file) {
+  auto readPhoto = [&note, leaveHeld](TImageLayer* layer, const QString& file) {
     const QString reason = QFileInfo(file).isFile() ? kNotAPicture : kNoFile;
     bool damaged = false;
     try {
-      layer->LoadFromFile(file, &damaged);
+      layer->LoadFromFile(file, &damaged, leaveHeld);
     } catch (const std::exception&) {
       // No picture at all: the layer stays empty and is reported below with the reason
       // a person can act on; the decoder's own words help nobody here.

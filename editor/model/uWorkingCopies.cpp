@@ -70,6 +70,16 @@ bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture) {
   return true;
 }
 
+bool TWorkingCopies::CopyOf(const QString& fileName, TBitmap32& picture) const {
+  // Copied under the lock: a take may move the picture out once it has the lock.
+  const std::lock_guard<std::mutex> hold(FLock);
+  const auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                               [&](const TEntryPtr& e) { return e->file == fileName && !e->picture.Empty(); });
+  if (it == FEntries.end()) return false;
+  picture.Assign((*it)->picture);
+  return true;
+}
+
 void TWorkingCopies::Discard(const QString& fileName) {
   std::unique_lock<std::mutex> lock(FLock);
   if (const TEntryPtr entry = Settled(lock, fileName)) Remove(entry);

@@ -16,6 +16,7 @@
 #include "EditorShared.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "frmCalendar.h"
 #include "frmCommonDlg.h"
 #include "editor/app/frmEditor.h"
@@ -28,6 +29,7 @@
 using namespace zant;
 using namespace zant::editor;
 using zant::test::Named;
+using namespace zant::editor::test_dialog;
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -87,13 +89,13 @@ TEST_F(EditorContent, TextCommandEditsTheSelectedBoxOnYes) {
     auto* dialog = qobject_cast<TCommonDlgForm*>(d);
     if (!dialog) return int(QDialog::Rejected);
     page = dialog->Page();
-    memo = dialog->memoText->toPlainText();
-    EXPECT_TRUE(dialog->rbtnRight->isChecked());
-    EXPECT_TRUE(dialog->rbtnUseShadow->isChecked());
-    dialog->memoText->setPlainText("새 글");
-    dialog->rbtnCenter->setChecked(true);
-    dialog->rbtnUseShape_3->setChecked(true);
-    dialog->spShadowColor->SetColor(clRed);
+    memo = Ctl<QPlainTextEdit>(*dialog, "memoText")->toPlainText();
+    EXPECT_TRUE(Ctl<QRadioButton>(*dialog, "rbtnRight")->isChecked());
+    EXPECT_TRUE(Ctl<QCheckBox>(*dialog, "rbtnUseShadow")->isChecked());
+    Ctl<QPlainTextEdit>(*dialog, "memoText")->setPlainText("새 글");
+    Ctl<QRadioButton>(*dialog, "rbtnCenter")->setChecked(true);
+    Ctl<QRadioButton>(*dialog, "rbtnUseShape_3")->setChecked(true);
+    Ctl<TColorButton>(*dialog, "spShadowColor")->SetColor(clRed);
     return int(QDialog::Accepted);
   });
   form->AddTextLayer();
@@ -148,10 +150,10 @@ TEST_F(EditorContent, DoubleClickOpensTheBalloonPage) {
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return int(QDialog::Rejected);
     EXPECT_EQ(dialog->Page(), int(pgBalloon));
-    EXPECT_TRUE(dialog->rbtnBalloonTail3->isChecked());
-    dialog->rbtnBalloonTail1->setChecked(true);
-    dialog->rbtnBalloonRight->setChecked(true);
-    dialog->memoBalloonText->setPlainText("안녕");
+    EXPECT_TRUE(Ctl<QRadioButton>(*dialog, "rbtnBalloonTail3")->isChecked());
+    Ctl<QRadioButton>(*dialog, "rbtnBalloonTail1")->setChecked(true);
+    Ctl<QRadioButton>(*dialog, "rbtnBalloonRight")->setChecked(true);
+    Ctl<QPlainTextEdit>(*dialog, "memoBalloonText")->setPlainText("안녕");
     return int(QDialog::Accepted);
   });
   form->imgEditorViewDblClick();

@@ -21,6 +21,7 @@
 #include "EditorWindows.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "frmBasket.h"
 #include "frmCommonDlg.h"
 #include "editor/app/frmEditor.h"
@@ -33,6 +34,7 @@
 
 using namespace zant;
 using namespace zant::editor;
+using namespace zant::editor::test_dialog;
 using test_parts::Part;
 using zant::test::Named;
 
@@ -387,12 +389,12 @@ TEST_F(MainCommands, CanvasSettingsShowAndApplyTheCanvas) {
   dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
     auto* page = dynamic_cast<TCommonDlgForm*>(d);
     if (!page) return int(QDialog::Rejected);
-    shownSize = page->edtNewWidth->text() + "x" + page->edtNewHeight->text();
-    shownColour = page->cbtnCanvasColor->Color();
-    page->edtNewWidth->setText("320");
-    page->edtNewHeight->setText("240");
-    page->cbtnCanvasColor->SetColor(0x0000FF);  // red, as $00BBGGRR
-    page->chkUseGradient->setChecked(false);
+    shownSize = Ctl<QLineEdit>(*page, "edtNewWidth")->text() + "x" + Ctl<QLineEdit>(*page, "edtNewHeight")->text();
+    shownColour = Ctl<TColorButton>(*page, "cbtnCanvasColor")->Color();
+    Ctl<QLineEdit>(*page, "edtNewWidth")->setText("320");
+    Ctl<QLineEdit>(*page, "edtNewHeight")->setText("240");
+    Ctl<TColorButton>(*page, "cbtnCanvasColor")->SetColor(0x0000FF);  // red, as $00BBGGRR
+    Ctl<QCheckBox>(*page, "chkUseGradient")->setChecked(false);
     return int(QDialog::Accepted);
   });
   form->ExecuteAction("actNewCanvas");

@@ -36,6 +36,7 @@
 #include "ScreenFit.h"
 #include "ScreenGrabber.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "frmCalendar.h"
 #include "frmCapture.h"
 #include "frmFilter.h"
@@ -47,6 +48,7 @@
 
 using namespace zant;
 using namespace zant::editor;
+using namespace zant::editor::test_dialog;
 using test_parts::Part;
 using zant::test::Named;
 
@@ -405,22 +407,28 @@ TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
   Open();
   ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));
   int page = 0;
-  QStringList exported, failed;
+  QStringList exported;
+  int copyWidth = 0;
   dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
     auto* output = qobject_cast<TCommonDlgForm*>(dialog);
     if (!output) return int(QDialog::Rejected);
     page = output->Page();
-    const QString folder = test::NewFolder("export") + "/";
-    output->FExportPhotos(exported, folder, output->gbarPdfProgress, failed);
+    Ctl<QLineEdit>(*output, "edtPdfSaveName")->setText(test::NewFolder("export") + "/book.pdf");
+    // The copies exist while the maker runs; it reads them here.
+    output->SetPhotoMaker(pgMultiPDF, [&](TCommonDlgForm&, const QStringList& photos) {
+      exported = photos;
+      TBitmap32 copy;
+      if (!photos.isEmpty() && LoadPicture(photos[0], copy).Ok) copyWidth = copy.Width();
+      return true;
+    });
+    ClickOk(*output);
     return int(QDialog::Rejected);
   });
   Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
   EXPECT_EQ(page, 9);
   ASSERT_EQ(exported.size(), 1);
-  EXPECT_TRUE(failed.isEmpty());
-  TBitmap32 copy;
-  EXPECT_TRUE(LoadPicture(exported[0], copy).Ok);
-  EXPECT_EQ(copy.Width(), 4);
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());  // no photo failed
+  EXPECT_EQ(copyWidth, 4);
 }
 
 TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
