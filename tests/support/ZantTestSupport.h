@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <ostream>
+
+// Failures show texts as text rather than as bytes.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zant::test {
 
