@@ -35,6 +35,7 @@
 #include "frmNew.h"
 #include "uAttachUtil.h"
 #include "uFiles.h"
+#include "WidgetNames.h"
 
 namespace zant::attach {
 
@@ -44,12 +45,6 @@ constexpr int kLeftPanelWidth = 230;
 constexpr int kThumbWidth = 100;
 constexpr int kThumbHeight = 75;
 const QString kContactAddress = QStringLiteral("help@zantphoto.example");
-
-template <class T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QSpinBox* Spin(QWidget* parent, const char* name, int max, int value) {
   auto* spin = Named(new QSpinBox(parent), name);

@@ -11,8 +11,6 @@ namespace zant::attach {
 
 namespace {
 
-TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
-
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
@@ -207,7 +205,7 @@ bool TAttachPage::LayoutPage(bool render, const TProgress& progress, QString* er
   for (int i = 0; i < count; ++i) {
     TImageLayer* layer = FPhotoLayers[size_t(i)];
     layer->FCellRect = layout.Places[size_t(i)].Cell;
-    layer->SetLocation(ToFloatRect(locations[size_t(i)]));
+    layer->SetLocation(FloatRect(locations[size_t(i)]));
     if (redrawn[size_t(i)]) {
       layer->Bitmap = std::move(rendered[size_t(i)]);
       layer->Bitmap.Changed();

@@ -16,8 +16,6 @@ TRect ToRect(const TFloatRect& r) {
   return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
 }
 
-TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
-
 }  // namespace
 
 TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {
@@ -68,7 +66,7 @@ void TImageLayer::RenderInto(TBitmap32& target, const TRect& location) const {
 
 void TImageLayer::LayoutSource(bool render) {
   const TRect location = PlacedRect(ToRect(Location()), FCellRect);
-  SetLocation(ToFloatRect(location));
+  SetLocation(FloatRect(location));
   if (render) {
     RenderInto(Bitmap, location);
     Bitmap.Changed();

@@ -35,6 +35,23 @@ if(NOT ZANT_FULL_DEBUG_INFO)
   endif()
 endif()
 
+# Unity builds: each target's sources are compiled a few files to a unit, so the
+# standard library, Qt and GoogleTest headers are parsed once per unit instead of once
+# per file; that was most of the build's processor time (the gcc half about halves).
+# Helpers local to a file (anonymous namespace, static) must therefore have names of their
+# own within their target. -DZANT_UNITY=OFF compiles file by file.
+option(ZANT_UNITY "Compile each target's files together, a few to a unit" ON)
+set(ZANT_UNITY_BATCH 16 CACHE STRING "Files per unit of a unity build")
+if(ZANT_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZANT_UNITY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test fixture in a file's anonymous namespace is, in a combined unit, "used from
+    # another file"; that warning is meant for headers.
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+endif()
+
 if(ZANT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -17,10 +17,6 @@
 namespace zant {
 namespace {
 
-size_t PixelCount(const TBitmap32& bitmap) {
-  return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
-}
-
 // Red, green and blue through one table; alpha 255.
 void MapRGB(TBitmap32& bitmap, const TLookupTable& table) { ApplyChannelLUTs(bitmap, bitmap, table, table, table); }
 
@@ -433,9 +429,9 @@ void FillLevelRamp(TLookupTable& table, uint8_t loIndex, uint8_t loValue, uint8_
 
 void ApplyChannelLUTs(TBitmap32& dst, const TBitmap32& src, const TLookupTable& redLut,
                       const TLookupTable& greenLut, const TLookupTable& blueLut) {
-  const size_t n = PixelCount(src);
+  const size_t n = src.PixelCount();
   if (n == 0) return;
-  if (PixelCount(dst) < n) dst.SetSize(src.Width(), src.Height());
+  if (dst.PixelCount() < n) dst.SetSize(src.Width(), src.Height());
   const TColor32* s = src.Bits();
   TColor32* d = dst.Bits();
   // Pixel i of src maps to pixel i of dst (dst may be larger), so rows can be split.
@@ -450,7 +446,7 @@ void ApplyChannelLUTs(TBitmap32& dst, const TBitmap32& src, const TLookupTable& 
 }
 
 void AutoLevels(TBitmap32& bitmap) {
-  const size_t n = PixelCount(bitmap);
+  const size_t n = bitmap.PixelCount();
   if (n == 0) return;
   // Per-byte minimum and maximum over 16-byte groups (four pixels) in stripes of rows on
   // the processor's cores, then per channel.

@@ -16,10 +16,6 @@
 namespace zant {
 namespace {
 
-size_t PixelCount(const TBitmap32& bitmap) {
-  return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
-}
-
 // The selective Gaussian blur of the three colour planes. Each pixel sums the rows of its
 // vertical window, and a row's sums depend on the centre value only through which of the
 // row's samples pass. While the window slides down a column, each window row's sums are
@@ -505,7 +501,7 @@ void ReduceNoise(const TBitmap32& src, TBitmap32& dst, int radius, int maxDelta)
     // zero, so the picture is left as src has it.
     const TColor32* s = src.Bits();
     TColor32* d = dst.Bits();
-    const size_t count = PixelCount(src);
+    const size_t count = src.PixelCount();
     for (size_t i = 0; i < count; ++i) d[i] = (d[i] & 0xFF000000u) | (s[i] & 0x00FFFFFFu);
   }
   dst.Changed();

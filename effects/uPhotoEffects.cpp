@@ -12,15 +12,11 @@
 namespace zant {
 namespace {
 
-size_t PixelCount(const TBitmap32& bitmap) {
-  return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
-}
-
 // Each pixel through a function of its colour.
 template <typename F>
 void MapPixels(TBitmap32& bitmap, F f) {
   TColor32* p = bitmap.Bits();
-  const size_t n = PixelCount(bitmap);
+  const size_t n = bitmap.PixelCount();
   for (size_t i = 0; i < n; ++i) p[i] = f(p[i]);
 }
 
@@ -182,7 +178,7 @@ void BlueTone(TBitmap32& bitmap) {
 }
 
 void BrownTone(TBitmap32& bitmap) {
-  const size_t n = PixelCount(bitmap);
+  const size_t n = bitmap.PixelCount();
   TColor32* p = bitmap.Bits();
   // A step needs the two pixels after k; the sequence ends where they run out.
   for (size_t k = 0; k + 2 < n; ++k) {
@@ -289,7 +285,7 @@ void GlassTiles(TBitmap32& bitmap) {
   if (bitmap.Empty()) return;
   TBitmap32 copy;
   BuildTileWrapTable(bitmap, copy, bitmap.Width() / 50, bitmap.Height() / 50);
-  std::copy_n(copy.Bits(), PixelCount(bitmap), bitmap.Bits());
+  std::copy_n(copy.Bits(), bitmap.PixelCount(), bitmap.Bits());
   bitmap.Changed();
 }
 

@@ -20,10 +20,6 @@ namespace {
 
 constexpr double kHalfPi = 1.5707964;  // the effects' own rounded quarter turn
 
-size_t PixelCount(const TBitmap32& bitmap) {
-  return bitmap.Empty() ? 0 : size_t(bitmap.Width()) * size_t(bitmap.Height());
-}
-
 // ---- Twist and FishEye: every pixel is sampled from a point of the unchanged picture.
 
 // The unchanged picture the warps sample while they rewrite the bitmap, with dividers
@@ -606,7 +602,7 @@ void WarpTile(const TWarp& warp, TBitmap32& bitmap, int32_t x0, int32_t x1, int3
 // on large pages: the warps' scattered reads then miss the address cache far less often.
 class TPixelCopy {
  public:
-  explicit TPixelCopy(const TBitmap32& bitmap) : FMemory(PixelCount(bitmap) * sizeof(TColor32)) {
+  explicit TPixelCopy(const TBitmap32& bitmap) : FMemory(bitmap.PixelCount() * sizeof(TColor32)) {
     const TColor32* from = bitmap.Bits();
     TColor32* to = Bits();
     RunOnPixels(bitmap.Width(), bitmap.Height(), 1,
@@ -751,7 +747,7 @@ void AddNoise(TBitmap32& bitmap, uint32_t range) {
   // Random draws nothing for a range beyond int32 or of 0: every offset is then 0.
   if (int32_t(range) <= 0) {
     TColor32* p = bitmap.Bits();
-    const size_t n = PixelCount(bitmap);
+    const size_t n = bitmap.PixelCount();
     for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
     bitmap.Changed();
     return;
@@ -786,7 +782,7 @@ void AddNoise(TBitmap32& bitmap, uint32_t range) {
       }
     }
   });
-  RandSkip(PixelCount(bitmap));
+  RandSkip(bitmap.PixelCount());
   bitmap.Changed();
 }
 

@@ -69,6 +69,8 @@ class TBitmap32 {
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
   bool Empty() const { return FWidth <= 0 || FHeight <= 0; }
+  // Width times height; 0 for an empty bitmap.
+  size_t PixelCount() const { return Empty() ? 0 : size_t(FWidth) * size_t(FHeight); }
   TRect BoundsRect() const { return TRect{0, 0, FWidth, FHeight}; }
 
   // Resizes; the pixels become transparent black (0). Sizes outside the limits throw

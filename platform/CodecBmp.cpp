@@ -30,7 +30,7 @@ struct TField {
   }
 };
 
-struct THeader {
+struct TBmpHeader {
   int64_t Width = 0;
   int64_t Height = 0;
   bool TopDown = false;
@@ -45,7 +45,7 @@ struct THeader {
   size_t PixelStart = 0;
 };
 
-bool ReadHeader(const QByteArray& data, THeader& h, TLoadResult& result) {
+bool ReadHeader(const QByteArray& data, TBmpHeader& h, TLoadResult& result) {
   THeaderReader r(data);
   if (r.U16() != 0x4D42) return Refuse(result, QStringLiteral("The file is not a BMP picture."));
   r.Skip(8);
@@ -118,7 +118,7 @@ bool ReadHeader(const QByteArray& data, THeader& h, TLoadResult& result) {
   return true;
 }
 
-std::vector<TColor32> ReadPalette(const QByteArray& data, const THeader& h) {
+std::vector<TColor32> ReadPalette(const QByteArray& data, const TBmpHeader& h) {
   std::vector<TColor32> palette(256, clBlack32);
   if (h.Bpp > 8) return palette;
   const size_t entry = h.Core ? 3 : 4;
@@ -131,7 +131,7 @@ std::vector<TColor32> ReadPalette(const QByteArray& data, const THeader& h) {
   return palette;
 }
 
-void DecodeRow(const uint8_t* src, const THeader& h, const std::vector<TColor32>& palette, TColor32* dst) {
+void DecodeRow(const uint8_t* src, const TBmpHeader& h, const std::vector<TColor32>& palette, TColor32* dst) {
   const int32_t w = int32_t(h.Width);
   switch (h.Bpp) {
     case 1:
@@ -169,7 +169,7 @@ void DecodeRow(const uint8_t* src, const THeader& h, const std::vector<TColor32>
 
 // Follows the runs into bitmap. With no bitmap it only walks them, so that a file whose
 // runs end before the picture does is refused before the picture is allocated.
-bool DecodeRle(const QByteArray& data, const THeader& h, const std::vector<TColor32>& palette, TBitmap32* bitmap,
+bool DecodeRle(const QByteArray& data, const TBmpHeader& h, const std::vector<TColor32>& palette, TBitmap32* bitmap,
                TLoadResult& result) {
   THeaderReader r(data);
   r.Seek(h.PixelStart);
@@ -217,7 +217,7 @@ bool DecodeRle(const QByteArray& data, const THeader& h, const std::vector<TColo
 }  // namespace
 
 void ReadBmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
-  THeader h;
+  TBmpHeader h;
   if (!ReadHeader(data, h, result)) return;
   const std::vector<TColor32> palette = ReadPalette(data, h);
   const int32_t w = int32_t(h.Width), ht = int32_t(h.Height);

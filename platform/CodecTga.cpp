@@ -6,7 +6,7 @@ namespace zant::codec {
 
 namespace {
 
-struct THeader {
+struct TTgaHeader {
   uint8_t IdLength, MapType, ImageType;
   uint16_t MapFirst, MapLength;
   uint8_t MapDepth;
@@ -49,7 +49,7 @@ bool RunsFillPicture(THeaderReader r, size_t count, size_t bytes) {
 
 void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   THeaderReader r(data);
-  THeader h;
+  TTgaHeader h;
   h.IdLength = r.U8();
   h.MapType = r.U8();
   h.ImageType = r.U8();

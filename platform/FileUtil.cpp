@@ -15,7 +15,7 @@
 namespace zant {
 namespace {
 
-QString RandomTag() {
+QString RandomNameTag() {
   return QString::number(QRandomGenerator::global()->generate64(), 36).rightJustified(13, '0');
 }
 
@@ -102,7 +102,7 @@ QString UniqueTempPath(const QString& prefix, const QString& ext) {
   const QString folder = TempFolder();
   const QString dotExt = ext.isEmpty() || ext.startsWith('.') ? ext : "." + ext;
   while (true) {
-    const QString candidate = folder + prefix + RandomTag() + dotExt;
+    const QString candidate = folder + prefix + RandomNameTag() + dotExt;
     if (!QFileInfo::exists(candidate)) return candidate;
   }
 }

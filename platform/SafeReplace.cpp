@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kUnfinishedMark = ".zant-tmp-";
 constexpr size_t kTagLength = 6;
 
-std::string RandomTag() {
+std::string UnfinishedTag() {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 generator{std::random_device{}() ^ (uint64_t(::getpid()) << 32)};
   std::uniform_int_distribution<size_t> pick(0, sizeof kChars - 2);
@@ -125,7 +125,7 @@ bool TSafeReplace::Open(const std::string& fileName) {
   const std::string stem = UnfinishedStem(name);
   RemoveLeftovers(folder, stem);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = folder + "/" + stem + RandomTag();
+    const std::string candidate = folder + "/" + stem + UnfinishedTag();
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;

@@ -40,18 +40,13 @@
 #include "uBrowseForFolder.h"
 #include "uFiles.h"
 #include "batch/core/uUtils.h"
+#include "WidgetNames.h"
 
 namespace zant::batch {
 
 namespace {
 
 const char* const kContact = "zant-support@example.com";
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 QFrame* Panel(QWidget* parent, const char* name) {
   auto* f = Named(new QFrame(parent), name);

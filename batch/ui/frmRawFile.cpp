@@ -15,16 +15,9 @@
 #include "uBrowseForFolder.h"
 #include "uFiles.h"
 #include "batch/core/uUtils.h"
+#include "WidgetNames.h"
 
 namespace zant::batch {
-
-namespace {
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-}  // namespace
 
 TRawFileForm::TRawFileForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("RawFileForm"));

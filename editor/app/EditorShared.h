@@ -28,6 +28,12 @@ constexpr int WM_LOADCONTENT = 1024 + 701;
 // The caption of every message box of the editor.
 QString ProgramTitle();
 
+// The editor's messages that several windows say.
+namespace messages {
+// What a command that works on a photo says when the canvas has none.
+inline const QString kSelectPhoto = QStringLiteral("사진을 선택해 주세요.");
+}  // namespace messages
+
 // Places a window in the middle of the primary screen, as every modal window of the
 // editor is placed before it is shown.
 void CenterOnScreen(QWidget* window);

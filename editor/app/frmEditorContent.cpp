@@ -21,7 +21,7 @@
 namespace zant::editor {
 namespace {
 
-const QString kSelectPhoto = QStringLiteral("사진을 선택해 주세요.");
+using messages::kSelectPhoto;
 
 }  // namespace
 

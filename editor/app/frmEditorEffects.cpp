@@ -24,7 +24,7 @@
 namespace zant::editor {
 namespace {
 
-const QString kSelectPhoto = QStringLiteral("사진을 선택해 주세요.");
+using messages::kSelectPhoto;
 // An area smaller than this in either direction gives the effects nothing to work with
 // and the selection view nothing to paste back.
 constexpr int kMinAreaSide = 10;

@@ -18,7 +18,7 @@
 namespace zant::editor {
 namespace {
 
-constexpr TZoomSteps kZoom{0.05, 3, 0.1};
+constexpr TZoomSteps kLassoZoom{0.05, 3, 0.1};
 
 }  // namespace
 
@@ -94,16 +94,16 @@ void TLassoForm::btnZoomfitClick() {
   const double scale =
       FitScale(FPicture.Width(), FPicture.Height(), width() - 100, height() - pnlTop->height() - 150);
   // A window too small for any picture still shows it, at the smallest zoom.
-  imgPreview->SetScale(std::max(scale, kZoom.Least));
+  imgPreview->SetScale(std::max(scale, kLassoZoom.Least));
   RedrawPath();
 }
 
 void TLassoForm::btnZoominClick() {
-  if (StepZoomIn(*imgPreview, kZoom)) RedrawPath();
+  if (StepZoomIn(*imgPreview, kLassoZoom)) RedrawPath();
 }
 
 void TLassoForm::btnZoomoutClick() {
-  if (StepZoomOut(*imgPreview, kZoom)) RedrawPath();
+  if (StepZoomOut(*imgPreview, kLassoZoom)) RedrawPath();
 }
 
 void TLassoForm::btnZoomactualClick() {

@@ -33,7 +33,7 @@
 namespace zant::editor {
 namespace {
 
-const QString kSelectPhoto = QStringLiteral("사진을 선택해 주세요.");
+using messages::kSelectPhoto;
 // The painter layers show this colour as see-through, so a chosen one becomes the
 // nearest colour that still shows.
 constexpr TColor kPainterKey = 0xFF00FF;

@@ -15,7 +15,7 @@
 namespace zant::editor {
 namespace {
 
-constexpr TZoomSteps kZoom{0.1, 3, 0.1};
+constexpr TZoomSteps kWarpingZoom{0.1, 3, 0.1};
 
 }  // namespace
 
@@ -116,9 +116,9 @@ void TWarpingForm::ViewMouseMove(TShiftState shift, int x, int y) {
 
 void TWarpingForm::ViewMouseUp() { FWarping.EndStroke(); }
 
-void TWarpingForm::btnZoomInClick() { StepZoomIn(*imgWarpingView, kZoom); }
+void TWarpingForm::btnZoomInClick() { StepZoomIn(*imgWarpingView, kWarpingZoom); }
 
-void TWarpingForm::btnZoomOutClick() { StepZoomOut(*imgWarpingView, kZoom); }
+void TWarpingForm::btnZoomOutClick() { StepZoomOut(*imgWarpingView, kWarpingZoom); }
 
 void TWarpingForm::btnZoomActualClick() { imgWarpingView->SetScale(1); }
 

@@ -25,6 +25,7 @@
 #include "story/ui/frmPreview.h"
 #include "frmText.h"
 #include "story/model/uUtil.h"
+#include "WidgetNames.h"
 
 namespace zant::story {
 
@@ -32,10 +33,9 @@ const QString kStoryTitle = QStringLiteral("잔트 포토스토리 (Zant PhotoSt
 
 namespace {
 
-QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
-  auto* a = new QAction(caption, owner);
-  a->setObjectName(name);
-  a->setToolTip(hint);
+// The page's commands also show their hint in the status bar.
+QAction* MakeHintedAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
+  QAction* a = MakeAction(owner, name, caption, hint);
   a->setStatusTip(hint);
   return a;
 }
@@ -82,47 +82,47 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
   shpBackgroundColor->setAutoFillBackground(true);
   shpBackgroundColor->setPalette(QPalette(Qt::black));
 
-  actZoomin = MakeAction(this, "actZoomin", QStringLiteral("확대"), QStringLiteral("화면보기 확대"));
-  actZoomout = MakeAction(this, "actZoomout", QStringLiteral("축소"), QStringLiteral("화면보기 축소"));
-  actZoomAuto = MakeAction(this, "actZoomAuto", QStringLiteral("맞춤"), QStringLiteral("화면보기 폭과높이에 맞춤"));
-  actZoomActual = MakeAction(this, "actZoomActual", QStringLiteral("1:1"), QStringLiteral("화면보기 1:1"));
-  actImageFlip = MakeAction(this, "actImageFlip", QStringLiteral("좌우변경"), QStringLiteral("좌우대칭"));
-  actImageFlop = MakeAction(this, "actImageFlop", QStringLiteral("상하변경"), QStringLiteral("상하대칭"));
+  actZoomin = MakeHintedAction(this, "actZoomin", QStringLiteral("확대"), QStringLiteral("화면보기 확대"));
+  actZoomout = MakeHintedAction(this, "actZoomout", QStringLiteral("축소"), QStringLiteral("화면보기 축소"));
+  actZoomAuto = MakeHintedAction(this, "actZoomAuto", QStringLiteral("맞춤"), QStringLiteral("화면보기 폭과높이에 맞춤"));
+  actZoomActual = MakeHintedAction(this, "actZoomActual", QStringLiteral("1:1"), QStringLiteral("화면보기 1:1"));
+  actImageFlip = MakeHintedAction(this, "actImageFlip", QStringLiteral("좌우변경"), QStringLiteral("좌우대칭"));
+  actImageFlop = MakeHintedAction(this, "actImageFlop", QStringLiteral("상하변경"), QStringLiteral("상하대칭"));
   actImageRotateLeft90 =
-      MakeAction(this, "actImageRotateLeft90", QStringLiteral("왼쪽 90도"), QStringLiteral("왼쪽으로 90도 회전"));
+      MakeHintedAction(this, "actImageRotateLeft90", QStringLiteral("왼쪽 90도"), QStringLiteral("왼쪽으로 90도 회전"));
   actImageRotateRight90 =
-      MakeAction(this, "actImageRotateRight90", QStringLiteral("오른쪽 90도"), QStringLiteral("오른쪽으로 90도 회전"));
-  actTransfer = MakeAction(this, "actTransfer", QStringLiteral("전송"),
+      MakeHintedAction(this, "actImageRotateRight90", QStringLiteral("오른쪽 90도"), QStringLiteral("오른쪽으로 90도 회전"));
+  actTransfer = MakeHintedAction(this, "actTransfer", QStringLiteral("전송"),
                            QStringLiteral("편집된 사진을 전송하여 장바구니에 담습니다."));
   actImageExif =
-      MakeAction(this, "actImageExif", QStringLiteral("Exif"), QStringLiteral("EXIF (디지털 사진정보) 보기"));
+      MakeHintedAction(this, "actImageExif", QStringLiteral("Exif"), QStringLiteral("EXIF (디지털 사진정보) 보기"));
   actPreview =
-      MakeAction(this, "actPreview", QStringLiteral("미리보기"), QStringLiteral("현재까지의 편집내용을 미리보기 합니다."));
+      MakeHintedAction(this, "actPreview", QStringLiteral("미리보기"), QStringLiteral("현재까지의 편집내용을 미리보기 합니다."));
   const QString wb = QStringLiteral("선택한 이미지에 자동으로 WhiteBalance 를 조정합니다.");
   // These three are shown in the filter menu, so they carry captions a user can read; the
   // two white balances say which part of the photo they take as white.
   actFilterWhiteBalance1 =
-      MakeAction(this, "actFilterWhiteBalance1", QStringLiteral("화이트밸런스 (밝은 곳 기준)"), wb);
+      MakeHintedAction(this, "actFilterWhiteBalance1", QStringLiteral("화이트밸런스 (밝은 곳 기준)"), wb);
   actFilterWhiteBalance2 =
-      MakeAction(this, "actFilterWhiteBalance2", QStringLiteral("화이트밸런스 (평균 회색 기준)"), wb);
-  actFilterAutoEnhance = MakeAction(this, "actFilterAutoEnhance", QStringLiteral("자동보정"),
+      MakeHintedAction(this, "actFilterWhiteBalance2", QStringLiteral("화이트밸런스 (평균 회색 기준)"), wb);
+  actFilterAutoEnhance = MakeHintedAction(this, "actFilterAutoEnhance", QStringLiteral("자동보정"),
                                     QStringLiteral("선택한 이미지에 자동으로 Enhance 값을 줍니다."));
   actFilterBlur =
-      MakeAction(this, "actFilterBlur", QStringLiteral("블러"), QStringLiteral("선택한 이미지에 Blur 효과를 적용합니다."));
-  actFilterBlackTone = MakeAction(this, "actFilterBlackTone", QStringLiteral("블랙"),
+      MakeHintedAction(this, "actFilterBlur", QStringLiteral("블러"), QStringLiteral("선택한 이미지에 Blur 효과를 적용합니다."));
+  actFilterBlackTone = MakeHintedAction(this, "actFilterBlackTone", QStringLiteral("블랙"),
                                   QStringLiteral("선택한 이미지의 색상을 Black 으로 바꿉니다."));
-  actFilterBlueTone = MakeAction(this, "actFilterBlueTone", QStringLiteral("블루"),
+  actFilterBlueTone = MakeHintedAction(this, "actFilterBlueTone", QStringLiteral("블루"),
                                  QStringLiteral("선택한 이미지의 색상을 Blue 로 바꿉니다."));
-  actFilterSepiaTone = MakeAction(this, "actFilterSepiaTone", QStringLiteral("세피아"),
+  actFilterSepiaTone = MakeHintedAction(this, "actFilterSepiaTone", QStringLiteral("세피아"),
                                   QStringLiteral("선택한 이미지의 색상을 Sepia 로 바꿉니다."));
-  actFilterBBoshassy = MakeAction(this, "actFilterBBoshassy", QStringLiteral("뽀샤시"),
+  actFilterBBoshassy = MakeHintedAction(this, "actFilterBBoshassy", QStringLiteral("뽀샤시"),
                                   QStringLiteral("선택한 이미지에 뽀샤시 효과를 적용합니다."));
   actDeleteSelectLayer =
-      MakeAction(this, "actDeleteSelectLayer", QStringLiteral("삭제 (del)"), QStringLiteral("선택한 객체 삭제"));
-  actDelFrameLayer = MakeAction(this, "actDelFrameLayer", QStringLiteral("액자 삭제"), QString());
-  actUpLayer = MakeAction(this, "actUpLayer", QStringLiteral("위로"), QString());
-  actDownLayer = MakeAction(this, "actDownLayer", QStringLiteral("아래로"), QString());
-  actImageSelectGgColor = MakeAction(this, "actImageSelectGgColor", QStringLiteral("배경색"),
+      MakeHintedAction(this, "actDeleteSelectLayer", QStringLiteral("삭제 (del)"), QStringLiteral("선택한 객체 삭제"));
+  actDelFrameLayer = MakeHintedAction(this, "actDelFrameLayer", QStringLiteral("액자 삭제"), QString());
+  actUpLayer = MakeHintedAction(this, "actUpLayer", QStringLiteral("위로"), QString());
+  actDownLayer = MakeHintedAction(this, "actDownLayer", QStringLiteral("아래로"), QString());
+  actImageSelectGgColor = MakeHintedAction(this, "actImageSelectGgColor", QStringLiteral("배경색"),
                                      QStringLiteral("배경색상을 선택 합니다."));
 
   // The view's menu: stacking and deleting the selection, then the photo's one-click

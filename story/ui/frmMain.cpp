@@ -26,6 +26,7 @@
 #include "story/ui/frmEditor.h"
 #include "frmFrame.h"
 #include "uFiles.h"
+#include "WidgetNames.h"
 
 namespace zant::story {
 
@@ -33,13 +34,6 @@ namespace {
 
 const QString kIncompleteMessage = QStringLiteral("편집이 완료되지 않았습니다. 포토영역에 사진을 입력 하십시오.");
 const QString kContactAddress = QStringLiteral("zantphoto@example.com");
-
-QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
-  auto* a = new QAction(caption, owner);
-  a->setObjectName(name);
-  a->setToolTip(hint);
-  return a;
-}
 
 QFrame* MakePanel(QWidget* owner, const char* name) {
   auto* f = new QFrame(owner);

@@ -8,17 +8,11 @@
 #include <algorithm>
 
 #include "ImageView.h"
+#include "WidgetNames.h"
 
 namespace zant::story {
 
 namespace {
-
-QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
-  auto* a = new QAction(caption, owner);
-  a->setObjectName(name);
-  a->setToolTip(hint);
-  return a;
-}
 
 QToolButton* MakeImage(QWidget* owner, const char* name, QAction* action, const QString& hint) {
   auto* b = new QToolButton(owner);

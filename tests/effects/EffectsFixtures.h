@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "Bitmap32.h"
 
@@ -37,6 +38,9 @@ inline TBitmap32 GreyRamp() {
   for (int i = 0; i < 256; ++i) b.SetPixel(i, 0, Color32(uint8_t(i), uint8_t(i), uint8_t(i), 0));
   return b;
 }
+
+// Every pixel, row by row, for comparing whole pictures.
+inline std::vector<TColor32> PixelsOf(const TBitmap32& b) { return std::vector<TColor32>(b.Bits(), b.Bits() + b.PixelCount()); }
 
 inline int Red(const TBitmap32& b, int32_t x, int32_t y) { return RedComponent(b.Pixel(x, y)); }
 

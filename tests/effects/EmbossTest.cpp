@@ -11,12 +11,10 @@
 namespace zant {
 namespace {
 
+using test::PixelsOf;
+
 using test::FromPixels;
 using test::Uniform;
-
-std::vector<TColor32> PixelsOf(const TBitmap32& b) {
-  return std::vector<TColor32>(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
-}
 
 TEST(Emboss, ReliefMixesEachPixelWithTheInverseOfTheOneBelow) {
   TBitmap32 flat = Uniform(3, 3, Color32(200, 100, 50, 0));

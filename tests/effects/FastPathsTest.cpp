@@ -10,13 +10,12 @@
 #include "uColorAdjust.h"
 #include "uEmboss.h"
 #include "uPixelEffects.h"
+#include "EffectsFixtures.h"
 
 namespace zant {
 namespace {
 
-std::vector<TColor32> PixelsOf(const TBitmap32& b) {
-  return std::vector<TColor32>(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
-}
+using test::PixelsOf;
 
 TBitmap32 Noisy(int32_t w, int32_t h, uint32_t seed) {
   TBitmap32 b(w, h);

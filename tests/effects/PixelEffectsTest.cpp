@@ -15,13 +15,11 @@
 namespace zant {
 namespace {
 
+using test::PixelsOf;
+
 using test::FromPixels;
 using test::Greys;
 using test::Red;
-
-std::vector<TColor32> PixelsOf(const TBitmap32& b) {
-  return std::vector<TColor32>(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
-}
 
 std::vector<int> RedsOf(const TBitmap32& b) {
   std::vector<int> reds;

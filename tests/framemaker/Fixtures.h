@@ -9,9 +9,7 @@
 #include <ostream>
 
 #include "Bitmap32.h"
-
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "ZantTestSupport.h"
 
 namespace fmtest {
 

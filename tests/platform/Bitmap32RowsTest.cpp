@@ -33,12 +33,12 @@ TBitmap32 Noise(int32_t w, int32_t h, uint32_t seed, bool opaque) {
 
 // Source alphas along a 45-pixel row (two whole runs of 16 and a tail of 13).
 using AlphaPattern = uint8_t (*)(int32_t x);
-struct BlendCase {
+struct RowBlendCase {
   const char* name;
   AlphaPattern alpha;
 };
 
-class BlendRows : public ::testing::TestWithParam<std::tuple<BlendCase, int, TCombineMode>> {};
+class BlendRows : public ::testing::TestWithParam<std::tuple<RowBlendCase, int, TCombineMode>> {};
 TEST_P(BlendRows, MatchThePixelFormula) {
   const auto& [pattern, master, combine] = GetParam();
   TBitmap32 src = Noise(45, 3, 1, false);
@@ -59,12 +59,12 @@ TEST_P(BlendRows, MatchThePixelFormula) {
   EXPECT_TRUE(SamePixels(dst, want)) << pattern.name << ", master " << master;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, BlendRows, ::testing::Combine(::testing::Values(
-  BlendCase{"opaque", [](int32_t) -> uint8_t { return 255; }},
-  BlendCase{"clear", [](int32_t) -> uint8_t { return 0; }},
-  BlendCase{"one translucent pixel per run", [](int32_t x) -> uint8_t { return x % 16 == 7 ? 128 : 255; }},
-  BlendCase{"one visible pixel per run", [](int32_t x) -> uint8_t { return x % 16 == 9 ? 1 : 0; }},
-  BlendCase{"opaque runs then clear", [](int32_t x) -> uint8_t { return x < 20 ? 255 : 0; }},
-  BlendCase{"every alpha", [](int32_t x) -> uint8_t { return uint8_t(x * 37); }}),
+  RowBlendCase{"opaque", [](int32_t) -> uint8_t { return 255; }},
+  RowBlendCase{"clear", [](int32_t) -> uint8_t { return 0; }},
+  RowBlendCase{"one translucent pixel per run", [](int32_t x) -> uint8_t { return x % 16 == 7 ? 128 : 255; }},
+  RowBlendCase{"one visible pixel per run", [](int32_t x) -> uint8_t { return x % 16 == 9 ? 1 : 0; }},
+  RowBlendCase{"opaque runs then clear", [](int32_t x) -> uint8_t { return x < 20 ? 255 : 0; }},
+  RowBlendCase{"every alpha", [](int32_t x) -> uint8_t { return uint8_t(x * 37); }}),
   ::testing::Values(255, 160, 1, 0), ::testing::Values(TCombineMode::cmBlend, TCombineMode::cmMerge)));
 
 TEST(Bitmap32Rows, KeyColourRunsKeepOnlyOtherColours) {
@@ -128,11 +128,11 @@ TColor32 BicubicAt(const TBitmap32& s, double sx, double sy) {
   return out;
 }
 
-struct StretchCase {
+struct RowStretchCase {
   TResamplerKind kind;
   TFloatRect dest;
 };
-class StretchRows : public ::testing::TestWithParam<std::tuple<StretchCase, bool>> {};
+class StretchRows : public ::testing::TestWithParam<std::tuple<RowStretchCase, bool>> {};
 TEST_P(StretchRows, MatchThePixelDefinition) {
   const auto& [c, translucent] = GetParam();
   const TBitmap32 src = Noise(23, 17, 4, false);
@@ -154,12 +154,12 @@ TEST_P(StretchRows, MatchThePixelDefinition) {
   EXPECT_TRUE(SamePixels(dst, want));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, StretchRows, ::testing::Combine(::testing::Values(
-  StretchCase{TResamplerKind::Linear, FloatRect(2.3, 1.6, 57.7, 48.9)},    // enlarged: rows reused
-  StretchCase{TResamplerKind::Linear, FloatRect(5.5, 3.25, 14.5, 9.75)},   // reduced: rows skipped
-  StretchCase{TResamplerKind::Linear, FloatRect(-30, -20, 40, 30)},        // cut at the top left
-  StretchCase{TResamplerKind::Bicubic, FloatRect(2.3, 1.6, 57.7, 48.9)},
-  StretchCase{TResamplerKind::Bicubic, FloatRect(5.5, 3.25, 14.5, 9.75)},
-  StretchCase{TResamplerKind::Bicubic, FloatRect(-30, -20, 40, 30)}),
+  RowStretchCase{TResamplerKind::Linear, FloatRect(2.3, 1.6, 57.7, 48.9)},    // enlarged: rows reused
+  RowStretchCase{TResamplerKind::Linear, FloatRect(5.5, 3.25, 14.5, 9.75)},   // reduced: rows skipped
+  RowStretchCase{TResamplerKind::Linear, FloatRect(-30, -20, 40, 30)},        // cut at the top left
+  RowStretchCase{TResamplerKind::Bicubic, FloatRect(2.3, 1.6, 57.7, 48.9)},
+  RowStretchCase{TResamplerKind::Bicubic, FloatRect(5.5, 3.25, 14.5, 9.75)},
+  RowStretchCase{TResamplerKind::Bicubic, FloatRect(-30, -20, 40, 30)}),
   ::testing::Bool()));
 
 }  // namespace

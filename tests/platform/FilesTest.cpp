@@ -15,11 +15,6 @@
 using namespace zant;
 
 namespace {
-QByteArray Contents(const QString& path) {
-  QByteArray data;
-  return ReadWholeFile(path, data) ? data : QByteArray("<missing>");
-}
-
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
  public:
@@ -41,7 +36,7 @@ TEST(FileUtil, AtomicWriteReplacesOrLeavesTheOldFile) {
   const QString path = dir + "/photo.txt";
   ASSERT_TRUE(WriteFileAtomically(path, "first"));
   ASSERT_TRUE(WriteFileAtomically(path, "second"));
-  EXPECT_EQ(Contents(path), "second");
+  EXPECT_EQ(test::ContentsOrMissing(path), "second");
   // A target that cannot be written (a folder stands in its place, or the folder is missing).
   QDir().mkpath(dir + "/taken");
   EXPECT_FALSE(WriteFileAtomically(dir + "/taken", "x"));
@@ -84,20 +79,20 @@ TEST(FileUtil, ReplaceViaKeepsOldFileWhenTheWriterFails) {
     QFile f(temp);
     return f.open(QIODevice::WriteOnly) && f.write("partial") > 0 && false;
   }));
-  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(test::ContentsOrMissing(path), "old");
   EXPECT_FALSE(QFileInfo::exists(seen));
   EXPECT_EQ(QFileInfo(seen).absolutePath(), dir);  // beside the target, hidden and plainly no photo
   EXPECT_TRUE(QFileInfo(seen).fileName().startsWith(".album.jpg.zant-tmp-")) << seen.toStdString();
   EXPECT_TRUE(IsUnfinishedWriteName(seen));
   // The writer says yes but wrote nothing: that is no success either.
   EXPECT_FALSE(ReplaceFileVia(path, [](const QString&) { return true; }));
-  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(test::ContentsOrMissing(path), "old");
 
   EXPECT_TRUE(ReplaceFileVia(path, [](const QString& temp) {
     QFile f(temp);
     return f.open(QIODevice::WriteOnly) && f.write("new") == 3;
   }));
-  EXPECT_EQ(Contents(path), "new");
+  EXPECT_EQ(test::ContentsOrMissing(path), "new");
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its permissions
@@ -111,7 +106,7 @@ TEST(FileUtil, LinksAreReplacedWhereTheyPoint) {
   EXPECT_TRUE(WriteFileAtomically(dir + "/link.ini", "one"));
   EXPECT_TRUE(ReplaceFileVia(dir + "/link.ini", [](const QString& temp) { return WriteFileAtomically(temp, "two"); }));
   EXPECT_TRUE(QFileInfo(dir + "/link.ini").isSymLink());
-  EXPECT_EQ(Contents(dir + "/real.ini"), "two");
+  EXPECT_EQ(test::ContentsOrMissing(dir + "/real.ini"), "two");
 }
 
 TEST(FileUtil, ReadWholeFileIsBounded) {
@@ -170,8 +165,8 @@ TEST(Folders, FollowTheEnvironmentAndEndWithSlash) {
   ASSERT_TRUE(ForceFolder(root + "/data/zant/_ZANTTOOLS_"));
   ASSERT_TRUE(WriteFileAtomically(root + "/data/zant/_ZANTTOOLS_/mine.txt", "edited"));
   EXPECT_EQ(CommonFilesFolder(), root + "/data/zant/");
-  EXPECT_EQ(Contents(root + "/data/zant/_ZANTTOOLS_/frames/f1.zfr"), "frame");
-  EXPECT_EQ(Contents(root + "/data/zant/_ZANTTOOLS_/mine.txt"), "edited");
+  EXPECT_EQ(test::ContentsOrMissing(root + "/data/zant/_ZANTTOOLS_/frames/f1.zfr"), "frame");
+  EXPECT_EQ(test::ContentsOrMissing(root + "/data/zant/_ZANTTOOLS_/mine.txt"), "edited");
 }
 
 // Seeding runs on every start: what the user changed or deleted stays so, while files
@@ -186,8 +181,8 @@ TEST(Folders, SeedingNeverUndoesTheUsersChanges) {
   ASSERT_TRUE(::chmod(QFile::encodeName(installed + "_ZANTTOOLS_/_FRAMES_/gold.ztframe").constData(), 0444) == 0);
 
   SeedFolder(installed, user);  // first start
-  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "wood");
-  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"), "gold");
+  EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "wood");
+  EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"), "gold");
   EXPECT_TRUE(QFileInfo(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe").isWritable());
 
   // The user edits one frame and deletes the other; an update installs a third.
@@ -196,9 +191,9 @@ TEST(Folders, SeedingNeverUndoesTheUsersChanges) {
   ASSERT_TRUE(WriteFileAtomically(installed + "_ZANTTOOLS_/_FRAMES_/film.ztframe", "film"));
 
   SeedFolder(installed, user);  // next start
-  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
+  EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
   EXPECT_FALSE(QFileInfo::exists(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
-  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film");
+  EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film");
 
   // A later install mends all three: only the copy the user never touched takes it.
   const QDateTime later = QDateTime::currentDateTime().addSecs(60);
@@ -211,13 +206,13 @@ TEST(Folders, SeedingNeverUndoesTheUsersChanges) {
     ASSERT_TRUE(touched.setFileTime(later, QFileDevice::FileModificationTime));
   }
   SeedFolder(installed, user);
-  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
+  EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
   EXPECT_FALSE(QFileInfo::exists(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
-  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film mended");
+  EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film mended");
   // The user edits the mended copy; nothing brings the installed one back.
   ASSERT_TRUE(WriteFileAtomically(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe", "my film"));
   SeedFolder(installed, user);
-  EXPECT_EQ(Contents(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "my film");
+  EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "my film");
 }
 
 TEST(Folders, SeedingKeepsAFileTheUserHadBeforeAndSurvivesAGarbageList) {
@@ -230,7 +225,7 @@ TEST(Folders, SeedingKeepsAFileTheUserHadBeforeAndSurvivesAGarbageList) {
   ASSERT_TRUE(WriteFileAtomically(user + "a/x.png", "mine"));
   ASSERT_TRUE(WriteFileAtomically(user + ".zant-seeded", QByteArray("\0\xff\n../../etc\n", 12)));
   SeedFolder(installed, user);
-  EXPECT_EQ(Contents(user + "a/x.png"), "mine");
+  EXPECT_EQ(test::ContentsOrMissing(user + "a/x.png"), "mine");
   ASSERT_TRUE(QFile::remove(user + "a/x.png"));
   SeedFolder(installed, user);
   EXPECT_FALSE(QFileInfo::exists(user + "a/x.png"));

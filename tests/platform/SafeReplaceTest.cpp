@@ -19,11 +19,6 @@ using namespace zant;
 
 namespace {
 
-QByteArray Contents(const QString& path) {
-  QByteArray data;
-  return ReadWholeFile(path, data) ? data : QByteArray("<missing>");
-}
-
 QStringList Entries(const QString& dir) {
   return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
@@ -86,11 +81,11 @@ TEST(SafeReplace, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse) {
     if (IsUnfinishedWriteName(name)) leftovers << name;
   ASSERT_EQ(leftovers.size(), 2) << leftovers.join(' ').toStdString();
   for (const QString& name : leftovers) EXPECT_TRUE(name.startsWith('.')) << name.toStdString();
-  EXPECT_EQ(Contents(photo), "old photo");  // the killed save never reached the photo
+  EXPECT_EQ(test::ContentsOrMissing(photo), "old photo");  // the killed save never reached the photo
 
   ASSERT_TRUE(WriteFileAtomically(photo, "new photo"));
-  EXPECT_EQ(Contents(photo), "new photo");
-  for (const QString& name : users) EXPECT_EQ(Contents(dir + "/" + name), "mine") << name.toStdString();
+  EXPECT_EQ(test::ContentsOrMissing(photo), "new photo");
+  for (const QString& name : users) EXPECT_EQ(test::ContentsOrMissing(dir + "/" + name), "mine") << name.toStdString();
   QStringList after;
   for (const QString& name : Entries(dir))
     if (IsUnfinishedWriteName(name)) after << name;
@@ -109,7 +104,7 @@ TEST(SafeReplace, ASaveInProgressIsNoLeftover) {
   ASSERT_TRUE(WriteFileAtomically(target, "second"));
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(first.TempPath())));
   ASSERT_TRUE(first.Commit());
-  EXPECT_EQ(Contents(target), "first");
+  EXPECT_EQ(test::ContentsOrMissing(target), "first");
   EXPECT_EQ(Entries(dir), QStringList{"story.ini"});
 }
 
@@ -144,7 +139,7 @@ TEST_P(FailedWriteSaysWhy, InKoreanWithTheFile) {
   QString via;
   EXPECT_FALSE(ReplaceFileVia(target, [](const QString& temp) { return WriteFileAtomically(temp, "x"); }, &via));
   EXPECT_EQ(via, error);
-  EXPECT_EQ(Contents(dir + "/file"), "mine");
+  EXPECT_EQ(test::ContentsOrMissing(dir + "/file"), "mine");
   EXPECT_EQ(Entries(dir), QStringList{"file"});
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteSaysWhy, ::testing::Values(
@@ -180,7 +175,7 @@ TEST(SafeReplace, AFolderWithoutPermissionSaysSo) {
   QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_TRUE(QString::fromUtf8(said).startsWith("폴더에 쓸 권한이 없습니다.")) << said.toStdString();
-  EXPECT_EQ(Contents(dir + "/photo.jpg"), "old");
+  EXPECT_EQ(test::ContentsOrMissing(dir + "/photo.jpg"), "old");
 }
 
 TEST(SafeReplace, AFullDiskSaysSoAndKeepsTheOldFile) {
@@ -191,7 +186,7 @@ TEST(SafeReplace, AFullDiskSaysSoAndKeepsTheOldFile) {
   QString error;
   EXPECT_FALSE(WriteFileAtomically(photo, QByteArray(600 * 1024, 'x'), &error));
   EXPECT_TRUE(error.startsWith("디스크 공간이 부족합니다.")) << error.toStdString();
-  EXPECT_EQ(Contents(photo), "old");
+  EXPECT_EQ(test::ContentsOrMissing(photo), "old");
   EXPECT_EQ(Entries(disk.Dir()), QStringList{"photo.jpg"});
 
   // The animated GIF writer, which writes as the frames come.
@@ -219,7 +214,7 @@ TEST(SafeReplace, AReadOnlyDiskSaysSo) {
   QString error;
   EXPECT_FALSE(WriteFileAtomically(disk.Dir() + "/photo.jpg", "new", &error));
   EXPECT_TRUE(error.startsWith("읽기 전용 디스크라서 쓸 수 없습니다.")) << error.toStdString();
-  EXPECT_EQ(Contents(disk.Dir() + "/photo.jpg"), "old");
+  EXPECT_EQ(test::ContentsOrMissing(disk.Dir() + "/photo.jpg"), "old");
 }
 
 // The video is encoded under a temporary name of its own: a file the user keeps under
@@ -238,7 +233,7 @@ TEST(VideoFile, AFileNamedLikeTheOldWorkingFileSurvives) {
     ASSERT_TRUE(encoder.EncodeVideoFrame(10'000'000, frame));
   }  // abandoned
   EXPECT_FALSE(QFileInfo::exists(video));
-  EXPECT_EQ(Contents(video + ".part"), "the user's own file");
+  EXPECT_EQ(test::ContentsOrMissing(video + ".part"), "the user's own file");
   EXPECT_EQ(Entries(dir), QStringList{"show.flv.part"});
 
   TVideoEncoder encoder;
@@ -246,8 +241,8 @@ TEST(VideoFile, AFileNamedLikeTheOldWorkingFileSurvives) {
   ASSERT_TRUE(encoder.EncodeVideoFrame(0, frame));
   ASSERT_TRUE(encoder.EncodeVideoFrame(10'000'000, frame));
   ASSERT_TRUE(encoder.Finish()) << encoder.Error().toStdString();
-  EXPECT_TRUE(Contents(video).startsWith("FLV"));
-  EXPECT_EQ(Contents(video + ".part"), "the user's own file");
+  EXPECT_TRUE(test::ContentsOrMissing(video).startsWith("FLV"));
+  EXPECT_EQ(test::ContentsOrMissing(video + ".part"), "the user's own file");
   EXPECT_EQ(Entries(dir), QStringList({"show.flv", "show.flv.part"}));
 }
 

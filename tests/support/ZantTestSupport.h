@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <ostream>
+
+// Failures show texts as text rather than as bytes.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zant::test {
 
@@ -19,6 +23,9 @@ QString DataPath(const QString& relative);
 
 // A file's bytes; empty when it cannot be read.
 QByteArray ReadBytes(const QString& path);
+// A file's bytes, or "<missing>" when it cannot be read, so a comparison tells a
+// missing file from an empty one.
+QByteArray ContentsOrMissing(const QString& path);
 // Writes bytes to a file, failing the test when it cannot.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 

@@ -7,9 +7,15 @@
 
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "uAlbumForm.h"
 #include "uMakeAlbum.h"
 
 namespace zant::test {
+
+void TimedStep(viewers::TAlbumForm& form) {
+  form.SlideTimerTag = form.FSeconds * 5;
+  form.SlideTimerTimer();
+}
 
 namespace {
 

@@ -9,6 +9,10 @@
 #include "Bitmap32.h"
 #include "MusicPlayer.h"
 
+namespace zant::viewers {
+class TAlbumForm;
+}
+
 namespace zant::test {
 
 struct TAlbumFixture {
@@ -25,6 +29,11 @@ TAlbumFixture MakeAlbumPackage(int photos, const QStringList& music = {}, int se
 // A short stereo WAV file.
 QString WriteWav(const QString& folder, const QString& name, int frames = 2000);
 QString WriteBytes(const QString& folder, const QString& name, const QByteArray& bytes);
+
+// The slide timer's interval ran out: its step runs now.
+void TimedStep(viewers::TAlbumForm& form);
+// The colour at the middle of a picture.
+inline TColor32 Middle(const TBitmap32& b) { return b.Pixel(b.Width() / 2, b.Height() / 2); }
 
 // Installs a sound output that drains every track in the event loop, counting what it
 // started, for the lifetime of this object.

@@ -24,6 +24,9 @@ using namespace zant::viewers;
 
 namespace {
 
+using test::Middle;
+using test::TimedStep;
+
 // Shows the viewer and waits until its album is loaded. Unless asked to stay, the window
 // is hidden again: the book works the same, and the turns do not paint the screen, which
 // keeps these tests quick in the sanitizer build.
@@ -34,20 +37,12 @@ void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false)
   if (!stayVisible) form.hide();
 }
 
-// The timer's interval ran out: its step runs now.
-void TimedStep(TAlbumForm& form) {
-  form.SlideTimerTag = form.FSeconds * 5;
-  form.SlideTimerTimer();
-}
-
 bool AllPixels(const TBitmap32& b, TColor32 c) {
   if (b.Empty()) return false;
   for (int i = 0; i < b.Width() * b.Height(); ++i)
     if (b.Bits()[i] != c) return false;
   return true;
 }
-
-TColor32 Middle(const TBitmap32& b) { return b.Pixel(b.Width() / 2, b.Height() / 2); }
 
 }  // namespace
 

@@ -21,19 +21,15 @@ using namespace zant::viewers;
 
 namespace {
 
+using test::Middle;
+using test::TimedStep;
+
 void Start(TSlideAlbumForm& form, TScriptedDialogs& script) {
   form.SetTransitionDuration(0);  // transitions end at once unless a test asks otherwise
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return form.lblPlayInfo->text() != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
 }
-
-void TimedStep(TAlbumForm& form) {
-  form.SlideTimerTag = form.FSeconds * 5;
-  form.SlideTimerTimer();
-}
-
-TColor32 Middle(const TBitmap32& b) { return b.Pixel(b.Width() / 2, b.Height() / 2); }
 
 }  // namespace
 

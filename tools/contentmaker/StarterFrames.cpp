@@ -61,7 +61,7 @@ void MitreLines(QPainter& p, int w, int h, int thick, QColor colour) {
   p.drawLine(QPointF(w, h), QPointF(w - thick, h - thick));
 }
 
-void Wood(QPainter& p, const TSkin& s, int w, int h) {
+void WoodSkin(QPainter& p, const TSkin& s, int w, int h) {
   MitredSides(p, w, h, s.side, [](QPainter& q, double length, double t) {
     QLinearGradient across(0, 0, 0, t);
     across.setColorAt(0.0, QColor(92, 52, 26));
@@ -87,7 +87,7 @@ void Wood(QPainter& p, const TSkin& s, int w, int h) {
   MitreLines(p, w, h, s.side, QColor(50, 26, 10, 160));
 }
 
-void Gold(QPainter& p, const TSkin& s, int w, int h) {
+void GoldSkin(QPainter& p, const TSkin& s, int w, int h) {
   MitredSides(p, w, h, s.side, [](QPainter& q, double length, double t) {
     QLinearGradient across(0, 0, 0, t);
     const QColor dark(122, 84, 18), mid(205, 156, 52), light(255, 232, 150);
@@ -107,7 +107,7 @@ void Gold(QPainter& p, const TSkin& s, int w, int h) {
   MitreLines(p, w, h, s.side, QColor(110, 70, 10, 200));
 }
 
-void PlainLines(QPainter& p, const TSkin& s, int w, int h) {
+void PlainLinesSkin(QPainter& p, const TSkin& s, int w, int h) {
   p.fillRect(QRect(0, 0, w, h), QColor(252, 252, 250));
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(70, 70, 76), 2));
@@ -118,7 +118,7 @@ void PlainLines(QPainter& p, const TSkin& s, int w, int h) {
   p.drawRect(QRectF(s.side - 1.5, s.top - 1.5, w - 2 * s.side + 3, h - s.top - s.bottom + 3));
 }
 
-void BlackMat(QPainter& p, const TSkin& s, int w, int h) {
+void BlackMatSkin(QPainter& p, const TSkin& s, int w, int h) {
   p.fillRect(QRect(0, 0, w, h), QColor(18, 18, 20));
   QLinearGradient silver(0, 0, w, h);
   silver.setColorAt(0, QColor(235, 235, 240));
@@ -131,7 +131,7 @@ void BlackMat(QPainter& p, const TSkin& s, int w, int h) {
   p.drawRect(QRectF(s.side - 3, s.top - 3, w - 2 * s.side + 6, h - s.top - s.bottom + 6));
 }
 
-void Instant(QPainter& p, const TSkin& s, int w, int h) {
+void InstantSkin(QPainter& p, const TSkin& s, int w, int h) {
   p.fillRect(QRect(0, 0, w, h), QColor(250, 249, 243));
   // A soft shade inside the print's edge, as on a real instant photo.
   const QRectF hole(s.side, s.top, w - 2 * s.side, h - s.top - s.bottom);
@@ -146,7 +146,7 @@ void Instant(QPainter& p, const TSkin& s, int w, int h) {
 
 // Repeating patterns are painted with a phase taken from the near corner, so each
 // period of the middle stretch is one tile of the renderer's repeat.
-void Film(QPainter& p, const TSkin& s, int w, int h) {
+void FilmSkin(QPainter& p, const TSkin& s, int w, int h) {
   p.fillRect(QRect(0, 0, w, h), QColor(22, 20, 20));
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(238, 232, 220));
@@ -161,7 +161,7 @@ void Film(QPainter& p, const TSkin& s, int w, int h) {
   p.drawLine(QPointF(0, h - s.bottom + 3.5), QPointF(w, h - s.bottom + 3.5));
 }
 
-void Lace(QPainter& p, const TSkin& s, int w, int h) {
+void LaceSkin(QPainter& p, const TSkin& s, int w, int h) {
   p.fillRect(QRect(0, 0, w, h), QColor(246, 196, 208));
   const QColor lace(255, 255, 255);
   const double m = s.middle;
@@ -211,7 +211,7 @@ void Lace(QPainter& p, const TSkin& s, int w, int h) {
   }
 }
 
-void Hearts(QPainter& p, const TSkin& s, int w, int h) {
+void HeartsSkin(QPainter& p, const TSkin& s, int w, int h) {
   p.fillRect(QRect(0, 0, w, h), QColor(255, 214, 224));
   const double m = s.middle, b = s.side;
   p.setPen(Qt::NoPen);
@@ -234,7 +234,7 @@ void Hearts(QPainter& p, const TSkin& s, int w, int h) {
   p.drawRect(QRectF(b - 1, b - 1, w - 2 * b + 2, h - 2 * b + 2));
 }
 
-void Stars(QPainter& p, const TSkin& s, int w, int h) {
+void StarsSkin(QPainter& p, const TSkin& s, int w, int h) {
   p.fillRect(QRect(0, 0, w, h), QColor(18, 26, 72));
   const double m = s.middle, b = s.side;
   p.setPen(Qt::NoPen);
@@ -263,7 +263,7 @@ void Stars(QPainter& p, const TSkin& s, int w, int h) {
   p.drawRect(QRectF(b - 1, b - 1, w - 2 * b + 2, h - 2 * b + 2));
 }
 
-void Gingham(QPainter& p, const TSkin& s, int w, int h) {
+void GinghamSkin(QPainter& p, const TSkin& s, int w, int h) {
   p.fillRect(QRect(0, 0, w, h), QColor(255, 255, 255));
   const int cell = s.middle / 2;
   const QColor band(90, 170, 110, 120);
@@ -278,16 +278,16 @@ void Gingham(QPainter& p, const TSkin& s, int w, int h) {
 
 const std::vector<TSkin>& Skins() {
   static const std::vector<TSkin> skins = {
-    {"frame_01_wood.ztframe", "원목 액자", 48, 48, 48, 64, false, Wood},
-    {"frame_02_gold.ztframe", "골드 액자", 48, 48, 48, 64, false, Gold},
-    {"frame_03_film.ztframe", "필름", 18, 40, 40, 32, true, Film},
-    {"frame_04_instant.ztframe", "즉석 사진", 24, 24, 84, 64, false, Instant},
-    {"frame_05_lace.ztframe", "레이스", 44, 44, 44, 32, true, Lace},
-    {"frame_06_lines.ztframe", "심플 라인", 36, 36, 36, 64, false, PlainLines},
-    {"frame_07_black_mat.ztframe", "블랙 매트", 40, 40, 40, 64, false, BlackMat},
-    {"frame_08_hearts.ztframe", "하트", 40, 40, 40, 32, true, Hearts},
-    {"frame_09_stars.ztframe", "별빛", 40, 40, 40, 40, true, Stars},
-    {"frame_10_gingham.ztframe", "체크 무늬", 40, 40, 40, 20, true, Gingham},
+    {"frame_01_wood.ztframe", "원목 액자", 48, 48, 48, 64, false, WoodSkin},
+    {"frame_02_gold.ztframe", "골드 액자", 48, 48, 48, 64, false, GoldSkin},
+    {"frame_03_film.ztframe", "필름", 18, 40, 40, 32, true, FilmSkin},
+    {"frame_04_instant.ztframe", "즉석 사진", 24, 24, 84, 64, false, InstantSkin},
+    {"frame_05_lace.ztframe", "레이스", 44, 44, 44, 32, true, LaceSkin},
+    {"frame_06_lines.ztframe", "심플 라인", 36, 36, 36, 64, false, PlainLinesSkin},
+    {"frame_07_black_mat.ztframe", "블랙 매트", 40, 40, 40, 64, false, BlackMatSkin},
+    {"frame_08_hearts.ztframe", "하트", 40, 40, 40, 32, true, HeartsSkin},
+    {"frame_09_stars.ztframe", "별빛", 40, 40, 40, 40, true, StarsSkin},
+    {"frame_10_gingham.ztframe", "체크 무늬", 40, 40, 40, 20, true, GinghamSkin},
   };
   return skins;
 }

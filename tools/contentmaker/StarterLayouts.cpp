@@ -54,7 +54,7 @@ void TextBands(QPainter& p, const TLayoutArt& art, QColor colour) {
   }
 }
 
-void Hearts(QPainter& p, const TLayoutArt& art) {
+void HeartsBand(QPainter& p, const TLayoutArt& art) {
   TArtRandom rnd(201);
   for (int i = 0; i < 26; ++i) {
     const QPointF at(rnd.Range(0, art.size.width()), rnd.Range(0, art.size.height()));
@@ -64,7 +64,7 @@ void Hearts(QPainter& p, const TLayoutArt& art) {
   TextBands(p, art, QColor(255, 255, 255, 170));
 }
 
-void Leaves(QPainter& p, const TLayoutArt& art) {
+void LeavesBand(QPainter& p, const TLayoutArt& art) {
   TArtRandom rnd(202);
   for (int i = 0; i < 40; ++i) {
     const QPointF at(rnd.Range(0, art.size.width()), rnd.Range(0, art.size.height()));
@@ -83,7 +83,7 @@ void Leaves(QPainter& p, const TLayoutArt& art) {
   TextBands(p, art, QColor(255, 255, 255, 180));
 }
 
-void Stars(QPainter& p, const TLayoutArt& art) {
+void StarsBand(QPainter& p, const TLayoutArt& art) {
   TArtRandom rnd(203);
   for (int i = 0; i < 60; ++i) {
     const QPointF at(rnd.Range(0, art.size.width()), rnd.Range(0, art.size.height()));
@@ -94,7 +94,7 @@ void Stars(QPainter& p, const TLayoutArt& art) {
   TextBands(p, art, QColor(255, 255, 255, 210));
 }
 
-void Film(QPainter& p, const TLayoutArt& art) {
+void FilmBand(QPainter& p, const TLayoutArt& art) {
   const int w = art.size.width();
   p.fillRect(QRect(0, 150, w, 330), QColor(26, 24, 24));
   p.setPen(Qt::NoPen);
@@ -106,7 +106,7 @@ void Film(QPainter& p, const TLayoutArt& art) {
   TextBands(p, art, QColor(255, 255, 255, 200));
 }
 
-void Dots(QPainter& p, const TLayoutArt& art) {
+void DotsBand(QPainter& p, const TLayoutArt& art) {
   p.setPen(Qt::NoPen);
   for (int y = 0; y < art.size.height() + 40; y += 40)
     for (int x = (y / 40) % 2 * 20; x < art.size.width() + 40; x += 40) {
@@ -117,7 +117,7 @@ void Dots(QPainter& p, const TLayoutArt& art) {
   TextBands(p, art, QColor(255, 255, 255, 190));
 }
 
-void Plain(QPainter& p, const TLayoutArt& art) {
+void PlainBand(QPainter& p, const TLayoutArt& art) {
   p.setPen(QPen(QColor(150, 130, 100), 2));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(24, 24, art.size.width() - 48, art.size.height() - 48));
@@ -131,25 +131,25 @@ const std::vector<TLayoutArt>& Layouts() {
   static const std::vector<TLayoutArt> layouts = {
     {"layout_01_one_photo.zpss", {1200, 900}, {QRect(150, 90, 900, 600)},
      {{QRect(250, 750, 700, 80), {QStringLiteral("오늘의 한 장")}}},
-     QColor(255, 236, 240), QColor(250, 206, 220), Hearts},
+     QColor(255, 236, 240), QColor(250, 206, 220), HeartsBand},
     {"layout_02_two_photos.zpss", {1200, 900}, {QRect(70, 200, 500, 500), QRect(630, 200, 500, 500)},
      {{QRect(300, 60, 600, 90), {QStringLiteral("우리의 이야기")}},
       {QRect(300, 760, 600, 80), {QStringLiteral("사진 설명을 입력하세요")}}},
-     QColor(236, 246, 230), QColor(206, 230, 196), Leaves},
+     QColor(236, 246, 230), QColor(206, 230, 196), LeavesBand},
     {"layout_03_three_photos.zpss", {1200, 900}, {QRect(60, 60, 640, 640), QRect(760, 60, 380, 300), QRect(760, 400, 380, 300)},
      {{QRect(100, 760, 1000, 90), {QStringLiteral("여행의 기억 2026")}}},
-     QColor(30, 44, 100), QColor(12, 18, 54), Stars},
+     QColor(30, 44, 100), QColor(12, 18, 54), StarsBand},
     {"layout_04_four_photos.zpss", {1200, 900},
      {QRect(80, 140, 500, 330), QRect(620, 140, 500, 330), QRect(80, 500, 500, 330), QRect(620, 500, 500, 330)},
      {{QRect(300, 40, 600, 80), {QStringLiteral("즐거운 하루")}}},
-     QColor(120, 190, 230), QColor(70, 140, 200), Dots},
+     QColor(120, 190, 230), QColor(70, 140, 200), DotsBand},
     {"layout_05_film_strip.zpss", {1200, 700},
      {QRect(30, 200, 360, 230), QRect(420, 200, 360, 230), QRect(810, 200, 360, 230)},
      {{QRect(200, 540, 800, 90), {QStringLiteral("추억의 필름")}}},
-     QColor(250, 246, 236), QColor(232, 222, 200), Film},
+     QColor(250, 246, 236), QColor(232, 222, 200), FilmBand},
     {"layout_06_portrait.zpss", {900, 1200}, {QRect(110, 110, 680, 480), QRect(110, 640, 680, 400)},
      {{QRect(150, 1080, 600, 80), {QStringLiteral("소중한 순간")}}},
-     QColor(252, 248, 238), QColor(238, 228, 206), Plain},
+     QColor(252, 248, 238), QColor(238, 228, 206), PlainBand},
   };
   return layouts;
 }

@@ -13,8 +13,6 @@
 
 using namespace zant;
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 void WritePicture(const QString& path, TPictureFormat format) {

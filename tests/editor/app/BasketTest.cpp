@@ -28,8 +28,6 @@ using namespace zant::editor;
 using test_parts::Part;
 
 // Readable failure messages for texts.
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 const QString kLimitMessage = "한번에 편집할 수 있는 사진의 갯수는 [50] 장 입니다.";
@@ -107,7 +105,7 @@ class Basket : public ::testing::Test {
   QString folder;
 };
 
-struct SizeCase {
+struct BasketSizeCase {
   int width, height;
   QSize expected;
 };
@@ -115,11 +113,11 @@ struct SizeCase {
 }  // namespace
 
 TEST(BasketThumbnail, FitsIntoTheSquareAtLeastOnePixel) {
-  const SizeCase cases[] = {
+  const BasketSizeCase cases[] = {
       {20, 8, {55, 22}},    {4000, 3000, {55, 41}}, {1, 1000, {1, 55}}, {1000, 1, {55, 1}},
       {55, 55, {55, 55}},   {3000, 4000, {41, 55}}, {0, 10, {}},        {10, -1, {}},
   };
-  for (const SizeCase& c : cases)
+  for (const BasketSizeCase& c : cases)
     EXPECT_EQ(TBasketForm::ThumbnailSize(c.width, c.height), c.expected) << c.width << "x" << c.height;
 }
 

@@ -32,8 +32,6 @@ using namespace zant;
 using namespace zant::editor;
 using namespace zant::editor::test_dialog;
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 const QString kSmall = "화면크기가 최소 0 이상이어야 합니다.";

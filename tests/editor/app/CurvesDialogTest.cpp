@@ -14,16 +14,14 @@
 #include "ZantTestSupport.h"
 #include "editor/app/frmEditor.h"
 #include "uPhotoLayer.h"
+#include "PixelCompare.h"
 
 using namespace zant;
 using namespace zant::editor;
 
 namespace {
 
-bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() &&
-         std::memcmp(a.Bits(), b.Bits(), size_t(a.Width()) * size_t(a.Height()) * sizeof(TColor32)) == 0;
-}
+using test::SamePixels;
 
 // The first widget pixel that maps onto graph column / row v of the 256-pixel graph.
 int WidgetPos(int v) {

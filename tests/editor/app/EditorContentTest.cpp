@@ -31,8 +31,6 @@ using namespace zant::editor;
 using zant::test::Named;
 using namespace zant::editor::test_dialog;
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 const QString kEditText = "예(Y) - 선택한 글상자를 수정하시겠습니까?\n\n아니오(N) - 새 글상자를 추가하시겠습니까?";

@@ -21,23 +21,19 @@
 #include "uColorAdjust.h"
 #include "uFiles.h"
 #include "uPhotoLayer.h"
+#include "PixelCompare.h"
 
 using namespace zant;
 using namespace zant::editor;
-
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
 const QString kSelectPhoto = "사진을 선택해 주세요.";
 
-bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() &&
-         std::memcmp(a.Bits(), b.Bits(), size_t(a.Width()) * size_t(a.Height()) * sizeof(TColor32)) == 0;
-}
+using test::SamePixels;
 
 // A selection view with a fixed area, remembering what came back.
-class FakeSelection : public TSelectionView {
+class FakeAreaSelection : public TSelectionView {
  public:
   TEditMode SelectMode() const override { return TEditMode(mode); }
   void ResetSelection(bool, int) override { ++resets; }
@@ -211,7 +207,7 @@ TEST_F(EditorEffects, CancelLeavesThePhotoUntouched) {
 // view; the photo itself is left to the view. An area under 10 pixels is refused with a
 // reason before any dialog opens, instead of doing nothing after OK.
 TEST_F(EditorEffects, AreaModeWorksOnTheAreaOnly) {
-  FakeSelection view;
+  FakeAreaSelection view;
   form->SetSelectionView(&view);
   view.area = TBitmap32(20, 12);
   view.area.Clear(Color32(9, 9, 9));
@@ -304,7 +300,7 @@ TEST_F(EditorEffects, PuzzleRowCountsAreCheckedAgainstTheirRange) {
 // "대비조정" (kind 0) is the per-channel stretch, "레벨조정" (kind 1) the fixed shift; both
 // work on the whole photo and end area mode.
 TEST_F(EditorEffects, AutomaticCorrectionsRunTheirRoutineOnTheWholePhoto) {
-  FakeSelection view;
+  FakeAreaSelection view;
   form->SetSelectionView(&view);
   for (int kind : {0, 1}) {
     SCOPED_TRACE(kind);

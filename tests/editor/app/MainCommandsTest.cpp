@@ -38,13 +38,11 @@ using namespace zant::editor::test_dialog;
 using test_parts::Part;
 using zant::test::Named;
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
-const QString kSelectPhoto = "사진을 선택해 주세요.";
+const QString kSelectPhotoText = "사진을 선택해 주세요.";
 
-class FakeSelection : public TSelectionView {
+class FakeModeSelection : public TSelectionView {
  public:
   TEditMode SelectMode() const override { return TEditMode(mode); }
   void ResetSelection(bool keep, int m) override { resets << QString("%1 %2").arg(keep).arg(m); }
@@ -97,7 +95,7 @@ class MainCommands : public ::testing::Test {
 
   TScopedDialogs dialogs;
   QPointer<TMainUIForm> form;
-  FakeSelection view;
+  FakeModeSelection view;
   QStringList seen;
 };
 
@@ -163,7 +161,7 @@ TEST_F(MainCommands, PhotoCommandsWithoutAPhotoSaySelectAPhoto) {
   const size_t count = std::size(actions) + 2;
   ASSERT_EQ(dialogs.script.shown.size(), count);
   for (const auto& shown : dialogs.script.shown) {
-    EXPECT_EQ(shown.text, kSelectPhoto);
+    EXPECT_EQ(shown.text, kSelectPhotoText);
     EXPECT_EQ(shown.icon, TMsgIcon::Error);
   }
   EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);

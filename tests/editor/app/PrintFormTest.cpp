@@ -88,7 +88,7 @@ TEST(FitRectCentered, KeepsShapeTruncatesAndCentresByIntegerHalves) {
 // A4 with 0.1 inch side margins.
 constexpr double kA4W = 210 / 25.4, kA4H = 297 / 25.4;
 
-struct SizeCase {
+struct PrintSizeCase {
   const char* what;
   double paperW, paperH, margin;
   int size;
@@ -96,10 +96,10 @@ struct SizeCase {
   bool accepted;
 };
 
-class PrintSizes : public ::testing::TestWithParam<SizeCase> {};
+class PrintSizes : public ::testing::TestWithParam<PrintSizeCase> {};
 
 TEST_P(PrintSizes, ASizeMustFitThePrintablePageElseTheWholePageIsTaken) {
-  const SizeCase& c = GetParam();
+  const PrintSizeCase& c = GetParam();
   TScopedDialogs dialogs;
   FakePrinter printer(600, c.paperW, c.paperH, c.margin);
   TPrintForm form(printer);
@@ -113,12 +113,12 @@ TEST_P(PrintSizes, ASizeMustFitThePrintablePageElseTheWholePageIsTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintSizes, ::testing::Values(
-    SizeCase{"8x10 portrait on A4", kA4W, kA4H, 0.1, 5, false, true},
-    SizeCase{"8x10 landscape on A4", kA4W, kA4H, 0.1, 5, true, false},
-    SizeCase{"10x15 on A4", kA4W, kA4H, 0.1, 6, false, false},
-    SizeCase{"3x5 landscape on A4", kA4W, kA4H, 0.1, 1, true, true},
+    PrintSizeCase{"8x10 portrait on A4", kA4W, kA4H, 0.1, 5, false, true},
+    PrintSizeCase{"8x10 landscape on A4", kA4W, kA4H, 0.1, 5, true, false},
+    PrintSizeCase{"10x15 on A4", kA4W, kA4H, 0.1, 6, false, false},
+    PrintSizeCase{"3x5 landscape on A4", kA4W, kA4H, 0.1, 1, true, true},
     // 8 inches fit the 8.5 inch sheet but not the 7.9 inches a printer can reach.
-    SizeCase{"8x10 on letter with wide margins", 8.5, 11, 0.3, 5, false, false}));
+    PrintSizeCase{"8x10 on letter with wide margins", 8.5, 11, 0.3, 5, false, false}));
 
 TEST(PrintForm, TurningThePaperDropsASizeThatNoLongerFitsWithoutAMessage) {
   TScopedDialogs dialogs;

@@ -19,16 +19,14 @@
 
 #include <QFile>
 #include "uPhotoLayer.h"
+#include "PixelCompare.h"
 
 using namespace zant;
 using namespace zant::editor;
 
 namespace {
 
-bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() &&
-         std::memcmp(a.Bits(), b.Bits(), size_t(a.Width()) * size_t(a.Height()) * sizeof(TColor32)) == 0;
-}
+using test::SamePixels;
 
 TBitmap32 White(int w, int h) {
   TBitmap32 b(w, h);

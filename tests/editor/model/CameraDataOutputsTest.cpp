@@ -18,11 +18,6 @@ using namespace zant;
 
 namespace {
 
-QByteArray Read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 struct TSource {
   const char* Name;
   bool (*Write)(const QString& path, int orientation);
@@ -58,7 +53,7 @@ TEST(CameraDataOutputs, EveryPerPhotoOutputKeepsItsPhotosCamera) {
   for (qsizetype i = 0; i < photos.size(); ++i) {
     SCOPED_TRACE(photos[i].toStdString());
     const QString copy = album.AlbumFolder + QStringLiteral("AlbumData/Album_%1").arg(i + 1, 7, 10, QLatin1Char('0'));
-    EXPECT_EQ(Read(copy), Read(photos[i]));
+    EXPECT_EQ(test::ContentsOrMissing(copy), test::ContentsOrMissing(photos[i]));
     EXPECT_EQ(test::ExifTool(copy, kCameraTags), camera);
     TBitmap32 shown;
     ASSERT_TRUE(LoadPicture(copy, shown).Ok);

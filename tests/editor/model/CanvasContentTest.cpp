@@ -12,8 +12,6 @@
 
 using namespace zant;
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 QString WritePicture(const QString& name, int width, int height, TPictureFormat format = TPictureFormat::Png) {

@@ -22,11 +22,6 @@ QString Write(const QString& folder, const QString& name, const QByteArray& byte
   return path;
 }
 
-QByteArray Read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 const QByteArray kViewer = QByteArray("\x7F" "ELF fake viewer\0\x01\x02", 20);
 
 }  // namespace
@@ -59,20 +54,20 @@ TEST(MakeAlbum, WritesTheWholePackage) {
   EXPECT_EQ(r.AlbumFolder, album);
   EXPECT_EQ(r.ProgramPath, album + "My Album");
   EXPECT_EQ(r.IndexPath, album + "My Album.zabm");
-  EXPECT_EQ(Read(album + "My Album"), kViewer);
+  EXPECT_EQ(test::ContentsOrMissing(album + "My Album"), kViewer);
   EXPECT_EQ(QFileInfo(album + "My Album").permissions() & 0x7077,  // owner, group, others (not "user")
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                 QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
   // Numbers of failed copies are skipped; the music without extension does not take photo 1's name.
-  EXPECT_EQ(Decrypt(Read(r.IndexPath), kAlbumScrambleKey),
+  EXPECT_EQ(Decrypt(test::ContentsOrMissing(r.IndexPath), kAlbumScrambleKey),
             QByteArray("Album_0000001.mp3/div/Album_0000003.WAV/div///div//4//div//Album_0000001/div/"
                        "Album_0000003/div///div//"));
-  EXPECT_EQ(Read(album + "AlbumData/Album_0000001"), QByteArray("photo A"));
-  EXPECT_EQ(Read(album + "AlbumData/Album_0000003"), QByteArray("photo C"));
-  EXPECT_EQ(Read(album + "AlbumData/Album_0000001.mp3"), QByteArray("mp3 bytes"));
-  EXPECT_EQ(Read(album + "AlbumData/Album_0000003.WAV"), QByteArray("wav bytes"));
+  EXPECT_EQ(test::ContentsOrMissing(album + "AlbumData/Album_0000001"), QByteArray("photo A"));
+  EXPECT_EQ(test::ContentsOrMissing(album + "AlbumData/Album_0000003"), QByteArray("photo C"));
+  EXPECT_EQ(test::ContentsOrMissing(album + "AlbumData/Album_0000001.mp3"), QByteArray("mp3 bytes"));
+  EXPECT_EQ(test::ContentsOrMissing(album + "AlbumData/Album_0000003.WAV"), QByteArray("wav bytes"));
   EXPECT_EQ(QDir(album + "AlbumData").entryList(QDir::Files).size(), 4);
-  EXPECT_EQ(Read(album + "Autorun.INF"), QByteArray("[autorun]\r\nOPEN=My Album\r\nICON=AUTORUN.ICO,0\r\n"));
+  EXPECT_EQ(test::ContentsOrMissing(album + "Autorun.INF"), QByteArray("[autorun]\r\nOPEN=My Album\r\nICON=AUTORUN.ICO,0\r\n"));
   EXPECT_EQ(r.FailedCopies, 2);
   EXPECT_TRUE(r.Message.startsWith(out + "/My Album 폴더에 앨범이 생성되었습니다."));
   EXPECT_TRUE(r.Message.contains("2개"));
@@ -95,7 +90,7 @@ TEST(MakeAlbum, StemRuleAndSecondsRange) {
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(r.ProgramPath, out + "/" + c.folder + "/" + c.folder);
     EXPECT_EQ(r.IndexPath, out + "/" + c.folder + "/" + c.index);
-    EXPECT_TRUE(Decrypt(Read(r.IndexPath), kAlbumScrambleKey).contains(c.secondsText));
+    EXPECT_TRUE(Decrypt(test::ContentsOrMissing(r.IndexPath), kAlbumScrambleKey).contains(c.secondsText));
   }
 }
 
