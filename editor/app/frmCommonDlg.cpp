@@ -39,6 +39,7 @@
 #include "uTextStyles.h"
 #include "uGradient.h"
 #include "uFiles.h"
+#include "WidgetNames.h"
 
 namespace zant::editor {
 
@@ -88,12 +89,6 @@ const char* const kTransitions[10] = {"랜덤", "효과없음", "나타나기", 
 
 const char* const kTextHint = "잘리는 문자가 나오면 앞 뒤로 공백(space) 을 넣어주세요.";
 const char* const kInfo = "INFO : ";
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromUtf8(name));
-  return widget;
-}
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int tag = -1) {
   auto* b = Named(new QPushButton(QString::fromUtf8(caption), parent), name);
