@@ -19,11 +19,13 @@ mapfile -t tests < <(ctest --test-dir "$build" -N -L '^threads$' "$@" | sed -n '
 if [ ${#tests[@]} -eq 0 ]; then
   echo "no tests labelled threads match"; exit 1
 fi
+# The build itself runs instrumented programs (the content maker draws the icons and the
+# starter content), so they see the same options as the tests.
+export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1:history_size=4"
 echo "== ThreadSanitizer build of: ${tests[*]}"
 cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 # clang 14's ThreadSanitizer stops with an internal check when Qt starts another program
 # (QProcess's clone), so the tests that check written files with ImageMagick, exiftool,
 # ffprobe or the PDF tools are left out here (the test command runs them); ZANT_TSAN_FILTER replaces the list.
-export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*}"
-export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1:history_size=4"
+export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*:PrintForm.PrintsOnePageIntoAPdfFile*}"
 ctest --test-dir "$build" -L '^threads$' "$@" -j "$jobs" --output-on-failure

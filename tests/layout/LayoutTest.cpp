@@ -142,7 +142,8 @@ TEST(Layout, WindowsKeepTheirControlsPrivate) {
                                 "  QAction *a, *b;\n QWidget* Part() const { return p; }\n private:\n QLabel* l;\n};"),
             std::vector<std::string>{"TA: QAction *a, *b"});
   for (const char* header : {"editor/app/frmEditor.h", "editor/app/frmMainUI.h", "editor/app/frmBasket.h",
-                             "editor/app/frmSelect.h", "editor/app/frmContent.h", "batch/ui/frmBatch.h"}) {
+                             "editor/app/frmSelect.h", "editor/app/frmContent.h", "editor/app/frmCommonDlg.h",
+                             "batch/ui/frmBatch.h"}) {
     ASSERT_TRUE(fs::exists(kRoot / header)) << header;
     const auto fields = PublicPointerFields(ReadText(kRoot / header));
     for (const auto& field : fields) ADD_FAILURE() << header << " declares a public control: " << field;
