@@ -200,6 +200,7 @@ TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
 void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
   if (Damaged) *Damaged = false;
+  FSource = {};
   if (!FCutoutFile.isEmpty() && QFileInfo(FCutoutFile).isFile()) {
     try {
       CQelImage cutout;
@@ -221,15 +222,30 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
   // A working copy whose picture is still in memory is not decoded again; a JPEG is
   // decoded opaque at once rather than set opaque afterwards.
   bool opaque = true;
-  if (WorkingCopies().Take(FileName, FOriginal))
+  bool damaged = false;
+  TPictureSource source;
+  if (WorkingCopies().Take(FileName, FOriginal, &FSource)) {
     opaque = false;
-  else if (!LoadPictureFile(FileName, FOriginal, Damaged, &opaque))
-    return;
+  } else {
+    // Taken before the decode: a file changed meanwhile no longer matches it.
+    if (LowerExt(FileName) == QLatin1String(".jpg")) source = TPictureSource::Of(FileName);
+    if (!LoadPictureFile(FileName, FOriginal, &damaged, &opaque)) {
+      if (Damaged) *Damaged = damaged;
+      return;
+    }
+  }
+  if (Damaged) *Damaged = damaged;
   FOriginal.Resampler = TResamplerKind::Linear;
   FOriginal.DrawMode = TDrawMode::dmBlend;
   FOriginal.MasterAlpha = 255;
   if (!opaque) FOriginal.ResetAlpha(255);
   FImageFile = FileName;
+  // Only a whole decode is the file's picture: a damaged file reads differently once its
+  // missing part is filled in.
+  if (source.Known() && !damaged) {
+    source.Digest = PictureDigest(FOriginal);
+    FSource = source;
+  }
 }
 
 bool TImageLayer::ApplyEdits() {
@@ -287,7 +303,9 @@ bool TImageLayer::SaveWorkingCopy() {
 
 bool TImageLayer::HandOverWorkingCopy() {
   if (FOriginal.Empty()) return false;
-  WorkingCopies().Keep(FImageFile, std::move(FOriginal));
+  // Whatever changed the picture since its decode, its digest tells.
+  const bool asDecoded = FSource.Known() && PictureDigest(FOriginal) == FSource.Digest;
+  WorkingCopies().Keep(FImageFile, std::move(FOriginal), asDecoded ? FSource : TPictureSource{});
   FOriginal.Delete();
   return true;
 }

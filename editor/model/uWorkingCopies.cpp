@@ -2,9 +2,17 @@
 
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <vector>
 
+#include "FileUtil.h"
+#include "LargeMemoryRelease.h"
+#include "SplitRows.h"
 #include "pqGR32_JPEG.h"
 
 namespace zant {
@@ -13,6 +21,40 @@ namespace {
 
 size_t PictureBytes(const TBitmap32& picture) { return size_t(picture.Width()) * size_t(picture.Height()) * 4; }
 
+// One step of the digest: a multiply and a rotation spread every bit of the word over
+// the whole state, so the order of the words counts as well as their values.
+inline uint64_t DigestStep(uint64_t state, uint64_t word) {
+  state ^= word * 0x9E3779B97F4A7C15ull;
+  state = (state << 31) | (state >> 33);
+  return state * 0xC2B2AE3D27D4EB4Full;
+}
+
+inline uint64_t DigestFinish(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
+
+// How a working copy of a known source was made.
+enum class TCopyResult { Copied, Changed, Failed };
+
+// Copies the source file's bytes to fileName (atomically). Changed: the file is not as it
+// was when decoded, so the picture must be encoded instead; Failed: the copy could not be
+// written (reason says why).
+TCopyResult CopySourceFile(const TPictureSource& source, const QString& fileName, QString& reason) {
+  if (!source.Unchanged()) return TCopyResult::Changed;
+  // The working copy read back from memory's loss is its own source: it is there already.
+  if (QFileInfo(source.File).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath()) return TCopyResult::Copied;
+  QByteArray bytes;
+  if (!ReadWholeFile(source.File, bytes) || bytes.size() != source.Size || !source.Unchanged())
+    return TCopyResult::Changed;
+  if (WriteFileAtomically(fileName, bytes, &reason)) return TCopyResult::Copied;
+  if (reason.isEmpty()) reason = QStringLiteral("작업 사본을 쓸 수 없습니다.");
+  return TCopyResult::Failed;
+}
+
 size_t DefaultBudget() {
   const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
   const size_t machine = pages > 0 && pageSize > 0 ? size_t(pages) * size_t(pageSize) : 0;
@@ -20,6 +62,52 @@ size_t DefaultBudget() {
 }
 
 }  // namespace
+
+uint64_t PictureDigest(const TBitmap32& picture) {
+  const int32_t w = std::max(picture.Width(), 0), h = std::max(picture.Height(), 0);
+  // Blocks of rows of a fixed height, each digested on its own and then in order, so the
+  // digest does not depend on how many threads share the work.
+  constexpr int32_t kRows = 64;
+  const int32_t blocks = (h + kRows - 1) / kRows;
+  std::vector<uint64_t> parts(static_cast<size_t>(blocks));
+  SplitRows(blocks, int64_t(w) * kRows, [&](int32_t first, int32_t last) {
+    for (int32_t b = first; b < last; ++b) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(picture.ScanLine(b * kRows));
+      const size_t count = size_t(w) * 4 * size_t(std::min(kRows, h - b * kRows));
+      // Four lanes side by side, so the multiplies of one do not wait for the others.
+      uint64_t lane[4] = {uint64_t(b) + 1, 0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull};
+      size_t i = 0;
+      for (; i + 32 <= count; i += 32)
+        for (int k = 0; k < 4; ++k) {
+          uint64_t word;
+          std::memcpy(&word, bytes + i + 8 * size_t(k), 8);
+          lane[k] = DigestStep(lane[k], word);
+        }
+      for (; i < count; ++i) lane[0] = DigestStep(lane[0], bytes[i]);
+      uint64_t part = DigestStep(DigestStep(lane[0], lane[1]), DigestStep(lane[2], lane[3]));
+      parts[size_t(b)] = DigestFinish(part ^ count);
+    }
+  });
+  uint64_t digest = DigestStep(uint64_t(w) << 32 | uint64_t(h), 0x452821E638D01377ull);
+  for (const uint64_t part : parts) digest = DigestStep(digest, part);
+  return DigestFinish(digest);
+}
+
+TPictureSource TPictureSource::Of(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (!info.isFile()) return {};
+  TPictureSource source;
+  source.File = info.absoluteFilePath();
+  source.Size = info.size();
+  source.Modified = info.lastModified().toMSecsSinceEpoch();
+  return source;
+}
+
+bool TPictureSource::Unchanged() const {
+  if (!Known()) return false;
+  const QFileInfo info(File);
+  return info.isFile() && info.size() == Size && info.lastModified().toMSecsSinceEpoch() == Modified;
+}
 
 TWorkingCopies::TWorkingCopies(size_t budgetBytes, int quietMs)
     : FBudget(budgetBytes), FQuiet(quietMs), FLastUse(std::chrono::steady_clock::now()), FWriter([this] { Run(); }) {}
@@ -33,13 +121,14 @@ TWorkingCopies::~TWorkingCopies() {
   FWriter.join();
 }
 
-void TWorkingCopies::Keep(const QString& fileName, TBitmap32&& picture) {
+void TWorkingCopies::Keep(const QString& fileName, TBitmap32&& picture, const TPictureSource& source) {
   if (picture.Empty()) return;
   std::unique_lock<std::mutex> lock(FLock);
   if (TEntryPtr old = Settled(lock, fileName)) Remove(old);
   auto entry = std::make_shared<TEntry>();
   entry->file = fileName;
   entry->picture = std::move(picture);
+  entry->source = source;
   FEntries.push_back(entry);
   FQueue.push_back(entry);
   FLastUse = std::chrono::steady_clock::now();
@@ -47,12 +136,13 @@ void TWorkingCopies::Keep(const QString& fileName, TBitmap32&& picture) {
   FWork.notify_one();
 }
 
-bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture) {
+bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture, TPictureSource* source) {
   std::unique_lock<std::mutex> lock(FLock);
   const auto it = std::find_if(FEntries.begin(), FEntries.end(),
                                [&](const TEntryPtr& e) { return e->file == fileName && !e->taken; });
   if (it == FEntries.end()) return false;
   const TEntryPtr entry = *it;
+  if (source) *source = entry->source;
   FLastUse = std::chrono::steady_clock::now();
   if (entry->state == TState::Writing) {
     // The writer reads the picture until the file is complete: rather than wait for the
@@ -99,6 +189,20 @@ bool TWorkingCopies::Holds(const QString& fileName) const {
                      [&](const TEntryPtr& e) { return e->file == fileName && !e->taken; });
 }
 
+bool TWorkingCopies::ReleaseWritten(size_t blockBytes) {
+  TBitmap32 freed;  // goes after the lock, so the block is kept outside it
+  {
+    const std::lock_guard<std::mutex> hold(FLock);
+    const auto it = std::find_if(FEntries.begin(), FEntries.end(), [blockBytes](const TEntryPtr& e) {
+      return e->state == TState::Written && LargeBlockBytes(PictureBytes(e->picture)) == blockBytes;
+    });
+    if (it == FEntries.end()) return false;
+    freed.SwapPixels((*it)->picture);
+    FEntries.erase(it);
+  }
+  return true;
+}
+
 TWorkingCopies::TEntryPtr TWorkingCopies::Settled(std::unique_lock<std::mutex>& lock, const QString& fileName) {
   for (;;) {
     const auto it =
@@ -130,6 +234,18 @@ void TWorkingCopies::Trim() {
   }
 }
 
+TWorkingCopies::TEntryPtr TWorkingCopies::NextJob() {
+  // A copy of the photo's own file takes no codec: it is made at once.
+  auto it = std::find_if(FQueue.begin(), FQueue.end(), [](const TEntryPtr& e) { return e->source.Known(); });
+  if (it == FQueue.end()) {
+    if (!MayWrite()) return nullptr;
+    it = FQueue.begin();
+  }
+  TEntryPtr job = *it;
+  FQueue.erase(it);
+  return job;
+}
+
 void TWorkingCopies::Run() {
   for (;;) {
     TEntryPtr job;
@@ -138,17 +254,17 @@ void TWorkingCopies::Run() {
       for (;;) {
         FWork.wait(lock, [this] { return FStop || !FQueue.empty(); });
         if (FQueue.empty()) return;  // stopping, every write made
-        if (MayWrite()) break;
+        if ((job = NextJob())) break;
         // Until the user has paused; a hand-over or a take meanwhile puts it off.
         FWork.wait_until(lock, FLastUse + FQuiet);
       }
-      job = FQueue.front();
-      FQueue.pop_front();
       job->state = TState::Writing;
     }
     QString reason;
     try {
-      SaveJPEG(job->picture, job->file, 100);
+      const TCopyResult copied =
+          job->source.Known() ? CopySourceFile(job->source, job->file, reason) : TCopyResult::Changed;
+      if (copied == TCopyResult::Changed) SaveJPEG(job->picture, job->file, 100);
     } catch (const std::exception& e) {
       reason = QString::fromUtf8(e.what());
     } catch (...) {
@@ -168,7 +284,11 @@ void TWorkingCopies::Run() {
 
 TWorkingCopies& WorkingCopies() {
   // Never destroyed: the basket discards its photos' copies before the program ends.
-  static auto* copies = new TWorkingCopies(DefaultBudget());
+  static auto* copies = [] {
+    auto* made = new TWorkingCopies(DefaultBudget());
+    SetLargeMemoryReleaser([](size_t blockBytes) { return WorkingCopies().ReleaseWritten(blockBytes); });
+    return made;
+  }();
   return *copies;
 }
 
