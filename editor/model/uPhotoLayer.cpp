@@ -303,9 +303,7 @@ bool TImageLayer::SaveWorkingCopy() {
 
 bool TImageLayer::HandOverWorkingCopy() {
   if (FOriginal.Empty()) return false;
-  // Whatever changed the picture since its decode, its digest tells.
-  const bool asDecoded = FSource.Known() && PictureDigest(FOriginal) == FSource.Digest;
-  WorkingCopies().Keep(FImageFile, std::move(FOriginal), asDecoded ? FSource : TPictureSource{});
+  WorkingCopies().Keep(FImageFile, std::move(FOriginal), FSource);
   FOriginal.Delete();
   return true;
 }

@@ -40,11 +40,13 @@ inline uint64_t DigestFinish(uint64_t h) {
 // How a working copy of a known source was made.
 enum class TCopyResult { Copied, Changed, Failed };
 
-// Copies the source file's bytes to fileName (atomically). Changed: the file is not as it
-// was when decoded, so the picture must be encoded instead; Failed: the copy could not be
-// written (reason says why).
-TCopyResult CopySourceFile(const TPictureSource& source, const QString& fileName, QString& reason) {
-  if (!source.Unchanged()) return TCopyResult::Changed;
+// Copies the source file's bytes to fileName (atomically) when picture is still what the
+// file decodes to. Changed: the picture or the file is not as it was at the decode, so
+// the picture must be encoded instead; Failed: the copy could not be written (reason
+// says why).
+TCopyResult CopySourceFile(const TBitmap32& picture, const TPictureSource& source, const QString& fileName,
+                           QString& reason) {
+  if (!source.Unchanged() || PictureDigest(picture) != source.Digest) return TCopyResult::Changed;
   // The working copy read back from memory's loss is its own source: it is there already.
   if (QFileInfo(source.File).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath()) return TCopyResult::Copied;
   QByteArray bytes;
@@ -142,6 +144,7 @@ bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture, TPictureS
                                [&](const TEntryPtr& e) { return e->file == fileName && !e->taken; });
   if (it == FEntries.end()) return false;
   const TEntryPtr entry = *it;
+  // The picture comes back as it was handed over: what its source says of it holds.
   if (source) *source = entry->source;
   FLastUse = std::chrono::steady_clock::now();
   if (entry->state == TState::Writing) {
@@ -263,7 +266,7 @@ void TWorkingCopies::Run() {
     QString reason;
     try {
       const TCopyResult copied =
-          job->source.Known() ? CopySourceFile(job->source, job->file, reason) : TCopyResult::Changed;
+          job->source.Known() ? CopySourceFile(job->picture, job->source, job->file, reason) : TCopyResult::Changed;
       if (copied == TCopyResult::Changed) SaveJPEG(job->picture, job->file, 100);
     } catch (const std::exception& e) {
       reason = QString::fromUtf8(e.what());

@@ -60,10 +60,11 @@ class TWorkingCopies : public QObject {
   // Takes picture as the contents of working copy fileName (a JPEG of quality 100): the
   // file is written in the background and the picture kept. A picture handed over
   // before for the same file is replaced; its write is not made if it has not begun.
-  // An empty picture is ignored. A known source says the picture is exactly what its
-  // file decodes to (the caller has checked the digest): the working copy is then a
-  // copy of that file, made without waiting for the user's pause, unless the file has
-  // changed since, when the picture is encoded as any other.
+  // An empty picture is ignored. A known source names the file the picture was decoded
+  // from: while the picture still has the digest it had then and the file is unchanged,
+  // the working copy is a copy of that file, made without waiting for the user's pause
+  // (the digest is taken there too, off the user's path); otherwise the picture is
+  // encoded as any other.
   void Keep(const QString& fileName, TBitmap32&& picture, const TPictureSource& source = {});
   // The picture of fileName while memory holds it: moved into picture (its settings
   // included), or copied while its file is being written, true; *source, when given,

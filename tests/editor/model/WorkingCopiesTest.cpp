@@ -219,6 +219,23 @@ TEST(WorkingCopies, APictureAsDecodedGetsItsFilesBytesAtOnce) {
   EXPECT_EQ(source.Digest, photo.source.Digest);
 }
 
+TEST(WorkingCopies, APictureChangedSinceItsDecodeIsEncodedAndComesBackChanged) {
+  TWorkingCopies copies(size_t(1) << 30);
+  TDecodedPhoto photo = DecodedPhoto(120, 90, 3);
+  photo.picture.SetPixel(60, 45, Color32(1, 2, 3, 255));  // an edit of one pixel
+  const TBitmap32 edited(photo.picture);
+  const QString file = test::NewFolder() + "/copy.jpg";
+  copies.Keep(file, std::move(photo.picture), photo.source);
+  copies.Flush();
+  EXPECT_NE(test::ReadBytes(file), test::ReadBytes(photo.file)) << "not the unedited photo's bytes";
+  TBitmap32 read;
+  ASSERT_TRUE(LoadPictureFile(file, read));
+  EXPECT_EQ(read.Width(), 120);
+  TBitmap32 back;
+  ASSERT_TRUE(copies.Take(file, back));
+  EXPECT_TRUE(SamePixels(back, edited));
+}
+
 TEST(WorkingCopies, APictureWhoseFileChangedSinceIsEncodedInstead) {
   TWorkingCopies copies(size_t(1) << 30);
   TDecodedPhoto photo = DecodedPhoto(120, 90, 3);
