@@ -196,9 +196,13 @@ bool TWorkingCopies::ReleaseWritten(size_t blockBytes) {
   TBitmap32 freed;  // goes after the lock, so the block is kept outside it
   {
     const std::lock_guard<std::mutex> hold(FLock);
-    const auto it = std::find_if(FEntries.begin(), FEntries.end(), [blockBytes](const TEntryPtr& e) {
-      return e->state == TState::Written && LargeBlockBytes(PictureBytes(e->picture)) == blockBytes;
-    });
+    auto releasable = [blockBytes](bool exact) {
+      return [blockBytes, exact](const TEntryPtr& e) {
+        return e->state == TState::Written && e->exact == exact && LargeBlockBytes(PictureBytes(e->picture)) == blockBytes;
+      };
+    };
+    auto it = std::find_if(FEntries.begin(), FEntries.end(), releasable(true));
+    if (it == FEntries.end()) it = std::find_if(FEntries.begin(), FEntries.end(), releasable(false));
     if (it == FEntries.end()) return false;
     freed.SwapPixels((*it)->picture);
     FEntries.erase(it);
@@ -264,9 +268,11 @@ void TWorkingCopies::Run() {
       job->state = TState::Writing;
     }
     QString reason;
+    bool exact = false;
     try {
       const TCopyResult copied =
           job->source.Known() ? CopySourceFile(job->picture, job->source, job->file, reason) : TCopyResult::Changed;
+      exact = copied == TCopyResult::Copied;
       if (copied == TCopyResult::Changed) SaveJPEG(job->picture, job->file, 100);
     } catch (const std::exception& e) {
       reason = QString::fromUtf8(e.what());
@@ -278,6 +284,7 @@ void TWorkingCopies::Run() {
     {
       const std::lock_guard<std::mutex> hold(FLock);
       job->state = reason.isEmpty() ? TState::Written : TState::Failed;
+      job->exact = exact;
       if (job->taken) Remove(job);  // its layer holds the picture again
       Trim();
     }

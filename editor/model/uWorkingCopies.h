@@ -80,6 +80,8 @@ class TWorkingCopies : public QObject {
   bool Holds(const QString& fileName) const;
   // Frees the oldest picture whose file is written and whose memory is a block of
   // blockBytes (LargeBlockBytes); true when there was one. Its file serves the way back.
+  // Pictures whose file is their photo's own come first: they come back from it pixel
+  // for pixel, where an encoded copy comes back as near as JPEG allows.
   bool ReleaseWritten(size_t blockBytes);
 
  signals:
@@ -94,6 +96,7 @@ class TWorkingCopies : public QObject {
     TBitmap32 picture;
     TPictureSource source;
     TState state = TState::Waiting;
+    bool exact = false;  // written as the source file's own bytes
     bool taken = false;  // copied out while being written; goes once written
   };
   using TEntryPtr = std::shared_ptr<TEntry>;

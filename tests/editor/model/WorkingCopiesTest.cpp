@@ -271,6 +271,18 @@ TEST(WorkingCopies, OnlyWrittenPicturesOfTheBlocksSizeGiveTheirMemoryAndTheOldes
   EXPECT_TRUE(copies.Holds(folder + "/small.jpg"));
 }
 
+TEST(WorkingCopies, APictureThatComesBackExactlyFromItsFileIsGivenUpFirst) {
+  TWorkingCopies copies(size_t(1) << 30);
+  const QString folder = test::NewFolder();
+  TDecodedPhoto photo = DecodedPhoto(1100, 1000, 5);
+  copies.Keep(folder + "/encoded.jpg", Pattern(1100, 1000, 1));  // older, but its copy is a JPEG of it
+  copies.Keep(folder + "/exact.jpg", std::move(photo.picture), photo.source);
+  copies.Flush();
+  ASSERT_TRUE(copies.ReleaseWritten(LargeBlockBytes(1100 * 1000 * 4)));
+  EXPECT_FALSE(copies.Holds(folder + "/exact.jpg"));
+  EXPECT_TRUE(copies.Holds(folder + "/encoded.jpg"));
+}
+
 }  // namespace
 
 // The program's working copies give a written picture's block to the next picture of its
