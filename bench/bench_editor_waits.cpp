@@ -172,7 +172,9 @@ struct TEditorSession {
   TScopedDialogs dialogs;
   TEditorForm form;
   TBasketForm basket;
-  TPaintCounter paints{form.imgEditorView};
+  // The canvas view, found once: the editor keeps its controls to itself.
+  TImgView32* view = form.findChild<TImgView32*>(QStringLiteral("imgEditorView"));
+  TPaintCounter paints{view};
 
   TEditorSession() {
     form.resize(1280, 720);
@@ -193,7 +195,7 @@ struct TEditorSession {
     const int before = paints.Count();
     basket.SelectPhoto(index);
     basket.HighlightThumbnail(index);
-    WaitForPaint(form.imgEditorView, paints, before);
+    WaitForPaint(view, paints, before);
   }
   // Selects the photo layer, as a click on it does.
   bool SelectPhotoLayer() {
@@ -201,7 +203,7 @@ struct TEditorSession {
     form.SelectLayer(form.Document().ImageLayers().front());
     return form.SelectedImageLayer() != nullptr;
   }
-  void WaitForCanvas(int before) { WaitForPaint(form.imgEditorView, paints, before); }
+  void WaitForCanvas(int before) { WaitForPaint(view, paints, before); }
 };
 
 // A session showing one photo of the case, its photo layer selected.
@@ -389,7 +391,7 @@ void BM_CurvesDrag(benchmark::State& state) {
       curves->GraphMouseDown(131, 131);
       curves->GraphMouseMove(131, y);
       curves->GraphMouseUp();
-      s.form.imgEditorView->Changed();
+      s.view->Changed();
       s.WaitForCanvas(before);
       const double t = Seconds(start);
       total += t;

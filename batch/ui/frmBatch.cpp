@@ -963,8 +963,8 @@ TBatchJob TBatchForm::JobFromPages() const {
       const bool border = ckboxBorder->isChecked();
       job.BorderKind = border;
       job.RandomBorder = ckboxRandomBorder->isChecked();
-      job.RandomFiles = border ? FBorderPicker->FFileList : FFramePicker->FileList();
-      job.BackgroundFile = border ? FBorderPicker->FSelectedFile : FFramePicker->SelectedFile();
+      job.RandomFiles = border ? FBorderPicker->FileList() : FFramePicker->FileList();
+      job.BackgroundFile = border ? FBorderPicker->SelectedFile() : FFramePicker->SelectedFile();
       break;
     }
     case TBatchJobKind::Filter: job.Filter = std::max(0, FFilterGroup->checkedId()); break;

@@ -34,11 +34,11 @@ class Tdlg_ComboBoxExForm : public QWidget {
   ~Tdlg_ComboBoxExForm() override;
 
   // Lists the thumbnails of folder, in name order. Thumbnails that cannot be read are
-  // left out. FFileList gets every listed thumbnail's full-size picture that exists. A
+  // left out. FileList gets every listed thumbnail's full-size picture that exists. A
   // missing folder leaves the picker empty. Nothing is chosen afterwards.
   void LoadFolder(const QString& folder);
   // Chooses item index (out of range: none) as if the user had picked it, so what the
-  // combo shows and FSelectedFile always agree.
+  // combo shows and SelectedFile always agree.
   void SetItemIndex(int index);
   // The chosen item, -1 for none.
   int GetItemIndex() const;
@@ -52,17 +52,19 @@ class Tdlg_ComboBoxExForm : public QWidget {
   static QString PictureForThumbnail(const QString& thumbnailPath);
 
   // Full path of the full-size picture of the chosen item; empty when none.
-  QString FSelectedFile;
+  const QString& SelectedFile() const { return FSelectedFile; }
   // The full-size pictures of the listed thumbnails that exist, in listing order.
-  QStringList FFileList;
-
-  QComboBox* cbxItem;
+  const QStringList& FileList() const { return FFileList; }
 
  signals:
   void SelectedFileChanged(const QString& fileName);
 
  private:
   void cbxItemChange(int index);
+
+  QString FSelectedFile;
+  QStringList FFileList;
+  QComboBox* cbxItem;  // named "cbxItem"
 
   std::vector<std::unique_ptr<TextureContainer>> FItems;  // item i of the combo
 };

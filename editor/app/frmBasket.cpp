@@ -525,16 +525,6 @@ void TBasketForm::actSaveAllExecute() {
   UpdateCountLabel();
 }
 
-bool TBasketForm::ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge,
-                                     QStringList* Failed) {
-  TThumbnailTimerPause timer(FBasket.Canvas());
-  TWaitCursor wait;
-  const TBasket::TSaveResult saved = SaveEachPhoto(Folder, Gauge);
-  List << saved.Written;
-  if (Failed) *Failed << saved.Failed;
-  return saved.Failed.isEmpty();
-}
-
 // ---- menus and the rest
 
 void TBasketForm::OpenOutputPage(int Page, bool HtmlGray) {

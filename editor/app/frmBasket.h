@@ -72,11 +72,6 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   void DeleteItem(int Index);
   // Removes every photo with its working copies; the canvas is left alone.
   void ClearItems();
-  // Writes every photo with its edits as a JPEG into Folder and appends each written
-  // path to List; Gauge (may be null) shows the progress. False when any photo failed;
-  // Failed (may be null) then gets the files of those photos.
-  bool ExportEditedPhotos(QStringList& List, const QString& Folder, QProgressBar* Gauge,
-                          QStringList* Failed = nullptr);
   void UpdateCountLabel();
 
   int ItemCount() const { return FBasket.Count(); }

@@ -907,6 +907,28 @@ void TCommonDlgForm::cbxGradientStyleChange() {
   imgGradient->setPixmap(QPixmap::fromImage(preview));
 }
 
+void TCommonDlgForm::ShowNewCanvasSettings(const TNewCanvasSettings& settings) {
+  edtNewWidth->setText(QString::number(settings.Width));
+  edtNewHeight->setText(QString::number(settings.Height));
+  cbtnCanvasColor->SetColor(settings.Color);
+  chkUseGradient->setChecked(settings.UseGradient);
+  cbtnGradientStartColor->SetColor(settings.GradientStartColor);
+  cbtnGradientEndColor->SetColor(settings.GradientEndColor);
+  cbxGradientStyle->setCurrentIndex(settings.GradientStyle);
+}
+
+TNewCanvasSettings TCommonDlgForm::NewCanvasSettings() const {
+  TNewCanvasSettings settings;
+  settings.Width = edtNewWidth->text().toInt();
+  settings.Height = edtNewHeight->text().toInt();
+  settings.Color = cbtnCanvasColor->Color();
+  settings.UseGradient = chkUseGradient->isChecked();
+  settings.GradientStyle = cbxGradientStyle->currentIndex();
+  settings.GradientStartColor = cbtnGradientStartColor->Color();
+  settings.GradientEndColor = cbtnGradientEndColor->Color();
+  return settings;
+}
+
 // ---------------------------------------------------------------------- settings file
 
 void TCommonDlgForm::btnNewCanvasSaveLoadClick(int Tag) {
@@ -1211,36 +1233,58 @@ bool TCommonDlgForm::RunOnWorker(const TWorkerRun::TJob& job) {
   return false;
 }
 
+std::function<void(int, int)> TCommonDlgForm::GaugeProgress(QProgressBar* gauge) {
+  return [this, gauge](int done, int total) {
+    FWorker.Post([gauge, done, total] {
+      gauge->setRange(0, total);
+      gauge->setValue(done);
+    });
+  };
+}
+
 TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgressBar* gauge,
                                                           const TPhotoMaker& maker) {
   SetBusy(true);
   info->setText(QStringLiteral("INFO : 편집중인 사진을 점검하는 중입니다."));
   // A folder of our own in the private temp folder: the copies' names cannot meet
-  // another run's, and no other user can read the photos.
+  // another run's, and no other user can read the photos. Whatever a stopped or failed
+  // export left in it goes with it.
   QTemporaryDir folder(TempFolder() + QStringLiteral("export-XXXXXX"));
-  QStringList files, failed;
+  TBasket::TSaveResult exported;
   TMakeResult result = TMakeResult::Made;
   if (!folder.isValid()) {
     Say(QStringLiteral("임시 폴더를 만들지 못했습니다.\n") + TempFolder(), true);
     result = TMakeResult::ExportFailed;
   } else {
-    if (FExportPhotos) FExportPhotos(files, folder.path() + '/', gauge, failed);
+    // The values are read here, on the dialog's thread; the worker only writes.
+    const TExportJob job = FPrepareExport ? FPrepareExport() : TExportJob();
+    bool ran = true;
+    if (job) {
+      const QString into = folder.path() + '/';
+      const auto progress = GaugeProgress(gauge);
+      ran = RunOnWorker([&exported, job, into, progress](const TStopFlag& stop) { exported = job(into, progress, stop); });
+      gauge->setValue(0);  // the maker shows its own progress
+    }
+    const QStringList& failed = exported.Failed;
     // A photo that cannot be read is left out; the file is made of the copies that were
     // written, and made of none only when none was.
-    if (!failed.isEmpty() && files.isEmpty()) {
-      if (!FCloseAsked)
-        Say(QStringLiteral("다음 사진을 내보내지 못했습니다.\n") + failed.join('\n') +
-                QStringLiteral("\n\n내보낸 사진이 없어 파일을 만들지 않았습니다."),
-            true);
+    if (FCloseAsked) {
+      // Closed during the export: the maker does not start.
+    } else if (!ran) {
+      result = TMakeResult::ExportFailed;  // the reason was said
+    } else if (!failed.isEmpty() && exported.Written.isEmpty()) {
+      Say(QStringLiteral("다음 사진을 내보내지 못했습니다.\n") + failed.join('\n') +
+              QStringLiteral("\n\n내보낸 사진이 없어 파일을 만들지 않았습니다."),
+          true);
       result = TMakeResult::ExportFailed;
-    } else if (!FCloseAsked) {
+    } else {
       if (!failed.isEmpty())
         Say(QStringLiteral("다음 사진을 내보내지 못해 빼고 만듭니다.\n") + failed.join('\n'), true);
-      if (!maker || !maker(*this, QStringList(files))) result = TMakeResult::MakerFailed;
+      if (!maker || !maker(*this, QStringList(exported.Written))) result = TMakeResult::MakerFailed;
     }
   }
   info->setText(QString::fromUtf8(kInfo));
-  DeleteTempFiles(files);
+  DeleteTempFiles(exported.Written);
   return EndBusy() ? TMakeResult::Stopped : result;
 }
 

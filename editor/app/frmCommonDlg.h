@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "Types.h"
+#include "uBasket.h"
+#include "uNewCanvasSettings.h"
 #include "uWorkerRun.h"
 
 class QCheckBox;
@@ -53,6 +55,11 @@ class TCommonDlgForm : public QDialog {
   void SelectPage(int page);
   int Page() const { return FPage; }
 
+  // ---- the new-canvas page as the editor fills and reads it
+  void ShowNewCanvasSettings(const TNewCanvasSettings& settings);
+  // What the page shows; after OK both sizes are within 1..5000.
+  TNewCanvasSettings NewCanvasSettings() const;
+
   // ---- the text and balloon pages as the editor fills and reads them
   // The page shows style; Store writes what it shows back into style, the font only
   // when one of the list is picked and the shape only when a shape radio is on. The
@@ -79,28 +86,182 @@ class TCommonDlgForm : public QDialog {
   void LoadContentPaths();
   bool SaveContentPaths();
 
-  // ---- the makers. Each page's maker is attached by the code that builds it; a maker
-  // returns whether its file was made. The GIF, HTML and PDF makers get the edited
-  // copies of the basket's photos; the album and video makers read the page's lists.
+  // ---- the makers. Each page has its maker from the start; whoever opens the dialog
+  // may put another in its place. A maker returns whether its file was made. The GIF,
+  // HTML and PDF makers get the edited copies of the basket's photos; the album and
+  // video makers read the page's lists.
   using TPhotoMaker = std::function<bool(TCommonDlgForm& dialog, const QStringList& photos)>;
   using TPageMaker = std::function<bool(TCommonDlgForm& dialog)>;
+  // page: pgAnimationGif, pgSaveToHtml or pgMultiPDF; another page is ignored.
+  void SetPhotoMaker(TCommonDlgPage page, TPhotoMaker maker);
+  // page: pgSlideAlbum or pgMakeMovie; another page is ignored.
+  void SetPageMaker(TCommonDlgPage page, TPageMaker maker);
+
+  // ---- the export of the basket's photos that the GIF, HTML and PDF makers work on.
+  // The job runs on the dialog's worker: it writes the copies into folder, reports
+  // progress (done, total) and checks stop between photos. It may hold values only:
+  // the windows and their documents stay on the dialog's thread.
+  using TExportJob = std::function<TBasket::TSaveResult(const QString& folder,
+                                                         const std::function<void(int, int)>& progress,
+                                                         const TStopFlag& stop)>;
+  // Called on the dialog's thread each time a maker starts, to read what the export
+  // needs as it is then; gives back the job (none: nothing to export).
+  using TPrepareExport = std::function<TExportJob()>;
+  // Set by whoever opens the GIF, HTML or PDF page.
+  void SetPhotoExport(TPrepareExport prepare) { FPrepareExport = std::move(prepare); }
+
+  // The photo list of the album or video page, as the user made it.
+  const QStringList& PhotoList() const { return FPhotoList; }
+  // Before the HTML page is shown: grey character art instead of colour.
+  void SetHtmlGray(bool grey) { FHtmlGray = grey; }
+  // The last grey or colour page the HTML maker made.
+  const QString& HtmlText(bool grey) const { return grey ? FHtmlGrayText : FHtmlColorText; }
+
+  // The video page's maker, as OK starts it once the click has returned; nothing while
+  // a run is in progress.
+  void WMMakeMovie();
+
+  // Runs job on the dialog's worker thread and returns once it has ended; the dialog
+  // keeps painting and answering meanwhile, and closing it asks the job to stop. The job
+  // gets its data as values and reports through Worker().Post. False, the reason said,
+  // when the job threw; false without a word when the dialog is being closed.
+  bool RunOnWorker(const TWorkerRun::TJob& job);
+  TWorkerRun& Worker() { return FWorker; }
+
+  // True while an export or a maker runs. Closing the dialog then stops the maker; the
+  // dialog closes, without a message, once the run has cleaned up.
+  bool Busy() const { return FBusy; }
+
+ public slots:
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreatePages();
+  QWidget* CreateNewCanvasPage();
+  QWidget* CreateTextPage();
+  QWidget* CreateAlbumPage();
+  void ConnectAlbumPage();
+  void ConnectMakerPages();
+  QWidget* CreateGifPage();
+  QWidget* CreateHtmlPage();
+  QWidget* CreateBalloonPage();
+  QWidget* CreateContentPathPage();
+  QWidget* CreatePaypalPage();
+  QWidget* CreatePdfPage();
+  QWidget* CreateMoviePage();
+  // A settings page's "설정저장" (Tag 0) and "불러오기" (Tag 1) buttons, each calling click
+  // with its tag.
+  void SettingsButtons(QWidget* page, const char* saveName, const char* loadName, QPushButton*& save,
+                       QPushButton*& load, void (TCommonDlgForm::*click)(int));
+
+  // Message box in the editor's caption.
+  void Say(const QString& text, bool error);
+  // Says that the settings could not be written, naming the settings file, when saved is
+  // false; returns saved.
+  bool CheckSettingsSaved(bool saved, const QString& settingsFile);
+  // A page's name button: asks for the file its maker writes, with the page's title and
+  // filter, and puts the name into edit. A name without extension gets defaultExt (nothing
+  // when defaultExt is empty); a cancelled dialog leaves edit as it was.
+  void AskSaveName(QLineEdit* edit, const QString& title, const QString& filter, const QString& defaultExt);
+
+  // ---- the photo and music lists the album and video pages share, each page showing
+  // them in its own controls
+  // Adds the first music file the user picks to FMusicList and to list; counter counts the songs.
+  void AddMusic(QComboBox* list, QPushButton* counter);
+  // The jpg photos (any letter case) of a folder the user picks; false when none was picked.
+  bool AskFolderPhotos(QStringList& photos);
+  // Appends the paths not yet listed to FPhotoList and says how many were listed already.
+  // view gets a row for each new photo; the rows already there and their selection stay.
+  void AddPhotos(const QStringList& paths, QTreeWidget* view);
+  // Lists FPhotoList in view, numbered from 1.
+  void RebuildFileView(QTreeWidget* view);
+  // Drops the photos whose rows are selected in view from FPhotoList and renumbers view.
+  void DeleteSelectedPhotos(QTreeWidget* view);
+  // "파일 리스트 : 총 N 개" on caption.
+  void ShowPhotoCount(QLabel* caption);
+  // False with the message and the focus on the edit when w or h is outside 1..limit,
+  // checked in the order width low, height high, height low, width high.
+  bool CheckSize(QLineEdit* widthEdit, QLineEdit* heightEdit, int limit, const QString& tooSmall,
+                 const QString& tooLarge);
+  // True when the folder part of a file name is an existing folder.
+  static bool FolderOfExists(const QString& fileName);
+  // Exports the basket's edited photos on the worker into a private temp folder, runs
+  // maker on them with the page's controls locked, and deletes the copies afterwards in
+  // every case. The photos that cannot be exported are named to the user and left out;
+  // when none could be, the maker does not run. The maker's own failure is the caller's
+  // to report.
+  // Stopped: the user closed the dialog meanwhile, and it is closed.
+  enum class TMakeResult { Made, ExportFailed, MakerFailed, Stopped };
+  TMakeResult ExportAndMake(QLabel* info, QProgressBar* gauge, const TPhotoMaker& maker);
+  // Locks the pages and OK while a maker walks the lists; the cancel button stays, to
+  // stop it.
+  void SetBusy(bool busy);
+  // Unlocks the pages after a run; when the user closed the dialog during the run, the
+  // dialog closes now and the result is true (the caller then says nothing more).
+  bool EndBusy();
+
+  // A maker's progress, called on the worker: gauge follows on the dialog's thread.
+  std::function<void(int, int)> GaugeProgress(QProgressBar* gauge);
+
+  // ---- handlers
+  void SelectNewSizeClick(int Tag);
+  void chkNewInputClick();
+  void GradientChangeColor();
+  void cbxGradientStyleChange();
+  void btnNewCanvasSaveLoadClick(int Tag);
+  void ShapeCheckMouseDown(int Tag);
+  void btnTextSaveLoadClick(int Tag);
+  void btnBalloonSaveLoadClick(int Tag);
+  void btnGifSaveLoadClick(int Tag);
+  void btnAddBorderPathClick(int Tag);
+  void btnBorderIconDelClick(int Tag);
+  void btnOkClick();
+  // ---- page 3, the album page (frmCommonDlgAlbum.cpp)
+  void btnFindMusicClick();
+  void btnSaveNameClick();
+  void btnSelectFileClick();
+  void btnSelectFolderClick();
+  void btnSelectDeleteClick();
+  void UpdateAlbumCaption();
+  void RebuildAlbumFileView();
+  bool PhotoListContains(const QString& path) const;
+  // Writes the album package of the page's lists; true when it was made. Says why it
+  // could not be made, except for the failure the OK click reports itself.
+  bool MakeAlbum();
+  // Lists the border (or, when ckboxTexture is on, the texture) pictures in the picker;
+  // fromCode is the call of SelectPage, which lists the borders first.
+  void ckboxTextureBorderClick(bool fromCode = false);
+  // ---- the GIF, HTML, PDF and video pages (frmCommonDlgMakers.cpp)
+  void btnGifSaveNameClick();
+  void btnHtmlPathClick();
+  void btnPDFPathClick();
+  // The makers over the edited copies of the basket's photos; each says how it went.
+  bool MakeAnimatedGif(const QStringList& photos);
+  bool MakePdf(const QStringList& photos);
+  bool MakeHtmlFiles(const QStringList& photos, bool grey);
+  // Empties the out-of-sight page view before the next page is loaded into it.
+  void ClearHtmlPreview();
+  void btnAddMovieFileClick();
+  void btnAddMovieFolderClick();
+  void btnDelMovieFileClick();
+  void btnAddMovieMusicClick();
+  void btnMovieSaveNameClick();
+  void UpdateMovieCaption();
+  // Makes the video of the page's lists; true when the file was made (and said so).
+  bool MakeMovie();
+
   TPhotoMaker FMakeAnimatedGif;
   TPhotoMaker FMakeHtmlFiles;
   TPhotoMaker FMakePdf;
   TPageMaker FMakeAlbum;
   TPageMaker FMakeMovie;
-  // Writes every basket photo with its edits as a JPEG into folder, appending each
-  // written file to files and each photo that could not be written to failed; the
-  // gauge shows the progress. Set by whoever opens the GIF, HTML or PDF page.
-  std::function<void(QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed)>
-      FExportPhotos;
-
-  // The makers' photo and music lists of the album or video page.
+  TPrepareExport FPrepareExport;
   QStringList FPhotoList;
   QStringList FMusicList;
-  // Set before the HTML page is shown: grey character art instead of colour.
   bool FHtmlGray = false;
-  // The last colour and grey pages the HTML maker made.
   QString FHtmlColorText;
   QString FHtmlGrayText;
 
@@ -255,136 +416,6 @@ class TCommonDlgForm : public QDialog {
   QProgressBar* gbarMakeMovie;
   // The border picker of the video page while that page is shown.
   Tdlg_ComboBoxExForm* dlg_ComboBoxExForm = nullptr;
-
-  // ---- handlers
-  void SelectNewSizeClick(int Tag);
-  void chkNewInputClick();
-  void GradientChangeColor();
-  void cbxGradientStyleChange();
-  void btnNewCanvasSaveLoadClick(int Tag);
-  void ShapeCheckMouseDown(int Tag);
-  void btnTextSaveLoadClick(int Tag);
-  void btnBalloonSaveLoadClick(int Tag);
-  void btnGifSaveLoadClick(int Tag);
-  void btnAddBorderPathClick(int Tag);
-  void btnBorderIconDelClick(int Tag);
-  void btnOkClick();
-  // ---- page 3, the album page (frmCommonDlgAlbum.cpp)
-  void btnFindMusicClick();
-  void btnSaveNameClick();
-  void btnSelectFileClick();
-  void btnSelectFolderClick();
-  void btnSelectDeleteClick();
-  void UpdateAlbumCaption();
-  void RebuildAlbumFileView();
-  bool PhotoListContains(const QString& path) const;
-  // Writes the album package of the page's lists; true when it was made. Says why it
-  // could not be made, except for the failure the OK click reports itself.
-  bool MakeAlbum();
-  // Lists the border (or, when ckboxTexture is on, the texture) pictures in the picker;
-  // fromCode is the call of SelectPage, which lists the borders first.
-  void ckboxTextureBorderClick(bool fromCode = false);
-  // The video page's maker, run after the OK click has returned.
-  void WMMakeMovie();
-  // ---- the GIF, HTML, PDF and video pages (frmCommonDlgMakers.cpp)
-  void btnGifSaveNameClick();
-  void btnHtmlPathClick();
-  void btnPDFPathClick();
-  // The makers over the edited copies of the basket's photos; each says how it went.
-  bool MakeAnimatedGif(const QStringList& photos);
-  bool MakePdf(const QStringList& photos);
-  bool MakeHtmlFiles(const QStringList& photos, bool grey);
-  // Empties the out-of-sight page view before the next page is loaded into it.
-  void ClearHtmlPreview();
-  void btnAddMovieFileClick();
-  void btnAddMovieFolderClick();
-  void btnDelMovieFileClick();
-  void btnAddMovieMusicClick();
-  void btnMovieSaveNameClick();
-  void UpdateMovieCaption();
-  // Makes the video of the page's lists; true when the file was made (and said so).
-  bool MakeMovie();
-
-  // Runs job on the dialog's worker thread and returns once it has ended; the dialog
-  // keeps painting and answering meanwhile, and closing it asks the job to stop. The job
-  // gets its data as values and reports through Worker().Post. False, the reason said,
-  // when the job threw; false without a word when the dialog is being closed.
-  bool RunOnWorker(const TWorkerRun::TJob& job);
-  TWorkerRun& Worker() { return FWorker; }
-
-  // True while an export or a maker runs. Closing the dialog then stops the maker; the
-  // dialog closes, without a message, once the run has cleaned up.
-  bool Busy() const { return FBusy; }
-
- public slots:
-  void reject() override;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void CreatePages();
-  QWidget* CreateNewCanvasPage();
-  QWidget* CreateTextPage();
-  QWidget* CreateAlbumPage();
-  void ConnectAlbumPage();
-  void ConnectMakerPages();
-  QWidget* CreateGifPage();
-  QWidget* CreateHtmlPage();
-  QWidget* CreateBalloonPage();
-  QWidget* CreateContentPathPage();
-  QWidget* CreatePaypalPage();
-  QWidget* CreatePdfPage();
-  QWidget* CreateMoviePage();
-  // A settings page's "설정저장" (Tag 0) and "불러오기" (Tag 1) buttons, each calling click
-  // with its tag.
-  void SettingsButtons(QWidget* page, const char* saveName, const char* loadName, QPushButton*& save,
-                       QPushButton*& load, void (TCommonDlgForm::*click)(int));
-
-  // Message box in the editor's caption.
-  void Say(const QString& text, bool error);
-  // Says that the settings could not be written, naming the settings file, when saved is
-  // false; returns saved.
-  bool CheckSettingsSaved(bool saved, const QString& settingsFile);
-  // A page's name button: asks for the file its maker writes, with the page's title and
-  // filter, and puts the name into edit. A name without extension gets defaultExt (nothing
-  // when defaultExt is empty); a cancelled dialog leaves edit as it was.
-  void AskSaveName(QLineEdit* edit, const QString& title, const QString& filter, const QString& defaultExt);
-
-  // ---- the photo and music lists the album and video pages share, each page showing
-  // them in its own controls
-  // Adds the first music file the user picks to FMusicList and to list; counter counts the songs.
-  void AddMusic(QComboBox* list, QPushButton* counter);
-  // The jpg photos (any letter case) of a folder the user picks; false when none was picked.
-  bool AskFolderPhotos(QStringList& photos);
-  // Appends the paths not yet listed to FPhotoList and says how many were listed already.
-  // view gets a row for each new photo; the rows already there and their selection stay.
-  void AddPhotos(const QStringList& paths, QTreeWidget* view);
-  // Lists FPhotoList in view, numbered from 1.
-  void RebuildFileView(QTreeWidget* view);
-  // Drops the photos whose rows are selected in view from FPhotoList and renumbers view.
-  void DeleteSelectedPhotos(QTreeWidget* view);
-  // "파일 리스트 : 총 N 개" on caption.
-  void ShowPhotoCount(QLabel* caption);
-  // False with the message and the focus on the edit when w or h is outside 1..limit,
-  // checked in the order width low, height high, height low, width high.
-  bool CheckSize(QLineEdit* widthEdit, QLineEdit* heightEdit, int limit, const QString& tooSmall,
-                 const QString& tooLarge);
-  // True when the folder part of a file name is an existing folder.
-  static bool FolderOfExists(const QString& fileName);
-  // Exports the basket's edited photos into a private temp folder, runs maker on them
-  // with the page's controls locked, and deletes the copies afterwards in every case.
-  // A photo that cannot be exported stops the work before the maker (the user is told
-  // which photos); the maker's own failure is the caller's to report.
-  // Stopped: the user closed the dialog meanwhile, and it is closed.
-  enum class TMakeResult { Made, ExportFailed, MakerFailed, Stopped };
-  TMakeResult ExportAndMake(QLabel* info, QProgressBar* gauge, const TPhotoMaker& maker);
-  // Locks the pages and OK while a maker walks the lists; the cancel button stays, to
-  // stop it.
-  void SetBusy(bool busy);
-  // Unlocks the pages after a run; when the user closed the dialog during the run, the
-  // dialog closes now and the result is true (the caller then says nothing more).
-  bool EndBusy();
 
   uint8_t FPage = 0;
   bool FBusy = false;

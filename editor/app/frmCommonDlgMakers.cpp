@@ -28,20 +28,6 @@
 
 namespace zant::editor {
 
-namespace {
-
-// A maker's progress, called on the worker: the gauge follows on the dialog's thread.
-std::function<void(int, int)> GaugeProgress(TWorkerRun& worker, QProgressBar* gauge) {
-  return [&worker, gauge](int done, int total) {
-    worker.Post([gauge, done, total] {
-      gauge->setRange(0, total);
-      gauge->setValue(done);
-    });
-  };
-}
-
-}  // namespace
-
 void TCommonDlgForm::ConnectMakerPages() {
   connect(btnGifSaveName, &QPushButton::clicked, this, &TCommonDlgForm::btnGifSaveNameClick);
   connect(btnHtmlPath, &QPushButton::clicked, this, &TCommonDlgForm::btnHtmlPathClick);
@@ -59,6 +45,23 @@ void TCommonDlgForm::ConnectMakerPages() {
   connect(btnMovieSaveName, &QPushButton::clicked, this, &TCommonDlgForm::btnMovieSaveNameClick);
   if (!FMakeMovie) FMakeMovie = [](TCommonDlgForm& dialog) { return dialog.MakeMovie(); };
   if (!FMakePdf) FMakePdf = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakePdf(photos); };
+}
+
+void TCommonDlgForm::SetPhotoMaker(TCommonDlgPage page, TPhotoMaker maker) {
+  switch (page) {
+    case pgAnimationGif: FMakeAnimatedGif = std::move(maker); break;
+    case pgSaveToHtml: FMakeHtmlFiles = std::move(maker); break;
+    case pgMultiPDF: FMakePdf = std::move(maker); break;
+    default: break;
+  }
+}
+
+void TCommonDlgForm::SetPageMaker(TCommonDlgPage page, TPageMaker maker) {
+  switch (page) {
+    case pgSlideAlbum: FMakeAlbum = std::move(maker); break;
+    case pgMakeMovie: FMakeMovie = std::move(maker); break;
+    default: break;
+  }
 }
 
 void TCommonDlgForm::btnGifSaveNameClick() {
@@ -87,7 +90,7 @@ bool TCommonDlgForm::MakeAnimatedGif(const QStringList& photos) {
   job.ImageFull = rbtnGifImageFull->isChecked();
   lblGifInfo->setText(QStringLiteral("INFO : Gif 파일을 생성하는 중입니다."));
   TGifResult result;
-  const auto progress = GaugeProgress(FWorker, gbarGifProgress);
+  const auto progress = GaugeProgress(gbarGifProgress);
   const bool ran = RunOnWorker([&result, photos, job, progress](const TStopFlag& stop) {
     result = zant::MakeAnimatedGif(photos, job, progress, &stop);
   });
@@ -107,7 +110,7 @@ bool TCommonDlgForm::MakePdf(const QStringList& photos) {
   job.Author = edtPdfAuthor->text();
   job.Subject = edtPdfSubject->text();
   TPdfResult result;
-  const auto progress = GaugeProgress(FWorker, gbarPdfProgress);
+  const auto progress = GaugeProgress(gbarPdfProgress);
   const bool ran = RunOnWorker([&result, photos, job, progress](const TStopFlag& stop) {
     result = zant::MakePdf(photos, job, progress, &stop);
   });
@@ -199,7 +202,7 @@ bool TCommonDlgForm::MakeMovie() {
     return false;
   }
   QString borderFile;
-  if (rbtnUseMovieBorder->isChecked() && dlg_ComboBoxExForm) borderFile = dlg_ComboBoxExForm->FSelectedFile;
+  if (rbtnUseMovieBorder->isChecked() && dlg_ComboBoxExForm) borderFile = dlg_ComboBoxExForm->SelectedFile();
   const int effectIndex = cboxMovieEffect->currentIndex();
   const bool random = effectIndex == 0;
   const uint8_t effect = effectIndex > 0 && effectIndex < int(TransitionEffectNumbers.size())
@@ -228,7 +231,7 @@ bool TCommonDlgForm::MakeMovie() {
   TMakePhotoToVideo maker;
   maker.Setup(edtMovieSaveName->text(), true, size[0], size[1], bitrate, seconds, random, effect, &overlay,
               [this](const QString& text) { FWorker.Post([this, text] { lblMakeMovieInfo->setText(text); }); },
-              GaugeProgress(FWorker, gbarMakeMovie));
+              GaugeProgress(gbarMakeMovie));
   bool made = false;
   // The maker, its border and the lists' copies are the worker's until the run ends.
   const bool ran = RunOnWorker([&made, &maker, photos = FPhotoList, music = FMusicList](const TStopFlag& stop) {

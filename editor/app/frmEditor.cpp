@@ -328,6 +328,16 @@ void TEditorForm::CreateControls() {
   connect(rbtnBackLock, &QCheckBox::clicked, this, [this] { rbtnSelectSizeClick(); });
 }
 
+void TEditorForm::ReturnToOriginal() { actReturnOriginal->trigger(); }
+void TEditorForm::DeleteAll() { actDelAll->trigger(); }
+void TEditorForm::DeleteSelected() { actDelSelect->trigger(); }
+
+QImage TEditorForm::GrabView(const QRect& area, QRect& grabbed) const {
+  grabbed = area.intersected(imgEditorView->rect());
+  if (grabbed.isEmpty()) return QImage();
+  return imgEditorView->grab(grabbed).toImage();
+}
+
 // ---------------------------------------------------------------- queries
 
 bool TEditorForm::HasCanvas() const { return FDocument->HasCanvas(); }

@@ -220,8 +220,6 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   void actFlipExecute(bool horizontal);
   void actReturnOriginalExecute();
   void actTextExifExecute();
-  // The outline window of a photo layer, opened by editing a photo (OutlineDialog).
-  std::function<void()> FOutlineDialog;
 
   // ---- effects on the selected photo, or on the chosen area in area mode (mode 1)
   // The selection view that gives and takes the area; nullptr: none.
@@ -250,10 +248,21 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   void LassoCrop();
   void OutlineDialog();
   void PrintCanvas();
-  // The routines the filter dialog commands call (the real ones unless replaced).
-  TEffectRoutines FEffects = TEffectRoutines::Standard();
+  // The routines the filter dialog commands call (the real ones unless a test replaces them).
+  TEffectRoutines& EffectRoutines() { return FEffects; }
 
-  // ---- controls
+  // ---- the main window's shortcuts: each runs the command of the form's own button by
+  // triggering its action, so whatever listens to the action hears the shortcut too.
+  void ReturnToOriginal();  // Ctrl+Z
+  void DeleteAll();         // Ctrl+Delete
+  void DeleteSelected();    // Delete
+  // The canvas view as the user sees it (grid, layers, handles) within area, in view
+  // coordinates, cut to the view; grabbed tells which part that is. A null picture when
+  // none of area lies in the view.
+  QImage GrabView(const QRect& area, QRect& grabbed) const;
+
+ private:
+  // ---- controls (tests reach them by their object names)
   QFrame* pnlEditBottom;
   QCheckBox* rbtnSelectSize;
   QCheckBox* rbtnBackLock;
@@ -338,6 +347,11 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   void PutEffectResult(TBitmap32& work);
   // Runs the filter dialog on page for the selected photo; apply changes work after OK.
   void RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply);
+
+  // The routines the filter dialog commands call.
+  TEffectRoutines FEffects = TEffectRoutines::Standard();
+  // The outline window of a photo layer, opened by editing a photo (OutlineDialog).
+  std::function<void()> FOutlineDialog;
 
   TCanvasDocument* FDocument;
   TEditorWindows FWindows;

@@ -261,11 +261,7 @@ void TMainUIForm::CreateChildForms(TEditorWindows windows) {
           });
   connect(FEditor, &TEditorForm::PixelColorShown, lblStatusPixelInfo, &QLabel::setText);
   connect(FEditor, &TEditorForm::TempFileMade, this, [this](const QString& file) { FTempFiles << file; });
-  connect(FEditor, &TEditorForm::CanvasMouseMoved, this, [this](int x, int y) {
-    FPreviewX = x;
-    FPreviewY = y;
-    pbxPixelInfoPaint();
-  });
+  connect(FEditor, &TEditorForm::CanvasMouseMoved, this, &TMainUIForm::ShowPixelPreview);
 }
 
 void TMainUIForm::FreeChildForms() {
@@ -433,11 +429,11 @@ void TMainUIForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   } else if (key == Qt::Key_O && ctrl) {
     if (FBasket) FBasket->OpenCommand();
   } else if (key == Qt::Key_Z && ctrl) {
-    if (FEditor) FEditor->actReturnOriginal->trigger();
+    if (FEditor) FEditor->ReturnToOriginal();
   } else if (key == Qt::Key_Delete && ctrl) {
-    if (FEditor) FEditor->actDelAll->trigger();
+    if (FEditor) FEditor->DeleteAll();
   } else if (key == Qt::Key_Delete) {
-    if (FEditor) FEditor->actDelSelect->trigger();
+    if (FEditor) FEditor->DeleteSelected();
   }
 }
 
@@ -454,14 +450,19 @@ void TMainUIForm::FormKeyUp(int key) {
 
 void TMainUIForm::pbxPixelInfoPaint() { pbxPixelInfo->update(); }
 
+void TMainUIForm::ShowPixelPreview(int x, int y) {
+  FPreviewX = x;
+  FPreviewY = y;
+  pbxPixelInfoPaint();
+}
+
 void TMainUIForm::PaintPixelInfo(QWidget* box) {
-  if (!FEditor || !FEditor->imgEditorView) return;
-  QWidget* view = FEditor->imgEditorView;
+  if (!FEditor) return;
   const QRect around(FPreviewX - 1, FPreviewY - 1, 3, 3);
-  const QRect readable = around.intersected(view->rect());
-  if (readable.isEmpty()) return;
+  QRect readable;
   // The view as displayed, not the canvas bitmap.
-  const QImage shown = view->grab(readable).toImage();
+  const QImage shown = FEditor->GrabView(around, readable);
+  if (shown.isNull()) return;
   QPainter painter(box);
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
@@ -478,10 +479,17 @@ void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {
   TCommonDlgForm dialog(this);
   CenterOnScreen(&dialog);
   dialog.SelectPage(Page);
-  dialog.FHtmlGray = HtmlGray;
-  dialog.FExportPhotos = [this](QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed) {
-    if (FBasket) FBasket->ExportEditedPhotos(files, folder, gauge, &failed);
-  };
+  dialog.SetHtmlGray(HtmlGray);
+  dialog.SetPhotoExport([this]() -> TCommonDlgForm::TExportJob {
+    if (!FBasket) return {};
+    // Read here, on the window's thread: the shown photo as it is on screen and a copy
+    // of every other photo's record. The worker gets these values only.
+    auto photos = std::make_shared<const std::vector<TBasket::TExportPhoto>>(
+        FBasket->Basket().ExportSnapshot(FEditor ? &FEditor->Document() : nullptr));
+    return [photos](const QString& folder, const std::function<void(int, int)>& progress, const TStopFlag& stop) {
+      return TBasket::ExportPhotos(*photos, folder, progress, &stop);
+    };
+  });
   Dialogs().ExecDialog(&dialog);
 }
 

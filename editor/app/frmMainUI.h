@@ -51,8 +51,6 @@ class TMainUIForm : public QWidget {
   void PasteClipboardPicture();
   // Deletes every listed temporary file that still exists and empties the list.
   void DeleteTempFiles();
-  // Redraws the 3 x 3 colour preview around (FPreviewX, FPreviewY) of the canvas view.
-  void pbxPixelInfoPaint();
   void WMShowAbout();
   // The output dialog on a page the basket's makers use (GIF, HTML, PDF); the makers
   // work on edited copies of the basket's photos.
@@ -60,13 +58,25 @@ class TMainUIForm : public QWidget {
   // A photo the webcam saved: into the basket past its limit, deleted at exit; false
   // when the basket did not take it.
   bool AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName);
+  // Full paths of the temporary files deleted at exit (pasted pictures, calendar bitmaps).
+  const QStringList& TempFiles() const { return FTempFiles; }
+  // The mouse is over the canvas view at view point (x, y): the colour preview follows.
+  void ShowPixelPreview(int x, int y);
+  // Runs the action of the list by its object name (what the buttons and menus do).
+  void ExecuteAction(const QString& name);
+  // The crop menu's item of tag: 0 free crop, 1-5 the photo sizes, 9 the lasso.
+  void popSelectCutStyle(int tag);
+  // Where a popup opens: the right edge of its button, at the button's top, on screen.
+  QPoint PopupPoint(QWidget* button, QWidget* sheet) const;
 
-  // Full paths of temporary files deleted at exit (pasted pictures, calendar bitmaps).
+ private:
+  // Full paths of temporary files deleted at exit.
   QStringList FTempFiles;
   // View coordinates of the last mouse position over the canvas.
   int FPreviewX = 0;
   int FPreviewY = 0;
 
+  // ---- controls (tests reach them by their object names)
   QFrame* spSkinPanel5;
   // The top row: back to the edit commands, the album maker, the story program.
   QPushButton* btnSkinEdit;
@@ -95,16 +105,16 @@ class TMainUIForm : public QWidget {
   QLineEdit* edtMakeInfo;
   QPushButton* btnPaypal;
 
+  // Redraws the 3 x 3 colour preview around the last mouse position over the canvas view.
+  void pbxPixelInfoPaint();
+
   // ---- commands (frmMainUICommands.cpp)
-  // Runs the action of the list by its object name (what the buttons and menus do).
-  void ExecuteAction(const QString& name);
   // Area mode follows the check box: ticking enters it, unticking leaves it. wasTicked is
   // the box's state before the click; the box ends up showing whether area mode is on.
   void rbtnSelectLayerMouseUp(bool wasTicked);
   void pctrlEditChange(int index);
   void pctrlPainterChange(int index);
   void ChangeFilterEx(TPhotoEffect tag);
-  void popSelectCutStyle(int tag);
   void SelectStyleClick(int tag);
   void btnPainterPenSizeClick(int tag);
   void btnEraserPenSizeClick(int tag);
@@ -113,8 +123,6 @@ class TMainUIForm : public QWidget {
   void btnBrushStyle0Click(int tag);
   void UpdatePainterLabels();
   void UpdateShapeLabel();
-  // Where a popup opens: the right edge of its button, at the button's top, on screen.
-  QPoint PopupPoint(QWidget* button, QWidget* sheet) const;
   // A program of the suite next to this one; empty when its file is missing.
   static QString SuiteProgram(const QString& name);
 

@@ -532,27 +532,23 @@ void TMainUIForm::NewCanvasCommand() {
     return;
   }
   AreaReset();
+  const TBitmap32& canvas = FEditor->Document().Canvas();
+  TNewCanvasSettings settings;
+  settings.Width = canvas.Width();
+  settings.Height = canvas.Height();
+  settings.Color = ToTColor(FEditor->Document().CanvasColor());
+  FEditor->GetCanvasGradient(settings.UseGradient, settings.GradientStyle, settings.GradientEndColor,
+                             settings.GradientStartColor);
   TCommonDlgForm dialog;
   CenterOnScreen(&dialog);
   dialog.SelectPage(pgNewCanvas);
-  const TBitmap32& canvas = FEditor->Document().Canvas();
-  dialog.edtNewWidth->setText(QString::number(canvas.Width()));
-  dialog.edtNewHeight->setText(QString::number(canvas.Height()));
-  dialog.cbtnCanvasColor->SetColor(ToTColor(FEditor->Document().CanvasColor()));
-  bool use = false;
-  int style = 0;
-  TColor endColor = clWhite, startColor = clBlack;
-  FEditor->GetCanvasGradient(use, style, endColor, startColor);
-  dialog.chkUseGradient->setChecked(use);
-  dialog.cbtnGradientStartColor->SetColor(startColor);
-  dialog.cbtnGradientEndColor->SetColor(endColor);
-  dialog.cbxGradientStyle->setCurrentIndex(style);
+  dialog.ShowNewCanvasSettings(settings);
   if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
   // The dialog's OK has checked both numbers (1..5000).
-  FEditor->NewCanvas(dialog.edtNewWidth->text().toInt(), dialog.edtNewHeight->text().toInt(),
-                        ToColor32(dialog.cbtnCanvasColor->Color()));
-  FEditor->SetCanvasGradient(dialog.chkUseGradient->isChecked(), dialog.cbxGradientStyle->currentIndex(),
-                                dialog.cbtnGradientEndColor->Color(), dialog.cbtnGradientStartColor->Color());
+  settings = dialog.NewCanvasSettings();
+  FEditor->NewCanvas(settings.Width, settings.Height, ToColor32(settings.Color));
+  FEditor->SetCanvasGradient(settings.UseGradient, settings.GradientStyle, settings.GradientEndColor,
+                             settings.GradientStartColor);
   FEditor->UpdateStatusBar();
   FEditor->UpdateRulers();
 }

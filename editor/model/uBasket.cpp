@@ -8,6 +8,7 @@
 
 #include "uBasketItem.h"
 #include "uFiles.h"
+#include "uPictureFiles.h"
 #include "uWorkingCopies.h"
 
 namespace zant {
@@ -139,6 +140,79 @@ TBasket::TSaveResult TBasket::SaveEach(const QString& folder, int returnTo, cons
   }
   // Back to the photo the user had; with none, the last one stays.
   SelectPhoto(returnTo >= 0 && returnTo < Count() ? returnTo : Count() - 1);
+  return result;
+}
+
+std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot(TCanvasDocument* shown) const {
+  std::vector<TExportPhoto> photos(FPhotos.size());
+  for (int i = 0; i < Count(); ++i) {
+    TExportPhoto& photo = photos[size_t(i)];
+    photo.File = FileName(i);
+    photo.Dpi = Item(i)->FDpi;
+    if (shown && shown->FBasketIndex == i && shown->HasCanvas()) {
+      photo.Shown = true;
+      photo.SourcePhoto = shown->SourcePhoto();
+      try {
+        shown->FlattenTo(photo.Picture);
+      } catch (const std::exception&) {
+        // Out of memory for the copy: the photo goes without a picture and the export
+        // names it among those it could not write.
+        photo.Picture.Delete();
+      }
+    } else {
+      photo.Record = *Item(i);
+    }
+  }
+  return photos;
+}
+
+TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& photos, const QString& folder,
+                                           const std::function<void(int, int)>& progress, const TStopFlag* stop) {
+  TSaveResult result;
+  QStringList used;
+  const int total = int(photos.size());
+  for (int i = 0; i < total; ++i) {
+    if (StopRequested(stop)) {
+      result.Stopped = true;
+      break;
+    }
+    const TExportPhoto& photo = photos[size_t(i)];
+    const QString file = NewAutoSaveJpgPath(folder, used);
+    QString why;
+    try {
+      if (photo.Shown) {
+        if (photo.Picture.Empty())
+          why = QStringLiteral("저장할 그림이 없습니다.");
+        else if (SavePhotoByExt(photo.Picture, file, QStringLiteral(".jpg"), photo.Dpi, photo.SourcePhoto, &why))
+          result.Written << file;
+      } else {
+        // The photo is rebuilt as the editor would show it, on a canvas that lives and
+        // dies on this thread.
+        TCanvasDocument canvas;
+        TBasketItem record = photo.Record;
+        const QStringList problems = canvas.LoadFromBasketItem(photo.File, record, true);
+        TBitmap32 flat;
+        if (!problems.isEmpty())
+          // Writing it would save a picture without the parts that are missing.
+          why = QStringLiteral("다음 파일을 읽지 못했습니다.\n") + problems.join('\n');
+        else if (!canvas.FlattenTo(flat))
+          why = QStringLiteral("사진을 편집 화면에 열지 못했습니다.");
+        else if (SavePhotoByExt(flat, file, QStringLiteral(".jpg"), photo.Dpi, canvas.SourcePhoto(), &why))
+          result.Written << file;
+      }
+    } catch (const std::bad_alloc&) {
+      why = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
+    } catch (const std::exception& e) {
+      why = QString::fromUtf8(e.what());
+    }
+    if (progress) progress(i + 1, total);
+    if (!result.Written.isEmpty() && result.Written.back() == file) continue;
+    // A write that failed part way leaves nothing behind.
+    QFile::remove(file);
+    result.Failed << photo.File;
+    why.remove(QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')'));
+    AddOnce(result.Reasons, why);
+  }
   return result;
 }
 

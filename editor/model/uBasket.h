@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "uBasketItem.h"
 #include "uCanvasDocument.h"
+#include "uWorkerRun.h"
 
 namespace zant {
-
-class TBasketItem;
 
 // What the basket needs of the canvas that shows its photos.
 class TBasketCanvas {
@@ -78,6 +78,7 @@ class TBasket {
     QStringList Written;  // the files written, in photo order
     QStringList Failed;   // the photo files that were not written
     QStringList Reasons;  // why, each reason once
+    bool Stopped = false;  // an export asked to stop before its last photo
   };
   // Shows every photo on the canvas in turn and writes it with its edits as a new
   // "ZantSave_" JPEG into folder. A photo whose files could not all be read is not
@@ -86,6 +87,31 @@ class TBasket {
   // written, from 1. Afterwards photo returnTo is shown again (the last photo when it is
   // out of range). Without a canvas every photo fails.
   TSaveResult SaveEach(const QString& folder, int returnTo, const std::function<void(int)>& progress = {});
+
+  // One photo of an export, as values the window's thread reads before a worker writes
+  // it: the photo the canvas shows comes flattened as it is on screen (its record has
+  // not caught up with the edits since the photo was opened), every other photo as a
+  // copy of its record, rebuilt by the worker on a canvas of its own.
+  struct TExportPhoto {
+    QString File;            // the basket's photo file: a failure is told by it
+    TBasketItem Record;      // used when Shown is false
+    bool Shown = false;
+    TBitmap32 Picture;       // the shown photo, flattened
+    int32_t Dpi = 0;
+    QString SourcePhoto;     // the shown photo's camera data comes from here
+  };
+  // Every photo of the basket for an export, in order; shown is the document the editor
+  // shows (its FBasketIndex says which photo), or nullptr. Touches no file. A shown photo
+  // that cannot be flattened comes without a picture, and the export names it.
+  std::vector<TExportPhoto> ExportSnapshot(TCanvasDocument* shown) const;
+  // Writes each photo with its edits as a new "ZantSave_" JPEG into folder, as SaveEach
+  // does but off the window's thread: it needs only the snapshot, and the pictures the
+  // editor keeps in memory for working copies stay with the editor. progress (may be
+  // empty) is called with the number of photos done and their total after each photo.
+  // Between photos a stop asked for ends it with Stopped set; the files written so far
+  // are listed for the caller to delete.
+  static TSaveResult ExportPhotos(const std::vector<TExportPhoto>& photos, const QString& folder,
+                                  const std::function<void(int, int)>& progress = {}, const TStopFlag* stop = nullptr);
 
   // The file name a save gets for the typed name and the chosen filter (1..7), and the
   // format extension in ext. An extension already there, in any letter case, is kept.

@@ -814,18 +814,18 @@ void TCanvasDocument::ReleaseForSwitch() {
   DeleteEveryLayer();
 }
 
-QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item) {
+QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld) {
   QStringList problems;
   auto note = [&problems](const QString& file, const QString& reason) {
     const QString line = Problem(file, reason);
     if (!problems.contains(line)) problems << line;
   };
   // Reads a photo layer's picture; a file that gives none is noted.
-  auto readPhoto = [&note](TImageLayer* layer, const QString& file) {
+  auto readPhoto = [&note, leaveHeld](TImageLayer* layer, const QString& file) {
     const QString reason = QFileInfo(file).isFile() ? kNotAPicture : kNoFile;
     bool damaged = false;
     try {
-      layer->LoadFromFile(file, &damaged);
+      layer->LoadFromFile(file, &damaged, leaveHeld);
     } catch (const std::exception&) {
       // No picture at all: the layer stays empty and is reported below with the reason
       // a person can act on; the decoder's own words help nobody here.
@@ -852,10 +852,13 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
     std::jthread clearing;
     if (oldWidth > 0 && oldHeight > 0 && SameSize(FPainterLayer->Bitmap, FCanvas) && SameSize(FShapeLayer->Bitmap, FCanvas)) {
       try {
+        // On this one thread: split over more, the clearing would take cores from the
+        // decode it is meant to hide behind.
         clearing = std::jthread([this, colour] {
-          FCanvas.Clear(colour);
-          FPainterLayer->Bitmap.Clear(kPainterKeyColor);
-          FShapeLayer->Bitmap.Clear(kPainterKeyColor);
+          const int w = FCanvas.Width(), h = FCanvas.Height();
+          FCanvas.FillRect(0, 0, w, h, colour);
+          FPainterLayer->Bitmap.FillRect(0, 0, w, h, kPainterKeyColor);
+          FShapeLayer->Bitmap.FillRect(0, 0, w, h, kPainterKeyColor);
         });
       } catch (const std::system_error&) {
         // No thread to spare: they are cleared after the decode.

@@ -213,8 +213,10 @@ class TCanvasDocument : public QObject {
   // Rebuilds the document from item; fileName is the photo's file (the first layer of a
   // new photo). Whatever can be read is shown; every file that cannot (a photo's working
   // copy, the photo itself, an icon, the border, the paint file) is listed in the answer
-  // as "name: reason", empty when all was read.
-  QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item);
+  // as "name: reason", empty when all was read. leaveHeld: a document built beside the
+  // editor's (an export) copies the pictures memory holds for working copies and leaves
+  // them there for the editor.
+  QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld = false);
   // Empties the document for the next photo: the layers go, their pixel memory is kept
   // for the next LoadFromBasketItem (photos of one camera share their size).
   void ReleaseForSwitch();

@@ -1,9 +1,11 @@
 #include "uPhotoLayer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -90,7 +92,15 @@ TLayerFailureReport& FailureReport() {
 }
 
 void ReportFailure(const QString& message, const char* detail) {
-  if (FailureReport()) FailureReport()(message + QStringLiteral("\n(") + QString::fromUtf8(detail) + ')');
+  if (!FailureReport()) return;
+  const QString text = message + QStringLiteral("\n(") + QString::fromUtf8(detail) + ')';
+  // A layer rebuilt on a worker (an export) is told about on the thread that talks to
+  // the user.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() != app->thread())
+    QMetaObject::invokeMethod(app, [text] { if (FailureReport()) FailureReport()(text); }, Qt::QueuedConnection);
+  else
+    FailureReport()(text);
 }
 
 const QString kEditOutOfMemory =
@@ -198,7 +208,7 @@ void TLayerCanvas::LineTo(int32_t x, int32_t y) {
 
 TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
-void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
+void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool LeaveHeld) {
   if (Damaged) *Damaged = false;
   FSource = {};
   if (!FCutoutFile.isEmpty() && QFileInfo(FCutoutFile).isFile()) {
@@ -224,7 +234,8 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged) {
   bool opaque = true;
   bool damaged = false;
   TPictureSource source;
-  if (WorkingCopies().Take(FileName, FOriginal, &FSource)) {
+  // A copy left held keeps no source: the layer read beside the editor's hands nothing over.
+  if (LeaveHeld ? WorkingCopies().CopyOf(FileName, FOriginal) : WorkingCopies().Take(FileName, FOriginal, &FSource)) {
     opaque = false;
   } else {
     // Taken before the decode: a file changed meanwhile no longer matches it.

@@ -163,6 +163,34 @@ bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture, TPictureS
   return true;
 }
 
+bool TWorkingCopies::CopyOf(const QString& fileName, TBitmap32& picture) const {
+  auto held = [&] {
+    return std::find_if(FEntries.begin(), FEntries.end(),
+                        [&](const TEntryPtr& e) { return e->file == fileName && !e->picture.Empty(); });
+  };
+  for (;;) {
+    int32_t width = 0, height = 0;
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      const auto it = held();
+      if (it == FEntries.end()) return false;
+      width = (*it)->picture.Width();
+      height = (*it)->picture.Height();
+    }
+    // The memory is taken outside the lock: taking it may ask the written pictures to
+    // give theirs up (ReleaseWritten), which takes the lock.
+    picture.SetSizeUninitialized(width, height);
+    // Copied under the lock: a take may move the picture out once it has the lock. Into
+    // memory of the size taken above only, so nothing is allocated while it is held.
+    const std::lock_guard<std::mutex> hold(FLock);
+    const auto it = held();
+    if (it == FEntries.end()) return false;
+    if ((*it)->picture.Width() != width || (*it)->picture.Height() != height) continue;  // replaced meanwhile
+    picture.Assign((*it)->picture);
+    return true;
+  }
+}
+
 void TWorkingCopies::Discard(const QString& fileName) {
   std::unique_lock<std::mutex> lock(FLock);
   if (const TEntryPtr entry = Settled(lock, fileName)) Remove(entry);

@@ -71,6 +71,10 @@ class TWorkingCopies : public QObject {
   // gets the source it was kept with. False when it is not held; the file is then read
   // as before.
   bool Take(const QString& fileName, TBitmap32& picture, TPictureSource* source = nullptr);
+  // A copy of the picture of fileName while memory holds it, which stays held and is
+  // written as before; false when it is not held. For whoever reads a photo beside the
+  // editor (an export on a worker) and must not take the editor's picture away.
+  bool CopyOf(const QString& fileName, TBitmap32& picture) const;
   // Forgets fileName: a write not yet begun is not made, one in progress is waited for.
   // Whoever deletes or rewrites the file calls this first.
   void Discard(const QString& fileName);

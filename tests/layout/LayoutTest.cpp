@@ -1,7 +1,7 @@
 // The suite's layering, read from the sources themselves: platform/ below common/, the
 // effects and the SWF library below the programs; no program reaches into another's
 // folder; every include names one file; the windows keep no global pointers to each
-// other and include each other in no circle.
+// other and include each other in no circle; the main windows keep their controls private.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +97,56 @@ TEST(Layout, NoGlobalPointerToAWindow) {
   static const std::regex global(R"(extern\s+T\w*Form\s*\*)");
   for (const auto& s : Sources())
     EXPECT_FALSE(std::regex_search(ReadText(kRoot / s.Path), global)) << s.Path << " declares a global window pointer";
+}
+
+// The pointer fields a class declares where anyone may reach them: its public sections,
+// read from the header's text with comments and inline bodies left out. A member that is
+// not a function and whose type is a pointer to a Qt class or one of ours counts.
+std::vector<std::string> PublicPointerFields(const std::string& header) {
+  static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+  static const std::regex classHead(R"(\bclass\s+(T\w+)\s*(?::[^;{]*)?\{)");
+  static const std::regex label(R"(\b(public|protected|private)(\s+slots)?\s*:(?!:)|\bsignals\s*:)");
+  static const std::regex pointerField(R"(^\s*(?:\w+::)*[QT]\w*\s*\*)");
+  const std::string text = std::regex_replace(header, comments, " ");
+  std::vector<std::string> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), classHead), end; it != end; ++it) {
+    // The class body with every nested brace pair (inline bodies, initialisers) left out.
+    std::string body;
+    int depth = 1;
+    for (size_t i = it->position() + it->length(); i < text.size() && depth > 0; ++i) {
+      const char c = text[i];
+      if (c == '{') ++depth;
+      if (c == '}') --depth;
+      if (depth == 1 && c != '}') body += c;
+      if (depth > 1 && c == '{' && depth == 2) body += ';';  // an inline body ends its member
+    }
+    bool isPublic = false;  // a class starts private
+    std::istringstream statements(body);
+    for (std::string statement; std::getline(statements, statement, ';');) {
+      std::smatch m;
+      while (std::regex_search(statement, m, label)) {
+        isPublic = m[1] == "public";
+        statement = m.suffix();
+      }
+      if (isPublic && statement.find('(') == std::string::npos && std::regex_search(statement, pointerField))
+        found.push_back((*it)[1].str() + ":" + std::regex_replace(statement, std::regex(R"(\s+)"), " "));
+    }
+  }
+  return found;
+}
+
+TEST(Layout, WindowsKeepTheirControlsPrivate) {
+  // Tests and other windows reach a window's controls by object name or through the
+  // window's own operations, never through its fields.
+  EXPECT_EQ(PublicPointerFields("class TA : public QWidget {\n Q_OBJECT\n public:\n  explicit TA();\n"
+                                "  QAction *a, *b;\n QWidget* Part() const { return p; }\n private:\n QLabel* l;\n};"),
+            std::vector<std::string>{"TA: QAction *a, *b"});
+  for (const char* header : {"editor/app/frmEditor.h", "editor/app/frmMainUI.h", "editor/app/frmBasket.h",
+                             "editor/app/frmSelect.h", "editor/app/frmContent.h", "batch/ui/frmBatch.h"}) {
+    ASSERT_TRUE(fs::exists(kRoot / header)) << header;
+    const auto fields = PublicPointerFields(ReadText(kRoot / header));
+    for (const auto& field : fields) ADD_FAILURE() << header << " declares a public control: " << field;
+  }
 }
 
 TEST(Layout, NoIncludeCircle) {

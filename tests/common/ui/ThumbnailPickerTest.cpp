@@ -48,9 +48,11 @@ QString MakeContentFolder() {
   return dir + "/";
 }
 
+QComboBox* Combo(const QWidget& picker) { return picker.findChild<QComboBox*>("cbxItem"); }
+
 QStringList ItemNames(const Tdlg_ComboBoxExForm& picker) {
   QStringList names;
-  for (int i = 0; i < picker.cbxItem->count(); ++i) names << picker.cbxItem->itemText(i);
+  for (int i = 0; i < Combo(picker)->count(); ++i) names << Combo(picker)->itemText(i);
   return names;
 }
 
@@ -65,9 +67,9 @@ TEST(ThumbnailPicker, ListsReadableThumbnailsInNameOrderAndFindsTheirPictures) {
   EXPECT_EQ(picker.Item(1)->path, dir + "_THUMB_heart.bmp");
   EXPECT_EQ(picker.Item(1)->thumbnail.Width(), 13);
   // Only pictures that exist, found whatever the case of their names.
-  EXPECT_EQ(picker.FFileList, (QStringList{dir + "Heart.png", dir + "star.png"}));
+  EXPECT_EQ(picker.FileList(), (QStringList{dir + "Heart.png", dir + "star.png"}));
   EXPECT_EQ(picker.GetItemIndex(), -1);
-  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  EXPECT_TRUE(picker.SelectedFile().isEmpty());
 }
 
 // What the combo shows and the file the caller reads always agree, also when the code
@@ -80,20 +82,20 @@ TEST(ThumbnailPicker, ChoosingAnItemSetsTheChosenPicture) {
 
   picker.SetItemIndex(1);
   EXPECT_EQ(picker.GetItemIndex(), 1);
-  EXPECT_EQ(picker.FSelectedFile, dir + "Heart.png");
+  EXPECT_EQ(picker.SelectedFile(), dir + "Heart.png");
   picker.SetItemIndex(2);
-  EXPECT_EQ(picker.FSelectedFile, dir + "star.png");
+  EXPECT_EQ(picker.SelectedFile(), dir + "star.png");
   picker.SetItemIndex(0);  // its picture is gone: no border rather than a wrong one
-  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  EXPECT_TRUE(picker.SelectedFile().isEmpty());
   picker.SetItemIndex(7);
   EXPECT_EQ(picker.GetItemIndex(), -1);
-  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  EXPECT_TRUE(picker.SelectedFile().isEmpty());
   EXPECT_EQ(changed.count(), 4);
 
   // The user's pick goes the same way.
-  picker.cbxItem->setCurrentIndex(2);
-  emit picker.cbxItem->activated(2);
-  EXPECT_EQ(picker.FSelectedFile, dir + "star.png");
+  Combo(picker)->setCurrentIndex(2);
+  emit Combo(picker)->activated(2);
+  EXPECT_EQ(picker.SelectedFile(), dir + "star.png");
 }
 
 // Closed, on a page that packs it tight, the picker still shows a whole listed thumbnail
@@ -111,10 +113,10 @@ TEST(ThumbnailPicker, ClosedPickerShowsAWholeThumbnailAndItsArrow) {
     page.resize(300, 400);
     page.show();
     QCoreApplication::processEvents();
-    EXPECT_GE(picker->cbxItem->height(), itemHeight + 2) << itemHeight;
+    EXPECT_GE(Combo(*picker)->height(), itemHeight + 2) << itemHeight;
 
     // The thumbnail is red; the arrow's end of the box is not, and is drawn on.
-    const QImage face = picker->cbxItem->grab().toImage();
+    const QImage face = Combo(*picker)->grab().toImage();
     const int w = face.width(), h = face.height();
     EXPECT_EQ(QColor(face.pixel(w / 4, h / 2)).red(), 200) << itemHeight;
     QSet<QRgb> arrowEnd;
@@ -132,9 +134,9 @@ TEST(ThumbnailPicker, AnotherFolderReplacesEverything) {
   picker.SetItemIndex(1);
   picker.LoadFolder(dir + "no-such-folder/");
   EXPECT_EQ(picker.ItemCount(), 0);
-  EXPECT_EQ(picker.cbxItem->count(), 0);
-  EXPECT_TRUE(picker.FFileList.isEmpty());
-  EXPECT_TRUE(picker.FSelectedFile.isEmpty());
+  EXPECT_EQ(Combo(picker)->count(), 0);
+  EXPECT_TRUE(picker.FileList().isEmpty());
+  EXPECT_TRUE(picker.SelectedFile().isEmpty());
   picker.LoadFolder(QString());
   EXPECT_EQ(picker.ItemCount(), 0);
 }

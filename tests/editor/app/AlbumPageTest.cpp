@@ -14,10 +14,12 @@
 #include "AlbumPrograms.h"
 #include "Dialogs.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "frmCommonDlg.h"
 
 using namespace zant;
 using namespace zant::editor;
+using namespace zant::editor::test_dialog;
 
 namespace {
 
@@ -46,26 +48,26 @@ TEST(AlbumPage, AddsEachPhotoOnceDeletesAndRenumbers) {
   dialog.SelectPage(pgSlideAlbum);
   dialogs.script.openAnswers.push_back({photos[0], photos[1]});
   dialogs.script.openAnswers.push_back({photos[1]});
-  dialog.btnSelectFile->click();
-  dialog.btnSelectFile->click();
-  EXPECT_EQ(dialog.FPhotoList, QStringList({photos[0], photos[1]}));
+  Ctl<QPushButton>(dialog, "btnSelectFile")->click();
+  Ctl<QPushButton>(dialog, "btnSelectFile")->click();
+  EXPECT_EQ(dialog.PhotoList(), QStringList({photos[0], photos[1]}));
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("1 개의 파일은 이미 추가되어 있는 파일입니다.")}));
   // The folder adds the rest (and names the two listed already).
   Write(folder, "notes.txt", "x");
   dialogs.script.folderAnswers.push_back(folder);
-  dialog.btnSelectFolder->click();
-  EXPECT_EQ(dialog.FPhotoList, photos);
+  Ctl<QPushButton>(dialog, "btnSelectFolder")->click();
+  EXPECT_EQ(dialog.PhotoList(), photos);
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("2 개의 파일은 이미 추가되어 있는 파일입니다."));
-  EXPECT_EQ(dialog.lblAlbumCaption->text(), QStringLiteral("파일 리스트 : 총 5 개"));
-  EXPECT_EQ(Column(dialog.lvAlbumFileView, 2).first(), folder + "/");
+  EXPECT_EQ(Ctl<QLabel>(dialog, "lblAlbumCaption")->text(), QStringLiteral("파일 리스트 : 총 5 개"));
+  EXPECT_EQ(Column(Ctl<QTreeWidget>(dialog, "lvAlbumFileView"), 2).first(), folder + "/");
   // Rows 2 and 4 deleted: the rest are numbered 1, 2, 3.
-  dialog.lvAlbumFileView->topLevelItem(1)->setSelected(true);
-  dialog.lvAlbumFileView->topLevelItem(3)->setSelected(true);
-  dialog.btnSelectDelete->click();
-  EXPECT_EQ(dialog.FPhotoList, QStringList({photos[0], photos[2], photos[4]}));
-  EXPECT_EQ(Column(dialog.lvAlbumFileView, 0), QStringList({"1", "2", "3"}));
-  EXPECT_EQ(Column(dialog.lvAlbumFileView, 1), QStringList({"p1.jpg", "p3.jpg", "p5.jpg"}));
-  EXPECT_EQ(dialog.lblAlbumCaption->text(), QStringLiteral("파일 리스트 : 총 3 개"));
+  Ctl<QTreeWidget>(dialog, "lvAlbumFileView")->topLevelItem(1)->setSelected(true);
+  Ctl<QTreeWidget>(dialog, "lvAlbumFileView")->topLevelItem(3)->setSelected(true);
+  Ctl<QPushButton>(dialog, "btnSelectDelete")->click();
+  EXPECT_EQ(dialog.PhotoList(), QStringList({photos[0], photos[2], photos[4]}));
+  EXPECT_EQ(Column(Ctl<QTreeWidget>(dialog, "lvAlbumFileView"), 0), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(Column(Ctl<QTreeWidget>(dialog, "lvAlbumFileView"), 1), QStringList({"p1.jpg", "p3.jpg", "p5.jpg"}));
+  EXPECT_EQ(Ctl<QLabel>(dialog, "lblAlbumCaption")->text(), QStringLiteral("파일 리스트 : 총 3 개"));
 }
 
 TEST(AlbumPage, OkMakesThePackageWithTheChosenViewer) {
@@ -75,23 +77,23 @@ TEST(AlbumPage, OkMakesThePackageWithTheChosenViewer) {
   TCommonDlgForm dialog(nullptr);
   dialog.SelectPage(pgSlideAlbum);
   // No album name yet.
-  dialog.btnOk->click();
+  Ctl<QPushButton>(dialog, "btnOk")->click();
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("앨범 이름을 입력해 주십시오."));
   dialogs.script.openAnswers.push_back({Write(folder, "song.mp3", "music")});
-  dialog.btnFindMusic->click();
-  EXPECT_EQ(dialog.btnFindMusic->text(), QStringLiteral("음악 1곡"));
-  EXPECT_EQ(dialog.cboxMusicList->currentText(), QStringLiteral("song.mp3"));
+  Ctl<QPushButton>(dialog, "btnFindMusic")->click();
+  EXPECT_EQ(Ctl<QPushButton>(dialog, "btnFindMusic")->text(), QStringLiteral("음악 1곡"));
+  EXPECT_EQ(Ctl<QComboBox>(dialog, "cboxMusicList")->currentText(), QStringLiteral("song.mp3"));
   dialogs.script.saveAnswers.push_back(out + "/Summer");
-  dialog.btnSaveName->click();
-  EXPECT_EQ(dialog.edtSaveName->text(), out + "/Summer.exe");
+  Ctl<QPushButton>(dialog, "btnSaveName")->click();
+  EXPECT_EQ(Ctl<QLineEdit>(dialog, "edtSaveName")->text(), out + "/Summer.exe");
   // No photos: the reason, then the failure.
-  dialog.btnOk->click();
+  Ctl<QPushButton>(dialog, "btnOk")->click();
   EXPECT_EQ(dialogs.script.Messages().mid(dialogs.script.Messages().size() - 2),
             QStringList({QStringLiteral("파일을 추가 하십시오."), QStringLiteral("앨범 생성이 실패 하였습니다.")}));
   dialogs.script.openAnswers.push_back({Write(folder, "a.jpg")});
-  dialog.btnSelectFile->click();
-  dialog.rbtnPageType->setChecked(true);
-  dialog.btnOk->click();
+  Ctl<QPushButton>(dialog, "btnSelectFile")->click();
+  Ctl<QRadioButton>(dialog, "rbtnPageType")->setChecked(true);
+  Ctl<QPushButton>(dialog, "btnOk")->click();
   EXPECT_EQ(dialogs.script.Messages().last(), out + "/Summer 폴더에 앨범이 생성되었습니다.");
   QFile program(out + "/Summer/Summer");
   ASSERT_TRUE(program.open(QIODevice::ReadOnly));

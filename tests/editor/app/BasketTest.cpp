@@ -91,6 +91,11 @@ class Basket : public ::testing::Test {
   QListWidget* View() const { return basket->findChild<QListWidget*>("enBasketView"); }
   QProgressBar* Gauge() const { return basket->findChild<QProgressBar*>("gbarProgress"); }
   QAction* Action(const char* name) const { return basket->findChild<QAction*>(name); }
+  // The export the output dialog runs on its worker, run here on the test's thread from
+  // the same snapshot.
+  TBasket::TSaveResult Export(const QString& into) const {
+    return TBasket::ExportPhotos(basket->Basket().ExportSnapshot(&Part<TEditorForm>()->Document()), into);
+  }
   void ClickThumbnail(int index) {
     QListWidget* view = View();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(index)).center());
@@ -347,9 +352,9 @@ TEST_F(Basket, SaveAllReportsEveryPhotoThatFailed) {
   EXPECT_EQ(basket->CurrentIndex(), 1);
   EXPECT_EQ(Label(), "[ 2/3 ] (50)");
 
-  QStringList written;
-  EXPECT_FALSE(basket->ExportEditedPhotos(written, folder + "/no/such/folder", nullptr));
-  EXPECT_TRUE(written.isEmpty());
+  const TBasket::TSaveResult exported = Export(folder + "/no/such/folder");
+  EXPECT_EQ(exported.Failed.size(), 3);
+  EXPECT_TRUE(exported.Written.isEmpty());
 }
 
 TEST_F(Basket, SaveAllAndExportWriteOneJpegPerPhoto) {
@@ -364,15 +369,38 @@ TEST_F(Basket, SaveAllAndExportWriteOneJpegPerPhoto) {
   EXPECT_EQ(saved.size(), 3);
   EXPECT_EQ(basket->CurrentIndex(), 2);  // none was highlighted: the last one stays
 
-  QStringList written{"kept"};
-  EXPECT_TRUE(basket->ExportEditedPhotos(written, basket->WorkFolder(), Gauge()));
-  ASSERT_EQ(written.size(), 4);
-  EXPECT_EQ(written[0], "kept");
-  for (int i = 1; i < 4; ++i) {
+  const TBasket::TSaveResult exported = Export(basket->WorkFolder());
+  EXPECT_TRUE(exported.Failed.isEmpty());
+  const QStringList& written = exported.Written;
+  ASSERT_EQ(written.size(), 3);
+  for (int i = 0; i < 3; ++i) {
     TBitmap32 back;
     EXPECT_TRUE(LoadPicture(written[i], back).Ok) << written[i].toStdString();
     QFile::remove(written[i]);
   }
+}
+
+// The export takes the photo on the canvas as it is on screen, and rebuilds the others
+// from their records without taking the pictures the editor keeps for their working
+// copies: going back to a photo afterwards still finds its picture in memory.
+TEST_F(Basket, ExportTakesTheShownPhotoAsItIsAndLeavesTheEditorsPictures) {
+  basket->AddFiles(Pictures(2));
+  basket->SelectPhoto(0);
+  basket->SelectPhoto(1);  // photo 0's picture is handed over for its working copy
+  TImageLayerRec rec;
+  ASSERT_TRUE(basket->Item(0)->GetImageLayer(0, rec));
+  ASSERT_TRUE(WorkingCopies().Holds(rec.ImageFile));
+  Part<TEditorForm>()->Document().ResizeCanvas(10, 7, Color32(0, 0, 255));  // not in photo 1's record yet
+  const TBasket::TSaveResult exported = Export(test::NewFolder("snapshot"));
+  EXPECT_TRUE(exported.Failed.isEmpty());
+  ASSERT_EQ(exported.Written.size(), 2);
+  TBitmap32 first, second;
+  ASSERT_TRUE(LoadPicture(exported.Written[0], first).Ok);
+  ASSERT_TRUE(LoadPicture(exported.Written[1], second).Ok);
+  EXPECT_EQ(QSize(first.Width(), first.Height()), QSize(8, 6));
+  EXPECT_EQ(QSize(second.Width(), second.Height()), QSize(10, 7));
+  EXPECT_TRUE(WorkingCopies().Holds(rec.ImageFile));
+  EXPECT_EQ(basket->CurrentIndex(), 1);
 }
 
 // A photo that was on the canvas once lives on in its working copy; when that and the
@@ -391,10 +419,9 @@ TEST_F(Basket, ExportCountsAPhotoWhosePicturesAreGoneAsFailed) {
   ASSERT_TRUE(QFile::remove(photos[0]));
 
   const QString out = test::NewFolder("gone");
-  QStringList written, failed;
-  EXPECT_FALSE(basket->ExportEditedPhotos(written, out, nullptr, &failed));
-  EXPECT_EQ(failed, QStringList{photos[0]});
-  ASSERT_EQ(written.size(), 1);
+  const TBasket::TSaveResult exported = Export(out);
+  EXPECT_EQ(exported.Failed, QStringList{photos[0]});
+  ASSERT_EQ(exported.Written.size(), 1);
   EXPECT_EQ(QDir(out).entryList({"ZantSave_*.jpg"}, QDir::Files).size(), 1);
   // The export tells it once, at its end, not while it walks through the photos.
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());

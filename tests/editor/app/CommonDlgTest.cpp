@@ -22,6 +22,7 @@
 #include "IniFile.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "dlg_ComboBoxEx.h"
 #include "frmCommonDlg.h"
 #include "frmMainUI.h"
@@ -29,6 +30,7 @@
 
 using namespace zant;
 using namespace zant::editor;
+using namespace zant::editor::test_dialog;
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -55,14 +57,14 @@ TEST_P(OutputDialogSize, ChecksInOrder) {
   TScopedDialogs dialogs;
   TCommonDlgForm form;
   form.SelectPage(c.page);
-  form.chkNewInput->click();  // the size edits take the focus only when they are enabled
+  Ctl<QCheckBox>(form, "chkNewInput")->click();  // the size edits take the focus only when they are enabled
   form.show();
   QApplication::setActiveWindow(&form);
-  QLineEdit* w = c.page == 1 ? form.edtNewWidth : form.edtGifWidth;
-  QLineEdit* h = c.page == 1 ? form.edtNewHeight : form.edtGifHeight;
+  QLineEdit* w = c.page == 1 ? Ctl<QLineEdit>(form, "edtNewWidth") : Ctl<QLineEdit>(form, "edtGifWidth");
+  QLineEdit* h = c.page == 1 ? Ctl<QLineEdit>(form, "edtNewHeight") : Ctl<QLineEdit>(form, "edtGifHeight");
   w->setText(c.width);
   h->setText(c.height);
-  form.btnOkClick();
+  ClickOk(form);
   if (c.message.isEmpty()) {
     if (c.page == 1) {
       EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -112,51 +114,51 @@ TEST(OutputDialog, PagesShowTheirCaptionsAndOkCaptions) {
   for (const auto& p : pages) {
     form.SelectPage(p.page);
     EXPECT_EQ(form.Page(), p.page);
-    EXPECT_EQ(form.pctrlCommon->currentWidget()->objectName(), p.sheet);
+    EXPECT_EQ(Ctl<QTabWidget>(form, "pctrlCommon")->currentWidget()->objectName(), p.sheet);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8(p.caption));
-    EXPECT_EQ(form.btnOk->text(), QString::fromUtf8(p.ok));
+    EXPECT_EQ(Ctl<QPushButton>(form, "btnOk")->text(), QString::fromUtf8(p.ok));
   }
-  EXPECT_EQ(form.btnCancel->text(), "닫기");
-  EXPECT_FALSE(form.pctrlCommon->tabBar()->isVisible());
+  EXPECT_EQ(Ctl<QPushButton>(form, "btnCancel")->text(), "닫기");
+  EXPECT_FALSE(Ctl<QTabWidget>(form, "pctrlCommon")->tabBar()->isVisible());
 }
 
 TEST(OutputDialog, PaperRadiosWriteThePrintSize) {
   TCommonDlgForm form;
   form.SelectPage(1);
-  form.rbtnNewCanvas[5]->click();
-  EXPECT_EQ(form.edtNewWidth->text(), "2970");
-  EXPECT_EQ(form.edtNewHeight->text(), "2100");
-  form.rbtnNewCanvas[7]->click();
-  EXPECT_EQ(form.edtNewWidth->text(), "3560");
-  EXPECT_EQ(form.edtNewHeight->text(), "2790");
+  Ctl<QRadioButton>(form, "rbtnNewCanvas5")->click();
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewWidth")->text(), "2970");
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewHeight")->text(), "2100");
+  Ctl<QRadioButton>(form, "rbtnNewCanvas7")->click();
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewWidth")->text(), "3560");
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewHeight")->text(), "2790");
   form.SetPaperSize(8);  // not a paper: nothing written
-  EXPECT_EQ(form.edtNewWidth->text(), "3560");
-  EXPECT_FALSE(form.pnlInputBack->isEnabled());
-  form.chkNewInput->click();
-  EXPECT_TRUE(form.pnlInputBack->isEnabled());
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewWidth")->text(), "3560");
+  EXPECT_FALSE(Ctl<QFrame>(form, "pnlInputBack")->isEnabled());
+  Ctl<QCheckBox>(form, "chkNewInput")->click();
+  EXPECT_TRUE(Ctl<QFrame>(form, "pnlInputBack")->isEnabled());
 }
 
 TEST(OutputDialog, SaveNamesMustNameAnExistingFolder) {
   const QString folder = zant::test::NewFolder("out");
   const struct {
     int page;
-    QLineEdit* TCommonDlgForm::*edit;
+    const char* edit;
     QString value;
     QString message;
   } cases[] = {
-      {3, &TCommonDlgForm::edtSaveName, "", "앨범 이름을 입력해 주십시오."},
-      {4, &TCommonDlgForm::edtGifSaveName, "", "저장이름을 입력해 주십시오."},
-      {4, &TCommonDlgForm::edtGifSaveName, "x.gif", "저장이름을 입력해 주십시오."},
-      {9, &TCommonDlgForm::edtPdfSaveName, folder + "/gone/x.pdf", "저장이름을 입력해 주십시오."},
-      {5, &TCommonDlgForm::edtHtmlSavePath, folder + "/gone", "저장위치를 선택해 주십시오."},
-      {10, &TCommonDlgForm::edtMovieSaveName, "", "저장할 동영상 이름을 입력해 주십시오."},
+      {3, "edtSaveName", "", "앨범 이름을 입력해 주십시오."},
+      {4, "edtGifSaveName", "", "저장이름을 입력해 주십시오."},
+      {4, "edtGifSaveName", "x.gif", "저장이름을 입력해 주십시오."},
+      {9, "edtPdfSaveName", folder + "/gone/x.pdf", "저장이름을 입력해 주십시오."},
+      {5, "edtHtmlSavePath", folder + "/gone", "저장위치를 선택해 주십시오."},
+      {10, "edtMovieSaveName", "", "저장할 동영상 이름을 입력해 주십시오."},
   };
   for (const auto& c : cases) {
     TScopedDialogs dialogs;
     TCommonDlgForm form;
     form.SelectPage(c.page);
-    (form.*c.edit)->setText(c.value);
-    form.btnOkClick();
+    Ctl<QLineEdit>(form, c.edit)->setText(c.value);
+    ClickOk(form);
     EXPECT_EQ(dialogs.script.Messages(), QStringList{c.message}) << c.page;
     EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
     EXPECT_NE(form.result(), QDialog::Accepted);
@@ -169,30 +171,40 @@ class OutputDialogExport : public ::testing::Test {
  protected:
   void SetUp() override {
     form.SelectPage(4);
-    form.edtGifSaveName->setText(zant::test::NewFolder("gif") + "/movie.gif");
-    form.FExportPhotos = [this](QStringList& files, const QString& folder, QProgressBar* gauge, QStringList& failed) {
-      EXPECT_EQ(gauge, form.gbarGifProgress);
-      EXPECT_EQ(form.lblGifInfo->text(), "INFO : 편집중인 사진을 점검하는 중입니다.");
-      exportFolders << folder;
-      for (const QString& photo : photos) {
-        if (photo.startsWith("bad")) {
-          failed << photo;
-          continue;
+    Ctl<QLineEdit>(form, "edtGifSaveName")->setText(zant::test::NewFolder("gif") + "/movie.gif");
+    // Read on the dialog's thread when the maker starts, with the page saying so; the
+    // copies are written on the worker.
+    form.SetPhotoExport([this]() -> TCommonDlgForm::TExportJob {
+      EXPECT_EQ(Ctl<QLabel>(form, "lblGifInfo")->text(), "INFO : 편집중인 사진을 점검하는 중입니다.");
+      return [this, photos = photos](const QString& folder, const std::function<void(int, int)>& progress,
+                                     const TStopFlag&) {
+        TBasket::TSaveResult result;
+        exportFolders << folder;
+        for (const QString& photo : photos) {
+          if (photo.startsWith("bad")) {
+            result.Failed << photo;
+            continue;
+          }
+          QFile f(folder + photo + ".jpg");
+          EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+          result.Written << f.fileName();
         }
-        QFile f(folder + photo + ".jpg");
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        files << f.fileName();
-      }
-    };
-    form.FMakeAnimatedGif = [this](TCommonDlgForm& dialog, const QStringList& list) {
+        progress(int(photos.size()), int(photos.size()));
+        return result;
+      };
+    });
+    QObject::connect(Ctl<QProgressBar>(form, "gbarGifProgress"), &QProgressBar::valueChanged, &form,
+                     [this](int value) { gaugeHighest = std::max(gaugeHighest, value); });
+    form.SetPhotoMaker(pgAnimationGif, [this](TCommonDlgForm& dialog, const QStringList& list) {
       ++makerRuns;
       made = list;
       for (const QString& f : list) EXPECT_TRUE(QFileInfo::exists(f));
       // The cancel button stays: it stops the maker.
-      lockedWhileMaking = !dialog.btnOk->isEnabled() && dialog.btnCancel->isEnabled() &&
-                          !dialog.pctrlCommon->isEnabled() && dialog.Busy();
+      lockedWhileMaking = !Ctl<QPushButton>(dialog, "btnOk")->isEnabled() &&
+                          Ctl<QPushButton>(dialog, "btnCancel")->isEnabled() &&
+                          !Ctl<QTabWidget>(dialog, "pctrlCommon")->isEnabled() && dialog.Busy();
       return makerResult;
-    };
+    });
   }
 
   TScopedDialogs dialogs;
@@ -203,22 +215,24 @@ class OutputDialogExport : public ::testing::Test {
   int makerRuns = 0;
   bool makerResult = true;
   bool lockedWhileMaking = false;
+  int gaugeHighest = 0;
 };
 
 TEST_F(OutputDialogExport, CopiesAreMadePrivatelyAndDeletedAfterTheMaker) {
-  form.btnOkClick();
+  ClickOk(form);
   ASSERT_EQ(makerRuns, 1);
   ASSERT_EQ(made.size(), 2);
   EXPECT_TRUE(made[0].startsWith(TempFolder()));
   EXPECT_TRUE(lockedWhileMaking);
+  EXPECT_EQ(gaugeHighest, 2);  // the export's progress showed on the page's gauge
   for (const QString& f : made) EXPECT_FALSE(QFileInfo::exists(f));
-  EXPECT_TRUE(form.btnOk->isEnabled());
-  EXPECT_EQ(form.lblGifInfo->text(), "INFO : ");
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
+  EXPECT_EQ(Ctl<QLabel>(form, "lblGifInfo")->text(), "INFO : ");
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
   EXPECT_NE(form.result(), QDialog::Accepted);  // the GIF page stays open for another go
 
   // Another OK exports again, into a folder of its own.
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(makerRuns, 2);
   ASSERT_EQ(exportFolders.size(), 2);
   EXPECT_NE(exportFolders[0], exportFolders[1]);
@@ -226,15 +240,15 @@ TEST_F(OutputDialogExport, CopiesAreMadePrivatelyAndDeletedAfterTheMaker) {
 
 TEST_F(OutputDialogExport, FailedMakerIsToldAndItsCopiesStillGo) {
   makerResult = false;
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"Gif 파일 저장이 실패 하였습니다."});
   for (const QString& f : made) EXPECT_FALSE(QFileInfo::exists(f));
-  EXPECT_TRUE(form.btnOk->isEnabled());
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
 }
 
 TEST_F(OutputDialogExport, PhotosThatFailToExportAreNamedAndLeftOutOfTheFile) {
   photos = {"one", "bad-photo.jpg", "two"};
-  form.btnOkClick();
+  ClickOk(form);
   ASSERT_EQ(makerRuns, 1);
   ASSERT_EQ(made.size(), 2);
   EXPECT_TRUE(made[0].endsWith("one.jpg"));
@@ -247,14 +261,14 @@ TEST_F(OutputDialogExport, PhotosThatFailToExportAreNamedAndLeftOutOfTheFile) {
 
 TEST_F(OutputDialogExport, WhenNoPhotoCouldBeExportedTheUserHearsThatNoFileWasMade) {
   photos = {"bad-one.jpg", "bad-two.jpg"};
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(makerRuns, 0);
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   const QString told = dialogs.script.Messages()[0];
   EXPECT_TRUE(told.contains("bad-one.jpg\nbad-two.jpg")) << told.toStdString();
   EXPECT_TRUE(told.endsWith("내보낸 사진이 없어 파일을 만들지 않았습니다.")) << told.toStdString();
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
-  EXPECT_TRUE(form.btnOk->isEnabled());
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
 }
 
 TEST(OutputDialog, HtmlPageClosesOnlyWhenItsPagesWereMade) {
@@ -262,10 +276,10 @@ TEST(OutputDialog, HtmlPageClosesOnlyWhenItsPagesWereMade) {
     TScopedDialogs dialogs;
     TCommonDlgForm form;
     form.SelectPage(5);
-    form.edtHtmlSavePath->setText(zant::test::NewFolder("html"));
-    form.FExportPhotos = [](QStringList&, const QString&, QProgressBar*, QStringList&) {};
-    form.FMakeHtmlFiles = [&](TCommonDlgForm&, const QStringList&) { return result; };
-    form.btnOkClick();
+    Ctl<QLineEdit>(form, "edtHtmlSavePath")->setText(zant::test::NewFolder("html"));
+    form.SetPhotoExport([]() -> TCommonDlgForm::TExportJob { return {}; });
+    form.SetPhotoMaker(pgSaveToHtml, [&](TCommonDlgForm&, const QStringList&) { return result; });
+    ClickOk(form);
     EXPECT_EQ(form.result() == QDialog::Accepted, result);
     EXPECT_EQ(dialogs.script.Messages().isEmpty(), result);
   }
@@ -280,19 +294,19 @@ TEST(OutputDialog, ContentFoldersAreAddedOnceAndSaved) {
     dialogs.script.folderAnswers = {a, b, a, root + "/none", "", c, a};
     TCommonDlgForm form;
     form.SelectPage(7);
-    for (int i = 0; i < 5; ++i) form.btnAddBorderPath->click();
-    form.btnAddIconPath->click();
-    form.btnAddIconPath->click();  // the same folder may be in both lists
+    for (int i = 0; i < 5; ++i) Ctl<QPushButton>(form, "btnAddBorderPath")->click();
+    Ctl<QPushButton>(form, "btnAddIconPath")->click();
+    Ctl<QPushButton>(form, "btnAddIconPath")->click();  // the same folder may be in both lists
     EXPECT_EQ(dialogs.script.shown[0].caption, "보더(png)가 들어있는 폴더 선택");
     EXPECT_EQ(dialogs.script.shown[5].caption, "아이콘(png)이 들어있는 폴더 선택");
-    EXPECT_EQ(form.lbBorderPath->count(), 2);
-    EXPECT_EQ(form.lbIconPath->count(), 2);
-    form.lbIconPath->clearSelection();
-    form.btnIconDel->click();
+    EXPECT_EQ(Ctl<QListWidget>(form, "lbBorderPath")->count(), 2);
+    EXPECT_EQ(Ctl<QListWidget>(form, "lbIconPath")->count(), 2);
+    Ctl<QListWidget>(form, "lbIconPath")->clearSelection();
+    Ctl<QPushButton>(form, "btnIconDel")->click();
     EXPECT_EQ(dialogs.script.Messages(), QStringList{"삭제할 폴더를 선택해 주십시오."});
-    form.lbIconPath->item(1)->setSelected(true);
-    form.btnIconDel->click();
-    form.btnOkClick();
+    Ctl<QListWidget>(form, "lbIconPath")->item(1)->setSelected(true);
+    Ctl<QPushButton>(form, "btnIconDel")->click();
+    ClickOk(form);
     EXPECT_EQ(form.result(), QDialog::Accepted);
   }
   const TIniFile ini(TCommonConfig::DefaultFileName());
@@ -302,8 +316,8 @@ TEST(OutputDialog, ContentFoldersAreAddedOnceAndSaved) {
   ASSERT_TRUE(QDir(a).removeRecursively());
   TCommonDlgForm form;
   form.SelectPage(7);
-  ASSERT_EQ(form.lbBorderPath->count(), 1);
-  EXPECT_EQ(form.lbBorderPath->item(0)->text(), b);
+  ASSERT_EQ(Ctl<QListWidget>(form, "lbBorderPath")->count(), 1);
+  EXPECT_EQ(Ctl<QListWidget>(form, "lbBorderPath")->item(0)->text(), b);
   QDir(b).removeRecursively();
   QDir(c).removeRecursively();
   TCommonConfig().SaveContentPaths({}, {});
@@ -313,38 +327,38 @@ TEST(OutputDialog, SettingsButtonsSaveAndLoadThePageControls) {
   {
     TCommonDlgForm form;
     form.SelectPage(2);
-    form.memoText->setPlainText("첫째 줄\n둘째 줄");
-    TCommonDlgForm::SelectFontName(form.spFontName, "돋움");
-    form.spTextColor->SetColor(0x0000FF);
-    form.rbtnRight->setChecked(true);
-    form.Shape2->setFocus();
-    QTest::mouseClick(form.Shape2, Qt::LeftButton);
-    EXPECT_TRUE(form.rbtnUseShape_2->isChecked());
-    form.rbtnUseShadow->setChecked(true);
-    form.btnTextSave->click();
-    form.rbtnNewCanvas[3]->click();
-    form.edtNewWidth->setText("777");
-    form.btnNewCanvasSave->click();
+    Ctl<QPlainTextEdit>(form, "memoText")->setPlainText("첫째 줄\n둘째 줄");
+    TCommonDlgForm::SelectFontName(Ctl<QComboBox>(form, "spFontName"), "돋움");
+    Ctl<TColorButton>(form, "spTextColor")->SetColor(0x0000FF);
+    Ctl<QRadioButton>(form, "rbtnRight")->setChecked(true);
+    Ctl<QFrame>(form, "Shape2")->setFocus();
+    QTest::mouseClick(Ctl<QFrame>(form, "Shape2"), Qt::LeftButton);
+    EXPECT_TRUE(Ctl<QRadioButton>(form, "rbtnUseShape_2")->isChecked());
+    Ctl<QCheckBox>(form, "rbtnUseShadow")->setChecked(true);
+    Ctl<QPushButton>(form, "btnTextSave")->click();
+    Ctl<QRadioButton>(form, "rbtnNewCanvas3")->click();
+    Ctl<QLineEdit>(form, "edtNewWidth")->setText("777");
+    Ctl<QPushButton>(form, "btnNewCanvasSave")->click();
   }
   TCommonDlgForm form;
-  form.btnTextLoad->click();
-  EXPECT_EQ(form.memoText->toPlainText(), "첫째 줄\n둘째 줄");
-  EXPECT_EQ(form.spFontName->currentText(), "돋움");
-  EXPECT_EQ(form.spTextColor->Color(), 0x0000FF);
-  EXPECT_TRUE(form.rbtnRight->isChecked());
-  EXPECT_TRUE(form.rbtnUseShape_2->isChecked());
-  EXPECT_TRUE(form.rbtnUseShadow->isChecked());
+  Ctl<QPushButton>(form, "btnTextLoad")->click();
+  EXPECT_EQ(Ctl<QPlainTextEdit>(form, "memoText")->toPlainText(), "첫째 줄\n둘째 줄");
+  EXPECT_EQ(Ctl<QComboBox>(form, "spFontName")->currentText(), "돋움");
+  EXPECT_EQ(Ctl<TColorButton>(form, "spTextColor")->Color(), 0x0000FF);
+  EXPECT_TRUE(Ctl<QRadioButton>(form, "rbtnRight")->isChecked());
+  EXPECT_TRUE(Ctl<QRadioButton>(form, "rbtnUseShape_2")->isChecked());
+  EXPECT_TRUE(Ctl<QCheckBox>(form, "rbtnUseShadow")->isChecked());
   bool useShape = false;
   int kind = -1;
   form.GetTextShape(useShape, kind);
   EXPECT_TRUE(useShape);
   EXPECT_EQ(kind, 1);
 
-  form.rbtnNewCanvas[0]->click();
-  form.btnNewCanvasLoad->click();
-  EXPECT_TRUE(form.rbtnNewCanvas[3]->isChecked());
-  EXPECT_EQ(form.edtNewWidth->text(), "777");
-  EXPECT_EQ(form.edtNewHeight->text(), "1270");
+  Ctl<QRadioButton>(form, "rbtnNewCanvas0")->click();
+  Ctl<QPushButton>(form, "btnNewCanvasLoad")->click();
+  EXPECT_TRUE(Ctl<QRadioButton>(form, "rbtnNewCanvas3")->isChecked());
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewWidth")->text(), "777");
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewHeight")->text(), "1270");
 
   // A stored paper number that names no radio leaves the radios as they were, while the
   // stored sizes still reach the edits.
@@ -353,10 +367,10 @@ TEST(OutputDialog, SettingsButtonsSaveAndLoadThePageControls) {
     ini.WriteInteger("NEWCANVAS", "NEWINPUT_PRINTSIZE", 9);
     ini.WriteString("NEWCANVAS", "NEWINPUT_CANVASWIDTH", "640");
   }
-  form.rbtnNewCanvas[6]->click();
-  form.btnNewCanvasLoad->click();
-  EXPECT_TRUE(form.rbtnNewCanvas[6]->isChecked());
-  EXPECT_EQ(form.edtNewWidth->text(), "640");
+  Ctl<QRadioButton>(form, "rbtnNewCanvas6")->click();
+  Ctl<QPushButton>(form, "btnNewCanvasLoad")->click();
+  EXPECT_TRUE(Ctl<QRadioButton>(form, "rbtnNewCanvas6")->isChecked());
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewWidth")->text(), "640");
   QFile::remove(TCommonConfig::DefaultFileName());
 }
 
@@ -369,7 +383,7 @@ TEST(OutputDialog, TextAndBalloonAccessors) {
   EXPECT_FALSE(use);
   EXPECT_EQ(kind, 9);  // untouched for a transparent background
   form.SetTextShape(true, 5);  // no such kind: nothing changes
-  EXPECT_TRUE(form.rbtnUseShape_0->isChecked());
+  EXPECT_TRUE(Ctl<QRadioButton>(form, "rbtnUseShape_0")->isChecked());
   for (uint8_t v = 0; v < 4; ++v) {
     uint8_t align = 9, tail = 9;
     if (v < 3) {
@@ -398,10 +412,10 @@ TEST(OutputDialog, MoviePagePicksTheSecondBorder) {
   }
   TCommonDlgForm form;
   form.SelectPage(10);
-  ASSERT_NE(form.dlg_ComboBoxExForm, nullptr);
-  EXPECT_EQ(form.dlg_ComboBoxExForm->parentWidget(), form.pnlBorderBack);
-  EXPECT_EQ(form.dlg_ComboBoxExForm->GetItemIndex(), 1);
-  EXPECT_EQ(form.dlg_ComboBoxExForm->FSelectedFile, borders + "b.png");
+  ASSERT_NE(form.findChild<Tdlg_ComboBoxExForm*>(), nullptr);
+  EXPECT_EQ(form.findChild<Tdlg_ComboBoxExForm*>()->parentWidget(), Ctl<QFrame>(form, "pnlBorderBack"));
+  EXPECT_EQ(form.findChild<Tdlg_ComboBoxExForm*>()->GetItemIndex(), 1);
+  EXPECT_EQ(form.findChild<Tdlg_ComboBoxExForm*>()->SelectedFile(), borders + "b.png");
   EXPECT_EQ(form.windowTitle(), "사진수량/옵션에 따라 1~10분 이상 소요될 수 있습니다.");
   QDir(borders).removeRecursively();
 }
@@ -409,23 +423,23 @@ TEST(OutputDialog, MoviePagePicksTheSecondBorder) {
 TEST(OutputDialog, MovieMakerRunsAfterTheClickWithThePageLocked) {
   TCommonDlgForm form;
   form.SelectPage(10);
-  form.edtMovieSaveName->setText(zant::test::NewFolder("movie") + "/a.flv");
+  Ctl<QLineEdit>(form, "edtMovieSaveName")->setText(zant::test::NewFolder("movie") + "/a.flv");
   bool locked = false;
   int runs = 0;
-  form.FMakeMovie = [&](TCommonDlgForm& dialog) {
+  form.SetPageMaker(pgMakeMovie, [&](TCommonDlgForm& dialog) {
     ++runs;
-    locked = !dialog.btnOk->isEnabled() && !dialog.pctrlCommon->isEnabled();
+    locked = !Ctl<QPushButton>(dialog, "btnOk")->isEnabled() && !Ctl<QTabWidget>(dialog, "pctrlCommon")->isEnabled();
     dialog.reject();  // closing waits until the maker has stopped
     EXPECT_TRUE(dialog.isVisible());
     return true;
-  };
+  });
   form.show();
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(runs, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(locked);
-  EXPECT_TRUE(form.btnOk->isEnabled());
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
 }
 
 }  // namespace

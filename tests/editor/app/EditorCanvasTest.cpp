@@ -18,9 +18,11 @@
 #include "editor/app/frmEditor.h"
 #include "uPhotoLayer.h"
 #include "editor/model/uUtil.h"
+#include "NamedControl.h"
 
 using namespace zant;
 using namespace zant::editor;
+using zant::test::Named;
 
 namespace {
 
@@ -70,6 +72,8 @@ class EditorCanvas : public ::testing::Test {
     return out;
   }
 
+  TImgView32* View() const { return Named<TImgView32>(form, "imgEditorView"); }
+
   TScopedDialogs dialogs;
   bool selectionViewShown = false;  // what the form asked of the selection view last
   TEditorForm* form = nullptr;
@@ -83,12 +87,12 @@ TEST_F(EditorCanvas, ControlsCarryTheirNames) {
                            "lblMasterAlphaInfo", "tbarMasterAlpha", "tbarViewSize", "lblViewInfo", "HorzRuler",
                            "VertRuler", "imgEditorView", "pnlEditMainBack"})
     EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
-  EXPECT_EQ(form->imgEditorView->Color(), Color32(0xC5, 0xC5, 0xC5));
+  EXPECT_EQ(View()->Color(), Color32(0xC5, 0xC5, 0xC5));
   EXPECT_EQ(form->Document().FBasketIndex, -1);
   EXPECT_FALSE(form->HasCanvas());
   // The top ruler lies over the left ruler and the view; the view sits right of the left ruler.
-  EXPECT_LT(form->HorzRuler->geometry().bottom(), form->imgEditorView->geometry().top());
-  EXPECT_LE(form->VertRuler->geometry().right(), form->imgEditorView->geometry().left());
+  EXPECT_LT(Named<THorizRuler>(form, "HorzRuler")->geometry().bottom(), View()->geometry().top());
+  EXPECT_LE(Named<TVertRuler>(form, "VertRuler")->geometry().right(), View()->geometry().left());
 }
 
 TEST_F(EditorCanvas, RestackPutsKindsInTheirFixedOrderWithPainterOnTop) {
@@ -193,22 +197,22 @@ TEST_F(EditorCanvas, AddPhotoThatCannotBeReadLeavesNoLayerAndSaysWhy) {
 }
 
 TEST_F(EditorCanvas, AddPhotoCommandNeedsACanvas) {
-  form->actAddPhoto->trigger();
+  Named<QAction>(form, "actAddPhoto")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"먼저 바구니에서 사진을 선택해 주세요."});
   form->ResizeCanvas(50, 50, 0);
   dialogs.script.openAnswers.push_back(QStringList{WritePicture(folder, "a.bmp", 10, 10, kBlue)});
-  form->actAddPhoto->trigger();
+  Named<QAction>(form, "actAddPhoto")->trigger();
   EXPECT_EQ(form->Document().ImageLayers().size(), 1u);
   EXPECT_EQ(dialogs.script.shown.back().kind, "open");
   EXPECT_EQ(dialogs.script.shown.back().caption, "사진추가");
 }
 
 TEST_F(EditorCanvas, DeleteSelectedAsksAndRemovesOnlyWhatWasMeant) {
-  form->actDelSelect->trigger();  // no canvas: nothing at all
+  Named<QAction>(form, "actDelSelect")->trigger();  // no canvas: nothing at all
   EXPECT_TRUE(dialogs.script.shown.empty());
 
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
-  form->actDelSelect->trigger();
+  Named<QAction>(form, "actDelSelect")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"삭제할 객체를 선택해 주십시오"});
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
 
@@ -216,9 +220,9 @@ TEST_F(EditorCanvas, DeleteSelectedAsksAndRemovesOnlyWhatWasMeant) {
   form->Document().ContentLayer()->Bitmap.SetSize(100, 80);
   dialogs.script.shown.clear();
   dialogs.script.messageAnswers = {idNo, idYes};
-  form->actDelSelect->trigger();
+  Named<QAction>(form, "actDelSelect")->trigger();
   EXPECT_TRUE(form->HasContent());
-  form->actDelSelect->trigger();
+  Named<QAction>(form, "actDelSelect")->trigger();
   EXPECT_FALSE(form->HasContent());
   EXPECT_EQ(dialogs.script.Messages(), (QStringList{"보더 또는 액자를 삭제하시겠습니까?", "보더 또는 액자를 삭제하시겠습니까?"}));
   EXPECT_EQ(dialogs.script.shown[0].caption, kCaption);
@@ -232,9 +236,9 @@ TEST_F(EditorCanvas, DeleteSelectedAsksAndRemovesOnlyWhatWasMeant) {
   form->SelectLayer(a);
   dialogs.script.shown.clear();
   dialogs.script.messageAnswers = {idNo, idCancel};
-  form->actDelSelect->trigger();
+  Named<QAction>(form, "actDelSelect")->trigger();
   EXPECT_EQ(form->Document().TextLayers().size(), 2u);
-  form->actDelSelect->trigger();
+  Named<QAction>(form, "actDelSelect")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), (QStringList{"삭제하시겠습니까?", "삭제하시겠습니까?"}));
   ASSERT_EQ(form->Document().TextLayers().size(), 1u);
   EXPECT_EQ(form->Document().TextLayers()[0], b);
@@ -252,7 +256,7 @@ TEST_F(EditorCanvas, DeleteSelectedPhotoDropsItsWorkingCopy) {
   ASSERT_TRUE(QFile::exists(copy));
   form->SelectLayer(first);
   dialogs.script.messageAnswers = {idYes};
-  form->actDelSelect->trigger();
+  Named<QAction>(form, "actDelSelect")->trigger();
   EXPECT_FALSE(QFile::exists(copy));
   ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
   EXPECT_EQ(form->Document().ImageLayers()[0]->FIndex, 0);
@@ -270,11 +274,11 @@ TEST_F(EditorCanvas, DeleteAllOfAKindAsksEvenWithoutACanvas) {
   Add(&TCanvasDocument::NewCalendarLayer);
   AddImage({0, 0, 5, 5});
   const std::vector<Kind> kinds{
-      {form->actDelAllIconLayer, [&] { return form->Document().IconLayers().size(); }},
-      {form->actDelAllTextLayer, [&] { return form->Document().TextLayers().size(); }},
-      {form->actDelAllBalloonLayer, [&] { return form->Document().BalloonLayers().size(); }},
-      {form->actDelCalendar, [&] { return form->Document().CalendarLayers().size(); }},
-      {form->actDeAlllImageLayer, [&] { return form->Document().ImageLayers().size(); }}};
+      {Named<QAction>(form, "actDelAllIconLayer"), [&] { return form->Document().IconLayers().size(); }},
+      {Named<QAction>(form, "actDelAllTextLayer"), [&] { return form->Document().TextLayers().size(); }},
+      {Named<QAction>(form, "actDelAllBalloonLayer"), [&] { return form->Document().BalloonLayers().size(); }},
+      {Named<QAction>(form, "actDelCalendar"), [&] { return form->Document().CalendarLayers().size(); }},
+      {Named<QAction>(form, "actDeAlllImageLayer"), [&] { return form->Document().ImageLayers().size(); }}};
   for (const Kind& kind : kinds) {
     dialogs.script.shown.clear();
     dialogs.script.messageAnswers = {idNo, idYes};
@@ -287,16 +291,16 @@ TEST_F(EditorCanvas, DeleteAllOfAKindAsksEvenWithoutACanvas) {
 }
 
 TEST_F(EditorCanvas, DeleteAllAsksOnlyWithACanvasAndLeavesNoDocument) {
-  form->actDelAll->trigger();
+  Named<QAction>(form, "actDelAll")->trigger();
   EXPECT_TRUE(dialogs.script.shown.empty());
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
   ASSERT_TRUE(form->AddPhotoLayer(WritePicture(folder, "a.png", 30, 30, kRed)));
   Add(&TCanvasDocument::NewTextLayer);
   form->Document().ContentLayer()->Bitmap.SetSize(100, 80);
   dialogs.script.messageAnswers = {idNo, idYes};
-  form->actDelAll->trigger();
+  Named<QAction>(form, "actDelAll")->trigger();
   EXPECT_TRUE(form->HasCanvas());
-  form->actDelAll->trigger();
+  Named<QAction>(form, "actDelAll")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), (QStringList{"삭제하시겠습니까?", "삭제하시겠습니까?"}));
   EXPECT_FALSE(form->HasCanvas());
   EXPECT_FALSE(form->HasContent());
@@ -310,7 +314,7 @@ TEST_F(EditorCanvas, EditModesSwitchBetweenCanvasAndSelectionView) {
   form->ResizeCanvas(100, 80, 0x00FFFFFF);
   ASSERT_TRUE(form->AddPhotoLayer(WritePicture(folder, "a.png", 30, 30, kRed)));
   TImageLayer* photo = form->Document().ImageLayers()[0];
-  form->tbarMasterAlpha->setValue(40);
+  Named<QSlider>(form, "tbarMasterAlpha")->setValue(40);
 
   form->SelectLayer(nullptr);
   form->SetEditMode(TEditMode::Area);  // needs a selected photo
@@ -321,7 +325,7 @@ TEST_F(EditorCanvas, EditModesSwitchBetweenCanvasAndSelectionView) {
   EXPECT_EQ(form->Document().EditMode(), TEditMode::Area);
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(selectionViewShown);
-  EXPECT_EQ(form->tbarMasterAlpha->value(), 255);
+  EXPECT_EQ(Named<QSlider>(form, "tbarMasterAlpha")->value(), 255);
 
   form->SelectLayer(nullptr);
   form->SetEditMode(TEditMode::Layers);  // nothing selected: the selection view stays
@@ -411,25 +415,28 @@ TEST_F(EditorCanvas, SaveFlattenedReportsTheWritersResult) {
 
 TEST_F(EditorCanvas, ZoomBarScalesTheViewAndRulersFollow) {
   form->ResizeCanvas(200, 100, 0);
-  form->tbarViewSize->setValue(50);
-  EXPECT_DOUBLE_EQ(form->imgEditorView->Scale(), 0.5);
-  EXPECT_EQ(form->lblViewInfo->text(), "50%");
-  EXPECT_FLOAT_EQ(form->HorzRuler->Scale(), 0.5f);
-  EXPECT_EQ(form->HorzRuler->TextUnit(), "px");
-  form->imgEditorView->SetScale(2.0);
+  QSlider* zoom = Named<QSlider>(form, "tbarViewSize");
+  QLabel* zoomText = Named<QLabel>(form, "lblViewInfo");
+  THorizRuler* top = Named<THorizRuler>(form, "HorzRuler");
+  zoom->setValue(50);
+  EXPECT_DOUBLE_EQ(View()->Scale(), 0.5);
+  EXPECT_EQ(zoomText->text(), "50%");
+  EXPECT_FLOAT_EQ(top->Scale(), 0.5f);
+  EXPECT_EQ(top->TextUnit(), "px");
+  View()->SetScale(2.0);
   form->SyncZoomBar();
-  EXPECT_EQ(form->tbarViewSize->value(), 200);
-  EXPECT_DOUBLE_EQ(form->imgEditorView->Scale(), 2.0);
-  EXPECT_EQ(form->lblViewInfo->text(), "200%");
+  EXPECT_EQ(zoom->value(), 200);
+  EXPECT_DOUBLE_EQ(View()->Scale(), 2.0);
+  EXPECT_EQ(zoomText->text(), "200%");
 
   // Tick 0 of both rulers stays over the canvas's corner when the view changes size.
-  form->tbarViewSize->setValue(50);
+  zoom->setValue(50);
   form->resize(900, 700);
   QApplication::processEvents();
-  const TFloatRect shown = form->imgEditorView->GetBitmapRect();
-  const int viewLeft = form->imgEditorView->x() - form->HorzRuler->x();
-  EXPECT_EQ(form->HorzRuler->ScalaOffset(), int(std::lround(shown.Left)) + viewLeft);
-  EXPECT_EQ(form->VertRuler->ScalaOffset(), int(std::lround(shown.Top)));
+  const TFloatRect shown = View()->GetBitmapRect();
+  const int viewLeft = View()->x() - top->x();
+  EXPECT_EQ(top->ScalaOffset(), int(std::lround(shown.Left)) + viewLeft);
+  EXPECT_EQ(Named<TVertRuler>(form, "VertRuler")->ScalaOffset(), int(std::lround(shown.Top)));
 }
 
 TEST_F(EditorCanvas, ScreenshotWithPhotoTextAndRulers) {
@@ -448,9 +455,10 @@ TEST_F(EditorCanvas, ScreenshotWithPhotoTextAndRulers) {
   const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("EditorCanvasScreenshot.png");
   ASSERT_TRUE(shot.save(path));
   // Not a golden image: only that the photo and the rulers' white show up.
-  const QPoint inView = form->imgEditorView->mapTo(form, form->imgEditorView->rect().center());
+  const QPoint inView = View()->mapTo(form, View()->rect().center());
   EXPECT_NE(shot.pixelColor(inView), QColor(0xC5, 0xC5, 0xC5));
-  const QPoint inRuler = form->HorzRuler->mapTo(form, QPoint(form->HorzRuler->width() - 3, 3));
+  THorizRuler* ruler = Named<THorizRuler>(form, "HorzRuler");
+  const QPoint inRuler = ruler->mapTo(form, QPoint(ruler->width() - 3, 3));
   EXPECT_EQ(shot.pixelColor(inRuler), QColor(Qt::white));
 }
 
@@ -460,17 +468,17 @@ TEST_F(EditorCanvas, TheTransparencyBarComingAndGoingMovesNothing) {
   auto* text = Add(&TCanvasDocument::NewTextLayer);
   QApplication::processEvents();
   const auto click = [&](double x, double y) {
-    const TPoint p = form->imgEditorView->BitmapToControl(TPoint{int(x), int(y)});
+    const TPoint p = View()->BitmapToControl(TPoint{int(x), int(y)});
     form->imgEditorViewMouseDown(TMouseButton::mbLeft, ssLeft, p.X, p.Y, nullptr);
     QApplication::processEvents();
   };
   click(150, 120);  // the photo: the bar shows
-  ASSERT_TRUE(form->tbarMasterAlpha->isVisible());
-  const QRect view = form->imgEditorView->geometry();
-  const QRect zoom = form->tbarViewSize->geometry();
+  ASSERT_TRUE(Named<QSlider>(form, "tbarMasterAlpha")->isVisible());
+  const QRect view = View()->geometry();
+  const QRect zoom = Named<QSlider>(form, "tbarViewSize")->geometry();
   click(20, 20);  // the text box: no transparency for it
   ASSERT_EQ(form->Document().SelectedLayer(), text);
-  EXPECT_FALSE(form->tbarMasterAlpha->isVisible());
-  EXPECT_EQ(form->imgEditorView->geometry(), view);
-  EXPECT_EQ(form->tbarViewSize->geometry(), zoom);
+  EXPECT_FALSE(Named<QSlider>(form, "tbarMasterAlpha")->isVisible());
+  EXPECT_EQ(View()->geometry(), view);
+  EXPECT_EQ(Named<QSlider>(form, "tbarViewSize")->geometry(), zoom);
 }

@@ -16,6 +16,7 @@
 #include "EditorShared.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "frmCalendar.h"
 #include "frmCommonDlg.h"
 #include "editor/app/frmEditor.h"
@@ -23,9 +24,12 @@
 #include "uCanvasContent.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
+#include "NamedControl.h"
 
 using namespace zant;
 using namespace zant::editor;
+using zant::test::Named;
+using namespace zant::editor::test_dialog;
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -63,6 +67,8 @@ class EditorContent : public ::testing::Test {
   void TearDown() override { delete form; }
   TCanvasDocument& Doc() { return form->Document(); }
 
+  TImgView32* View() const { return Named<TImgView32>(form, "imgEditorView"); }
+
   TScopedDialogs dialogs;
   OneRecord records;
   TEditorForm* form = nullptr;
@@ -83,13 +89,13 @@ TEST_F(EditorContent, TextCommandEditsTheSelectedBoxOnYes) {
     auto* dialog = qobject_cast<TCommonDlgForm*>(d);
     if (!dialog) return int(QDialog::Rejected);
     page = dialog->Page();
-    memo = dialog->memoText->toPlainText();
-    EXPECT_TRUE(dialog->rbtnRight->isChecked());
-    EXPECT_TRUE(dialog->rbtnUseShadow->isChecked());
-    dialog->memoText->setPlainText("새 글");
-    dialog->rbtnCenter->setChecked(true);
-    dialog->rbtnUseShape_3->setChecked(true);
-    dialog->spShadowColor->SetColor(clRed);
+    memo = Ctl<QPlainTextEdit>(*dialog, "memoText")->toPlainText();
+    EXPECT_TRUE(Ctl<QRadioButton>(*dialog, "rbtnRight")->isChecked());
+    EXPECT_TRUE(Ctl<QCheckBox>(*dialog, "rbtnUseShadow")->isChecked());
+    Ctl<QPlainTextEdit>(*dialog, "memoText")->setPlainText("새 글");
+    Ctl<QRadioButton>(*dialog, "rbtnCenter")->setChecked(true);
+    Ctl<QRadioButton>(*dialog, "rbtnUseShape_3")->setChecked(true);
+    Ctl<TColorButton>(*dialog, "spShadowColor")->SetColor(clRed);
     return int(QDialog::Accepted);
   });
   form->AddTextLayer();
@@ -117,22 +123,22 @@ TEST_F(EditorContent, AddedBoxIsBroughtIntoView) {
   form->show();
   form->ResizeCanvas(4000, 3000, Color32(1, 2, 3));
   form->SetZoom(1.0);
-  form->imgEditorView->SetScrollPos(0, 0);
+  View()->SetScrollPos(0, 0);
   form->AddTextLayer();
   ASSERT_EQ(Doc().TextLayers().size(), 1u);
   const TFloatRect box = Doc().TextLayers()[0]->Location();
-  const TFloatPoint centre = form->imgEditorView->BitmapToControl(
+  const TFloatPoint centre = View()->BitmapToControl(
       TFloatPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2});
-  const TRect vp = form->imgEditorView->GetViewportRect();
+  const TRect vp = View()->GetViewportRect();
   EXPECT_NEAR(centre.X, vp.Width() / 2.0, 1.0);
   EXPECT_NEAR(centre.Y, vp.Height() / 2.0, 1.0);
 
   // A stamp is not selected when it is added, and is shown all the same.
-  form->imgEditorView->SetScrollPos(0, 0);
+  View()->SetScrollPos(0, 0);
   form->AddIconLayer(WritePicture("stamp.png", 40, 40));
   ASSERT_EQ(Doc().IconLayers().size(), 1u);
   const TFloatRect stamp = Doc().IconLayers()[0]->Location();
-  const TFloatPoint at = form->imgEditorView->BitmapToControl(TFloatPoint{stamp.Left, stamp.Top});
+  const TFloatPoint at = View()->BitmapToControl(TFloatPoint{stamp.Left, stamp.Top});
   EXPECT_TRUE(at.X >= 0 && at.X < vp.Width() && at.Y >= 0 && at.Y < vp.Height()) << at.X << "," << at.Y;
 }
 
@@ -144,10 +150,10 @@ TEST_F(EditorContent, DoubleClickOpensTheBalloonPage) {
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return int(QDialog::Rejected);
     EXPECT_EQ(dialog->Page(), int(pgBalloon));
-    EXPECT_TRUE(dialog->rbtnBalloonTail3->isChecked());
-    dialog->rbtnBalloonTail1->setChecked(true);
-    dialog->rbtnBalloonRight->setChecked(true);
-    dialog->memoBalloonText->setPlainText("안녕");
+    EXPECT_TRUE(Ctl<QRadioButton>(*dialog, "rbtnBalloonTail3")->isChecked());
+    Ctl<QRadioButton>(*dialog, "rbtnBalloonTail1")->setChecked(true);
+    Ctl<QRadioButton>(*dialog, "rbtnBalloonRight")->setChecked(true);
+    Ctl<QPlainTextEdit>(*dialog, "memoBalloonText")->setPlainText("안녕");
     return int(QDialog::Accepted);
   });
   form->imgEditorViewDblClick();
@@ -193,10 +199,10 @@ TEST_F(EditorContent, UnreadableIconIsNamedAndAddsNothing) {
 }
 
 TEST_F(EditorContent, ExifTextNeedsUsableCameraData) {
-  form->actTextExif->trigger();
+  Named<QAction>(form, "actTextExif")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"사진을 선택해 주세요."});
   ASSERT_TRUE(Doc().AddPhotoLayer(WritePicture("plain.jpg", 60, 40)));
-  form->actTextExif->trigger();
+  Named<QAction>(form, "actTextExif")->trigger();
   EXPECT_EQ(dialogs.script.Messages().back(), "EXIF 정보가 없습니다.");
   EXPECT_TRUE(Doc().TextLayers().empty());
 }
@@ -207,7 +213,7 @@ TEST_F(EditorContent, TransparencyBarSetsThePhotosAlpha) {
   const QString photo = WritePicture("photo.png", 60, 40);
   ASSERT_TRUE(Doc().AddPhotoLayer(photo));
   TImageLayer* layer = Doc().SelectedImageLayer();
-  form->tbarMasterAlpha->setValue(120);
+  Named<QSlider>(form, "tbarMasterAlpha")->setValue(120);
   EXPECT_EQ(layer->FAlpha, 120);
   EXPECT_EQ(layer->Bitmap.MasterAlpha, 120);
   records.item.FNewPhoto = false;  // as after the photo's first visit
@@ -221,19 +227,19 @@ TEST_F(EditorContent, TransparencyBarSetsThePhotosAlpha) {
 TEST_F(EditorContent, QuarterTurnRefillsTheSwappedCanvasFromTheRecord) {
   records.item.FCanvasColor = TColor(Color32(9, 8, 7));
   ASSERT_TRUE(Doc().AddPhotoLayer(WritePicture("photo.png", 600, 400)));
-  form->rbtnBackLock->setChecked(false);
-  form->actRotateRight90->trigger();
+  Named<QCheckBox>(form, "rbtnBackLock")->setChecked(false);
+  Named<QAction>(form, "actRotateRight90")->trigger();
   EXPECT_EQ(Doc().Canvas().Width(), 400);
   EXPECT_EQ(Doc().Canvas().Height(), 600);
   EXPECT_EQ(Doc().Canvas().Pixel(0, 0), Color32(9, 8, 7));
-  form->rbtnBackLock->setChecked(true);
-  form->actRotateLeft90->trigger();
+  Named<QCheckBox>(form, "rbtnBackLock")->setChecked(true);
+  Named<QAction>(form, "actRotateLeft90")->trigger();
   EXPECT_EQ(Doc().Canvas().Width(), 400);
   EXPECT_EQ(Doc().SelectedImageLayer()->FAngle, -360);
 }
 
 TEST_F(EditorContent, ReturnToOriginalAsksAndDropsTheCropCaption) {
-  form->actReturnOriginal->trigger();
+  Named<QAction>(form, "actReturnOriginal")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"원본으로 되돌릴 사진 또는 아이콘을 선택해 주십시오."});
   ASSERT_TRUE(Doc().AddPhotoLayer(WritePicture("photo.png", 60, 40)));
   TImageLayer* photo = Doc().SelectedImageLayer();
@@ -242,15 +248,15 @@ TEST_F(EditorContent, ReturnToOriginalAsksAndDropsTheCropCaption) {
   records.item.FCropCaption = "4x6";
 
   dialogs.script.messageAnswers = {idNo};
-  form->actReturnOriginal->trigger();
+  Named<QAction>(form, "actReturnOriginal")->trigger();
   EXPECT_EQ(photo->FOriginal.Width(), 20);
   dialogs.script.messageAnswers = {idYes};
-  form->actReturnOriginal->trigger();
+  Named<QAction>(form, "actReturnOriginal")->trigger();
   EXPECT_EQ(dialogs.script.Messages().back(), "원본으로 되돌리시겠습니까 ?");
   EXPECT_EQ(photo->FOriginal.Width(), 60);
   EXPECT_EQ(photo->Location(), (TFloatRect{0, 0, 60, 40}));
   EXPECT_TRUE(records.item.FCropCaption.isEmpty());
-  EXPECT_EQ(form->tbarMasterAlpha->value(), 255);
+  EXPECT_EQ(Named<QSlider>(form, "tbarMasterAlpha")->value(), 255);
 }
 
 }  // namespace
@@ -260,18 +266,18 @@ namespace {
 TEST_F(EditorContent, FitToWindowShowsTheWholeCanvasAndZoomOutStopsAboveZero) {
   form->show();
   QCoreApplication::processEvents();
-  const double expected = std::min(double(form->pnlEditMainBack->width() - 50) / 600,
-                                   double(form->pnlEditMainBack->height() - 70) / 400);
-  form->actZoomAuto->trigger();
-  EXPECT_DOUBLE_EQ(form->imgEditorView->Scale(), expected);
-  for (int i = 0; i < 40; ++i) form->actZoomOut->trigger();
-  EXPECT_GT(form->imgEditorView->Scale(), 0.0);
-  EXPECT_GE(form->imgEditorView->Scale(), 0.001);
+  const double expected = std::min(double(Named<QFrame>(form, "pnlEditMainBack")->width() - 50) / 600,
+                                   double(Named<QFrame>(form, "pnlEditMainBack")->height() - 70) / 400);
+  Named<QAction>(form, "actZoomAuto")->trigger();
+  EXPECT_DOUBLE_EQ(View()->Scale(), expected);
+  for (int i = 0; i < 40; ++i) Named<QAction>(form, "actZoomOut")->trigger();
+  EXPECT_GT(View()->Scale(), 0.0);
+  EXPECT_GE(View()->Scale(), 0.001);
 
   form->ClearCanvas();
-  const double before = form->imgEditorView->Scale();
+  const double before = View()->Scale();
   form->FitToWindow();  // no canvas: nothing changes
-  EXPECT_EQ(form->imgEditorView->Scale(), before);
+  EXPECT_EQ(View()->Scale(), before);
 }
 
 }  // namespace
@@ -283,17 +289,17 @@ TEST_F(EditorContent, ToolbarTurnsAndFlipsReachTheSelectedIcon) {
   ASSERT_EQ(Doc().IconLayers().size(), 1u);
   TIconLayer* icon = Doc().IconLayers()[0];
   form->SelectLayer(icon);
-  form->actRotateLeft5->trigger();
+  Named<QAction>(form, "actRotateLeft5")->trigger();
   EXPECT_EQ(icon->FAngle, 5);
-  form->actRotateRight5->trigger();
-  form->actRotateRight5->trigger();
+  Named<QAction>(form, "actRotateRight5")->trigger();
+  Named<QAction>(form, "actRotateRight5")->trigger();
   EXPECT_EQ(icon->FAngle, -5);
-  form->actFlip->trigger();
+  Named<QAction>(form, "actFlip")->trigger();
   EXPECT_TRUE(icon->FFlipHorz);
-  form->actFlop->trigger();
+  Named<QAction>(form, "actFlop")->trigger();
   EXPECT_TRUE(icon->FFlipVert);
   const TFloatRect before = icon->Location();
-  form->actRotateLeft90->trigger();
+  Named<QAction>(form, "actRotateLeft90")->trigger();
   EXPECT_EQ(icon->FAngle, -275);
   EXPECT_EQ(icon->Location().Right - icon->Location().Left, before.Bottom - before.Top);
   EXPECT_EQ(Doc().Canvas().Width(), 600);  // an icon never turns the canvas

@@ -65,7 +65,7 @@ class EditorEffects : public ::testing::Test {
     before.Assign(Photo()->FOriginal);
     // Every routine records its call and marks the picture, so a write-back shows.
     auto mark = [](TBitmap32& b) { b.SetPixel(0, 0, Color32(1, 2, 3)); };
-    TEffectRoutines& e = form->FEffects;
+    TEffectRoutines& e = form->EffectRoutines();
     e.AdjustRGB = [=, this](TBitmap32& b, int r, int g, int bl) { calls << QString("RGB %1 %2 %3").arg(r).arg(g).arg(bl); mark(b); };
     e.AdjustHSL = [=, this](TBitmap32& b, int h, int s, int l) { calls << QString("HSL %1 %2 %3").arg(h).arg(s).arg(l); mark(b); };
     e.AdjustCMYK = [=, this](TBitmap32& b, int c, int m, int k, int y) {

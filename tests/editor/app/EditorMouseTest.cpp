@@ -11,9 +11,11 @@
 #include "ImageView.h"
 #include "editor/app/frmEditor.h"
 #include "uPhotoLayer.h"
+#include "NamedControl.h"
 
 using namespace zant;
 using namespace zant::editor;
+using zant::test::Named;
 
 namespace {
 
@@ -24,7 +26,7 @@ class EditorMouse : public ::testing::Test {
     form->resize(700, 500);
     form->show();
     QApplication::processEvents();
-    view = form->imgEditorView;
+    view = Named<TImgView32>(form, "imgEditorView");
   }
   void TearDown() override { delete form; }
 
@@ -126,9 +128,9 @@ TEST_F(EditorMouse, FixedRatioDragOfTheRightEdgeKeepsProportions) {
   EXPECT_EQ(photo->Location(), (TFloatRect{0, 0, 300, 150}));
 
   // Unticked, the same drag changes only the width.
-  form->rbtnSelectSize->setChecked(false);
+  Named<QCheckBox>(form, "rbtnSelectSize")->setChecked(false);
   form->rbtnSelectSizeClick();
-  EXPECT_EQ(form->rbtnSelectSize->text(), "자유비율");
+  EXPECT_EQ(Named<QCheckBox>(form, "rbtnSelectSize")->text(), "자유비율");
   const QPoint edge2 = At(299.5, 75);
   Drag(edge2, edge2 + QPoint(50, 0));
   EXPECT_EQ(photo->Location(), (TFloatRect{0, 0, 350, 150}));
@@ -224,12 +226,12 @@ TEST_F(EditorMouse, ReadoutWheelAndCheckerboard) {
   EXPECT_EQ(TEditorForm::PixelColorText(0xFFFF0000u), "FF0000 ");
   EXPECT_EQ(TEditorForm::PixelColorText(0x000A0B0Cu), "0A0B0C ");
 
-  form->tbarViewSize->setValue(100);
+  Named<QSlider>(form, "tbarViewSize")->setValue(100);
   view->OnMouseWheelDown(0, QPoint());
-  EXPECT_EQ(form->tbarViewSize->value(), 101);
+  EXPECT_EQ(Named<QSlider>(form, "tbarViewSize")->value(), 101);
   view->OnMouseWheelUp(0, QPoint());
   view->OnMouseWheelUp(0, QPoint());
-  EXPECT_EQ(form->tbarViewSize->value(), 99);
+  EXPECT_EQ(Named<QSlider>(form, "tbarViewSize")->value(), 99);
 
   TBitmap32 buffer(30, 30);
   form->imgEditorViewPaintStage(buffer, PST_BACKGROUND);

@@ -20,9 +20,11 @@
 #include "uPhotoLayer.h"
 #include "editor/model/uUtil.h"
 #include "uWorkingCopies.h"
+#include "NamedControl.h"
 
 using namespace zant;
 using namespace zant::editor;
+using zant::test::Named;
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   TBasketItem item;
   item.FEditorValue = 7;
   Visit(item, 200, 150);
-  form->imgEditorView->SetScale(0.5);
+  Named<TImgView32>(form, "imgEditorView")->SetScale(0.5);
 
   // One layer of each kind, each with settings away from its defaults.
   TImageLayer* photo = form->Document().ImageLayers()[0];
@@ -137,12 +139,12 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   EXPECT_TRUE(QFileInfo(item.FPaintFile).fileName().startsWith("ZantSave_paint_"));
 
   Empty();
-  form->imgEditorView->SetScale(1);
+  Named<TImgView32>(form, "imgEditorView")->SetScale(1);
   form->Document().FEditorValue = 0;
   form->LoadFromBasketItem(folder + "/photo.png", item);
 
   EXPECT_EQ(form->Document().Canvas().Width(), 200);
-  EXPECT_DOUBLE_EQ(form->imgEditorView->Scale(), 0.5);
+  EXPECT_DOUBLE_EQ(Named<TImgView32>(form, "imgEditorView")->Scale(), 0.5);
   EXPECT_EQ(form->Document().FEditorValue, 7);
   ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
   TImageLayer* p = form->Document().ImageLayers()[0];

@@ -21,6 +21,7 @@
 #include "EditorWindows.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "frmBasket.h"
 #include "frmCommonDlg.h"
 #include "editor/app/frmEditor.h"
@@ -29,10 +30,13 @@
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
 #include "MainWindowParts.h"
+#include "NamedControl.h"
 
 using namespace zant;
 using namespace zant::editor;
+using namespace zant::editor::test_dialog;
 using test_parts::Part;
+using zant::test::Named;
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -69,6 +73,8 @@ class MainCommands : public ::testing::Test {
     }
   }
   TCanvasDocument& Doc() { return Part<TEditorForm>()->Document(); }
+  // The effects tab's area box.
+  QCheckBox* AreaBox() { return Named<QCheckBox>(form, "rbtnSelectLayer"); }
   // A canvas with one selected photo.
   void AddPhoto() {
     Part<TEditorForm>()->ResizeCanvas(200, 150, Color32(10, 20, 30));
@@ -122,7 +128,7 @@ TEST_F(MainCommands, EachActionReachesItsFeature) {
   }
   seen.clear();
   WatchDialog();
-  form->btnPaypal->click();
+  Named<QPushButton>(form, "btnPaypal")->click();
   EXPECT_EQ(seen, QStringList{"common 8"});
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
 
@@ -153,7 +159,7 @@ TEST_F(MainCommands, PhotoCommandsWithoutAPhotoSaySelectAPhoto) {
                                  "actNewCanvas"};
   for (const char* action : actions) form->ExecuteAction(action);
   form->popSelectCutStyle(1);
-  form->rbtnSelectLayer->click();
+  AreaBox()->click();
   const size_t count = std::size(actions) + 2;
   ASSERT_EQ(dialogs.script.shown.size(), count);
   for (const auto& shown : dialogs.script.shown) {
@@ -163,41 +169,41 @@ TEST_F(MainCommands, PhotoCommandsWithoutAPhotoSaySelectAPhoto) {
   EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_TRUE(view.presets.empty());
   // A refused tick leaves the box unticked, so the next click does not act inverted.
-  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+  EXPECT_FALSE(AreaBox()->isChecked());
 }
 
 // The area box ticks into area mode and out again, and shows the mode whatever changed
 // it: a photo picked in the basket, a tab, a command that leaves area mode.
 TEST_F(MainCommands, AreaBoxAlwaysShowsAreaMode) {
   AddPhoto();
-  form->rbtnSelectLayer->click();
+  AreaBox()->click();
   EXPECT_EQ(Doc().EditMode(), TEditMode::Area);
-  EXPECT_TRUE(form->rbtnSelectLayer->isChecked());
-  form->rbtnSelectLayer->click();
+  EXPECT_TRUE(AreaBox()->isChecked());
+  AreaBox()->click();
   EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
-  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+  EXPECT_FALSE(AreaBox()->isChecked());
 
-  form->rbtnSelectLayer->click();
+  AreaBox()->click();
   Part<TEditorForm>()->LeaveSelectionMode();  // what the basket does before it shows another photo
-  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+  EXPECT_FALSE(AreaBox()->isChecked());
   EXPECT_EQ(view.resets, QStringList{"0 0"});  // and the selection view lets go of the photo
   view.resets.clear();
 
-  form->rbtnSelectLayer->click();
+  AreaBox()->click();
   form->ExecuteAction("actAutoLevel");  // the corrections work on the whole photo
   EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
-  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+  EXPECT_FALSE(AreaBox()->isChecked());
 
   // Free crop is left before area mode starts.
   view.mode = 2;
-  form->rbtnSelectLayer->click();
+  AreaBox()->click();
   EXPECT_EQ(view.resets, QStringList{"0 0"});
   EXPECT_EQ(Doc().EditMode(), TEditMode::Area);
   // The album and movie commands leave area mode first.
   view.mode = 1;
   form->ExecuteAction("actMakeMovie");
   EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
-  EXPECT_FALSE(form->rbtnSelectLayer->isChecked());
+  EXPECT_FALSE(AreaBox()->isChecked());
 }
 
 // Crop presets apply every time but switch the mode once; the radio tick follows the
@@ -205,25 +211,25 @@ TEST_F(MainCommands, AreaBoxAlwaysShowsAreaMode) {
 TEST_F(MainCommands, CropAndShapeMenus) {
   AddPhoto();
   QSignalSpy modes(&Doc(), &TCanvasDocument::EditModeChanged);
-  form->N2->trigger();
-  form->N2->trigger();
+  Named<QAction>(form, "N2")->trigger();
+  Named<QAction>(form, "N2")->trigger();
   EXPECT_EQ(view.presets, (std::vector<int>{0, 0}));
   EXPECT_EQ(modes.count(), 1);
   EXPECT_EQ(Doc().EditMode(), TEditMode::CropPreset);
-  EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 증  명");
-  EXPECT_TRUE(form->N2->isChecked());
-  EXPECT_FALSE(form->mnuFreeSelect->isChecked());
-  EXPECT_FALSE(form->N6->isVisible());
+  EXPECT_EQ(Named<QPushButton>(form, "btnCutMenu")->text(), "자르기 - 증  명");
+  EXPECT_TRUE(Named<QAction>(form, "N2")->isChecked());
+  EXPECT_FALSE(Named<QAction>(form, "mnuFreeSelect")->isChecked());
+  EXPECT_FALSE(Named<QAction>(form, "N6")->isVisible());
 
-  form->N32->trigger();  // the lasso: no window in this build, and no tick
-  EXPECT_TRUE(form->N2->isChecked());
-  EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 증  명");
+  Named<QAction>(form, "N32")->trigger();  // the lasso: no window in this build, and no tick
+  EXPECT_TRUE(Named<QAction>(form, "N2")->isChecked());
+  EXPECT_EQ(Named<QPushButton>(form, "btnCutMenu")->text(), "자르기 - 증  명");
 
-  form->mnuFreeSelect->trigger();
+  Named<QAction>(form, "mnuFreeSelect")->trigger();
   EXPECT_EQ(Doc().EditMode(), TEditMode::FreeCrop);
-  EXPECT_EQ(form->btnCutMenu->text(), "자르기 - 자  유");
+  EXPECT_EQ(Named<QPushButton>(form, "btnCutMenu")->text(), "자르기 - 자  유");
 
-  const QList<QAction*> shapes = form->popSelectStyle->actions();
+  const QList<QAction*> shapes = Named<QMenu>(form, "popSelectStyle")->actions();
   ASSERT_EQ(shapes.size(), 7);
   EXPECT_TRUE(shapes[0]->isChecked());
   shapes[2]->trigger();
@@ -239,7 +245,7 @@ TEST_F(MainCommands, CropAndShapeMenus) {
 // an item runs its effect; the shape menu opens at its own button.
 TEST_F(MainCommands, EffectsMenuAndPopupPlaces) {
   QStringList captions;
-  for (QAction* a : form->popFilterEx->actions())
+  for (QAction* a : Named<QMenu>(form, "popFilterEx")->actions())
     if (!a->isSeparator()) captions << a->text() + (a->isVisible() ? "" : "*");
   EXPECT_EQ(captions.size(), 22);
   EXPECT_EQ(captions[3], "황갈색");
@@ -248,17 +254,18 @@ TEST_F(MainCommands, EffectsMenuAndPopupPlaces) {
 
   AddPhoto();
   const TBitmap32 before(Part<TEditorForm>()->SelectedImageLayer()->FOriginal);
-  for (QAction* a : form->popFilterEx->actions())
+  for (QAction* a : Named<QMenu>(form, "popFilterEx")->actions())
     if (a->text() == "반전") a->trigger();
   EXPECT_EQ(Part<TEditorForm>()->SelectedImageLayer()->FOriginal.Pixel(1, 1) & 0xFFFFFF, ~before.Pixel(1, 1) & 0xFFFFFF);
 
-  form->pctrlEdit->setCurrentWidget(form->tshtFilter);
+  Named<QTabWidget>(form, "pctrlEdit")->setCurrentWidget(Named<QWidget>(form, "tshtFilter"));
   QCoreApplication::processEvents();
-  const QPoint at = form->PopupPoint(form->btnSelectStyle, form->tshtFilter);
-  EXPECT_EQ(at, form->btnSelectStyle->mapToGlobal(QPoint(form->btnSelectStyle->width(), 0)));
+  QPushButton* shapeButton = Named<QPushButton>(form, "btnSelectStyle");
+  const QPoint at = form->PopupPoint(shapeButton, Named<QWidget>(form, "tshtFilter"));
+  EXPECT_EQ(at, shapeButton->mapToGlobal(QPoint(shapeButton->width(), 0)));
   form->ExecuteAction("actSelectStyle");
-  EXPECT_TRUE(form->popSelectStyle->isVisible());
-  form->popSelectStyle->hide();
+  EXPECT_TRUE(Named<QMenu>(form, "popSelectStyle")->isVisible());
+  Named<QMenu>(form, "popSelectStyle")->hide();
 }
 
 // The painter starts with a white pen, sizes of 1, a yellow line and a green fill;
@@ -272,26 +279,28 @@ TEST_F(MainCommands, PainterTab) {
   EXPECT_EQ(Doc().FShapePenColor, clYellow);
   EXPECT_EQ(Doc().FShapeBrushColor, clGreen);
   EXPECT_EQ(Doc().FBrushStyle, 0);
-  EXPECT_FALSE(form->btnLine->isEnabled());
-  EXPECT_FALSE(form->btnBrushStyle[0]->isEnabled());
+  EXPECT_FALSE(Named<QPushButton>(form, "btnLine")->isEnabled());
+  EXPECT_FALSE(Named<QPushButton>(form, "btnBrushStyle0")->isEnabled());
 
-  form->btnPainterPenSize[2]->click();
+  Named<QPushButton>(form, "btnPainterPenSize3")->click();
   EXPECT_EQ(Doc().FPenWidth, 6);
-  EXPECT_EQ(form->lblPainterInfo->text(), "6px");
-  form->btnEraserPenSize[6]->click();
+  EXPECT_EQ(Named<QLabel>(form, "lblPainterInfo")->text(), "6px");
+  Named<QPushButton>(form, "btnEraserPenSize7")->click();
   EXPECT_EQ(Doc().FEraserWidth, 14);
   EXPECT_EQ(Doc().FPaintTool, 1);
-  form->sbarPainterPenSize->setValue(9);
+  Named<QScrollBar>(form, "sbarPainterPenSize")->setValue(9);
   EXPECT_EQ(Doc().FPaintTool, 0);
-  form->btnShapePenSize[0]->click();
+  Named<QPushButton>(form, "btnShapePenSize1")->click();
   EXPECT_EQ(Doc().FShapePenWidth, 2);
-  EXPECT_EQ(form->lblShapeInfo->text(), "2px");
+  EXPECT_EQ(Named<QLabel>(form, "lblShapeInfo")->text(), "2px");
 
-  form->btnBrushStyle[6]->click();
+  Named<QPushButton>(form, "btnBrushStyle6")->click();
   EXPECT_EQ(Doc().FBrushStyle, 6);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(form->btnBrushStyle[i]->isEnabled(), i != 6) << i;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(Named<QPushButton>(form, QString("btnBrushStyle%1").arg(i))->isEnabled(), i != 6) << i;
 
-  for (TColorButton* b : {form->cbtnPenColor, form->cbtnShapePenColor, form->cbtnShapeBrushColor}) {
+  for (const char* name : {"cbtnPenColor", "cbtnShapePenColor", "cbtnShapeBrushColor"}) {
+    TColorButton* b = Named<TColorButton>(form, name);
     b->SetColor(clFuchsia);
     EXPECT_EQ(b->Color(), 0xFF00FE);
   }
@@ -299,23 +308,23 @@ TEST_F(MainCommands, PainterTab) {
   EXPECT_EQ(Doc().FShapeBrushColor, 0xFF00FE);
 
   // Tabs: the painter tab is mode 5 with the shape preview on the shape page only.
-  form->pctrlEdit->setCurrentWidget(form->tshtPainter);
+  Named<QTabWidget>(form, "pctrlEdit")->setCurrentWidget(Named<QWidget>(form, "tshtPainter"));
   EXPECT_EQ(Doc().EditMode(), TEditMode::Painter);
   EXPECT_FALSE(Doc().ShapeLayer()->Visible());
-  form->pctrlPainter->setCurrentIndex(1);
+  Named<QTabWidget>(form, "pctrlPainter")->setCurrentIndex(1);
   EXPECT_TRUE(Doc().ShapeLayer()->Visible());
   EXPECT_EQ(Doc().FPaintTool, 2);  // the line until another shape is chosen
-  form->btnEllipse->click();
+  Named<QPushButton>(form, "btnEllipse")->click();
   EXPECT_EQ(Doc().FPaintTool, 4);
-  EXPECT_FALSE(form->btnEllipse->isEnabled());
-  EXPECT_TRUE(form->btnLine->isEnabled());
-  form->pctrlPainter->setCurrentIndex(0);
+  EXPECT_FALSE(Named<QPushButton>(form, "btnEllipse")->isEnabled());
+  EXPECT_TRUE(Named<QPushButton>(form, "btnLine")->isEnabled());
+  Named<QTabWidget>(form, "pctrlPainter")->setCurrentIndex(0);
   EXPECT_EQ(Doc().FPaintTool, 0);
   EXPECT_FALSE(Doc().ShapeLayer()->Visible());
-  form->pctrlPainter->setCurrentIndex(1);
+  Named<QTabWidget>(form, "pctrlPainter")->setCurrentIndex(1);
   EXPECT_EQ(Doc().FPaintTool, 4);
 
-  form->pctrlEdit->setCurrentWidget(form->tshtFilter);
+  Named<QTabWidget>(form, "pctrlEdit")->setCurrentWidget(Named<QWidget>(form, "tshtFilter"));
   EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
 }
 
@@ -380,12 +389,12 @@ TEST_F(MainCommands, CanvasSettingsShowAndApplyTheCanvas) {
   dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
     auto* page = dynamic_cast<TCommonDlgForm*>(d);
     if (!page) return int(QDialog::Rejected);
-    shownSize = page->edtNewWidth->text() + "x" + page->edtNewHeight->text();
-    shownColour = page->cbtnCanvasColor->Color();
-    page->edtNewWidth->setText("320");
-    page->edtNewHeight->setText("240");
-    page->cbtnCanvasColor->SetColor(0x0000FF);  // red, as $00BBGGRR
-    page->chkUseGradient->setChecked(false);
+    shownSize = Ctl<QLineEdit>(*page, "edtNewWidth")->text() + "x" + Ctl<QLineEdit>(*page, "edtNewHeight")->text();
+    shownColour = Ctl<TColorButton>(*page, "cbtnCanvasColor")->Color();
+    Ctl<QLineEdit>(*page, "edtNewWidth")->setText("320");
+    Ctl<QLineEdit>(*page, "edtNewHeight")->setText("240");
+    Ctl<TColorButton>(*page, "cbtnCanvasColor")->SetColor(0x0000FF);  // red, as $00BBGGRR
+    Ctl<QCheckBox>(*page, "chkUseGradient")->setChecked(false);
     return int(QDialog::Accepted);
   });
   form->ExecuteAction("actNewCanvas");
@@ -458,7 +467,7 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
 // view's picture emptied, then works on the photo.
 TEST_F(MainCommands, FiltersLeaveFreeCropFirst) {
   AddPhoto();
-  form->mnuFreeSelect->trigger();
+  Named<QAction>(form, "mnuFreeSelect")->trigger();
   ASSERT_EQ(Doc().EditMode(), TEditMode::FreeCrop);
   view.mode = 2;
   WatchDialog();
@@ -467,7 +476,7 @@ TEST_F(MainCommands, FiltersLeaveFreeCropFirst) {
   EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);
   EXPECT_EQ(seen, QStringList{"filter 1 0"});
   // In a crop preset (mode 3) nothing is reset.
-  form->N3->trigger();
+  Named<QAction>(form, "N3")->trigger();
   view.mode = 3;
   form->ExecuteAction("actFilterMosaic");
   EXPECT_EQ(view.resets.size(), 1);

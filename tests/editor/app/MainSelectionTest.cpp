@@ -18,10 +18,12 @@
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
 #include "MainWindowParts.h"
+#include "NamedControl.h"
 
 using namespace zant;
 using namespace zant::editor;
 using test_parts::Part;
+using zant::test::Named;
 
 namespace {
 
@@ -59,7 +61,7 @@ class MainSelection : public ::testing::Test {
 };
 
 TEST_F(MainSelection, AreaEffectGoesThroughViewAndUntickAsksToKeepIt) {
-  form->rbtnSelectLayer->click();
+  Named<QCheckBox>(form, "rbtnSelectLayer")->click();
   ASSERT_EQ(Part<TSelectForm>()->SelectMode(), TEditMode::Area);
   EXPECT_TRUE(Part<TSelectForm>()->isVisibleTo(form));
   EXPECT_TRUE(Same(Part<TSelectForm>()->Picture(), before));
@@ -70,14 +72,14 @@ TEST_F(MainSelection, AreaEffectGoesThroughViewAndUntickAsksToKeepIt) {
   EXPECT_EQ(Part<TSelectForm>()->Picture().Pixel(0, 0), before.Pixel(0, 0));
   EXPECT_TRUE(Same(Photo()->FOriginal, before));
   dialogs.script.messageAnswers.push_back(idYes);
-  form->rbtnSelectLayer->click();  // unticked: keep what was applied?
+  Named<QCheckBox>(form, "rbtnSelectLayer")->click();  // unticked: keep what was applied?
   EXPECT_EQ(Part<TEditorForm>()->CanvasEditMode(), TEditMode::Layers);
   EXPECT_FALSE(Part<TSelectForm>()->isVisibleTo(form));
   EXPECT_FALSE(Same(Photo()->FOriginal, before));
 }
 
 TEST_F(MainSelection, RedEyeCommandAndBasketPickReset) {
-  form->actRemoveRedeye->trigger();
+  form->ExecuteAction("actRemoveRedeye");
   EXPECT_EQ(Part<TSelectForm>()->SelectMode(), TEditMode::RedEye);
   EXPECT_FALSE(Part<TSelectForm>()->Picture().Empty());
   Part<TEditorForm>()->LeaveSelectionMode();  // what a basket pick does first

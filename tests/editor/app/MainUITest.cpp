@@ -36,6 +36,7 @@
 #include "ScreenFit.h"
 #include "ScreenGrabber.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "frmCalendar.h"
 #include "frmCapture.h"
 #include "frmFilter.h"
@@ -43,10 +44,13 @@
 #include "frmLasso.h"
 #include "frmWarping.h"
 #include "MainWindowParts.h"
+#include "NamedControl.h"
 
 using namespace zant;
 using namespace zant::editor;
+using namespace zant::editor::test_dialog;
 using test_parts::Part;
+using zant::test::Named;
 
 namespace {
 
@@ -145,10 +149,10 @@ TEST_F(MainUI, ControlsExistWithTheirNamesAndCaptions) {
   // The four embedded forms sit in their panels; the selection view starts hidden.
   ASSERT_TRUE(Part<TEditorForm>() && Part<TSelectForm>() && Part<TBasketForm>() && Part<TContentForm>());
   EXPECT_EQ(test_parts::MainWindow(), form.data());
-  EXPECT_EQ(Part<TEditorForm>()->parentWidget(), form->pnlEditorBack);
-  EXPECT_EQ(Part<TSelectForm>()->parentWidget(), form->pnlEditorBack);
-  EXPECT_EQ(Part<TBasketForm>()->parentWidget(), form->pnlBasketBack);
-  EXPECT_EQ(Part<TContentForm>()->parentWidget(), form->tshtContent);
+  EXPECT_EQ(Part<TEditorForm>()->parentWidget(), Named<QFrame>(form, "pnlEditorBack"));
+  EXPECT_EQ(Part<TSelectForm>()->parentWidget(), Named<QFrame>(form, "pnlEditorBack"));
+  EXPECT_EQ(Part<TBasketForm>()->parentWidget(), Named<QFrame>(form, "pnlBasketBack"));
+  EXPECT_EQ(Part<TContentForm>()->parentWidget(), Named<QWidget>(form, "tshtContent"));
   EXPECT_TRUE(Part<TEditorForm>()->isVisibleTo(form));
   EXPECT_FALSE(Part<TSelectForm>()->isVisibleTo(form));
 }
@@ -247,7 +251,7 @@ TEST_F(MainUI, CtrlVWithoutAPictureSaysSo) {
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"붙여넣기할 데이터가 없습니다."});
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
   EXPECT_EQ(dialogs.script.shown.back().caption, "잔트포토 (Zant Photo Editor)");
-  EXPECT_TRUE(form->FTempFiles.isEmpty());
+  EXPECT_TRUE(form->TempFiles().isEmpty());
 }
 
 TEST_F(MainUI, PastedPictureIsAPrivateTempFileDeletedAtExit) {
@@ -257,12 +261,12 @@ TEST_F(MainUI, PastedPictureIsAPrivateTempFileDeletedAtExit) {
   QGuiApplication::clipboard()->setImage(picture);
 
   Press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);  // Ctrl must be alone
-  EXPECT_TRUE(form->FTempFiles.isEmpty());
+  EXPECT_TRUE(form->TempFiles().isEmpty());
 
   Press(Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());  // no canvas: straight to the basket
-  ASSERT_EQ(form->FTempFiles.size(), 1);
-  const QString file = form->FTempFiles.first();
+  ASSERT_EQ(form->TempFiles().size(), 1);
+  const QString file = form->TempFiles().first();
   EXPECT_EQ(QFileInfo(file).absolutePath() + "/", TempFolder());
   EXPECT_TRUE(QFileInfo(file).fileName().endsWith(".bmp"));
   EXPECT_FALSE(IsAutoSaveTempFile(file));  // never taken for a layer's working copy
@@ -271,9 +275,9 @@ TEST_F(MainUI, PastedPictureIsAPrivateTempFileDeletedAtExit) {
   EXPECT_EQ(back.Pixel(4, 3), Color32(10, 20, 30));
 
   Press(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(form->FTempFiles.size(), 2);
-  EXPECT_NE(form->FTempFiles[0], form->FTempFiles[1]);
-  const QStringList files = form->FTempFiles;
+  ASSERT_EQ(form->TempFiles().size(), 2);
+  EXPECT_NE(form->TempFiles()[0], form->TempFiles()[1]);
+  const QStringList files = form->TempFiles();
 
   // The first paste went to the basket and onto the canvas; the second asked where to
   // go and, unanswered, was cancelled.
@@ -301,7 +305,9 @@ TEST_F(MainUI, ShortcutTable) {
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     QStringList names;
-    for (QAction* a : {Part<TEditorForm>()->actReturnOriginal, Part<TEditorForm>()->actDelAll, Part<TEditorForm>()->actDelSelect,
+    for (QAction* a : {Named<QAction>(Part<TEditorForm>(), "actReturnOriginal"),
+                       Named<QAction>(Part<TEditorForm>(), "actDelAll"),
+                       Named<QAction>(Part<TEditorForm>(), "actDelSelect"),
                        Part<TBasketForm>()->findChild<QAction*>("actOpenOriginal")}) {
       spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
       names << a->objectName();
@@ -365,7 +371,7 @@ TEST_F(MainUI, OnePressRunsItsCommandOnceEvenWhenItOpensAModalWindow) {
 
 TEST_F(MainUI, ZoomKeysStepByFiveWithinTheBar) {
   Open();
-  QSlider* zoom = Part<TEditorForm>()->tbarViewSize;
+  QSlider* zoom = Named<QSlider>(Part<TEditorForm>(), "tbarViewSize");
   struct Case { int start; int key; Qt::KeyboardModifiers shift; int expected; };
   const Case cases[] = {
       {100, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 105},
@@ -384,13 +390,11 @@ TEST_F(MainUI, ZoomKeysStepByFiveWithinTheBar) {
 
 TEST_F(MainUI, ColourPreviewShowsTheViewAroundTheMouseAndSkipsWhatIsOutside) {
   Open();
-  QWidget* view = Part<TEditorForm>()->imgEditorView;
+  QWidget* view = Named<TImgView32>(Part<TEditorForm>(), "imgEditorView");
   ASSERT_GT(view->width(), 3);
   // At the view's top-left corner the first row and column lie outside the view.
-  form->FPreviewX = 0;
-  form->FPreviewY = 0;
-  form->pbxPixelInfoPaint();
-  const QImage box = form->pbxPixelInfo->grab().toImage();
+  form->ShowPixelPreview(0, 0);
+  const QImage box = Named<QWidget>(form, "pbxPixelInfo")->grab().toImage();
   const QColor viewColour = view->grab(QRect(0, 0, 1, 1)).toImage().pixelColor(0, 0);
   EXPECT_EQ(box.pixelColor(12 + 5, 11 + 5), viewColour);  // row 1, column 1: the view's pixel (0, 0)
   EXPECT_EQ(box.pixelColor(22 + 5, 21 + 5), viewColour);  // row 2, column 2
@@ -403,22 +407,28 @@ TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
   Open();
   ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));
   int page = 0;
-  QStringList exported, failed;
+  QStringList exported;
+  int copyWidth = 0;
   dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
     auto* output = qobject_cast<TCommonDlgForm*>(dialog);
     if (!output) return int(QDialog::Rejected);
     page = output->Page();
-    const QString folder = test::NewFolder("export") + "/";
-    output->FExportPhotos(exported, folder, output->gbarPdfProgress, failed);
+    Ctl<QLineEdit>(*output, "edtPdfSaveName")->setText(test::NewFolder("export") + "/book.pdf");
+    // The copies exist while the maker runs; it reads them here.
+    output->SetPhotoMaker(pgMultiPDF, [&](TCommonDlgForm&, const QStringList& photos) {
+      exported = photos;
+      TBitmap32 copy;
+      if (!photos.isEmpty() && LoadPicture(photos[0], copy).Ok) copyWidth = copy.Width();
+      return true;
+    });
+    ClickOk(*output);
     return int(QDialog::Rejected);
   });
   Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
   EXPECT_EQ(page, 9);
   ASSERT_EQ(exported.size(), 1);
-  EXPECT_TRUE(failed.isEmpty());
-  TBitmap32 copy;
-  EXPECT_TRUE(LoadPicture(exported[0], copy).Ok);
-  EXPECT_EQ(copy.Width(), 4);
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());  // no photo failed
+  EXPECT_EQ(copyWidth, 4);
 }
 
 TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
@@ -463,36 +473,36 @@ TEST_F(MainUI, StatusLineFollowsTheShownPhotoAndForgetsADeletedOne) {
   const QString photo = folder + "/photo.png";
   ASSERT_TRUE(SaveBitmap32ByExt(b, photo, ".png"));
   ASSERT_TRUE(Part<TBasketForm>()->AddFile(photo));
-  EXPECT_EQ(form->lblStatusSizeInfo->text(), "30*20Pixel");
-  EXPECT_EQ(form->lblStatusPathInfo->text(), photo);
+  EXPECT_EQ(Named<QLabel>(form, "lblStatusSizeInfo")->text(), "30*20Pixel");
+  EXPECT_EQ(Named<QLabel>(form, "lblStatusPathInfo")->text(), photo);
 
   dialogs.script.messageAnswers = {idYes};
   Part<TBasketForm>()->findChild<QAction*>("actDelete")->trigger();
   EXPECT_EQ(Part<TBasketForm>()->ItemCount(), 0);
-  EXPECT_EQ(form->lblStatusSizeInfo->text(), "0x0Pixel");  // as before any photo was shown
-  EXPECT_TRUE(form->lblStatusLoadingInfo->text().isEmpty());
-  EXPECT_TRUE(form->lblStatusPathInfo->text().isEmpty());
+  EXPECT_EQ(Named<QLabel>(form, "lblStatusSizeInfo")->text(), "0x0Pixel");  // as before any photo was shown
+  EXPECT_TRUE(Named<QLabel>(form, "lblStatusLoadingInfo")->text().isEmpty());
+  EXPECT_TRUE(Named<QLabel>(form, "lblStatusPathInfo")->text().isEmpty());
 }
 
 TEST_F(MainUI, ButtonsWheelKeysAndBarShareOneZoom) {
   Open();
   TEditorForm* editor = Part<TEditorForm>();
   editor->SetZoom(0.5);
-  for (int i = 0; i < 6; ++i) editor->actZoomOut->trigger();  // 50 % - 6 x 5 = 20 %
-  EXPECT_EQ(editor->tbarViewSize->value(), 20);
-  EXPECT_EQ(editor->lblViewInfo->text(), "20%");
-  EXPECT_DOUBLE_EQ(editor->imgEditorView->Scale(), 0.2);
+  for (int i = 0; i < 6; ++i) Named<QAction>(editor, "actZoomOut")->trigger();  // 50 % - 6 x 5 = 20 %
+  EXPECT_EQ(Named<QSlider>(editor, "tbarViewSize")->value(), 20);
+  EXPECT_EQ(Named<QLabel>(editor, "lblViewInfo")->text(), "20%");
+  EXPECT_DOUBLE_EQ(Named<TImgView32>(editor, "imgEditorView")->Scale(), 0.2);
   // One wheel step towards the user is one step of the same value, not of a stale bar.
   QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
-  QApplication::sendEvent(editor->imgEditorView, &wheel);
-  EXPECT_EQ(editor->tbarViewSize->value(), 21);
-  EXPECT_DOUBLE_EQ(editor->imgEditorView->Scale(), 0.21);
+  QApplication::sendEvent(Named<TImgView32>(editor, "imgEditorView"), &wheel);
+  EXPECT_EQ(Named<QSlider>(editor, "tbarViewSize")->value(), 21);
+  EXPECT_DOUBLE_EQ(Named<TImgView32>(editor, "imgEditorView")->Scale(), 0.21);
   EXPECT_DOUBLE_EQ(editor->Document().Zoom(), 0.21);
   Press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
-  EXPECT_EQ(editor->tbarViewSize->value(), 26);
-  editor->actZoomIn->trigger();
-  EXPECT_EQ(editor->lblViewInfo->text(), "36%");
+  EXPECT_EQ(Named<QSlider>(editor, "tbarViewSize")->value(), 26);
+  Named<QAction>(editor, "actZoomIn")->trigger();
+  EXPECT_EQ(Named<QLabel>(editor, "lblViewInfo")->text(), "36%");
 }
 
 TEST_F(MainUI, AboutLinesAndEditTabsAreShownWhole) {
@@ -509,7 +519,7 @@ TEST_F(MainUI, AboutLinesAndEditTabsAreShownWhole) {
   EXPECT_LE(ok->geometry().right(), about.width());
 
   Open();
-  QTabBar* tabs = form->pctrlEdit->tabBar();
+  QTabBar* tabs = Named<QTabWidget>(form, "pctrlEdit")->tabBar();
   ASSERT_EQ(tabs->count(), 4);
   for (int i = 0; i < tabs->count(); ++i) {
     EXPECT_LE(tabs->tabRect(i).right(), tabs->width()) << i;
@@ -530,13 +540,13 @@ TEST_F(MainUI, EveryButtonAndActionDoesSomething) {
 // (or the user hears that it is missing).
 TEST_F(MainUI, TopRowShowsTheEditCommandsAndStartsTheStoryProgram) {
   Open();
-  form->pctrlEdit->setCurrentIndex(2);
-  form->btnSkinEdit->click();
-  EXPECT_EQ(form->pctrlEdit->currentIndex(), 0);
+  Named<QTabWidget>(form, "pctrlEdit")->setCurrentIndex(2);
+  Named<QPushButton>(form, "btnSkinEdit")->click();
+  EXPECT_EQ(Named<QTabWidget>(form, "pctrlEdit")->currentIndex(), 0);
 
   const QString story = QCoreApplication::applicationDirPath() + "/ZantPhotoStory";
   QFile::remove(story);
-  form->btnSkinStory->click();
+  Named<QPushButton>(form, "btnSkinStory")->click();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"포토스토리 프로그램(ZantPhotoStory)을 찾을 수 없습니다."});
   QFile program(story);
   ASSERT_TRUE(program.open(QIODevice::WriteOnly));
@@ -544,7 +554,7 @@ TEST_F(MainUI, TopRowShowsTheEditCommandsAndStartsTheStoryProgram) {
   program.close();
   program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
   dialogs.script.shown.clear();
-  form->btnSkinStory->click();
+  Named<QPushButton>(form, "btnSkinStory")->click();
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
   EXPECT_EQ(dialogs.script.shown[0].kind, "start");
   EXPECT_EQ(dialogs.script.shown[0].caption, story);

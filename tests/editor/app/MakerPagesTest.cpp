@@ -15,24 +15,30 @@
 #include "Dialogs.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "frmCommonDlg.h"
 
 using namespace zant;
 using namespace zant::editor;
+using namespace zant::editor::test_dialog;
 
 namespace {
 
 // Stands in for the basket: writes count JPEGs (small unless asked) into the export folder.
 void ExportPhotos(TCommonDlgForm& form, int count, QSize size = QSize(64, 48)) {
-  form.FExportPhotos = [count, size](QStringList& files, const QString& folder, QProgressBar*, QStringList&) {
-    for (int i = 0; i < count; ++i) {
-      TBitmap32 b(size.width() + i * 16, size.height());
-      b.Clear(Color32(uint8_t(60 * i), 120, 200));
-      const QString path = folder + QStringLiteral("ZantSave_%1.jpg").arg(i);
-      EXPECT_TRUE(SavePicture(b, path));
-      files << path;
-    }
-  };
+  form.SetPhotoExport([count, size]() -> TCommonDlgForm::TExportJob {
+    return [count, size](const QString& folder, const std::function<void(int, int)>&, const TStopFlag&) {
+      TBasket::TSaveResult result;
+      for (int i = 0; i < count; ++i) {
+        TBitmap32 b(size.width() + i * 16, size.height());
+        b.Clear(Color32(uint8_t(60 * i), 120, 200));
+        const QString path = folder + QStringLiteral("ZantSave_%1.jpg").arg(i);
+        EXPECT_TRUE(SavePicture(b, path));
+        result.Written << path;
+      }
+      return result;
+    };
+  });
 }
 
 }  // namespace
@@ -43,20 +49,20 @@ TEST(MakerPages, GifPageMakesTheFileNamedByItsButton) {
   dialogs.script.saveAnswers = {target};
   TCommonDlgForm form;
   form.SelectPage(pgAnimationGif);
-  form.btnGifSaveName->click();
+  Ctl<QPushButton>(form, "btnGifSaveName")->click();
   EXPECT_EQ(dialogs.script.shown.back().caption, "Animation Gif 저장파일 이름");
-  ASSERT_EQ(form.edtGifSaveName->text(), target + ".gif");
-  form.edtGifWidth->setText("32");
-  form.edtGifHeight->setText("24");
-  form.cboxGifEffect->setCurrentIndex(1);
+  ASSERT_EQ(Ctl<QLineEdit>(form, "edtGifSaveName")->text(), target + ".gif");
+  Ctl<QLineEdit>(form, "edtGifWidth")->setText("32");
+  Ctl<QLineEdit>(form, "edtGifHeight")->setText("24");
+  Ctl<QComboBox>(form, "cboxGifEffect")->setCurrentIndex(1);
   ExportPhotos(form, 3);
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"GIF 생성 \"완료\""});
   int32_t w = 0, h = 0;
   ASSERT_TRUE(ReadPictureSize(target + ".gif", w, h));
   EXPECT_EQ(w, 32);
   EXPECT_EQ(h, 24);
-  EXPECT_EQ(form.gbarGifProgress->value(), 0);
+  EXPECT_EQ(Ctl<QProgressBar>(form, "gbarGifProgress")->value(), 0);
 }
 
 TEST(MakerPages, PdfPageWritesOnePagePerPhotoAndReportsFailures) {
@@ -65,11 +71,11 @@ TEST(MakerPages, PdfPageWritesOnePagePerPhotoAndReportsFailures) {
   dialogs.script.saveAnswers = {folder + "/book"};
   TCommonDlgForm form;
   form.SelectPage(pgMultiPDF);
-  form.btnPDFPath->click();
-  ASSERT_EQ(form.edtPdfSaveName->text(), folder + "/book.pdf");
-  form.edtPdfTitle->setText("  Trip  ");
+  Ctl<QPushButton>(form, "btnPDFPath")->click();
+  ASSERT_EQ(Ctl<QLineEdit>(form, "edtPdfSaveName")->text(), folder + "/book.pdf");
+  Ctl<QLineEdit>(form, "edtPdfTitle")->setText("  Trip  ");
   ExportPhotos(form, 2);
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"PDF 생성 \"완료\""});
   QFile pdf(folder + "/book.pdf");
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -81,7 +87,7 @@ TEST(MakerPages, PdfPageWritesOnePagePerPhotoAndReportsFailures) {
   TScopedDialogs again;
   pdf.remove();
   ExportPhotos(form, 0);
-  form.btnOkClick();
+  ClickOk(form);
   ASSERT_EQ(again.script.Messages().size(), 2);
   EXPECT_EQ(again.script.Messages()[1], "PDF 파일 저장이 실패 하였습니다.");
   EXPECT_FALSE(QFileInfo::exists(folder + "/book.pdf"));
@@ -93,17 +99,17 @@ TEST(MakerPages, HtmlPageWritesAPagePerPhotoAndCloses) {
   dialogs.script.folderAnswers = {folder};
   TCommonDlgForm form;
   form.SelectPage(pgSaveToHtml);
-  form.btnHtmlPath->click();
-  ASSERT_EQ(form.edtHtmlSavePath->text(), folder + "/");
-  form.FHtmlGray = true;
+  Ctl<QPushButton>(form, "btnHtmlPath")->click();
+  ASSERT_EQ(Ctl<QLineEdit>(form, "edtHtmlSavePath")->text(), folder + "/");
+  form.SetHtmlGray(true);
   ExportPhotos(form, 2);
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"Html 생성 \"완료\""});
   EXPECT_EQ(form.result(), QDialog::Accepted);
   QFile page(folder + "/ZantSave_1.html");
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(page.readAll()), form.FHtmlGrayText);
-  EXPECT_TRUE(form.FHtmlGrayText.contains("<FONT NAME=\"Courier New\" STYLE=\"font-size: 8pt\">"));
+  EXPECT_EQ(QString::fromUtf8(page.readAll()), form.HtmlText(true));
+  EXPECT_TRUE(form.HtmlText(true).contains("<FONT NAME=\"Courier New\" STYLE=\"font-size: 8pt\">"));
   EXPECT_TRUE(QFileInfo::exists(folder + "/ZantSave_0.html"));
 }
 
@@ -113,17 +119,17 @@ TEST(MakerPages, HtmlPreviewOfALargePhotoKeepsTheDialogsSize) {
   TScopedDialogs dialogs;
   TCommonDlgForm form;
   form.SelectPage(pgSaveToHtml);
-  form.edtHtmlSavePath->setText(test::NewFolder("htmlbig") + "/");
+  Ctl<QLineEdit>(form, "edtHtmlSavePath")->setText(test::NewFolder("htmlbig") + "/");
   form.show();
   QCoreApplication::processEvents();
   const QSize first = form.size();
   QSize largest;
-  QObject::connect(form.gbarHtmlProgress, &QProgressBar::valueChanged, &form, [&] {
+  QObject::connect(Ctl<QProgressBar>(form, "gbarHtmlProgress"), &QProgressBar::valueChanged, &form, [&] {
     QCoreApplication::processEvents();
     largest = largest.expandedTo(form.size());
   });
   ExportPhotos(form, 2, QSize(1400, 1300));
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"Html 생성 \"완료\""});
   EXPECT_TRUE(largest.isValid());
   EXPECT_EQ(largest, first);
@@ -148,31 +154,31 @@ TEST(MakerPages, VideoPageListsPhotosAndMakesTheVideo) {
   // Nothing listed yet: OK's maker says so and the dialog stays.
   form.WMMakeMovie();
   EXPECT_EQ(dialogs.script.Messages().back(), "먼저 동영상으로 제작할 파일을 추가 하십시오.");
-  EXPECT_TRUE(form.btnOk->isEnabled());
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
 
   dialogs.script.folderAnswers = {folder};
-  form.btnAddMovieFolder->click();
-  EXPECT_EQ(form.FPhotoList, QStringList({a, b}));
-  form.lvMovieFileView->topLevelItem(1)->setSelected(true);
+  Ctl<QPushButton>(form, "btnAddMovieFolder")->click();
+  EXPECT_EQ(form.PhotoList(), QStringList({a, b}));
+  Ctl<QTreeWidget>(form, "lvMovieFileView")->topLevelItem(1)->setSelected(true);
   dialogs.script.openAnswers = {{b}};
-  form.btnAddMovieFile->click();
+  Ctl<QPushButton>(form, "btnAddMovieFile")->click();
   EXPECT_EQ(dialogs.script.Messages().back(), "1 개의 파일은 이미 추가되어 있는 파일입니다.");
-  EXPECT_TRUE(form.lvMovieFileView->topLevelItem(1)->isSelected());  // adding keeps what the user picked
-  form.lvMovieFileView->topLevelItem(1)->setSelected(false);
-  EXPECT_EQ(form.lblMovieAlbumCaption->text(), "파일 리스트 : 총 2 개");
-  form.lvMovieFileView->topLevelItem(0)->setSelected(true);
-  form.btnDelMovieFile->click();
-  EXPECT_EQ(form.FPhotoList, QStringList{b});
-  ASSERT_EQ(form.lvMovieFileView->topLevelItemCount(), 1);
-  EXPECT_EQ(form.lvMovieFileView->topLevelItem(0)->text(0), "1");
+  EXPECT_TRUE(Ctl<QTreeWidget>(form, "lvMovieFileView")->topLevelItem(1)->isSelected());  // adding keeps what the user picked
+  Ctl<QTreeWidget>(form, "lvMovieFileView")->topLevelItem(1)->setSelected(false);
+  EXPECT_EQ(Ctl<QLabel>(form, "lblMovieAlbumCaption")->text(), "파일 리스트 : 총 2 개");
+  Ctl<QTreeWidget>(form, "lvMovieFileView")->topLevelItem(0)->setSelected(true);
+  Ctl<QPushButton>(form, "btnDelMovieFile")->click();
+  EXPECT_EQ(form.PhotoList(), QStringList{b});
+  ASSERT_EQ(Ctl<QTreeWidget>(form, "lvMovieFileView")->topLevelItemCount(), 1);
+  EXPECT_EQ(Ctl<QTreeWidget>(form, "lvMovieFileView")->topLevelItem(0)->text(0), "1");
 
   form.WMMakeMovie();
   EXPECT_EQ(dialogs.script.Messages().back(), "먼저 동영상으로 제작할 저장이름을 추가 하십시오.");
 
   dialogs.script.saveAnswers = {folder + "/clip"};
-  form.btnMovieSaveName->click();
-  form.cboxMovieEffectTime->setCurrentIndex(0);
-  form.cboxMovieResolution->setCurrentIndex(0);
+  Ctl<QPushButton>(form, "btnMovieSaveName")->click();
+  Ctl<QComboBox>(form, "cboxMovieEffectTime")->setCurrentIndex(0);
+  Ctl<QComboBox>(form, "cboxMovieResolution")->setCurrentIndex(0);
   form.WMMakeMovie();
   EXPECT_EQ(dialogs.script.Messages().back(), "동영상 생성\r\n저장위치 : " + folder + "/clip.flv");
   EXPECT_EQ(form.result(), QDialog::Accepted);

@@ -20,10 +20,12 @@
 #include "Dialogs.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "OutputDialogControls.h"
 #include "editor/app/frmCommonDlg.h"
 
 using namespace zant;
 using namespace zant::editor;
+using namespace zant::editor::test_dialog;
 
 namespace {
 
@@ -33,6 +35,22 @@ void ExportPhoto(QStringList& files, const QString& folder, int i) {
   b.Clear(Color32(uint8_t(100 * i), 50, 50));
   files << folder + QStringLiteral("p%1.jpg").arg(i);
   EXPECT_TRUE(SavePicture(b, files.back()));
+}
+
+// An export of count stand-in photos, run on the dialog's worker; each file written is
+// also added to *written (read once the run has ended).
+TCommonDlgForm::TPrepareExport ExportOf(int count, QStringList* written = nullptr) {
+  return [count, written]() -> TCommonDlgForm::TExportJob {
+    return [count, written](const QString& folder, const std::function<void(int, int)>& progress, const TStopFlag&) {
+      TBasket::TSaveResult result;
+      for (int i = 0; i < count; ++i) {
+        ExportPhoto(result.Written, folder, i);
+        progress(i + 1, count);
+      }
+      if (written) *written << result.Written;
+      return result;
+    };
+  };
 }
 
 // A maker's run on the dialog's worker that reports once and then waits until the
@@ -46,8 +64,9 @@ struct TGatedRun {
 
   bool Run(TCommonDlgForm& dialog, QProgressBar* gauge) {
     QTimer::singleShot(0, &dialog, [this, &dialog] {
-      answeredWhileBusy = dialog.Busy() && dialog.btnCancel->isEnabled() && !dialog.btnOk->isEnabled();
-      dialog.btnCancel->click();
+      answeredWhileBusy = dialog.Busy() && Ctl<QPushButton>(dialog, "btnCancel")->isEnabled() &&
+                          !Ctl<QPushButton>(dialog, "btnOk")->isEnabled();
+      Ctl<QPushButton>(dialog, "btnCancel")->click();
       gate.release();
     });
     QObject::connect(gauge, &QProgressBar::valueChanged, &dialog, [this](int value) { gaugeMoved |= value == 1; });
@@ -78,27 +97,31 @@ TEST(MakerWorker, DialogAnswersDuringTheRunAndClosingStopsTheMaker) {
   const PageCase cases[] = {
       {pgAnimationGif,
        [&](TCommonDlgForm& form, TGatedRun& run) {
-         form.edtGifSaveName->setText(test::NewFolder("gifrun") + "/a.gif");
-         form.FExportPhotos = [&](QStringList& files, const QString& folder, QProgressBar*, QStringList&) {
-           ExportPhoto(files, folder, 0);
-           exported << files;
-         };
-         form.FMakeAnimatedGif = [&run](TCommonDlgForm& dialog, const QStringList&) {
-           return run.Run(dialog, dialog.gbarGifProgress);
-         };
+         Ctl<QLineEdit>(form, "edtGifSaveName")->setText(test::NewFolder("gifrun") + "/a.gif");
+         form.SetPhotoExport(ExportOf(1, &exported));
+         form.SetPhotoMaker(pgAnimationGif, [&run](TCommonDlgForm& dialog, const QStringList&) {
+           return run.Run(dialog, Ctl<QProgressBar>(dialog, "gbarGifProgress"));
+         });
        },
-       [](TCommonDlgForm& form) { form.btnOkClick(); }, [](TCommonDlgForm& form) { return form.gbarGifProgress; }},
+       [](TCommonDlgForm& form) { ClickOk(form); },
+       [](TCommonDlgForm& form) { return Ctl<QProgressBar>(form, "gbarGifProgress"); }},
       {pgSlideAlbum,
        [](TCommonDlgForm& form, TGatedRun& run) {
-         form.edtSaveName->setText(test::NewFolder("albumrun") + "/a.exe");
-         form.FMakeAlbum = [&run](TCommonDlgForm& dialog) { return run.Run(dialog, dialog.gbarProgress); };
+         Ctl<QLineEdit>(form, "edtSaveName")->setText(test::NewFolder("albumrun") + "/a.exe");
+         form.SetPageMaker(pgSlideAlbum, [&run](TCommonDlgForm& dialog) {
+           return run.Run(dialog, Ctl<QProgressBar>(dialog, "gbarProgress"));
+         });
        },
-       [](TCommonDlgForm& form) { form.btnOkClick(); }, [](TCommonDlgForm& form) { return form.gbarProgress; }},
+       [](TCommonDlgForm& form) { ClickOk(form); },
+       [](TCommonDlgForm& form) { return Ctl<QProgressBar>(form, "gbarProgress"); }},
       {pgMakeMovie,
        [](TCommonDlgForm& form, TGatedRun& run) {
-         form.FMakeMovie = [&run](TCommonDlgForm& dialog) { return run.Run(dialog, dialog.gbarMakeMovie); };
+         form.SetPageMaker(pgMakeMovie, [&run](TCommonDlgForm& dialog) {
+           return run.Run(dialog, Ctl<QProgressBar>(dialog, "gbarMakeMovie"));
+         });
        },
-       [](TCommonDlgForm& form) { form.WMMakeMovie(); }, [](TCommonDlgForm& form) { return form.gbarMakeMovie; }},
+       [](TCommonDlgForm& form) { form.WMMakeMovie(); },
+       [](TCommonDlgForm& form) { return Ctl<QProgressBar>(form, "gbarMakeMovie"); }},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.page);
@@ -117,29 +140,73 @@ TEST(MakerWorker, DialogAnswersDuringTheRunAndClosingStopsTheMaker) {
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_TRUE(dialogs.script.Messages().isEmpty());
     EXPECT_FALSE(form.Busy());
-    EXPECT_TRUE(form.btnOk->isEnabled());
-    EXPECT_TRUE(form.pctrlCommon->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
+    EXPECT_TRUE(Ctl<QTabWidget>(form, "pctrlCommon")->isEnabled());
   }
   ASSERT_EQ(exported.size(), 1);
   EXPECT_FALSE(QFileInfo::exists(exported[0]));  // the copies go with the stopped run
 }
 
-// Closed while the basket's photos are being exported: the real maker never starts.
+// Closed while the basket's photos are being exported on the worker: the dialog went on
+// answering a timer and the click on its close button, the export stopped before its
+// next photo, the real maker never started, and no exported copy is left.
 TEST(MakerWorker, ClosedDuringTheExportMakesNoFile) {
   TScopedDialogs dialogs;
   TCommonDlgForm form;
   form.SelectPage(pgMultiPDF);
   const QString folder = test::NewFolder("pdfclose");
-  form.edtPdfSaveName->setText(folder + "/book.pdf");
-  form.FExportPhotos = [&form](QStringList& files, const QString& into, QProgressBar*, QStringList&) {
-    ExportPhoto(files, into, 0);
-    form.reject();
-    EXPECT_TRUE(form.isVisible());  // it closes once the run has cleaned up
-  };
+  Ctl<QLineEdit>(form, "edtPdfSaveName")->setText(folder + "/book.pdf");
+  std::binary_semaphore gate{0};
+  QStringList written;
+  bool stopSeen = false, offTheDialogsThread = false, answeredWhileExporting = false;
+  const QThread* dialogsThread = form.thread();
+  form.SetPhotoExport([&]() -> TCommonDlgForm::TExportJob {
+    // Once the first photo is written, a timer on the dialog's thread clicks the close
+    // button and lets the export go on.
+    const auto closeLater = [&] {
+      QTimer::singleShot(0, &form, [&] {
+        answeredWhileExporting = form.Busy() && !Ctl<QPushButton>(form, "btnOk")->isEnabled();
+        Ctl<QPushButton>(form, "btnCancel")->click();
+        EXPECT_TRUE(form.isVisible());  // it closes once the run has cleaned up
+        gate.release();
+      });
+    };
+    return [&, closeLater](const QString& into, const std::function<void(int, int)>& progress, const TStopFlag& stop) {
+      offTheDialogsThread = QThread::currentThread() != dialogsThread;
+      TBasket::TSaveResult result;
+      for (int i = 0; i < 3; ++i) {
+        if (stop.load()) {
+          stopSeen = true;
+          result.Stopped = true;
+          break;
+        }
+        ExportPhoto(result.Written, into, i);
+        progress(i + 1, 3);
+        if (i > 0) continue;
+        form.Worker().Post(closeLater);
+        // The rest wait for the close; the limit only turns a hang into a failure.
+        if (!gate.try_acquire_for(std::chrono::minutes(1))) ADD_FAILURE() << "no close";
+      }
+      written = result.Written;
+      return result;
+    };
+  });
+  form.SetPhotoMaker(pgMultiPDF, [](TCommonDlgForm&, const QStringList&) {
+    ADD_FAILURE() << "the maker ran after the close";
+    return false;
+  });
   form.show();
-  form.btnOkClick();
+  ClickOk(form);
+  EXPECT_TRUE(offTheDialogsThread);
+  EXPECT_TRUE(answeredWhileExporting);
+  EXPECT_TRUE(stopSeen);
   EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  EXPECT_FALSE(form.Busy());
+  ASSERT_EQ(written.size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(written[0]));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(written[0]).path()));  // the export's own folder went too
   EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
@@ -150,18 +217,16 @@ TEST(MakerWorker, RealMakerReportsItsProgressToTheGauge) {
   TCommonDlgForm form;
   form.SelectPage(pgAnimationGif);
   const QString folder = test::NewFolder("gifgauge");
-  form.edtGifSaveName->setText(folder + "/a.gif");
-  form.edtGifWidth->setText("16");
-  form.edtGifHeight->setText("16");
-  form.FExportPhotos = [](QStringList& files, const QString& into, QProgressBar*, QStringList&) {
-    for (int i = 0; i < 2; ++i) ExportPhoto(files, into, i);
-  };
+  Ctl<QLineEdit>(form, "edtGifSaveName")->setText(folder + "/a.gif");
+  Ctl<QLineEdit>(form, "edtGifWidth")->setText("16");
+  Ctl<QLineEdit>(form, "edtGifHeight")->setText("16");
+  form.SetPhotoExport(ExportOf(2));
   int highest = 0;
-  QObject::connect(form.gbarGifProgress, &QProgressBar::valueChanged, &form,
+  QObject::connect(Ctl<QProgressBar>(form, "gbarGifProgress"), &QProgressBar::valueChanged, &form,
                    [&](int value) { highest = std::max(highest, value); });
-  form.btnOkClick();
+  ClickOk(form);
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"GIF 생성 \"완료\""});
   EXPECT_EQ(highest, 2);
-  EXPECT_EQ(form.gbarGifProgress->value(), 0);
+  EXPECT_EQ(Ctl<QProgressBar>(form, "gbarGifProgress")->value(), 0);
   EXPECT_TRUE(QFileInfo(folder + "/a.gif").size() > 0);
 }

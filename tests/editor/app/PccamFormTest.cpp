@@ -220,7 +220,7 @@ TEST(WebcamPhoto, GoesIntoAFullBasketAndIsDeletedAtExit) {
   ASSERT_TRUE(SavePicture(photo, file));
   EXPECT_TRUE(main->AddWebcamPhoto(photo, file));
   EXPECT_EQ(Part<TBasketForm>()->ItemCount(), TBasketForm::BasketLimit + 1);
-  EXPECT_TRUE(main->FTempFiles.contains(file));
+  EXPECT_TRUE(main->TempFiles().contains(file));
   EXPECT_FALSE(main->AddWebcamPhoto(photo, folder + "/gone.jpg"));
   EXPECT_EQ(Part<TBasketForm>()->ItemCount(), TBasketForm::BasketLimit + 1);
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "Folders.h"
+#include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uBasket.h"
 #include "uBasketItem.h"
@@ -176,4 +177,35 @@ TEST(BasketSaveFilters, IndexAndTextGoBothWays) {
   for (int i = 1; i <= 7; ++i) EXPECT_EQ(TBasket::SaveFilterIndex(TBasket::SaveFilterText(i)), i);
   EXPECT_EQ(TBasket::SaveFilterIndex("nothing"), 1);
   EXPECT_EQ(TBasket::SaveDialogFilter().split(";;").size(), 7);
+}
+
+// The export over a snapshot, as a worker runs it: a photo's picture is written as a
+// JPEG, one without a picture is named with its reason, and a stop asked for after a
+// photo ends the export there, the written copies listed for the caller to delete.
+TEST(BasketExport, WritesEachPictureNamesAFailureAndStopsBetweenPhotos) {
+  const QString out = test::NewFolder("export");
+  std::vector<TBasket::TExportPhoto> photos(4);
+  for (int i = 0; i < 4; ++i) {
+    photos[size_t(i)].File = QStringLiteral("/photos/p%1.jpg").arg(i);
+    photos[size_t(i)].Shown = true;
+    if (i != 1) {
+      photos[size_t(i)].Picture.SetSize(6 + i, 4);
+      photos[size_t(i)].Picture.Clear(Color32(10, 20, 30));
+    }
+  }
+  TStopFlag stop{false};
+  QList<std::pair<int, int>> steps;
+  const TBasket::TSaveResult result = TBasket::ExportPhotos(photos, out, [&](int done, int total) {
+    steps.append({done, total});
+    if (done == 3) stop = true;
+  }, &stop);
+  EXPECT_TRUE(result.Stopped);
+  ASSERT_EQ(result.Written.size(), 2);
+  EXPECT_EQ(result.Failed, QStringList{"/photos/p1.jpg"});
+  EXPECT_EQ(result.Reasons, QStringList{"저장할 그림이 없습니다."});
+  EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}}));
+  EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+  TBitmap32 back;
+  ASSERT_TRUE(LoadPicture(result.Written[1], back).Ok);
+  EXPECT_EQ(back.Width(), 8);
 }
