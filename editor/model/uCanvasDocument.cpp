@@ -850,7 +850,8 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
     // add to the wait. Nothing else touches them until the thread is joined.
     const int oldWidth = FCanvas.Width(), oldHeight = FCanvas.Height();
     std::jthread clearing;
-    if (oldWidth > 0 && oldHeight > 0 && SameSize(FPainterLayer->Bitmap, FCanvas) && SameSize(FShapeLayer->Bitmap, FCanvas)) {
+    if (oldWidth > 0 && oldHeight > 0 && SameSize(FPainterLayer->Bitmap, FCanvas) &&
+        SameSize(FShapeLayer->Bitmap, FCanvas)) {
       try {
         // On this one thread: split over more, the clearing would take cores from the
         // decode it is meant to hide behind.

@@ -226,7 +226,8 @@ bool TWorkingCopies::ReleaseWritten(size_t blockBytes) {
     const std::lock_guard<std::mutex> hold(FLock);
     auto releasable = [blockBytes](bool exact) {
       return [blockBytes, exact](const TEntryPtr& e) {
-        return e->state == TState::Written && e->exact == exact && LargeBlockBytes(PictureBytes(e->picture)) == blockBytes;
+        return e->state == TState::Written && e->exact == exact &&
+               LargeBlockBytes(PictureBytes(e->picture)) == blockBytes;
       };
     };
     auto it = std::find_if(FEntries.begin(), FEntries.end(), releasable(true));
