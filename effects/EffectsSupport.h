@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "LargeMemory.h"
+#include "SplitRows.h"
 
 #if defined(__SSE2__) && !defined(ZANT_PORTABLE_EFFECTS)
 #include <emmintrin.h>
@@ -38,18 +39,13 @@ inline int64_t RoundHalfEven(double x) {
 #endif
 }
 
-// Calls work(begin, end) over stripes of 0..count-1 on separate threads and returns when
-// all are done. Small jobs (count x costPerItem below about a quarter of a million) run
-// on the calling thread in one stripe. Results must not depend on the split.
-void RunInStripes(int32_t count, int64_t costPerItem, const std::function<void(int32_t, int32_t)>& work);
-
 // Calls work(item) for every item 0..count-1 on the processor's cores, each thread taking
 // the next item as it comes free: a core slowed down by other work then holds the rest up
 // by one item at most, where a fixed stripe would wait for it. Results must not depend on
 // which thread takes which item.
 void RunInTurns(int32_t count, int64_t costPerItem, const std::function<void(int32_t)>& work);
 
-// RunInStripes over the pixels of a w x h picture: work(begin, end) gets a range of the
+// SplitRows (SplitRows.h) over the pixels of a w x h picture: work(begin, end) gets a range of the
 // flat pixel index made of whole rows.
 void RunOnPixels(int32_t w, int32_t h, int64_t costPerPixel, const std::function<void(size_t, size_t)>& work);
 

@@ -123,7 +123,7 @@ void MixChannels(TChannelMixer& mixer, const TBitmap32& src, TBitmap32& dst) {
   const float weights[9] = {mixer.RR, mixer.RG, mixer.RB, mixer.GR, mixer.GG, mixer.GB, mixer.BR, mixer.BG, mixer.BB};
   const float constants[3] = {mixer.CR * 255.0f, mixer.CG * 255.0f, mixer.CB * 255.0f};
   // Each pixel maps on its own (in place too), so rows can go to several threads.
-  RunInStripes(src.Height(), int64_t(w) * 10, [&](int32_t y0, int32_t y1) {
+  SplitRows(src.Height(), int64_t(w) * 10, [&](int32_t y0, int32_t y1) {
     MixRange(s + size_t(y0) * size_t(w), d + size_t(y0) * size_t(w), size_t(y1 - y0) * size_t(w), weights, constants);
   });
   mixer.Pixel = last;

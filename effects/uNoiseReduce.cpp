@@ -58,7 +58,7 @@ class TSelectiveBlur {
     for (int k = 0; k <= FR; k += 2)
       FFoldedPairs.push_back(int32_t(FWeights[size_t(k)]) | int32_t(k + 1 <= FR ? FWeights[size_t(k + 1)] : 0) << 16);
     for (int c = 0; c < 3; ++c) FPlane[c] = FMemory.Bytes() + size_t(c) * FStride * size_t(FH);
-    RunInStripes(FH, int64_t(FW) * 2, [&](int32_t y0, int32_t y1) {
+    SplitRows(FH, int64_t(FW) * 2, [&](int32_t y0, int32_t y1) {
       for (int32_t y = y0; y < y1; ++y) {
         uint8_t* rows[3];
         for (int c = 0; c < 3; ++c) rows[c] = FPlane[c] + size_t(y) * FStride + size_t(FR);

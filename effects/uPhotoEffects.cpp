@@ -374,7 +374,7 @@ void MedianFilter(TBitmap32& bitmap) {
   // Rows read only the untouched copy, so they run in stripes.
   const TBitmap32 copy(bitmap);
   const int32_t w = bitmap.Width(), h = bitmap.Height();
-  RunInStripes(h, int64_t(w) * 40, [&](int32_t firstRow, int32_t endRow) {
+  SplitRows(h, int64_t(w) * 40, [&](int32_t firstRow, int32_t endRow) {
     for (int32_t y = firstRow; y < endRow; ++y) {
       const int32_t y0 = std::max(0, y - 2), y1 = std::min(h - 1, y + 2);
       const int rowsIn = y1 - y0 + 1;

@@ -755,7 +755,7 @@ void AddNoise(TBitmap32& bitmap, uint32_t range) {
   const int64_t half = range / 2;
   // Pixel i takes draw i of the sequence whichever stripe it falls in; the generator then
   // stands where one draw per pixel leaves it.
-  RunInStripes(bitmap.Height(), int64_t(w) * 4, [&](int32_t y0, int32_t y1) {
+  SplitRows(bitmap.Height(), int64_t(w) * 4, [&](int32_t y0, int32_t y1) {
     TRandomStream stream(uint64_t(y0) * uint64_t(w));
     std::vector<uint32_t> draws(static_cast<size_t>(w));
     for (int32_t y = y0; y < y1; ++y) {
@@ -818,7 +818,7 @@ void Blur(TBitmap32& bitmap, int passes) {
   // core instead of sleeping.
   std::vector<std::atomic<int32_t>> finished(static_cast<size_t>(total));
   for (auto& f : finished) f.store(0, std::memory_order_relaxed);
-  RunInStripes(total, int64_t(w) * h * 2, [&](int32_t p0, int32_t p1) {
+  SplitRows(total, int64_t(w) * h * 2, [&](int32_t p0, int32_t p1) {
     const int32_t lag = 2 * (p1 - 1 - p0);  // of the group's last pass behind its first
     for (int32_t step = 0; step < h + lag; ++step) {
       if (p0 > 0 && step < h) {

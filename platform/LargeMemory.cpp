@@ -1,5 +1,6 @@
 #include "LargeMemory.h"
 #include "LargeMemoryLimit.h"
+#include "LargeMemoryRelease.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +37,7 @@ constexpr bool kKeepFreedBlocks = true;
 #endif
 
 std::atomic<size_t> gBlockLimit{0};
+std::atomic<TLargeMemoryReleaser> gReleaser{nullptr};
 
 size_t Rounded(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
 
@@ -141,6 +143,12 @@ TKeptBlocks& KeptBlocks() {
 
 void SetLargeBlockLimit(size_t bytes) noexcept { gBlockLimit.store(bytes, std::memory_order_relaxed); }
 
+void SetLargeMemoryReleaser(TLargeMemoryReleaser releaser) noexcept { gReleaser.store(releaser); }
+
+size_t LargeBlockBytes(size_t bytes) noexcept {
+  return bytes < kLargeBlock || bytes > SIZE_MAX - kLargePage ? 0 : Rounded(bytes);
+}
+
 void* AllocateLarge(size_t bytes) {
   const size_t limit = gBlockLimit.load(std::memory_order_relaxed);
   if (limit != 0 && bytes > limit) throw std::bad_alloc();
@@ -148,6 +156,10 @@ void* AllocateLarge(size_t bytes) {
   if (bytes > SIZE_MAX - kLargePage) throw std::bad_alloc();
   const size_t rounded = Rounded(bytes);
   if (void* kept = KeptBlocks().Take(rounded)) return kept;
+  // A picture kept only for speed gives its block before fresh memory is taken; only
+  // when its freed block would be kept for this request, not given back to the system.
+  if (const TLargeMemoryReleaser release = gReleaser.load(); release && KeptBlocks().Wants(rounded) && release(rounded))
+    if (void* kept = KeptBlocks().Take(rounded)) return kept;
   void* block = SystemBlock(rounded);
   if (!block && KeptBlocks().ReleaseAll()) block = SystemBlock(rounded);
   if (!block) throw std::bad_alloc();

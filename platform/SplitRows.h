@@ -1,5 +1,6 @@
-// Splitting the rows of a picture routine over a few threads, for the platform's own
-// pixel loops (resampling, filling and copying photo-sized bitmaps).
+// Splitting the rows of a picture routine (or any run of items) over the processor's
+// cores: the one splitter of the suite, for the platform's pixel loops (resampling,
+// filling and copying photo-sized bitmaps) and the effects alike.
 #pragma once
 
 #include <algorithm>
@@ -10,29 +11,37 @@
 
 namespace zant {
 
-// Runs work(begin, end) over 0..count split among a few threads; small jobs stay on
-// the calling thread, and so does a stripe the system gives no thread for.
+// The cores this process may run on: the whole machine's count overstates them when the
+// process is held to fewer (a container or a pinned run), and threads beyond them only
+// take turns.
+int32_t UsableCores();
+
+// Calls work(begin, end) over stripes of 0..count-1 on separate threads and returns when
+// all are done. Small jobs (count x costPerRow below about a quarter of a million) run
+// on the calling thread in one stripe, and so does a stripe the system gives no thread
+// for. Results must not depend on the split.
 template <typename Work>
 void SplitRows(int32_t count, int64_t costPerRow, const Work& work) {
-  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-  const int64_t total = int64_t(count) * costPerRow;
-  const int32_t threads = int32_t(std::min<int64_t>({int64_t(hw), 8, std::max<int64_t>(1, total / 2'000'000)}));
-  if (threads <= 1 || count < 2 * threads) {
+  if (count <= 0) return;
+  const int64_t byCost = int64_t(count) * std::max<int64_t>(costPerRow, 1) / 262144;
+  const int32_t stripes =
+      int32_t(std::clamp<int64_t>(std::min<int64_t>(UsableCores(), byCost), 1, std::min<int64_t>(count, 16)));
+  if (stripes == 1) {
     work(0, count);
     return;
   }
+  auto stripeStart = [count, stripes](int32_t i) { return int32_t(int64_t(count) * i / stripes); };
   std::vector<std::thread> pool;
-  const int32_t step = (count + threads - 1) / threads;
-  for (int32_t t = 1; t < threads; ++t) {
-    const int32_t b = t * step, e = std::min(count, b + step);
-    if (b >= e) continue;
+  pool.reserve(size_t(stripes - 1));
+  for (int32_t i = 1; i < stripes; ++i) {
+    const int32_t b = stripeStart(i), e = stripeStart(i + 1);
     try {
       pool.emplace_back([&work, b, e] { work(b, e); });
     } catch (const std::system_error&) {
       work(b, e);
     }
   }
-  work(0, std::min(count, step));
+  work(0, stripeStart(1));  // the first stripe on this thread
   for (auto& th : pool) th.join();
 }
 

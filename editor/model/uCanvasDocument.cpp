@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <system_error>
+#include <thread>
 
 #include "Arith.h"
 #include "CanvasPainter.h"
@@ -93,6 +95,8 @@ void LoadTextBox(const Rec& rec, TTextBoxLayer& layer) {
   layer.FEscapement = rec.Escapement;
   layer.SetLocation(RecRect(rec));
 }
+
+bool SameSize(const TBitmap32& a, const TBitmap32& b) { return a.Width() == b.Width() && a.Height() == b.Height(); }
 
 // Gives bitmap the size and fills it; a bitmap of that size already keeps its memory, so
 // switching between photos of one size does not allocate the canvas anew.
@@ -217,13 +221,13 @@ TCanvasDocument::~TCanvasDocument() {
 
 bool TCanvasDocument::HasContent() const { return FContentLayer && !FContentLayer->Bitmap.Empty(); }
 
-void TCanvasDocument::ResizeCanvas(int width, int height, TColor32 colour) {
-  Refill(FCanvas, width, height, colour);
+void TCanvasDocument::ResizeCanvas(int width, int height, TColor32 colour, bool filled) {
+  if (!filled) Refill(FCanvas, width, height, colour);
   FCanvasColor = colour;
   const TFloatRect whole{0, 0, double(width), double(height)};
   FContentLayer->SetLocation(whole);
   for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    Refill(layer->Bitmap, width, height, kPainterKeyColor);
+    if (!filled) Refill(layer->Bitmap, width, height, kPainterKeyColor);
     layer->Bitmap.OuterColor = kPainterKeyColor;
     layer->Bitmap.DrawMode = TDrawMode::dmTransparent;
     layer->SetLocation(whole);
@@ -839,12 +843,36 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
   if (item.FNewPhoto) {
     TImageLayer* layer = NewImageLayer();
     layer->FOriginalFile = fileName;
+    const TColor32 colour = TColor32(item.FCanvasColor);
+    // The canvas and the painting layers are cleared at the size they have on a thread
+    // of their own while the photo decodes: the next photo of a camera has the size of
+    // the one before and finds them ready, where clearing them after the decode would
+    // add to the wait. Nothing else touches them until the thread is joined.
+    const int oldWidth = FCanvas.Width(), oldHeight = FCanvas.Height();
+    std::jthread clearing;
+    if (oldWidth > 0 && oldHeight > 0 && SameSize(FPainterLayer->Bitmap, FCanvas) &&
+        SameSize(FShapeLayer->Bitmap, FCanvas)) {
+      try {
+        // On this one thread: split over more, the clearing would take cores from the
+        // decode it is meant to hide behind.
+        clearing = std::jthread([this, colour] {
+          const int w = FCanvas.Width(), h = FCanvas.Height();
+          FCanvas.FillRect(0, 0, w, h, colour);
+          FPainterLayer->Bitmap.FillRect(0, 0, w, h, kPainterKeyColor);
+          FShapeLayer->Bitmap.FillRect(0, 0, w, h, kPainterKeyColor);
+        });
+      } catch (const std::system_error&) {
+        // No thread to spare: they are cleared after the decode.
+      }
+    }
     readPhoto(layer, fileName);
+    const bool cleared = clearing.joinable();
+    if (cleared) clearing.join();
     layer->FAlpha = 255;
     layer->ApplyEdits();
     const int w = layer->GetPictureWidth(), h = layer->GetPictureHeight();
     if (w > 0 && h > 0) {
-      ResizeCanvas(w, h, TColor32(item.FCanvasColor));
+      ResizeCanvas(w, h, colour, cleared && w == oldWidth && h == oldHeight);
       sized = true;
       layer->SetLocation(ToFloatRect(TRect{0, 0, w, h}));
     }

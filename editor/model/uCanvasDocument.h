@@ -69,7 +69,7 @@ class TCanvasDocument : public QObject {
   bool HasContent() const;
   // A new canvas of width x height filled with colour; the painter's strokes are cleared.
   // A canvas of the same size keeps its memory.
-  void ResizeCanvas(int width, int height, TColor32 colour);
+  void ResizeCanvas(int width, int height, TColor32 colour) { ResizeCanvas(width, height, colour, false); }
   // Frees the canvas bitmap (the document then has no canvas).
   void ClearCanvas();
   TColor32 CanvasColor() const { return FCanvasColor; }
@@ -242,6 +242,9 @@ class TCanvasDocument : public QObject {
   void PhotoChanged();
 
  private:
+  // filled: the canvas and the painting layers hold width x height pixels of colour and
+  // of the painter's key colour already; only the rest is set.
+  void ResizeCanvas(int width, int height, TColor32 colour, bool filled);
   // Puts the border or frame picture that decode reads from fileName on the content
   // layer. Without a canvas, or when the file is missing or gives no picture (decode may
   // throw the reader's reason), the content shown stays and *error names the file and why.

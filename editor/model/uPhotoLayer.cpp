@@ -210,6 +210,7 @@ TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
 void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool LeaveHeld) {
   if (Damaged) *Damaged = false;
+  FSource = {};
   if (!FCutoutFile.isEmpty() && QFileInfo(FCutoutFile).isFile()) {
     try {
       CQelImage cutout;
@@ -231,15 +232,31 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
   // A working copy whose picture is still in memory is not decoded again; a JPEG is
   // decoded opaque at once rather than set opaque afterwards.
   bool opaque = true;
-  if (LeaveHeld ? WorkingCopies().CopyOf(FileName, FOriginal) : WorkingCopies().Take(FileName, FOriginal))
+  bool damaged = false;
+  TPictureSource source;
+  // A copy left held keeps no source: the layer read beside the editor's hands nothing over.
+  if (LeaveHeld ? WorkingCopies().CopyOf(FileName, FOriginal) : WorkingCopies().Take(FileName, FOriginal, &FSource)) {
     opaque = false;
-  else if (!LoadPictureFile(FileName, FOriginal, Damaged, &opaque))
-    return;
+  } else {
+    // Taken before the decode: a file changed meanwhile no longer matches it.
+    if (LowerExt(FileName) == QLatin1String(".jpg")) source = TPictureSource::Of(FileName);
+    if (!LoadPictureFile(FileName, FOriginal, &damaged, &opaque)) {
+      if (Damaged) *Damaged = damaged;
+      return;
+    }
+  }
+  if (Damaged) *Damaged = damaged;
   FOriginal.Resampler = TResamplerKind::Linear;
   FOriginal.DrawMode = TDrawMode::dmBlend;
   FOriginal.MasterAlpha = 255;
   if (!opaque) FOriginal.ResetAlpha(255);
   FImageFile = FileName;
+  // Only a whole decode is the file's picture: a damaged file reads differently once its
+  // missing part is filled in.
+  if (source.Known() && !damaged) {
+    source.Digest = PictureDigest(FOriginal);
+    FSource = source;
+  }
 }
 
 bool TImageLayer::ApplyEdits() {
@@ -297,7 +314,7 @@ bool TImageLayer::SaveWorkingCopy() {
 
 bool TImageLayer::HandOverWorkingCopy() {
   if (FOriginal.Empty()) return false;
-  WorkingCopies().Keep(FImageFile, std::move(FOriginal));
+  WorkingCopies().Keep(FImageFile, std::move(FOriginal), FSource);
   FOriginal.Delete();
   return true;
 }

@@ -14,6 +14,7 @@
 #include "Layers.h"
 #include "Types.h"
 #include "uCalendarInfo.h"
+#include "uWorkingCopies.h"
 
 namespace zant {
 
@@ -94,6 +95,7 @@ class TImageLayer : public TBitmapLayer {
   void NameWorkingCopy();
   // Hands FOriginal over to the working copies (see uWorkingCopies.h), which write it to
   // FImageFile in the background and keep it for LoadFromFile; FOriginal is empty after.
+  // A picture still as decoded from a JPEG file goes with that file as its source.
   // Follows NameWorkingCopy. False, with nothing handed over, for an empty picture.
   bool HandOverWorkingCopy();
   // Deletes the working copy and the cut-out (only files this program made) and resets
@@ -119,6 +121,9 @@ class TImageLayer : public TBitmapLayer {
   TEdits CurrentEdits() const;
   std::optional<TEdits> FShownEdits;  // the settings Bitmap was last built with
   bool FPaintFailed = false;
+  // The JPEG file FOriginal was decoded from, with the picture's digest then: while the
+  // picture keeps it, the working copy is that file's own bytes.
+  TPictureSource FSource;
 };
 
 // A decoration picture (stamp, icon) with flips, rotation and transparency.

@@ -2,9 +2,17 @@
 
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <vector>
 
+#include "FileUtil.h"
+#include "LargeMemoryRelease.h"
+#include "SplitRows.h"
 #include "pqGR32_JPEG.h"
 
 namespace zant {
@@ -13,6 +21,42 @@ namespace {
 
 size_t PictureBytes(const TBitmap32& picture) { return size_t(picture.Width()) * size_t(picture.Height()) * 4; }
 
+// One step of the digest: a multiply and a rotation spread every bit of the word over
+// the whole state, so the order of the words counts as well as their values.
+inline uint64_t DigestStep(uint64_t state, uint64_t word) {
+  state ^= word * 0x9E3779B97F4A7C15ull;
+  state = (state << 31) | (state >> 33);
+  return state * 0xC2B2AE3D27D4EB4Full;
+}
+
+inline uint64_t DigestFinish(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
+
+// How a working copy of a known source was made.
+enum class TCopyResult { Copied, Changed, Failed };
+
+// Copies the source file's bytes to fileName (atomically) when picture is still what the
+// file decodes to. Changed: the picture or the file is not as it was at the decode, so
+// the picture must be encoded instead; Failed: the copy could not be written (reason
+// says why).
+TCopyResult CopySourceFile(const TBitmap32& picture, const TPictureSource& source, const QString& fileName,
+                           QString& reason) {
+  if (!source.Unchanged() || PictureDigest(picture) != source.Digest) return TCopyResult::Changed;
+  // The working copy read back from memory's loss is its own source: it is there already.
+  if (QFileInfo(source.File).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath()) return TCopyResult::Copied;
+  QByteArray bytes;
+  if (!ReadWholeFile(source.File, bytes) || bytes.size() != source.Size || !source.Unchanged())
+    return TCopyResult::Changed;
+  if (WriteFileAtomically(fileName, bytes, &reason)) return TCopyResult::Copied;
+  if (reason.isEmpty()) reason = QStringLiteral("작업 사본을 쓸 수 없습니다.");
+  return TCopyResult::Failed;
+}
+
 size_t DefaultBudget() {
   const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
   const size_t machine = pages > 0 && pageSize > 0 ? size_t(pages) * size_t(pageSize) : 0;
@@ -20,6 +64,52 @@ size_t DefaultBudget() {
 }
 
 }  // namespace
+
+uint64_t PictureDigest(const TBitmap32& picture) {
+  const int32_t w = std::max(picture.Width(), 0), h = std::max(picture.Height(), 0);
+  // Blocks of rows of a fixed height, each digested on its own and then in order, so the
+  // digest does not depend on how many threads share the work.
+  constexpr int32_t kRows = 64;
+  const int32_t blocks = (h + kRows - 1) / kRows;
+  std::vector<uint64_t> parts(static_cast<size_t>(blocks));
+  SplitRows(blocks, int64_t(w) * kRows, [&](int32_t first, int32_t last) {
+    for (int32_t b = first; b < last; ++b) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(picture.ScanLine(b * kRows));
+      const size_t count = size_t(w) * 4 * size_t(std::min(kRows, h - b * kRows));
+      // Four lanes side by side, so the multiplies of one do not wait for the others.
+      uint64_t lane[4] = {uint64_t(b) + 1, 0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull};
+      size_t i = 0;
+      for (; i + 32 <= count; i += 32)
+        for (int k = 0; k < 4; ++k) {
+          uint64_t word;
+          std::memcpy(&word, bytes + i + 8 * size_t(k), 8);
+          lane[k] = DigestStep(lane[k], word);
+        }
+      for (; i < count; ++i) lane[0] = DigestStep(lane[0], bytes[i]);
+      uint64_t part = DigestStep(DigestStep(lane[0], lane[1]), DigestStep(lane[2], lane[3]));
+      parts[size_t(b)] = DigestFinish(part ^ count);
+    }
+  });
+  uint64_t digest = DigestStep(uint64_t(w) << 32 | uint64_t(h), 0x452821E638D01377ull);
+  for (const uint64_t part : parts) digest = DigestStep(digest, part);
+  return DigestFinish(digest);
+}
+
+TPictureSource TPictureSource::Of(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (!info.isFile()) return {};
+  TPictureSource source;
+  source.File = info.absoluteFilePath();
+  source.Size = info.size();
+  source.Modified = info.lastModified().toMSecsSinceEpoch();
+  return source;
+}
+
+bool TPictureSource::Unchanged() const {
+  if (!Known()) return false;
+  const QFileInfo info(File);
+  return info.isFile() && info.size() == Size && info.lastModified().toMSecsSinceEpoch() == Modified;
+}
 
 TWorkingCopies::TWorkingCopies(size_t budgetBytes, int quietMs)
     : FBudget(budgetBytes), FQuiet(quietMs), FLastUse(std::chrono::steady_clock::now()), FWriter([this] { Run(); }) {}
@@ -33,13 +123,14 @@ TWorkingCopies::~TWorkingCopies() {
   FWriter.join();
 }
 
-void TWorkingCopies::Keep(const QString& fileName, TBitmap32&& picture) {
+void TWorkingCopies::Keep(const QString& fileName, TBitmap32&& picture, const TPictureSource& source) {
   if (picture.Empty()) return;
   std::unique_lock<std::mutex> lock(FLock);
   if (TEntryPtr old = Settled(lock, fileName)) Remove(old);
   auto entry = std::make_shared<TEntry>();
   entry->file = fileName;
   entry->picture = std::move(picture);
+  entry->source = source;
   FEntries.push_back(entry);
   FQueue.push_back(entry);
   FLastUse = std::chrono::steady_clock::now();
@@ -47,12 +138,14 @@ void TWorkingCopies::Keep(const QString& fileName, TBitmap32&& picture) {
   FWork.notify_one();
 }
 
-bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture) {
+bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture, TPictureSource* source) {
   std::unique_lock<std::mutex> lock(FLock);
   const auto it = std::find_if(FEntries.begin(), FEntries.end(),
                                [&](const TEntryPtr& e) { return e->file == fileName && !e->taken; });
   if (it == FEntries.end()) return false;
   const TEntryPtr entry = *it;
+  // The picture comes back as it was handed over: what its source says of it holds.
+  if (source) *source = entry->source;
   FLastUse = std::chrono::steady_clock::now();
   if (entry->state == TState::Writing) {
     // The writer reads the picture until the file is complete: rather than wait for the
@@ -71,13 +164,31 @@ bool TWorkingCopies::Take(const QString& fileName, TBitmap32& picture) {
 }
 
 bool TWorkingCopies::CopyOf(const QString& fileName, TBitmap32& picture) const {
-  // Copied under the lock: a take may move the picture out once it has the lock.
-  const std::lock_guard<std::mutex> hold(FLock);
-  const auto it = std::find_if(FEntries.begin(), FEntries.end(),
-                               [&](const TEntryPtr& e) { return e->file == fileName && !e->picture.Empty(); });
-  if (it == FEntries.end()) return false;
-  picture.Assign((*it)->picture);
-  return true;
+  auto held = [&] {
+    return std::find_if(FEntries.begin(), FEntries.end(),
+                        [&](const TEntryPtr& e) { return e->file == fileName && !e->picture.Empty(); });
+  };
+  for (;;) {
+    int32_t width = 0, height = 0;
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      const auto it = held();
+      if (it == FEntries.end()) return false;
+      width = (*it)->picture.Width();
+      height = (*it)->picture.Height();
+    }
+    // The memory is taken outside the lock: taking it may ask the written pictures to
+    // give theirs up (ReleaseWritten), which takes the lock.
+    picture.SetSizeUninitialized(width, height);
+    // Copied under the lock: a take may move the picture out once it has the lock. Into
+    // memory of the size taken above only, so nothing is allocated while it is held.
+    const std::lock_guard<std::mutex> hold(FLock);
+    const auto it = held();
+    if (it == FEntries.end()) return false;
+    if ((*it)->picture.Width() != width || (*it)->picture.Height() != height) continue;  // replaced meanwhile
+    picture.Assign((*it)->picture);
+    return true;
+  }
 }
 
 void TWorkingCopies::Discard(const QString& fileName) {
@@ -107,6 +218,25 @@ bool TWorkingCopies::Holds(const QString& fileName) const {
   const std::lock_guard<std::mutex> hold(FLock);
   return std::any_of(FEntries.begin(), FEntries.end(),
                      [&](const TEntryPtr& e) { return e->file == fileName && !e->taken; });
+}
+
+bool TWorkingCopies::ReleaseWritten(size_t blockBytes) {
+  TBitmap32 freed;  // goes after the lock, so the block is kept outside it
+  {
+    const std::lock_guard<std::mutex> hold(FLock);
+    auto releasable = [blockBytes](bool exact) {
+      return [blockBytes, exact](const TEntryPtr& e) {
+        return e->state == TState::Written && e->exact == exact &&
+               LargeBlockBytes(PictureBytes(e->picture)) == blockBytes;
+      };
+    };
+    auto it = std::find_if(FEntries.begin(), FEntries.end(), releasable(true));
+    if (it == FEntries.end()) it = std::find_if(FEntries.begin(), FEntries.end(), releasable(false));
+    if (it == FEntries.end()) return false;
+    freed.SwapPixels((*it)->picture);
+    FEntries.erase(it);
+  }
+  return true;
 }
 
 TWorkingCopies::TEntryPtr TWorkingCopies::Settled(std::unique_lock<std::mutex>& lock, const QString& fileName) {
@@ -140,6 +270,18 @@ void TWorkingCopies::Trim() {
   }
 }
 
+TWorkingCopies::TEntryPtr TWorkingCopies::NextJob() {
+  // A copy of the photo's own file takes no codec: it is made at once.
+  auto it = std::find_if(FQueue.begin(), FQueue.end(), [](const TEntryPtr& e) { return e->source.Known(); });
+  if (it == FQueue.end()) {
+    if (!MayWrite()) return nullptr;
+    it = FQueue.begin();
+  }
+  TEntryPtr job = *it;
+  FQueue.erase(it);
+  return job;
+}
+
 void TWorkingCopies::Run() {
   for (;;) {
     TEntryPtr job;
@@ -148,17 +290,19 @@ void TWorkingCopies::Run() {
       for (;;) {
         FWork.wait(lock, [this] { return FStop || !FQueue.empty(); });
         if (FQueue.empty()) return;  // stopping, every write made
-        if (MayWrite()) break;
+        if ((job = NextJob())) break;
         // Until the user has paused; a hand-over or a take meanwhile puts it off.
         FWork.wait_until(lock, FLastUse + FQuiet);
       }
-      job = FQueue.front();
-      FQueue.pop_front();
       job->state = TState::Writing;
     }
     QString reason;
+    bool exact = false;
     try {
-      SaveJPEG(job->picture, job->file, 100);
+      const TCopyResult copied =
+          job->source.Known() ? CopySourceFile(job->picture, job->source, job->file, reason) : TCopyResult::Changed;
+      exact = copied == TCopyResult::Copied;
+      if (copied == TCopyResult::Changed) SaveJPEG(job->picture, job->file, 100);
     } catch (const std::exception& e) {
       reason = QString::fromUtf8(e.what());
     } catch (...) {
@@ -169,6 +313,7 @@ void TWorkingCopies::Run() {
     {
       const std::lock_guard<std::mutex> hold(FLock);
       job->state = reason.isEmpty() ? TState::Written : TState::Failed;
+      job->exact = exact;
       if (job->taken) Remove(job);  // its layer holds the picture again
       Trim();
     }
@@ -178,7 +323,11 @@ void TWorkingCopies::Run() {
 
 TWorkingCopies& WorkingCopies() {
   // Never destroyed: the basket discards its photos' copies before the program ends.
-  static auto* copies = new TWorkingCopies(DefaultBudget());
+  static auto* copies = [] {
+    auto* made = new TWorkingCopies(DefaultBudget());
+    SetLargeMemoryReleaser([](size_t blockBytes) { return WorkingCopies().ReleaseWritten(blockBytes); });
+    return made;
+  }();
   return *copies;
 }
 

@@ -136,7 +136,7 @@ void GaussianBlur(TBitmap32& bitmap, double sigma) {
   // Along rows: each row is split into channel planes padded with its edge pixels, then
   // every output pixel sums its neighbours tap by tap over the whole row, which keeps the
   // loops straight and the reads in order. Rows are independent and run in stripes.
-  RunInStripes(height, int64_t(width) * (2 * radius + 1), [&](int32_t first, int32_t last) {
+  SplitRows(height, int64_t(width) * (2 * radius + 1), [&](int32_t first, int32_t last) {
     const size_t padded = size_t(width) + 2 * size_t(radius);
     std::vector<uint32_t> pr(padded), pg(padded), pb(padded);
     std::vector<uint32_t> r(static_cast<size_t>(width)), g(static_cast<size_t>(width)), b(static_cast<size_t>(width));
@@ -170,7 +170,7 @@ void GaussianBlur(TBitmap32& bitmap, double sigma) {
   // Along columns, a whole row at a time from a copy of the row-blurred picture: each
   // output row sums its neighbour rows, which keeps the memory reads in order.
   const TBitmap32 source(bitmap);
-  RunInStripes(height, int64_t(width) * (2 * radius + 1), [&](int32_t first, int32_t last) {
+  SplitRows(height, int64_t(width) * (2 * radius + 1), [&](int32_t first, int32_t last) {
     std::vector<uint32_t> r(static_cast<size_t>(width)), g(static_cast<size_t>(width)), b(static_cast<size_t>(width));
     for (int32_t y = first; y < last; ++y) {
       std::fill(r.begin(), r.end(), 0u);

@@ -294,6 +294,30 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   form->SetPhotoRecords(nullptr);
 }
 
+// A new photo of the size of the one before takes over its canvas and painting layers:
+// nothing drawn on them for the photo before shows through.
+TEST_F(EditorSwitch, ANewPhotoOfTheSameSizeFindsTheCanvasAndPaintingLayersClear) {
+  TBasketForm basket;
+  form->SetPhotoRecords(&basket);
+  basket.SetCanvas(form);
+  const QString a = WritePicture(folder + "/a.jpg", 64, 48, 0xFFFF0000u);
+  const QString b = WritePicture(folder + "/b.jpg", 64, 48, 0xFF00FF00u);
+  ASSERT_TRUE(basket.AddFile(a));
+  ASSERT_TRUE(basket.AddFile(b));
+  form->ShowBasketItem(a, 0);
+  TCanvasDocument& doc = form->Document();
+  doc.PainterLayer()->Bitmap.FillRect(4, 4, 7, 7, 0xFF0000FFu);
+  doc.ShapeLayer()->Bitmap.SetPixel(60, 40, 0xFF00FFFFu);
+  doc.Canvas().SetPixel(63, 47, 0xFF123456u);
+
+  form->ShowBasketItem(b, 1);
+  ASSERT_EQ(doc.Canvas().Width(), 64);
+  EXPECT_EQ(doc.PainterLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);
+  EXPECT_EQ(doc.ShapeLayer()->Bitmap.Pixel(60, 40), kPainterKeyColor);
+  EXPECT_EQ(doc.Canvas().Pixel(63, 47), doc.CanvasColor());
+  EXPECT_EQ(doc.Canvas().Pixel(0, 0), doc.CanvasColor());
+}
+
 TEST_F(EditorSwitch, APhotoThatCannotBeStoredStaysOnTheCanvas) {
   TBasketForm basket;
   form->SetPhotoRecords(&basket);

@@ -8,6 +8,8 @@
 #include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "pqGR32_JPEG.h"
+#include "uWorkingCopies.h"
 #include "uPhotoLayer.h"
 #include "editor/model/uUtil.h"
 
@@ -554,6 +556,44 @@ TEST(PhotoLayerFiles, WorkingCopiesAreUniqueAndRewrittenInPlace) {
   EXPECT_FALSE(empty->SaveWorkingCopy());
   EXPECT_TRUE(QFileInfo(empty->FImageFile).fileName().startsWith("ZantSave__"));
   EXPECT_FALSE(QFileInfo::exists(empty->FImageFile));
+}
+
+// A photo handed over as it was decoded keeps its file's own bytes as its working copy;
+// one edited after the decode, in whatever way, gets its edit written, and a damaged
+// file's picture (its missing part filled in) is never taken for the file.
+TEST(PhotoLayerFiles, AWorkingCopyIsThePhotosOwnFileOnlyWhileThePictureIsAsDecoded) {
+  const QString dir = test::NewFolder() + "/";
+  SaveJPEG(Quadrants(64), dir + "photo.jpg", 90);
+  struct TCase {
+    const char* what;
+    QString file;
+    bool edit;
+    bool sameBytes;
+  };
+  const TCase cases[] = {
+      {"as decoded", dir + "photo.jpg", false, true},
+      {"one pixel edited", dir + "photo.jpg", true, false},
+      {"damaged file", test::DataPath("damaged/restart-markers-out-of-step.jpg"), false, false},
+  };
+  for (const TCase& c : cases) {
+    TLayerCollection layers;
+    auto* layer = new TImageLayer(&layers);
+    bool damaged = false;
+    layer->LoadFromFile(c.file, &damaged);
+    ASSERT_FALSE(layer->FOriginal.Empty()) << c.what;
+    if (c.edit) layer->FOriginal.SetPixel(3, 3, Color32(9, 9, 9, 255));
+    const TBitmap32 shown(layer->FOriginal);
+    layer->NameWorkingCopy();
+    const QString copy = layer->FImageFile;
+    ASSERT_TRUE(layer->HandOverWorkingCopy());
+    WorkingCopies().Flush();
+    EXPECT_EQ(test::ReadBytes(copy) == test::ReadBytes(c.file), c.sameBytes) << c.what;
+    auto* back = new TImageLayer(&layers);
+    back->LoadFromFile(copy);
+    EXPECT_EQ(back->FOriginal.Pixel(3, 3), shown.Pixel(3, 3)) << c.what;
+    WorkingCopies().Discard(copy);
+    QFile::remove(copy);
+  }
 }
 
 TEST(PhotoLayerFiles, ResetDeletesOnlyFilesTheProgramMade) {

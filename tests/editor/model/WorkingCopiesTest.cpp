@@ -1,15 +1,22 @@
 // The working copies written in the background: what was handed over comes back exactly,
 // the file gets written all the same, a failed write keeps the picture and is reported,
-// and memory is given back only for pictures whose file is written.
+// and memory is given back only for pictures whose file is written. A picture still as
+// decoded from its JPEG file gets that file's bytes as its copy, at once, and gives its
+// memory to the next picture of its size rather than fresh memory being taken.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
+#include "LargeMemory.h"
+#include "LargeMemoryRelease.h"
 #include "ZantTestSupport.h"
 #include "editor/model/uUtil.h"
+#include "pqGR32_JPEG.h"
 #include "uWorkingCopies.h"
 
 using namespace zant;
@@ -136,4 +143,168 @@ TEST(WorkingCopies, ADiscardedCopyIsNeverWrittenAfterwards) {
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/%1.jpg").arg(i))) << i;
 }
 
+// A JPEG photo of w x h written to a new folder, and its picture as the editor reads it,
+// with the source a layer records for it.
+struct TDecodedPhoto {
+  QString file;
+  TBitmap32 picture;
+  TPictureSource source;
+};
+TDecodedPhoto DecodedPhoto(int w, int h, uint8_t tint) {
+  TDecodedPhoto photo;
+  photo.file = test::NewFolder() + "/photo.jpg";
+  SaveJPEG(Pattern(w, h, tint), photo.file, 90);
+  photo.source = TPictureSource::Of(photo.file);
+  EXPECT_TRUE(LoadPictureFile(photo.file, photo.picture));
+  photo.source.Digest = PictureDigest(photo.picture);
+  return photo;
+}
+
+// Runs until done() holds, for at most ten seconds.
+template <class Done>
+bool Eventually(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+TEST(PictureDigest, TellsAnyChangeOfSizeOrPixelApart) {
+  const TBitmap32 picture = Pattern(300, 200, 5);
+  const uint64_t digest = PictureDigest(picture);
+  EXPECT_EQ(PictureDigest(TBitmap32(picture)), digest);
+  struct TChange {
+    const char* what;
+    void (*apply)(TBitmap32&);
+  };
+  const TChange changes[] = {
+      {"one pixel's alpha", [](TBitmap32& b) { b.SetPixel(299, 199, b.Pixel(299, 199) ^ 0x01000000u); }},
+      {"one pixel's blue", [](TBitmap32& b) { b.SetPixel(0, 0, b.Pixel(0, 0) ^ 1u); }},
+      {"two pixels swapped", [](TBitmap32& b) {
+         const TColor32 a = b.Pixel(10, 150);
+         b.SetPixel(10, 150, b.Pixel(11, 150));
+         b.SetPixel(11, 150, a);
+       }},
+      {"mirrored", [](TBitmap32& b) {
+         for (int y = 0; y < b.Height(); ++y) std::reverse(b.ScanLine(y), b.ScanLine(y) + b.Width());
+       }},
+      {"another shape of the same pixels", [](TBitmap32& b) {
+         TBitmap32 other(200, 300);
+         std::copy_n(b.Bits(), 300 * 200, other.Bits());
+         b = std::move(other);
+       }},
+  };
+  for (const TChange& change : changes) {
+    TBitmap32 changed(picture);
+    change.apply(changed);
+    EXPECT_NE(PictureDigest(changed), digest) << change.what;
+  }
+}
+
+TEST(WorkingCopies, APictureAsDecodedGetsItsFilesBytesAtOnce) {
+  TWorkingCopies copies(size_t(1) << 30, 3'600'000);  // no pause comes for the codec
+  TDecodedPhoto photo = DecodedPhoto(120, 90, 3);
+  const QString file = test::NewFolder() + "/copy.jpg";
+  const TBitmap32 picture(photo.picture);
+  copies.Keep(file, std::move(photo.picture), photo.source);
+  ASSERT_TRUE(Eventually([&] { return test::ReadBytes(file) == test::ReadBytes(photo.file); }))
+      << "the copy is the photo's own file, made without waiting";
+  TBitmap32 back;
+  TPictureSource source;
+  ASSERT_TRUE(copies.Take(file, back, &source));
+  EXPECT_TRUE(SamePixels(back, picture));
+  EXPECT_EQ(source.File, photo.source.File) << "the way back knows the picture's file again";
+  EXPECT_EQ(source.Digest, photo.source.Digest);
+}
+
+TEST(WorkingCopies, APictureChangedSinceItsDecodeIsEncodedAndComesBackChanged) {
+  TWorkingCopies copies(size_t(1) << 30);
+  TDecodedPhoto photo = DecodedPhoto(120, 90, 3);
+  photo.picture.SetPixel(60, 45, Color32(1, 2, 3, 255));  // an edit of one pixel
+  const TBitmap32 edited(photo.picture);
+  const QString file = test::NewFolder() + "/copy.jpg";
+  copies.Keep(file, std::move(photo.picture), photo.source);
+  copies.Flush();
+  EXPECT_NE(test::ReadBytes(file), test::ReadBytes(photo.file)) << "not the unedited photo's bytes";
+  TBitmap32 read;
+  ASSERT_TRUE(LoadPictureFile(file, read));
+  EXPECT_EQ(read.Width(), 120);
+  TBitmap32 back;
+  ASSERT_TRUE(copies.Take(file, back));
+  EXPECT_TRUE(SamePixels(back, edited));
+}
+
+TEST(WorkingCopies, APictureWhoseFileChangedSinceIsEncodedInstead) {
+  TWorkingCopies copies(size_t(1) << 30);
+  TDecodedPhoto photo = DecodedPhoto(120, 90, 3);
+  const TBitmap32 picture(photo.picture);
+  // Another picture in the photo's place, of another size so the change shows.
+  SaveJPEG(Pattern(60, 40, 90), photo.file, 90);
+  const QString file = test::NewFolder() + "/copy.jpg";
+  copies.Keep(file, std::move(photo.picture), photo.source);
+  copies.Flush();
+  TBitmap32 read;
+  ASSERT_TRUE(LoadPictureFile(file, read));
+  EXPECT_EQ(read.Width(), 120) << "the copy holds the picture, not what the file holds now";
+  EXPECT_NEAR(RedComponent(read.Pixel(7, 7)), RedComponent(picture.Pixel(7, 7)), 3);
+}
+
+TEST(WorkingCopies, OnlyWrittenPicturesOfTheBlocksSizeGiveTheirMemoryAndTheOldestFirst) {
+  const QString folder = test::NewFolder();
+  TWorkingCopies copies(size_t(1) << 30);
+  const size_t block = LargeBlockBytes(1100 * 1000 * 4);
+  ASSERT_GT(block, 0u);
+  copies.Keep(folder + "/old.jpg", Pattern(1100, 1000, 1));
+  copies.Keep(folder + "/small.jpg", Pattern(100, 100, 2));
+  copies.Keep(folder + "/new.jpg", Pattern(1100, 1000, 3));
+  copies.Keep(folder + "/no/such/folder.jpg", Pattern(1100, 1000, 4));
+  copies.Flush();
+  EXPECT_FALSE(copies.ReleaseWritten(LargeBlockBytes(2000 * 2000 * 4))) << "no picture of that size";
+  EXPECT_TRUE(copies.ReleaseWritten(block));
+  EXPECT_FALSE(copies.Holds(folder + "/old.jpg")) << "the oldest goes first";
+  EXPECT_TRUE(copies.Holds(folder + "/new.jpg"));
+  EXPECT_TRUE(copies.ReleaseWritten(block));
+  EXPECT_FALSE(copies.ReleaseWritten(block)) << "a picture whose file is not written is never given up";
+  EXPECT_TRUE(copies.Holds(folder + "/no/such/folder.jpg"));
+  EXPECT_TRUE(copies.Holds(folder + "/small.jpg"));
+}
+
+TEST(WorkingCopies, APictureThatComesBackExactlyFromItsFileIsGivenUpFirst) {
+  TWorkingCopies copies(size_t(1) << 30);
+  const QString folder = test::NewFolder();
+  TDecodedPhoto photo = DecodedPhoto(1100, 1000, 5);
+  copies.Keep(folder + "/encoded.jpg", Pattern(1100, 1000, 1));  // older, but its copy is a JPEG of it
+  copies.Keep(folder + "/exact.jpg", std::move(photo.picture), photo.source);
+  copies.Flush();
+  ASSERT_TRUE(copies.ReleaseWritten(LargeBlockBytes(1100 * 1000 * 4)));
+  EXPECT_FALSE(copies.Holds(folder + "/exact.jpg"));
+  EXPECT_TRUE(copies.Holds(folder + "/encoded.jpg"));
+}
+
 }  // namespace
+
+// The program's working copies give a written picture's block to the next picture of its
+// size instead of fresh memory, and the photo comes back from its file pixel for pixel.
+TEST(WorkingCopies, AWrittenPictureGivesItsBlockToTheNextPictureAndComesBackFromItsFile) {
+  // A size no other test uses, so no block of it is kept before.
+  TDecodedPhoto photo = DecodedPhoto(2900, 2900, 7);
+  const TBitmap32 picture(photo.picture);
+  const TColor32* block = photo.picture.Bits();
+  const QString file = test::NewFolder() + "/copy.jpg";
+  WorkingCopies().Keep(file, std::move(photo.picture), photo.source);
+  WorkingCopies().Flush();
+  ASSERT_TRUE(WorkingCopies().Holds(file));
+
+  TBitmap32 next;
+  next.SetSizeUninitialized(2900, 2900);
+  if (KeepsFreedLargeBlocks()) {
+    EXPECT_EQ(next.Bits(), block) << "the written picture's block, not fresh memory";
+    EXPECT_FALSE(WorkingCopies().Holds(file));
+  }
+  TBitmap32 back;
+  ASSERT_TRUE(LoadPictureFile(file, back));
+  EXPECT_TRUE(SamePixels(back, picture));
+  WorkingCopies().Discard(file);
+}
