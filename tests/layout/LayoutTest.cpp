@@ -135,19 +135,33 @@ std::vector<std::string> PublicPointerFields(const std::string& header) {
   return found;
 }
 
+// Windows whose controls are still reachable from outside; the list only shrinks.
+const std::set<std::string> kControlsNotYetPrivate = {
+    "editor/app/GimpCurvesDlg.h", "editor/app/frmAboutMe.h", "editor/app/frmCapture.h", "editor/app/frmImageProc.h",
+    "editor/app/frmLasso.h", "editor/app/frmPCCam.h", "editor/app/frmPrint.h", "editor/app/frmWarping.h",
+    "effects/ui/frmFilter.h", "framemaker/frmMain.h", "framemaker/frmPreview.h", "story/ui/frmBrowser.h",
+    "story/ui/frmContent.h", "story/ui/frmEditor.h", "story/ui/frmExif.h", "story/ui/frmFrame.h",
+    "story/ui/frmMain.h", "story/ui/frmPreview.h", "story/ui/frmText.h", "viewers/frmFullScreen.h",
+    "viewers/frmMain.h", "viewers/frmZantAlbum.h"};
+
 TEST(Layout, WindowsKeepTheirControlsPrivate) {
   // Tests and other windows reach a window's controls by object name or through the
   // window's own operations, never through its fields.
   EXPECT_EQ(PublicPointerFields("class TA : public QWidget {\n Q_OBJECT\n public:\n  explicit TA();\n"
                                 "  QAction *a, *b;\n QWidget* Part() const { return p; }\n private:\n QLabel* l;\n};"),
             std::vector<std::string>{"TA: QAction *a, *b"});
-  for (const char* header : {"editor/app/frmEditor.h", "editor/app/frmMainUI.h", "editor/app/frmBasket.h",
-                             "editor/app/frmSelect.h", "editor/app/frmContent.h", "editor/app/frmCommonDlg.h",
-                             "batch/ui/frmBatch.h"}) {
-    ASSERT_TRUE(fs::exists(kRoot / header)) << header;
-    const auto fields = PublicPointerFields(ReadText(kRoot / header));
-    for (const auto& field : fields) ADD_FAILURE() << header << " declares a public control: " << field;
+  // Every window of the suite: its header is named after its form (frm..., dlg_..., ...Dlg).
+  size_t windows = 0;
+  for (const auto& s : Sources()) {
+    const std::string name = fs::path(s.Path).filename().string();
+    if (!s.Path.ends_with(".h") || !(name.starts_with("frm") || name.starts_with("dlg_") || name.ends_with("Dlg.h")))
+      continue;
+    ++windows;
+    if (kControlsNotYetPrivate.count(s.Path)) continue;
+    for (const auto& field : PublicPointerFields(ReadText(kRoot / s.Path)))
+      ADD_FAILURE() << s.Path << " declares a public control: " << field;
   }
+  EXPECT_GT(windows, 30u);  // the walk found the windows
 }
 
 TEST(Layout, NoIncludeCircle) {
