@@ -246,9 +246,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   EditorForm->OnRefreshPageSize = [this] { RefreshPageSize(); };
   EditorForm->OnThumbnails = [this] { return GetThumbnails(); };
   EditorForm->OnTransferPage = [this] { TransferPage(); };
-  ContentForm->OnCount = [this](int count) {
+  ContentForm->SetOnCount([this](int count) {
     lblContentInfo->setText(QString::number(count) + QStringLiteral(" 개의 레이아웃 "));
-  };
+  });
   connect(actZoomin, &QAction::triggered, EditorForm->actZoomin, &QAction::trigger);
   connect(actZoomout, &QAction::triggered, EditorForm->actZoomout, &QAction::trigger);
   connect(actZoomActual, &QAction::triggered, EditorForm->actZoomActual, &QAction::trigger);

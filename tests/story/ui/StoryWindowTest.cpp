@@ -28,6 +28,7 @@
 #include "Streams.h"
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
+#include "NamedControl.h"
 #include "ScreenFit.h"
 #include "story/ui/frmContent.h"
 #include "story/ui/frmEditor.h"
@@ -40,6 +41,7 @@
 
 using namespace zant;
 using namespace zant::story;
+using zant::test::Named;
 
 namespace {
 
@@ -85,7 +87,7 @@ struct StoryWindow : ::testing::Test {
     form->show();
   }
   void ChooseLayout(const QString& name) {
-    QListWidget* list = form->ContentForm->lstLayout;
+    auto* list = Named<QListWidget>(form.get(), "lstLayout");
     QListWidgetItem* item = ItemNamed(list, name);
     ASSERT_NE(item, nullptr);
     emit list->itemClicked(item);
@@ -213,7 +215,7 @@ TEST_F(StoryWindow, PressOnAnEmptyWindowOpensThePicker) {
   TImgView32* view = editor->imgEditorView;
   const TPoint inWindow = view->BitmapToControl(TPoint{600, 500});  // inside area 0 (300..900 x 300..750)
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
-    auto* list = d->findChild<QListWidget*>("enmFileView");
+    auto* list = Named<QListWidget>(d, "enmFileView");
     list->setCurrentRow(1);
     return int(QDialog::Accepted);
   });
@@ -233,11 +235,13 @@ TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
   editor->Page().SelectLayer(text);
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
     auto* form = static_cast<TTextForm*>(d);
-    EXPECT_EQ(form->cbxTextFont->currentIndex(), -1);
-    EXPECT_EQ(form->cbxTextFont->placeholderText(), QStringLiteral("없는 글꼴"));  // still shown
-    EXPECT_EQ(form->memoTextDescription->toPlainText(), QStringLiteral("우리 가족"));
-    form->memoTextDescription->setPlainText("One\nTwo");
-    form->cbxTextPosition->setCurrentIndex(2);
+    auto* font = Named<QComboBox>(d, "cbxTextFont");
+    auto* memo = Named<QPlainTextEdit>(d, "memoTextDescription");
+    EXPECT_EQ(font->currentIndex(), -1);
+    EXPECT_EQ(font->placeholderText(), QStringLiteral("없는 글꼴"));  // still shown
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("우리 가족"));
+    memo->setPlainText("One\nTwo");
+    Named<QComboBox>(d, "cbxTextPosition")->setCurrentIndex(2);
     form->SetFontColor(TTextForm::SwatchColors()[22]);  // EE 1A 1F
     return int(QDialog::Accepted);
   });
@@ -258,7 +262,7 @@ TEST_F(StoryWindow, TextDialogShowsTheLayoutsWindowsFont) {
   ASSERT_EQ(text->FFontName, QStringLiteral("바탕체"));
   editor->Page().SelectLayer(text);
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
-    auto* box = static_cast<TTextForm*>(d)->cbxTextFont;
+    auto* box = Named<QComboBox>(d, "cbxTextFont");
     EXPECT_GE(box->currentIndex(), 0);
     EXPECT_EQ(box->currentText(), QStringLiteral("바탕체"));
     box->setCurrentIndex(box->findText(QStringLiteral("굴림")));
@@ -281,7 +285,7 @@ TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
   ASSERT_TRUE(WriteFileAtomically(FramesFolder() + "gold.ztframe", f.SaveToZTFrameData()));
   form->FrameForm->FillFrameList();
   ChooseLayout("family");
-  QListWidget* list = form->FrameForm->lstFrame;
+  auto* list = Named<QListWidget>(form.get(), "lstFrame");
   ASSERT_EQ(list->count(), 1);
   EXPECT_FALSE(list->item(0)->icon().isNull());
   dialogs.script.shown.clear();
@@ -396,7 +400,7 @@ TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
 
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
     EXPECT_EQ(d->objectName(), "ExifForm");
-    EXPECT_EQ(d->findChild<QLabel*>("lblModel")->text(), "Cam-1");
+    EXPECT_EQ(Named<QLabel>(d, "lblModel")->text(), "Cam-1");
     EXPECT_EQ(d->findChild<QLabel*>("lblNoExif"), nullptr);
     return int(QDialog::Accepted);
   });
