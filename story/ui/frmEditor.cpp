@@ -301,14 +301,14 @@ void TEditorForm::WMEditTextArea() {
   form->SelectFont(text->FFontName);
   form->SetAlignment(text->FAlignment);
   form->SetFontColor(ToQColor(text->FColor));
-  form->memoTextDescription->setPlainText(text->FLines.join(QStringLiteral("\r\n")));
+  form->SetText(text->FLines.join(QStringLiteral("\r\n")));
   if (Dialogs().ExecDialog(form.get()) == QDialog::Accepted) {
     // A font the list does not hold keeps the area's own name.
-    if (form->cbxTextFont->currentIndex() >= 0) text->FFontName = form->cbxTextFont->currentText();
-    const int align = form->cbxTextPosition->currentIndex();
+    if (!form->FontName().isEmpty()) text->FFontName = form->FontName();
+    const int align = form->Alignment();
     if (align >= 0 && align <= 2) text->FAlignment = align;
     text->FColor = FromQColor(form->FontColor());
-    QString body = form->memoTextDescription->toPlainText();
+    QString body = form->Text();
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text->FLines = body.isEmpty() ? QStringList() : body.split('\n');
   }
