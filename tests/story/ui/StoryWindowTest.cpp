@@ -92,21 +92,22 @@ struct StoryWindow : ::testing::Test {
     ASSERT_NE(item, nullptr);
     emit list->itemClicked(item);
   }
+  TEditorForm* Editor() const { return Named<TEditorForm>(form.get(), "EditorForm"); }
   TScopedDialogs dialogs;
   std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(StoryWindow, LayoutListLoadsAtThreeTimesAndSizeChoicesResize) {
   EXPECT_EQ(form->lblContentInfo->text(), QStringLiteral("2 개의 레이아웃 "));
-  EXPECT_TRUE(form->EditorForm->pnlInfo->isVisible());
+  EXPECT_TRUE(Named<QFrame>(Editor(), "pnlInfo")->isVisible());
   ChooseLayout("broken");
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("정상적인 형태의 파일이 아닙니다.")});
-  EXPECT_TRUE(form->EditorForm->IsPageEmpty());
+  EXPECT_TRUE(Editor()->IsPageEmpty());
 
   ChooseLayout("family");
   EXPECT_EQ(form->lblSizeInfo->text(), "1500*1200");
-  EXPECT_FALSE(form->EditorForm->pnlInfo->isVisible());
-  EXPECT_GT(form->EditorForm->imgEditorView->Scale(), 0);
+  EXPECT_FALSE(Named<QFrame>(Editor(), "pnlInfo")->isVisible());
+  EXPECT_GT(Named<TImgView32>(Editor(), "imgEditorView")->Scale(), 0);
 
   form->cbxLayoutSize->setCurrentIndex(1);  // 3x5
   EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
@@ -122,9 +123,9 @@ TEST_F(StoryWindow, LayoutListLoadsAtThreeTimesAndSizeChoicesResize) {
 // while the view's own stack stays empty.
 TEST_F(StoryWindow, TheViewShowsThePageItDoesNotHoldIt) {
   ChooseLayout("family");
-  auto* view = form->EditorForm->findChild<TImgView32*>("imgEditorView");
+  auto* view = Editor()->findChild<TImgView32*>("imgEditorView");
   ASSERT_NE(view, nullptr);
-  TStoryPage& page = form->EditorForm->Page();
+  TStoryPage& page = Editor()->Page();
   EXPECT_EQ(&view->Picture(), &page.Picture());
   EXPECT_EQ(&view->LayerStack(), &page.Layers());
   EXPECT_EQ(view->Layers.Count(), 0);
@@ -139,11 +140,11 @@ TEST_F(StoryWindow, TheViewShowsThePageItDoesNotHoldIt) {
 
 TEST_F(StoryWindow, ZoomStopsAtTheLastStepAboveAFifthAndFitNeverReachesZero) {
   ChooseLayout("family");
-  TImgView32* view = form->EditorForm->imgEditorView;
+  TImgView32* view = Named<TImgView32>(Editor(), "imgEditorView");
   view->SetScale(0.45);
   for (int i = 0; i < 10; ++i) form->actZoomout->trigger();
   EXPECT_NEAR(view->Scale(), 0.15, 1e-9);
-  form->EditorForm->resize(50, 50);  // smaller than the fitting margins
+  Editor()->resize(50, 50);  // smaller than the fitting margins
   form->actZoomAuto->trigger();
   EXPECT_GT(view->Scale(), 0);
 }
@@ -160,8 +161,8 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   ASSERT_EQ(form->enmFileView->count(), 5);
   form->actInsertToSeq->trigger();
   EXPECT_FALSE(form->Gauge->isVisible());
-  EXPECT_EQ(form->EditorForm->Page().FirstUnfilledPhotoArea(), -1);
-  EXPECT_TRUE(form->EditorForm->Page().FPhotoAreas[1]->FPhotoFile.endsWith("p1.png"));
+  EXPECT_EQ(Editor()->Page().FirstUnfilledPhotoArea(), -1);
+  EXPECT_TRUE(Editor()->Page().FPhotoAreas[1]->FPhotoFile.endsWith("p1.png"));
 
   const QString out = test::NewFolder("out");
   dialogs.script.shown.clear();
@@ -190,7 +191,7 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   ChooseLayout("family");
   EXPECT_EQ(dialogs.script.Messages().last(),
             QStringLiteral("편집중인 내용을 무시하고 선택한 레이아웃을 편집하시겠습니까?"));
-  EXPECT_TRUE(form->EditorForm->Page().HasPhoto());
+  EXPECT_TRUE(Editor()->Page().HasPhoto());
 
   // A path that is no folder empties the photo list.
   form->ShowFolder(out + "/no-such-folder");
@@ -211,8 +212,8 @@ TEST_F(StoryWindow, ClosingWithoutALayoutAsksNothing) {
 TEST_F(StoryWindow, PressOnAnEmptyWindowOpensThePicker) {
   ChooseLayout("family");
   form->ShowFolder(WritePhotos(2));
-  TEditorForm* editor = form->EditorForm;
-  TImgView32* view = editor->imgEditorView;
+  TEditorForm* editor = Editor();
+  TImgView32* view = Named<TImgView32>(editor, "imgEditorView");
   const TPoint inWindow = view->BitmapToControl(TPoint{600, 500});  // inside area 0 (300..900 x 300..750)
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
     auto* list = Named<QListWidget>(d, "enmFileView");
@@ -229,7 +230,7 @@ TEST_F(StoryWindow, PressOnAnEmptyWindowOpensThePicker) {
 
 TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   CQelTextLayer* text = editor->Page().FTextAreas[0];
   text->FFontName = QStringLiteral("없는 글꼴");
   editor->Page().SelectLayer(text);
@@ -257,7 +258,7 @@ TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
 // shows it selected (it is drawn through its stand-in), and another choice is taken.
 TEST_F(StoryWindow, TextDialogShowsTheLayoutsWindowsFont) {
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   CQelTextLayer* text = editor->Page().FTextAreas[0];
   ASSERT_EQ(text->FFontName, QStringLiteral("바탕체"));
   editor->Page().SelectLayer(text);
@@ -291,14 +292,14 @@ TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
   dialogs.script.shown.clear();
   emit list->itemClicked(list->item(0));
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("포토영역을 선택해 주십시오.")});
-  form->EditorForm->Page().SelectLayer(form->EditorForm->Page().FPhotoAreas[0]);
+  Editor()->Page().SelectLayer(Editor()->Page().FPhotoAreas[0]);
   emit list->itemClicked(list->item(0));
-  EXPECT_EQ(form->EditorForm->Page().FFrameLayers[0]->Bitmap.Width(), 600);
+  EXPECT_EQ(Editor()->Page().FFrameLayers[0]->Bitmap.Width(), 600);
 }
 
 TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
-  TEditorForm* editor = form->EditorForm;
-  editor->actPreview->trigger();
+  TEditorForm* editor = Editor();
+  Named<QAction>(editor, "actPreview")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("미리보기할 내용이 없습니다.")});
   editor->Transfer();
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("편집 완료후 전송하십시오."));
@@ -317,17 +318,17 @@ TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
     EXPECT_EQ(d->objectName(), "PreviewForm");
     return int(QDialog::Accepted);
   });
-  editor->actPreview->trigger();
+  Named<QAction>(editor, "actPreview")->trigger();
   EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
 
   // Delete on a photo area that shows a photo asks; No keeps the photo.
   editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
   dialogs.script.messageAnswers.push_back(idNo);
-  QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
+  QTest::keyClick(Named<QLineEdit>(editor, "edtSetFocusControl"), Qt::Key_Delete);
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("포토를 지우시겠습니까 ?"));
   EXPECT_FALSE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
   dialogs.script.messageAnswers.push_back(idYes);
-  QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
+  QTest::keyClick(Named<QLineEdit>(editor, "edtSetFocusControl"), Qt::Key_Delete);
   EXPECT_TRUE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
 }
 
@@ -359,7 +360,7 @@ TEST(StoryThumbCache, ReadsAFileAgainOnlyWhenItChanged) {
 TEST_F(StoryWindow, ADamagedCameraPhotoIsPlacedWithOneWarning) {
   // Restart markers out of step: the photo decodes whole but damaged.
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
   editor->InsertPhotoToSelected(test::DataPath("damaged/restart-markers-out-of-step.jpg"));
   EXPECT_FALSE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
@@ -369,9 +370,9 @@ TEST_F(StoryWindow, ADamagedCameraPhotoIsPlacedWithOneWarning) {
 
 TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
-  editor->actImageExif->trigger();
+  Named<QAction>(editor, "actImageExif")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("선택한 포토영역에 사진이 존재하지 않습니다.")});
 
   // A JPEG whose EXIF block names the camera: IFD0 with one entry, the model.
@@ -404,14 +405,14 @@ TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
     EXPECT_EQ(d->findChild<QLabel*>("lblNoExif"), nullptr);
     return int(QDialog::Accepted);
   });
-  editor->actImageExif->trigger();
+  Named<QAction>(editor, "actImageExif")->trigger();
   EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
 }
 
 TEST_F(StoryWindow, DraggingMovesTheTextBoxAndAnEmptyWindowStaysPut) {
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
-  TImgView32* view = editor->imgEditorView;
+  TEditorForm* editor = Editor();
+  TImgView32* view = Named<TImgView32>(editor, "imgEditorView");
   view->SetScale(0.5);
   QApplication::processEvents();
   editor->AddTextLayer();  // (625, 565)-(875, 635)
@@ -438,21 +439,24 @@ TEST_F(StoryWindow, DraggingMovesTheTextBoxAndAnEmptyWindowStaysPut) {
 }
 
 TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   ChooseLayout("family");
   TStoryPage& page = editor->Page();
   CQelImageLayer* second = page.FPhotoAreas[1];
   page.SelectLayer(second);
-  emit editor->imgEditorView->customContextMenuRequested(QPoint(5, 5));
-  const QList<QAction*> items = editor->popEditMenu->actions();
-  for (QAction* a : {editor->actUpLayer, editor->actDownLayer, editor->actImageSelectGgColor}) {
+  emit Named<TImgView32>(editor, "imgEditorView")->customContextMenuRequested(QPoint(5, 5));
+  const QList<QAction*> items = Named<QMenu>(editor, "popEditMenu")->actions();
+  auto* up = Named<QAction>(editor, "actUpLayer");
+  auto* down = Named<QAction>(editor, "actDownLayer");
+  auto* pageColour = Named<QAction>(editor, "actImageSelectGgColor");
+  for (QAction* a : {up, down, pageColour}) {
     EXPECT_TRUE(items.contains(a)) << a->objectName().toStdString();
     EXPECT_TRUE(a->isVisible());
   }
-  EXPECT_FALSE(editor->actUpLayer->isEnabled());  // already the topmost photo area
-  EXPECT_TRUE(editor->actDownLayer->isEnabled());
-  editor->popEditMenu->close();
-  editor->actDownLayer->trigger();
+  EXPECT_FALSE(up->isEnabled());  // already the topmost photo area
+  EXPECT_TRUE(down->isEnabled());
+  Named<QMenu>(editor, "popEditMenu")->close();
+  down->trigger();
   EXPECT_EQ(page.FPhotoAreas[0], second);
 
   // The colour dialog starts from the last colour chosen.
@@ -461,14 +465,14 @@ TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
     static_cast<QColorDialog*>(d)->setCurrentColor(QColor(255, 0, 0));
     return int(QDialog::Accepted);
   });
-  editor->actImageSelectGgColor->trigger();
+  pageColour->trigger();
   EXPECT_EQ(page.PageColor(), Color32(255, 0, 0));
   QColor offered;
   dialogs.script.dialogHandlers.push_back([&offered](QDialog* d) {
     offered = static_cast<QColorDialog*>(d)->currentColor();
     return int(QDialog::Rejected);
   });
-  editor->actImageSelectGgColor->trigger();
+  pageColour->trigger();
   EXPECT_EQ(offered, QColor(255, 0, 0));
   EXPECT_EQ(page.PageColor(), Color32(255, 0, 0));
 }
@@ -476,17 +480,18 @@ TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
 // Every item of the page menu, the filters included, has a caption a user can read, and
 // the transfer, which visibly does nothing here, is not offered (it stays a command).
 TEST_F(StoryWindow, PageMenuShowsReadableCaptionsOnly) {
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
+  QAction* transfer = Named<QAction>(editor, "actTransfer");
   QStringList captions;
   std::function<void(QMenu*)> collect = [&](QMenu* menu) {
     for (QAction* a : menu->actions()) {
       if (a->isSeparator()) continue;
-      EXPECT_NE(a, editor->actTransfer);
+      EXPECT_NE(a, transfer);
       captions << a->text();
       if (a->menu()) collect(a->menu());
     }
   };
-  collect(editor->popEditMenu);
+  collect(Named<QMenu>(editor, "popEditMenu"));
   ASSERT_EQ(captions.size(), 15);
   for (const QString& caption : captions) {
     EXPECT_FALSE(caption.startsWith("act")) << caption.toStdString();
@@ -495,8 +500,8 @@ TEST_F(StoryWindow, PageMenuShowsReadableCaptionsOnly) {
     }
   }
   EXPECT_EQ(captions.removeDuplicates(), 0);
-  EXPECT_EQ(editor->actTransfer->text(), QStringLiteral("전송"));
-  EXPECT_EQ(editor->actFilterAutoEnhance->text(), QStringLiteral("자동보정"));
+  EXPECT_EQ(transfer->text(), QStringLiteral("전송"));
+  EXPECT_EQ(Named<QAction>(editor, "actFilterAutoEnhance")->text(), QStringLiteral("자동보정"));
 }
 
 // A new user presses everything: no button or shown action of the window does nothing.
