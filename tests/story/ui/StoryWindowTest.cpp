@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -98,25 +99,25 @@ struct StoryWindow : ::testing::Test {
 };
 
 TEST_F(StoryWindow, LayoutListLoadsAtThreeTimesAndSizeChoicesResize) {
-  EXPECT_EQ(form->lblContentInfo->text(), QStringLiteral("2 개의 레이아웃 "));
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblContentInfo")->text(), QStringLiteral("2 개의 레이아웃 "));
   EXPECT_TRUE(Named<QFrame>(Editor(), "pnlInfo")->isVisible());
   ChooseLayout("broken");
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("정상적인 형태의 파일이 아닙니다.")});
   EXPECT_TRUE(Editor()->IsPageEmpty());
 
   ChooseLayout("family");
-  EXPECT_EQ(form->lblSizeInfo->text(), "1500*1200");
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblSizeInfo")->text(), "1500*1200");
   EXPECT_FALSE(Named<QFrame>(Editor(), "pnlInfo")->isVisible());
   EXPECT_GT(Named<TImgView32>(Editor(), "imgEditorView")->Scale(), 0);
 
-  form->cbxLayoutSize->setCurrentIndex(1);  // 3x5
-  EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
-  EXPECT_FALSE(form->tbarResize->isVisibleTo(form.get()));
-  form->tbarResize->setValue(200);
-  EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
-  form->cbxLayoutSize->setCurrentIndex(0);
-  form->tbarResize->setValue(101);
-  EXPECT_EQ(form->lblSizeInfo->text(), "504*403");
+  Named<QComboBox>(form.get(), "cbxLayoutSize")->setCurrentIndex(1);  // 3x5
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblSizeInfo")->text(), "1270*890");
+  EXPECT_FALSE(Named<QSlider>(form.get(), "tbarResize")->isVisibleTo(form.get()));
+  Named<QSlider>(form.get(), "tbarResize")->setValue(200);
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblSizeInfo")->text(), "1270*890");
+  Named<QComboBox>(form.get(), "cbxLayoutSize")->setCurrentIndex(0);
+  Named<QSlider>(form.get(), "tbarResize")->setValue(101);
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblSizeInfo")->text(), "504*403");
 }
 
 // The view shows the page's own picture and layers: the layout comes to the screen
@@ -142,32 +143,32 @@ TEST_F(StoryWindow, ZoomStopsAtTheLastStepAboveAFifthAndFitNeverReachesZero) {
   ChooseLayout("family");
   TImgView32* view = Named<TImgView32>(Editor(), "imgEditorView");
   view->SetScale(0.45);
-  for (int i = 0; i < 10; ++i) form->actZoomout->trigger();
+  for (int i = 0; i < 10; ++i) Named<QToolButton>(form.get(), "btnZoomout")->click();
   EXPECT_NEAR(view->Scale(), 0.15, 1e-9);
   Editor()->resize(50, 50);  // smaller than the fitting margins
-  form->actZoomAuto->trigger();
+  Named<QToolButton>(form.get(), "btnZoomAuto")->click();
   EXPECT_GT(view->Scale(), 0);
 }
 
 TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   ChooseLayout("family");
   dialogs.script.shown.clear();
-  form->actSaveToFile->trigger();
+  Named<QAction>(form.get(), "actSaveToFile")->trigger();
   ASSERT_EQ(dialogs.script.shown.size(), 1u);  // the incomplete-page message, no dialog
   EXPECT_EQ(dialogs.script.shown[0].text,
             QStringLiteral("편집이 완료되지 않았습니다. 포토영역에 사진을 입력 하십시오."));
 
   form->ShowFolder(WritePhotos(5));
-  ASSERT_EQ(form->enmFileView->count(), 5);
-  form->actInsertToSeq->trigger();
-  EXPECT_FALSE(form->Gauge->isVisible());
+  ASSERT_EQ(Named<QListWidget>(form.get(), "enmFileView")->count(), 5);
+  Named<QAction>(form.get(), "actInsertToSeq")->trigger();
+  EXPECT_FALSE(Named<QProgressBar>(form.get(), "Gauge")->isVisible());
   EXPECT_EQ(Editor()->Page().FirstUnfilledPhotoArea(), -1);
   EXPECT_TRUE(Editor()->Page().FPhotoAreas[1]->FPhotoFile.endsWith("p1.png"));
 
   const QString out = test::NewFolder("out");
   dialogs.script.shown.clear();
   dialogs.script.saveAnswers.push_back(out + "/page.png");  // typed with the JPEG filter
-  form->actSaveToFile->trigger();
+  Named<QAction>(form.get(), "actSaveToFile")->trigger();
   EXPECT_TRUE(QFileInfo::exists(out + "/page.jpg"));
   EXPECT_FALSE(QFileInfo::exists(out + "/page.png"));
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
@@ -176,13 +177,13 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   const qint64 before = QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch();
   dialogs.script.saveAnswers.push_back(out + "/page.png");
   dialogs.script.messageAnswers.push_back(idNo);
-  form->actSaveToFile->trigger();
+  Named<QAction>(form.get(), "actSaveToFile")->trigger();
   EXPECT_EQ(dialogs.script.shown.back().buttons, TMsgButtons::YesNo);
   EXPECT_EQ(QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch(), before);
 
   // A folder that cannot be written: the failure is told, not "saved".
   dialogs.script.saveAnswers.push_back(out + "/missing/page.jpg");
-  form->actSaveToFile->trigger();
+  Named<QAction>(form.get(), "actSaveToFile")->trigger();
   EXPECT_NE(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
 
@@ -195,7 +196,7 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
 
   // A path that is no folder empties the photo list.
   form->ShowFolder(out + "/no-such-folder");
-  EXPECT_EQ(form->enmFileView->count(), 0);
+  EXPECT_EQ(Named<QListWidget>(form.get(), "enmFileView")->count(), 0);
 
   // Closing with a layout open asks.
   dialogs.script.messageAnswers.push_back(idNo);
@@ -284,7 +285,7 @@ TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
   f.FExtraSpace = {40, 40};
   f.MakeThumbnail();
   ASSERT_TRUE(WriteFileAtomically(FramesFolder() + "gold.ztframe", f.SaveToZTFrameData()));
-  form->FrameForm->FillFrameList();
+  Named<TFrameForm>(form.get(), "FrameForm")->FillFrameList();
   ChooseLayout("family");
   auto* list = Named<QListWidget>(form.get(), "lstFrame");
   ASSERT_EQ(list->count(), 1);
@@ -308,7 +309,7 @@ TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
   editor->Transfer();
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("포토영역[1] 이(가) 편집되지 않았습니다."));
   form->ShowFolder(WritePhotos(2));
-  form->actInsertToSeq->trigger();
+  Named<QAction>(form.get(), "actInsertToSeq")->trigger();
   const qsizetype before = dialogs.script.shown.size();
   editor->Transfer();
   EXPECT_EQ(dialogs.script.shown.size(), size_t(before));  // written, handed on, nothing to say
