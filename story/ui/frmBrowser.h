@@ -19,6 +19,7 @@ class TBrowserForm : public QDialog {
   // The chosen file; empty when none is selected.
   QString SelectedFile() const;
 
+ private:
   QListWidget* enmFileView;
   QLabel* lblInfo;
   QPushButton* btnOk;

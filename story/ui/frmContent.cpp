@@ -47,7 +47,7 @@ void TContentForm::FillLayoutList() {
     item->setToolTip(QFileInfo(file).fileName());
   }
   lstLayout->setUpdatesEnabled(true);
-  if (OnCount) OnCount(int(FLayoutFiles.size()));
+  if (FOnCount) FOnCount(int(FLayoutFiles.size()));
 }
 
 void TContentForm::lstLayoutMouseDown(QListWidgetItem* item) {

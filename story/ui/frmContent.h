@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "uThumbCache.h"
 
@@ -24,15 +25,16 @@ class TContentForm : public QWidget {
   // Refills the list from the layout folder.
   void FillLayoutList();
   static bool LoadLayoutThumbnail(const QString& fileName, TBitmap32& bitmap);
+  // Called with the number of layouts after every fill (the main window's count label).
+  void SetOnCount(std::function<void(int)> onCount) { FOnCount = std::move(onCount); }
+
+ private:
+  void lstLayoutMouseDown(QListWidgetItem* item);
 
   QStringList FLayoutFiles;
   QString FLayoutFolder;
   QListWidget* lstLayout;
-  // Called with the number of layouts after every fill (the main window's count label).
-  std::function<void(int)> OnCount;
-
- private:
-  void lstLayoutMouseDown(QListWidgetItem* item);
+  std::function<void(int)> FOnCount;
 
   TEditorForm* FEditor;
   TThumbCache FThumbs;

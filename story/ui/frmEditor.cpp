@@ -151,16 +151,14 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent) {
     popEditMenu->popup(imgEditorView->mapToGlobal(p));
   });
 
-  connect(actZoomin, &QAction::triggered, this, [this] { imgEditorView->SetScale(imgEditorView->Scale() + 0.1); });
-  connect(actZoomout, &QAction::triggered, this, [this] {
-    if (imgEditorView->Scale() > 0.2) imgEditorView->SetScale(imgEditorView->Scale() - 0.1);
-  });
+  connect(actZoomin, &QAction::triggered, this, &TEditorForm::ZoomIn);
+  connect(actZoomout, &QAction::triggered, this, &TEditorForm::ZoomOut);
   connect(actZoomAuto, &QAction::triggered, this, &TEditorForm::FitToWindow);
-  connect(actZoomActual, &QAction::triggered, this, [this] { imgEditorView->SetScale(1.0); });
-  connect(actImageFlip, &QAction::triggered, this, [this] { FPage->FlipSelected(true); });
-  connect(actImageFlop, &QAction::triggered, this, [this] { FPage->FlipSelected(false); });
-  connect(actImageRotateLeft90, &QAction::triggered, this, [this] { FPage->RotateSelected(270); });
-  connect(actImageRotateRight90, &QAction::triggered, this, [this] { FPage->RotateSelected(90); });
+  connect(actZoomActual, &QAction::triggered, this, &TEditorForm::ZoomActual);
+  connect(actImageFlip, &QAction::triggered, this, [this] { FlipSelected(true); });
+  connect(actImageFlop, &QAction::triggered, this, [this] { FlipSelected(false); });
+  connect(actImageRotateLeft90, &QAction::triggered, this, [this] { RotateSelected(270); });
+  connect(actImageRotateRight90, &QAction::triggered, this, [this] { RotateSelected(90); });
   connect(actPreview, &QAction::triggered, this, &TEditorForm::actPreviewExecute);
   connect(actTransfer, &QAction::triggered, this, &TEditorForm::Transfer);
   connect(actImageExif, &QAction::triggered, this, &TEditorForm::actImageExifExecute);
@@ -194,6 +192,18 @@ TEditorForm::~TEditorForm() {
   imgEditorView->ShowDocument(nullptr, nullptr);
   FPage.reset();
 }
+
+void TEditorForm::ZoomIn() { imgEditorView->SetScale(imgEditorView->Scale() + 0.1); }
+
+void TEditorForm::ZoomOut() {
+  if (imgEditorView->Scale() > 0.2) imgEditorView->SetScale(imgEditorView->Scale() - 0.1);
+}
+
+void TEditorForm::ZoomActual() { imgEditorView->SetScale(1.0); }
+
+void TEditorForm::FlipSelected(bool horizontal) { FPage->FlipSelected(horizontal); }
+
+void TEditorForm::RotateSelected(int degrees) { FPage->RotateSelected(degrees); }
 
 void TEditorForm::Error(const QString& text) {
   ShowMessage(this, kStoryTitle, text, TMsgButtons::OK, TMsgIcon::Error);
@@ -236,7 +246,7 @@ bool TEditorForm::eventFilter(QObject* watched, QEvent* event) {
 void TEditorForm::LoadLayoutFile(const QString& fileName) {
   QString error;
   if (FPage->LoadLayoutFile(fileName, &error)) {
-    if (OnRefreshPageSize) OnRefreshPageSize();
+    if (FOnRefreshPageSize) FOnRefreshPageSize();
   } else {
     Error(error);
   }
@@ -253,7 +263,7 @@ void TEditorForm::ResizePage(bool fromPreset, int32_t percent) {
 }
 
 void TEditorForm::UpdateSizeInfo() {
-  if (OnSizeInfo) OnSizeInfo(FPage->SizeInfo());
+  if (FOnSizeInfo) FOnSizeInfo(FPage->SizeInfo());
   pnlInfo->setVisible(FPage->IsPageEmpty());
 }
 
@@ -301,14 +311,14 @@ void TEditorForm::WMEditTextArea() {
   form->SelectFont(text->FFontName);
   form->SetAlignment(text->FAlignment);
   form->SetFontColor(ToQColor(text->FColor));
-  form->memoTextDescription->setPlainText(text->FLines.join(QStringLiteral("\r\n")));
+  form->SetText(text->FLines.join(QStringLiteral("\r\n")));
   if (Dialogs().ExecDialog(form.get()) == QDialog::Accepted) {
     // A font the list does not hold keeps the area's own name.
-    if (form->cbxTextFont->currentIndex() >= 0) text->FFontName = form->cbxTextFont->currentText();
-    const int align = form->cbxTextPosition->currentIndex();
+    if (!form->FontName().isEmpty()) text->FFontName = form->FontName();
+    const int align = form->Alignment();
     if (align >= 0 && align <= 2) text->FAlignment = align;
     text->FColor = FromQColor(form->FontColor());
-    QString body = form->memoTextDescription->toPlainText();
+    QString body = form->Text();
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text->FLines = body.isEmpty() ? QStringList() : body.split('\n');
   }
@@ -317,7 +327,7 @@ void TEditorForm::WMEditTextArea() {
 }
 
 void TEditorForm::WMPickPhoto() {
-  const QList<QPair<QString, QIcon>> files = OnThumbnails ? OnThumbnails() : QList<QPair<QString, QIcon>>();
+  const QList<QPair<QString, QIcon>> files = FOnThumbnails ? FOnThumbnails() : QList<QPair<QString, QIcon>>();
   if (files.isEmpty()) return;
   auto picker = std::make_unique<TBrowserForm>(this);
   for (const auto& [file, icon] : files) picker->AddImage(file, icon);
@@ -384,8 +394,8 @@ void TEditorForm::Transfer() {
                        FPage->RenderThumbnailToFile(thumbFile, "jpg", 100, 100, &error);
   if (!written)
     Error(QStringLiteral("전송할 파일이 임시저장되지 않았습니다. 재시도하시기 바랍니다."));
-  else if (OnTransferPage)
-    OnTransferPage();
+  else if (FOnTransferPage)
+    FOnTransferPage();
   QFile::remove(pageFile);
   QFile::remove(thumbFile);
 }

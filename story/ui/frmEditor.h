@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "uStoryPage.h"
 
@@ -45,6 +46,14 @@ class TEditorForm : public QWidget {
   void InsertPhotoToArea(int index, const QString& fileName);
   void ApplyFrameToSelectedArea(const QString& frameFile);
   void FitToWindow();
+  // The view's zoom: a tenth larger, a tenth smaller (not below a fifth), 1:1.
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomActual();
+  // Mirrors the selected photo area, left to right when horizontal, else top to bottom.
+  void FlipSelected(bool horizontal);
+  // Turns the selected photo area clockwise by degrees (90, 180 or 270).
+  void RotateSelected(int degrees);
   void UpdateSizeInfo();
   bool IsPageEmpty() const { return FPage->IsPageEmpty(); }
 
@@ -53,15 +62,34 @@ class TEditorForm : public QWidget {
   void DeleteSelectedLayer();
   void RunFilter(void (CGraphicLib::*filter)());
   void Transfer();
+  // The finished page in the preview window; an empty page says so instead.
+  void actPreviewExecute();
   // The camera data of the selected photo area's photo in our own EXIF window.
   void actImageExifExecute();
 
   // Hooks the main window fills: the size label, the size choice after a layout load,
-  // and the thumbnails the photo picker offers.
-  std::function<void(const QString&)> OnSizeInfo;
-  std::function<void()> OnRefreshPageSize;
-  std::function<QList<QPair<QString, QIcon>>()> OnThumbnails;
-  std::function<void()> OnTransferPage;
+  // the thumbnails the photo picker offers, and the hand-over of a transferred page.
+  void SetOnSizeInfo(std::function<void(const QString&)> hook) { FOnSizeInfo = std::move(hook); }
+  void SetOnRefreshPageSize(std::function<void()> hook) { FOnRefreshPageSize = std::move(hook); }
+  void SetOnThumbnails(std::function<QList<QPair<QString, QIcon>>()> hook) { FOnThumbnails = std::move(hook); }
+  void SetOnTransferPage(std::function<void()> hook) { FOnTransferPage = std::move(hook); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Error(const QString& text);
+  void Repaint();
+  void imgEditorViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
+  // The page colour from the colour dialog, which starts at the last colour chosen.
+  void actImageSelectGgColorExecute();
+  void UpdateActions();
+
+  std::function<void(const QString&)> FOnSizeInfo;
+  std::function<void()> FOnRefreshPageSize;
+  std::function<QList<QPair<QString, QIcon>>()> FOnThumbnails;
+  std::function<void()> FOnTransferPage;
 
   TImgView32* imgEditorView;
   QFrame* pnlInfo;
@@ -94,19 +122,6 @@ class TEditorForm : public QWidget {
   QAction* actUpLayer;
   QAction* actDownLayer;
   QAction* actImageSelectGgColor;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void Error(const QString& text);
-  void Repaint();
-  void imgEditorViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
-  void actPreviewExecute();
-  // The page colour from the colour dialog, which starts at the last colour chosen.
-  void actImageSelectGgColorExecute();
-  void UpdateActions();
 
   std::unique_ptr<TStoryPage> FPage;
 };

@@ -15,6 +15,7 @@ class TExifForm : public QDialog {
   // Reads the file's EXIF block; a photo without one says so.
   TExifForm(const QString& fileName, QWidget* parent = nullptr);
 
+ private:
   QLabel* lblFile;
   QLabel* lblModel;
   QLabel* lblDateTime;

@@ -24,12 +24,12 @@ class TFrameForm : public QWidget {
   // True when the file is a readable frame with a thumbnail, which is then in bitmap.
   static bool LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap);
 
+ private:
+  void lstFrameMouseDown(QListWidgetItem* item);
+
   QStringList FFrameFiles;
   QString FFrameFolder;
   QListWidget* lstFrame;
-
- private:
-  void lstFrameMouseDown(QListWidgetItem* item);
 
   TEditorForm* FEditor;
   TThumbCache FThumbs;

@@ -242,22 +242,22 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   main->addWidget(pnlRightBack);
 
   // ---- wiring
-  EditorForm->OnSizeInfo = [this](const QString& text) { lblSizeInfo->setText(text); };
-  EditorForm->OnRefreshPageSize = [this] { RefreshPageSize(); };
-  EditorForm->OnThumbnails = [this] { return GetThumbnails(); };
-  EditorForm->OnTransferPage = [this] { TransferPage(); };
-  ContentForm->OnCount = [this](int count) {
+  EditorForm->SetOnSizeInfo([this](const QString& text) { lblSizeInfo->setText(text); });
+  EditorForm->SetOnRefreshPageSize([this] { RefreshPageSize(); });
+  EditorForm->SetOnThumbnails([this] { return GetThumbnails(); });
+  EditorForm->SetOnTransferPage([this] { TransferPage(); });
+  ContentForm->SetOnCount([this](int count) {
     lblContentInfo->setText(QString::number(count) + QStringLiteral(" 개의 레이아웃 "));
-  };
-  connect(actZoomin, &QAction::triggered, EditorForm->actZoomin, &QAction::trigger);
-  connect(actZoomout, &QAction::triggered, EditorForm->actZoomout, &QAction::trigger);
-  connect(actZoomActual, &QAction::triggered, EditorForm->actZoomActual, &QAction::trigger);
-  connect(actZoomAuto, &QAction::triggered, EditorForm->actZoomAuto, &QAction::trigger);
-  connect(actRotateLeft90, &QAction::triggered, EditorForm->actImageRotateLeft90, &QAction::trigger);
-  connect(actRotateRight90, &QAction::triggered, EditorForm->actImageRotateRight90, &QAction::trigger);
-  connect(actImageFlip, &QAction::triggered, EditorForm->actImageFlip, &QAction::trigger);
-  connect(actImageFlop, &QAction::triggered, EditorForm->actImageFlop, &QAction::trigger);
-  connect(actPreview, &QAction::triggered, EditorForm->actPreview, &QAction::trigger);
+  });
+  connect(actZoomin, &QAction::triggered, EditorForm, &TEditorForm::ZoomIn);
+  connect(actZoomout, &QAction::triggered, EditorForm, &TEditorForm::ZoomOut);
+  connect(actZoomActual, &QAction::triggered, EditorForm, &TEditorForm::ZoomActual);
+  connect(actZoomAuto, &QAction::triggered, EditorForm, &TEditorForm::FitToWindow);
+  connect(actRotateLeft90, &QAction::triggered, EditorForm, [this] { EditorForm->RotateSelected(270); });
+  connect(actRotateRight90, &QAction::triggered, EditorForm, [this] { EditorForm->RotateSelected(90); });
+  connect(actImageFlip, &QAction::triggered, EditorForm, [this] { EditorForm->FlipSelected(true); });
+  connect(actImageFlop, &QAction::triggered, EditorForm, [this] { EditorForm->FlipSelected(false); });
+  connect(actPreview, &QAction::triggered, EditorForm, &TEditorForm::actPreviewExecute);
   connect(Image5, &QToolButton::clicked, actRotateLeft90, &QAction::trigger);
   connect(Image6, &QToolButton::clicked, actRotateRight90, &QAction::trigger);
   connect(Image7, &QToolButton::clicked, actImageFlip, &QAction::trigger);

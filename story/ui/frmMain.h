@@ -47,8 +47,22 @@ class TMainForm : public QWidget {
   // Lists the pictures of folder as thumbnails (the folder tree's change).
   void ShowFolder(const QString& folder);
 
-  int FTransferThumbWidth = 100;
-  int FTransferThumbHeight = 100;
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void cbxLayoutSizeChange();
+  void tbarResizeChange();
+  void actSaveToFileExecute();
+  void actSendToWebPrintExecute();
+  void actInsertToSelectExecute();
+  void actInsertToSeqExecute();
+  void actInsertToRandomExecute();
+  void ReportInsertFailures(const QStringList& messages);
+  void Error(const QString& text);
+
+  TThumbCache FThumbs;
 
   TEditorForm* EditorForm = nullptr;
   TContentForm* ContentForm = nullptr;
@@ -96,23 +110,6 @@ class TMainForm : public QWidget {
   QAction* actInsertToSelect;
   QAction* actInsertToSeq;
   QAction* actInsertToRandom;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void cbxLayoutSizeChange();
-  void tbarResizeChange();
-  void actSaveToFileExecute();
-  void actSendToWebPrintExecute();
-  void actInsertToSelectExecute();
-  void actInsertToSeqExecute();
-  void actInsertToRandomExecute();
-  void ReportInsertFailures(const QStringList& messages);
-  void Error(const QString& text);
-
-  TThumbCache FThumbs;
 };
 
 }  // namespace zant::story

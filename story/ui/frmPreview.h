@@ -23,6 +23,12 @@ class TPreviewForm : public QDialog {
   // Shows a copy of page (opaque).
   void SetPage(const TBitmap32& page);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void actZoomAutoExecute();
+
   TImgView32* imgPreview;
   QFrame* Panel1;
   QToolButton* Image1;
@@ -35,12 +41,6 @@ class TPreviewForm : public QDialog {
   QAction* actZoomout;
   QAction* actZoomAuto;
   QAction* actQuit;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  void actZoomAutoExecute();
 };
 
 }  // namespace zant::story

@@ -119,6 +119,16 @@ void TTextForm::SetAlignment(int alignment) {
   if (alignment >= 0 && alignment <= 2) cbxTextPosition->setCurrentIndex(alignment);
 }
 
+QString TTextForm::FontName() const {
+  return cbxTextFont->currentIndex() >= 0 ? cbxTextFont->currentText() : QString();
+}
+
+int TTextForm::Alignment() const { return cbxTextPosition->currentIndex(); }
+
+QString TTextForm::Text() const { return memoTextDescription->toPlainText(); }
+
+void TTextForm::SetText(const QString& text) { memoTextDescription->setPlainText(text); }
+
 void TTextForm::SetFontColor(const QColor& color) {
   FFontColor = color;
   Paint(shpFontColor, color);

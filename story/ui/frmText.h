@@ -27,8 +27,22 @@ class TTextForm : public QDialog {
   QColor FontColor() const { return FFontColor; }
   void SetFontColor(const QColor& color);
 
+  // The chosen font's name; empty when the list holds no selection.
+  QString FontName() const;
+  // The alignment item's index, -1 when none is chosen.
+  int Alignment() const;
+  // The area's text as the memo holds it.
+  QString Text() const;
+  void SetText(const QString& text);
+
   // The 44 swatch colours, row by row.
   static const std::vector<QColor>& SwatchColors();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void shpFontColorMouseDown();
 
   QComboBox* cbxTextFont;
   QComboBox* cbxTextPosition;
@@ -38,12 +52,6 @@ class TTextForm : public QDialog {
   QPlainTextEdit* memoTextDescription;
   QPushButton* btnOk;
   QPushButton* btnCancel;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void shpFontColorMouseDown();
   QColor FFontColor = Qt::black;
 };
 

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include "Streams.h"
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
+#include "NamedControl.h"
 #include "ScreenFit.h"
 #include "story/ui/frmContent.h"
 #include "story/ui/frmEditor.h"
@@ -40,6 +42,7 @@
 
 using namespace zant;
 using namespace zant::story;
+using zant::test::Named;
 
 namespace {
 
@@ -85,44 +88,45 @@ struct StoryWindow : ::testing::Test {
     form->show();
   }
   void ChooseLayout(const QString& name) {
-    QListWidget* list = form->ContentForm->lstLayout;
+    auto* list = Named<QListWidget>(form.get(), "lstLayout");
     QListWidgetItem* item = ItemNamed(list, name);
     ASSERT_NE(item, nullptr);
     emit list->itemClicked(item);
   }
+  TEditorForm* Editor() const { return Named<TEditorForm>(form.get(), "EditorForm"); }
   TScopedDialogs dialogs;
   std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(StoryWindow, LayoutListLoadsAtThreeTimesAndSizeChoicesResize) {
-  EXPECT_EQ(form->lblContentInfo->text(), QStringLiteral("2 개의 레이아웃 "));
-  EXPECT_TRUE(form->EditorForm->pnlInfo->isVisible());
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblContentInfo")->text(), QStringLiteral("2 개의 레이아웃 "));
+  EXPECT_TRUE(Named<QFrame>(Editor(), "pnlInfo")->isVisible());
   ChooseLayout("broken");
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("정상적인 형태의 파일이 아닙니다.")});
-  EXPECT_TRUE(form->EditorForm->IsPageEmpty());
+  EXPECT_TRUE(Editor()->IsPageEmpty());
 
   ChooseLayout("family");
-  EXPECT_EQ(form->lblSizeInfo->text(), "1500*1200");
-  EXPECT_FALSE(form->EditorForm->pnlInfo->isVisible());
-  EXPECT_GT(form->EditorForm->imgEditorView->Scale(), 0);
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblSizeInfo")->text(), "1500*1200");
+  EXPECT_FALSE(Named<QFrame>(Editor(), "pnlInfo")->isVisible());
+  EXPECT_GT(Named<TImgView32>(Editor(), "imgEditorView")->Scale(), 0);
 
-  form->cbxLayoutSize->setCurrentIndex(1);  // 3x5
-  EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
-  EXPECT_FALSE(form->tbarResize->isVisibleTo(form.get()));
-  form->tbarResize->setValue(200);
-  EXPECT_EQ(form->lblSizeInfo->text(), "1270*890");
-  form->cbxLayoutSize->setCurrentIndex(0);
-  form->tbarResize->setValue(101);
-  EXPECT_EQ(form->lblSizeInfo->text(), "504*403");
+  Named<QComboBox>(form.get(), "cbxLayoutSize")->setCurrentIndex(1);  // 3x5
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblSizeInfo")->text(), "1270*890");
+  EXPECT_FALSE(Named<QSlider>(form.get(), "tbarResize")->isVisibleTo(form.get()));
+  Named<QSlider>(form.get(), "tbarResize")->setValue(200);
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblSizeInfo")->text(), "1270*890");
+  Named<QComboBox>(form.get(), "cbxLayoutSize")->setCurrentIndex(0);
+  Named<QSlider>(form.get(), "tbarResize")->setValue(101);
+  EXPECT_EQ(Named<QLabel>(form.get(), "lblSizeInfo")->text(), "504*403");
 }
 
 // The view shows the page's own picture and layers: the layout comes to the screen
 // while the view's own stack stays empty.
 TEST_F(StoryWindow, TheViewShowsThePageItDoesNotHoldIt) {
   ChooseLayout("family");
-  auto* view = form->EditorForm->findChild<TImgView32*>("imgEditorView");
+  auto* view = Editor()->findChild<TImgView32*>("imgEditorView");
   ASSERT_NE(view, nullptr);
-  TStoryPage& page = form->EditorForm->Page();
+  TStoryPage& page = Editor()->Page();
   EXPECT_EQ(&view->Picture(), &page.Picture());
   EXPECT_EQ(&view->LayerStack(), &page.Layers());
   EXPECT_EQ(view->Layers.Count(), 0);
@@ -137,34 +141,34 @@ TEST_F(StoryWindow, TheViewShowsThePageItDoesNotHoldIt) {
 
 TEST_F(StoryWindow, ZoomStopsAtTheLastStepAboveAFifthAndFitNeverReachesZero) {
   ChooseLayout("family");
-  TImgView32* view = form->EditorForm->imgEditorView;
+  TImgView32* view = Named<TImgView32>(Editor(), "imgEditorView");
   view->SetScale(0.45);
-  for (int i = 0; i < 10; ++i) form->actZoomout->trigger();
+  for (int i = 0; i < 10; ++i) Named<QToolButton>(form.get(), "btnZoomout")->click();
   EXPECT_NEAR(view->Scale(), 0.15, 1e-9);
-  form->EditorForm->resize(50, 50);  // smaller than the fitting margins
-  form->actZoomAuto->trigger();
+  Editor()->resize(50, 50);  // smaller than the fitting margins
+  Named<QToolButton>(form.get(), "btnZoomAuto")->click();
   EXPECT_GT(view->Scale(), 0);
 }
 
 TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   ChooseLayout("family");
   dialogs.script.shown.clear();
-  form->actSaveToFile->trigger();
+  Named<QAction>(form.get(), "actSaveToFile")->trigger();
   ASSERT_EQ(dialogs.script.shown.size(), 1u);  // the incomplete-page message, no dialog
   EXPECT_EQ(dialogs.script.shown[0].text,
             QStringLiteral("편집이 완료되지 않았습니다. 포토영역에 사진을 입력 하십시오."));
 
   form->ShowFolder(WritePhotos(5));
-  ASSERT_EQ(form->enmFileView->count(), 5);
-  form->actInsertToSeq->trigger();
-  EXPECT_FALSE(form->Gauge->isVisible());
-  EXPECT_EQ(form->EditorForm->Page().FirstUnfilledPhotoArea(), -1);
-  EXPECT_TRUE(form->EditorForm->Page().FPhotoAreas[1]->FPhotoFile.endsWith("p1.png"));
+  ASSERT_EQ(Named<QListWidget>(form.get(), "enmFileView")->count(), 5);
+  Named<QAction>(form.get(), "actInsertToSeq")->trigger();
+  EXPECT_FALSE(Named<QProgressBar>(form.get(), "Gauge")->isVisible());
+  EXPECT_EQ(Editor()->Page().FirstUnfilledPhotoArea(), -1);
+  EXPECT_TRUE(Editor()->Page().FPhotoAreas[1]->FPhotoFile.endsWith("p1.png"));
 
   const QString out = test::NewFolder("out");
   dialogs.script.shown.clear();
   dialogs.script.saveAnswers.push_back(out + "/page.png");  // typed with the JPEG filter
-  form->actSaveToFile->trigger();
+  Named<QAction>(form.get(), "actSaveToFile")->trigger();
   EXPECT_TRUE(QFileInfo::exists(out + "/page.jpg"));
   EXPECT_FALSE(QFileInfo::exists(out + "/page.png"));
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
@@ -173,13 +177,13 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   const qint64 before = QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch();
   dialogs.script.saveAnswers.push_back(out + "/page.png");
   dialogs.script.messageAnswers.push_back(idNo);
-  form->actSaveToFile->trigger();
+  Named<QAction>(form.get(), "actSaveToFile")->trigger();
   EXPECT_EQ(dialogs.script.shown.back().buttons, TMsgButtons::YesNo);
   EXPECT_EQ(QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch(), before);
 
   // A folder that cannot be written: the failure is told, not "saved".
   dialogs.script.saveAnswers.push_back(out + "/missing/page.jpg");
-  form->actSaveToFile->trigger();
+  Named<QAction>(form.get(), "actSaveToFile")->trigger();
   EXPECT_NE(dialogs.script.Messages().last(), QStringLiteral("저장되었습니다."));
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
 
@@ -188,11 +192,11 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   ChooseLayout("family");
   EXPECT_EQ(dialogs.script.Messages().last(),
             QStringLiteral("편집중인 내용을 무시하고 선택한 레이아웃을 편집하시겠습니까?"));
-  EXPECT_TRUE(form->EditorForm->Page().HasPhoto());
+  EXPECT_TRUE(Editor()->Page().HasPhoto());
 
   // A path that is no folder empties the photo list.
   form->ShowFolder(out + "/no-such-folder");
-  EXPECT_EQ(form->enmFileView->count(), 0);
+  EXPECT_EQ(Named<QListWidget>(form.get(), "enmFileView")->count(), 0);
 
   // Closing with a layout open asks.
   dialogs.script.messageAnswers.push_back(idNo);
@@ -209,11 +213,11 @@ TEST_F(StoryWindow, ClosingWithoutALayoutAsksNothing) {
 TEST_F(StoryWindow, PressOnAnEmptyWindowOpensThePicker) {
   ChooseLayout("family");
   form->ShowFolder(WritePhotos(2));
-  TEditorForm* editor = form->EditorForm;
-  TImgView32* view = editor->imgEditorView;
+  TEditorForm* editor = Editor();
+  TImgView32* view = Named<TImgView32>(editor, "imgEditorView");
   const TPoint inWindow = view->BitmapToControl(TPoint{600, 500});  // inside area 0 (300..900 x 300..750)
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
-    auto* list = d->findChild<QListWidget*>("enmFileView");
+    auto* list = Named<QListWidget>(d, "enmFileView");
     list->setCurrentRow(1);
     return int(QDialog::Accepted);
   });
@@ -227,17 +231,19 @@ TEST_F(StoryWindow, PressOnAnEmptyWindowOpensThePicker) {
 
 TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   CQelTextLayer* text = editor->Page().FTextAreas[0];
   text->FFontName = QStringLiteral("없는 글꼴");
   editor->Page().SelectLayer(text);
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
     auto* form = static_cast<TTextForm*>(d);
-    EXPECT_EQ(form->cbxTextFont->currentIndex(), -1);
-    EXPECT_EQ(form->cbxTextFont->placeholderText(), QStringLiteral("없는 글꼴"));  // still shown
-    EXPECT_EQ(form->memoTextDescription->toPlainText(), QStringLiteral("우리 가족"));
-    form->memoTextDescription->setPlainText("One\nTwo");
-    form->cbxTextPosition->setCurrentIndex(2);
+    auto* font = Named<QComboBox>(d, "cbxTextFont");
+    auto* memo = Named<QPlainTextEdit>(d, "memoTextDescription");
+    EXPECT_EQ(font->currentIndex(), -1);
+    EXPECT_EQ(font->placeholderText(), QStringLiteral("없는 글꼴"));  // still shown
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("우리 가족"));
+    memo->setPlainText("One\nTwo");
+    Named<QComboBox>(d, "cbxTextPosition")->setCurrentIndex(2);
     form->SetFontColor(TTextForm::SwatchColors()[22]);  // EE 1A 1F
     return int(QDialog::Accepted);
   });
@@ -253,12 +259,12 @@ TEST_F(StoryWindow, TextDialogKeepsAnUnknownFontName) {
 // shows it selected (it is drawn through its stand-in), and another choice is taken.
 TEST_F(StoryWindow, TextDialogShowsTheLayoutsWindowsFont) {
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   CQelTextLayer* text = editor->Page().FTextAreas[0];
   ASSERT_EQ(text->FFontName, QStringLiteral("바탕체"));
   editor->Page().SelectLayer(text);
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
-    auto* box = static_cast<TTextForm*>(d)->cbxTextFont;
+    auto* box = Named<QComboBox>(d, "cbxTextFont");
     EXPECT_GE(box->currentIndex(), 0);
     EXPECT_EQ(box->currentText(), QStringLiteral("바탕체"));
     box->setCurrentIndex(box->findText(QStringLiteral("굴림")));
@@ -279,22 +285,22 @@ TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
   f.FExtraSpace = {40, 40};
   f.MakeThumbnail();
   ASSERT_TRUE(WriteFileAtomically(FramesFolder() + "gold.ztframe", f.SaveToZTFrameData()));
-  form->FrameForm->FillFrameList();
+  Named<TFrameForm>(form.get(), "FrameForm")->FillFrameList();
   ChooseLayout("family");
-  QListWidget* list = form->FrameForm->lstFrame;
+  auto* list = Named<QListWidget>(form.get(), "lstFrame");
   ASSERT_EQ(list->count(), 1);
   EXPECT_FALSE(list->item(0)->icon().isNull());
   dialogs.script.shown.clear();
   emit list->itemClicked(list->item(0));
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("포토영역을 선택해 주십시오.")});
-  form->EditorForm->Page().SelectLayer(form->EditorForm->Page().FPhotoAreas[0]);
+  Editor()->Page().SelectLayer(Editor()->Page().FPhotoAreas[0]);
   emit list->itemClicked(list->item(0));
-  EXPECT_EQ(form->EditorForm->Page().FFrameLayers[0]->Bitmap.Width(), 600);
+  EXPECT_EQ(Editor()->Page().FFrameLayers[0]->Bitmap.Width(), 600);
 }
 
 TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
-  TEditorForm* editor = form->EditorForm;
-  editor->actPreview->trigger();
+  TEditorForm* editor = Editor();
+  Named<QAction>(editor, "actPreview")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("미리보기할 내용이 없습니다.")});
   editor->Transfer();
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("편집 완료후 전송하십시오."));
@@ -303,7 +309,7 @@ TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
   editor->Transfer();
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("포토영역[1] 이(가) 편집되지 않았습니다."));
   form->ShowFolder(WritePhotos(2));
-  form->actInsertToSeq->trigger();
+  Named<QAction>(form.get(), "actInsertToSeq")->trigger();
   const qsizetype before = dialogs.script.shown.size();
   editor->Transfer();
   EXPECT_EQ(dialogs.script.shown.size(), size_t(before));  // written, handed on, nothing to say
@@ -313,17 +319,17 @@ TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
     EXPECT_EQ(d->objectName(), "PreviewForm");
     return int(QDialog::Accepted);
   });
-  editor->actPreview->trigger();
+  Named<QAction>(editor, "actPreview")->trigger();
   EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
 
   // Delete on a photo area that shows a photo asks; No keeps the photo.
   editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
   dialogs.script.messageAnswers.push_back(idNo);
-  QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
+  QTest::keyClick(Named<QLineEdit>(editor, "edtSetFocusControl"), Qt::Key_Delete);
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("포토를 지우시겠습니까 ?"));
   EXPECT_FALSE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
   dialogs.script.messageAnswers.push_back(idYes);
-  QTest::keyClick(editor->edtSetFocusControl, Qt::Key_Delete);
+  QTest::keyClick(Named<QLineEdit>(editor, "edtSetFocusControl"), Qt::Key_Delete);
   EXPECT_TRUE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
 }
 
@@ -355,7 +361,7 @@ TEST(StoryThumbCache, ReadsAFileAgainOnlyWhenItChanged) {
 TEST_F(StoryWindow, ADamagedCameraPhotoIsPlacedWithOneWarning) {
   // Restart markers out of step: the photo decodes whole but damaged.
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
   editor->InsertPhotoToSelected(test::DataPath("damaged/restart-markers-out-of-step.jpg"));
   EXPECT_FALSE(editor->Page().FPhotoAreas[0]->Bitmap.Empty());
@@ -365,9 +371,9 @@ TEST_F(StoryWindow, ADamagedCameraPhotoIsPlacedWithOneWarning) {
 
 TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   editor->Page().SelectLayer(editor->Page().FPhotoAreas[0]);
-  editor->actImageExif->trigger();
+  Named<QAction>(editor, "actImageExif")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("선택한 포토영역에 사진이 존재하지 않습니다.")});
 
   // A JPEG whose EXIF block names the camera: IFD0 with one entry, the model.
@@ -396,18 +402,18 @@ TEST_F(StoryWindow, ExifViewShowsTheCameraOfTheSelectedPhoto) {
 
   dialogs.script.dialogHandlers.push_back([](QDialog* d) {
     EXPECT_EQ(d->objectName(), "ExifForm");
-    EXPECT_EQ(d->findChild<QLabel*>("lblModel")->text(), "Cam-1");
+    EXPECT_EQ(Named<QLabel>(d, "lblModel")->text(), "Cam-1");
     EXPECT_EQ(d->findChild<QLabel*>("lblNoExif"), nullptr);
     return int(QDialog::Accepted);
   });
-  editor->actImageExif->trigger();
+  Named<QAction>(editor, "actImageExif")->trigger();
   EXPECT_EQ(dialogs.script.shown.back().kind, "dialog");
 }
 
 TEST_F(StoryWindow, DraggingMovesTheTextBoxAndAnEmptyWindowStaysPut) {
   ChooseLayout("family");
-  TEditorForm* editor = form->EditorForm;
-  TImgView32* view = editor->imgEditorView;
+  TEditorForm* editor = Editor();
+  TImgView32* view = Named<TImgView32>(editor, "imgEditorView");
   view->SetScale(0.5);
   QApplication::processEvents();
   editor->AddTextLayer();  // (625, 565)-(875, 635)
@@ -434,21 +440,24 @@ TEST_F(StoryWindow, DraggingMovesTheTextBoxAndAnEmptyWindowStaysPut) {
 }
 
 TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
   ChooseLayout("family");
   TStoryPage& page = editor->Page();
   CQelImageLayer* second = page.FPhotoAreas[1];
   page.SelectLayer(second);
-  emit editor->imgEditorView->customContextMenuRequested(QPoint(5, 5));
-  const QList<QAction*> items = editor->popEditMenu->actions();
-  for (QAction* a : {editor->actUpLayer, editor->actDownLayer, editor->actImageSelectGgColor}) {
+  emit Named<TImgView32>(editor, "imgEditorView")->customContextMenuRequested(QPoint(5, 5));
+  const QList<QAction*> items = Named<QMenu>(editor, "popEditMenu")->actions();
+  auto* up = Named<QAction>(editor, "actUpLayer");
+  auto* down = Named<QAction>(editor, "actDownLayer");
+  auto* pageColour = Named<QAction>(editor, "actImageSelectGgColor");
+  for (QAction* a : {up, down, pageColour}) {
     EXPECT_TRUE(items.contains(a)) << a->objectName().toStdString();
     EXPECT_TRUE(a->isVisible());
   }
-  EXPECT_FALSE(editor->actUpLayer->isEnabled());  // already the topmost photo area
-  EXPECT_TRUE(editor->actDownLayer->isEnabled());
-  editor->popEditMenu->close();
-  editor->actDownLayer->trigger();
+  EXPECT_FALSE(up->isEnabled());  // already the topmost photo area
+  EXPECT_TRUE(down->isEnabled());
+  Named<QMenu>(editor, "popEditMenu")->close();
+  down->trigger();
   EXPECT_EQ(page.FPhotoAreas[0], second);
 
   // The colour dialog starts from the last colour chosen.
@@ -457,14 +466,14 @@ TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
     static_cast<QColorDialog*>(d)->setCurrentColor(QColor(255, 0, 0));
     return int(QDialog::Accepted);
   });
-  editor->actImageSelectGgColor->trigger();
+  pageColour->trigger();
   EXPECT_EQ(page.PageColor(), Color32(255, 0, 0));
   QColor offered;
   dialogs.script.dialogHandlers.push_back([&offered](QDialog* d) {
     offered = static_cast<QColorDialog*>(d)->currentColor();
     return int(QDialog::Rejected);
   });
-  editor->actImageSelectGgColor->trigger();
+  pageColour->trigger();
   EXPECT_EQ(offered, QColor(255, 0, 0));
   EXPECT_EQ(page.PageColor(), Color32(255, 0, 0));
 }
@@ -472,17 +481,18 @@ TEST_F(StoryWindow, PageMenuStacksTheSelectionAndSetsThePageColour) {
 // Every item of the page menu, the filters included, has a caption a user can read, and
 // the transfer, which visibly does nothing here, is not offered (it stays a command).
 TEST_F(StoryWindow, PageMenuShowsReadableCaptionsOnly) {
-  TEditorForm* editor = form->EditorForm;
+  TEditorForm* editor = Editor();
+  QAction* transfer = Named<QAction>(editor, "actTransfer");
   QStringList captions;
   std::function<void(QMenu*)> collect = [&](QMenu* menu) {
     for (QAction* a : menu->actions()) {
       if (a->isSeparator()) continue;
-      EXPECT_NE(a, editor->actTransfer);
+      EXPECT_NE(a, transfer);
       captions << a->text();
       if (a->menu()) collect(a->menu());
     }
   };
-  collect(editor->popEditMenu);
+  collect(Named<QMenu>(editor, "popEditMenu"));
   ASSERT_EQ(captions.size(), 15);
   for (const QString& caption : captions) {
     EXPECT_FALSE(caption.startsWith("act")) << caption.toStdString();
@@ -491,8 +501,8 @@ TEST_F(StoryWindow, PageMenuShowsReadableCaptionsOnly) {
     }
   }
   EXPECT_EQ(captions.removeDuplicates(), 0);
-  EXPECT_EQ(editor->actTransfer->text(), QStringLiteral("전송"));
-  EXPECT_EQ(editor->actFilterAutoEnhance->text(), QStringLiteral("자동보정"));
+  EXPECT_EQ(transfer->text(), QStringLiteral("전송"));
+  EXPECT_EQ(Named<QAction>(editor, "actFilterAutoEnhance")->text(), QStringLiteral("자동보정"));
 }
 
 // A new user presses everything: no button or shown action of the window does nothing.
