@@ -139,9 +139,7 @@ std::vector<std::string> PublicPointerFields(const std::string& header) {
 const std::set<std::string> kControlsNotYetPrivate = {
     "editor/app/GimpCurvesDlg.h", "editor/app/frmAboutMe.h", "editor/app/frmCapture.h", "editor/app/frmImageProc.h",
     "editor/app/frmLasso.h", "editor/app/frmPCCam.h", "editor/app/frmPrint.h", "editor/app/frmWarping.h",
-    "effects/ui/frmFilter.h", "framemaker/frmMain.h", "framemaker/frmPreview.h", "story/ui/frmBrowser.h",
-    "story/ui/frmContent.h", "story/ui/frmEditor.h", "story/ui/frmExif.h", "story/ui/frmFrame.h",
-    "story/ui/frmMain.h", "story/ui/frmPreview.h", "story/ui/frmText.h", "viewers/frmFullScreen.h",
+    "effects/ui/frmFilter.h", "framemaker/frmMain.h", "framemaker/frmPreview.h", "viewers/frmFullScreen.h",
     "viewers/frmMain.h", "viewers/frmZantAlbum.h"};
 
 TEST(Layout, WindowsKeepTheirControlsPrivate) {
