@@ -37,53 +37,6 @@ class TMainForm : public QMainWindow {
   const TBitmapLayer* GuideLayer() const { return FGuideLayer; }
   const QString& PreviewFile() const { return FPreviewFile; }
 
-  TImgView32* imgView;
-  QLineEdit* edtTitle;
-  QComboBox* cboxCenterMethod;
-  QSpinBox* sedtTLX;
-  QSpinBox* sedtTLY;
-  QSpinBox* sedtTCX;
-  QSpinBox* sedtTCY;
-  QSpinBox* sedtTRX;
-  QSpinBox* sedtTRY;
-  QSpinBox* sedtCLX;
-  QSpinBox* sedtCLY;
-  QSpinBox* sedtCRX;
-  QSpinBox* sedtCRY;
-  QSpinBox* sedtBLX;
-  QSpinBox* sedtBLY;
-  QSpinBox* sedtBCX;
-  QSpinBox* sedtBCY;
-  QSpinBox* sedtBRX;
-  QSpinBox* sedtBRY;
-  QSpinBox* sedtStartX;
-  QSpinBox* sedtStartY;
-  QSpinBox* sedtEndX;
-  QSpinBox* sedtEndY;
-  QPushButton* spSkinButton1;  // 확대
-  QPushButton* spSkinButton3;  // 1:1
-  QPushButton* spSkinButton5;  // 축소
-  QPushButton* spSkinButton4;  // 자동맞춤
-  QPushButton* btnPreview;
-  QPushButton* btnBatch;
-  QStatusBar* sbarStatus;
-  QLabel* pnlStatusBar;
-  QLabel* pnlSendMail;
-  QLabel* lblNote;
-  QAction* btnOpenImage;
-  QAction* btnOpenPhotoworks;
-  QAction* btnOpenPhotoScape;
-  QAction* btnOpenZtframe;
-  QAction* muiSaveZtframe;
-  QAction* muiSaveToFrameFolder;
-  QAction* btnClose;
-  QAction* N4;    // 확대
-  QAction* N111;  // 1:1
-  QAction* N5;    // 축소
-  QAction* N6;    // 자동맞춤
-  QAction* N10;   // 액자 미리보기
-  QAction* muiHelp;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,6 +87,53 @@ class TMainForm : public QMainWindow {
   QString FPreviewFile;
   std::array<TRect, kPieceCount> FPieceRects{};
   std::array<QSpinBox*, 20> FSpins{};
+
+  TImgView32* imgView;
+  QLineEdit* edtTitle;
+  QComboBox* cboxCenterMethod;
+  QSpinBox* sedtTLX;
+  QSpinBox* sedtTLY;
+  QSpinBox* sedtTCX;
+  QSpinBox* sedtTCY;
+  QSpinBox* sedtTRX;
+  QSpinBox* sedtTRY;
+  QSpinBox* sedtCLX;
+  QSpinBox* sedtCLY;
+  QSpinBox* sedtCRX;
+  QSpinBox* sedtCRY;
+  QSpinBox* sedtBLX;
+  QSpinBox* sedtBLY;
+  QSpinBox* sedtBCX;
+  QSpinBox* sedtBCY;
+  QSpinBox* sedtBRX;
+  QSpinBox* sedtBRY;
+  QSpinBox* sedtStartX;
+  QSpinBox* sedtStartY;
+  QSpinBox* sedtEndX;
+  QSpinBox* sedtEndY;
+  QPushButton* spSkinButton1;  // 확대
+  QPushButton* spSkinButton3;  // 1:1
+  QPushButton* spSkinButton5;  // 축소
+  QPushButton* spSkinButton4;  // 자동맞춤
+  QPushButton* btnPreview;
+  QPushButton* btnBatch;
+  QStatusBar* sbarStatus;
+  QLabel* pnlStatusBar;
+  QLabel* pnlSendMail;
+  QLabel* lblNote;
+  QAction* btnOpenImage;
+  QAction* btnOpenPhotoworks;
+  QAction* btnOpenPhotoScape;
+  QAction* btnOpenZtframe;
+  QAction* muiSaveZtframe;
+  QAction* muiSaveToFrameFolder;
+  QAction* btnClose;
+  QAction* N4;    // 확대
+  QAction* N111;  // 1:1
+  QAction* N5;    // 축소
+  QAction* N6;    // 자동맞춤
+  QAction* N10;   // 액자 미리보기
+  QAction* muiHelp;
 };
 
 }  // namespace zant::framemaker

@@ -27,16 +27,16 @@ class TPreviewForm : public QDialog {
   // or a piece that fails to render is told in a message box; what was drawn stays.
   void ShowFrame(const QString& path);
 
-  TImgView32* imgPreview;
-  QLabel* imgSample;   // 800 x 600, out of sight: it only carries the photo
-  QLabel* imgSample2;  // 617 x 767
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate();
   void FormKeyDown(QKeyEvent* event);
+
+  TImgView32* imgPreview;
+  QLabel* imgSample;   // 800 x 600, out of sight: it only carries the photo
+  QLabel* imgSample2;  // 617 x 767
 };
 
 }  // namespace zant::framemaker

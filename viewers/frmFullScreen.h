@@ -29,6 +29,13 @@ class TFullScreenForm : public QDialog {
   int Zoom() const { return FZoom; }      // percent
   bool DragScroll() const { return FDragScroll; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void done(int result) override;
+
+ private:
   TImgView32* imgFullView;
   QWidget* pnlTopMenu;
   TMenuImage* imgZoomIn;
@@ -40,7 +47,6 @@ class TFullScreenForm : public QDialog {
   QLabel* lblMenuCaption_2;
   QLabel* lblMenuCaption_3;
   TMenuImage* imgClose;
-
   void imgCloseClick();
   void imgZoomInClick();
   void imgZoomOutClick();
@@ -48,14 +54,6 @@ class TFullScreenForm : public QDialog {
   void imgZoomActualClick();
   void imgZoomMouseEnter(TMenuImage* sender);
   void imgZoomMouseLeave(TMenuImage* sender);
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void done(int result) override;
-
- private:
   void FormActivate();
   void ApplyZoom();
   QLabel* Caption(int tag) const;

@@ -167,6 +167,15 @@ void TMainForm::LoadPage(const QString& file, TBitmap32& bitmap) {
   picture.DrawTo(bitmap, p);
 }
 
+const TBitmap32& TMainForm::LayerPicture(TBookLayer layer) const {
+  static const TBitmap32 none;
+  const TBitmapLayer* shown = layer == TBookLayer::LeftPage    ? FLeftPageLayer
+                              : layer == TBookLayer::RightPage ? FRightPageLayer
+                              : layer == TBookLayer::LeftTurn  ? FLeftTurnLayer
+                                                               : FRightTurnLayer;
+  return shown ? shown->Bitmap : none;
+}
+
 void TMainForm::LoadSpread() {
   const int count = int(FPhotoList.size());
   LoadPage(FIndex >= 0 && FIndex < count ? FPhotoList[FIndex] : QString(), FLeftPage);

@@ -42,6 +42,44 @@ class TMainForm : public TAlbumForm {
   explicit TMainForm(const QString& programPath, QWidget* parent = nullptr);
   ~TMainForm() override;
 
+  // The book's size and place in the view.
+  TBookGeometry Book() const { return {FBookWidth, FPageHeight, FHalf, FLift, FBookLeft, FBookTop}; }
+  // The page a photo file makes, fitted or filled as the menu bar chooses; white where the
+  // file is missing or cannot be read.
+  void LoadPage(const QString& file, TBitmap32& bitmap);
+  // The pages of the spread last loaded.
+  const TBitmap32& LeftPage() const { return FLeftPage; }
+  const TBitmap32& RightPage() const { return FRightPage; }
+  // What a layer of the book shows now (empty before the book is set up).
+  enum class TBookLayer { LeftPage, RightPage, LeftTurn, RightTurn };
+  const TBitmap32& LayerPicture(TBookLayer layer) const;
+  bool Turning() const { return FTurning; }
+
+ protected:
+  void SetupViewer() override;
+  void AlbumLoaded() override;
+  void AdvanceStep() override;
+  void QuitRequested() override;
+  bool CanCloseNow() override { return !FTurning; }
+
+ private:
+  void SetupBook();
+  void LoadSpread();
+  void TransformPage(TBitmapLayer* destination, const TBitmap32& source);
+  void ApplyCorners(const TFloatRect& sourceRect);
+  void SetTurnCornersFlat();
+  void SetTurnCornersSpineRight();
+  void SetTurnCornersSpineLeft();
+  void TurnForward();
+  void TurnBack();
+  void UpdatePlayInfo();
+  void imgNextClick();
+  void imgPreviousClick();
+  void imgPlayClick();
+  void imgStopClick();
+  // Runs one animation frame's end: repaint and a short pause.
+  void FrameDone();
+
   QWidget* pnlClientBack;
   TImgView32* imgView;
   QLabel* lblInfo;
@@ -65,35 +103,6 @@ class TMainForm : public TAlbumForm {
   TBitmapLayer* FLeftTurnLayer = nullptr;
   TBitmapLayer* FRightTurnLayer = nullptr;
   TProjectiveTransformation FTransformation;
-
-  void SetupBook();
-  void LoadPage(const QString& file, TBitmap32& bitmap);
-  void LoadSpread();
-  void TransformPage(TBitmapLayer* destination, const TBitmap32& source);
-  void ApplyCorners(const TFloatRect& sourceRect);
-  void SetTurnCornersFlat();
-  void SetTurnCornersSpineRight();
-  void SetTurnCornersSpineLeft();
-  void TurnForward();
-  void TurnBack();
-  void UpdatePlayInfo();
-  bool Turning() const { return FTurning; }
-
-  void imgNextClick();
-  void imgPreviousClick();
-  void imgPlayClick();
-  void imgStopClick();
-
- protected:
-  void SetupViewer() override;
-  void AlbumLoaded() override;
-  void AdvanceStep() override;
-  void QuitRequested() override;
-  bool CanCloseNow() override { return !FTurning; }
-
- private:
-  // Runs one animation frame's end: repaint and a short pause.
-  void FrameDone();
   bool FTurning = false;
 };
 

@@ -23,19 +23,6 @@ class TSlideAlbumForm : public TAlbumForm {
   explicit TSlideAlbumForm(const QString& programPath, QWidget* parent = nullptr);
   ~TSlideAlbumForm() override;
 
-  TImgView32* ImageEnView;
-  QLabel* imgEmpty;
-
-  void ShowCurrentImage();
-  int ImageCount() const { return int(FPhotoList.size()); }
-  void UpdatePlayInfo();
-  void ShowFullScreen(TImgView32* source);
-
-  void SelectAlbumMenuClick(TMenuImage* sender);
-  void imgQuitClick() { QuitRequested(); }
-  void ImageEnViewDblClick();
-  void ImageEnViewTransitionStop();
-
   // The photo last loaded, as read from its file.
   const TBitmap32& CurrentPhoto() const { return FCurrentPhoto; }
   bool TransitionRunning() const { return FTransitionRunning; }
@@ -49,10 +36,19 @@ class TSlideAlbumForm : public TAlbumForm {
   void FormClose() override;
 
  private:
+  void ShowCurrentImage();
+  int ImageCount() const { return PhotoCount(); }
+  void UpdatePlayInfo();
+  void ShowFullScreen(TImgView32* source);
+  void SelectAlbumMenuClick(TMenuImage* sender);
+  void ImageEnViewDblClick();
+  void ImageEnViewTransitionStop();
   void TransitionTick();
   // The photo fitted into a white page as large as the view.
   void ComposePage(const TBitmap32& photo, TBitmap32& page) const;
 
+  TImgView32* ImageEnView;
+  QLabel* imgEmpty;
   TBitmap32 FCurrentPhoto;
   TBitmap32 FFrom;
   TBitmap32 FTo;

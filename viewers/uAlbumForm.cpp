@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -94,7 +93,6 @@ TAlbumForm::TAlbumForm(const QString& programPath, bool topmost, QWidget* parent
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
-  FProgramFolder = QFileInfo(programPath).absolutePath() + QLatin1Char('/');
   MediaPlayer = new TAlbumPlaylist(this);
   MediaPlayer->setObjectName(QStringLiteral("MediaPlayer"));
 
@@ -241,6 +239,11 @@ void TAlbumForm::SlideTimerTimer() {
   SlideTimer->stop();
   SlideTimerTag = 1;
   AdvanceStep();
+}
+
+void TAlbumForm::RunSlideStep() {
+  SlideTimerTag = FSeconds * 5;
+  SlideTimerTimer();
 }
 
 void TAlbumForm::QuitRequested() { PostMessageTo(this, WM_ALBUMCLOSE, [this] { WMAlbumClose(); }); }

@@ -66,48 +66,34 @@ class TAlbumForm : public QWidget {
   TAlbumForm(const QString& programPath, bool topmost, QWidget* parent = nullptr);
   ~TAlbumForm() override;
 
+  // The photo shown (the first of a spread in the page viewer).
+  int Index() const { return FIndex; }
+  int PhotoCount() const { return int(FPhotoList.size()); }
+  const QStringList& MusicList() const { return MediaPlayer->FMusicList; }
+  // Whether the show was stopped (the stop picture, a step by hand, the full-screen view).
+  bool Stopped() const { return FStopped; }
+  // The slide timer's interval has run out: the step it leads to runs now.
+  void RunSlideStep();
+
+ protected:
   // ---- the album (both viewers)
-  bool FFirstActivation = true;
-  QString FProgramFolder;  // with trailing "/"
-  QStringList FPhotoList;
   int FIndex = 0;
-  int FSeconds = 2;
+  QStringList FPhotoList;
   bool FStopped = false;
   TAlbumPlaylist* MediaPlayer;
   QStringList& FMusicList() { return MediaPlayer->FMusicList; }
 
-  // ---- controls
+  // ---- controls the viewers add to or answer
   QTimer* SlideTimer;
-  int SlideTimerTag = 1;  // ticks counted toward the next change
-  QWidget* pnlBottomMenuBack;
   QWidget* pnlBottomMenu;
   QLabel* lblPlayInfo;
-  TShape* shpBack_0;
-  TShape* shpBack_1;
-  TShape* shpBack_2;
-  TShape* shpBack_3;
-  TShape* shpBack_4;
   TMenuImage* imgPrevious;
   TMenuImage* imgPlay;
   TMenuImage* imgStop;
   TMenuImage* imgNext;
-  TMenuImage* imgQuit;
 
-  // ---- shared steps
-  void FormActivate();
-  void WMAlbumStart();
-  void WMAlbumClose();
-  // Reads the index into the lists; false (and the "not found" box) without one.
-  bool LoadAlbum();
-  bool PlayMusic(const QString& path) { return MediaPlayer->PlayMusic(path); }
-  void SlideTimerTimer();
-  void SetMenuFrameColor(const QColor& color);
-  // The pen colour of shpBack_<tag>.
-  TShape* MenuFrame(int tag) const;
   // The full-screen placement: at 0, 0 with the size of the screen.
   void PlaceFullScreen(bool topmost);
-
- protected:
   // The area above the menu bar, where the viewer shows its pictures.
   QWidget* ClientArea() const { return FClientArea; }
   // Viewer set-up before the album is read (the book's geometry).
@@ -132,11 +118,30 @@ class TAlbumForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ private:
+  void FormActivate();
+  void WMAlbumStart();
+  void WMAlbumClose();
+  // Reads the index into the lists; false (and the "not found" box) without one.
+  bool LoadAlbum();
+  void SlideTimerTimer();
+  void SetMenuFrameColor(const QColor& color);
+  // The hover frame around menu picture <tag>.
+  TShape* MenuFrame(int tag) const;
   void imgPreviousMouseEnter(TMenuImage* sender);
   void imgMenuButtonMouseLeave(TMenuImage* sender);
-
- private:
   void FormResize();
+
+  bool FFirstActivation = true;
+  int FSeconds = 2;
+  int SlideTimerTag = 1;  // ticks counted toward the next change
+  QWidget* pnlBottomMenuBack;
+  TShape* shpBack_0;
+  TShape* shpBack_1;
+  TShape* shpBack_2;
+  TShape* shpBack_3;
+  TShape* shpBack_4;
+  TMenuImage* imgQuit;
   QString FProgramPath;
   bool FTopmost;
   bool FClosePending = false;

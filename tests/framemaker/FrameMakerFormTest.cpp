@@ -18,6 +18,7 @@
 #include "Folders.h"
 #include "ImageView.h"
 #include "Layers.h"
+#include "NamedControl.h"
 #include "PictureFile.h"
 #include "Random.h"
 #include "DeadControls.h"
@@ -49,6 +50,7 @@ struct FrameMakerForm : ::testing::Test {
     return w;
   }
   QSpinBox* Spin(const char* name) { return Find<QSpinBox>(name); }
+  TImgView32* View() { return test::Named<TImgView32>(&form, "imgView"); }
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
   void Open(const char* action, const QString& file) {
     script.openAnswers.push_back({file});
@@ -95,7 +97,7 @@ TEST_F(FrameMakerForm, OpeningAPictureSetsTheDefaultsAndDrawsTheGuides) {
   OpenSkin(200, 100);
   EXPECT_EQ(SpinValues(), (std::vector<int>{100, 50, 1, 50, 100, 50, 100, 1, 100, 1, 100, 50, 1, 50, 100, 50, 2, 2, 4, 4}));
   EXPECT_TRUE(SpinsEnabled());
-  EXPECT_EQ(form.imgView->Bitmap.Width(), 200);
+  EXPECT_EQ(View()->Bitmap.Width(), 200);
   EXPECT_EQ(form.PieceRects()[pcTop], Rect(100, 0, 101, 50));
 
   const TBitmap32& g = form.GuideLayer()->Bitmap;
@@ -120,7 +122,7 @@ TEST_F(FrameMakerForm, FailedOpeningsSayWhyAndLeaveTheControlsUsable) {
   Open("btnOpenImage", dir + "/junk.jpg");
   EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("파일을 열 수 없습니다.\n") + dir + "/junk.jpg"));
   EXPECT_TRUE(form.Document().Empty());
-  EXPECT_TRUE(form.imgView->Bitmap.Empty());
+  EXPECT_TRUE(View()->Bitmap.Empty());
   EXPECT_EQ(SpinValues(), std::vector<int>(20, 0));
   EXPECT_TRUE(SpinsEnabled());
 
@@ -139,7 +141,7 @@ TEST_F(FrameMakerForm, FailedOpeningsSayWhyAndLeaveTheControlsUsable) {
   Open("btnOpenZtframe", dir + "/bad.ztframe");
   EXPECT_TRUE(LastMessage().contains(dir + "/bad.ztframe"));
   EXPECT_TRUE(SpinsEnabled());
-  EXPECT_TRUE(form.imgView->Bitmap.Empty());
+  EXPECT_TRUE(View()->Bitmap.Empty());
   for (const auto& s : script.shown) {
     if (s.kind == "message") {
       EXPECT_EQ(s.caption, form.windowTitle());
@@ -160,7 +162,7 @@ TEST_F(FrameMakerForm, OpensFramesOfEveryKindIntoTheControls) {
   Open("btnOpenPhotoScape", dir + "/p.psi");
   EXPECT_EQ(Find<QLineEdit>("edtTitle")->text(), QStringLiteral("스케이프"));
   EXPECT_EQ(SpinValues(), std::vector<int>(20, 0));
-  EXPECT_EQ(form.imgView->Bitmap.Width(), 30);
+  EXPECT_EQ(View()->Bitmap.Width(), 30);
   EXPECT_EQ(Find<QComboBox>("cboxCenterMethod")->currentIndex(), 0);
 }
 
@@ -187,7 +189,7 @@ TEST_F(FrameMakerForm, SavedFrameOpensAgainWithTheSameValues) {
   EXPECT_EQ(SpinValues(), values);
   EXPECT_EQ(Find<QLineEdit>("edtTitle")->text(), QStringLiteral("내 액자"));
   EXPECT_EQ(Find<QComboBox>("cboxCenterMethod")->currentIndex(), 1);
-  EXPECT_EQ(form.imgView->Bitmap.Pixel(33, 21), PatternSkin(80, 60).Pixel(33, 21));
+  EXPECT_EQ(View()->Bitmap.Pixel(33, 21), PatternSkin(80, 60).Pixel(33, 21));
 }
 
 TEST_F(FrameMakerForm, SavingAsksBeforeReplacingAndWarnsWhenPiecesMissTheSkin) {
@@ -249,37 +251,37 @@ TEST_F(FrameMakerForm, SavesIntoTheFramesFolderCreatingItAndReportingFailures) {
 TEST_F(FrameMakerForm, FitZoomsByWholeMultiplesAndByAFractionForLargePictures) {
   ShowSettled();
   Trigger("N6");  // nothing open: nothing happens
-  EXPECT_EQ(form.imgView->Scale(), 1.0);
+  EXPECT_EQ(View()->Scale(), 1.0);
   OpenSkin(300, 200);
   Find<QPushButton>("spSkinButton4")->click();
-  const double small = form.imgView->Scale();
+  const double small = View()->Scale();
   EXPECT_GE(small, 2.0);
   EXPECT_EQ(small, std::floor(small));
   Find<QPushButton>("spSkinButton1")->click();
-  EXPECT_NEAR(form.imgView->Scale(), small + 0.1, 1e-9);
+  EXPECT_NEAR(View()->Scale(), small + 0.1, 1e-9);
 
   OpenSkin(2000, 1500);
   Trigger("N6");
-  const double large = form.imgView->Scale();
+  const double large = View()->Scale();
   EXPECT_GT(large, 0.05);
   EXPECT_LT(large, 1.0);
-  const TFloatRect shown = form.imgView->GetBitmapRect();
-  EXPECT_LE(shown.Right - shown.Left, form.imgView->width());
-  EXPECT_LE(shown.Bottom - shown.Top, form.imgView->height());
+  const TFloatRect shown = View()->GetBitmapRect();
+  EXPECT_LE(shown.Right - shown.Left, View()->width());
+  EXPECT_LE(shown.Bottom - shown.Top, View()->height());
 }
 
 TEST_F(FrameMakerForm, StatusBarNamesSizeCoordinatesAndThePieceUnderTheMouse) {
   ShowSettled();
   OpenSkin(200, 100);
   auto* status = Find<QLabel>("pnlStatusBar");
-  const TPoint over = form.imgView->BitmapToControl(TPoint{5, 60});
-  QTest::mouseMove(form.imgView, QPoint(over.X, over.Y));
-  const TPoint at = form.imgView->ControlToBitmap(over);
+  const TPoint over = View()->BitmapToControl(TPoint{5, 60});
+  QTest::mouseMove(View(), QPoint(over.X, over.Y));
+  const TPoint at = View()->ControlToBitmap(over);
   EXPECT_EQ(status->text(), QStringLiteral("이미지크기 : 200*100, 좌표 X : %1 좌표 Y : %2,  (하단좌측 프레임에 마우스 위치함.)")
                                 .arg(at.X)
                                 .arg(at.Y));
   Spin("sedtBLY")->setValue(10);  // leaves (5, 60) in no piece
-  QTest::mouseMove(form.imgView, QPoint(over.X + 1, over.Y));
+  QTest::mouseMove(View(), QPoint(over.X + 1, over.Y));
   EXPECT_FALSE(status->text().contains(QStringLiteral("프레임에")));
   EXPECT_TRUE(status->text().startsWith(QStringLiteral("이미지크기 : 200*100, 좌표 X : ")));
 }
@@ -305,11 +307,11 @@ TEST_F(FrameMakerForm, PreviewShowsTheFrameAroundASamplePhoto) {
     EXPECT_NE(preview, nullptr);
     if (!preview) return 0;
     size = preview->size();
-    const TBitmap32& b = preview->imgPreview->Bitmap;
+    const TBitmap32& b = test::Named<TImgView32>(preview, "imgPreview")->Bitmap;
     corner = b.Pixel(3, 4);
     centre = b.Pixel(b.Width() / 2, b.Height() / 2);
     TBitmap32 sample;
-    sample.AssignFromQImage((pick == 1 ? preview->imgSample2 : preview->imgSample)->pixmap().toImage());
+    sample.AssignFromQImage(test::Named<QLabel>(preview, pick == 1 ? "imgSample2" : "imgSample")->pixmap().toImage());
     sampleCentre = sample.Pixel(sample.Width() / 2, sample.Height() / 2);
     return 0;
   });

@@ -1,10 +1,12 @@
 #include "AlbumFixtures.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include "NamedControl.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uAlbumForm.h"
@@ -12,9 +14,15 @@
 
 namespace zant::test {
 
-void TimedStep(viewers::TAlbumForm& form) {
-  form.SlideTimerTag = form.FSeconds * 5;
-  form.SlideTimerTimer();
+void TimedStep(viewers::TAlbumForm& form) { form.RunSlideStep(); }
+
+bool SlideTimerActive(const viewers::TAlbumForm& form) { return Named<QTimer>(&form, "SlideTimer")->isActive(); }
+
+QString PlayInfo(const viewers::TAlbumForm& form) { return Named<QLabel>(&form, "lblPlayInfo")->text(); }
+
+void ClickMenuImage(const QObject* window, const QString& name) {
+  auto* image = Named<viewers::TMenuImage>(window, name);
+  emit image->Clicked(image);
 }
 
 namespace {

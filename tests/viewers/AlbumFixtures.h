@@ -11,7 +11,10 @@
 
 namespace zant::viewers {
 class TAlbumForm;
-}
+class TMenuImage;
+}  // namespace zant::viewers
+
+class QObject;
 
 namespace zant::test {
 
@@ -32,6 +35,12 @@ QString WriteBytes(const QString& folder, const QString& name, const QByteArray&
 
 // The slide timer's interval ran out: its step runs now.
 void TimedStep(viewers::TAlbumForm& form);
+// Whether the viewer's slide timer runs.
+bool SlideTimerActive(const viewers::TAlbumForm& form);
+// The viewer's text under its menu pictures ("앨범 1/5").
+QString PlayInfo(const viewers::TAlbumForm& form);
+// Clicks the menu picture of that name in a viewer window.
+void ClickMenuImage(const QObject* window, const QString& name);
 // The colour at the middle of a picture.
 inline TColor32 Middle(const TBitmap32& b) { return b.Pixel(b.Width() / 2, b.Height() / 2); }
 

@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "Layers.h"
+#include "NamedControl.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include <QScreen>
@@ -33,7 +34,7 @@ using test::TimedStep;
 void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return form.lblPlayInfo->text() != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
+      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
   if (!stayVisible) form.hide();
 }
 
@@ -63,49 +64,49 @@ TEST(PageViewer, FivePhotosTurnThroughThreeSpreadsAndBackToTheFirst) {
   const test::TAlbumFixture album = test::MakeAlbumPackage(5);
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script);
-  ASSERT_EQ(form.FPhotoList.size(), 5);
-  EXPECT_TRUE(form.lblInfo->isHidden());
-  EXPECT_TRUE(form.SlideTimer->isActive());
-  EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 1~2 page"));
-  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
-  EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
+  ASSERT_EQ(form.PhotoCount(), 5);
+  EXPECT_TRUE(test::Named<QLabel>(&form, "lblInfo")->isHidden());
+  EXPECT_TRUE(test::SlideTimerActive(form));
+  EXPECT_EQ(test::PlayInfo(form), QStringLiteral("앨범 1~2 page"));
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::RightPage)), test::PhotoColor(1));
 
-  form.imgPreviousClick();
-  EXPECT_EQ(form.FIndex, 0);
+  test::ClickMenuImage(&form, "imgPrevious");
+  EXPECT_EQ(form.Index(), 0);
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("첫번째 페이지 입니다.")}));
 
-  form.imgNextClick();
-  EXPECT_EQ(form.FIndex, 2);
-  EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 3~4 page"));
-  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(2));
-  EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(3));
+  test::ClickMenuImage(&form, "imgNext");
+  EXPECT_EQ(form.Index(), 2);
+  EXPECT_EQ(test::PlayInfo(form), QStringLiteral("앨범 3~4 page"));
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(2));
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::RightPage)), test::PhotoColor(3));
   // The page turned over lies flat on the spine at the end: its layer draws nothing.
-  EXPECT_TRUE(AllPixels(form.FRightTurnLayer->Bitmap, 0));
-  form.imgPreviousClick();
-  EXPECT_EQ(form.FIndex, 0);
-  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
-  EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
-  EXPECT_TRUE(AllPixels(form.FLeftTurnLayer->Bitmap, 0));
+  EXPECT_TRUE(AllPixels(form.LayerPicture(TMainForm::TBookLayer::RightTurn), 0));
+  test::ClickMenuImage(&form, "imgPrevious");
+  EXPECT_EQ(form.Index(), 0);
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::RightPage)), test::PhotoColor(1));
+  EXPECT_TRUE(AllPixels(form.LayerPicture(TMainForm::TBookLayer::LeftTurn), 0));
   // Stopped, a timed step turns but does not start the timer again; Play does.
-  form.imgStopClick();
+  test::ClickMenuImage(&form, "imgStop");
   TimedStep(form);
-  EXPECT_EQ(form.FIndex, 2);
-  EXPECT_FALSE(form.SlideTimer->isActive());
-  form.imgPlayClick();
-  EXPECT_TRUE(form.SlideTimer->isActive());
+  EXPECT_EQ(form.Index(), 2);
+  EXPECT_FALSE(test::SlideTimerActive(form));
+  test::ClickMenuImage(&form, "imgPlay");
+  EXPECT_TRUE(test::SlideTimerActive(form));
   // The last spread has a white right page, and Next there only says so.
-  form.FIndex = 4;
-  form.LoadSpread();
-  EXPECT_EQ(Middle(form.FLeftPage), test::PhotoColor(4));
-  EXPECT_TRUE(AllPixels(form.FRightPage, clWhite32));
-  form.imgNextClick();
-  EXPECT_EQ(form.FIndex, 4);
+  test::ClickMenuImage(&form, "imgNext");
+  ASSERT_EQ(form.Index(), 4);
+  EXPECT_EQ(Middle(form.LeftPage()), test::PhotoColor(4));
+  EXPECT_TRUE(AllPixels(form.RightPage(), clWhite32));
+  test::ClickMenuImage(&form, "imgNext");
+  EXPECT_EQ(form.Index(), 4);
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("마지막 페이지 입니다."));
   // The timer turns from the last spread to the first and runs on.
   TimedStep(form);
-  EXPECT_EQ(form.FIndex, 0);
-  EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
-  EXPECT_TRUE(form.SlideTimer->isActive());
+  EXPECT_EQ(form.Index(), 0);
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));
+  EXPECT_TRUE(test::SlideTimerActive(form));
 }
 
 TEST(PageViewer, OneAndTwoPhotoAlbums) {
@@ -114,18 +115,18 @@ TEST(PageViewer, OneAndTwoPhotoAlbums) {
     const test::TAlbumFixture album = test::MakeAlbumPackage(1);
     TMainForm form(album.ProgramPath);
     Start(form, dialogs.script);
-    EXPECT_TRUE(AllPixels(form.FLeftPageLayer->Bitmap, 0));  // blank until the first interval
+    EXPECT_TRUE(AllPixels(form.LayerPicture(TMainForm::TBookLayer::LeftPage), 0));  // blank until the first interval
     TimedStep(form);
-    EXPECT_EQ(form.FIndex, 0);
-    EXPECT_EQ(Middle(form.FLeftPageLayer->Bitmap), test::PhotoColor(0));
+    EXPECT_EQ(form.Index(), 0);
+    EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));
   }
   {
     const test::TAlbumFixture album = test::MakeAlbumPackage(2);
     TMainForm form(album.ProgramPath);
     Start(form, dialogs.script);
     TimedStep(form);  // spread 0 turns onto itself
-    EXPECT_EQ(form.FIndex, 0);
-    EXPECT_EQ(Middle(form.FRightPageLayer->Bitmap), test::PhotoColor(1));
+    EXPECT_EQ(form.Index(), 0);
+    EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::RightPage)), test::PhotoColor(1));
   }
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
 }
@@ -144,11 +145,11 @@ TEST(PageViewer, FittingModesAndUnreadablePages) {
   ASSERT_TRUE(SavePicture(tall, tallPath, keepAlpha));
   TBitmap32 page;
   form.LoadPage(tallPath, page);
-  ASSERT_EQ(page.Width(), form.FHalf);
-  ASSERT_EQ(page.Height(), form.FPageHeight);
+  ASSERT_EQ(page.Width(), form.Book().Half);
+  ASSERT_EQ(page.Height(), form.Book().H);
   EXPECT_EQ(page.Pixel(1, page.Height() / 2), clWhite32);            // white band beside the photo
   EXPECT_EQ(Middle(page), test::PhotoColor(3));                      // drawn opaque
-  form.rbtnPaperFull->setChecked(true);
+  test::Named<QRadioButton>(&form, "rbtnPaperFull")->setChecked(true);
   form.LoadPage(tallPath, page);
   EXPECT_EQ(page.Pixel(1, page.Height() / 2), test::PhotoColor(3));  // the page covered
   EXPECT_EQ(page.Pixel(1, 0), test::PhotoColor(3));
@@ -167,11 +168,11 @@ TEST(PageViewer, NoTurnInsideATurnAndClosingDuringATurnWaitsForIt) {
   // Clicks that arrive while the page turns: another turn, then closing the window.
   QTimer::singleShot(0, &form, [&] {
     EXPECT_TRUE(form.Turning());
-    form.imgNextClick();
+    test::ClickMenuImage(&form, "imgNext");
     form.close();
   });
-  form.imgNextClick();
-  EXPECT_EQ(form.FIndex, 2);
+  test::ClickMenuImage(&form, "imgNext");
+  EXPECT_EQ(form.Index(), 2);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
 }
 
@@ -201,10 +202,10 @@ TEST(PageViewer, ChosenFittingModeStandsOutOnTheDarkBar) {
         if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) >= 80) ++count;
     return count;
   };
-  QRadioButton* button = form.rbtnPaperFull;
+  QRadioButton* button = test::Named<QRadioButton>(&form, "rbtnPaperFull");
   const QImage unchecked = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
   button->setChecked(true);
-  EXPECT_FALSE(form.rbtnImageFull->isChecked());
+  EXPECT_FALSE(test::Named<QRadioButton>(&form, "rbtnImageFull")->isChecked());
   const QImage checked = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(checked.size(), unchecked.size());  // nothing shifts when the choice moves
   const int mark = 20;                          // the mark and its spacing; the caption follows

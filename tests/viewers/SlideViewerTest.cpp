@@ -9,6 +9,7 @@
 #include "AlbumFixtures.h"
 #include "Dialogs.h"
 #include "ImageView.h"
+#include "NamedControl.h"
 #include "Random.h"
 #include "ZantTestSupport.h"
 #include <QScreen>
@@ -28,7 +29,7 @@ void Start(TSlideAlbumForm& form, TScriptedDialogs& script) {
   form.SetTransitionDuration(0);  // transitions end at once unless a test asks otherwise
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return form.lblPlayInfo->text() != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
+      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
 }
 
 }  // namespace
@@ -40,30 +41,32 @@ TEST(SlideViewer, StepsThroughAlbumsOfOneTwoAndFivePhotos) {
     const test::TAlbumFixture album = test::MakeAlbumPackage(count);
     TSlideAlbumForm form(album.ProgramPath);
     Start(form, dialogs.script);
-    EXPECT_EQ(form.lblPlayInfo->text(), QStringLiteral("앨범 1/%1").arg(count));
-    EXPECT_EQ(Middle(form.ImageEnView->Bitmap), test::PhotoColor(0));
-    EXPECT_TRUE(form.SlideTimer->isActive());
+    EXPECT_EQ(test::PlayInfo(form), QStringLiteral("앨범 1/%1").arg(count));
+    EXPECT_EQ(Middle(test::Named<TImgView32>(&form, "ImageEnView")->Bitmap), test::PhotoColor(0));
+    EXPECT_TRUE(test::SlideTimerActive(form));
     // The timer goes round the album.
     for (int step = 1; step <= count; ++step) {
       TimedStep(form);
-      EXPECT_EQ(form.FIndex, step % count);
-      EXPECT_EQ(Middle(form.ImageEnView->Bitmap), test::PhotoColor(step % count));
+      EXPECT_EQ(form.Index(), step % count);
+      EXPECT_EQ(Middle(test::Named<TImgView32>(&form, "ImageEnView")->Bitmap), test::PhotoColor(step % count));
     }
     // Next on the last photo shows it again and stops the show; Previous on the first too.
-    form.FIndex = count - 1;
-    form.SelectAlbumMenuClick(form.imgNext);
-    EXPECT_EQ(form.FIndex, count - 1);
-    EXPECT_TRUE(form.FStopped);
-    EXPECT_FALSE(form.SlideTimer->isActive());
-    form.FIndex = 0;
-    form.SelectAlbumMenuClick(form.imgPrevious);
-    EXPECT_EQ(form.FIndex, 0);
-    EXPECT_FALSE(form.SlideTimer->isActive());
-    form.SelectAlbumMenuClick(form.imgPlay);
-    EXPECT_FALSE(form.FStopped);
-    EXPECT_TRUE(form.SlideTimer->isActive());
-    form.SelectAlbumMenuClick(form.imgStop);
-    EXPECT_FALSE(form.SlideTimer->isActive());
+    for (int step = 1; step < count; ++step) test::ClickMenuImage(&form, "imgNext");
+    ASSERT_EQ(form.Index(), count - 1);
+    test::ClickMenuImage(&form, "imgNext");
+    EXPECT_EQ(form.Index(), count - 1);
+    EXPECT_TRUE(form.Stopped());
+    EXPECT_FALSE(test::SlideTimerActive(form));
+    for (int step = 1; step < count; ++step) test::ClickMenuImage(&form, "imgPrevious");
+    ASSERT_EQ(form.Index(), 0);
+    test::ClickMenuImage(&form, "imgPrevious");
+    EXPECT_EQ(form.Index(), 0);
+    EXPECT_FALSE(test::SlideTimerActive(form));
+    test::ClickMenuImage(&form, "imgPlay");
+    EXPECT_FALSE(form.Stopped());
+    EXPECT_TRUE(test::SlideTimerActive(form));
+    test::ClickMenuImage(&form, "imgStop");
+    EXPECT_FALSE(test::SlideTimerActive(form));
   }
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
 }
@@ -84,15 +87,15 @@ TEST(SlideViewer, TimerRestartsOnlyAfterTheTransition) {
   TimedStep(form);
   EXPECT_TRUE(form.TransitionRunning());
   EXPECT_NE(form.CurrentEffect(), 0);
-  EXPECT_FALSE(form.SlideTimer->isActive());
+  EXPECT_FALSE(test::SlideTimerActive(form));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 3000));
-  EXPECT_TRUE(form.SlideTimer->isActive());
-  EXPECT_EQ(Middle(form.ImageEnView->Bitmap), test::PhotoColor(1));
+  EXPECT_TRUE(test::SlideTimerActive(form));
+  EXPECT_EQ(Middle(test::Named<TImgView32>(&form, "ImageEnView")->Bitmap), test::PhotoColor(1));
   // Stopped during a transition: its end does not start the timer.
   TimedStep(form);
-  form.SelectAlbumMenuClick(form.imgStop);
+  test::ClickMenuImage(&form, "imgStop");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 3000));
-  EXPECT_FALSE(form.SlideTimer->isActive());
+  EXPECT_FALSE(test::SlideTimerActive(form));
 }
 
 TEST(SlideViewer, PhotoThatCannotBeReadIsPassedOver) {
@@ -102,9 +105,9 @@ TEST(SlideViewer, PhotoThatCannotBeReadIsPassedOver) {
   TSlideAlbumForm form(album.ProgramPath);
   Start(form, dialogs.script);
   TimedStep(form);
-  EXPECT_EQ(form.FIndex, 2);
-  EXPECT_EQ(Middle(form.ImageEnView->Bitmap), test::PhotoColor(2));
-  EXPECT_TRUE(form.SlideTimer->isActive());
+  EXPECT_EQ(form.Index(), 2);
+  EXPECT_EQ(Middle(test::Named<TImgView32>(&form, "ImageEnView")->Bitmap), test::PhotoColor(2));
+  EXPECT_TRUE(test::SlideTimerActive(form));
 }
 
 TEST(SlideViewer, FullScreenStopsTheShowUntilPlay) {
@@ -119,23 +122,23 @@ TEST(SlideViewer, FullScreenStopsTheShowUntilPlay) {
     EXPECT_NE(full, nullptr);
     if (!full) return 0;
     EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(full->imgFullView->Bitmap.Width(), 64);
-    EXPECT_EQ(Middle(full->imgFullView->Bitmap), test::PhotoColor(0));
-    full->imgZoomActualClick();
+    EXPECT_EQ(test::Named<TImgView32>(full, "imgFullView")->Bitmap.Width(), 64);
+    EXPECT_EQ(Middle(test::Named<TImgView32>(full, "imgFullView")->Bitmap), test::PhotoColor(0));
+    test::ClickMenuImage(full, "imgZoomActual");
     EXPECT_EQ(full->Zoom(), 100);
-    full->imgZoomInClick();
+    test::ClickMenuImage(full, "imgZoomIn");
     EXPECT_EQ(full->Zoom(), 110);
     EXPECT_TRUE(full->DragScroll());
-    full->imgZoomAutoClick();
+    test::ClickMenuImage(full, "imgZoomAuto");
     EXPECT_TRUE(full->AutoFit());
     EXPECT_FALSE(full->DragScroll());
     checked = true;
     return 1;
   });
-  form.ImageEnViewDblClick();
+  test::Named<TImgView32>(&form, "ImageEnView")->OnDblClick();
   EXPECT_TRUE(checked);
-  EXPECT_TRUE(form.FStopped);
-  EXPECT_FALSE(form.SlideTimer->isActive());
+  EXPECT_TRUE(form.Stopped());
+  EXPECT_FALSE(test::SlideTimerActive(form));
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
@@ -158,9 +161,9 @@ TEST(SlideViewer, FullScreenWindowShowsThePhotoAtActualSize) {
     EXPECT_FALSE(full->AutoFit());
     EXPECT_EQ(full->Zoom(), 100);
     EXPECT_TRUE(full->DragScroll());
-    EXPECT_TRUE(full->pnlTopMenu->isVisible());
+    EXPECT_TRUE(test::Named<QWidget>(full, "pnlTopMenu")->isVisible());
     const QImage shot = full->grab().toImage();
-    const QRect view = full->imgFullView->geometry();
+    const QRect view = test::Named<TImgView32>(full, "imgFullView")->geometry();
     EXPECT_GT(view.width(), 200);
     EXPECT_GT(view.height(), 100);
     const QPoint centre = view.center();
@@ -169,7 +172,7 @@ TEST(SlideViewer, FullScreenWindowShowsThePhotoAtActualSize) {
     EXPECT_EQ(shot.pixel(centre + QPoint(40, 0)) | 0xFF000000u, 0xFF000000u);
     EXPECT_EQ(shot.pixel(centre + QPoint(0, 30)) | 0xFF000000u, 0xFF000000u);
     // Fitted to the screen, the photo reaches the view's sides or its top and bottom.
-    full->imgZoomAutoClick();
+    test::ClickMenuImage(full, "imgZoomAuto");
     const QImage fitted = full->grab().toImage();
     const bool wide = 64.0 / 48 >= double(view.width()) / view.height();
     const QPoint nearEdge = wide ? QPoint(view.left() + 4, centre.y()) : QPoint(centre.x(), view.bottom() - 4);
@@ -180,7 +183,7 @@ TEST(SlideViewer, FullScreenWindowShowsThePhotoAtActualSize) {
     checked = true;
     return full->result();
   });
-  form.ImageEnViewDblClick();
+  test::Named<TImgView32>(&form, "ImageEnView")->OnDblClick();
   EXPECT_TRUE(checked);
 }
 
@@ -192,7 +195,7 @@ TEST(SlideViewer, MusicStartsWithTheAlbum) {
       test::MakeAlbumPackage(1, {test::WriteWav(music, "a.wav"), test::WriteWav(music, "b.wav")});
   TSlideAlbumForm form(album.ProgramPath);
   Start(form, dialogs.script);
-  ASSERT_EQ(form.FMusicList().size(), 2);
+  ASSERT_EQ(form.MusicList().size(), 2);
   ASSERT_TRUE(QTest::qWaitFor([&] { return sound.Started >= 3; }, 3000));  // a, b, then a again
   form.close();
 }
@@ -211,7 +214,7 @@ TEST(SlideViewer, FirstPhotoComesInOverABlankWhitePage) {
     }
   }
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.TransitionRunning(); }, 3000));
-  const TBitmap32& frame = form.ImageEnView->Bitmap;
+  const TBitmap32& frame = test::Named<TImgView32>(&form, "ImageEnView")->Bitmap;
   ASSERT_FALSE(frame.Empty());
   EXPECT_EQ(frame.Pixel(frame.Width() / 2, frame.Height() / 2), clWhite32);
   form.close();
@@ -221,14 +224,14 @@ TEST(SlideViewer, MenuFramesFollowTheMouse) {
   TScopedDialogs dialogs;
   TSlideAlbumForm form(test::RunFolder() + "/none");
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-  QCoreApplication::sendEvent(form.imgNext, &enter);
-  EXPECT_EQ(form.shpBack_3->Pen(), QColor(0x80, 0x80, 0x80));
-  EXPECT_EQ(form.shpBack_2->Pen(), QColor(Qt::white));
+  QCoreApplication::sendEvent(test::Named<TMenuImage>(&form, "imgNext"), &enter);
+  EXPECT_EQ(test::Named<TShape>(&form, "shpBack_3")->Pen(), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(test::Named<TShape>(&form, "shpBack_2")->Pen(), QColor(Qt::white));
   QEvent leave(QEvent::Leave);
-  QCoreApplication::sendEvent(form.imgNext, &leave);
-  EXPECT_EQ(form.shpBack_3->Pen(), QColor(Qt::white));
-  EXPECT_EQ(form.imgQuit->toolTip(), QStringLiteral("앨범 종료"));
-  EXPECT_EQ(form.imgQuit->Tag, 4);
+  QCoreApplication::sendEvent(test::Named<TMenuImage>(&form, "imgNext"), &leave);
+  EXPECT_EQ(test::Named<TShape>(&form, "shpBack_3")->Pen(), QColor(Qt::white));
+  EXPECT_EQ(test::Named<TMenuImage>(&form, "imgQuit")->toolTip(), QStringLiteral("앨범 종료"));
+  EXPECT_EQ(test::Named<TMenuImage>(&form, "imgQuit")->Tag, 4);
 }
 
 // The viewer covers whatever screen it is on, and needs no more than a 1280 x 768 one.
