@@ -139,8 +139,7 @@ std::vector<std::string> PublicPointerFields(const std::string& header) {
 const std::set<std::string> kControlsNotYetPrivate = {
     "editor/app/GimpCurvesDlg.h", "editor/app/frmAboutMe.h", "editor/app/frmCapture.h", "editor/app/frmImageProc.h",
     "editor/app/frmLasso.h", "editor/app/frmPCCam.h", "editor/app/frmPrint.h", "editor/app/frmWarping.h",
-    "effects/ui/frmFilter.h", "framemaker/frmMain.h", "framemaker/frmPreview.h", "viewers/frmFullScreen.h",
-    "viewers/frmMain.h", "viewers/frmZantAlbum.h"};
+    "effects/ui/frmFilter.h"};
 
 TEST(Layout, WindowsKeepTheirControlsPrivate) {
   // Tests and other windows reach a window's controls by object name or through the
