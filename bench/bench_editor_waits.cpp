@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -39,7 +40,6 @@
 #include "PictureFile.h"
 #include "frmBasket.h"
 #include "editor/app/frmEditor.h"
-#include "frmFilter.h"
 #include "frmWarping.h"
 #include "uPhotoLayer.h"
 #include "editor/model/uUtil.h"
@@ -294,7 +294,15 @@ BENCHMARK(BM_SwitchPhotos)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->Ite
 
 // Shows a modal dialog the scripted service was handed and waits until preview (a
 // widget of it) has painted; the seconds since start go to *seconds.
-void ShowAndWait(QDialog* dialog, QWidget* preview, Clock::time_point start, double* seconds) {
+void ShowAndWait(QDialog* dialog, const char* previewName, Clock::time_point start, double* seconds) {
+  // Finding the preview is the bench's own step, not the window's: its time is left out.
+  const Clock::time_point lookup = Clock::now();
+  QWidget* preview = dialog->findChild<QWidget*>(QLatin1String(previewName));
+  start += Clock::now() - lookup;
+  if (!preview) {
+    std::fprintf(stderr, "no control named %s in the dialog\n", previewName);
+    std::abort();
+  }
   TPaintCounter counter(preview);
   dialog->show();
   WaitForPaint(preview, counter, 0);
@@ -311,8 +319,7 @@ void BM_FilterDialogOpen(benchmark::State& state) {
     double t = 0;
     Clock::time_point start;
     s.dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
-      auto* form = static_cast<TFilterForm*>(d);
-      ShowAndWait(d, form->imgFilterETC, start, &t);
+      ShowAndWait(d, "imgFilterETC", start, &t);
       return int(QDialog::Rejected);
     });
     start = Clock::now();
@@ -333,8 +340,7 @@ void BM_BlurApply(benchmark::State& state) {
   for (auto _ : state) {
     Clock::time_point start;
     s.dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
-      auto* form = static_cast<TFilterForm*>(d);
-      form->tbarFilterEtc->setValue(5);
+      d->findChild<QSlider*>(QStringLiteral("tbarFilterEtc"))->setValue(5);
       start = Clock::now();  // OK pressed
       return int(QDialog::Accepted);
     });
@@ -359,8 +365,7 @@ void BM_CurvesOpen(benchmark::State& state) {
     double t = 0;
     Clock::time_point start;
     s.dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
-      auto* curves = static_cast<TfrmGimpCurves*>(d);
-      ShowAndWait(d, curves->img32Graph, start, &t);
+      ShowAndWait(d, "img32Graph", start, &t);
       return int(QDialog::Rejected);
     });
     start = Clock::now();
@@ -382,7 +387,7 @@ void BM_CurvesDrag(benchmark::State& state) {
   s.dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
     auto* curves = static_cast<TfrmGimpCurves*>(d);
     double unused = 0;
-    ShowAndWait(d, curves->img32Graph, Clock::now(), &unused);
+    ShowAndWait(d, "img32Graph", Clock::now(), &unused);
     int step = 0;
     for (auto _ : state) {
       const int y = 100 + (step++ % 2) * 40;  // up and down again, so each drag changes the curve
@@ -414,8 +419,7 @@ void BM_WarpingOpen(benchmark::State& state) {
     double t = 0;
     Clock::time_point start;
     s.dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
-      auto* warping = static_cast<TWarpingForm*>(d);
-      ShowAndWait(d, warping->imgWarpingView, start, &t);
+      ShowAndWait(d, "imgWarpingView", start, &t);
       return int(QDialog::Rejected);
     });
     start = Clock::now();
@@ -460,9 +464,8 @@ void BM_NoiseReduction(benchmark::State& state) {
   for (auto _ : state) {
     Clock::time_point start;
     s.dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
-      auto* form = static_cast<TFilterForm*>(d);
-      form->tbarRadius->setValue(10);
-      form->tbarThreshold->setValue(10);
+      d->findChild<QSlider*>(QStringLiteral("tbarRadius"))->setValue(10);
+      d->findChild<QSlider*>(QStringLiteral("tbarThreshold"))->setValue(10);
       start = Clock::now();
       return int(QDialog::Accepted);
     });

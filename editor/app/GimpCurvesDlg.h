@@ -59,6 +59,11 @@ class TfrmGimpCurves : public QDialog {
   TGimpCurvesTool32* Tool() const { return FCurvesTool.get(); }
   bool Dragging() const { return FDragging; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
   // ---- controls (objectName = member name)
   TCurvesImage *img32Graph, *img32XRange, *img32YRange;
   QComboBox* cmbbxCurvesChannel;
@@ -68,11 +73,6 @@ class TfrmGimpCurves : public QDialog {
   QPushButton *btnCurveChannelRest, *btnCurvesResetAllChannels;
   QPushButton *btnOk, *btnCancel;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void done(int result) override;
-
- private:
   void FormShow();
   void FormClose();
   void DrawParts(int flags);

@@ -25,6 +25,7 @@ class TAboutMeForm : public QDialog {
   // Every closing saves the key.
   void done(int result) override;
 
+ private:
   QPlainTextEdit* memoText;
   QCheckBox* chkShow;
   QPushButton* btnOk;

@@ -31,22 +31,15 @@ class TCaptureForm : public QDialog {
   bool StoreCapture(const QImage& Picture);
   void DeleteCapturedFiles();
 
-  QStringList FCapturedFiles;  // full paths of this window's captures
+  // Full paths of this window's captures.
+  const QStringList& CapturedFiles() const { return FCapturedFiles; }
   // How long the window stays off the screen before a whole-screen grab, once the
   // window system has taken it off, so the desktop has redrawn what it covered.
-  int FSettleMs = 500;
+  void SetSettleTime(int Ms) { FSettleMs = Ms; }
 
   // Runs the window modally until it is closed; a whole-screen grab, which hides the
   // window for a moment, does not end the run.
   int exec() override;
-
-  QFrame* pnlTopMenu;
-  QPushButton* spSkinButton2;
-  QPushButton* spSkinButton1;
-  QLabel* lblCaptureInfo;
-  QListWidget* ImageEnMView;
-  QPushButton* spSkinButton3;
-  QPushButton* spSkinButton4;
 
  public slots:
   void spSkinButton2Click();  // the hole
@@ -60,10 +53,20 @@ class TCaptureForm : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  QFrame* pnlTopMenu;
+  QPushButton* spSkinButton2;
+  QPushButton* spSkinButton1;
+  QLabel* lblCaptureInfo;
+  QListWidget* ImageEnMView;
+  QPushButton* spSkinButton3;
+  QPushButton* spSkinButton4;
+
   QImage GrabScreen();
   void UpdateCount();
 
   IScreenGrabber& FGrabber;
+  QStringList FCapturedFiles;
+  int FSettleMs = 500;
   bool FBackFromGrab = false;  // shown again after a grab hid it
   QString FFolder;            // the private folder of the captures
   QStringList FKeptInPlace;   // captures the user saved into their own folder

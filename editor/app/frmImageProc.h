@@ -41,6 +41,7 @@ class TImageProcForm : public QDialog {
   const TBitmap32& Preview() const { return FPreview; }
   const TBitmap32& Shown() const { return FShown; }
 
+ private:
   // ---- controls (objectName = member name)
   QLabel* imgPreview;
   QRadioButton *rbtnStyleEmpty, *rbtnStyleRoundRect, *rbtnStyleEllipse, *rbtnStyleGradient, *rbtnStyleMask;
@@ -49,7 +50,6 @@ class TImageProcForm : public QDialog {
   QListWidget* enMaskView;
   QPushButton *btnMaskLeftMove, *btnMaskRightMove, *btnOk, *btnCancel;
 
- private:
   void LoadMasks();
   void rbtnStyleEmptyClick(QObject* sender);
   void ShowMask();

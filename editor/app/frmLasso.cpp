@@ -172,7 +172,7 @@ void TLassoForm::btnOkClick() {
 void InstallLassoWindow(TEditorWindows& windows) {
   windows.Lasso = [](const TBitmap32& picture, const QString& resultFile) {
     TLassoForm dialog;
-    dialog.FResultFile = resultFile;
+    dialog.SetResultFile(resultFile);
     dialog.SetPicture(picture);
     return Dialogs().ExecDialog(&dialog) == QDialog::Accepted;
   };

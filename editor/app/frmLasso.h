@@ -44,8 +44,11 @@ class TLassoForm : public QDialog {
   const std::vector<TLassoPoint>& Points() const { return FPoints; }
   double Scale() const;
 
-  QString FResultFile;
+  // Where the cut-out PNG goes; empty: nowhere (the dialog only ends).
+  void SetResultFile(const QString& file) { FResultFile = file; }
+  const QString& ResultFile() const { return FResultFile; }
 
+ private:
   // ---- controls (objectName = member name)
   TImgView32* imgPreview;
   QLabel *lblNotice, *lblCropInfo;
@@ -53,10 +56,10 @@ class TLassoForm : public QDialog {
   QPushButton *undo, *btnOk, *btnCancel;
   QWidget* pnlTop;
 
- private:
   void RedrawPath();
   void PaintPath(TBitmap32& buffer);
 
+  QString FResultFile;
   TBitmap32 FPicture;
   TLayerCollection FLayers;
   TCustomLayer* FPathLayer = nullptr;

@@ -29,7 +29,7 @@ void TMainUIForm::InstallDeviceWindows(TEditorWindows& windows) {
   if (!windows.Webcam) windows.Webcam = [this] {
     TQtCameraSource camera;
     TPccamForm form(camera);
-    form.FAddPhoto = [this](const TBitmap32& picture, const QString& file) { return AddWebcamPhoto(picture, file); };
+    form.SetAddPhoto([this](const TBitmap32& picture, const QString& file) { return AddWebcamPhoto(picture, file); });
     CenterOnScreen(&form);
     Dialogs().ExecDialog(&form);
   };

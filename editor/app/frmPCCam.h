@@ -27,7 +27,9 @@ class TPccamForm : public QDialog {
   ~TPccamForm() override;
 
   // Takes the saved photo into the editor (the basket); false when it was not taken.
-  std::function<bool(const TBitmap32& Picture, const QString& FileName)> FAddPhoto;
+  void SetAddPhoto(std::function<bool(const TBitmap32& Picture, const QString& FileName)> AddPhoto) {
+    FAddPhoto = std::move(AddPhoto);
+  }
 
   // The device menu after the devices changed: the connected camera stays while it is
   // plugged in, otherwise the first one is connected.
@@ -37,6 +39,24 @@ class TPccamForm : public QDialog {
   // Copies the camera's current frame into ImgBackCam and stops the camera.
   void GrabFrame();
 
+  // Whether a frame was grabbed, the frame ImgBackCam shows, and the photo's file after OK.
+  bool Captured() const { return FCaptured; }
+  const QImage& Grabbed() const { return FGrabbed; }
+  const QString& SavedFile() const { return FSavedFile; }
+
+ public slots:
+  void btnCamPreviewClick();
+  void btnCam5CaptureClick();
+  void After5TimerTimer();
+  void btnOKClick();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void HideSigns();
+
+  std::function<bool(const TBitmap32& Picture, const QString& FileName)> FAddPhoto;
   bool FCaptured = false;
   QImage FGrabbed;  // the frame ImgBackCam shows
   QString FSavedFile;  // the photo's file after OK
@@ -58,17 +78,6 @@ class TPccamForm : public QDialog {
   QTimer* After5Timer;
   int FCountdown = 3;  // the timer's tag
 
- public slots:
-  void btnCamPreviewClick();
-  void btnCam5CaptureClick();
-  void After5TimerTimer();
-  void btnOKClick();
-
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
-  void HideSigns();
   ICameraSource& FCamera;
 };
 

@@ -44,6 +44,16 @@ class TPrintForm : public QDialog {
   TRect PrintArea() const;
   TRect PicturePlace(const TRect& Area) const;
 
+ public slots:
+  void rbtnSelectType0Click();
+  void rbtnHorzVertClick();
+  void btnPrintSetupClick();
+  void btnPrintClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
   QLabel* OriginalImage;
   QFrame* pnlMainClientBack;
   QWidget* pbxPaint;
@@ -56,16 +66,6 @@ class TPrintForm : public QDialog {
   QPushButton* btnPrintSetup;
   QPushButton* btnPrint;
 
- public slots:
-  void rbtnSelectType0Click();
-  void rbtnHorzVertClick();
-  void btnPrintSetupClick();
-  void btnPrintClick();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
-
- private:
   void pbxPaintPaint();
   // True when size index does not fit the printable page.
   bool SizeExceedsPage(int Index) const;

@@ -45,16 +45,16 @@ class TWarpingForm : public QDialog {
   const TWarping& Warping() const { return FWarping; }
   TBrushLayer* BrushLayer() const { return FBrushLayer; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
   // ---- controls (objectName = member name)
   TImgView32* imgWarpingView;
   QSlider* sbarBrushSize;
   QLabel* lblBrushSizeInfo;
   QPushButton *btnZoomIn, *btnZoomActual, *btnZoomOut, *btnZoomFit, *btnOriginal, *btnOk, *btnCancel;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
   void sbarBrushSizeChange();
 
   TWarping FWarping;

@@ -60,6 +60,25 @@ class TFilterForm : public QDialog {
   const TBitmap32& Preview() const { return FPreview; }
   const TChannelMixer* Mixer() const { return FMixer.get(); }
 
+ public slots:
+  void done(int result) override;
+
+ private slots:
+  void tbarRGBChange();
+  void tbarHueSaturationLightnessChange();
+  void tbarCMYKChange();
+  void tbarContrastBrightnessGammaChange();
+  void tbarMosaicChange();
+  void FilterETCChange();
+  void tbarBBoshasyChange();
+  void tbarEmbossChange();
+  void tbarRadiusThresholdChange();
+  void gbarCMScaleChange(QSlider* bar, QLabel* label);
+  void gbarCMScaleMouseUp(QSlider* bar);
+  void cboxOutputChannelChange(int index);
+  void btnChannelMixResetAllChannelsClick();
+
+ private:
   // ---- controls (objectName = member name)
   QTabWidget* pctrlFilter;
   QWidget* pnlHideTab;
@@ -94,25 +113,6 @@ class TFilterForm : public QDialog {
   TImgView32 *imgRGB, *imgHSL, *imgCMYK, *imgCBG, *imgMosaic, *imgFilterETC, *imgBBoshasy, *imgEmboss,
       *imgChannelMix;
 
- public slots:
-  void done(int result) override;
-
- private slots:
-  void tbarRGBChange();
-  void tbarHueSaturationLightnessChange();
-  void tbarCMYKChange();
-  void tbarContrastBrightnessGammaChange();
-  void tbarMosaicChange();
-  void FilterETCChange();
-  void tbarBBoshasyChange();
-  void tbarEmbossChange();
-  void tbarRadiusThresholdChange();
-  void gbarCMScaleChange(QSlider* bar, QLabel* label);
-  void gbarCMScaleMouseUp(QSlider* bar);
-  void cboxOutputChannelChange(int index);
-  void btnChannelMixResetAllChannelsClick();
-
- private:
   void BuildPages();
   // The preview of the shown page (none on page 6).
   TImgView32* PagePreview(int page) const;

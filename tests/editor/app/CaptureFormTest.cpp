@@ -14,6 +14,7 @@
 #include "PictureFile.h"
 #include "ScreenGrabber.h"
 #include "ZantTestSupport.h"
+#include "NamedControl.h"
 #include "frmCapture.h"
 #include "uFiles.h"
 
@@ -60,17 +61,17 @@ TEST(CaptureForm, CapturesWhatTheHoleShowsAndLeavesTheHoleSeeThrough) {
   EXPECT_TRUE(form.mask().contains(QPoint(2, 2)));
   EXPECT_TRUE(form.mask().contains(QPoint(150, 50)));  // the top menu stays
 
-  form.spSkinButton2->click();
-  ASSERT_EQ(form.FCapturedFiles.size(), 1);
-  const QString file = form.FCapturedFiles[0];
+  test::Named<QPushButton>(&form, "spSkinButton2")->click();
+  ASSERT_EQ(form.CapturedFiles().size(), 1);
+  const QString file = form.CapturedFiles()[0];
   EXPECT_EQ(FileSize(file), hole.size());
   TBitmap32 picture;
   ASSERT_TRUE(LoadPicture(file, picture).Ok);
   const QColor centre = QColor::fromRgb(picture.ToQImage().pixel(hole.width() / 2, hole.height() / 2));
   EXPECT_GT(centre.blue(), 200);
   EXPECT_LT(centre.red(), 50);
-  EXPECT_EQ(form.lblCaptureInfo->text(), "총갯수 : 1");
-  EXPECT_EQ(form.ImageEnMView->count(), 1);
+  EXPECT_EQ(test::Named<QLabel>(&form, "lblCaptureInfo")->text(), "총갯수 : 1");
+  EXPECT_EQ(test::Named<QListWidget>(&form, "ImageEnMView")->count(), 1);
   EXPECT_TRUE(QFileInfo(file).fileName().startsWith("ZantSave_"));
   EXPECT_FALSE(file.startsWith(GetMyDocumentsFolder()));
 }
@@ -79,7 +80,7 @@ TEST(CaptureForm, WholeScreenIsReadWithTheWindowOffItAndTheWindowComesBack) {
   TScopedDialogs dialogs;
   FakeGrabber grabber;
   TCaptureForm form(grabber);
-  form.FSettleMs = 0;
+  form.SetSettleTime(0);
   form.move(100, 80);
   form.show();
   const QPoint before = form.pos();
@@ -87,17 +88,17 @@ TEST(CaptureForm, WholeScreenIsReadWithTheWindowOffItAndTheWindowComesBack) {
   grabber.onGrab = [&] {
     offScreen = !form.isVisible() && !(form.windowHandle() && form.windowHandle()->isVisible());
   };
-  form.spSkinButton1->click();
+  test::Named<QPushButton>(&form, "spSkinButton1")->click();
   EXPECT_TRUE(offScreen);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.pos(), before);
-  ASSERT_EQ(form.FCapturedFiles.size(), 1);
-  EXPECT_EQ(FileSize(form.FCapturedFiles[0]), QSize(800, 600));
+  ASSERT_EQ(form.CapturedFiles().size(), 1);
+  EXPECT_EQ(FileSize(form.CapturedFiles()[0]), QSize(800, 600));
 
   // A screen that cannot be read is told; nothing is listed and the window comes back.
   grabber.fail = true;
-  form.spSkinButton1->click();
-  EXPECT_EQ(form.FCapturedFiles.size(), 1);
+  test::Named<QPushButton>(&form, "spSkinButton1")->click();
+  EXPECT_EQ(form.CapturedFiles().size(), 1);
   EXPECT_EQ(form.pos(), before);
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
   EXPECT_TRUE(dialogs.script.shown[0].text.contains("no screen"));
@@ -110,20 +111,20 @@ TEST(CaptureForm, AModalRunOutlastsAWholeScreenGrab) {
   TScopedDialogs dialogs;
   FakeGrabber grabber;
   TCaptureForm form(grabber);
-  form.FSettleMs = 0;
+  form.SetSettleTime(0);
   bool openAfterGrab = false;
   QTimer::singleShot(0, &form, [&] {
-    form.spSkinButton1->click();
+    test::Named<QPushButton>(&form, "spSkinButton1")->click();
     QTimer::singleShot(0, &form, [&] {
       openAfterGrab = form.isVisible();
       dialogs.script.messageAnswers = {idYes};  // end the capture
-      form.spSkinButton4->click();
+      test::Named<QPushButton>(&form, "spSkinButton4")->click();
     });
   });
   EXPECT_EQ(form.exec(), int(QDialog::Accepted));
   EXPECT_TRUE(openAfterGrab);
   EXPECT_EQ(grabber.grabs, 1);
-  EXPECT_EQ(form.FCapturedFiles.size(), 1);
+  EXPECT_EQ(form.CapturedFiles().size(), 1);
 }
 
 TEST(CaptureForm, SavingCopiesEveryCaptureWithoutReplacingAndClosingDeletesOnlyTheCaptures) {
@@ -134,9 +135,9 @@ TEST(CaptureForm, SavingCopiesEveryCaptureWithoutReplacingAndClosingDeletesOnlyT
     FakeGrabber grabber;
     auto form = std::make_unique<TCaptureForm>(grabber);
     form->show();
-    form->spSkinButton2->click();
-    form->spSkinButton2->click();
-    captures = form->FCapturedFiles;
+    test::Named<QPushButton>(form.get(), "spSkinButton2")->click();
+    test::Named<QPushButton>(form.get(), "spSkinButton2")->click();
+    captures = form->CapturedFiles();
     ASSERT_EQ(captures.size(), 2);
     ASSERT_NE(captures[0], captures[1]);
     // A photo of the user's that happens to carry the first capture's name.
@@ -147,7 +148,7 @@ TEST(CaptureForm, SavingCopiesEveryCaptureWithoutReplacingAndClosingDeletesOnlyT
     own.close();
 
     dialogs.script.folderAnswers.push_back(folder);
-    form->spSkinButton3->click();
+    test::Named<QPushButton>(form.get(), "spSkinButton3")->click();
     EXPECT_EQ(dialogs.script.shown[0].kind, "folder");
     EXPECT_EQ(dialogs.script.shown[0].caption, "저장위치선택");
     EXPECT_EQ(dialogs.script.Messages(), QStringList{"파일이 저장되었습니다."});
@@ -158,11 +159,11 @@ TEST(CaptureForm, SavingCopiesEveryCaptureWithoutReplacingAndClosingDeletesOnlyT
     EXPECT_EQ(saved.size(), 3);
     // Saving again adds nothing: the copies are already there.
     dialogs.script.folderAnswers.push_back(folder);
-    form->spSkinButton3->click();
+    test::Named<QPushButton>(form.get(), "spSkinButton3")->click();
     EXPECT_EQ(QDir(folder).entryList({"ZantSave_*.jpg"}, QDir::Files).size(), 3);
     // Cancelling the folder choice copies nothing and says nothing.
     const size_t shown = dialogs.script.shown.size();
-    form->spSkinButton3->click();
+    test::Named<QPushButton>(form.get(), "spSkinButton3")->click();
     EXPECT_EQ(dialogs.script.shown.size(), shown + 1);
     form.reset();
   }
@@ -177,11 +178,11 @@ TEST(CaptureForm, CapturesSavedIntoTheirOwnFolderOutliveTheWindow) {
   {
     TCaptureForm form(grabber);
     form.show();
-    form.spSkinButton2->click();
-    ASSERT_EQ(form.FCapturedFiles.size(), 1);
-    capture = form.FCapturedFiles[0];
+    test::Named<QPushButton>(&form, "spSkinButton2")->click();
+    ASSERT_EQ(form.CapturedFiles().size(), 1);
+    capture = form.CapturedFiles()[0];
     dialogs.script.folderAnswers.push_back(QFileInfo(capture).absolutePath());
-    form.spSkinButton3->click();
+    test::Named<QPushButton>(&form, "spSkinButton3")->click();
     EXPECT_EQ(dialogs.script.Messages(), QStringList{"파일이 저장되었습니다."});
   }
   EXPECT_TRUE(QFileInfo::exists(capture));
@@ -193,17 +194,17 @@ TEST(CaptureForm, ACopyThatFailsIsToldNotReportedAsSaved) {
   FakeGrabber grabber;
   TCaptureForm form(grabber);
   form.show();
-  form.spSkinButton2->click();
+  test::Named<QPushButton>(&form, "spSkinButton2")->click();
   // A "folder" that is a file: nothing can be written into it.
   const QString notAFolder = test::NewFolder("file") + "/plain";
   QFile plain(notAFolder);
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
   plain.close();
   dialogs.script.folderAnswers.push_back(notAFolder);
-  form.spSkinButton3->click();
+  test::Named<QPushButton>(&form, "spSkinButton3")->click();
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   EXPECT_TRUE(dialogs.script.Messages()[0].startsWith("다음 파일을 저장하지 못했습니다."));
-  EXPECT_TRUE(dialogs.script.Messages()[0].contains(QFileInfo(form.FCapturedFiles[0]).fileName()));
+  EXPECT_TRUE(dialogs.script.Messages()[0].contains(QFileInfo(form.CapturedFiles()[0]).fileName()));
 }
 
 TEST(CaptureForm, LeavingAsksFirst) {
@@ -212,9 +213,9 @@ TEST(CaptureForm, LeavingAsksFirst) {
   TCaptureForm form(grabber);
   form.show();
   dialogs.script.messageAnswers = {idNo, idYes};
-  form.spSkinButton4->click();
+  test::Named<QPushButton>(&form, "spSkinButton4")->click();
   EXPECT_TRUE(form.isVisible());
-  form.spSkinButton4->click();
+  test::Named<QPushButton>(&form, "spSkinButton4")->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   ASSERT_EQ(dialogs.script.shown.size(), 2u);
   EXPECT_EQ(dialogs.script.shown[0].text, "캡쳐작업을 종료하고 편집화면으로 되돌아 가시겠습니까 ?");

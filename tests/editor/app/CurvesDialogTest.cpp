@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "EditorWindows.h"
 #include "GimpCurvesDlg.h"
+#include "NamedControl.h"
 #include "PictureFile.h"
 #include "EditorWithPhoto.h"
 #include "ZantTestSupport.h"
@@ -82,7 +83,7 @@ TEST_F(CurvesDialog, ClickAddsPointLiftsCurveAndAppliesOnRelease) {
   EXPECT_FALSE(SamePixels(form->SelectedImageLayer()->FOriginal, source));
   EXPECT_TRUE(SamePixels(form->SelectedImageLayer()->FOriginal, result));
   // "모두 초기화" brings the photo back to the identity curves.
-  dialog->btnCurvesResetAllChannels->click();
+  test::Named<QPushButton>(dialog, "btnCurvesResetAllChannels")->click();
   EXPECT_TRUE(SamePixels(form->SelectedImageLayer()->FOriginal, source));
 }
 
@@ -99,7 +100,7 @@ TEST_F(CurvesDialog, PointDraggedPastNeighbourDisappearsAndComesBack) {
 }
 
 TEST_F(CurvesDialog, FreeStrokeFillsEveryColumnOnALine) {
-  dialog->spdbtnFreeCurve->click();
+  test::Named<QToolButton>(dialog, "spdbtnFreeCurve")->click();
   ASSERT_EQ(Curves().CurveType[0], kFreeCurve);
   dialog->GraphMouseDown(WidgetPos(10), WidgetPos(200));
   dialog->GraphMouseMove(WidgetPos(20), WidgetPos(100));
@@ -113,15 +114,15 @@ TEST_F(CurvesDialog, FreeStrokeFillsEveryColumnOnALine) {
 
 TEST_F(CurvesDialog, ChannelResetTouchesOnlyThatChannelAndLabelsFollowMouse) {
   dialog->GraphMouseMove(3, 3);
-  EXPECT_EQ(dialog->lblXCoord->text(), "X: 0");
-  EXPECT_EQ(dialog->lblYCoord->text(), "Y: 0");
-  dialog->cmbbxCurvesChannel->setCurrentIndex(1);
+  EXPECT_EQ(test::Named<QLabel>(dialog, "lblXCoord")->text(), "X: 0");
+  EXPECT_EQ(test::Named<QLabel>(dialog, "lblYCoord")->text(), "Y: 0");
+  test::Named<QComboBox>(dialog, "cmbbxCurvesChannel")->setCurrentIndex(1);
   dialog->GraphMouseDown(128, 3);
   dialog->GraphMouseUp();
-  dialog->cmbbxCurvesChannel->setCurrentIndex(2);
+  test::Named<QComboBox>(dialog, "cmbbxCurvesChannel")->setCurrentIndex(2);
   dialog->GraphMouseDown(128, 3);
   dialog->GraphMouseUp();
-  dialog->btnCurveChannelRest->click();
+  test::Named<QPushButton>(dialog, "btnCurveChannelRest")->click();
   EXPECT_EQ(Curves().Curve[2][128], 128);
   EXPECT_GT(Curves().Curve[1][128], 200);
 }
@@ -148,7 +149,7 @@ TEST(CurvesCommand, CancelRestoresPhotoExactlyAndOkKeepsEdit) {
       c->show();
       c->GraphMouseDown(128, 3);
       c->GraphMouseUp();
-      c->cmbbxCurvesChannel->setCurrentIndex(3);
+      test::Named<QComboBox>(c, "cmbbxCurvesChannel")->setCurrentIndex(3);
       c->GraphMouseDown(60, 200);
       c->GraphMouseUp();
       changedLive = !SamePixels(form.SelectedImageLayer()->FOriginal, before);

@@ -17,6 +17,7 @@
 #include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
 #include "frmFilter.h"
+#include "NamedControl.h"
 #include "uCanvasDocument.h"
 #include "uColorAdjust.h"
 #include "uFiles.h"
@@ -115,49 +116,49 @@ struct DialogRow {
 std::vector<DialogRow> DialogRows() {
   auto filter = [](int kind, const QString& value) {
     return DialogRow{"filter", [kind](TEditorForm& f) { f.FilterEffect(kind); }, 5, kind,
-                     [](TFilterForm& d) { d.tbarFilterEtc->setValue(7); },
+                     [](TFilterForm& d) { test::Named<QSlider>(&d, "tbarFilterEtc")->setValue(7); },
                      {QString("filter %1 %2").arg(kind).arg(value)}};
   };
   std::vector<DialogRow> rows = {
       {"rgb", [](TEditorForm& f) { f.AdjustRGBDialog(); }, 0, 0,
        [](TFilterForm& d) {
-         d.tbarRed->setValue(10);
-         d.tbarGreen->setValue(20);
-         d.tbarBlue->setValue(30);
+         test::Named<QSlider>(&d, "tbarRed")->setValue(10);
+         test::Named<QSlider>(&d, "tbarGreen")->setValue(20);
+         test::Named<QSlider>(&d, "tbarBlue")->setValue(30);
        },
        {"RGB 10 20 30"}},
       {"hsl", [](TEditorForm& f) { f.AdjustHSLDialog(); }, 1, 0,
        [](TFilterForm& d) {
-         d.tbarHue->setValue(5);
-         d.tbarSaturation->setValue(6);
-         d.tbarLightness->setValue(7);
+         test::Named<QSlider>(&d, "tbarHue")->setValue(5);
+         test::Named<QSlider>(&d, "tbarSaturation")->setValue(6);
+         test::Named<QSlider>(&d, "tbarLightness")->setValue(7);
        },
        {"HSL 5 6 7"}},
       // Cyan, magenta, black, yellow: the order the CMYK routine takes them in.
       {"cmyk", [](TEditorForm& f) { f.AdjustCMYKDialog(); }, 2, 0,
        [](TFilterForm& d) {
-         d.tbarCyan->setValue(11);
-         d.tbarMagenta->setValue(22);
-         d.tbarYellow->setValue(44);
-         d.tbarBlack->setValue(33);
+         test::Named<QSlider>(&d, "tbarCyan")->setValue(11);
+         test::Named<QSlider>(&d, "tbarMagenta")->setValue(22);
+         test::Named<QSlider>(&d, "tbarYellow")->setValue(44);
+         test::Named<QSlider>(&d, "tbarBlack")->setValue(33);
        },
        {"CMYK 11 22 33 44"}},
       {"cbg", [](TEditorForm& f) { f.AdjustCBGDialog(); }, 3, 0,
        [](TFilterForm& d) {
-         d.tbarContrast->setValue(25);
-         d.tbarBrightness->setValue(-50);
-         d.tbarGamma->setValue(200);
+         test::Named<QSlider>(&d, "tbarContrast")->setValue(25);
+         test::Named<QSlider>(&d, "tbarBrightness")->setValue(-50);
+         test::Named<QSlider>(&d, "tbarGamma")->setValue(200);
        },
        {"contrast 0.25", "brightness -0.5", "gamma 2"}},
-      {"mosaic", [](TEditorForm& f) { f.MosaicDialog(); }, 4, 0, [](TFilterForm& d) { d.tbarMosaic->setValue(9); },
+      {"mosaic", [](TEditorForm& f) { f.MosaicDialog(); }, 4, 0, [](TFilterForm& d) { test::Named<QSlider>(&d, "tbarMosaic")->setValue(9); },
        {"mosaic 9"}},
       {"noise reducer", [](TEditorForm& f) { f.NoiseReducerDialog(); }, 6, 0,
        [](TFilterForm& d) {
-         d.tbarRadius->setValue(3);
-         d.tbarThreshold->setValue(12);
+         test::Named<QSlider>(&d, "tbarRadius")->setValue(3);
+         test::Named<QSlider>(&d, "tbarThreshold")->setValue(12);
        },
        {"noise 3 12 same"}},
-      {"bboshasy", [](TEditorForm& f) { f.BBoshasyDialog(); }, 7, 0, [](TFilterForm& d) { d.tbarBBoshasy->setValue(77); },
+      {"bboshasy", [](TEditorForm& f) { f.BBoshasyDialog(); }, 7, 0, [](TFilterForm& d) { test::Named<QSlider>(&d, "tbarBBoshasy")->setValue(77); },
        {"bboshasy 77 0"}},
   };
   // Solarize and twist take the slider's distance from 255.
@@ -212,7 +213,7 @@ TEST_F(EditorEffects, AreaModeWorksOnTheAreaOnly) {
   view.area = TBitmap32(20, 12);
   view.area.Clear(Color32(9, 9, 9));
   ASSERT_TRUE(form->Document().SetEditMode(TEditMode::Area));
-  AnswerDialog([](TFilterForm& d) { d.tbarRed->setValue(10); }, QDialog::Accepted);
+  AnswerDialog([](TFilterForm& d) { test::Named<QSlider>(&d, "tbarRed")->setValue(10); }, QDialog::Accepted);
   form->AdjustRGBDialog();
   EXPECT_EQ(calls, QStringList{"RGB 10 0 0"});
   ASSERT_EQ(view.puts, 1);

@@ -9,6 +9,7 @@
 #include "ImageView.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "NamedControl.h"
 #include "frmLasso.h"
 
 using namespace zant;
@@ -25,7 +26,7 @@ TBitmap32 Photo(int w, int h) {
 
 // Clicks the view where picture point (x, y) shows.
 void Click(TLassoForm& f, int x, int y) {
-  const TPoint v = f.imgPreview->BitmapToControl(Point(x, y));
+  const TPoint v = test::Named<TImgView32>(&f, "imgPreview")->BitmapToControl(Point(x, y));
   f.AddPoint(v.X, v.Y);
 }
 
@@ -34,22 +35,22 @@ TEST(LassoForm, NeedsSixPointsThenWritesTransparentPng) {
   TLassoForm form;
   form.show();
   form.SetPicture(Photo(120, 90));
-  form.FResultFile = test::NewFolder("cut") + "/cut.png";
+  form.SetResultFile(test::NewFolder("cut") + "/cut.png");
   form.undoClick();  // nothing to undo
-  form.btnOk->click();
+  test::Named<QPushButton>(&form, "btnOk")->click();
   const TPoint corners[] = {{10, 10}, {60, 5}, {100, 10}, {110, 60}, {60, 80}, {10, 60}};
   for (int i = 0; i < 5; ++i) Click(form, corners[i].X, corners[i].Y);
-  form.btnOk->click();
+  test::Named<QPushButton>(&form, "btnOk")->click();
   EXPECT_EQ(dialogs.script.Messages(),
             (QStringList{"자르기할 영역을 선택해 주십시오.", "자르기할 선택 영역이 너무 적습니다. 다시 선택해 주십시오."}));
-  EXPECT_FALSE(QFileInfo::exists(form.FResultFile));
+  EXPECT_FALSE(QFileInfo::exists(form.ResultFile()));
   Click(form, corners[5].X, corners[5].Y);
   ASSERT_EQ(form.Points().size(), 6u);
   EXPECT_EQ(form.Points()[1].X, 60);
   form.btnOkClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   // Read back by Qt's own PNG reader.
-  const QImage cut(form.FResultFile);
+  const QImage cut(form.ResultFile());
   ASSERT_FALSE(cut.isNull());
   EXPECT_EQ(cut.width(), 101);
   EXPECT_EQ(cut.height(), 76);
@@ -74,12 +75,12 @@ TEST(LassoForm, ClicksOutsideAreClampedAndUndoDropsLast) {
 TEST(LassoForm, ZoomStepsStopAtTheirLimits) {
   TLassoForm form;
   form.SetPicture(Photo(50, 40));
-  form.imgPreview->SetScale(2.98);
+  test::Named<TImgView32>(&form, "imgPreview")->SetScale(2.98);
   form.btnZoominClick();
   EXPECT_NEAR(form.Scale(), 3.03, 1e-9);
   form.btnZoominClick();
   EXPECT_NEAR(form.Scale(), 3.03, 1e-9);
-  form.imgPreview->SetScale(0.1);
+  test::Named<TImgView32>(&form, "imgPreview")->SetScale(0.1);
   form.btnZoomoutClick();
   EXPECT_NEAR(form.Scale(), 0.1, 1e-9);
   form.btnZoomactualClick();
@@ -91,7 +92,7 @@ TEST(LassoForm, SaveFailureIsShownAndDialogStays) {
   TLassoForm form;
   form.show();
   form.SetPicture(Photo(60, 60));
-  form.FResultFile = test::NewFolder("cut") + "/no/such/folder/cut.png";
+  form.SetResultFile(test::NewFolder("cut") + "/no/such/folder/cut.png");
   for (const TPoint p : {Point(1, 1), Point(30, 0), Point(59, 1), Point(59, 59), Point(30, 58), Point(0, 59)})
     Click(form, p.X, p.Y);
   form.btnOkClick();

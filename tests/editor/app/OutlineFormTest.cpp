@@ -10,6 +10,7 @@
 
 #include "CanvasPainter.h"
 #include "PictureFile.h"
+#include "NamedControl.h"
 #include "frmImageProc.h"
 #include "uFiles.h"
 
@@ -51,7 +52,7 @@ TEST(OutlineForm, PreviewFitsAndFadeButtonPicksFadeStyle) {
   EXPECT_EQ(form.Preview().Width(), 266);
   EXPECT_EQ(form.Preview().Height(), 133);
   EXPECT_EQ(form.windowTitle(), "사진외곽변경");
-  form.rbtnGradientValue[4]->click();  // "좌우" while "없음" is ticked
+  test::Named<QRadioButton>(&form, "rbtnGradientValue4")->click();  // "좌우" while "없음" is ticked
   int style = -1, param = -1;
   form.GetStyle(style, param);
   EXPECT_EQ(style, 3);
@@ -61,7 +62,7 @@ TEST(OutlineForm, PreviewFitsAndFadeButtonPicksFadeStyle) {
   form.GetStyle(style, param);
   EXPECT_EQ(style, 1);
   EXPECT_EQ(param, 80);
-  EXPECT_TRUE(form.tbarStyleRoundRectValue->isEnabled());
+  EXPECT_TRUE(test::Named<QSlider>(&form, "tbarStyleRoundRectValue")->isEnabled());
 }
 
 TEST(OutlineForm, MaskPicturesAreCachedAndRemadeWhenNewer) {
@@ -69,17 +70,18 @@ TEST(OutlineForm, MaskPicturesAreCachedAndRemadeWhenNewer) {
   AddMask("znopng", false);
   TImageProcForm form;
   form.SetPicture(Photo(100, 100));
+  auto* masks = test::Named<QListWidget>(&form, "enMaskView");
   const int heart = Row(form, "zheart"), nopng = Row(form, "znopng");
   ASSERT_GE(heart, 0);
   ASSERT_GE(nopng, 0);
   // No png: the photo stays without a mask and the slider stays usable.
-  form.enMaskView->setCurrentRow(nopng);
-  EXPECT_TRUE(form.rbtnStyleMask->isChecked());
+  masks->setCurrentRow(nopng);
+  EXPECT_TRUE(test::Named<QRadioButton>(&form, "rbtnStyleMask")->isChecked());
   EXPECT_EQ(AlphaComponent(form.Shown().Pixel(10, 50)), 255);
   EXPECT_TRUE(form.GetMaskFile().isEmpty());
-  EXPECT_TRUE(form.tbarStyleRoundRectValue->isEnabled());
+  EXPECT_TRUE(test::Named<QSlider>(&form, "tbarStyleRoundRectValue")->isEnabled());
 
-  form.enMaskView->setCurrentRow(heart);
+  masks->setCurrentRow(heart);
   const QString bmp = GetTempFolder() + "zheart.bmp";
   EXPECT_EQ(form.GetMaskFile(), bmp);
   const int w = form.Shown().Width();
@@ -114,18 +116,18 @@ TEST(OutlineForm, MaskPicturesAreCachedAndRemadeWhenNewer) {
 
   // Every thumbnail is seen whole in its row; the arrows scroll the row.
   form.show();
-  for (int i = 0; i < form.enMaskView->count(); ++i) {
-    const QRect shown = form.enMaskView->visualItemRect(form.enMaskView->item(i));
+  for (int i = 0; i < masks->count(); ++i) {
+    const QRect shown = masks->visualItemRect(masks->item(i));
     EXPECT_GE(shown.top(), 0) << i;
-    EXPECT_LE(shown.bottom(), form.enMaskView->viewport()->height() - 1) << i;
+    EXPECT_LE(shown.bottom(), masks->viewport()->height() - 1) << i;
   }
-  EXPECT_FALSE(form.enMaskView->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(masks->horizontalScrollBar()->isVisible());
 
   // A layer's stored mask selects its thumbnail again.
   TImageProcForm again;
   again.SetPicture(Photo(100, 100));
   again.SelectMaskFile(bmp);
-  EXPECT_EQ(again.enMaskView->currentRow(), heart);
+  EXPECT_EQ(test::Named<QListWidget>(&again, "enMaskView")->currentRow(), heart);
 }
 
 TEST(LineTool, DotKeepsPenStateAndArrowHeadStrokes) {

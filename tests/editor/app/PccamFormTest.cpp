@@ -21,6 +21,7 @@
 #include "frmPCCam.h"
 #include "uFiles.h"
 #include "MainWindowParts.h"
+#include "NamedControl.h"
 
 using namespace zant;
 using namespace zant::editor;
@@ -64,8 +65,8 @@ class FakeCamera : public ICameraSource {
 
 QStringList VisibleSigns(const TPccamForm& form) {
   QStringList shown;
-  for (QLabel* sign : {form.pnlSnapDesign_1, form.pnlSnapDesign_2, form.pnlSnapDesign_3, form.pnlSnapDesign_4})
-    if (!sign->isHidden()) shown << sign->text();
+  for (const char* name : {"pnlSnapDesign_1", "pnlSnapDesign_2", "pnlSnapDesign_3", "pnlSnapDesign_4"})
+    if (const QLabel* sign = test::Named<QLabel>(&form, name); !sign->isHidden()) shown << sign->text();
   return shown;
 }
 
@@ -74,26 +75,26 @@ TEST(PccamForm, CountdownShowsOneTwoThreeAndGrabsOnTheFourthTickEveryTime) {
   FakeCamera camera;
   TPccamForm form(camera);
   form.show();
-  EXPECT_EQ(form.After5Timer->interval(), 1000);
+  EXPECT_EQ(test::Named<QTimer>(&form, "After5Timer")->interval(), 1000);
   for (int round = 0; round < 2; ++round) {
-    form.btnCam5Capture->click();
-    EXPECT_TRUE(form.After5Timer->isActive());
-    EXPECT_FALSE(form.btnCam5Capture->isEnabled());
+    test::Named<QPushButton>(&form, "btnCam5Capture")->click();
+    EXPECT_TRUE(test::Named<QTimer>(&form, "After5Timer")->isActive());
+    EXPECT_FALSE(test::Named<QPushButton>(&form, "btnCam5Capture")->isEnabled());
     EXPECT_TRUE(VisibleSigns(form).isEmpty());
     const QStringList expected[] = {{"1"}, {"1", "2"}, {"1", "2", "3"}};
     for (const QStringList& signs : expected) {
       form.After5TimerTimer();
       EXPECT_EQ(VisibleSigns(form), signs) << round;
-      EXPECT_FALSE(form.FCaptured && round == 0);
+      EXPECT_FALSE(form.Captured() && round == 0);
     }
     form.After5TimerTimer();
-    EXPECT_FALSE(form.After5Timer->isActive());
-    EXPECT_TRUE(form.FCaptured);
-    EXPECT_EQ(form.FGrabbed.size(), QSize(64, 48));
+    EXPECT_FALSE(test::Named<QTimer>(&form, "After5Timer")->isActive());
+    EXPECT_TRUE(form.Captured());
+    EXPECT_EQ(form.Grabbed().size(), QSize(64, 48));
     EXPECT_FALSE(camera.running);  // the grab stops the camera on the frame it kept
-    EXPECT_TRUE(form.btnCam5Capture->isEnabled());
-    EXPECT_FALSE(form.ImgBackCam->isHidden());
-    EXPECT_TRUE(form.VideoWindow->isHidden());
+    EXPECT_TRUE(test::Named<QPushButton>(&form, "btnCam5Capture")->isEnabled());
+    EXPECT_FALSE(test::Named<QLabel>(&form, "ImgBackCam")->isHidden());
+    EXPECT_TRUE(test::Named<QLabel>(&form, "VideoWindow")->isHidden());
     EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleSigns(form).isEmpty(); }, 5000));
   }
 }
@@ -105,18 +106,18 @@ TEST(PccamForm, OkKeepsThePhotoPrivatelyAndHandsItOver) {
   form.show();
   QString handed;
   QSize handedSize;
-  form.FAddPhoto = [&](const TBitmap32& picture, const QString& file) {
+  form.SetAddPhoto([&](const TBitmap32& picture, const QString& file) {
     handed = file;
     handedSize = QSize(picture.Width(), picture.Height());
     return true;
-  };
+  });
   form.btnCamPreviewClick();
   form.GrabFrame();
-  form.btnOk->click();
+  test::Named<QPushButton>(&form, "btnOk")->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_TRUE(dialogs.script.shown.empty());
   ASSERT_FALSE(handed.isEmpty());
-  EXPECT_EQ(handed, form.FSavedFile);
+  EXPECT_EQ(handed, form.SavedFile());
   EXPECT_EQ(handedSize, QSize(64, 48));
   EXPECT_TRUE(QFileInfo(handed).fileName().startsWith("ZantSave_"));
   EXPECT_TRUE(handed.startsWith(GetTempFolder()));
@@ -134,7 +135,7 @@ TEST(PccamForm, NothingGrabbedOrNotSavedNeverEndsWithOk) {
     TScopedDialogs dialogs;
     FakeCamera camera;
     TPccamForm form(camera);
-    form.btnOk->click();
+    test::Named<QPushButton>(&form, "btnOk")->click();
     EXPECT_EQ(dialogs.script.Messages(), QStringList{"캡처된 이미지가 없습니다."});
     EXPECT_EQ(form.result(), QDialog::Rejected);
   }
@@ -146,7 +147,7 @@ TEST(PccamForm, NothingGrabbedOrNotSavedNeverEndsWithOk) {
     TPccamForm form(camera);
     form.show();
     form.GrabFrame();
-    form.btnOk->click();
+    test::Named<QPushButton>(&form, "btnOk")->click();
     EXPECT_EQ(dialogs.script.Messages(), QStringList{"캡처된 이미지가 없습니다."});
   }
   {
@@ -161,9 +162,9 @@ TEST(PccamForm, NothingGrabbedOrNotSavedNeverEndsWithOk) {
     TPccamForm form(camera);
     form.show();
     bool handed = false;
-    form.FAddPhoto = [&](const TBitmap32&, const QString&) { return handed = true; };
+    form.SetAddPhoto([&](const TBitmap32&, const QString&) { return handed = true; });
     form.GrabFrame();
-    form.btnOk->click();
+    test::Named<QPushButton>(&form, "btnOk")->click();
     QFile::remove(blocker);
     EXPECT_FALSE(handed);
     ASSERT_EQ(dialogs.script.shown.size(), 1u);
@@ -178,16 +179,16 @@ TEST(PccamForm, DeviceMenuFollowsPluggingAndKeepsTheChosenCamera) {
   camera.devices.clear();
   TPccamForm form(camera);
   form.show();
-  ASSERT_EQ(form.pmuDevice->actions().size(), 1);
-  EXPECT_EQ(form.pmuDevice->actions()[0]->text(), "Not Found Device");
-  EXPECT_FALSE(form.lblNotFoundDriver->isHidden());
+  ASSERT_EQ(test::Named<QMenu>(&form, "pmuDevice")->actions().size(), 1);
+  EXPECT_EQ(test::Named<QMenu>(&form, "pmuDevice")->actions()[0]->text(), "Not Found Device");
+  EXPECT_FALSE(test::Named<QLabel>(&form, "lblNotFoundDriver")->isHidden());
 
   camera.Plug({{"cam0", "Front camera"}, {"cam1", "USB camera"}});
-  EXPECT_TRUE(form.lblNotFoundDriver->isHidden());
+  EXPECT_TRUE(test::Named<QLabel>(&form, "lblNotFoundDriver")->isHidden());
   EXPECT_EQ(camera.connected, "cam0");
-  form.pmuDevice->actions()[1]->trigger();
+  test::Named<QMenu>(&form, "pmuDevice")->actions()[1]->trigger();
   EXPECT_EQ(camera.connected, "cam1");
-  EXPECT_TRUE(form.pmuDevice->actions()[1]->isChecked());
+  EXPECT_TRUE(test::Named<QMenu>(&form, "pmuDevice")->actions()[1]->isChecked());
 
   // Another camera comes and the window is activated again: the chosen one stays.
   camera.Plug({{"cam0", "Front camera"}, {"cam1", "USB camera"}, {"cam2", "Third"}});
@@ -198,8 +199,8 @@ TEST(PccamForm, DeviceMenuFollowsPluggingAndKeepsTheChosenCamera) {
   // The chosen camera is pulled out: the first left takes over.
   camera.Plug({{"cam2", "Third"}});
   EXPECT_EQ(camera.connected, "cam2");
-  ASSERT_EQ(form.pmuDevice->actions().size(), 1);
-  EXPECT_EQ(form.pmuDevice->actions()[0]->text(), "Third");
+  ASSERT_EQ(test::Named<QMenu>(&form, "pmuDevice")->actions().size(), 1);
+  EXPECT_EQ(test::Named<QMenu>(&form, "pmuDevice")->actions()[0]->text(), "Third");
 }
 
 }  // namespace

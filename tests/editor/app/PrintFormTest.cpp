@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "PrinterDevice.h"
 #include "ZantTestSupport.h"
+#include "NamedControl.h"
 #include "frmPrint.h"
 
 using namespace zant;
@@ -103,12 +104,12 @@ TEST_P(PrintSizes, ASizeMustFitThePrintablePageElseTheWholePageIsTaken) {
   TScopedDialogs dialogs;
   FakePrinter printer(600, c.paperW, c.paperH, c.margin);
   TPrintForm form(printer);
-  if (c.landscape) form.rbtnVert->click();
-  form.rbtnSelectType[c.size]->click();
+  if (c.landscape) test::Named<QRadioButton>(&form, "rbtnVert")->click();
+  test::Named<QRadioButton>(&form, QStringLiteral("rbtnSelectType%1").arg(c.size))->click();
   EXPECT_EQ(form.SelectedSize(), c.accepted ? c.size : 0);
   EXPECT_EQ(dialogs.script.Messages(), c.accepted ? QStringList{} : QStringList{kTooBig});
   if (!c.accepted) {
-    EXPECT_TRUE(form.rbtnSelectType[0]->isChecked());
+    EXPECT_TRUE(test::Named<QRadioButton>(&form, "rbtnSelectType0")->isChecked());
   }
 }
 
@@ -124,17 +125,18 @@ TEST(PrintForm, TurningThePaperDropsASizeThatNoLongerFitsWithoutAMessage) {
   TScopedDialogs dialogs;
   FakePrinter printer(600, kA4W, kA4H, 0.1);
   TPrintForm form(printer);
-  const QSize portrait = form.pbxPaint->size();
+  const QWidget* paper = test::Named<QWidget>(&form, "pbxPaint");
+  const QSize portrait = paper->size();
   EXPECT_LT(portrait.width(), portrait.height());
-  form.rbtnSelectType[5]->click();
+  test::Named<QRadioButton>(&form, "rbtnSelectType5")->click();
   ASSERT_EQ(form.SelectedSize(), 5);
-  form.rbtnVert->click();
+  test::Named<QRadioButton>(&form, "rbtnVert")->click();
   EXPECT_TRUE(printer.Landscape());
   EXPECT_EQ(form.SelectedSize(), 0);
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
   // The preview takes the turned sheet's shape.
-  EXPECT_GT(form.pbxPaint->width(), form.pbxPaint->height());
-  form.rbtnHorz->click();
+  EXPECT_GT(paper->width(), paper->height());
+  test::Named<QRadioButton>(&form, "rbtnHorz")->click();
   EXPECT_FALSE(printer.Landscape());
 }
 
@@ -154,8 +156,8 @@ TEST(PrintForm, PrintsThePictureFittedAndCentredInTheChosenArea) {
     FakePrinter printer(300, kA4W, kA4H, 0.1);
     TPrintForm form(printer);
     form.SetPicture(Picture(2000, 1000));
-    form.rbtnSelectType[c.size]->click();
-    form.btnPrint->click();
+    test::Named<QRadioButton>(&form, QStringLiteral("rbtnSelectType%1").arg(c.size))->click();
+    test::Named<QPushButton>(&form, "btnPrint")->click();
     EXPECT_EQ(printer.jobs, 1);
     EXPECT_EQ(printer.printedSize, QSize(2000, 1000));
     EXPECT_EQ(printer.printedAt, c.expected) << c.size;
@@ -170,7 +172,7 @@ TEST(PrintForm, AFailedJobOrAMissingPrinterIsToldAndTheWindowStays) {
     printer.succeed = false;
     TPrintForm form(printer);
     form.SetPicture(Picture(20, 10));
-    form.btnPrint->click();
+    test::Named<QPushButton>(&form, "btnPrint")->click();
     ASSERT_EQ(dialogs.script.shown.size(), 1u);
     EXPECT_TRUE(dialogs.script.shown[0].text.contains("인쇄하지 못했습니다."));
     EXPECT_TRUE(dialogs.script.shown[0].text.contains("paper jam"));
@@ -183,7 +185,7 @@ TEST(PrintForm, AFailedJobOrAMissingPrinterIsToldAndTheWindowStays) {
     printer.ready = false;
     TPrintForm form(printer);  // opens: no printer is not an error here
     form.SetPicture(Picture(20, 10));
-    form.btnPrint->click();
+    test::Named<QPushButton>(&form, "btnPrint")->click();
     EXPECT_EQ(printer.jobs, 0);
     ASSERT_EQ(dialogs.script.Messages().size(), 1);
     EXPECT_TRUE(dialogs.script.Messages()[0].contains("프린터가 없습니다"));
@@ -206,9 +208,9 @@ TEST(PrintForm, PrintsOnePageIntoAPdfFileInTheChosenOrientation) {
   ASSERT_GT(printer.DpiX(), 0);
   TPrintForm form(printer);
   form.SetPicture(Picture(300, 200));
-  form.rbtnVert->click();
-  form.rbtnSelectType[2]->click();
-  form.btnPrint->click();
+  test::Named<QRadioButton>(&form, "rbtnVert")->click();
+  test::Named<QRadioButton>(&form, "rbtnSelectType2")->click();
+  test::Named<QPushButton>(&form, "btnPrint")->click();
   EXPECT_TRUE(dialogs.script.Messages().isEmpty()) << dialogs.script.Messages().join('|').toStdString();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   const QString info = PdfInfo(file);

@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "EditorWindows.h"
 #include "ImageView.h"
+#include "NamedControl.h"
 #include "frmWarping.h"
 
 using namespace zant;
@@ -30,7 +31,7 @@ bool Same(const TBitmap32& a, const TBitmap32& b) {
 }
 
 void Drag(TWarpingForm& f, TMouseButton button, TPoint from, TPoint to) {
-  const TPoint a = f.imgWarpingView->BitmapToControl(from), b = f.imgWarpingView->BitmapToControl(to);
+  const TPoint a = test::Named<TImgView32>(&f, "imgWarpingView")->BitmapToControl(from), b = test::Named<TImgView32>(&f, "imgWarpingView")->BitmapToControl(to);
   f.ViewMouseDown(button, a.X, a.Y);
   f.ViewMouseMove(button == TMouseButton::mbLeft ? ssLeft : ssRight, b.X, b.Y);
   f.ViewMouseUp();
@@ -39,35 +40,35 @@ void Drag(TWarpingForm& f, TMouseButton button, TPoint from, TPoint to) {
 TEST(WarpingForm, ZoomStepsKeyboardAndLimits) {
   TWarpingForm form;
   form.SetPicture(Picture());
-  form.imgWarpingView->SetScale(2.95);
+  test::Named<TImgView32>(&form, "imgWarpingView")->SetScale(2.95);
   form.btnZoomInClick();
-  EXPECT_NEAR(form.imgWarpingView->Scale(), 3.05, 1e-9);
+  EXPECT_NEAR(test::Named<TImgView32>(&form, "imgWarpingView")->Scale(), 3.05, 1e-9);
   form.btnZoomInClick();
-  EXPECT_NEAR(form.imgWarpingView->Scale(), 3.05, 1e-9);
-  form.imgWarpingView->SetScale(1);
+  EXPECT_NEAR(test::Named<TImgView32>(&form, "imgWarpingView")->Scale(), 3.05, 1e-9);
+  test::Named<TImgView32>(&form, "imgWarpingView")->SetScale(1);
   QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
   QApplication::sendEvent(&form, &plus);
-  EXPECT_NEAR(form.imgWarpingView->Scale(), 1.1, 1e-9);
+  EXPECT_NEAR(test::Named<TImgView32>(&form, "imgWarpingView")->Scale(), 1.1, 1e-9);
   QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
   QApplication::sendEvent(&form, &minus);
   QApplication::sendEvent(&form, &minus);
-  EXPECT_NEAR(form.imgWarpingView->Scale(), 0.9, 1e-9);
+  EXPECT_NEAR(test::Named<TImgView32>(&form, "imgWarpingView")->Scale(), 0.9, 1e-9);
   QKeyEvent mainPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier);  // not the keypad
   QApplication::sendEvent(&form, &mainPlus);
-  EXPECT_NEAR(form.imgWarpingView->Scale(), 0.9, 1e-9);
-  form.imgWarpingView->SetScale(0.15);
+  EXPECT_NEAR(test::Named<TImgView32>(&form, "imgWarpingView")->Scale(), 0.9, 1e-9);
+  test::Named<TImgView32>(&form, "imgWarpingView")->SetScale(0.15);
   form.btnZoomOutClick();
-  EXPECT_GT(form.imgWarpingView->Scale(), 0);
+  EXPECT_GT(test::Named<TImgView32>(&form, "imgWarpingView")->Scale(), 0);
   form.btnZoomOutClick();
-  EXPECT_GT(form.imgWarpingView->Scale(), 0);
+  EXPECT_GT(test::Named<TImgView32>(&form, "imgWarpingView")->Scale(), 0);
 }
 
 TEST(WarpingForm, BrushBarSizesBrush) {
   TWarpingForm form;
   form.SetPicture(Picture());
   EXPECT_EQ(form.Warping().BrushSize(), 100);
-  form.sbarBrushSize->setValue(60);
-  EXPECT_EQ(form.lblBrushSizeInfo->text(), "12px");
+  test::Named<QSlider>(&form, "sbarBrushSize")->setValue(60);
+  EXPECT_EQ(test::Named<QLabel>(&form, "lblBrushSizeInfo")->text(), "12px");
   EXPECT_EQ(form.BrushLayer()->Radius(), 30);
   EXPECT_EQ(form.Warping().BrushSize(), 60);
 }
@@ -76,7 +77,7 @@ TEST(WarpingForm, LeftDragWarpsRightDragAndStrayMoveDoNot) {
   TWarpingForm form;
   form.resize(400, 300);
   form.SetPicture(Picture());
-  form.sbarBrushSize->setValue(40);
+  test::Named<QSlider>(&form, "sbarBrushSize")->setValue(40);
   const TBitmap32 before = Picture();
   Drag(form, TMouseButton::mbRight, Point(60, 60), Point(80, 60));
   EXPECT_TRUE(Same(form.Warping().Result(), before));
@@ -97,10 +98,10 @@ TEST(WarpingForm, OriginalThenOkLeavesPictureAndStrokeThenOkChangesIt) {
       auto* f = dynamic_cast<TWarpingForm*>(d);
       if (!f) return int(QDialog::Rejected);
       f->resize(400, 300);
-      f->sbarBrushSize->setValue(40);
+      test::Named<QSlider>(f, "sbarBrushSize")->setValue(40);
       Drag(*f, TMouseButton::mbLeft, Point(60, 60), Point(75, 65));
       Drag(*f, TMouseButton::mbLeft, Point(90, 40), Point(70, 50));
-      if (reset) f->btnOriginal->click();
+      if (reset) test::Named<QPushButton>(f, "btnOriginal")->click();
       return int(QDialog::Accepted);
     });
     TBitmap32 picture = Picture();

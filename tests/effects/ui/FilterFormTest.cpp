@@ -1,4 +1,5 @@
 #include "frmFilter.h"
+#include "NamedControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +48,7 @@ TEST_P(FilterPage, OpensWithItsCaptionRangesAndValues) {
   TFilterForm form;
   form.ShowPage(uint8_t(c.page));
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
-  EXPECT_EQ(form.pctrlFilter->currentWidget()->objectName(), QString::fromLatin1(c.sheet));
+  EXPECT_EQ(test::Named<QTabWidget>(&form, "pctrlFilter")->currentWidget()->objectName(), QString::fromLatin1(c.sheet));
   EXPECT_EQ(form.width(), 535);
   EXPECT_EQ(form.Page(), c.page);
   for (const char* name : c.sliders) {
@@ -78,15 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FilterForm, ControlsCarryTheirNamesAndCaptions) {
   TFilterForm form;
   EXPECT_EQ(form.objectName(), "FilterForm");
-  EXPECT_EQ(form.btnOk->text(), "확인");
-  EXPECT_EQ(form.btnCancel->text(), "취소");
-  EXPECT_EQ(form.pctrlFilter->count(), 10);
-  EXPECT_EQ(form.pctrlFilter->currentIndex(), 0);
-  EXPECT_EQ(form.btnChannelMixResetAllChannels->text(), "모두 초기화");
-  EXPECT_EQ(form.cboxOutputChannel->count(), 3);
-  EXPECT_EQ(form.cboxOutputChannel->itemText(2), "Blue");
-  EXPECT_TRUE(form.gbarCMMonochrome->isHidden());
-  EXPECT_TRUE(form.gbarCMConstantScale->isHidden());
+  EXPECT_EQ(test::Named<QPushButton>(&form, "btnOk")->text(), "확인");
+  EXPECT_EQ(test::Named<QPushButton>(&form, "btnCancel")->text(), "취소");
+  EXPECT_EQ(test::Named<QTabWidget>(&form, "pctrlFilter")->count(), 10);
+  EXPECT_EQ(test::Named<QTabWidget>(&form, "pctrlFilter")->currentIndex(), 0);
+  EXPECT_EQ(test::Named<QPushButton>(&form, "btnChannelMixResetAllChannels")->text(), "모두 초기화");
+  EXPECT_EQ(test::Named<QComboBox>(&form, "cboxOutputChannel")->count(), 3);
+  EXPECT_EQ(test::Named<QComboBox>(&form, "cboxOutputChannel")->itemText(2), "Blue");
+  EXPECT_TRUE(test::Named<QCheckBox>(&form, "gbarCMMonochrome")->isHidden());
+  EXPECT_TRUE(test::Named<QSlider>(&form, "gbarCMConstantScale")->isHidden());
   for (const char* name : {"lblRedInfo", "lblGammaInfo", "lblFilterEtcInfo", "lblRadiusInfo", "lblDepth"})
     EXPECT_EQ(Label(form, name), "0") << name;
   for (const char* name : {"imgRGB", "imgHSL", "imgCMYK", "imgCBG", "imgMosaic", "imgFilterETC", "imgBBoshasy",
@@ -99,10 +100,10 @@ TEST(FilterForm, ControlsCarryTheirNamesAndCaptions) {
 
 TEST(FilterForm, GettersPassTheSlidersInTheEditorsOrder) {
   TFilterForm form;
-  form.tbarCyan->setValue(1);
-  form.tbarMagenta->setValue(2);
-  form.tbarYellow->setValue(3);
-  form.tbarBlack->setValue(4);
+  test::Named<QSlider>(&form, "tbarCyan")->setValue(1);
+  test::Named<QSlider>(&form, "tbarMagenta")->setValue(2);
+  test::Named<QSlider>(&form, "tbarYellow")->setValue(3);
+  test::Named<QSlider>(&form, "tbarBlack")->setValue(4);
   int c, m, k, y;
   form.GetCMYKValues(c, m, k, y);
   EXPECT_EQ(std::vector<int>({c, m, k, y}), std::vector<int>({1, 2, 4, 3}));
@@ -111,17 +112,17 @@ TEST(FilterForm, GettersPassTheSlidersInTheEditorsOrder) {
   EXPECT_EQ(contrast, 0.0);
   EXPECT_EQ(brightness, 0.0);
   EXPECT_EQ(gamma, 1.0);
-  form.tbarContrast->setValue(-100);
-  form.tbarGamma->setValue(250);
+  test::Named<QSlider>(&form, "tbarContrast")->setValue(-100);
+  test::Named<QSlider>(&form, "tbarGamma")->setValue(250);
   form.GetCBGValues(contrast, brightness, gamma);
   EXPECT_EQ(contrast, -1.0);
   EXPECT_EQ(gamma, 2.5);
-  form.tbarRed->setValue(7);
-  form.tbarHue->setValue(8);
-  form.tbarMosaic->setValue(9);
-  form.tbarBBoshasy->setValue(10);
-  form.tbarRadius->setValue(11);
-  form.tbarThreshold->setValue(12);
+  test::Named<QSlider>(&form, "tbarRed")->setValue(7);
+  test::Named<QSlider>(&form, "tbarHue")->setValue(8);
+  test::Named<QSlider>(&form, "tbarMosaic")->setValue(9);
+  test::Named<QSlider>(&form, "tbarBBoshasy")->setValue(10);
+  test::Named<QSlider>(&form, "tbarRadius")->setValue(11);
+  test::Named<QSlider>(&form, "tbarThreshold")->setValue(12);
   int r, g, b, h, s, l, v, radius, delta;
   form.GetRGBValues(r, g, b);
   form.GetHSLValues(h, s, l);
@@ -148,15 +149,15 @@ TEST_P(FilterKind, SetsCaptionRangeAndPassedValue) {
   const KindCase& c = GetParam();
   TFilterForm form;
   form.ShowPage(5);
-  form.tbarFilterEtc->setValue(7);
+  test::Named<QSlider>(&form, "tbarFilterEtc")->setValue(7);
   form.SetFilterKind(c.kind);
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
-  EXPECT_EQ(form.tbarFilterEtc->maximum(), c.maximum);
-  EXPECT_EQ(form.tbarFilterEtc->value(), 0);
+  EXPECT_EQ(test::Named<QSlider>(&form, "tbarFilterEtc")->maximum(), c.maximum);
+  EXPECT_EQ(test::Named<QSlider>(&form, "tbarFilterEtc")->value(), 0);
   int v;
   form.GetFilterValue(v);
   EXPECT_EQ(v, c.atZero);
-  form.tbarFilterEtc->setValue(c.maximum);
+  test::Named<QSlider>(&form, "tbarFilterEtc")->setValue(c.maximum);
   form.GetFilterValue(v);
   EXPECT_EQ(v, c.atMaximum);
 }
@@ -175,13 +176,13 @@ TEST(FilterPreview, FitsThePictureAndFollowsTheSlider) {
   form.SetPreviewSource(Picture(550, 100, Color32(10, 20, 30)));
   EXPECT_EQ(form.Preview().Width(), 275);
   EXPECT_EQ(form.Preview().Height(), 50);
-  EXPECT_EQ(form.imgRGB->Bitmap.Pixel(0, 0), Color32(10, 20, 30));
-  form.tbarRed->setValue(50);
+  EXPECT_EQ(test::Named<TImgView32>(&form, "imgRGB")->Bitmap.Pixel(0, 0), Color32(10, 20, 30));
+  test::Named<QSlider>(&form, "tbarRed")->setValue(50);
   EXPECT_EQ(Label(form, "lblRedInfo"), "50");
-  EXPECT_EQ(form.imgRGB->Bitmap.Pixel(100, 20), Color32(60, 20, 30));
+  EXPECT_EQ(test::Named<TImgView32>(&form, "imgRGB")->Bitmap.Pixel(100, 20), Color32(60, 20, 30));
   // Each change starts again from the thumbnail, not from the last preview.
-  form.tbarRed->setValue(10);
-  EXPECT_EQ(form.imgRGB->Bitmap.Pixel(100, 20), Color32(20, 20, 30));
+  test::Named<QSlider>(&form, "tbarRed")->setValue(10);
+  EXPECT_EQ(test::Named<TImgView32>(&form, "imgRGB")->Bitmap.Pixel(100, 20), Color32(20, 20, 30));
   EXPECT_EQ(form.Preview().Pixel(0, 0), Color32(10, 20, 30));
 }
 
@@ -230,18 +231,18 @@ TEST(FilterPreview, FiltersPageRunsTheKindsEffect) {
   form.SetFilterKind(4);
   form.SetPreviewSource(Picture(40, 40, Color32(200, 200, 200)));
   // Solarize at slider 255 passes 0: every pixel with a channel mean above 0 inverts.
-  form.tbarFilterEtc->setValue(255);
-  EXPECT_EQ(form.imgFilterETC->Bitmap.Pixel(5, 5), Color32(55, 55, 55));
+  test::Named<QSlider>(&form, "tbarFilterEtc")->setValue(255);
+  EXPECT_EQ(test::Named<TImgView32>(&form, "imgFilterETC")->Bitmap.Pixel(5, 5), Color32(55, 55, 55));
   EXPECT_EQ(Label(form, "lblFilterEtcInfo"), "255");
 }
 
 TEST(FilterPreview, NoisePageHasNoPreviewAndClosesAtZero) {
   TFilterForm form;
   form.ShowPage(6);
-  form.tbarRadius->setValue(10);
+  test::Named<QSlider>(&form, "tbarRadius")->setValue(10);
   EXPECT_EQ(Label(form, "lblRadiusInfo"), "10");
-  form.tbarRadius->setValue(0);
-  EXPECT_EQ(ExecPressing(form, form.btnOk), QDialog::Accepted);
+  test::Named<QSlider>(&form, "tbarRadius")->setValue(0);
+  EXPECT_EQ(ExecPressing(form, test::Named<QPushButton>(&form, "btnOk")), QDialog::Accepted);
   int radius = -1, delta = -1;
   form.GetNoiseReducerValues(radius, delta);
   EXPECT_EQ(radius, 0);
@@ -256,7 +257,7 @@ TEST(FilterForm, CancelReturnsRejected) {
   TFilterForm form;
   form.ShowPage(1);
   form.SetPreviewSource(Picture(10, 10, clWhite32));
-  EXPECT_EQ(ExecPressing(form, form.btnCancel), QDialog::Rejected);
+  EXPECT_EQ(ExecPressing(form, test::Named<QPushButton>(&form, "btnCancel")), QDialog::Rejected);
 }
 
 TEST(FilterForm, StaysUsableAfterClosing) {
@@ -264,11 +265,11 @@ TEST(FilterForm, StaysUsableAfterClosing) {
   TFilterForm form;
   form.ShowPage(8);
   form.SetPreviewSource(Picture(30, 30, clWhite32));
-  form.tbarAzimuth->setValue(45);
-  form.tbarDepth->setValue(30);
-  EXPECT_EQ(ExecPressing(form, form.btnOk), QDialog::Accepted);
+  test::Named<QSlider>(&form, "tbarAzimuth")->setValue(45);
+  test::Named<QSlider>(&form, "tbarDepth")->setValue(30);
+  EXPECT_EQ(ExecPressing(form, test::Named<QPushButton>(&form, "btnOk")), QDialog::Accepted);
   EXPECT_TRUE(form.Preview().Empty());
-  EXPECT_TRUE(form.imgEmboss->Bitmap.Empty());
+  EXPECT_TRUE(test::Named<TImgView32>(&form, "imgEmboss")->Bitmap.Empty());
 
   TBitmap32 photo(8, 8);
   for (int i = 0; i < 64; ++i) photo.Bits()[i] = Color32(uint8_t(i * 4), uint8_t(255 - i), 90);
@@ -294,20 +295,20 @@ TEST(ChannelMixPage, OpensAtTheMixersValuesAndResets) {
   form.SetPreviewSource(Picture(20, 20, Color32(100, 50, 25)));
   EXPECT_EQ(Label(form, "lblCMRedScale"), "50%");
   EXPECT_EQ(Label(form, "lblCMGreenScale"), "0%");
-  EXPECT_EQ(form.cboxOutputChannel->currentIndex(), 0);
-  EXPECT_EQ(form.imgChannelMix->Bitmap.Pixel(3, 3), Color32(100, 50, 25));
+  EXPECT_EQ(test::Named<QComboBox>(&form, "cboxOutputChannel")->currentIndex(), 0);
+  EXPECT_EQ(test::Named<TImgView32>(&form, "imgChannelMix")->Bitmap.Pixel(3, 3), Color32(100, 50, 25));
 
-  form.gbarCMRedScale->setValue(400);
+  test::Named<QSlider>(&form, "gbarCMRedScale")->setValue(400);
   EXPECT_EQ(Label(form, "lblCMRedScale"), "100%");
-  form.gbarCMGreenScale->setValue(201);
+  test::Named<QSlider>(&form, "gbarCMGreenScale")->setValue(201);
   EXPECT_EQ(Label(form, "lblCMGreenScale"), "0%");  // Round(0.5) = 0
 
-  form.btnChannelMixResetAllChannels->click();
-  EXPECT_EQ(form.gbarCMRedScale->value(), 300);
+  test::Named<QPushButton>(&form, "btnChannelMixResetAllChannels")->click();
+  EXPECT_EQ(test::Named<QSlider>(&form, "gbarCMRedScale")->value(), 300);
   EXPECT_EQ(Label(form, "lblCMRedScale"), "50%");
   EXPECT_EQ(form.Mixer()->RR, 1.0f);
   EXPECT_EQ(form.Mixer()->RG, 0.0f);
-  EXPECT_EQ(form.imgChannelMix->Bitmap.Pixel(3, 3), Color32(100, 50, 25));
+  EXPECT_EQ(test::Named<TImgView32>(&form, "imgChannelMix")->Bitmap.Pixel(3, 3), Color32(100, 50, 25));
 }
 
 TEST(ChannelMixPage, KeyboardAndWheelMovesChangeTheMixer) {
@@ -316,12 +317,12 @@ TEST(ChannelMixPage, KeyboardAndWheelMovesChangeTheMixer) {
   form.SetPreviewSource(Picture(20, 20, Color32(100, 50, 25)));
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  form.gbarCMRedScale->setFocus();
-  QTest::keyClick(form.gbarCMRedScale, Qt::Key_End);  // to 400: red weight 2
-  EXPECT_EQ(form.gbarCMRedScale->value(), 400);
+  test::Named<QSlider>(&form, "gbarCMRedScale")->setFocus();
+  QTest::keyClick(test::Named<QSlider>(&form, "gbarCMRedScale"), Qt::Key_End);  // to 400: red weight 2
+  EXPECT_EQ(test::Named<QSlider>(&form, "gbarCMRedScale")->value(), 400);
   EXPECT_EQ(Label(form, "lblCMRedScale"), "100%");
   EXPECT_EQ(form.Mixer()->RR, 2.0f);
-  EXPECT_EQ(form.imgChannelMix->Bitmap.Pixel(3, 3), Color32(200, 50, 25));
+  EXPECT_EQ(test::Named<TImgView32>(&form, "imgChannelMix")->Bitmap.Pixel(3, 3), Color32(200, 50, 25));
 
   TBitmap32 photo = Picture(2, 2, Color32(100, 60, 10, 0x40));
   form.ApplyChannelMix(photo);
@@ -331,22 +332,22 @@ TEST(ChannelMixPage, KeyboardAndWheelMovesChangeTheMixer) {
 TEST(ChannelMixPage, DraggingChangesTheMixerOnRelease) {
   TFilterForm form;
   form.ShowPage(9);
-  form.gbarCMBlueScale->setSliderDown(true);
-  form.gbarCMBlueScale->setValue(300);
+  test::Named<QSlider>(&form, "gbarCMBlueScale")->setSliderDown(true);
+  test::Named<QSlider>(&form, "gbarCMBlueScale")->setValue(300);
   EXPECT_EQ(Label(form, "lblCMBlueScale"), "50%");
   EXPECT_EQ(form.Mixer()->RB, 0.0f);
-  form.gbarCMBlueScale->setSliderDown(false);  // releases the slider
+  test::Named<QSlider>(&form, "gbarCMBlueScale")->setSliderDown(false);  // releases the slider
   EXPECT_EQ(form.Mixer()->RB, 1.0f);
 }
 
 TEST(ChannelMixPage, OutputChannelChoosesTheEditedRow) {
   TFilterForm form;
   form.ShowPage(9);
-  form.cboxOutputChannel->setCurrentIndex(1);
+  test::Named<QComboBox>(&form, "cboxOutputChannel")->setCurrentIndex(1);
   EXPECT_EQ(form.Mixer()->OutputChannel, 1);
-  EXPECT_EQ(form.gbarCMRedScale->value(), 200);
-  EXPECT_EQ(form.gbarCMGreenScale->value(), 300);
-  form.gbarCMRedScale->setValue(250);
+  EXPECT_EQ(test::Named<QSlider>(&form, "gbarCMRedScale")->value(), 200);
+  EXPECT_EQ(test::Named<QSlider>(&form, "gbarCMGreenScale")->value(), 300);
+  test::Named<QSlider>(&form, "gbarCMRedScale")->setValue(250);
   EXPECT_FLOAT_EQ(form.Mixer()->GR, 0.5f);
   EXPECT_EQ(form.Mixer()->RR, 1.0f);
 }
