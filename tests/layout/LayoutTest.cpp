@@ -135,12 +135,6 @@ std::vector<std::string> PublicPointerFields(const std::string& header) {
   return found;
 }
 
-// Windows whose controls are still reachable from outside; the list only shrinks.
-const std::set<std::string> kControlsNotYetPrivate = {
-    "editor/app/GimpCurvesDlg.h", "editor/app/frmAboutMe.h", "editor/app/frmCapture.h", "editor/app/frmImageProc.h",
-    "editor/app/frmLasso.h", "editor/app/frmPCCam.h", "editor/app/frmPrint.h", "editor/app/frmWarping.h",
-    "effects/ui/frmFilter.h"};
-
 TEST(Layout, WindowsKeepTheirControlsPrivate) {
   // Tests and other windows reach a window's controls by object name or through the
   // window's own operations, never through its fields.
@@ -154,7 +148,6 @@ TEST(Layout, WindowsKeepTheirControlsPrivate) {
     if (!s.Path.ends_with(".h") || !(name.starts_with("frm") || name.starts_with("dlg_") || name.ends_with("Dlg.h")))
       continue;
     ++windows;
-    if (kControlsNotYetPrivate.count(s.Path)) continue;
     for (const auto& field : PublicPointerFields(ReadText(kRoot / s.Path)))
       ADD_FAILURE() << s.Path << " declares a public control: " << field;
   }
