@@ -31,6 +31,7 @@
 #include "uFiles.h"
 #include "uFolderConversion.h"
 #include "framemaker/uUtils.h"
+#include "WidgetNames.h"
 
 namespace zant::framemaker {
 
@@ -54,12 +55,6 @@ QSpinBox* NewSpin(QWidget* parent, const char* name, const char* hint) {
   spin->setToolTip(QString::fromUtf8(hint));
   spin->setMinimumWidth(64);
   return spin;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  return button;
 }
 
 QAction* NewAction(QObject* parent, const char* name, const QString& caption, const QString& hint = QString()) {
@@ -176,10 +171,10 @@ void TMainForm::BuildControls() {
                                 {{sedtStartX, sedtStartY}, {sedtEndX, sedtEndY}}));
 
   auto* zoomRow = new QHBoxLayout();
-  spSkinButton1 = NewButton(side, "spSkinButton1", QStringLiteral("확대"));
-  spSkinButton3 = NewButton(side, "spSkinButton3", QStringLiteral("1:1"));
-  spSkinButton5 = NewButton(side, "spSkinButton5", QStringLiteral("축소"));
-  spSkinButton4 = NewButton(side, "spSkinButton4", QStringLiteral("자동맞춤"));
+  spSkinButton1 = NewNamedButton(side, "spSkinButton1", QStringLiteral("확대"));
+  spSkinButton3 = NewNamedButton(side, "spSkinButton3", QStringLiteral("1:1"));
+  spSkinButton5 = NewNamedButton(side, "spSkinButton5", QStringLiteral("축소"));
+  spSkinButton4 = NewNamedButton(side, "spSkinButton4", QStringLiteral("자동맞춤"));
   int tag = 0;
   for (QPushButton* b : {spSkinButton1, spSkinButton3, spSkinButton5, spSkinButton4}) {
     b->setProperty("Tag", tag++);
@@ -188,8 +183,8 @@ void TMainForm::BuildControls() {
   }
   panel->addLayout(zoomRow);
 
-  btnPreview = NewButton(side, "btnPreview", QStringLiteral("액자 미리보기"));
-  btnBatch = NewButton(side, "btnBatch", QStringLiteral("일괄변경"));
+  btnPreview = NewNamedButton(side, "btnPreview", QStringLiteral("액자 미리보기"));
+  btnBatch = NewNamedButton(side, "btnBatch", QStringLiteral("일괄변경"));
   btnBatch->setToolTip(QStringLiteral("포토웍스 액자들을 ztframe 으로 일괄변경"));
   panel->addWidget(btnPreview);
   panel->addWidget(btnBatch);

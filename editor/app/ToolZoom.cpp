@@ -25,10 +25,4 @@ double FitScale(int pictureWidth, int pictureHeight, int roomWidth, int roomHeig
   return std::min(double(roomWidth) / pictureWidth, double(roomHeight) / pictureHeight);
 }
 
-QPushButton* NewNamedButton(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  return b;
-}
-
 }  // namespace zant::editor

@@ -1,6 +1,6 @@
 // The zoom buttons of the editor's own tool windows (the lasso and the warping window):
-// each window steps its preview's scale by its own amount between its own limits, fits
-// the picture into the room it leaves for it, and makes its named buttons the same way.
+// each window steps its preview's scale by its own amount between its own limits and fits
+// the picture into the room it leaves for it.
 #pragma once
 
 class QPushButton;
@@ -33,7 +33,5 @@ bool StepZoomOut(TImgView32& view, const TZoomSteps& steps);
 // gives 0 or less, which the caller refuses or replaces by its own least scale.
 double FitScale(int pictureWidth, int pictureHeight, int roomWidth, int roomHeight);
 
-// A push button captioned text whose object name is name, so tests find it by name.
-QPushButton* NewNamedButton(QWidget* parent, const char* name, const QString& text);
 
 }  // namespace zant::editor

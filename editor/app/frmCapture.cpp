@@ -20,6 +20,7 @@
 #include "PictureFile.h"
 #include "ScreenGrabber.h"
 #include "uFiles.h"
+#include "WidgetNames.h"
 
 namespace zant::editor {
 
@@ -30,12 +31,6 @@ constexpr int kBorder = 5;
 const QColor kFrameColor(0xFF, 0x81, 0x02);
 const char* const kVideoHint =
     "동영상 캡쳐시 캡쳐가 안되면 해당 플레이어의 환경설정부분중 영상출력 방식을 바꾸고 재시도 하십시오.";
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  return button;
-}
 
 bool SameContent(const QString& a, const QString& b) {
   QByteArray x, y;
@@ -73,8 +68,8 @@ TCaptureForm::TCaptureForm(IScreenGrabber& Grabber, QWidget* parent)
   pnlTopMenu = new QFrame(this);
   pnlTopMenu->setObjectName("pnlTopMenu");
   pnlTopMenu->setAutoFillBackground(true);
-  spSkinButton2 = NewButton(pnlTopMenu, "spSkinButton2", "선택영역캡쳐");
-  spSkinButton1 = NewButton(pnlTopMenu, "spSkinButton1", "전체화면캡쳐");
+  spSkinButton2 = NewNamedButton(pnlTopMenu, "spSkinButton2", "선택영역캡쳐");
+  spSkinButton1 = NewNamedButton(pnlTopMenu, "spSkinButton1", "전체화면캡쳐");
   spSkinButton2->setToolTip(kVideoHint);
   spSkinButton1->setToolTip(kVideoHint);
   lblCaptureInfo = new QLabel("...", pnlTopMenu);
@@ -89,8 +84,8 @@ TCaptureForm::TCaptureForm(IScreenGrabber& Grabber, QWidget* parent)
   ImageEnMView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ImageEnMView->setMovement(QListView::Static);
   ImageEnMView->setStyleSheet("QListWidget::item:selected { background: #FF8102; }");
-  spSkinButton3 = NewButton(pnlTopMenu, "spSkinButton3", "저장하기");
-  spSkinButton4 = NewButton(pnlTopMenu, "spSkinButton4", "종료하기");
+  spSkinButton3 = NewNamedButton(pnlTopMenu, "spSkinButton3", "저장하기");
+  spSkinButton4 = NewNamedButton(pnlTopMenu, "spSkinButton4", "종료하기");
 
   connect(spSkinButton2, &QPushButton::clicked, this, &TCaptureForm::spSkinButton2Click);
   connect(spSkinButton1, &QPushButton::clicked, this, &TCaptureForm::spSkinButton1Click);

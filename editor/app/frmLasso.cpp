@@ -14,6 +14,7 @@
 #include "PictureFile.h"
 #include "ToolZoom.h"
 #include "uLassoCut.h"
+#include "WidgetNames.h"
 
 namespace zant::editor {
 namespace {

@@ -11,6 +11,7 @@
 #include "EditorWindows.h"
 #include "ImageView.h"
 #include "ToolZoom.h"
+#include "WidgetNames.h"
 
 namespace zant::editor {
 namespace {

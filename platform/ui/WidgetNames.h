@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 
 namespace zant {
@@ -21,6 +22,11 @@ inline QAction* MakeAction(QObject* owner, const char* name, const QString& capt
   auto* action = Named(new QAction(caption, owner), name);
   action->setToolTip(hint);
   return action;
+}
+
+// A push button captioned text whose object name is name.
+inline QPushButton* NewNamedButton(QWidget* parent, const char* name, const QString& text) {
+  return Named(new QPushButton(text, parent), name);
 }
 
 }  // namespace zant
