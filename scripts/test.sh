@@ -33,18 +33,39 @@ asan_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1
 rm -f "$log"
 
 echo "== fuzz targets, a few seconds each on their seed corpus"
-fuzzed=0
-for target in "$top"/build/asan/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+# Each target runs alone on one core for its seconds; several run side by side (at most
+# four: each may take up to 2 GB).
+fuzz_one() {
+  local target=$1 name seeds work
   name=$(basename "$target")
   seeds="$top/fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
-  "$target" -max_total_time="${ZANT_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 "$work" 2>"$work.log" \
-    || { tail -50 "$work.log"; echo "fuzz target $name failed"; exit 1; }
-  rm -rf "$work" "$work.log"
+  if "$target" -max_total_time="${ZANT_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 "$work" 2>"$work.log"; then
+    rm -rf "$work" "$work.log"
+  else
+    tail -50 "$work.log"; echo "fuzz target $name failed"; rm -rf "$work" "$work.log"; return 1
+  fi
+}
+fuzz_jobs=$(( jobs < 4 ? jobs : 4 ))
+fuzzed=0
+running=0
+fuzz_failed=0
+for target in "$top"/build/asan/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  if [ "$running" -ge "$fuzz_jobs" ]; then
+    wait -n || fuzz_failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
   fuzzed=$((fuzzed + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || fuzz_failed=1
+  running=$((running - 1))
+done
+[ "$fuzz_failed" -eq 0 ] || exit 1
 echo "fuzz targets run: $fuzzed"
 # Every step above stops the script on a failure, so reaching here means all passed:
 # the count is test programs of both builds plus fuzz targets.
