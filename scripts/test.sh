@@ -41,7 +41,11 @@ fuzz_one() {
   seeds="$top/fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
-  if "$target" -max_total_time="${ZANT_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 "$work" 2>"$work.log"; then
+  # What a target finds (a crash, a slow or large input) goes to the build folder, not the
+  # folder the script was started in.
+  mkdir -p "$top/build/asan/fuzz-findings"
+  if "$target" -max_total_time="${ZANT_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
+      -artifact_prefix="$top/build/asan/fuzz-findings/${name}-" "$work" 2>"$work.log"; then
     rm -rf "$work" "$work.log"
   else
     tail -50 "$work.log"; echo "fuzz target $name failed"; rm -rf "$work" "$work.log"; return 1
