@@ -55,12 +55,13 @@ bool DecodePicture(const QByteArray& data, TBitmap32& decoded, TJpegDecodeReport
     PremultiplyRGBA(decoded.Bits(), decoded.Width(), decoded.Height());
     if (opaque)
       for (size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
-  } else if (opaque) {
-    for (size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
-  } else {
+  } else if (!opaque) {
     // Opaque pictures arrive as a GDI copy would leave them: colour with alpha 0.
     for (size_t i = 0; i < count; ++i) p[i] &= 0x00FFFFFFu;
   }
+  // An opaque load needs no pass of its own otherwise: the codec gives every picture but
+  // the four-channel one with its alpha at 255 (a pass over a photo costs a tenth of
+  // its decode).
   return true;
 }
 

@@ -1,5 +1,10 @@
 #include "SplitRows.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -16,5 +21,122 @@ int32_t UsableCores() {
   }();
   return cores;
 }
+
+namespace {
+
+// Set on the kept threads, and on a caller while its job runs: a stripe that splits its
+// own work again starts threads of its own instead of waiting for the ones busy with it.
+thread_local bool tInJob = false;
+
+// The threads kept for splitting: made when a job first needs them, then waiting for the
+// next job, never ended (the process's end takes them). One job at a time; the caller
+// runs stripes too, so a job finishes even when no kept thread wakes in time.
+class TStripeThreads {
+ public:
+  bool Run(int32_t count, void (*stripe)(const void*, int32_t), const void* context) {
+    if (tInJob) return false;
+    std::unique_lock<std::mutex> use(FUse, std::try_to_lock);
+    if (!use.owns_lock()) return false;
+    AddThreads(count - 1);
+    tInJob = true;
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      FStripe = stripe;
+      FContext = context;
+      FCount = count;
+      FNext = 0;
+      FLeft = count;
+      ++FJob;
+    }
+    FStart.notify_all();
+    std::exception_ptr failure;
+    try {
+      RunClaimed();
+    } catch (...) {
+      failure = std::current_exception();  // told once every stripe has ended
+    }
+    std::unique_lock<std::mutex> lock(FLock);
+    FDone.wait(lock, [this] { return FLeft == 0; });
+    FStripe = nullptr;
+    FContext = nullptr;
+    lock.unlock();
+    tInJob = false;
+    if (failure) std::rethrow_exception(failure);
+    return true;
+  }
+
+ private:
+  // Runs stripes of the current job until none is left to claim. A stripe that throws
+  // still counts as ended before the exception leaves.
+  void RunClaimed() {
+    for (;;) {
+      int32_t i;
+      void (*stripe)(const void*, int32_t);
+      const void* context;
+      {
+        const std::lock_guard<std::mutex> hold(FLock);
+        if (!FStripe || FNext >= FCount) return;
+        i = FNext++;
+        stripe = FStripe;
+        context = FContext;
+      }
+      struct TEnded {
+        TStripeThreads* self;
+        ~TEnded() {
+          const std::lock_guard<std::mutex> hold(self->FLock);
+          if (--self->FLeft == 0) self->FDone.notify_all();
+        }
+      } ended{this};
+      stripe(context, i);
+    }
+  }
+
+  void Wait() {
+    tInJob = true;
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(FLock);
+        FStart.wait(lock, [&] { return FJob != seen; });
+        seen = FJob;
+      }
+      RunClaimed();
+    }
+  }
+
+  // Makes threads until there are wanted (at most 15); one the system refuses is left
+  // out, its stripes run by whoever is free.
+  void AddThreads(int32_t wanted) {
+    while (FThreads < std::min(wanted, 15)) {
+      try {
+        std::thread([this] { Wait(); }).detach();
+      } catch (const std::system_error&) {
+        return;
+      }
+      ++FThreads;
+    }
+  }
+
+  std::mutex FUse;  // held by the caller whose job runs
+  std::mutex FLock;
+  std::condition_variable FStart, FDone;
+  int32_t FThreads = 0;  // guarded by FUse
+  void (*FStripe)(const void*, int32_t) = nullptr;
+  const void* FContext = nullptr;
+  int32_t FCount = 0, FNext = 0, FLeft = 0;
+  uint64_t FJob = 0;
+};
+
+}  // namespace
+
+namespace detail {
+
+bool RunStripesOnPool(int32_t count, void (*stripe)(const void* context, int32_t i), const void* context) {
+  // Never destroyed: the threads wait on it until the process ends.
+  static auto* threads = new TStripeThreads;
+  return threads->Run(count, stripe, context);
+}
+
+}  // namespace detail
 
 }  // namespace zant

@@ -16,10 +16,20 @@ namespace zant {
 // take turns.
 int32_t UsableCores();
 
+namespace detail {
+// Runs stripe(i) for every i in 0..count-1 on the threads the process keeps for
+// splitting, the calling thread taking its share, and returns when all are done. False,
+// with nothing run, when those threads are busy with another caller's job or the
+// caller is one of them: the caller then starts threads of its own.
+bool RunStripesOnPool(int32_t count, void (*stripe)(const void* context, int32_t i), const void* context);
+}  // namespace detail
+
 // Calls work(begin, end) over stripes of 0..count-1 on separate threads and returns when
 // all are done. Small jobs (count x costPerRow below about a quarter of a million) run
 // on the calling thread in one stripe, and so does a stripe the system gives no thread
-// for. Results must not depend on the split.
+// for. Results must not depend on the split. The threads are kept from one call to the
+// next: starting a thread costs about a tenth of a millisecond, as much as a stripe of a
+// photo-sized copy.
 template <typename Work>
 void SplitRows(int32_t count, int64_t costPerRow, const Work& work) {
   if (count <= 0) return;
@@ -31,6 +41,11 @@ void SplitRows(int32_t count, int64_t costPerRow, const Work& work) {
     return;
   }
   auto stripeStart = [count, stripes](int32_t i) { return int32_t(int64_t(count) * i / stripes); };
+  const auto runStripe = [&](int32_t i) { work(stripeStart(i), stripeStart(i + 1)); };
+  using TRunStripe = decltype(runStripe);
+  if (detail::RunStripesOnPool(
+          stripes, [](const void* context, int32_t i) { (*static_cast<const TRunStripe*>(context))(i); }, &runStripe))
+    return;
   std::vector<std::thread> pool;
   pool.reserve(size_t(stripes - 1));
   for (int32_t i = 1; i < stripes; ++i) {

@@ -119,11 +119,22 @@ void TCustomRuler::SetColor(TColor value) { FColor = value; Repaint(); }
 void TCustomRuler::SetRulerFont(const TFont& value) { FRulerFont = value; Repaint(); }
 
 void TCustomRuler::Repaint() {
+  FStale = true;
+  update();
+}
+
+void TCustomRuler::BringUpToDate() {
+  if (!FStale && FPicture.size() == size()) return;
+  FStale = false;
   if (FPicture.size() != size()) FPicture = QImage(size(), QImage::Format_RGB32);
   if (FPicture.isNull()) return;
   if (FUsePanelStyle) FPicture.fill(ToQColor(FColor));  // the panel's own face
   if (OnPaint) OnPaint();
-  update();
+}
+
+const QImage& TCustomRuler::Picture() {
+  BringUpToDate();
+  return FPicture;
 }
 
 void TCustomRuler::BeginScale(QPainter& painter) {
@@ -143,7 +154,7 @@ QColor TCustomRuler::TickColour() const { return ToQColor(FScalaColor); }
 
 void TCustomRuler::MoveCursorLine() {
   if (CursorPos == FPrevCursorPos) return;
-  if (FPicture.size() != size()) Repaint();
+  BringUpToDate();
   if (FCursorDrawn) NotXorLine(FPicture, CursorLineVertical(), CursorLinePos(FPrevCursorPos));
   NotXorLine(FPicture, CursorLineVertical(), CursorLinePos(CursorPos));
   FCursorDrawn = true;
@@ -152,7 +163,7 @@ void TCustomRuler::MoveCursorLine() {
 }
 
 void TCustomRuler::paintEvent(QPaintEvent*) {
-  if (FPicture.size() != size()) Repaint();
+  BringUpToDate();
   QPainter p(this);
   p.drawImage(0, 0, FPicture);
 }

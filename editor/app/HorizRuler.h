@@ -62,7 +62,9 @@ int FontPointSize(const TFont& font);
 void NotXorLine(QImage& picture, bool vertical, int pos);
 
 // What both rulers share: the scale settings, the backing picture the scale is drawn
-// into, and the cursor line. Every setter stores the value and redraws the scale.
+// into, and the cursor line. Every setter stores the value and marks the scale for a
+// redraw, made once when the ruler is next painted or its picture read: a zoom or a new
+// photo sets several values in a row.
 class TCustomRuler : public QWidget {
  public:
   explicit TCustomRuler(QWidget* parent);
@@ -98,14 +100,18 @@ class TCustomRuler : public QWidget {
 
   // Redraws the scale into the backing picture (the cursor line goes with it).
   virtual void DrawScale() = 0;
-  const QImage& Picture() const { return FPicture; }
+  // The backing picture, the scale redrawn first when a setting changed since.
+  const QImage& Picture();
   // Runs after the panel painting; the scale painter unless replaced.
   std::function<void()> OnPaint;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Marks the scale for a redraw.
   void Repaint();
+  // Redraws the scale into the backing picture when it is marked or has the wrong size.
+  void BringUpToDate();
   // Starts a scale drawing: a picture of the ruler's size with its face and edges, the
   // labels' font and colour on the painter.
   void BeginScale(QPainter& painter);
@@ -127,6 +133,7 @@ class TCustomRuler : public QWidget {
   TFont FRulerFont;
   int FPrevCursorPos = 0;
   bool FCursorDrawn = false;
+  bool FStale = true;
   QImage FPicture;
 };
 

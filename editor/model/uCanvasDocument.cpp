@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include "uPhotoWorksToZFrame.h"
 #include "Errors.h"
 #include "LargeMemory.h"
+#include "SplitRows.h"
 #include "editor/model/uUtil.h"
 
 namespace zant {
@@ -638,21 +640,32 @@ void TCanvasDocument::ClearPainter() {
 
 bool TCanvasDocument::HasStrokes() const {
   const TBitmap32& painter = FPainterLayer->Bitmap;
-  const TColor32* p = painter.Bits();
-  const size_t n = size_t(std::max(painter.Width(), 0)) * size_t(std::max(painter.Height(), 0));
+  const int32_t w = std::max(painter.Width(), 0), h = std::max(painter.Height(), 0);
   const TColor32 key = kPainterKeyColor & 0xFFFFFFu;
-  // Checked a block at a time, which the compiler turns into vector code: every switch
-  // scans the whole photo-sized painter.
-  constexpr size_t kBlock = 256;
-  size_t i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
-    TColor32 differ = 0;
-    for (size_t j = 0; j < kBlock; ++j) differ |= p[i + j] ^ key;
-    if (differ & 0xFFFFFFu) return true;
-  }
-  for (; i < n; ++i)
-    if ((p[i] & 0xFFFFFFu) != key) return true;
-  return false;
+  // Every switch scans the whole photo-sized painter: on all cores, each stripe checked
+  // a block at a time, which the compiler turns into vector code.
+  std::atomic<bool> found{false};
+  SplitRows(h, w, [&](int32_t first, int32_t last) {
+    const TColor32* p = painter.ScanLine(first);
+    const size_t n = size_t(w) * size_t(last - first);
+    constexpr size_t kBlock = 256;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+      TColor32 differ = 0;
+      for (size_t j = 0; j < kBlock; ++j) differ |= p[i + j] ^ key;
+      if (differ & 0xFFFFFFu) {
+        found.store(true, std::memory_order_relaxed);
+        return;
+      }
+      if ((i & 0xFFFF) == 0 && found.load(std::memory_order_relaxed)) return;
+    }
+    for (; i < n; ++i)
+      if ((p[i] & 0xFFFFFFu) != key) {
+        found.store(true, std::memory_order_relaxed);
+        return;
+      }
+  });
+  return found.load();
 }
 
 // ---------------------------------------------------------------- rendering

@@ -37,6 +37,56 @@ inline uint64_t DigestFinish(uint64_t h) {
   return h ^ (h >> 33);
 }
 
+constexpr size_t kDigestLanes = 8, kDigestStripes = 16;
+
+// Word keys of the digest (any fixed random numbers; these come from a splitmix
+// sequence): lane k of stripe s within a round takes key s + k, so no two words of a
+// round are summed alike and moving a word elsewhere changes the digest.
+struct TDigestKeys {
+  uint64_t key[kDigestStripes + kDigestLanes] = {};
+  constexpr TDigestKeys() {
+    uint64_t x = 0x5A4E545049435431ull;
+    for (uint64_t& k : key) {
+      uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      k = z ^ (z >> 31);
+    }
+  }
+};
+constexpr TDigestKeys kDigestKeyTable;
+constexpr const uint64_t* kDigestKeys = kDigestKeyTable.key;
+
+// Digests count bytes as one part of a picture (seed tells the parts apart). Eight lanes
+// each add up the words they see and the product of a word's halves after its key; the
+// lanes are stirred after every round of kDigestStripes x 64 bytes. The lanes do not wait
+// on each other, so this runs as fast as memory delivers the bytes, several times the
+// speed of a chain of multiplies.
+uint64_t DigestBytes(const uint8_t* bytes, size_t count, uint64_t seed) {
+  uint64_t lane[kDigestLanes];
+  for (size_t k = 0; k < kDigestLanes; ++k) lane[k] = kDigestKeys[k] ^ (seed * 0x9E3779B97F4A7C15ull);
+  size_t i = 0;
+  for (size_t stripe = 0; i + 8 * kDigestLanes <= count; i += 8 * kDigestLanes) {
+    const uint64_t* key = kDigestKeys + stripe;
+    for (size_t k = 0; k < kDigestLanes; ++k) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i + 8 * k, 8);
+      const uint64_t keyed = word ^ key[k];
+      lane[k ^ 1] += word;
+      lane[k] += (keyed & 0xFFFFFFFFull) * (keyed >> 32);
+    }
+    if (++stripe == kDigestStripes) {
+      stripe = 0;
+      for (size_t k = 0; k < kDigestLanes; ++k)
+        lane[k] = (lane[k] ^ (lane[k] >> 47) ^ kDigestKeys[kDigestStripes + k]) * 0x9E3779B1ull;
+    }
+  }
+  uint64_t part = seed + 1;
+  for (size_t k = 0; k < kDigestLanes; ++k) part = DigestStep(part, lane[k]);
+  for (; i < count; ++i) part = DigestStep(part, bytes[i]);
+  return DigestFinish(part ^ count);
+}
+
 // How a working copy of a known source was made.
 enum class TCopyResult { Copied, Changed, Failed };
 
@@ -76,18 +126,7 @@ uint64_t PictureDigest(const TBitmap32& picture) {
     for (int32_t b = first; b < last; ++b) {
       const auto* bytes = reinterpret_cast<const uint8_t*>(picture.ScanLine(b * kRows));
       const size_t count = size_t(w) * 4 * size_t(std::min(kRows, h - b * kRows));
-      // Four lanes side by side, so the multiplies of one do not wait for the others.
-      uint64_t lane[4] = {uint64_t(b) + 1, 0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull};
-      size_t i = 0;
-      for (; i + 32 <= count; i += 32)
-        for (int k = 0; k < 4; ++k) {
-          uint64_t word;
-          std::memcpy(&word, bytes + i + 8 * size_t(k), 8);
-          lane[k] = DigestStep(lane[k], word);
-        }
-      for (; i < count; ++i) lane[0] = DigestStep(lane[0], bytes[i]);
-      uint64_t part = DigestStep(DigestStep(lane[0], lane[1]), DigestStep(lane[2], lane[3]));
-      parts[size_t(b)] = DigestFinish(part ^ count);
+      parts[size_t(b)] = DigestBytes(bytes, count, uint64_t(b));
     }
   });
   uint64_t digest = DigestStep(uint64_t(w) << 32 | uint64_t(h), 0x452821E638D01377ull);

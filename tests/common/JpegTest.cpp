@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -115,6 +116,29 @@ TEST(LoadJPEG, AdobeCmykFileLoadsItsColours) {
   LoadJPEG(&b, path);
   EXPECT_EQ(b.Pixel(0, 0), Color32(255, 0, 0, 0));
   EXPECT_EQ(b.Pixel(15, 0), Color32(255, 255, 255, 0));
+}
+
+TEST(LoadJPEG, AnOpaqueLoadIsThePlainLoadWithFullAlpha) {
+  // The opaque load leaves the alpha the codec gives (255) where it can: every kind of
+  // file must still come out as the plain load with its alpha set.
+  const QString folder = test::NewFolder();
+  struct Kind { const char* name; int components; J_COLOR_SPACE space; bool adobe; std::vector<unsigned char> left, right; };
+  const Kind kinds[] = {
+      {"grey", 1, JCS_GRAYSCALE, false, {77}, {200}},
+      {"colour", 3, JCS_RGB, false, {250, 20, 90}, {10, 128, 240}},
+      {"ycca", 4, JCS_CMYK, false, {255, 128, 128, 255}, {180, 128, 128, 90}},
+      {"cmyk", 4, JCS_CMYK, true, {255, 0, 0, 255}, {30, 200, 255, 120}},
+  };
+  for (const Kind& kind : kinds) {
+    const QString path = folder + "/" + kind.name + ".jpg";
+    WriteRawJpeg(path, 16, 8, kind.components, kind.space, kind.adobe, TwoBlocks(kind.left, kind.right));
+    TBitmap32 plain, opaque;
+    LoadJPEG(&plain, path);
+    LoadJPEG(&opaque, path, nullptr, true);
+    ASSERT_EQ(opaque.Width(), 16) << kind.name;
+    plain.ResetAlpha(255);
+    EXPECT_TRUE(std::equal(plain.Bits(), plain.Bits() + 16 * 8, opaque.Bits())) << kind.name;
+  }
 }
 
 TEST(SaveJPEG, WritesThreeChannelYCbCrThatLoadsBack) {

@@ -354,6 +354,24 @@ TEST_F(CanvasDocument, EditModesFollowTheSelectionRules) {
   EXPECT_EQ(reported, 0);
 }
 
+TEST_F(CanvasDocument, AStrokeIsFoundWhereverItIsOnAPhotoSizedPainter) {
+  // Big enough for the scan to be split over threads: a stroke at either end, at a
+  // stripe's edge or alone in the middle is found all the same.
+  TBasketItem item;
+  Open(item, 2000, 1200);
+  TBitmap32& painter = doc.PainterLayer()->Bitmap;
+  ASSERT_EQ(painter.Width(), 2000);
+  EXPECT_FALSE(doc.HasStrokes());
+  for (const TPoint at : {TPoint{0, 0}, TPoint{1999, 599}, TPoint{0, 600}, TPoint{1000, 150}, TPoint{1999, 1199}}) {
+    doc.ClearPainter();
+    painter.SetPixel(at.X, at.Y, Color32(1, 2, 3));
+    EXPECT_TRUE(doc.HasStrokes()) << at.X << "," << at.Y;
+  }
+  doc.ClearPainter();
+  painter.SetPixel(7, 900, kPainterKeyColor ^ 0xFF000000u);  // only its alpha differs: no stroke
+  EXPECT_FALSE(doc.HasStrokes());
+}
+
 TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
   TBasketItem item;
   Open(item, 40, 30);

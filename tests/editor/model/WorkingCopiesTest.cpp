@@ -187,6 +187,17 @@ TEST(PictureDigest, TellsAnyChangeOfSizeOrPixelApart) {
          b.SetPixel(10, 150, b.Pixel(11, 150));
          b.SetPixel(11, 150, a);
        }},
+      {"two pixels a row of the digest's stripes apart swapped", [](TBitmap32& b) {
+         // 16 pixels are 64 bytes: the same lane of the next stripe.
+         const TColor32 a = b.Pixel(32, 7);
+         b.SetPixel(32, 7, b.Pixel(48, 7));
+         b.SetPixel(48, 7, a);
+       }},
+      {"two rows swapped", [](TBitmap32& b) { std::swap_ranges(b.ScanLine(3), b.ScanLine(3) + b.Width(), b.ScanLine(4)); }},
+      {"one word raised and the same word of the next stripe lowered by as much", [](TBitmap32& b) {
+         b.SetPixel(64, 9, b.Pixel(64, 9) + 1);
+         b.SetPixel(80, 9, b.Pixel(80, 9) - 1);
+       }},
       {"mirrored", [](TBitmap32& b) {
          for (int y = 0; y < b.Height(); ++y) std::reverse(b.ScanLine(y), b.ScanLine(y) + b.Width());
        }},
