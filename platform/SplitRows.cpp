@@ -53,9 +53,14 @@ class TStripeThreads {
     try {
       RunClaimed();
     } catch (...) {
-      failure = std::current_exception();  // told once every stripe has ended
+      failure = std::current_exception();  // told once every stripe begun has ended
     }
     std::unique_lock<std::mutex> lock(FLock);
+    if (failure) {
+      // Stripes nobody has begun are not run: there may be no kept thread to run them.
+      FLeft -= FCount - FNext;
+      FNext = FCount;
+    }
     FDone.wait(lock, [this] { return FLeft == 0; });
     FStripe = nullptr;
     FContext = nullptr;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -64,4 +66,18 @@ TEST(SplitRows, AStripeThatSplitsAgainAndCallersSideBySideAllFinish) {
     });
   for (auto& caller : callers) caller.join();
   EXPECT_EQ(complete.load(), 200);
+}
+
+TEST(SplitRows, AStripeThatThrowsOnTheCallingThreadEndsTheCallWithItsException) {
+  // Whichever stripes the calling thread runs, the one that fails there is thrown once
+  // every stripe begun elsewhere has ended, and the next call runs as usual.
+  const std::thread::id caller = std::this_thread::get_id();
+  EXPECT_THROW(SplitRows(16, 1 << 20,
+                         [&](int32_t, int32_t) {
+                           if (std::this_thread::get_id() == caller) throw std::runtime_error("stripe failed");
+                           // Slow elsewhere, so the calling thread surely gets a stripe.
+                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                         }),
+               std::runtime_error);
+  EXPECT_TRUE(AllOnce(RunCounts(64, 1 << 20)));
 }
