@@ -20,7 +20,9 @@
 #include "uTextStyles.h"
 #include "uPhotoWorksToZFrame.h"
 #include "Errors.h"
+#include "FileUtil.h"
 #include "LargeMemory.h"
+#include "PictureFile.h"
 #include "SplitRows.h"
 #include "editor/model/uUtil.h"
 
@@ -108,6 +110,15 @@ void Refill(TBitmap32& bitmap, int width, int height, TColor32 colour) {
     bitmap.SetSizeUninitialized(width, height);  // the fill below sets every pixel
   }
   bitmap.Clear(colour);
+}
+
+// Refill on the calling thread alone, for a thread that works beside another.
+void RefillHere(TBitmap32& bitmap, int width, int height, TColor32 colour) {
+  if (bitmap.Width() != width || bitmap.Height() != height) {
+    bitmap.Delete();
+    bitmap.SetSizeUninitialized(width, height);
+  }
+  bitmap.FillRect(0, 0, width, height, colour);
 }
 
 // The fixed-ratio rule of a photo's band: the dragged side leads, the other follows the
@@ -857,35 +868,49 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
     TImageLayer* layer = NewImageLayer();
     layer->FOriginalFile = fileName;
     const TColor32 colour = TColor32(item.FCanvasColor);
-    // The canvas and the painting layers are cleared at the size they have on a thread
-    // of their own while the photo decodes: the next photo of a camera has the size of
-    // the one before and finds them ready, where clearing them after the decode would
-    // add to the wait. Nothing else touches them until the thread is joined.
-    const int oldWidth = FCanvas.Width(), oldHeight = FCanvas.Height();
-    std::jthread clearing;
-    if (oldWidth > 0 && oldHeight > 0 && SameSize(FPainterLayer->Bitmap, FCanvas) &&
-        SameSize(FShapeLayer->Bitmap, FCanvas)) {
+    // The canvas and the painting layers are made ready at the photo's size on a thread
+    // of their own while the photo decodes: a JPEG's or PNG's header tells that size (as
+    // the photo is shown, upright) at once, and otherwise the next photo of a camera has
+    // the size of the one before. Filling them after the decode would add to the wait,
+    // and memory fresh from the system (the first photo, or one of another size) costs
+    // about as much as the decode on first touch. Nothing else touches them until the
+    // thread is joined.
+    int readyWidth = FCanvas.Width(), readyHeight = FCanvas.Height();
+    if (const QString ext = LowerExt(fileName); ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") ||
+                                                ext == QLatin1String(".png")) {
+      int32_t w = 0, h = 0;
+      if (ReadPictureSize(fileName, w, h)) readyWidth = w, readyHeight = h;
+    }
+    bool ready = false;
+    std::jthread preparing;
+    if (readyWidth > 0 && readyHeight > 0) {
+      // The photo's shown copy takes a block of its size after the decode; made ready
+      // meanwhile when none is at hand.
+      PrepareLarge(size_t(readyWidth) * size_t(readyHeight) * sizeof(TColor32));
       try {
-        // On this one thread: split over more, the clearing would take cores from the
+        // On this one thread: split over more, the filling would take cores from the
         // decode it is meant to hide behind.
-        clearing = std::jthread([this, colour] {
-          const int w = FCanvas.Width(), h = FCanvas.Height();
-          FCanvas.FillRect(0, 0, w, h, colour);
-          FPainterLayer->Bitmap.FillRect(0, 0, w, h, kPainterKeyColor);
-          FShapeLayer->Bitmap.FillRect(0, 0, w, h, kPainterKeyColor);
+        preparing = std::jthread([this, colour, readyWidth, readyHeight, &ready] {
+          try {
+            RefillHere(FCanvas, readyWidth, readyHeight, colour);
+            RefillHere(FPainterLayer->Bitmap, readyWidth, readyHeight, kPainterKeyColor);
+            RefillHere(FShapeLayer->Bitmap, readyWidth, readyHeight, kPainterKeyColor);
+            ready = true;
+          } catch (const std::exception&) {
+            // No memory for them now: they are made after the decode, which tells.
+          }
         });
       } catch (const std::system_error&) {
-        // No thread to spare: they are cleared after the decode.
+        // No thread to spare: they are made after the decode.
       }
     }
     readPhoto(layer, fileName);
-    const bool cleared = clearing.joinable();
-    if (cleared) clearing.join();
+    if (preparing.joinable()) preparing.join();
     layer->FAlpha = 255;
     layer->ApplyEdits();
     const int w = layer->GetPictureWidth(), h = layer->GetPictureHeight();
     if (w > 0 && h > 0) {
-      ResizeCanvas(w, h, colour, cleared && w == oldWidth && h == oldHeight);
+      ResizeCanvas(w, h, colour, ready && w == readyWidth && h == readyHeight);
       sized = true;
       layer->SetLocation(ToFloatRect(TRect{0, 0, w, h}));
     }

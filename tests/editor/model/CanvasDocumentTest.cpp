@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSize>
+#include <algorithm>
 
 #include "CameraPhotos.h"
 #include "PictureFile.h"
@@ -319,6 +320,48 @@ TEST_F(CanvasDocument, APortraitCameraPhotoIsUprightOnEveryVisitAndItsSaveKeepsT
   // A picture made of two photos has no one camera.
   ASSERT_TRUE(doc.AddPhotoLayer(WritePicture(folder + "/other.png", 10, 10, 0xFF00FF00u)));
   EXPECT_TRUE(doc.SourcePhoto().isEmpty());
+}
+
+TEST_F(CanvasDocument, EachNewPhotoFindsACanvasOfItsOwnSizeWithNothingLeftOfTheOneBefore) {
+  // The canvas and painting layers are made ready while a photo decodes, at the size its
+  // header gives (upright) or the size before: whichever was right, every new photo gets
+  // blank layers of its own size, strokes and all of the photo before gone.
+  const QString portrait = folder + "/portrait.jpg";  // stored 48 x 32, shown 32 x 48
+  ASSERT_TRUE(test::WriteCameraJpeg(portrait, 6));
+  TBitmap32 detailed(70, 50);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 70; ++x) detailed.SetPixel(x, y, Color32(uint8_t(x * 37 + y), uint8_t(y * 11), uint8_t(x ^ y)));
+  ASSERT_TRUE(SaveBitmap32ByExt(detailed, folder + "/whole.jpg", ".jpg"));
+  const QByteArray whole = test::ReadBytes(folder + "/whole.jpg");
+  const QString cut = WriteBytes(folder + "/cut.jpg", whole.left(whole.size() * 3 / 4));
+  struct Visit { QString file; QSize size; };
+  const Visit visits[] = {
+      {WritePicture(folder + "/a.jpg", 120, 90, 0xFF2040C0u), {120, 90}},
+      {WritePicture(folder + "/b.jpg", 120, 90, 0xFFC04020u), {120, 90}},
+      {portrait, {32, 48}},
+      {WritePicture(folder + "/c.png", 50, 70, 0xFF20C040u), {50, 70}},
+      {cut, {70, 50}},  // the header is whole, the pixels are not
+      {WritePicture(folder + "/d.bmp", 50, 70, 0xFF000000u), {50, 70}},
+  };
+  for (const Visit& visit : visits) {
+    SCOPED_TRACE(visit.file.toStdString());
+    TBasketItem item;
+    doc.LoadFromBasketItem(visit.file, item);
+    const QSize shown(doc.Canvas().Width(), doc.Canvas().Height());
+    ASSERT_EQ(shown, visit.size);
+    const TColor32 colour = TColor32(item.FCanvasColor);
+    for (const TBitmap32* layer : {&doc.Canvas(), &doc.PainterLayer()->Bitmap, &doc.ShapeLayer()->Bitmap}) {
+      ASSERT_EQ(QSize(layer->Width(), layer->Height()), visit.size);
+      const TColor32 blank = layer == &doc.Canvas() ? colour : kPainterKeyColor;
+      EXPECT_TRUE(std::all_of(layer->Bits(), layer->Bits() + size_t(layer->Width()) * layer->Height(),
+                              [blank](TColor32 c) { return c == blank; }));
+    }
+    // What the next photo must not inherit.
+    doc.Canvas().FillRect(0, 0, 10, 10, 0xFF123456u);
+    doc.PainterLayer()->Bitmap.FillRect(0, 0, 10, 10, 0xFF654321u);
+    doc.ShapeLayer()->Bitmap.FillRect(5, 5, 9, 9, 0xFF111111u);
+    doc.ReleaseForSwitch();
+  }
 }
 
 TEST_F(CanvasDocument, SeeThroughPartsOfAPhotoShowWhite) {
