@@ -19,6 +19,10 @@ namespace zant {
 
 namespace {
 
+// How many of the photos the user left last keep their pictures while the memory set
+// aside allows, even when a new picture of their size must take fresh memory.
+constexpr size_t kRecentStay = 4;
+
 size_t PictureBytes(const TBitmap32& picture) { return size_t(picture.Width()) * size_t(picture.Height()) * 4; }
 
 // One step of the digest: a multiply and a rotation spread every bit of the word over
@@ -263,15 +267,24 @@ bool TWorkingCopies::ReleaseWritten(size_t blockBytes) {
   TBitmap32 freed;  // goes after the lock, so the block is kept outside it
   {
     const std::lock_guard<std::mutex> hold(FLock);
+    // The photos the user left last stay while the memory set aside allows: going back
+    // to one of them is the likeliest step, and would cost its decode, several times
+    // what fresh memory costs on its first touch.
+    size_t written = 0;
+    for (const TEntryPtr& e : FEntries)
+      if (e->state == TState::Written) written += PictureBytes(e->picture);
+    size_t mayGo = FEntries.size();  // of the oldest
+    if (written + blockBytes <= FBudget) mayGo = FEntries.size() > kRecentStay ? FEntries.size() - kRecentStay : 0;
+    const auto last = FEntries.begin() + std::ptrdiff_t(mayGo);
     auto releasable = [blockBytes](bool exact) {
       return [blockBytes, exact](const TEntryPtr& e) {
         return e->state == TState::Written && e->exact == exact &&
                LargeBlockBytes(PictureBytes(e->picture)) == blockBytes;
       };
     };
-    auto it = std::find_if(FEntries.begin(), FEntries.end(), releasable(true));
-    if (it == FEntries.end()) it = std::find_if(FEntries.begin(), FEntries.end(), releasable(false));
-    if (it == FEntries.end()) return false;
+    auto it = std::find_if(FEntries.begin(), last, releasable(true));
+    if (it == last) it = std::find_if(FEntries.begin(), last, releasable(false));
+    if (it == last) return false;
     freed.SwapPixels((*it)->picture);
     FEntries.erase(it);
   }

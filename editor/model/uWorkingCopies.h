@@ -8,7 +8,7 @@
 // working copy is the file's own bytes, copied at once. A picture leaves memory only
 // after its file is written: once the pictures held pass the memory set aside for them,
 // or when a new picture of its size would otherwise take fresh memory from the system
-// (LargeMemoryRelease.h). A write that fails keeps its picture here and is reported.
+// and it is not among the photos the user left last (LargeMemoryRelease.h). A write that fails keeps its picture here and is reported.
 #pragma once
 
 #include <QObject>
@@ -83,7 +83,9 @@ class TWorkingCopies : public QObject {
   // True while memory holds the picture of fileName.
   bool Holds(const QString& fileName) const;
   // Frees the oldest picture whose file is written and whose memory is a block of
-  // blockBytes (LargeBlockBytes); true when there was one. Its file serves the way back.
+  // blockBytes (LargeBlockBytes); true when one was freed. Its file serves the way back.
+  // The four pictures handed over last stay unless the pictures written and a block of
+  // that size would pass the memory set aside.
   // Pictures whose file is their photo's own come first: they come back from it pixel
   // for pixel, where an encoded copy comes back as near as JPEG allows.
   bool ReleaseWritten(size_t blockBytes);

@@ -5,6 +5,7 @@
 #include "Bitmap32.h"
 #include "Errors.h"
 #include "LargeMemory.h"
+#include "LargeMemoryRelease.h"
 #include "LargeMemoryLimit.h"
 
 using namespace zant;
@@ -392,6 +393,31 @@ TEST(Bitmap32, MemoryOfAFreedPictureServesTheNextCleanly) {
   other.SetSizeUninitialized(2999, 2000);  // another size: fresh memory, whole
   other.Clear(kInk);
   EXPECT_EQ(other.Pixel(2998, 1999), kInk);
+}
+
+// Before a picture-sized block is taken fresh, whoever keeps pictures only for speed is
+// asked for one of that size; its freed block serves the new picture.
+TEST(Bitmap32, APictureKeptForSpeedIsAskedForItsBlockBeforeFreshMemory) {
+  static TBitmap32* spare = nullptr;
+  static size_t asked = 0;
+  TBitmap32 held = Filled(2300, 1700, kInk);  // a size no other test uses
+  const TColor32* block = held.Bits();
+  spare = &held;
+  SetLargeMemoryReleaser([](size_t blockBytes) {
+    asked = blockBytes;
+    if (!spare || LargeBlockBytes(size_t(spare->Width()) * spare->Height() * 4) != blockBytes) return false;
+    spare->Delete();
+    spare = nullptr;
+    return true;
+  });
+  TBitmap32 next;
+  next.SetSizeUninitialized(2300, 1700);
+  SetLargeMemoryReleaser(nullptr);
+  if (KeepsFreedLargeBlocks()) {
+    EXPECT_EQ(asked, LargeBlockBytes(2300 * 1700 * 4));
+    EXPECT_TRUE(held.Empty());
+    EXPECT_EQ(next.Bits(), block);
+  }
 }
 
 // A block kept from a freed picture is refused like fresh memory while the memory is

@@ -262,11 +262,13 @@ TEST(WorkingCopies, APictureWhoseFileChangedSinceIsEncodedInstead) {
   EXPECT_NEAR(RedComponent(read.Pixel(7, 7)), RedComponent(picture.Pixel(7, 7)), 3);
 }
 
-TEST(WorkingCopies, OnlyWrittenPicturesOfTheBlocksSizeGiveTheirMemoryAndTheOldestFirst) {
+TEST(WorkingCopies, OnlyWrittenPicturesOfTheBlocksSizeGiveTheirMemoryOldestFirstPastTheBudget) {
   const QString folder = test::NewFolder();
-  TWorkingCopies copies(size_t(1) << 30);
-  const size_t block = LargeBlockBytes(1100 * 1000 * 4);
-  ASSERT_GT(block, 0u);
+  const size_t picture = 1100 * 1000 * 4, small = 100 * 100 * 4;
+  const size_t block = LargeBlockBytes(picture);
+  ASSERT_GT(block, picture);
+  // Room for one picture and a block beside what else is written, not for two.
+  TWorkingCopies copies(picture + small + block);
   copies.Keep(folder + "/old.jpg", Pattern(1100, 1000, 1));
   copies.Keep(folder + "/small.jpg", Pattern(100, 100, 2));
   copies.Keep(folder + "/new.jpg", Pattern(1100, 1000, 3));
@@ -275,15 +277,36 @@ TEST(WorkingCopies, OnlyWrittenPicturesOfTheBlocksSizeGiveTheirMemoryAndTheOldes
   EXPECT_FALSE(copies.ReleaseWritten(LargeBlockBytes(2000 * 2000 * 4))) << "no picture of that size";
   EXPECT_TRUE(copies.ReleaseWritten(block));
   EXPECT_FALSE(copies.Holds(folder + "/old.jpg")) << "the oldest goes first";
+  EXPECT_FALSE(copies.ReleaseWritten(block)) << "what is left fits beside a new block: it stays";
   EXPECT_TRUE(copies.Holds(folder + "/new.jpg"));
-  EXPECT_TRUE(copies.ReleaseWritten(block));
-  EXPECT_FALSE(copies.ReleaseWritten(block)) << "a picture whose file is not written is never given up";
-  EXPECT_TRUE(copies.Holds(folder + "/no/such/folder.jpg"));
   EXPECT_TRUE(copies.Holds(folder + "/small.jpg"));
+  EXPECT_TRUE(copies.Holds(folder + "/no/such/folder.jpg"));
+
+  // Past the budget still, a picture whose file is not written is never given up.
+  TWorkingCopies tight(small);
+  tight.Keep(folder + "/small2.jpg", Pattern(100, 100, 5));
+  tight.Keep(folder + "/no/such/folder2.jpg", Pattern(1100, 1000, 6));
+  tight.Flush();
+  EXPECT_FALSE(tight.ReleaseWritten(block));
+  EXPECT_TRUE(tight.Holds(folder + "/no/such/folder2.jpg"));
+}
+
+TEST(WorkingCopies, WithinTheBudgetThePhotosLeftLastKeepTheirPictures) {
+  // Six photos of one size left in turn: a new picture of their size may take the
+  // blocks of the two left first, never of the four left last.
+  const QString folder = test::NewFolder();
+  TWorkingCopies copies(size_t(1) << 30);
+  for (int i = 0; i < 6; ++i) copies.Keep(folder + QStringLiteral("/p%1.jpg").arg(i), Pattern(1100, 1000, uint8_t(i)));
+  copies.Flush();
+  const size_t block = LargeBlockBytes(1100 * 1000 * 4);
+  EXPECT_TRUE(copies.ReleaseWritten(block));
+  EXPECT_TRUE(copies.ReleaseWritten(block));
+  EXPECT_FALSE(copies.ReleaseWritten(block));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(copies.Holds(folder + QStringLiteral("/p%1.jpg").arg(i)), i >= 2) << i;
 }
 
 TEST(WorkingCopies, APictureThatComesBackExactlyFromItsFileIsGivenUpFirst) {
-  TWorkingCopies copies(size_t(1) << 30);
+  TWorkingCopies copies(2 * 1100 * 1000 * 4);  // both, and no block beside them
   const QString folder = test::NewFolder();
   TDecodedPhoto photo = DecodedPhoto(1100, 1000, 5);
   copies.Keep(folder + "/encoded.jpg", Pattern(1100, 1000, 1));  // older, but its copy is a JPEG of it
@@ -296,9 +319,10 @@ TEST(WorkingCopies, APictureThatComesBackExactlyFromItsFileIsGivenUpFirst) {
 
 }  // namespace
 
-// The program's working copies give a written picture's block to the next picture of its
-// size instead of fresh memory, and the photo comes back from its file pixel for pixel.
-TEST(WorkingCopies, AWrittenPictureGivesItsBlockToTheNextPictureAndComesBackFromItsFile) {
+// The program's working copies keep a written picture while the memory set aside for them
+// allows, though the next picture of its size then takes fresh memory: coming back to a
+// photo must not cost its decode again.
+TEST(WorkingCopies, AWrittenPictureStaysWhenTheNextPictureOfItsSizeTakesMemory) {
   // A size no other test uses, so no block of it is kept before.
   TDecodedPhoto photo = DecodedPhoto(2900, 2900, 7);
   const TBitmap32 picture(photo.picture);
@@ -310,12 +334,10 @@ TEST(WorkingCopies, AWrittenPictureGivesItsBlockToTheNextPictureAndComesBackFrom
 
   TBitmap32 next;
   next.SetSizeUninitialized(2900, 2900);
-  if (KeepsFreedLargeBlocks()) {
-    EXPECT_EQ(next.Bits(), block) << "the written picture's block, not fresh memory";
-    EXPECT_FALSE(WorkingCopies().Holds(file));
-  }
+  EXPECT_NE(next.Bits(), block);
+  EXPECT_TRUE(WorkingCopies().Holds(file));
   TBitmap32 back;
-  ASSERT_TRUE(LoadPictureFile(file, back));
+  ASSERT_TRUE(WorkingCopies().Take(file, back));
   EXPECT_TRUE(SamePixels(back, picture));
   WorkingCopies().Discard(file);
 }
