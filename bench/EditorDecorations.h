@@ -1,5 +1,6 @@
 // What the editor's switching benchmarks put on a photo besides the photo itself: the
-// four other kinds of layer a user places, so a switch stores and rebuilds all of them.
+// four other kinds of layer a user places and a pen stroke, so a switch stores and
+// rebuilds all of them.
 #pragma once
 
 #include <QString>
@@ -11,7 +12,8 @@
 
 namespace zant::bench {
 
-// An icon and a calendar (both of picture), a text box and a balloon on the photo shown.
+// An icon and a calendar (both of picture), a text box, a balloon and a stroke of the
+// pen on the photo shown.
 inline void AddDecorations(editor::TEditorForm& form, const QString& picture) {
   TCanvasDocument& doc = form.Document();
   auto* icon = doc.NewIconLayer();
@@ -27,6 +29,7 @@ inline void AddDecorations(editor::TEditorForm& form, const QString& picture) {
   calendar->FCalendarFile = picture;
   calendar->LoadCalendarImage();
   calendar->SetLocation({2500, 2000, 2800, 2300});
+  doc.PainterLayer()->Bitmap.FillRect(300, 1200, 1800, 1214, Color32(250, 250, 250));
   form.RestackLayers();
 }
 

@@ -263,7 +263,7 @@ void BM_OpenPhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPhoto)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
-// Back and forth between two photos with five layers each.
+// Back and forth between two photos with five layers and a pen stroke each.
 void BM_SwitchPhotos(benchmark::State& state) {
   const TPhotoCase& c = PhotoCase(int(state.range(0)));
   TEditorSession s;
@@ -286,7 +286,8 @@ void BM_SwitchPhotos(benchmark::State& state) {
     state.SetIterationTime(t);
     next = 1 - next;
   }
-  if (s.form.Document().TextLayers().size() != 1 || s.form.Document().ImageLayers().size() != 1)
+  if (s.form.Document().TextLayers().size() != 1 || s.form.Document().ImageLayers().size() != 1 ||
+      !s.form.Document().HasStrokes())
     state.SkipWithError("a switch lost a layer");
   Report(state, "switch", c, total, state.iterations());
 }

@@ -95,8 +95,10 @@ void TBasket::DeleteWorkingCopies(const TBasketItem& item) const {
         QFile::remove(file);
       }
   }
-  if (!item.FPaintFile.isEmpty() && IsAutoSaveTempFile(item.FPaintFile) && QFileInfo::exists(item.FPaintFile))
-    QFile::remove(item.FPaintFile);
+  if (!item.FPaintFile.isEmpty() && IsAutoSaveTempFile(item.FPaintFile)) {
+    WorkingCopies().Discard(item.FPaintFile);
+    if (QFileInfo::exists(item.FPaintFile)) QFile::remove(item.FPaintFile);
+  }
 }
 
 void TBasket::Remove(int index) {

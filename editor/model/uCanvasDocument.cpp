@@ -731,6 +731,7 @@ bool TCanvasDocument::StoreRecords(TBasketItem& item, QString* error, bool handO
   std::vector<TTextLayerRec> texts;
   std::vector<TBalloonLayerRec> balloons;
   QString paintFile = item.FPaintFile;
+  bool strokes = false;
   QString writing;
   try {
     for (TImageLayer* layer : FImageLayers) {
@@ -756,14 +757,26 @@ bool TCanvasDocument::StoreRecords(TBasketItem& item, QString* error, bool handO
       photos.push_back(rec);
     }
     // The paint file is written only when there is something on the painter layer; a
-    // wiped painter drops the file so the old strokes do not come back.
-    if (!FPainterLayer->Bitmap.Empty() && HasStrokes()) {
+    // wiped painter drops the file so the old strokes do not come back. On a switch the
+    // strokes are handed over as a photo's picture is: written in the background and
+    // kept in memory for the way back.
+    strokes = !FPainterLayer->Bitmap.Empty() && HasStrokes();
+    if (strokes) {
       if (paintFile.isEmpty()) paintFile = GetTempFolder() + MakeAutoSaveNameWithPrefix(QStringLiteral("paint"), ".bmp");
       writing = paintFile;
-      QString why;
-      if (!SaveBitmap32ByExt(FPainterLayer->Bitmap, paintFile, ".bmp", 0, &why))
-        throw EZantError((QStringLiteral("그리기 내용을 저장할 수 없습니다. ") + why).toStdString());
+      if (handOver) {
+        const QFileInfo target(paintFile);
+        if (target.isDir() || !QFileInfo(target.absolutePath()).isWritable())
+          throw EZantError(QStringLiteral("그리기 내용을 그곳에 저장할 수 없습니다.").toStdString());
+      } else {
+        // A hand-over still waiting must not replace these strokes when its write comes.
+        WorkingCopies().Discard(paintFile);
+        QString why;
+        if (!SaveBitmap32ByExt(FPainterLayer->Bitmap, paintFile, ".bmp", 0, &why))
+          throw EZantError((QStringLiteral("그리기 내용을 저장할 수 없습니다. ") + why).toStdString());
+      }
     } else if (!paintFile.isEmpty()) {
+      WorkingCopies().Discard(paintFile);
       if (IsAutoSaveTempFile(paintFile)) QFile::remove(paintFile);
       paintFile.clear();
     }
@@ -825,8 +838,15 @@ bool TCanvasDocument::StoreRecords(TBasketItem& item, QString* error, bool handO
   item.ClearBalloonLayers();
   for (const auto& rec : balloons) item.AddBalloonLayer(item.BalloonLayerCount(), rec);
   // Only now that the records are the item's do the pictures leave their layers.
-  if (handOver)
+  if (handOver) {
     for (TImageLayer* layer : FImageLayers) layer->HandOverWorkingCopy();
+    if (strokes) {
+      // The painter keeps its settings; the next photo gives it pixels of its own size.
+      TBitmap32 painted;
+      painted.SwapPixels(FPainterLayer->Bitmap);
+      WorkingCopies().Keep(paintFile, std::move(painted));
+    }
+  }
   return true;
 }
 
@@ -956,15 +976,19 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
   }
 
   if (!item.FPaintFile.isEmpty() && HasCanvas()) {
+    // Strokes still in memory are not read from their file (a copy of them for a
+    // document read beside the editor's, which hands nothing over).
     TBitmap32 strokes;
-    if (!QFileInfo(item.FPaintFile).isFile()) {
+    const bool held = leaveHeld ? WorkingCopies().CopyOf(item.FPaintFile, strokes)
+                                : WorkingCopies().Take(item.FPaintFile, strokes);
+    if (!held && !QFileInfo(item.FPaintFile).isFile()) {
       note(item.FPaintFile, kNoFile);
-    } else if (!LoadPictureFile(item.FPaintFile, strokes) || strokes.Width() != FCanvas.Width() ||
+    } else if ((!held && !LoadPictureFile(item.FPaintFile, strokes)) || strokes.Width() != FCanvas.Width() ||
                strokes.Height() != FCanvas.Height()) {
       note(item.FPaintFile, kNotAPicture);
     } else {
       strokes.ResetAlpha(255);
-      FPainterLayer->Bitmap.Assign(strokes);
+      FPainterLayer->Bitmap.SwapPixels(strokes);
     }
     FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
     FPainterLayer->Bitmap.DrawMode = TDrawMode::dmTransparent;

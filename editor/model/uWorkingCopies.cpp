@@ -14,6 +14,7 @@
 #include "LargeMemoryRelease.h"
 #include "SplitRows.h"
 #include "pqGR32_JPEG.h"
+#include "uPictureFiles.h"
 
 namespace zant {
 
@@ -354,7 +355,16 @@ void TWorkingCopies::Run() {
       const TCopyResult copied =
           job->source.Known() ? CopySourceFile(job->picture, job->source, job->file, reason) : TCopyResult::Changed;
       exact = copied == TCopyResult::Copied;
-      if (copied == TCopyResult::Changed) SaveJPEG(job->picture, job->file, 100);
+      if (copied == TCopyResult::Changed) {
+        // A BMP's pixels come back exactly (the painter's key colour must), a JPEG's as
+        // near as quality 100 allows.
+        if (LowerExt(job->file) == QLatin1String(".bmp")) {
+          if (!SaveBitmap32ByExt(job->picture, job->file, QStringLiteral(".bmp"), 0, &reason) && reason.isEmpty())
+            reason = QStringLiteral("작업 사본을 쓸 수 없습니다.");
+        } else {
+          SaveJPEG(job->picture, job->file, 100);
+        }
+      }
     } catch (const std::exception& e) {
       reason = QString::fromUtf8(e.what());
     } catch (...) {

@@ -57,8 +57,9 @@ class TWorkingCopies : public QObject {
   // Ends every write handed over first, so no working copy is left half made.
   ~TWorkingCopies() override;
 
-  // Takes picture as the contents of working copy fileName (a JPEG of quality 100): the
-  // file is written in the background and the picture kept. A picture handed over
+  // Takes picture as the contents of working copy fileName (a JPEG of quality 100, or a
+  // BMP when the name ends so): the file is written in the background and the picture
+  // kept. A picture handed over
   // before for the same file is replaced; its write is not made if it has not begun.
   // An empty picture is ignored. A known source names the file the picture was decoded
   // from: while the picture still has the digest it had then and the file is unchanged,

@@ -10,6 +10,7 @@
 #include "uBasket.h"
 #include "uBasketItem.h"
 #include "uFiles.h"
+#include "uWorkingCopies.h"
 
 using namespace zant;
 
@@ -128,6 +129,18 @@ TEST_F(BasketModel, RemovingTakesTheEditorsWorkingCopiesOnly) {
   EXPECT_EQ(canvas.shown, -1);  // the canvas let go of the photo
   basket.Clear();
   EXPECT_EQ(basket.Count(), 0);
+}
+
+TEST_F(BasketModel, RemovingAPhotoDropsTheWriteOfItsStrokesStillWaiting) {
+  const QString paint = GetTempFolder() + MakeAutoSaveNameWithPrefix(QStringLiteral("paint"), ".bmp");
+  TBitmap32 strokes(20, 10);
+  strokes.Clear(0xFF102030u);
+  WorkingCopies().Keep(paint, std::move(strokes));  // written once the user pauses
+  basket.Item(0)->FPaintFile = paint;
+  basket.Remove(0);
+  WorkingCopies().Flush();
+  EXPECT_FALSE(WorkingCopies().Holds(paint));
+  EXPECT_FALSE(QFile::exists(paint));
 }
 
 TEST_F(BasketModel, SavingEachWritesEveryPhotoAndGoesBack) {

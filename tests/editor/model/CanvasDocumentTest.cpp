@@ -364,6 +364,49 @@ TEST_F(CanvasDocument, EachNewPhotoFindsACanvasOfItsOwnSizeWithNothingLeftOfTheO
   }
 }
 
+TEST_F(CanvasDocument, StrokesLeftOnASwitchComeBackFromMemoryWhileTheirFileIsWrittenBehind) {
+  const QString first = WritePicture(folder + "/first.png", 60, 40, 0xFF3366CCu);
+  const QString second = WritePicture(folder + "/second.png", 30, 20, 0xFF33CC66u);
+  TBasketItem item, other;
+  ASSERT_TRUE(doc.LoadFromBasketItem(first, item).isEmpty());
+  doc.PainterLayer()->Bitmap.SetPixel(5, 6, 0xFF102030u);
+  ASSERT_TRUE(doc.StoreForSwitch(item));
+  doc.ReleaseForSwitch();
+  ASSERT_TRUE(IsAutoSaveTempFile(item.FPaintFile));
+  EXPECT_TRUE(WorkingCopies().Holds(item.FPaintFile)) << "handed over, not written on the switch";
+
+  // The next photo gets a blank painter of its own size.
+  ASSERT_TRUE(doc.LoadFromBasketItem(second, other).isEmpty());
+  EXPECT_EQ(doc.PainterLayer()->Bitmap.Width(), 30);
+  EXPECT_FALSE(doc.HasStrokes());
+
+  // The file behind: every stroke and the key colour exactly.
+  WorkingCopies().Flush();
+  TBitmap32 written;
+  ASSERT_TRUE(LoadPictureFile(item.FPaintFile, written));
+  EXPECT_EQ(written.Pixel(5, 6) & 0xFFFFFFu, 0x102030u);
+  EXPECT_EQ(written.Pixel(0, 0) & 0xFFFFFFu, kPainterKeyColor & 0xFFFFFFu);
+
+  // The way back takes them from memory: without the file they still come.
+  ASSERT_TRUE(doc.StoreForSwitch(other));
+  doc.ReleaseForSwitch();
+  ASSERT_TRUE(QFile::remove(item.FPaintFile));
+  ASSERT_TRUE(doc.LoadFromBasketItem(first, item).isEmpty());
+  EXPECT_EQ(doc.PainterLayer()->Bitmap.Pixel(5, 6), 0xFF102030u);
+  EXPECT_EQ(doc.PainterLayer()->Bitmap.Pixel(59, 39), kPainterKeyColor);
+  EXPECT_EQ(doc.PainterLayer()->Bitmap.DrawMode, TDrawMode::dmTransparent);
+
+  // Wiped and left: no file, and no write still waiting brings the strokes back.
+  const QString paintFile = item.FPaintFile;
+  doc.ClearPainter();
+  ASSERT_TRUE(doc.StoreForSwitch(item));
+  doc.ReleaseForSwitch();
+  WorkingCopies().Flush();
+  EXPECT_TRUE(item.FPaintFile.isEmpty());
+  EXPECT_FALSE(QFile::exists(paintFile));
+  EXPECT_FALSE(WorkingCopies().Holds(paintFile));
+}
+
 TEST_F(CanvasDocument, SeeThroughPartsOfAPhotoShowWhite) {
   TBitmap32 src(4, 2);
   src.Clear(Color32(0, 0, 0, 0));                  // fully see-through
