@@ -322,7 +322,7 @@ TEST_F(CanvasDocument, APortraitCameraPhotoIsUprightOnEveryVisitAndItsSaveKeepsT
   EXPECT_TRUE(doc.SourcePhoto().isEmpty());
 }
 
-TEST_F(CanvasDocument, EachNewPhotoFindsACanvasOfItsOwnSizeWithNothingLeftOfTheOneBefore) {
+TEST_F(CanvasDocument, EachNewPhotoAndAPortraitCameraPhotoFindBlankLayersOfTheirOwnSize) {
   // The canvas and painting layers are made ready while a photo decodes, at the size its
   // header gives (upright) or the size before: whichever was right, every new photo gets
   // blank layers of its own size, strokes and all of the photo before gone.
