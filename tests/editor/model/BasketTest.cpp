@@ -8,6 +8,8 @@
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uBasket.h"
+#include "uPictureFiles.h"
+#include "uCanvasDocument.h"
 #include "uBasketItem.h"
 #include "uFiles.h"
 #include "uWorkingCopies.h"
@@ -221,4 +223,34 @@ TEST(BasketExport, WritesEachPictureNamesAFailureAndStopsBetweenPhotos) {
   TBitmap32 back;
   ASSERT_TRUE(LoadPicture(result.Written[1], back).Ok);
   EXPECT_EQ(back.Width(), 8);
+}
+
+// A photo left with pen strokes exports with them while they are still only in memory,
+// and the editor keeps them for its way back.
+TEST(BasketExport, APhotoLeftWithStrokesExportsThemFromMemory) {
+  const QString folder = test::NewFolder("exportstrokes");
+  TBitmap32 white(60, 40);
+  white.Clear(Color32(255, 255, 255));
+  const QString photo = folder + "/photo.png";
+  ASSERT_TRUE(SaveBitmap32ByExt(white, photo, ".png"));
+  TCanvasDocument doc;
+  TBasketItem item;
+  ASSERT_TRUE(doc.LoadFromBasketItem(photo, item).isEmpty());
+  doc.PainterLayer()->Bitmap.FillRect(10, 10, 30, 30, Color32(200, 0, 0));
+  ASSERT_TRUE(doc.StoreForSwitch(item));
+  doc.ReleaseForSwitch();
+  ASSERT_TRUE(WorkingCopies().Holds(item.FPaintFile));
+
+  std::vector<TBasket::TExportPhoto> photos(1);
+  photos[0].File = photo;
+  photos[0].Record = item;
+  const TBasket::TSaveResult result = TBasket::ExportPhotos(photos, folder);
+  ASSERT_EQ(result.Written.size(), 1) << result.Reasons.join(' ').toStdString();
+  TBitmap32 back;
+  ASSERT_TRUE(LoadPicture(result.Written[0], back).Ok);
+  EXPECT_NEAR(RedComponent(back.Pixel(20, 20)), 200, 12);
+  EXPECT_LT(GreenComponent(back.Pixel(20, 20)), 30);
+  EXPECT_GT(GreenComponent(back.Pixel(50, 35)), 230);
+  EXPECT_TRUE(WorkingCopies().Holds(item.FPaintFile));
+  WorkingCopies().Discard(item.FPaintFile);
 }
