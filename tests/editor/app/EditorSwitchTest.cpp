@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +57,25 @@ class EditorSwitch : public ::testing::Test {
   void Empty() {
     form->ClearAllLayers();
     form->ClearPainter();
+  }
+
+  // Makes basket the form's records, with a photo written for each (name, size, colour)
+  // added in order; the form is its canvas when asCanvas. The photos' paths, or none
+  // when one could not be added.
+  struct TPhotoSpec {
+    const char* name;
+    int w, h;
+    TColor32 colour;
+  };
+  QStringList FillBasket(TBasketForm& basket, const std::vector<TPhotoSpec>& photos, bool asCanvas = true) {
+    form->SetPhotoRecords(&basket);
+    if (asCanvas) basket.SetCanvas(form);
+    QStringList files;
+    for (const TPhotoSpec& photo : photos) {
+      files << WritePicture(folder + "/" + photo.name, photo.w, photo.h, photo.colour);
+      if (!basket.AddFile(files.back())) return {};
+    }
+    return files;
   }
 
   TScopedDialogs dialogs;
@@ -244,12 +265,9 @@ TEST_F(EditorSwitch, ThumbnailKeepsAspectAndNeverGrows) {
 
 TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   TBasketForm basket;
-  form->SetPhotoRecords(&basket);
-  basket.SetCanvas(form);
-  const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
-  const QString b = WritePicture(folder + "/b.JPG", 30, 50, 0xFF00FF00u);
-  ASSERT_TRUE(basket.AddFile(a));
-  ASSERT_TRUE(basket.AddFile(b));
+  const QStringList files = FillBasket(basket, {{"a.png", 60, 40, 0xFFFF0000u}, {"b.JPG", 30, 50, 0xFF00FF00u}});
+  ASSERT_EQ(files.size(), 2);
+  const QString a = files[0], b = files[1];
   const int ia = 0, ib = 1;
 
   form->ShowBasketItem(a, ia);
@@ -298,12 +316,9 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
 // nothing drawn on them for the photo before shows through.
 TEST_F(EditorSwitch, ANewPhotoOfTheSameSizeFindsTheCanvasAndPaintingLayersClear) {
   TBasketForm basket;
-  form->SetPhotoRecords(&basket);
-  basket.SetCanvas(form);
-  const QString a = WritePicture(folder + "/a.jpg", 64, 48, 0xFFFF0000u);
-  const QString b = WritePicture(folder + "/b.jpg", 64, 48, 0xFF00FF00u);
-  ASSERT_TRUE(basket.AddFile(a));
-  ASSERT_TRUE(basket.AddFile(b));
+  const QStringList files = FillBasket(basket, {{"a.jpg", 64, 48, 0xFFFF0000u}, {"b.jpg", 64, 48, 0xFF00FF00u}});
+  ASSERT_EQ(files.size(), 2);
+  const QString a = files[0], b = files[1];
   form->ShowBasketItem(a, 0);
   TCanvasDocument& doc = form->Document();
   doc.PainterLayer()->Bitmap.FillRect(4, 4, 7, 7, 0xFF0000FFu);
@@ -320,11 +335,10 @@ TEST_F(EditorSwitch, ANewPhotoOfTheSameSizeFindsTheCanvasAndPaintingLayersClear)
 
 TEST_F(EditorSwitch, APhotoThatCannotBeStoredStaysOnTheCanvas) {
   TBasketForm basket;
-  form->SetPhotoRecords(&basket);
-  const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
-  const QString b = WritePicture(folder + "/b.png", 30, 50, 0xFF00FF00u);
-  ASSERT_TRUE(basket.AddFile(a));
-  ASSERT_TRUE(basket.AddFile(b));
+  const QStringList files =
+      FillBasket(basket, {{"a.png", 60, 40, 0xFFFF0000u}, {"b.png", 30, 50, 0xFF00FF00u}}, /*asCanvas=*/false);
+  ASSERT_EQ(files.size(), 2);
+  const QString a = files[0], b = files[1];
   form->ShowBasketItem(a, 0);
   auto* text = form->Document().NewTextLayer();
   text->SetLocation({1, 2, 41, 22});
@@ -359,11 +373,10 @@ TEST_F(EditorSwitch, APickDuringARebuildWaitsForItsEnd) {
   TPickingDialogs picking;
   SetDialogs(&picking);
   TBasketForm basket;
-  form->SetPhotoRecords(&basket);
-  const QString a = WritePicture(folder + "/a.png", 60, 40, 0xFFFF0000u);
-  const QString b = WritePicture(folder + "/b.png", 30, 50, 0xFF00FF00u);
-  ASSERT_TRUE(basket.AddFile(a));
-  ASSERT_TRUE(basket.AddFile(b));
+  const QStringList files =
+      FillBasket(basket, {{"a.png", 60, 40, 0xFFFF0000u}, {"b.png", 30, 50, 0xFF00FF00u}}, /*asCanvas=*/false);
+  ASSERT_EQ(files.size(), 2);
+  const QString a = files[0], b = files[1];
   // Photo a names a border that is gone, so its rebuild stops to say so.
   TBasketItem* item = basket.Item(0);
   item->FNewPhoto = false;
@@ -419,12 +432,9 @@ TEST_F(EditorSwitch, ADamagedWorkingCopyIsReportedOnceByNameAndTheRestIsShown) {
 
 TEST_F(EditorSwitch, ThePhotoSwitchedBackToIsThePictureLeftNotItsJpegCopy) {
   TBasketForm basket;
-  form->SetPhotoRecords(&basket);
-  basket.SetCanvas(form);
-  const QString a = WritePicture(folder + "/a.jpg", 64, 48, 0xFF808080u);
-  const QString b = WritePicture(folder + "/b.jpg", 30, 50, 0xFF00FF00u);
-  ASSERT_TRUE(basket.AddFile(a));
-  ASSERT_TRUE(basket.AddFile(b));
+  const QStringList files = FillBasket(basket, {{"a.jpg", 64, 48, 0xFF808080u}, {"b.jpg", 30, 50, 0xFF00FF00u}});
+  ASSERT_EQ(files.size(), 2);
+  const QString a = files[0], b = files[1];
   form->ShowBasketItem(a, 0);
   // A one-pixel pattern no JPEG keeps as it is.
   TImageLayer* photo = form->Document().ImageLayers()[0];
