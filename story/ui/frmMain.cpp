@@ -285,9 +285,17 @@ void TMainForm::Error(const QString& text) { ShowMessage(this, kStoryTitle, text
 void TMainForm::SetProgress(int max, int value) {
   Gauge->setRange(0, std::max(0, max));
   Gauge->setValue(value);
-  Gauge->setVisible(max != value);
-  Gauge->repaint();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Painted at once rather than by running the event loop, so no click or queued call
+  // reaches the window in the middle of a command. A gauge that appears or goes takes
+  // or gives back its room in the panel at once as well.
+  const bool show = max != value;
+  if (Gauge->isVisibleTo(pnlLeftBack) != show) {
+    Gauge->setVisible(show);
+    pnlLeftBack->layout()->activate();
+    pnlLeftBack->repaint();
+  } else {
+    Gauge->repaint();
+  }
 }
 
 QStringList TMainForm::GetThumbnailFiles() const {
