@@ -231,7 +231,7 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   void AdjustCMYKDialog();
   void AdjustCBGDialog();
   void MosaicDialog();
-  void FilterEffect(int Kind);  // 0 noise .. 6 fish eye
+  void FilterEffect(TFilterKind Kind);
   void NoiseReducerDialog();
   void BBoshasyDialog();
   void EmbossDialog();

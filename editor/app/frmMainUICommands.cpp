@@ -151,7 +151,7 @@ void TMainUIForm::CreateActions() {
       (FEditor->*command)();
     });
   };
-  auto filterKind = [this, on](QAction* action, int kind) {
+  auto filterKind = [this, on](QAction* action, TFilterKind kind) {
     on(action, [this, kind] {
       CropReset();
       FEditor->FilterEffect(kind);
@@ -174,13 +174,13 @@ void TMainUIForm::CreateActions() {
   filter(actFilterCMYK, &TEditorForm::AdjustCMYKDialog);
   filter(actFilterCBG, &TEditorForm::AdjustCBGDialog);
   filter(actFilterMosaic, &TEditorForm::MosaicDialog);
-  filterKind(actFilterNoise, 0);
-  filterKind(actFilterBlur, 1);
-  filterKind(actFilterSplitBlur, 2);
-  filterKind(actFilterPosterize, 3);
-  filterKind(actFilterSolarize, 4);
-  filterKind(actFilterTwist, 5);
-  filterKind(actFilterFishEye, 6);
+  filterKind(actFilterNoise, TFilterKind::Noise);
+  filterKind(actFilterBlur, TFilterKind::Blur);
+  filterKind(actFilterSplitBlur, TFilterKind::SplitBlur);
+  filterKind(actFilterPosterize, TFilterKind::Posterize);
+  filterKind(actFilterSolarize, TFilterKind::Solarize);
+  filterKind(actFilterTwist, TFilterKind::Twist);
+  filterKind(actFilterFishEye, TFilterKind::FishEye);
   filter(actFilterEmboss, &TEditorForm::EmbossDialog);
   filter(actFilterChannelMix, &TEditorForm::ChannelMixDialog);
   filter(actFilterNoiseReducer, &TEditorForm::NoiseReducerDialog);

@@ -198,4 +198,19 @@ TEST(Layout, NoIncludeCircle) {
     if (state[u] == 0) visit(u);
 }
 
+// Inside a folder, the routines stay below the windows that use them: the story's page
+// model never includes its windows, and the effects never include their dialog.
+TEST(Layout, RoutinesNeverIncludeTheirWindows) {
+  const std::pair<std::string, std::string> rules[] = {{"story/model/", "story/ui/"}, {"effects/", "effects/ui/"}};
+  const auto sources = Sources();
+  std::multimap<std::string, std::string> byName;
+  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
+  for (const auto& [routines, windows] : rules)
+    for (const auto& s : sources) {
+      if (!s.Path.starts_with(routines) || s.Path.starts_with(windows)) continue;
+      for (const auto& name : s.Includes)
+        EXPECT_FALSE(Resolve(s, name, byName).starts_with(windows)) << s.Path << " includes its window " << name;
+    }
+}
+
 }  // namespace

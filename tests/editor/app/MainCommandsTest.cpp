@@ -87,7 +87,7 @@ class MainCommands : public ::testing::Test {
   // The next modal window tells its name and page, then is cancelled.
   void WatchDialog() {
     dialogs.script.dialogHandlers.push_back([this](QDialog* d) {
-      if (auto* f = dynamic_cast<TFilterForm*>(d)) seen << QString("filter %1 %2").arg(f->Page()).arg(f->FilterKind());
+      if (auto* f = dynamic_cast<TFilterForm*>(d)) seen << QString("filter %1 %2").arg(f->Page()).arg(int(f->FilterKind()));
       if (auto* c = dynamic_cast<TCommonDlgForm*>(d)) seen << QString("common %1").arg(c->Page());
       return int(QDialog::Rejected);
     });
