@@ -2,12 +2,14 @@
 // and saves the page as one JPEG file.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "attach/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::PrepareProgramFolders();
   zant::attach::TMainForm form;
   form.showMaximized();
   return app.exec();

@@ -1,6 +1,7 @@
 // ZantBatchEditor: one main window that changes many photos at once.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "frmBatch.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZantBatchEditor"));
   zant::InstallKoreanTranslations(app);
+  zant::PrepareProgramFolders();
   zant::batch::TBatchForm form;
   form.show();
   return app.exec();

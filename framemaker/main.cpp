@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Random.h"
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "framemaker/frmMain.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("ZantFrameMaker"));
   zant::InstallKoreanTranslations(app);
+  zant::PrepareProgramFolders();
   zant::Randomize();  // the preview picks its sample photo at random
   zant::framemaker::TMainForm form;
   form.show();

@@ -2,6 +2,7 @@
 // it by name from its own folder; nothing is returned.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 
 #include "movie/frmMain.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::PrepareProgramFolders();
   zant::movie::TMainForm form;
   form.show();
   return app.exec();

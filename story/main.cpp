@@ -2,12 +2,14 @@
 // frames, and saves it as JPEG or BMP.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "story/ui/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::PrepareProgramFolders();
   zant::story::TMainForm form;
   form.showMaximized();
   return app.exec();

@@ -8,6 +8,7 @@
 #include "frmImageProc.h"
 #include "frmLasso.h"
 #include "frmWarping.h"
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "frmMainUI.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   zant::PreferFFmpegMediaBackend();  // cameras without GStreamer plug-ins
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::PrepareProgramFolders();
   zant::Randomize();
   zant::editor::TEditorWindows windows;
   zant::editor::InstallCurvesWindow(windows);
