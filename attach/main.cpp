@@ -9,8 +9,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
-  zant::PrepareProgramFolders();
   zant::attach::TMainForm form;
   form.showMaximized();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZantBatchEditor"));
   zant::InstallKoreanTranslations(app);
-  zant::PrepareProgramFolders();
   zant::batch::TBatchForm form;
   form.show();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

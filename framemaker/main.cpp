@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("ZantFrameMaker"));
   zant::InstallKoreanTranslations(app);
-  zant::PrepareProgramFolders();
   zant::Randomize();  // the preview picks its sample photo at random
   zant::framemaker::TMainForm form;
   form.show();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

@@ -10,8 +10,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
-  zant::PrepareProgramFolders();
   zant::movie::TMainForm form;
   form.show();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
   zant::PreferFFmpegMediaBackend();  // cameras without GStreamer plug-ins
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
-  zant::PrepareProgramFolders();
   zant::Randomize();
   zant::editor::TEditorWindows windows;
   zant::editor::InstallCurvesWindow(windows);
@@ -25,5 +24,6 @@ int main(int argc, char** argv) {
   zant::editor::InstallOutlineWindow(windows);
   auto* window = new zant::editor::TMainUIForm(std::move(windows));  // frees itself when closed
   window->show();
+  zant::PrepareProgramFolders(window);
   return app.exec();
 }

@@ -241,11 +241,14 @@ TEST(ProgramStart, SaysWhyTheContentFolderCouldNotBeFilled) {
   qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
   qputenv("ZANT_CONTENT_DIR", (root + "/installed").toUtf8());
   TScopedDialogs dialogs;
-  PrepareProgramFolders();
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("잔트포토"));
+  PrepareProgramFolders(&window);
   qputenv("XDG_DATA_HOME", oldData);
   if (oldContent.isEmpty()) qunsetenv("ZANT_CONTENT_DIR"); else qputenv("ZANT_CONTENT_DIR", oldContent);
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   EXPECT_TRUE(dialogs.script.Messages()[0].contains(QStringLiteral("목록"))) << dialogs.script.Messages()[0].toStdString();
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Warning);
+  EXPECT_EQ(dialogs.script.shown[0].caption, QStringLiteral("잔트포토"));
   EXPECT_FALSE(QFileInfo::exists(root + "/data/zant/y.png"));
 }
