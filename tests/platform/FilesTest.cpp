@@ -326,6 +326,7 @@ class THeldFolder {
   explicit THeldFolder(const QString& system) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHoldEnv, system);
+    env.insert("TMPDIR", system);  // its test folders too, gone with this run's even when it is killed
     FProcess.setProcessEnvironment(env);
     FProcess.start(QCoreApplication::applicationFilePath(),
                    {"--gtest_also_run_disabled_tests", "--gtest_filter=TempFolderChild.*"});
