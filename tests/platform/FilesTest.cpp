@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -34,6 +35,21 @@ class ScopedEnv {
   QByteArray FOld;
   bool FHad;
 };
+
+// Runs write with no file of this process allowed beyond limit bytes: a size limit
+// stands in for a full disk, and holds for root too. Returns what write returned.
+bool WithFilesUpTo(rlim_t limit, const std::function<bool()>& write) {
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  if (getrlimit(RLIMIT_FSIZE, &before) != 0) ADD_FAILURE() << "no file size limit";
+  rlimit tight = before;
+  tight.rlim_cur = limit;
+  if (setrlimit(RLIMIT_FSIZE, &tight) != 0) ADD_FAILURE() << "no file size limit";
+  const bool written = write();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  return written;
+}
 }  // namespace
 
 TEST(FileUtil, AtomicWriteReplacesOrLeavesTheOldFile) {
@@ -53,18 +69,8 @@ TEST(FileUtil, AWriteThatRunsOutOfRoomIsAFailureAndTheOldFileStays) {
   const QString dir = test::NewFolder();
   const QString path = dir + "/keep.bin";
   ASSERT_TRUE(WriteFileAtomically(path, "old"));
-  // A size limit for this process stands in for a full disk (it holds for root too).
   // The data is smaller than the file buffer, so the shortage shows only when it goes out.
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit tight = before;
-  tight.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const bool written = WriteFileAtomically(path, QByteArray(5000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(WithFilesUpTo(1000, [&] { return WriteFileAtomically(path, QByteArray(5000, 'x')); }));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "old");
@@ -277,17 +283,9 @@ TEST(Folders, SeedingWithoutAUsableListGivesNothing) {
   }
   {  // The list cannot be written after the copies were made (a size limit stands in for
      // a full disk and holds for root too): the copies are taken back.
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit tight = before;
-    tight.rlim_cur = 40;  // the two small files fit, the list of two with digests does not
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
     QString error;
-    const bool seeded = SeedFolder(installed, user, &error);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, handler);
-    EXPECT_FALSE(seeded);
+    // The two small files fit, the list of two with digests does not.
+    EXPECT_FALSE(WithFilesUpTo(40, [&] { return SeedFolder(installed, user, &error); }));
     EXPECT_TRUE(error.contains(QStringLiteral("목록"))) << error.toStdString();
     nothingGiven();
     EXPECT_FALSE(QFileInfo::exists(user + ".zant-seeded"));
