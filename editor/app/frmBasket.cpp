@@ -240,7 +240,7 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   connect(actBasketRight, &QAction::triggered, this, &TBasketForm::actBasketRightExecute);
 
   FWorkFolder = GetContentFolder(kToolsPath);
-  ForceFolder(FWorkFolder);
+  (void)ForceFolder(FWorkFolder);  // a save into it says why it cannot be made
 }
 
 TBasketForm::~TBasketForm() { ClearItems(); }
