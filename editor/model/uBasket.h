@@ -1,6 +1,6 @@
 // The photo basket's contents: the photos the user opened, each with its file and the
-// record of its edits, in the order they came in, which of them is on the canvas, and
-// saving every photo with its edits. It has no widgets: the basket form shows it as a
+// record of its edits, in the order they came in, and saving them with their edits. The
+// canvas's document says which photo it shows. It has no widgets: the basket form shows it as a
 // strip of thumbnails; a test builds it alone with a canvas of its own.
 #pragma once
 
