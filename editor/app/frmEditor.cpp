@@ -374,7 +374,7 @@ void TEditorForm::PaintGradient(TBitmap32& bitmap, int style, TColor endColor, T
 TBasketItem* TEditorForm::RecordOf(int index) const { return FRecords ? FRecords->Item(index) : nullptr; }
 
 void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const {
-  const TBasketItem* item = RecordOf(FDocument->BasketIndex());
+  const TBasketItem* item = CurrentRecord();
   if (!item) return;
   use = item->FUseGradient;
   style = item->FGradientStyle;
@@ -383,7 +383,7 @@ void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TCo
 }
 
 void TEditorForm::SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor) {
-  TBasketItem* item = RecordOf(FDocument->BasketIndex());
+  TBasketItem* item = CurrentRecord();
   if (!item) return;
   item->FUseGradient = use;
   item->FGradientStyle = style;
@@ -711,7 +711,7 @@ bool TEditorForm::ShowBasketItem(const QString& fileName, int index, QStringList
   }
   SelectLayer(nullptr);
   if (FDocument->BasketIndex() != -1) {
-    if (TBasketItem* shown = RecordOf(FDocument->BasketIndex())) {
+    if (TBasketItem* shown = CurrentRecord()) {
       QString error;
       if (!FDocument->StoreForSwitch(*shown, &error)) {
         Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다.\n") + error,
@@ -770,7 +770,7 @@ bool TEditorForm::RenderThumbnail(QImage& picture) { return FDocument->RenderThu
 
 void TEditorForm::UpdateBasketThumbnail() {
   if (!FRecords || FRecords->HighlightedIndex() < 0 || !HasCanvas() || FRebuilding) return;
-  if (!RecordOf(FDocument->BasketIndex())) return;
+  if (!CurrentRecord()) return;
   QImage picture;
   if (RenderThumbnail(picture)) FRecords->SetThumbnail(FDocument->BasketIndex(), picture);
 }

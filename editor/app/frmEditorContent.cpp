@@ -220,7 +220,7 @@ void TEditorForm::actRotateExecute(int delta) {
 void TEditorForm::actRotate90Execute(bool clockwise) {
   TCanvasBackground background;
   const TCanvasBackground* refill = nullptr;
-  if (const TBasketItem* item = RecordOf(FDocument->BasketIndex())) {
+  if (const TBasketItem* item = CurrentRecord()) {
     // The canvas colour is kept as the pixel value the canvas was filled with.
     background.Colour = TColor32(item->FCanvasColor);
     background.UseGradient = item->FUseGradient;
@@ -263,7 +263,7 @@ void TEditorForm::actReturnOriginalExecute() {
   }
   if (photo) {
     if (done) {
-      if (TBasketItem* item = RecordOf(FDocument->BasketIndex())) {
+      if (TBasketItem* item = CurrentRecord()) {
         item->FCropCaption.clear();
         item->FDpi = 0;
       }

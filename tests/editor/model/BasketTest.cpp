@@ -70,22 +70,24 @@ class BasketModel : public ::testing::Test {
     basket.SetCanvas(&canvas);
     for (const QString& photo : photos) ASSERT_TRUE(basket.Add(photo));
   }
-  // Three small pictures of sizes 8 x 6, 9 x 6 and 10 x 6.
-  QStringList Pictures() const {
-    QStringList files;
+  // A basket of three small pictures, p0.png to p2.png of sizes 8 x 6, 9 x 6 and
+  // 10 x 6 (listed in pictures), shown on the scripted canvas when withCanvas.
+  TBasket& PictureBasket(bool withCanvas) {
     for (int i = 0; i < 3; ++i) {
       TBitmap32 picture(8 + i, 6);
       picture.Clear(Color32(uint8_t(40 * i), 90, 160));
-      files << folder + QString("/p%1.png").arg(i);
-      EXPECT_TRUE(SaveBitmap32ByExt(picture, files.back(), ".png"));
+      pictures << folder + QString("/p%1.png").arg(i);
+      EXPECT_TRUE(SaveBitmap32ByExt(picture, pictures.back(), ".png"));
+      EXPECT_TRUE(pictured.Add(pictures.back()));
     }
-    return files;
+    if (withCanvas) pictured.SetCanvas(&canvas);
+    return pictured;
   }
 
   QString folder;
-  QStringList photos;
+  QStringList photos, pictures;
   TScriptedCanvas canvas;
-  TBasket basket;
+  TBasket basket, pictured;
 };
 
 }  // namespace
@@ -156,10 +158,7 @@ TEST_F(BasketModel, RemovingAPhotoDropsTheWriteOfItsStrokesStillWaiting) {
 // Saving all works on a snapshot: the shown photo as it is on the canvas, every other
 // photo rebuilt from its record; the canvas keeps its photo throughout.
 TEST_F(BasketModel, SavingAllWritesEveryPhotoWithoutSwitching) {
-  const QStringList pictures = Pictures();
-  TBasket real;
-  real.SetCanvas(&canvas);
-  for (const QString& photo : pictures) ASSERT_TRUE(real.Add(photo));
+  TBasket& real = PictureBasket(true);
   ASSERT_TRUE(real.SelectPhoto(1));
   int last = 0;
   const TBasket::TSaveResult result =
@@ -191,9 +190,7 @@ TEST_F(BasketModel, SavingAllWritesEveryPhotoWithoutSwitching) {
 // canvas or miss a part of the photo. The reasons name the user's photos, never the
 // program's own working copies.
 TEST_F(BasketModel, SavingAllSkipsAPhotoThatCannotBeReadWholeAndNamesTheUsersPhoto) {
-  const QStringList pictures = Pictures();
-  TBasket real;
-  for (const QString& photo : pictures) ASSERT_TRUE(real.Add(photo));
+  TBasket& real = PictureBasket(false);
   // Photo 2 was edited once: its record names a working copy that is gone by now.
   TImageLayerRec rec;
   rec.OriginalFile = pictures[2];
@@ -214,10 +211,7 @@ TEST_F(BasketModel, SavingAllSkipsAPhotoThatCannotBeReadWholeAndNamesTheUsersPho
 }
 
 TEST_F(BasketModel, SavingAllIntoAMissingFolderTellsTheCauseOnce) {
-  const QStringList pictures = Pictures();
-  TBasket real;
-  real.SetCanvas(&canvas);
-  for (const QString& photo : pictures) ASSERT_TRUE(real.Add(photo));
+  TBasket& real = PictureBasket(true);
   ASSERT_TRUE(real.SelectPhoto(0));
   const TBasket::TSaveResult result = TBasket::ExportPhotos(real.ExportSnapshot(), folder + "/no/such");
   EXPECT_TRUE(result.Written.isEmpty());
