@@ -419,7 +419,7 @@ void TBasketForm::actDeleteAllExecute() {
 
 void TBasketForm::actSaveExecute() {
   TBasketCanvas* canvas = FBasket.Canvas();
-  if (!canvas || !canvas->HasCanvas()) {
+  if (!canvas || !canvas->Document().HasCanvas()) {
     Tell(this, "편집중인 파일이 없습니다.", TMsgIcon::Error);
     return;
   }
@@ -433,24 +433,37 @@ void TBasketForm::actSaveExecute() {
   QString ext;
   const QString fileName = SaveFileNameFor(typed, TBasket::SaveFilterIndex(filter), ext);
   QString why;
-  if (canvas->SaveFlattened(fileName, ext, &why))
+  if (FBasket.SaveShown(fileName, ext, &why))
     Tell(this, "저장되었습니다.", TMsgIcon::Information);
   else
     Tell(this, why.isEmpty() ? QStringLiteral("저장 실패") : QStringLiteral("저장 실패\n") + why, TMsgIcon::Error);
 }
 
-TBasket::TSaveResult TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gauge) {
+TBasket::TSaveResult TBasketForm::SaveEachPhoto(const QString& Folder) {
   const int before = HighlightedIndex();
-  if (Gauge) {
-    Gauge->setRange(0, ItemCount());
-    Gauge->setValue(0);
-    Gauge->show();
+  gbarProgress->setRange(0, ItemCount());
+  gbarProgress->setValue(0);
+  gbarProgress->show();
+  // Read here, on the window's thread: the shown photo as it is on screen and a copy of
+  // every other photo's record; the worker rebuilds and writes each on a canvas of its
+  // own while the shown photo stays where it is.
+  const std::vector<TBasket::TExportPhoto> photos = FBasket.ExportSnapshot();
+  TBasket::TSaveResult result;
+  QString error;
+  const bool ran = FSaveWorker.Run(
+      [&](const TStopFlag& stop) {
+        result = TBasket::ExportPhotos(photos, Folder, [this](int done, int) {
+          FSaveWorker.Post([this, done] { gbarProgress->setValue(done); });
+        }, &stop);
+      },
+      &error);
+  if (!ran) {
+    // The job broke off: every photo not written counts as failed, with that cause.
+    for (int i = int(result.Written.size()); i < int(photos.size()); ++i) result.Failed << photos[size_t(i)].File;
+    result.Reasons << error;
   }
-  TBasket::TSaveResult result = FBasket.SaveEach(Folder, before, [Gauge](int number) {
-    if (Gauge) Gauge->setValue(number);
-    if (number > 1) LetPaint();
-  });
-  LetPaint();
+  // The photo the user had highlighted stays; with none, the last one becomes current.
+  SelectPhoto(before >= 0 ? before : ItemCount() - 1);
   HighlightThumbnail(CurrentIndex());
   UpdateCountLabel();
   return result;
@@ -469,11 +482,14 @@ void TBasketForm::actSaveAllExecute() {
     if (!folder.isEmpty()) {
       TWaitCursor wait;
       gbarProgress->setFormat("Saving...");
-      const TBasket::TSaveResult saved = SaveEachPhoto(folder, gbarProgress);
-      if (saved.Failed.isEmpty())
-        Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
-      else
-        Tell(this, FailedSaveText(saved.Failed, saved.Reasons, folder), TMsgIcon::Error);
+      const TBasket::TSaveResult saved = SaveEachPhoto(folder);
+      // A stop comes only when the program is closing: nobody is left to tell then.
+      if (!saved.Stopped) {
+        if (saved.Failed.isEmpty())
+          Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
+        else
+          Tell(this, FailedSaveText(saved.Failed, saved.Reasons, folder), TMsgIcon::Error);
+      }
     }
   }
   main->setEnabled(true);

@@ -5,14 +5,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
 #include <thread>
 
 #include "Arith.h"
-#include "CanvasPainter.h"
 #include "uBasketItem.h"
 #include "uContentClass.h"
 #include "uGradient.h"
@@ -23,7 +21,6 @@
 #include "FileUtil.h"
 #include "LargeMemory.h"
 #include "PictureFile.h"
-#include "SplitRows.h"
 #include "editor/model/uUtil.h"
 
 namespace zant {
@@ -71,6 +68,13 @@ void LoadLook(const Rec& rec, Layer& layer) {
 
 QString Problem(const QString& file, const QString& reason) {
   return QFileInfo(file).fileName() + QStringLiteral(": ") + reason;
+}
+
+// The file a problem line names: the program's own working copies and paint files have
+// names that mean nothing to the user, so the line names the photo they belong to.
+QString ToldFile(const QString& file, const QString& photo) {
+  if (photo.isEmpty() || !IsAutoSaveTempFile(file)) return file;
+  return photo + (LowerExt(file) == QLatin1String(".bmp") ? QStringLiteral(" (그리기)") : QStringLiteral(" (편집본)"));
 }
 
 // Text and balloon records share the text-box fields; one copy each way serves both.
@@ -584,101 +588,6 @@ bool TCanvasDocument::SetEditMode(TEditMode mode) {
   return true;
 }
 
-// ---------------------------------------------------------------- painter
-
-void TCanvasDocument::PaintBegin(const TPoint& p) {
-  FPainting = FEditMode == TEditMode::Painter && HasCanvas();
-  FStartPoint = p;
-}
-
-void TCanvasDocument::PaintMove(const TPoint& p) {
-  if (!FPainting || FEditMode != TEditMode::Painter || !HasCanvas()) return;
-  if (FPaintTool <= 1) {
-    TCanvasPen pen(FPainterLayer->Bitmap);
-    pen.PenPos = FStartPoint;
-    pen.PenColor = FPaintTool == 0 ? PainterColor(FPenColor) : kPainterKeyColor;
-    pen.PenWidth = FPaintTool == 0 ? FPenWidth : FEraserWidth;
-    pen.LineTo(p);
-    FStartPoint = p;  // the pen position follows the mouse
-    FPainterLayer->Changed();
-    return;
-  }
-  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
-  PaintShape(FShapeLayer->Bitmap, true, p);
-  FShapeLayer->Changed();
-}
-
-void TCanvasDocument::PaintEnd(const TPoint& p) {
-  const bool painting = FPainting;
-  FPainting = false;
-  if (!painting || !HasCanvas() || FEditMode != TEditMode::Painter) return;
-  if (FPaintTool < 2 || FPaintTool > 4) return;
-  // The drag began on the canvas; the shape ends wherever the mouse is.
-  PaintShape(FPainterLayer->Bitmap, false, p);
-  FPainterLayer->Changed();
-  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
-  FShapeLayer->Changed();
-}
-
-void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& p) {
-  TCanvasPen pen(target);
-  pen.PenColor = PainterColor(FShapePenColor);
-  pen.PenWidth = FShapePenWidth;
-  if (FPaintTool == 2) {
-    pen.BrushColor = pen.PenColor;
-    const bool moved = !(p == FStartPoint);
-    if (preview || moved) DrawDot(pen, FStartPoint, int(Trunc(1.5 * FShapePenWidth)), 1);
-    pen.MoveTo(FStartPoint);
-    pen.LineTo(p);
-    if (preview || moved) DrawArrowHead(pen, FStartPoint, p);
-    return;
-  }
-  pen.BrushColor = PainterColor(FShapeBrushColor);
-  pen.BrushStyle = FBrushStyle;
-  if (FPaintTool == 3)
-    pen.Rectangle(FStartPoint, p);
-  else if (FPaintTool == 4)
-    pen.Ellipse(FStartPoint, p);
-}
-
-void TCanvasDocument::ClearPainter() {
-  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    layer->Bitmap.OuterColor = kPainterKeyColor;
-    if (!layer->Bitmap.Empty()) layer->Bitmap.Clear(kPainterKeyColor);
-    layer->Changed();
-  }
-}
-
-bool TCanvasDocument::HasStrokes() const {
-  const TBitmap32& painter = FPainterLayer->Bitmap;
-  const int32_t w = std::max(painter.Width(), 0), h = std::max(painter.Height(), 0);
-  const TColor32 key = kPainterKeyColor & 0xFFFFFFu;
-  // Every switch scans the whole photo-sized painter: on all cores, each stripe checked
-  // a block at a time, which the compiler turns into vector code.
-  std::atomic<bool> found{false};
-  SplitRows(h, w, [&](int32_t first, int32_t last) {
-    const TColor32* p = painter.ScanLine(first);
-    const size_t n = size_t(w) * size_t(last - first);
-    constexpr size_t kBlock = 256;
-    size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-      TColor32 differ = 0;
-      for (size_t j = 0; j < kBlock; ++j) differ |= p[i + j] ^ key;
-      if (differ & 0xFFFFFFu) {
-        found.store(true, std::memory_order_relaxed);
-        return;
-      }
-      if ((i & 0xFFFF) == 0 && found.load(std::memory_order_relaxed)) return;
-    }
-    for (; i < n; ++i)
-      if ((p[i] & 0xFFFFFFu) != key) {
-        found.store(true, std::memory_order_relaxed);
-        return;
-      }
-  });
-  return found.load();
-}
-
 // ---------------------------------------------------------------- rendering
 
 QString TCanvasDocument::SourcePhoto() const {
@@ -710,6 +619,22 @@ bool TCanvasDocument::RenderThumbnail(QImage& picture, int side) {
   small.Clear(clBlack32);
   PaintFlattened(FCanvas, FLayers, small, small.BoundsRect());
   return Bitmap32ToBitmap(small, picture);
+}
+
+bool TCanvasDocument::SaveFlattened(const QString& fileName, const QString& ext, int32_t dpi, QString* error) {
+  TBitmap32 flat;
+  try {
+    if (!FlattenTo(flat)) {
+      if (error) *error = QStringLiteral("저장할 그림이 없습니다.");
+      return false;
+    }
+    return SavePhotoByExt(flat, fileName, ext, dpi, SourcePhoto(), error);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- the basket record
@@ -860,8 +785,8 @@ void TCanvasDocument::ReleaseForSwitch() {
 
 QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld) {
   QStringList problems;
-  auto note = [&problems](const QString& file, const QString& reason) {
-    const QString line = Problem(file, reason);
+  auto note = [&problems, &fileName](const QString& file, const QString& reason, const QString& photo = {}) {
+    const QString line = Problem(ToldFile(file, photo.isEmpty() ? fileName : photo), reason);
     if (!problems.contains(line)) problems << line;
   };
   // Reads a photo layer's picture; a file that gives none is noted.
@@ -875,9 +800,9 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
       // a person can act on; the decoder's own words help nobody here.
     }
     if (layer->FOriginal.Empty())
-      note(file, reason);
+      note(file, reason, layer->FOriginalFile);
     else if (damaged)
-      note(file, kDamaged);
+      note(file, kDamaged, layer->FOriginalFile);
   };
   QElapsedTimer ticks;
   ticks.start();

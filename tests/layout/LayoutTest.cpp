@@ -93,6 +93,24 @@ TEST(Layout, IncludesGoDownOrAcrossOwnFolderOnly) {
   }
 }
 
+// Floors inside the editor: its model (the document, the basket, the makers) works
+// without its windows, so tests and workers use it alone.
+TEST(Layout, EditorModelNeverIncludesItsWindows) {
+  const auto sources = Sources();
+  std::multimap<std::string, std::string> byName;
+  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
+  size_t checked = 0;
+  for (const auto& s : sources) {
+    if (!s.Path.starts_with("editor/model/")) continue;
+    ++checked;
+    for (const auto& name : s.Includes) {
+      const std::string target = Resolve(s, name, byName);
+      EXPECT_FALSE(target.starts_with("editor/app/")) << s.Path << " includes the editor's window file " << target;
+    }
+  }
+  EXPECT_GT(checked, 20u);  // the walk found the model
+}
+
 TEST(Layout, NoGlobalPointerToAWindow) {
   static const std::regex global(R"(extern\s+T\w*Form\s*\*)");
   for (const auto& s : Sources())

@@ -161,12 +161,12 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
 
   Empty();
   Named<TImgView32>(form, "imgEditorView")->SetScale(1);
-  form->Document().FEditorValue = 0;
+  form->Document().SetEditorValue(0);
   form->LoadFromBasketItem(folder + "/photo.png", item);
 
   EXPECT_EQ(form->Document().Canvas().Width(), 200);
   EXPECT_DOUBLE_EQ(Named<TImgView32>(form, "imgEditorView")->Scale(), 0.5);
-  EXPECT_EQ(form->Document().FEditorValue, 7);
+  EXPECT_EQ(form->Document().EditorValue(), 7);
   ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
   TImageLayer* p = form->Document().ImageLayers()[0];
   EXPECT_EQ(p->Location(), (TFloatRect{10, 20, 110, 95}));
@@ -271,7 +271,7 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   const int ia = 0, ib = 1;
 
   form->ShowBasketItem(a, ia);
-  EXPECT_EQ(form->Document().FBasketIndex, ia);
+  EXPECT_EQ(form->Document().BasketIndex(), ia);
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
   auto* text = form->Document().NewTextLayer();
   text->SetLocation({1, 2, 41, 22});
@@ -347,7 +347,7 @@ TEST_F(EditorSwitch, APhotoThatCannotBeStoredStaysOnTheCanvas) {
   ASSERT_TRUE(QDir().mkpath(blocked));
   form->Document().ImageLayers()[0]->FImageFile = blocked;
   form->ShowBasketItem(b, 1);
-  EXPECT_EQ(form->Document().FBasketIndex, 0);
+  EXPECT_EQ(form->Document().BasketIndex(), 0);
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
   EXPECT_EQ(form->Document().TextLayers().size(), 1u);
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
@@ -390,10 +390,10 @@ TEST_F(EditorSwitch, APickDuringARebuildWaitsForItsEnd) {
 
   picking.pick = [&] { form->ShowBasketItem(b, 1); };
   form->ShowBasketItem(a, 0);
-  EXPECT_EQ(form->Document().FBasketIndex, 0);  // a's rebuild ran to its end first
+  EXPECT_EQ(form->Document().BasketIndex(), 0);  // a's rebuild ran to its end first
   EXPECT_EQ(form->Document().TextLayers().size(), 1u);
   QApplication::processEvents();
-  EXPECT_EQ(form->Document().FBasketIndex, 1);
+  EXPECT_EQ(form->Document().BasketIndex(), 1);
   EXPECT_EQ(form->Document().Canvas().Width(), 30);
   EXPECT_TRUE(form->Document().TextLayers().empty());  // nothing of a's spilled onto b's canvas
   EXPECT_EQ(item->TextLayerCount(), 1);
