@@ -1237,9 +1237,20 @@ std::function<void(int, int)> TCommonDlgForm::GaugeProgress(QProgressBar* gauge)
   };
 }
 
+void TCommonDlgForm::EndGauge(QProgressBar* gauge, bool made) {
+  if (!made) {
+    gauge->setValue(0);
+    return;
+  }
+  gauge->setFormat(QStringLiteral("%p%"));
+  if (gauge->maximum() <= gauge->minimum()) gauge->setRange(0, 1);
+  gauge->setValue(gauge->maximum());
+}
+
 TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgressBar* gauge,
                                                           const TPhotoMaker& maker) {
   SetBusy(true);
+  gauge->setValue(0);  // a gauge left full by the last file starts again
   info->setText(QStringLiteral("INFO : 편집중인 사진을 점검하는 중입니다."));
   // A folder of our own in the private temp folder: the copies' names cannot meet
   // another run's, and no other user can read the photos. Whatever a stopped or failed

@@ -205,6 +205,9 @@ class TCommonDlgForm : public QDialog {
 
   // A maker's progress, called on the worker: gauge follows on the dialog's thread.
   std::function<void(int, int)> GaugeProgress(QProgressBar* gauge);
+  // After a run: a made file leaves gauge full (100 %) beside the box that says so;
+  // otherwise it goes back to 0.
+  static void EndGauge(QProgressBar* gauge, bool made);
 
   // ---- handlers
   void SelectNewSizeClick(int Tag);

@@ -85,7 +85,7 @@ bool TCommonDlgForm::MakeAlbum() {
   const bool ran = RunOnWorker([&result, job, viewer, progress](const TStopFlag& stop) {
     result = zant::MakeAlbum(job, viewer, progress, &stop);
   });
-  gbarProgress->setValue(0);
+  EndGauge(gbarProgress, ran && result.Ok);
   if (!ran || result.Stopped) return false;
   if (!result.Ok) {
     // The dialog adds "앨범 생성이 실패 하였습니다." itself; the reasons before it are said here.

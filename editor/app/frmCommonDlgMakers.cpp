@@ -94,7 +94,7 @@ bool TCommonDlgForm::MakeAnimatedGif(const QStringList& photos) {
   const bool ran = RunOnWorker([&result, photos, job, progress](const TStopFlag& stop) {
     result = zant::MakeAnimatedGif(photos, job, progress, &stop);
   });
-  gbarGifProgress->setValue(0);
+  EndGauge(gbarGifProgress, ran && result.Ok);
   if (!ran || result.Stopped) return false;
   // On failure the OK click adds the dialog's own failure line after the reason.
   Say(result.Message, !result.Ok);
@@ -115,7 +115,7 @@ bool TCommonDlgForm::MakePdf(const QStringList& photos) {
     result = zant::MakePdf(photos, job, progress, &stop);
   });
   QApplication::restoreOverrideCursor();
-  gbarPdfProgress->setValue(0);
+  EndGauge(gbarPdfProgress, ran && result.Ok);
   if (!ran || result.Stopped) return false;
   Say(result.Message, !result.Ok);
   return result.Ok;
@@ -156,7 +156,7 @@ bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
     result = zant::MakeHtmlFiles(photos, folder, grey, font, onPage, &metrics, &stop);
   });
   imgWebSaveToHtml->clear();
-  gbarHtmlProgress->setValue(0);
+  EndGauge(gbarHtmlProgress, ran && result.Ok);
   QApplication::restoreOverrideCursor();
   if (!ran || result.Stopped) return false;
   Say(result.Message, !result.Ok);
@@ -237,7 +237,7 @@ bool TCommonDlgForm::MakeMovie() {
   const bool ran = RunOnWorker([&made, &maker, photos = FPhotoList, music = FMusicList](const TStopFlag& stop) {
     made = maker.Execute(photos, music, &stop);
   });
-  gbarMakeMovie->setValue(0);
+  EndGauge(gbarMakeMovie, ran && made);
   if (!ran || maker.Stopped()) return false;
   if (!made) {
     Say(maker.Message(), true);
