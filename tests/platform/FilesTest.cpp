@@ -3,10 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 
 #include "FileUtil.h"
 #include "Folders.h"
@@ -50,15 +48,8 @@ TEST(FileUtil, AWriteThatRunsOutOfRoomIsAFailureAndTheOldFileStays) {
   ASSERT_TRUE(WriteFileAtomically(path, "old"));
   // A size limit for this process stands in for a full disk (it holds for root too).
   // The data is smaller than the file buffer, so the shortage shows only when it goes out.
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit tight = before;
-  tight.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const bool written = WriteFileAtomically(path, QByteArray(5000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
+  bool written = true;
+  test::WithFileSizeLimit(1000, [&] { written = WriteFileAtomically(path, QByteArray(5000, 'x')); });
   EXPECT_FALSE(written);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

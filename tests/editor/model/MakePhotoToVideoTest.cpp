@@ -7,9 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
-#include <sys/resource.h>
 #include <cmath>
-#include <csignal>
 
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -138,16 +136,8 @@ TEST(MakePhotoToVideo, AFullDiskIsAWriteFailureNotASoundFailure) {
                               WritePhoto(dir + "/p1.png", 320, 240, Color32(40, 40, 200))};
   TMakePhotoToVideo maker;
   maker.Setup(dir + "/full.flv", true, 320, 240, 1000, 10, false, 0, nullptr);
-  // A size limit for this process stands in for a full disk (it holds for root too).
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit tight = before;
-  tight.rlim_cur = 20000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const bool made = maker.Execute(photos, {});
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
+  bool made = true;
+  test::WithFileSizeLimit(20000, [&] { made = maker.Execute(photos, {}); });
   EXPECT_FALSE(made);
   const std::string message = maker.Message().toStdString();
   EXPECT_FALSE(maker.Message().contains(QStringLiteral("소리"))) << message;
