@@ -169,7 +169,7 @@ class TCommonDlgForm : public QDialog {
 
   void btnOkClick();
   // ---- the makers run over the pages' values (frmCommonDlgMakers.cpp)
-  // Sets the page's makers where the opener put none.
+  // Gives each maker page its own maker; whoever opens the dialog may replace it.
   void SetDefaultMakers();
   // Writes the album package of the album page; true when it was made. Says why it could
   // not be made, except for the failure the OK click reports itself.
