@@ -74,6 +74,7 @@ class TMakePhotoToVideo {
   QByteArray FSlice;
   qint64 FSliceWanted = 0;
   int64_t FSamplesSent = 0;
+  bool FHeardMusic = false;  // a music file was opened: the sound is not silence alone
   QString FMessage;
   QStringList FSkipped;
   bool FStopped = false;

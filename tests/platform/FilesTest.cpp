@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,20 +35,6 @@ class ScopedEnv {
   bool FHad;
 };
 
-// Runs write with no file of this process allowed beyond limit bytes: a size limit
-// stands in for a full disk, and holds for root too. Returns what write returned.
-bool WithFilesUpTo(rlim_t limit, const std::function<bool()>& write) {
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  if (getrlimit(RLIMIT_FSIZE, &before) != 0) ADD_FAILURE() << "no file size limit";
-  rlimit tight = before;
-  tight.rlim_cur = limit;
-  if (setrlimit(RLIMIT_FSIZE, &tight) != 0) ADD_FAILURE() << "no file size limit";
-  const bool written = write();
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
-  return written;
-}
 }  // namespace
 
 TEST(FileUtil, AtomicWriteReplacesOrLeavesTheOldFile) {
@@ -70,7 +55,9 @@ TEST(FileUtil, AWriteThatRunsOutOfRoomIsAFailureAndTheOldFileStays) {
   const QString path = dir + "/keep.bin";
   ASSERT_TRUE(WriteFileAtomically(path, "old"));
   // The data is smaller than the file buffer, so the shortage shows only when it goes out.
-  EXPECT_FALSE(WithFilesUpTo(1000, [&] { return WriteFileAtomically(path, QByteArray(5000, 'x')); }));
+  bool written = true;
+  test::WithFileSizeLimit(1000, [&] { written = WriteFileAtomically(path, QByteArray(5000, 'x')); });
+  EXPECT_FALSE(written);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "old");
@@ -285,7 +272,9 @@ TEST(Folders, SeedingWithoutAUsableListGivesNothing) {
      // a full disk and holds for root too): the copies are taken back.
     QString error;
     // The two small files fit, the list of two with digests does not.
-    EXPECT_FALSE(WithFilesUpTo(40, [&] { return SeedFolder(installed, user, &error); }));
+    bool seeded = true;
+    test::WithFileSizeLimit(40, [&] { seeded = SeedFolder(installed, user, &error); });
+    EXPECT_FALSE(seeded);
     EXPECT_TRUE(error.contains(QStringLiteral("목록"))) << error.toStdString();
     nothingGiven();
     EXPECT_FALSE(QFileInfo::exists(user + ".zant-seeded"));
