@@ -328,8 +328,12 @@ void TMainForm::TurnBack() {
   CloseIfPending();
 }
 
-void TMainForm::AlbumLoaded() {
+void TMainForm::LoadingEnded() {
   lblInfo->hide();
+  static_cast<QLabel*>(pnlClientBack)->clear();
+}
+
+void TMainForm::AlbumLoaded() {
   UpdatePlayInfo();
   if (!FMusicList().isEmpty()) MediaPlayer->PlayFrom(MediaPlayer->FMusicIndex);
   if (FPhotoList.size() > 1) {

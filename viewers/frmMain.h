@@ -57,6 +57,7 @@ class TMainForm : public TAlbumForm {
 
  protected:
   void SetupViewer() override;
+  void LoadingEnded() override;
   void AlbumLoaded() override;
   void AdvanceStep() override;
   void QuitRequested() override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -185,6 +186,21 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("Holiday.zabm 파일을 찾을수 없습니다."),
                                                     QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
   EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
+}
+
+// A damaged index: once its box has said there are no photos, no text of the window
+// still says the album is loading.
+TEST(PageViewer, DamagedIndexLeavesNoLoadingTextAfterItsBox) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  test::WriteBytes(album.Folder, QFileInfo(album.ProgramPath).fileName() + ".zabm", "damaged index");
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+  EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
+  for (const QLabel* label : form.findChildren<QLabel*>())
+    EXPECT_FALSE(label->isVisibleTo(&form) && label->text().contains(QStringLiteral("불러오는 중")))
+        << label->objectName().toStdString();
 }
 
 // On the dark menu bar the chosen fitting mode must stand out from the other: the same
