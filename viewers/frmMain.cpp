@@ -14,6 +14,7 @@
 #include "ImageView.h"
 #include "Layers.h"
 #include "PictureFile.h"
+#include "SeeThrough.h"
 #include "uRects.h"
 
 namespace zant::viewers {
@@ -155,7 +156,8 @@ void TMainForm::LoadPage(const QString& file, TBitmap32& bitmap) {
   TBitmap32 picture;
   // A file that is missing or cannot be read leaves the page white, so spreads stay paired.
   if (!LoadPicture(file, picture).Ok || picture.Empty()) return;
-  picture.ResetAlpha(255);  // pages are opaque whatever the file carried
+  // A PNG's see-through parts show the white page beneath them, as on paper.
+  FlattenFileOnto(picture, clWhite32);
   TRect p = Rect(0, 0, picture.Width(), picture.Height());
   if (rbtnImageFull->isChecked())
     ScaleRectToFit(p, FHalf, FPageHeight);

@@ -188,6 +188,21 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
 }
 
+// A PNG with see-through parts (the album maker copies a PNG as it is) lies on the white
+// page: transparent parts white, half-transparent ones half, nothing black.
+TEST(PageViewer, SeeThroughPngLiesOnTheWhitePage) {
+  TScopedDialogs dialogs;
+  const QString png = test::WriteSeeThroughPng(test::NewFolder("seethrough"));
+  const test::TAlbumFixture album = test::MakeAlbumOf({png, png});
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  ASSERT_EQ(form.PhotoCount(), 2);
+  const TBitmap32& left = form.LayerPicture(TMainForm::TBookLayer::LeftPage);
+  EXPECT_TRUE(test::SeeThroughOnWhite(left, left.Height() / 2));
+  const TBitmap32& right = form.LayerPicture(TMainForm::TBookLayer::RightPage);
+  EXPECT_TRUE(test::SeeThroughOnWhite(right, right.Height() / 2));
+}
+
 // A damaged index: once its box has said there are no photos, no text of the window
 // still says the album is loading.
 TEST(PageViewer, DamagedIndexLeavesNoLoadingTextAfterItsBox) {
