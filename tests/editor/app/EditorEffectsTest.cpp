@@ -195,7 +195,7 @@ TEST_F(EditorEffects, DialogOpensOverTheMiddleOfTheMainWindow) {
   const QRect places[] = {{0, 0, 800, 600}, {40, 30, 700, 520}, {260, 180, 520, 400}};
   const std::pair<const char*, std::function<void(TEditorForm&)>> pages[] = {
       {"rgb", [](TEditorForm& f) { f.AdjustRGBDialog(); }},
-      {"filter", [](TEditorForm& f) { f.FilterEffect(3); }},
+      {"mosaic", [](TEditorForm& f) { f.MosaicDialog(); }},
       {"mix", [](TEditorForm& f) { f.ChannelMixDialog(); }}};
   for (const QRect& place : places) {
     main.setGeometry(place);
