@@ -318,7 +318,7 @@ void TMainForm::TurnFrame() {
     FY2 = FPageHeight + FLift - st.s;
     TransformPage(FRightTurnLayer, FRightPage);
   }
-  imgView->repaint();
+  imgView->update();  // drawn when the window is next free, at most once a frame
   // Forward the angle runs 0 .. 45 .. 90; back it runs 0 .. 45 and returns to 0.
   const int step = FTurnSecondHalf && !FTurnForward ? -3 : 3;
   FTurnT += step;

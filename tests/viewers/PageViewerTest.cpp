@@ -188,7 +188,7 @@ TEST(PageViewer, NoTurnInsideATurnAndClosingDuringATurnWaitsForIt) {
   });
   test::ClickMenuImage(&form, "imgNext");
   EXPECT_EQ(form.Index(), 2);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 10000));  // a whole turn, drawn on screen
 }
 
 // A turn runs on its own timer: the click that starts it returns at once, the window
