@@ -93,8 +93,9 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
   const bool whole = FDocument->EditMode() != TEditMode::Area;
   if (whole ? photo->FOriginal.Empty() : !GetEffectSource(work)) return;
   TBitmap32& source = whole ? photo->FOriginal : work;
-  TFilterForm dialog;
-  CenterOnScreen(&dialog);
+  // Over the main window, where the user's eyes are, as the message boxes open.
+  TFilterForm dialog(window());
+  PlaceOverWhenShown(&dialog, window());
   dialog.ShowPage(uint8_t(page));
   if (page == 5) dialog.SetFilterKind(TFilterKind(kind));
   if (page != 6) {  // the noise reducer has no preview

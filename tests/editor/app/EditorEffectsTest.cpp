@@ -187,6 +187,40 @@ TEST_F(EditorEffects, DialogRowsCallTheirRoutineWithTheDialogsValues) {
   }
 }
 
+// The dialog opens over the middle of the main window, as the message boxes do, whatever
+// the window's place and size and whichever page (each page sizes the dialog anew).
+TEST_F(EditorEffects, DialogOpensOverTheMiddleOfTheMainWindow) {
+  QWidget main;
+  form->setParent(&main);
+  const QRect places[] = {{0, 0, 800, 600}, {40, 30, 700, 520}, {260, 180, 520, 400}};
+  const std::pair<const char*, std::function<void(TEditorForm&)>> pages[] = {
+      {"rgb", [](TEditorForm& f) { f.AdjustRGBDialog(); }},
+      {"mosaic", [](TEditorForm& f) { f.MosaicDialog(); }},
+      {"mix", [](TEditorForm& f) { f.ChannelMixDialog(); }}};
+  for (const QRect& place : places) {
+    main.setGeometry(place);
+    main.show();
+    QCoreApplication::processEvents();
+    for (const auto& [name, open] : pages) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(place.x()) + "," + std::to_string(place.y()));
+      QRect shown;
+      dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        shown = d->frameGeometry();
+        d->hide();
+        return int(QDialog::Rejected);
+      });
+      open(*form);
+      EXPECT_FALSE(shown.isEmpty());
+      EXPECT_NEAR(shown.center().x(), main.frameGeometry().center().x(), 1);
+      EXPECT_NEAR(shown.center().y(), main.frameGeometry().center().y(), 1);
+    }
+  }
+  main.hide();
+  form->setParent(nullptr);
+}
+
 // Cancel leaves the photo byte for byte as it was and calls no routine, the dialog's own
 // emboss and channel mix included.
 TEST_F(EditorEffects, CancelLeavesThePhotoUntouched) {
