@@ -90,7 +90,7 @@ bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& o
 QByteArray ReadPictureExif(const QString& fileName);
 
 // The picture's width and height as its file states them, read from the header without
-// decoding (JPEG, PNG, GIF, BMP, PCX, TGA, TIFF; other formats are decoded), upright as
+// decoding (JPEG, PNG, GIF, BMP, PCX, TGA, TIFF, JPEG 2000; other formats are decoded), upright as
 // LoadPicture gives the picture. False, both 0, when the file is missing or not a
 // readable picture.
 bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height);

@@ -120,6 +120,13 @@ bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height) {
         TiffSize(head, w, h);
       }
       break;
+    case TPictureFormat::Jpeg2000:
+      // A .jp2 file's boxes before the code stream may outgrow the usual head.
+      if (!codec::ReadJpeg2000Size(head, w, h) && f.size() > head.size()) {
+        head += f.readAll();
+        codec::ReadJpeg2000Size(head, w, h);
+      }
+      break;
     default: known = false; break;
   }
   // The size of the picture as the programs get it: turned upright (the JPEG reader's
