@@ -18,7 +18,7 @@ class TPhotoScapeToZFrame : public TZFrameFields {
   // picture path is not made of plain names inside the ".psi" file's folder (an absolute
   // path, a drive, "..", or a part with a ':'): the picture is then not looked at,
   // FBmpPath stays empty and *refused, when given, holds the path as written. Throws EZantError when the file cannot be read as text.
-  bool LoadPsiFile(const QString& fileName, QString* refused = nullptr);
+  [[nodiscard]] bool LoadPsiFile(const QString& fileName, QString* refused = nullptr);
 };
 
 }  // namespace zant::framemaker

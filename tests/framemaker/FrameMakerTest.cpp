@@ -100,7 +100,7 @@ TEST(PsiReaderFile, MissingFileIsFalseAndHugeFileThrows) {
   EXPECT_FALSE(frame.LoadPsiFile(test::NewFolder("psi") + "/none.psi"));
   const QString big = test::NewFolder("psi") + "/big.psi";
   WriteBytes(big, QByteArray(2 << 20, 'x'));
-  EXPECT_THROW(frame.LoadPsiFile(big), EZantError);
+  EXPECT_THROW((void)frame.LoadPsiFile(big), EZantError);  // throws: no answer to look at
 }
 
 // ---------------------------------------------------------------- guides

@@ -39,7 +39,7 @@ void Be32(QByteArray& d, uint32_t v) {
 
 TEST(PictureSize, AJpeg2000SizeComesFromItsHeaderWithoutDecoding) {
   // A blank grey 14000 x 14000 code stream in one tile: SIZ, COD, QCD, one tile-part of
-  // an empty packet, EOC (99 bytes). Decoding it takes 784 MB of bitmap alone; with
+  // an empty packet, EOC (97 bytes). Decoding it takes 784 MB of bitmap alone; with
   // picture-sized memory held to 1 MB only a size read from the header comes out.
   QByteArray d("\xFF\x4F\xFF\x51\x00\x29\x00\x00", 8);
   for (const uint32_t v : {14000u, 14000u, 0u, 0u, 14000u, 14000u, 0u, 0u}) Be32(d, v);
