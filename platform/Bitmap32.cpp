@@ -411,13 +411,14 @@ inline TColor32 RoundToByte(double v) {
 // clip.
 struct TTargetSpan {
   int64_t X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
-  int32_t Width() const { return int32_t(X1 - X0); }
+  int32_t N = 0;                  // X1 - X0
+  double ScaleX = 0, ScaleY = 0;  // source pixels per target pixel, across and down
 };
 
-// Maps the destination rectangle d onto the target pixels inside area (the clip, already
-// cut to the target). False when no pixel centre falls inside both, or d is empty or
-// not finite.
-bool MapToTarget(const TFloatRect& d, const TRect& area, TTargetSpan& span) {
+// Maps the destination rectangle d of a source of sourceW x sourceH onto the target
+// pixels inside area (the clip, already cut to the target). False when no pixel centre
+// falls inside both, or d is empty or not finite.
+bool MapToTarget(const TFloatRect& d, int32_t sourceW, int32_t sourceH, const TRect& area, TTargetSpan& span) {
   const double dw = d.Right - d.Left, dh = d.Bottom - d.Top;
   if (!(dw > 0) || !(dh > 0) || !std::isfinite(dw) || !std::isfinite(dh) || area.IsEmpty()) return false;
   // Clamped before the conversion: a far-away rectangle must not overflow it.
@@ -428,58 +429,55 @@ bool MapToTarget(const TFloatRect& d, const TRect& area, TTargetSpan& span) {
   span.X1 = firstCentre(d.Right, area.Left, area.Right);
   span.Y0 = firstCentre(d.Top, area.Top, area.Bottom);
   span.Y1 = firstCentre(d.Bottom, area.Top, area.Bottom);
+  span.N = int32_t(span.X1 - span.X0);
+  span.ScaleX = sourceW / dw;
+  span.ScaleY = sourceH / dh;
   return span.X1 > span.X0 && span.Y1 > span.Y0;
 }
 
 // Draws source stretched into d on the span's pixels, each taking its nearest source
 // pixel: copied as it is for an opaque source, else combined by its draw mode.
 void DrawNearest(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
-  const int64_t px0 = span.X0, py0 = span.Y0, py1 = span.Y1;
-  const int32_t n = span.Width();
-  const double scaleX = source.Width() / (d.Right - d.Left), scaleY = source.Height() / (d.Bottom - d.Top);
   const Combiner c(source);
-  std::vector<TColor32> row(size_t(n), 0);
-  std::vector<int32_t> xs(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
-    const double sx = (px0 + i + 0.5 - d.Left) * scaleX;
+  std::vector<TColor32> row(size_t(span.N), 0);
+  std::vector<int32_t> xs(static_cast<size_t>(span.N));
+  for (int32_t i = 0; i < span.N; ++i) {
+    const double sx = (span.X0 + i + 0.5 - d.Left) * span.ScaleX;
     xs[size_t(i)] = std::clamp<int32_t>(int32_t(std::floor(sx)), 0, source.Width() - 1);
   }
   const auto sourceRow = [&](int64_t py) {
-    return std::clamp<int32_t>(int32_t(std::floor((py + 0.5 - d.Top) * scaleY)), 0, source.Height() - 1);
+    return std::clamp<int32_t>(int32_t(std::floor((py + 0.5 - d.Top) * span.ScaleY)), 0, source.Height() - 1);
   };
-  for (int64_t py = py0; py < py1; ++py) {
+  for (int64_t py = span.Y0; py < span.Y1; ++py) {
     const int32_t sy = sourceRow(py);
     const TColor32* s = source.ScanLine(sy);
-    if (py + 1 < py1) {
+    if (py + 1 < span.Y1) {
       const int32_t next = sourceRow(py + 1);
       if (next > sy + 1) Prefetch(source.ScanLine(next) + xs.front(), xs.back() - xs.front() + 1);
     }
-    TColor32* d = target.ScanLine(int32_t(py)) + px0;
+    TColor32* d = target.ScanLine(int32_t(py)) + span.X0;
     if (source.DrawMode == TDrawMode::dmOpaque) {
-      for (int32_t i = 0; i < n; ++i) d[i] = s[xs[size_t(i)]];
+      for (int32_t i = 0; i < span.N; ++i) d[i] = s[xs[size_t(i)]];
       continue;
     }
-    for (int32_t i = 0; i < n; ++i) row[size_t(i)] = s[xs[size_t(i)]];
-    c.PutRow(row.data(), d, n);
+    for (int32_t i = 0; i < span.N; ++i) row[size_t(i)] = s[xs[size_t(i)]];
+    c.PutRow(row.data(), d, span.N);
   }
 }
 
 // The same, each pixel mixed from the four source pixels around its centre (bilinear,
 // in bytes with weights of 1/256).
 void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
-  const int64_t px0 = span.X0, py0 = span.Y0, py1 = span.Y1;
-  const int32_t n = span.Width();
-  const double scaleX = source.Width() / (d.Right - d.Left), scaleY = source.Height() / (d.Bottom - d.Top);
   const Combiner c(source);
-  std::vector<TColor32> row(size_t(n), 0);
+  std::vector<TColor32> row(size_t(span.N), 0);
   // Separable: each source row is first mixed across (per-column pair and weight, the
   // weight repeated for the four bytes of a pixel), then two such rows are mixed down.
   // Upscaling reuses a mixed row for several target rows.
-  const size_t count = static_cast<size_t>(n);
+  const size_t count = static_cast<size_t>(span.N);
   std::vector<int32_t> xa(count), xb(count);
   std::vector<uint16_t> xw(count * 4);
-  for (int32_t i = 0; i < n; ++i) {
-    const double sx = std::clamp((px0 + i + 0.5 - d.Left) * scaleX - 0.5, 0.0, double(source.Width() - 1));
+  for (int32_t i = 0; i < span.N; ++i) {
+    const double sx = std::clamp((span.X0 + i + 0.5 - d.Left) * span.ScaleX - 0.5, 0.0, double(source.Width() - 1));
     const int32_t ix = int32_t(sx);
     xa[size_t(i)] = ix;
     xb[size_t(i)] = std::min(ix + 1, source.Width() - 1);
@@ -489,23 +487,23 @@ void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d,
   int32_t upperRow = -1, lowerRow = -1;
   const auto mixAcross = [&](int32_t sy, std::vector<TColor32>& out) {
     const TColor32* s = source.ScanLine(sy);
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < span.N; ++i) {
       left[size_t(i)] = s[xa[size_t(i)]];
       right[size_t(i)] = s[xb[size_t(i)]];
     }
     LerpBytes(reinterpret_cast<const uint8_t*>(left.data()), reinterpret_cast<const uint8_t*>(right.data()),
-              xw.data(), reinterpret_cast<uint8_t*>(out.data()), size_t(n) * 4);
+              xw.data(), reinterpret_cast<uint8_t*>(out.data()), size_t(span.N) * 4);
   };
   const auto sourceY = [&](int64_t py) {
-    return std::clamp((py + 0.5 - d.Top) * scaleY - 0.5, 0.0, double(source.Height() - 1));
+    return std::clamp((py + 0.5 - d.Top) * span.ScaleY - 0.5, 0.0, double(source.Height() - 1));
   };
   const int32_t spanLeft = xa.front(), spanWidth = xb.back() - xa.front() + 1;
-  for (int64_t py = py0; py < py1; ++py) {
+  for (int64_t py = span.Y0; py < span.Y1; ++py) {
     const double sy = sourceY(py);
     const int32_t iy = int32_t(sy);
     const int32_t iy1 = std::min(iy + 1, source.Height() - 1);
     const uint32_t yw = uint32_t((sy - iy) * 256 + 0.5);
-    if (py + 1 < py1) {
+    if (py + 1 < span.Y1) {
       const int32_t next = int32_t(sourceY(py + 1));
       if (next > iy1 + 1) Prefetch(source.ScanLine(next) + spanLeft, spanWidth);
       if (next > iy && next + 1 < source.Height()) Prefetch(source.ScanLine(next + 1) + spanLeft, spanWidth);
@@ -519,7 +517,7 @@ void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d,
         upperRow = iy;
       }
     }
-    TColor32* out = target.ScanLine(int32_t(py)) + px0;
+    TColor32* out = target.ScanLine(int32_t(py)) + span.X0;
     const TColor32* mixed = upper.data();
     if (yw != 0) {  // a weight of 0 gives the upper row unchanged
       if (lowerRow != iy1) {
@@ -528,26 +526,23 @@ void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d,
       }
       TColor32* dest = c.Opaque() ? out : row.data();
       LerpBytes(reinterpret_cast<const uint8_t*>(upper.data()), reinterpret_cast<const uint8_t*>(lower.data()), yw,
-                reinterpret_cast<uint8_t*>(dest), size_t(n) * 4);
+                reinterpret_cast<uint8_t*>(dest), size_t(span.N) * 4);
       if (c.Opaque()) continue;
       mixed = row.data();
     }
-    c.PutRow(mixed, out, n);
+    c.PutRow(mixed, out, span.N);
   }
 }
 
 // The same, each pixel mixed from the sixteen source pixels around its centre (bicubic).
 void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
-  const int64_t px0 = span.X0, py0 = span.Y0, py1 = span.Y1;
-  const int32_t n = span.Width();
-  const double scaleX = source.Width() / (d.Right - d.Left), scaleY = source.Height() / (d.Bottom - d.Top);
   const Combiner c(source);
-  std::vector<TColor32> row(size_t(n), 0);
+  std::vector<TColor32> row(size_t(span.N), 0);
   // Bicubic (Catmull-Rom), 4 x 4 taps clamped at the edges.
-  std::vector<int32_t> xi(size_t(n) * 4);
-  std::vector<double> xwt(size_t(n) * 4);
-  for (int32_t i = 0; i < n; ++i) {
-    const double sx = (px0 + i + 0.5 - d.Left) * scaleX - 0.5;
+  std::vector<int32_t> xi(size_t(span.N) * 4);
+  std::vector<double> xwt(size_t(span.N) * 4);
+  for (int32_t i = 0; i < span.N; ++i) {
+    const double sx = (span.X0 + i + 0.5 - d.Left) * span.ScaleX - 0.5;
     const int32_t ix = int32_t(std::floor(sx));
     for (int k = 0; k < 4; ++k) {
       xi[size_t(i) * 4 + k] = std::clamp(ix - 1 + k, 0, source.Width() - 1);
@@ -570,9 +565,9 @@ void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d
     }
     return static_cast<const double*>(line);
   };
-  for (int i = 0; i < n * 4; ++i) xi[size_t(i)] = (xi[size_t(i)] - firstColumn) * 4;
-  for (int64_t py = py0; py < py1; ++py) {
-    const double sy = (py + 0.5 - d.Top) * scaleY - 0.5;
+  for (int i = 0; i < span.N * 4; ++i) xi[size_t(i)] = (xi[size_t(i)] - firstColumn) * 4;
+  for (int64_t py = span.Y0; py < span.Y1; ++py) {
+    const double sy = (py + 0.5 - d.Top) * span.ScaleY - 0.5;
     const int32_t iy = int32_t(std::floor(sy));
     const double* rows[4];
     double yw[4];
@@ -580,7 +575,7 @@ void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d
       rows[k] = convertedLine(std::clamp(iy - 1 + k, 0, source.Height() - 1));
       yw[k] = CubicWeight(sy - (iy - 1 + k));
     }
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < span.N; ++i) {
       double acc[4] = {0, 0, 0, 0};
       const int32_t* taps = &xi[size_t(i) * 4];
       const double* weights = &xwt[size_t(i) * 4];
@@ -595,7 +590,7 @@ void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d
       for (int ch = 0; ch < 4; ++ch) out |= RoundToByte(acc[ch]) << (8 * ch);
       row[size_t(i)] = out;
     }
-    c.PutRow(row.data(), target.ScanLine(int32_t(py)) + px0, n);
+    c.PutRow(row.data(), target.ScanLine(int32_t(py)) + span.X0, span.N);
   }
 }
 
@@ -671,7 +666,7 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
     return;
   }
   TTargetSpan span;
-  if (!MapToTarget(d, IntersectRect(clip, target.BoundsRect()), span)) return;
+  if (!MapToTarget(d, FWidth, FHeight, IntersectRect(clip, target.BoundsRect()), span)) return;
   switch (Resampler) {
     case TResamplerKind::Nearest: DrawNearest(*this, target, d, span); break;
     case TResamplerKind::Linear: DrawLinear(*this, target, d, span); break;
