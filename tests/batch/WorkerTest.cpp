@@ -40,7 +40,8 @@ TBatchJob Job(TBatchJobKind kind, const std::vector<TFileNameList>& items) {
 
 TBitmap32 Load(const QString& path) {
   TBitmap32 b;
-  LoadPicture(path, b);
+  const TLoadResult r = LoadPicture(path, b);
+  EXPECT_TRUE(r.Ok) << path.toStdString() << ": " << r.Error.toStdString();
   return b;
 }
 

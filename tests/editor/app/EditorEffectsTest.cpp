@@ -17,6 +17,9 @@
 #include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
 #include "frmFilter.h"
+#include "LargeMemory.h"
+#include "LargeMemoryLimit.h"
+#include "SplitRows.h"
 #include "NamedControl.h"
 #include "uCanvasDocument.h"
 #include "uColorAdjust.h"
@@ -271,6 +274,38 @@ TEST_F(EditorEffects, AreaModeWorksOnTheAreaOnly) {
     EXPECT_TRUE(dialogs.script.shown[0].text.contains("10 픽셀"));
   }
   EXPECT_EQ(view.puts, 2);
+}
+
+// An effect that runs out of memory on the threads it splits the rows over leaves the
+// photo as it was and says so once; the editor goes on.
+TEST_F(EditorEffects, AnEffectThatRunsOutOfMemoryLeavesThePhotoAndSaysSoOnce) {
+  TEffectRoutines& e = form->EffectRoutines();
+  // Every stripe takes scratch memory of a photo's size, beyond the limit below.
+  const auto scratchInStripes = [](TBitmap32& b, int, int) {
+    SplitRows(b.Height(), 1 << 20, [](int32_t, int32_t) {
+      void* scratch = AllocateLarge(size_t(8) << 20);
+      FreeLarge(scratch, size_t(8) << 20);
+    });
+    b.SetPixel(0, 0, Color32(1, 2, 3));
+  };
+  e.Filter = scratchInStripes;
+  AnswerDialog([](TFilterForm&) {}, QDialog::Accepted);
+  SetLargeBlockLimit(size_t(1) << 20);  // the work picture's copy takes 4800 bytes
+  form->FilterEffect(5);
+  SetLargeBlockLimit(0);
+  EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
+  QStringList told;
+  for (const auto& shown : dialogs.script.shown)
+    if (shown.kind == "message") {
+      told << shown.text;
+      EXPECT_EQ(shown.icon, TMsgIcon::Error);
+    }
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith("메모리가 부족하여")) << told[0].toStdString();
+  // With the memory back the same effect is written into the photo.
+  AnswerDialog([](TFilterForm&) {}, QDialog::Accepted);
+  form->FilterEffect(5);
+  EXPECT_EQ(Photo()->FOriginal.Pixel(0, 0), Color32(1, 2, 3));
 }
 
 // Without a selected photo every command that needs one says so and opens nothing.
