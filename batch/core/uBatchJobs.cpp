@@ -28,7 +28,13 @@ TSizeF ResizeTarget(const TResizeOptions& o, int32_t w32, int32_t h32) {
   const double w = w32, h = h32;
   switch (o.Mode) {
     case 0: return {o.Percent / 100 * w, o.Percent / 100 * h};
-    case 1: return {double(o.Width), double(o.Height)};
+    case 1:
+      if (o.KeepProportions && w > 0 && h > 0) {
+        // Multiplied before dividing, so a side in exact proportion is not cut by one.
+        if (double(o.Width) * h <= double(o.Height) * w) return {double(o.Width), h * o.Width / w};
+        return {w * o.Height / h, double(o.Height)};
+      }
+      return {double(o.Width), double(o.Height)};
     case 2: {
       const double v = o.SideLength;
       const bool wide = w > h;

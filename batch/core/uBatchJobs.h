@@ -22,6 +22,9 @@ struct TResizeOptions {
   int SideChoice = 0;    // 0 long side, 1 short side
   int32_t SideLength = 1000;
   int Quality = 1;       // 0 high (bicubic), 1 middle (nearest)
+  // Pixel-size mode with "크기에 비례": every photo keeps its own proportions and is fitted
+  // into Width x Height (the side that reaches its limit first takes it exactly).
+  bool KeepProportions = false;
 };
 
 struct TSizeF {
@@ -30,7 +33,7 @@ struct TSizeF {
 };
 
 // The new size of a w x h picture before truncation: percent of both sides, the given
-// pixel size, or one side set to SideLength and the other in proportion, plus 1 when
+// pixel size (fitted into it when proportions are kept), or one side set to SideLength and the other in proportion, plus 1 when
 // the rounded proportional side is odd (the unrounded value grows, so 533.3 gives 534
 // and 533.6 gives 533 after truncation). An unknown mode keeps the size.
 TSizeF ResizeTarget(const TResizeOptions& o, int32_t w, int32_t h);

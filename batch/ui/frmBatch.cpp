@@ -62,10 +62,24 @@ void SetShapeColor(QFrame* shape, TColor c) {
                            .arg((rgb >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
 }
 
-// A text field of at most four digits.
+// How many digits the user may type into a number field.
+constexpr int kTypedDigits = 4;
+
+// A number field: digits only, at most four of them typed. The limit grows to hold a
+// longer number the program puts there (SetDigits) and shrinks back as the user shortens
+// it, so typing never lengthens a number beyond four digits.
 void DigitsOnly(QLineEdit* e) {
-  e->setMaxLength(4);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
+  e->setMaxLength(kTypedDigits);
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+  QObject::connect(e, &QLineEdit::textEdited, e,
+                   [e] { e->setMaxLength(std::max<int>(kTypedDigits, int(e->text().size()))); });
+}
+
+// Puts a number the program knows (a photo's size, a stored value) into a number field
+// whole: a 12000-pixel panorama must not read as 1200.
+void SetDigits(QLineEdit* e, const QString& text) {
+  e->setMaxLength(std::max<int>(kTypedDigits, int(text.size())));
+  e->setText(text);
 }
 
 int CheckedIndex(const QButtonGroup* g) { return g->checkedId(); }
@@ -632,11 +646,11 @@ void TBatchForm::ReadSingleFileSize() {
   int32_t w = 0, h = 0;
   if (!ReadPictureSize(item.FSrcFolder + item.FSrcName, w, h)) return;
   if (w > 0) {
-    ckboxSizePixelWidth->setText(QString::number(w));
+    SetDigits(ckboxSizePixelWidth, QString::number(w));
     FRefWidth = w;
   }
   if (h > 0) {
-    ckboxSizePixelHeight->setText(QString::number(h));
+    SetDigits(ckboxSizePixelHeight, QString::number(h));
     FRefHeight = h;
   }
 }
@@ -800,14 +814,16 @@ void TBatchForm::ckboxSizeRatioClick() {
 
 void TBatchForm::ckboxSizePixelWidthKeyUp(int Tag) {
   if (!ckboxSizePixelCheck->isChecked()) return;
+  // In whole numbers: dividing first in floating point can fall just short of an exact
+  // proportion and lose a pixel (108 on a 12000 x 3000 photo gave 26 for 27).
   if (Tag == 1) {
     const QString t = ckboxSizePixelWidth->text().trimmed();
     if (t.isEmpty() || FRefWidth <= 0) return;
-    ckboxSizePixelHeight->setText(QString::number(int64_t(t.toDouble() / FRefWidth * FRefHeight)));
+    SetDigits(ckboxSizePixelHeight, QString::number(t.toLongLong() * FRefHeight / FRefWidth));
   } else {
     const QString t = ckboxSizePixelHeight->text().trimmed();
     if (t.isEmpty() || FRefHeight <= 0) return;
-    ckboxSizePixelWidth->setText(QString::number(int64_t(t.toDouble() / FRefHeight * FRefWidth)));
+    SetDigits(ckboxSizePixelWidth, QString::number(t.toLongLong() * FRefWidth / FRefHeight));
   }
 }
 
@@ -924,7 +940,8 @@ TBatchJob TBatchForm::JobFromPages() const {
       const int side = ckboxSizeSpecValue->text().trimmed().toInt(&okS);
       job.Resize = TResizeOptions{std::max(0, FSizeModeGroup->checkedId()), double(edtSizeRatioValue->value()),
                                   okW ? pw : -1, okH ? ph : -1, std::max(0, ckboxSizeSpecOption->currentIndex()),
-                                  okS ? side : -1, ckboxMiddleQuality->isChecked() ? 1 : 0};
+                                  okS ? side : -1, ckboxMiddleQuality->isChecked() ? 1 : 0,
+                                  ckboxSizePixelCheck->isChecked()};
       break;
     }
     case TBatchJobKind::Rotate:
@@ -1165,11 +1182,11 @@ void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
   cbxFormat_Bit->setCurrentIndex(s.FileBit < cbxFormat_Bit->count() ? s.FileBit : 0);
   CheckIndex(FSizeModeGroup, s.ResizeWork);
   edtSizeRatioValue->setValue(s.RatioValue);
-  ckboxSizePixelWidth->setText(s.SizePixelWidth);
-  ckboxSizePixelHeight->setText(s.SizePixelHeight);
+  SetDigits(ckboxSizePixelWidth, s.SizePixelWidth);
+  SetDigits(ckboxSizePixelHeight, s.SizePixelHeight);
   ckboxSizePixelCheck->setChecked(s.SizePixelCheck);
   ckboxSizeSpecOption->setCurrentIndex(s.SizeSpecOption);
-  ckboxSizeSpecValue->setText(s.SizeSpecValue);
+  SetDigits(ckboxSizeSpecValue, s.SizeSpecValue);
   CheckIndex(FSizeQualityGroup, s.ResizeQuality);
   ckboxSizeRatioClick();
   CheckIndex(FRotateModeGroup, s.RotateWork);

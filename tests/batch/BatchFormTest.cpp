@@ -105,6 +105,52 @@ TEST_F(BatchFormTest, ResizePageTakesTheSizeOfTheOnlyPhotoAndKeepsProportions) {
   EXPECT_EQ(Ctl<QLineEdit>(form, "ckboxSizePixelHeight")->text(), "100");
 }
 
+// A panorama wider than the four digits a user may type fills the size fields whole;
+// typing stays limited to four digits and the other side follows in proportion; the
+// job writes the size shown.
+TEST_F(BatchFormTest, APanoramaFillsTheSizeFieldsWhole) {
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm form;
+  Ctl<QPushButton>(form, "btnMenu_1")->click();
+  form.AddFiles({WritePhoto(dir, "pano.jpg", 12000, 300)});
+  QLineEdit* width = Ctl<QLineEdit>(form, "ckboxSizePixelWidth");
+  QLineEdit* height = Ctl<QLineEdit>(form, "ckboxSizePixelHeight");
+  EXPECT_EQ(width->text(), "12000");
+  EXPECT_EQ(height->text(), "300");
+  Ctl<QRadioButton>(form, "ckboxSizePixel")->click();
+  width->selectAll();
+  QTest::keyClicks(width, "24005");
+  EXPECT_EQ(width->text(), "2400");
+  EXPECT_EQ(height->text(), "60");
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/pano.jpg"), "2400 60") << dialogs.script.Messages().last().toStdString();
+}
+
+// With "크기에 비례" on, a size typed for one photo never changes another photo's
+// proportions: each is fitted into the size.
+TEST_F(BatchFormTest, KeepingProportionsFitsEveryPhotoIntoTheSize) {
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm form;
+  Ctl<QPushButton>(form, "btnMenu_1")->click();
+  form.AddFiles({WritePhoto(dir, "square.png", 300, 300)});
+  Ctl<QRadioButton>(form, "ckboxSizePixel")->click();
+  QLineEdit* width = Ctl<QLineEdit>(form, "ckboxSizePixelWidth");
+  width->selectAll();
+  QTest::keyClicks(width, "100");
+  ASSERT_EQ(Ctl<QLineEdit>(form, "ckboxSizePixelHeight")->text(), "100");
+  form.AddFiles({WritePhoto(dir, "wide.png", 400, 100), WritePhoto(dir, "tall.png", 50, 200)});
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/square.png"), "100 100");
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/wide.png"), "100 25");
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/tall.png"), "25 100");
+}
+
 struct ValidateCase {
   const char* name;
   int place;            // 0 same, 1 sub, 2 target

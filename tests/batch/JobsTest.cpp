@@ -36,6 +36,7 @@ TEST_P(ResizeSize, GivesThePixelSizePeopleExpect) {
 TResizeOptions Percent(double p) { return TResizeOptions{0, p, 0, 0, 0, 0, 0}; }
 TResizeOptions Side(int choice, int32_t v) { return TResizeOptions{2, 100, 0, 0, choice, v, 0}; }
 TResizeOptions Pixels(int32_t w, int32_t h) { return TResizeOptions{1, 100, w, h, 0, 0, 0}; }
+TResizeOptions Fitted(int32_t w, int32_t h) { return TResizeOptions{1, 100, w, h, 0, 0, 0, true}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ResizeSize,
@@ -46,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeCase{"short side, wide", Side(1, 800), 3000, 2000, 1200, 800},
                       ResizeCase{"533.6 rounds even and truncates to 533", Side(0, 800), 1000, 667, 800, 533},
                       ResizeCase{"pixel size", Pixels(640, 480), 3000, 2000, 640, 480},
+                      ResizeCase{"pixel size in proportion, wide photo", Fitted(100, 100), 400, 100, 100, 25},
+                      ResizeCase{"pixel size in proportion, upright photo", Fitted(100, 100), 100, 400, 25, 100},
+                      ResizeCase{"a panorama in a box cut from its size", Fitted(1200, 3000), 12000, 3000, 1200, 300},
+                      ResizeCase{"an exact proportion loses no pixel", Fitted(108, 27), 12000, 3000, 108, 27},
                       ResizeCase{"1 % of 50 px keeps one pixel", Percent(1), 50, 50, 1, 1},
                       ResizeCase{"long side 10 of 3000 x 2 keeps one row", Side(0, 10), 3000, 2, 10, 1},
                       ResizeCase{"unknown mode keeps the size", TResizeOptions{7, 50, 0, 0, 0, 0, 0}, 300, 200, 300,
