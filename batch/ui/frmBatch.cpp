@@ -878,20 +878,31 @@ void TBatchForm::btnReposLogoClick() {
   FLogoPreview->SetOnDone([self] {
     if (self) PostMessageTo(self.data(), 1225, [self] { if (self) self->WMLogoPosition(); });
   });
-  QString sample;
-  if (FFileList.Count() > 0) {
-    int row = 0;
-    if (QTreeWidgetItem* current = lvFileList->currentItem()) row = std::max(0, lvFileList->indexOfTopLevelItem(current));
-    const TFileNameList& item = FFileList.FFileList[size_t(std::min(row, FFileList.Count() - 1))];
-    sample = item.FSrcFolder + item.FSrcName;
+  // The sample is the photo of the current row, or else the first photo of the list that
+  // can be read: logos placed on a stand-in would land beside the real photos.
+  QStringList samples;
+  if (QTreeWidgetItem* current = lvFileList->currentItem()) {
+    const int row = lvFileList->indexOfTopLevelItem(current);
+    if (row >= 0 && row < FFileList.Count())
+      samples << FFileList.FFileList[size_t(row)].FSrcFolder + FFileList.FFileList[size_t(row)].FSrcName;
   }
-  FLogoPreview->LoadSample(sample);
+  for (const TFileNameList& item : FFileList.FFileList) samples << item.FSrcFolder + item.FSrcName;
+  bool loaded = false;
+  for (const QString& sample : samples)
+    if ((loaded = FLogoPreview->LoadSample(sample))) break;
+  if (samples.isEmpty()) loaded = FLogoPreview->LoadSample(QString());  // the black stand-in
   bool use[4];
   for (int i = 0; i < 4; ++i) use[i] = rboxLogoUse[i]->isChecked();
   FLogoPreview->SetLogos(use, FLogoFile, FLogoRect, FLogoAlpha);
   FLogoPreview->show();
   FLogoPreview->raise();
   FLogoPreview->FitToWindow();
+  if (!loaded) {
+    Info((FFileList.Count() == 0 ? QStringLiteral("목록에 사진이 없습니다.")
+                                 : QStringLiteral("목록의 사진을 하나도 읽을 수 없습니다."))
+         + QStringLiteral("\n1000 x 1000 검은 바탕에 로고 위치를 정하므로, 실제 사진에서는 로고가 사진 밖에 놓일 수 "
+                          "있습니다.\n읽을 수 있는 사진을 목록에 추가해 주십시오."));
+  }
 }
 
 void TBatchForm::WMLogoPosition() {

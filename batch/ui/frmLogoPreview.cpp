@@ -110,12 +110,14 @@ TLogoPreviewForm::~TLogoPreviewForm() {
   FRubberband = nullptr;  // the layers belong to the view's collection
 }
 
-void TLogoPreviewForm::LoadSample(const QString& FileName) {
-  if (!QFileInfo::exists(FileName) || !LoadPictureToBitmap32(FileName, imgView->Bitmap)) {
+bool TLogoPreviewForm::LoadSample(const QString& FileName) {
+  const bool loaded = QFileInfo::exists(FileName) && LoadPictureToBitmap32(FileName, imgView->Bitmap);
+  if (!loaded) {
     imgView->Bitmap.SetSize(1000, 1000);
     imgView->Bitmap.Clear(clBlack32);
   }
   imgView->Changed();
+  return loaded;
 }
 
 void TLogoPreviewForm::SetLogos(const bool Use[4], const QString File[4], const TRect Rect[4], const int Alpha[4]) {

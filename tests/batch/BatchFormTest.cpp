@@ -519,7 +519,7 @@ TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
   TLogoPreviewForm preview;
   preview.resize(800, 600);
   preview.show();
-  preview.LoadSample(sample);
+  ASSERT_TRUE(preview.LoadSample(sample));
   const bool use[4] = {true, true, false, false};
   const QString files[4] = {logo, logo, "", ""};
   const TRect rects[4] = {TRect{}, TRect{400, 350, 600, 450}, TRect{}, TRect{}};
@@ -556,11 +556,51 @@ TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
 
 TEST_F(BatchFormTest, MissingSampleGivesABlackThousandSquare) {
   TLogoPreviewForm preview;
-  preview.LoadSample(test::NewFolder() + "/none.jpg");
+  EXPECT_FALSE(preview.LoadSample(test::NewFolder() + "/none.jpg"));
   TImgView32* imgView = Ctl<TImgView32>(preview, "imgView");
   ASSERT_TRUE(imgView);
   EXPECT_EQ(imgView->Bitmap.Width(), 1000);
   EXPECT_EQ(imgView->Bitmap.Pixel(500, 500), clBlack32);
+}
+
+// A photo cut short before its first rows cannot be a sample: the logos are placed on
+// the first photo of the list that can be read, and the user is told when none can.
+TEST_F(BatchFormTest, TheLogoSampleIsThePhotoOfTheListThatCanBeRead) {
+  const QString dir = test::NewFolder() + "/";
+  const QByteArray whole = test::FileBytes(WritePhoto(dir, "whole.jpg", 64, 48));
+  const qsizetype scan = whole.indexOf("\xFF\xDA");
+  ASSERT_GT(scan, 0);
+  QFile cut(dir + "cut.jpg");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(whole.left(scan + 16));  // the headers and nothing of the picture
+  cut.close();
+  const QString good = WritePhoto(dir, "good.png", 640, 480);
+  const auto sampleOf = [](const TBatchForm& form) -> const TBitmap32* {
+    auto* preview = form.findChild<TLogoPreviewForm*>();
+    TImgView32* view = preview ? preview->findChild<TImgView32*>(QStringLiteral("imgView")) : nullptr;
+    return view ? &view->Bitmap : nullptr;
+  };
+  {
+    TBatchForm form;
+    Ctl<QPushButton>(form, "btnMenu_5")->click();
+    form.AddFiles({dir + "cut.jpg", good});
+    dialogs.script.shown.clear();
+    Ctl<QPushButton>(form, "btnReposLogo")->click();
+    const TBitmap32* sample = sampleOf(form);
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->Width(), 640);
+    EXPECT_EQ(sample->Height(), 480);
+    EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  }
+  TBatchForm form;
+  Ctl<QPushButton>(form, "btnMenu_5")->click();
+  form.AddFiles({dir + "cut.jpg"});
+  Ctl<QPushButton>(form, "btnReposLogo")->click();
+  const TBitmap32* sample = sampleOf(form);
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->Width(), 1000);
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("목록의 사진을 하나도 읽을 수 없습니다."))
+      << dialogs.script.Messages().join('\n').toStdString();
 }
 
 // ---------------------------------------------------------------- RAW
