@@ -261,8 +261,8 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
     case TDupRule::Overwrite: return TOutcome::Done;
     case TDupRule::Ask: break;
   }
-  if (FDupAnswer == 1) return TOutcome::Done;
-  if (FDupAnswer == 2) return TOutcome::Skipped;
+  if (FDupAnswer == TDupAnswer::OverwriteAll) return TOutcome::Done;
+  if (FDupAnswer == TDupAnswer::SkipAll) return TOutcome::Skipped;
   const QString text = QStringLiteral("변경후의 파일 : ") + target +
                        QStringLiteral("\n내용 : 변경파일후의 파일이름과 동일한 파일이 이미 컴퓨터에 존재합니다.\n\n"
                                       "예(Y) - 모든 중복파일 덮어쓰기...\n"
@@ -270,10 +270,10 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
                                       "취소 - 현재파일만 변경안함...");
   const int answer = FAskDuplicate ? FAskDuplicate(text) : kAnswerCancel;
   if (answer == kAnswerYes) {
-    FDupAnswer = 1;
+    FDupAnswer = TDupAnswer::OverwriteAll;
     return TOutcome::Done;
   }
-  if (answer == kAnswerNo) FDupAnswer = 2;
+  if (answer == kAnswerNo) FDupAnswer = TDupAnswer::SkipAll;
   return TOutcome::Skipped;
 }
 
@@ -283,7 +283,7 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
     case TBatchJobKind::Resize: {
       const TResizeOptions& resize = FJob.Resize;
       const TSizeF s = ResizeTarget(resize, FResizeFull.X, FResizeFull.Y);
-      if (resize.Mode == 1 && (resize.Width <= 0 || resize.Height <= 0)) {
+      if (resize.Mode == TResizeMode::Pixels && (resize.Width <= 0 || resize.Height <= 0)) {
         why = QStringLiteral("크기가 올바르지 않습니다.");
         outcome = TOutcome::Failed;
         return false;
@@ -334,14 +334,14 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
         uint32_t n = 0;
         FRandom.Draw(uint32_t(FJob.RandomFiles.size()), &n, 1);
         const QString pick = FJob.RandomFiles[qsizetype(n)];
-        const bool ok = FJob.BorderKind ? LoadBackgroundImage(pick, FBackground)
+        const bool ok = FJob.BackgroundKind == TBackgroundKind::Border ? LoadBackgroundImage(pick, FBackground)
                                         : RenderFrame(pick, picture.Width(), picture.Height(), why);
         if (!ok) {
           if (why.isEmpty()) why = QStringLiteral("배경 파일을 읽을 수 없습니다: ") + QFileInfo(pick).fileName();
           outcome = TOutcome::Failed;
           return false;
         }
-      } else if (!FJob.BorderKind) {
+      } else if (FJob.BackgroundKind == TBackgroundKind::Frame) {
         if (!RenderFrame(FJob.BackgroundFile, picture.Width(), picture.Height(), why)) {
           outcome = TOutcome::Failed;
           return false;

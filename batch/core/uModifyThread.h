@@ -100,7 +100,9 @@ class TModifyThread : public QThread {
   TBitmap32 FBackground;  // the border picture or rendered frame of the photo in hand
   QString FSrcPath;
   int FIndex = 0;
-  int FDupAnswer = 0;  // 0 none yet, 1 overwrite every existing file, 2 skip every one
+  // The answer to "the file exists" kept for the rest of the run.
+  enum class TDupAnswer { None, OverwriteAll, SkipAll };
+  TDupAnswer FDupAnswer = TDupAnswer::None;
   int FDone = 0;
   int FSkipped = 0;
   int FFailed = 0;

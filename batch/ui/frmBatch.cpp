@@ -200,9 +200,9 @@ void TBatchForm::BuildControls() {
   edtSavePath_Target->setReadOnly(true);
   btnSavePath_Target = Named(new QPushButton(QStringLiteral("..."), this), "btnSavePath_Target");
   FSavePlaceGroup = new QButtonGroup(this);
-  FSavePlaceGroup->addButton(ckboxSavePath_Same, 0);
-  FSavePlaceGroup->addButton(ckboxSavePath_Sub, 1);
-  FSavePlaceGroup->addButton(ckboxSavePath_Target, 2);
+  FSavePlaceGroup->addButton(ckboxSavePath_Same, int(TSavePlace::Beside));
+  FSavePlaceGroup->addButton(ckboxSavePath_Sub, int(TSavePlace::SubFolder));
+  FSavePlaceGroup->addButton(ckboxSavePath_Target, int(TSavePlace::Target));
   ckboxSaveAddString = Named(new QCheckBox(QStringLiteral("저장할 파일이름 앞에 글 추가"), this), "ckboxSaveAddString");
   edtSaveAddString = Named(new QLineEdit(QStringLiteral("변환_"), this), "edtSaveAddString");
   ckboxSavedDelete = Named(new QCheckBox(QStringLiteral("변환후 원본파일 삭제 (주의)"), this), "ckboxSavedDelete");
@@ -269,16 +269,17 @@ void TBatchForm::BuildControls() {
   connect(btnOpenFolder, &QPushButton::clicked, this, &TBatchForm::btnOpenFolderClick);
   connect(btnDeleteFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteFilesClick);
   connect(btnDeleteAllFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteAllFilesClick);
-  connect(FSavePlaceGroup, &QButtonGroup::idClicked, this, [this](int t) {
-    const bool rebuild = !((t == 1 && edtSavePath_Sub->text().isEmpty()) ||
-                           (t == 2 && edtSavePath_Target->text().isEmpty()));
+  connect(FSavePlaceGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    const TSavePlace t = TSavePlace(id);
+    const bool rebuild = !((t == TSavePlace::SubFolder && edtSavePath_Sub->text().isEmpty()) ||
+                           (t == TSavePlace::Target && edtSavePath_Target->text().isEmpty()));
     SetSavePlace(t, rebuild);
   });
   connect(btnSavePath_Target, &QPushButton::clicked, this, &TBatchForm::btnSavePath_TargetClick);
   connect(ckboxSaveAddString, &QCheckBox::clicked, this, &TBatchForm::ckboxSaveAddStringClick);
   connect(edtSaveAddString, &QLineEdit::textEdited, this, [this] { BuildDestNames(SavePlace()); });
   connect(edtSavePath_Sub, &QLineEdit::textEdited, this, [this] {
-    if (SavePlace() == 1) BuildDestNames(1);
+    if (SavePlace() == TSavePlace::SubFolder) BuildDestNames(TSavePlace::SubFolder);
   });
   connect(sbarQuality, &QSlider::valueChanged, sedtQuality, &QSpinBox::setValue);
   connect(sedtQuality, &QSpinBox::valueChanged, sbarQuality, &QSlider::setValue);
@@ -310,9 +311,9 @@ QWidget* TBatchForm::BuildResizePage() {
   ckboxSizePixel = Named(new QRadioButton(QStringLiteral("해상도 조절하기"), page), "ckboxSizePixel");
   ckboxSizeSpec = Named(new QRadioButton(QStringLiteral("특정축으로 조절하기"), page), "ckboxSizeSpec");
   FSizeModeGroup = new QButtonGroup(page);
-  FSizeModeGroup->addButton(ckboxSizeRatio, 0);
-  FSizeModeGroup->addButton(ckboxSizePixel, 1);
-  FSizeModeGroup->addButton(ckboxSizeSpec, 2);
+  FSizeModeGroup->addButton(ckboxSizeRatio, int(TResizeMode::Percent));
+  FSizeModeGroup->addButton(ckboxSizePixel, int(TResizeMode::Pixels));
+  FSizeModeGroup->addButton(ckboxSizeSpec, int(TResizeMode::OneSide));
   ckboxSizeRatio->setChecked(true);
   pnlSizeRatioBack = Panel(page, "pnlSizeRatioBack");
   auto* r = new QHBoxLayout(pnlSizeRatioBack);
@@ -344,8 +345,8 @@ QWidget* TBatchForm::BuildResizePage() {
   ckboxHighQuality = Named(new QRadioButton(QStringLiteral("품질 상, 속도 저"), page), "ckboxHighQuality");
   ckboxMiddleQuality = Named(new QRadioButton(QStringLiteral("품질 중, 속도 상"), page), "ckboxMiddleQuality");
   FSizeQualityGroup = new QButtonGroup(page);
-  FSizeQualityGroup->addButton(ckboxHighQuality, 0);
-  FSizeQualityGroup->addButton(ckboxMiddleQuality, 1);
+  FSizeQualityGroup->addButton(ckboxHighQuality, int(TQuality::High));
+  FSizeQualityGroup->addButton(ckboxMiddleQuality, int(TQuality::Middle));
   ckboxMiddleQuality->setChecked(true);
   l->addWidget(ckboxSizeRatio, 0, 0);
   l->addWidget(pnlSizeRatioBack, 0, 1);
@@ -399,8 +400,8 @@ QWidget* TBatchForm::BuildRotatePage() {
   ckboxRotateMiddleQuality =
       Named(new QRadioButton(QStringLiteral("품질 중, 속도 상"), page), "ckboxRotateMiddleQuality");
   FRotateQualityGroup = new QButtonGroup(page);
-  FRotateQualityGroup->addButton(ckboxRotateHightQuality, 0);
-  FRotateQualityGroup->addButton(ckboxRotateMiddleQuality, 1);
+  FRotateQualityGroup->addButton(ckboxRotateHightQuality, int(TQuality::High));
+  FRotateQualityGroup->addButton(ckboxRotateMiddleQuality, int(TQuality::Middle));
   ckboxRotateMiddleQuality->setChecked(true);
   l->addWidget(ckboxRotateNormal, 0, 0);
   l->addWidget(ckboxRotateSpec, 0, 1);
@@ -418,8 +419,8 @@ QWidget* TBatchForm::BuildRenamePage() {
   ckboxAddStr = Named(new QRadioButton(QStringLiteral("앞/뒤 문자추가"), page), "ckboxAddStr");
   ckboxChangeStr = Named(new QRadioButton(QStringLiteral("바꾸기/지우기"), page), "ckboxChangeStr");
   FRenameModeGroup = new QButtonGroup(page);
-  FRenameModeGroup->addButton(ckboxAddStr, 0);
-  FRenameModeGroup->addButton(ckboxChangeStr, 1);
+  FRenameModeGroup->addButton(ckboxAddStr, int(TRenameMode::AddText));
+  FRenameModeGroup->addButton(ckboxChangeStr, int(TRenameMode::Replace));
   ckboxAddStr->setChecked(true);
   pnlRenameAddStr = Panel(page, "pnlRenameAddStr");
   auto* a = new QHBoxLayout(pnlRenameAddStr);
@@ -556,8 +557,8 @@ QWidget* TBatchForm::BuildBorderPage() {
   ckboxBorder = Named(new QRadioButton(QStringLiteral("보더"), page), "ckboxBorder");
   ckboxZtframe = Named(new QRadioButton(QStringLiteral("액자"), page), "ckboxZtframe");
   FBorderGroup = new QButtonGroup(page);
-  FBorderGroup->addButton(ckboxBorder, 0);
-  FBorderGroup->addButton(ckboxZtframe, 1);
+  FBorderGroup->addButton(ckboxBorder, int(TBackgroundKind::Border));
+  FBorderGroup->addButton(ckboxZtframe, int(TBackgroundKind::Frame));
   ckboxBorder->setChecked(true);
   ckboxRandomBorder = Named(new QCheckBox(QStringLiteral("랜덤입력"), page), "ckboxRandomBorder");
   pnlBorderBack = Panel(page, "pnlBorderBack");
@@ -635,7 +636,7 @@ void TBatchForm::AddFiles(const QStringList& paths) {
     if (FJob == 1 && FFileList.Count() > before) ReadSingleFileSize();
   }
   if (FJob == 0) UpdateBitDepthChoices(cbxFormat_Format->currentText());
-  if (SavePlace() >= 0) BuildDestNames(SavePlace());
+  if (SavePlace() != TSavePlace::None) BuildDestNames(SavePlace());
   RefreshList();
   if (duplicates > 0) Info(QStringLiteral("%1 개의 파일은 이미 추가되어 있어서 제외 되었습니다.").arg(duplicates));
 }
@@ -682,13 +683,13 @@ void TBatchForm::btnDeleteFilesClick() {
 
 // ------------------------------------------------------------------ names and places
 
-int TBatchForm::SavePlace() const { return FSavePlaceGroup->checkedId(); }
+TSavePlace TBatchForm::SavePlace() const { return TSavePlace(FSavePlaceGroup->checkedId()); }
 
-void TBatchForm::SetSavePlace(int Place, bool Rebuild) {
-  CheckIndex(FSavePlaceGroup, Place);
-  edtSavePath_Sub->setEnabled(Place == 1);
-  edtSavePath_Target->setEnabled(Place == 2);
-  btnSavePath_Target->setEnabled(Place == 2);
+void TBatchForm::SetSavePlace(TSavePlace Place, bool Rebuild) {
+  CheckIndex(FSavePlaceGroup, int(Place));
+  edtSavePath_Sub->setEnabled(Place == TSavePlace::SubFolder);
+  edtSavePath_Target->setEnabled(Place == TSavePlace::Target);
+  btnSavePath_Target->setEnabled(Place == TSavePlace::Target);
   if (Rebuild) BuildDestNames(Place);
 }
 
@@ -703,8 +704,8 @@ TDestNameOptions TBatchForm::DestOptions() const {
   return o;
 }
 
-void TBatchForm::BuildDestNames(int Mode) {
-  FFileList.BuildDestNames(Mode, DestOptions());
+void TBatchForm::BuildDestNames(TSavePlace Place) {
+  FFileList.BuildDestNames(Place, DestOptions());
   RefreshList();
 }
 
@@ -767,7 +768,7 @@ void TBatchForm::ShowJobPage(int Job) {
   FJob = Job;
   pctrlBatch->setCurrentIndex(Job);
   if (Job == 0) UpdateBitDepthChoices(QString());
-  SetSavePlace(1, !edtSavePath_Sub->text().isEmpty());
+  SetSavePlace(TSavePlace::SubFolder, !edtSavePath_Sub->text().isEmpty());
   ckboxSaveAddStringClick();
   switch (Job) {
     case 0: cbxQuestionDuplicate->setCurrentIndex(0); break;
@@ -838,7 +839,7 @@ void TBatchForm::ckboxAddStrClick() {
 }
 
 void TBatchForm::edtFrontEndStrKeyUp() {
-  FFileList.ApplyRenameRule(ckboxAddStr->isChecked() ? 0 : 1, edtFrontStr->text(), edtBackStr->text(),
+  FFileList.ApplyRenameRule(ckboxAddStr->isChecked() ? TRenameMode::AddText : TRenameMode::Replace, edtFrontStr->text(), edtBackStr->text(),
                             edtChangeSrc->text(), edtChangeDst->text());
   RefreshList();
 }
@@ -949,21 +950,27 @@ TBatchJob TBatchForm::JobFromPages() const {
       const int pw = ckboxSizePixelWidth->text().trimmed().toInt(&okW);
       const int ph = ckboxSizePixelHeight->text().trimmed().toInt(&okH);
       const int side = ckboxSizeSpecValue->text().trimmed().toInt(&okS);
-      job.Resize = TResizeOptions{std::max(0, FSizeModeGroup->checkedId()), double(edtSizeRatioValue->value()),
-                                  okW ? pw : -1, okH ? ph : -1, std::max(0, ckboxSizeSpecOption->currentIndex()),
-                                  okS ? side : -1, ckboxMiddleQuality->isChecked() ? 1 : 0,
+      job.Resize = TResizeOptions{TResizeMode(std::max(0, FSizeModeGroup->checkedId())),
+                                  double(edtSizeRatioValue->value()),
+                                  okW ? pw : -1,
+                                  okH ? ph : -1,
+                                  TResizeSide(std::max(0, ckboxSizeSpecOption->currentIndex())),
+                                  okS ? side : -1,
+                                  ckboxMiddleQuality->isChecked() ? TQuality::Middle : TQuality::High,
                                   ckboxSizePixelCheck->isChecked()};
       break;
     }
     case TBatchJobKind::Rotate:
       if (ckboxRotateNormal->isChecked()) {
-        job.RotateOp = std::max(0, FRotateOpGroup->checkedId());
-        job.RotateAxis = -1;
+        job.RotateOp = TRotateOp(std::max(0, FRotateOpGroup->checkedId()));
+        job.RotateAxis = TRotateAxis::Plain;
       } else {
-        job.RotateAxis = std::max(0, ckboxRotateSpecOption->currentIndex());
-        job.RotateOp = ckboxRotateSpecOption0->isChecked() ? 2 : (ckboxRotateSpecOption1->isChecked() ? 3 : 0);
+        job.RotateAxis = TRotateAxis(std::max(0, ckboxRotateSpecOption->currentIndex()));
+        job.RotateOp = ckboxRotateSpecOption0->isChecked()   ? TRotateOp::Left90
+                       : ckboxRotateSpecOption1->isChecked() ? TRotateOp::Right90
+                                                             : TRotateOp::FlipVertical;
       }
-      job.RotateQuality = ckboxRotateMiddleQuality->isChecked() ? 1 : 0;
+      job.RotateQuality = ckboxRotateMiddleQuality->isChecked() ? TQuality::Middle : TQuality::High;
       break;
     case TBatchJobKind::Signature:
       job.ExifMode = rboxSignatureOption2->isChecked();
@@ -984,13 +991,13 @@ TBatchJob TBatchForm::JobFromPages() const {
       break;
     case TBatchJobKind::Background: {
       const bool border = ckboxBorder->isChecked();
-      job.BorderKind = border;
+      job.BackgroundKind = border ? TBackgroundKind::Border : TBackgroundKind::Frame;
       job.RandomBorder = ckboxRandomBorder->isChecked();
       job.RandomFiles = border ? FBorderPicker->FileList() : FFramePicker->FileList();
       job.BackgroundFile = border ? FBorderPicker->SelectedFile() : FFramePicker->SelectedFile();
       break;
     }
-    case TBatchJobKind::Filter: job.Filter = std::max(0, FFilterGroup->checkedId()); break;
+    case TBatchJobKind::Filter: job.Filter = TBatchFilter(std::max(0, FFilterGroup->checkedId())); break;
     case TBatchJobKind::Rename:
       job.RenameTexts = {edtFrontStr->text(), edtBackStr->text(), edtChangeSrc->text(), edtChangeDst->text()};
       break;
@@ -1127,20 +1134,20 @@ TBatchSettings TBatchForm::SettingsFromControls() const {
   s.JpegQuality = sbarQuality->value();
   s.FileFormat = TSaveFormat(cbxFormat_Format->currentIndex());
   s.FileBit = cbxFormat_Bit->currentIndex();
-  s.ResizeWork = CheckedIndex(FSizeModeGroup);
+  s.ResizeWork = TResizeMode(CheckedIndex(FSizeModeGroup));
   s.RatioValue = edtSizeRatioValue->value();
   s.SizePixelWidth = ckboxSizePixelWidth->text();
   s.SizePixelHeight = ckboxSizePixelHeight->text();
   s.SizePixelCheck = ckboxSizePixelCheck->isChecked();
-  s.SizeSpecOption = ckboxSizeSpecOption->currentIndex();
+  s.SizeSpecOption = TResizeSide(ckboxSizeSpecOption->currentIndex());
   s.SizeSpecValue = ckboxSizeSpecValue->text();
-  s.ResizeQuality = CheckedIndex(FSizeQualityGroup);
+  s.ResizeQuality = TQuality(CheckedIndex(FSizeQualityGroup));
   s.RotateWork = CheckedIndex(FRotateModeGroup);
-  s.RotateOption = CheckedIndex(FRotateOpGroup);
-  s.RotateComboSpecOption = ckboxRotateSpecOption->currentIndex();
+  s.RotateOption = TRotateOp(CheckedIndex(FRotateOpGroup));
+  s.RotateComboSpecOption = TRotateAxis(ckboxRotateSpecOption->currentIndex());
   s.RotateSpecOption = CheckedIndex(FRotateSpecGroup);
-  s.RotateQuality = CheckedIndex(FRotateQualityGroup);
-  s.RenameWork = CheckedIndex(FRenameModeGroup);
+  s.RotateQuality = TQuality(CheckedIndex(FRotateQualityGroup));
+  s.RenameWork = TRenameMode(CheckedIndex(FRenameModeGroup));
   s.FrontString = edtFrontStr->text();
   s.BackString = edtBackStr->text();
   s.ChangeSourceString = edtChangeSrc->text();
@@ -1164,22 +1171,22 @@ TBatchSettings TBatchForm::SettingsFromControls() const {
     s.LogoRect[i] = FLogoRect[i];
     s.LogoAlpha[i] = FLogoAlpha[i];
   }
-  s.BorderWork = CheckedIndex(FBorderGroup);
+  s.BorderWork = TBackgroundKind(CheckedIndex(FBorderGroup));
   s.RandomBorder = ckboxRandomBorder->isChecked();
   s.SelectBorderIndex = FBorderPicker->GetItemIndex();
   s.SelectFrameIndex = FFramePicker->GetItemIndex();
-  s.FilterWork = CheckedIndex(FFilterGroup);
+  s.FilterWork = TBatchFilter(CheckedIndex(FFilterGroup));
   return s;
 }
 
 void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
   // The save place is only turned on here; the page shown decides the names.
-  CheckIndex(FSavePlaceGroup, s.SavePlace);
+  CheckIndex(FSavePlaceGroup, int(s.SavePlace));
   edtSavePath_Sub->setText(s.PathSub == kSubFolderPrompt ? QString() : s.PathSub);
   edtSavePath_Target->setText(s.PathTarget);
-  edtSavePath_Sub->setEnabled(s.SavePlace == 1);
-  edtSavePath_Target->setEnabled(s.SavePlace == 2);
-  btnSavePath_Target->setEnabled(s.SavePlace == 2);
+  edtSavePath_Sub->setEnabled(s.SavePlace == TSavePlace::SubFolder);
+  edtSavePath_Target->setEnabled(s.SavePlace == TSavePlace::Target);
+  btnSavePath_Target->setEnabled(s.SavePlace == TSavePlace::Target);
   ckboxSaveAddString->setChecked(s.CheckAddString);
   edtSaveAddString->setText(s.AddString);
   edtSaveAddString->setEnabled(s.CheckAddString);
@@ -1191,22 +1198,22 @@ void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
   // it meant when it was saved.
   UpdateBitDepthChoices(cbxFormat_Format->currentText());
   cbxFormat_Bit->setCurrentIndex(s.FileBit < cbxFormat_Bit->count() ? s.FileBit : 0);
-  CheckIndex(FSizeModeGroup, s.ResizeWork);
+  CheckIndex(FSizeModeGroup, int(s.ResizeWork));
   edtSizeRatioValue->setValue(s.RatioValue);
   SetDigits(ckboxSizePixelWidth, s.SizePixelWidth);
   SetDigits(ckboxSizePixelHeight, s.SizePixelHeight);
   ckboxSizePixelCheck->setChecked(s.SizePixelCheck);
-  ckboxSizeSpecOption->setCurrentIndex(s.SizeSpecOption);
+  ckboxSizeSpecOption->setCurrentIndex(int(s.SizeSpecOption));
   SetDigits(ckboxSizeSpecValue, s.SizeSpecValue);
-  CheckIndex(FSizeQualityGroup, s.ResizeQuality);
+  CheckIndex(FSizeQualityGroup, int(s.ResizeQuality));
   ckboxSizeRatioClick();
   CheckIndex(FRotateModeGroup, s.RotateWork);
-  CheckIndex(FRotateOpGroup, s.RotateOption);
-  ckboxRotateSpecOption->setCurrentIndex(s.RotateComboSpecOption);
+  CheckIndex(FRotateOpGroup, int(s.RotateOption));
+  ckboxRotateSpecOption->setCurrentIndex(int(s.RotateComboSpecOption));
   CheckIndex(FRotateSpecGroup, s.RotateSpecOption);
-  CheckIndex(FRotateQualityGroup, s.RotateQuality);
+  CheckIndex(FRotateQualityGroup, int(s.RotateQuality));
   ckboxRotateNormalClick();
-  CheckIndex(FRenameModeGroup, s.RenameWork);
+  CheckIndex(FRenameModeGroup, int(s.RenameWork));
   edtFrontStr->setText(s.FrontString);
   edtBackStr->setText(s.BackString);
   edtChangeSrc->setText(s.ChangeSourceString);
@@ -1236,11 +1243,11 @@ void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
     FLogoRect[i] = s.LogoRect[i];
     FLogoAlpha[i] = s.LogoAlpha[i];
   }
-  CheckIndex(FBorderGroup, s.BorderWork);
+  CheckIndex(FBorderGroup, int(s.BorderWork));
   ckboxRandomBorder->setChecked(s.RandomBorder);
   FBorderPicker->SetItemIndex(s.SelectBorderIndex);
   FFramePicker->SetItemIndex(s.SelectFrameIndex);
-  CheckIndex(FFilterGroup, s.FilterWork);
+  CheckIndex(FFilterGroup, int(s.FilterWork));
 }
 
 void TBatchForm::LoadSettings() { ControlsFromSettings(LoadBatchSettings(BatchSettingsFileName())); }

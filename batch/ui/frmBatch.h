@@ -47,7 +47,7 @@ class TBatchForm : public QWidget {
   // ---- operations other windows and the tests use
   void AddFiles(const QStringList& paths);
   void RefreshList();
-  void BuildDestNames(int Mode);
+  void BuildDestNames(TSavePlace Place);
   // The job the pages describe, checked as the start button checks it (the sub-folder
   // made, the names built, the user asked before sources are deleted), without starting.
   bool ValidateJob();
@@ -175,8 +175,8 @@ class TBatchForm : public QWidget {
   QWidget* BuildLogoPage();
   QWidget* BuildBorderPage();
   QWidget* BuildFilterPage();
-  void SetSavePlace(int Place, bool Rebuild);
-  int SavePlace() const;
+  void SetSavePlace(TSavePlace Place, bool Rebuild);
+  TSavePlace SavePlace() const;
   void UpdateBitDepthChoices(const QString& Text);
   void ReadSingleFileSize();
   TDestNameOptions DestOptions() const;

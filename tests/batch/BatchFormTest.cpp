@@ -371,8 +371,8 @@ TEST_F(BatchFormTest, SettingsRestoreEveryPageAndRoundTrip) {
   TBatchSettings s;
   s.FileFormat = TSaveFormat::Bmp;
   s.FileBit = 1;     // "8"
-  s.ResizeWork = 2;
-  s.SavePlace = 1;
+  s.ResizeWork = TResizeMode::OneSide;
+  s.SavePlace = TSavePlace::SubFolder;
   s.PathSub = "작게";
   s.SignatureWork = 1;
   s.OptionModel = true;
@@ -392,7 +392,7 @@ TEST_F(BatchFormTest, SettingsRestoreEveryPageAndRoundTrip) {
   const TBatchSettings back = LoadBatchSettings(BatchSettingsFileName());
   EXPECT_EQ(back.FileFormat, TSaveFormat::Bmp);
   EXPECT_EQ(back.FileBit, 1);
-  EXPECT_EQ(back.ResizeWork, 2);
+  EXPECT_EQ(back.ResizeWork, TResizeMode::OneSide);
   EXPECT_EQ(back.PathSub, "작게");
   EXPECT_EQ(back.SignatureWork, 1);
 }
@@ -450,7 +450,7 @@ TEST_F(BatchFormTest, TheFrameShownAtStartIsTheFrameUsed) {
   wood.FPicDrawPt = {10, 10};
   ASSERT_TRUE(wood.SaveToZTFrameFile(frames + "frame_01_wood.ztframe"));
   TBatchSettings s;
-  s.BorderWork = 1;  // frame
+  s.BorderWork = TBackgroundKind::Frame;
   s.SelectFrameIndex = 0;
   ASSERT_TRUE(SaveBatchSettings(s, BatchSettingsFileName()));
 

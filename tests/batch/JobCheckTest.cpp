@@ -52,25 +52,25 @@ TEST_P(JobCheckTable, RefusesInTheUsersWordsAndPointsAtTheField) {
 }
 
 void Sub(TBatchJob& job, const QString& name) {
-  job.SavePlace = 1;
+  job.SavePlace = TSavePlace::SubFolder;
   job.Dest.SubChecked = true;
   job.Dest.SubFolder = name;
 }
 
 void Target(TBatchJob& job, const QString& folder) {
-  job.SavePlace = 2;
+  job.SavePlace = TSavePlace::Target;
   job.Dest.TargetChecked = true;
   job.Dest.TargetFolder = folder;
 }
 
 void Pixels(TBatchJob& job, int w, int h) {
   Sub(job, "out");
-  job.Resize = TResizeOptions{1, 100, w, h, 0, -1, 1};
+  job.Resize = TResizeOptions{TResizeMode::Pixels, 100, w, h, TResizeSide::Long, -1, TQuality::Middle};
 }
 
 void Side(TBatchJob& job, int side) {
   Sub(job, "out");
-  job.Resize = TResizeOptions{2, 100, -1, -1, 0, side, 1};
+  job.Resize = TResizeOptions{TResizeMode::OneSide, 100, -1, -1, TResizeSide::Long, side, TQuality::Middle};
 }
 
 void BrokenBorder(TBatchJob& job, const QString& dir) {
@@ -126,8 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kNone, false},
         // Sizes the percent mode does not read are not checked.
         CheckCase{"percent with empty size fields", kResize, false, false,
-                  [](TBatchJob& j, const QString&) { j.Resize = TResizeOptions{0, 50, -1, -1, 0, -1, 1}; }, "", kNone,
-                  false},
+                  [](TBatchJob& j, const QString&) {
+                    j.Resize = TResizeOptions{TResizeMode::Percent, 50, -1, -1, TResizeSide::Long, -1, TQuality::Middle};
+                  },
+                  "", kNone, false},
         CheckCase{"random border, nothing to pick", kBackground, false, false,
                   [](TBatchJob& j, const QString&) { j.RandomBorder = true; }, "합성할 배경파일이 없습니다.", kNone,
                   false},
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"frame file handed over by name", kBackground, false, false,
                   [](TBatchJob& j, const QString& dir) {
                     BrokenBorder(j, dir);
-                    j.BorderKind = false;
+                    j.BackgroundKind = TBackgroundKind::Frame;
                   },
                   "", kNone, false},
         CheckCase{"rename", kRename, false, false,
