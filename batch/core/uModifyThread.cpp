@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QWaitCondition>
 
 #include "Errors.h"
 #include "Exif.h"
@@ -68,11 +69,33 @@ QString JobFailureText(TBatchJobKind job) {
   return JobName(job) + QStringLiteral(" 작업을 하지 못했습니다. 변경된 파일이 없습니다.");
 }
 
+// An answer to the duplicate question as it travels from the window's thread to the
+// waiting worker; Done once it is given or the wait was cancelled.
+struct TModifyThread::TAnswer {
+  QMutex Lock;
+  QWaitCondition Given;
+  int Value = kAnswerCancel;
+  bool Done = false;
+
+  bool IsDone() {
+    QMutexLocker lock(&Lock);
+    return Done;
+  }
+
+  void Give(int value) {
+    QMutexLocker lock(&Lock);
+    if (Done) return;
+    Value = value;
+    Done = true;
+    Given.wakeAll();
+  }
+};
+
 TModifyThread::TModifyThread(const TBatchJob& Job, QObject* parent)
     : QThread(parent), FJob(Job), FBackground(std::move(FJob.Background)) {}
 
 TModifyThread::~TModifyThread() {
-  FCancelled = true;
+  Halt();
   wait();
 }
 
@@ -87,12 +110,16 @@ void TModifyThread::StartJob() {
 
 void TModifyThread::CancelWork() {
   if (FTerminated.exchange(true)) return;
-  {
-    // A rename in hand finishes and is reported first; none starts afterwards.
-    QMutexLocker lock(&FCancelLock);
-    FCancelled = true;
-  }
+  Halt();
   emit WorkCancel(FJob.DeleteSource);
+}
+
+// No photo is begun after the one in hand, and a duplicate question the worker waits on
+// is answered "this file only". A rename in hand finishes and is reported first.
+void TModifyThread::Halt() {
+  QMutexLocker lock(&FCancelLock);
+  FCancelled = true;
+  if (FPendingAnswer) FPendingAnswer->Give(kAnswerCancel);
 }
 
 bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why) {
@@ -268,13 +295,43 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
                                       "예(Y) - 모든 중복파일 덮어쓰기...\n"
                                       "아니오(N) - 모든 중복파일 변경안함...\n"
                                       "취소 - 현재파일만 변경안함...");
-  const int answer = FAskDuplicate ? FAskDuplicate(text) : kAnswerCancel;
+  const int answer = AskDuplicate(text);
   if (answer == kAnswerYes) {
     FDupAnswer = TDupAnswer::OverwriteAll;
     return TOutcome::Done;
   }
   if (answer == kAnswerNo) FDupAnswer = TDupAnswer::SkipAll;
   return TOutcome::Skipped;
+}
+
+// The duplicate question, asked where SetAskDuplicate said; kAnswerCancel when it cannot
+// be asked or the run was cancelled meanwhile.
+int TModifyThread::AskDuplicate(const QString& text) {
+  if (!FAskDuplicate) return kAnswerCancel;
+  if (!FAskContext) return FAskDuplicate(text);
+  const auto answer = std::make_shared<TAnswer>();
+  {
+    QMutexLocker lock(&FCancelLock);
+    if (FCancelled) return kAnswerCancel;
+    FPendingAnswer = answer;
+  }
+  // Dropped unasked when the context is gone first, and not asked once the wait was
+  // cancelled; Halt ends the wait.
+  QMetaObject::invokeMethod(
+      FAskContext,
+      [answer, ask = FAskDuplicate, text] {
+        if (!answer->IsDone()) answer->Give(ask(text));
+      },
+      Qt::QueuedConnection);
+  int value;
+  {
+    QMutexLocker lock(&answer->Lock);
+    while (!answer->Done) answer->Given.wait(&answer->Lock);
+    value = answer->Value;
+  }
+  QMutexLocker lock(&FCancelLock);
+  FPendingAnswer.reset();
+  return value;
 }
 
 bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why) {

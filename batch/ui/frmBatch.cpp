@@ -109,16 +109,9 @@ TBatchForm::TBatchForm(QWidget* parent) : QWidget(parent) {
   LoadSettings();
 }
 
-TBatchForm::~TBatchForm() { StopWorker(); }
-
-void TBatchForm::StopWorker() {
-  if (!FThread) return;
-  // A question the worker is about to ask is answered "this file only" while closing,
-  // so the worker reaches the end of its photo and stops.
-  FClosing = true;
-  FThread->CancelWork();
-  while (FThread && !FThread->wait(20)) QCoreApplication::processEvents();
-}
+// A worker still running here (the window closed, it waits for the worker) is a child:
+// its own destructor stops it after the photo in hand and joins it.
+TBatchForm::~TBatchForm() = default;
 
 // ------------------------------------------------------------------ building
 
@@ -1012,23 +1005,19 @@ void TBatchForm::StartWorker(const TBatchJob& job) {
   connect(worker, &TModifyThread::WorkDone, this, &TBatchForm::WMWorkDone, Qt::QueuedConnection);
   connect(worker, &TModifyThread::WorkCancel, this, &TBatchForm::WMWorkCancel, Qt::QueuedConnection);
   connect(worker, &TModifyThread::ItemRenamed, this, &TBatchForm::WMItemRenamed, Qt::QueuedConnection);
+  connect(worker, &QThread::finished, this, &TBatchForm::WorkerFinished);
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-  // The question about an existing file is shown by the window's thread while the
-  // worker waits for the answer. The window outlives the worker (closing waits for it),
-  // and only the window's thread reads its state.
-  TBatchForm* form = this;
-  worker->SetAskDuplicate([form](const QString& text) {
-    int answer = kAnswerCancel;
-    QMetaObject::invokeMethod(
-        form,
-        [&answer, text, form] {
-          if (!form->FClosing)
-            answer = Dialogs().MessageBox(form, text, QStringLiteral("알림"), TMsgButtons::YesNoCancel,
-                                          TMsgIcon::Question);
-        },
-        Qt::BlockingQueuedConnection);
-    return answer == idYes ? kAnswerYes : (answer == idNo ? kAnswerNo : kAnswerCancel);
-  });
+  // The question about an existing file is shown on the window's thread while the worker
+  // waits for the answer or a cancel; while the window closes it is answered "this file
+  // only" unasked.
+  worker->SetAskDuplicate(
+      [this](const QString& text) {
+        if (FClosing) return kAnswerCancel;
+        const int answer =
+            Dialogs().MessageBox(this, text, QStringLiteral("알림"), TMsgButtons::YesNoCancel, TMsgIcon::Question);
+        return answer == idYes ? kAnswerYes : (answer == idNo ? kAnswerNo : kAnswerCancel);
+      },
+      this);
   btnStartWork->setEnabled(false);
   btnCancelWork->show();
   gbarProgress->setValue(0);
@@ -1056,30 +1045,44 @@ void TBatchForm::WMItemRenamed(const QString& folder, const QString& oldName, co
   if (QTreeWidgetItem* row = lvFileList->topLevelItem(i)) row->setText(0, newName);
 }
 
+// The run is over as the user sees it. The start button waits for the worker itself: a
+// cancelled worker still finishes the photo in hand, and a new run must not meet it.
 void TBatchForm::SetIdle() {
-  btnStartWork->setEnabled(true);
+  btnStartWork->setEnabled(!FThread);
   btnCancelWork->hide();
   gbarProgress->hide();
 }
 
-void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed) {
-  FThread = nullptr;
+// The end or the cancel of a run as the worker reports it; the report is shown before a
+// window that waits to close goes.
+void TBatchForm::ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon) {
   SetIdle();
   if (deleted) {
     FFileList.DropMissingFiles();
     RefreshList();
   }
-  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, CompletionIcon(written, failed));
+  FReporting = true;
+  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, icon);
+  FReporting = false;
+  CloseWhenStopped();
+}
+
+void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed) {
+  ReportRunEnd(deleted, text, CompletionIcon(written, failed));
 }
 
 void TBatchForm::WMWorkCancel(bool deleted) {
+  ReportRunEnd(deleted, QStringLiteral("변경작업을 취소 합니다."), TMsgIcon::Information);
+}
+
+void TBatchForm::WorkerFinished() {
   FThread = nullptr;
   SetIdle();
-  if (deleted) {
-    FFileList.DropMissingFiles();
-    RefreshList();
-  }
-  Info(QStringLiteral("변경작업을 취소 합니다."));
+  CloseWhenStopped();
+}
+
+void TBatchForm::CloseWhenStopped() {
+  if (FClosing && !FThread && !FReporting) close();
 }
 
 void TBatchForm::btnCancelWorkClick() {
@@ -1098,11 +1101,18 @@ void TBatchForm::btnCloseClick() {
 }
 
 void TBatchForm::closeEvent(QCloseEvent* event) {
-  if (!AskYesNo(QStringLiteral("프로그램을 종료 하시겠습니까?"))) {
+  if (!FClosing && !AskYesNo(QStringLiteral("프로그램을 종료 하시겠습니까?"))) {
     event->ignore();
     return;
   }
-  StopWorker();
+  if (FThread) {
+    // The worker stops after the photo in hand (never in the middle of writing it); the
+    // window closes when its finished signal arrives.
+    FClosing = true;
+    FThread->CancelWork();
+    event->ignore();
+    return;
+  }
   SaveSettings();
   event->accept();
 }

@@ -340,8 +340,9 @@ TEST_F(BatchFormTest, RenameNeverOverwritesAndRefusesSeparators) {
   EXPECT_TRUE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
 }
 
-// Closing the window during a rename stops it after the file in hand: every file has
-// one of its two names, none is lost, and the list names each file as it now is.
+// Closing the window during a rename stops it after the file in hand: the window waits
+// for the worker to finish (the close is put off, nothing blocks), every file has one of
+// its two names, none is lost, and the list names each file as it now is.
 TEST_F(BatchFormTest, ClosingDuringARenameStopsItAndTheListFollowsTheFiles) {
   const QString dir = test::NewFolder() + "/";
   QStringList paths;
@@ -351,11 +352,15 @@ TEST_F(BatchFormTest, ClosingDuringARenameStopsItAndTheListFollowsTheFiles) {
   form.AddFiles(paths);
   Ctl<QLineEdit>(form, "edtFrontStr")->setText("x_");
   form.edtFrontEndStrKeyUp();
+  form.show();
   Ctl<QPushButton>(form, "btnStartWork")->click();
   ASSERT_TRUE(form.Running());
   dialogs.script.messageAnswers.push_back(idYes);  // "프로그램을 종료 하시겠습니까?"
-  EXPECT_TRUE(form.close());
-  QCoreApplication::processEvents();
+  EXPECT_FALSE(form.close());  // put off until the worker has finished
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_TRUE(WaitFor([&] { return !form.isVisible(); }));
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(dialogs.script.Messages().count("프로그램을 종료 하시겠습니까?"), 1);
   const QString last = dialogs.script.Messages().last();
   EXPECT_TRUE(last == "변경작업을 취소 합니다." || last.startsWith("이름변경 작업이 완료 되었습니다.")) << last.toStdString();
   for (const QString& p : paths) {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSemaphore>
+#include <QThread>
 
 #include "BatchFixtures.h"
 #include "CameraPhotos.h"
@@ -396,6 +398,42 @@ TEST(WorkerThread, CancelIsReportedAtOnceAndNothingFollows) {
   ASSERT_TRUE(worker->wait(20000));
   EXPECT_EQ(r.events, QStringList({"progress", "cancel"}));
   EXPECT_LE(QDir(dir + "out").entryList(QDir::Files).size(), 1);
+  delete worker;
+}
+
+// A question about an existing file that is still open on the window's thread when the
+// run is cancelled leaves no worker waiting: the photo is skipped, the run ends, and the
+// answer given later changes nothing.
+TEST(WorkerThread, ACancelEndsTheWaitForAnOpenQuestion) {
+  const QString dir = test::NewFolder() + "/";
+  const QString out = dir + "out/";
+  const QString src = WritePhoto(dir, "a.bmp", 40, 30);
+  ASSERT_TRUE(QDir().mkpath(out));
+  ASSERT_FALSE(WritePhoto(out, "a.bmp", 4, 3).isEmpty());  // an older result is in the way
+  QThread windowThread;            // stands for the window's thread, busy with the question
+  QObject window;
+  window.moveToThread(&windowThread);
+  windowThread.start();
+  QSemaphore asked, answered;
+  auto* worker = new TModifyThread(Job(TBatchJobKind::Filter, Items({src}, out)));
+  worker->SetAskDuplicate(
+      [&](const QString&) {
+        asked.release();
+        answered.acquire();  // the user has not answered yet
+        return kAnswerYes;
+      },
+      &window);
+  worker->StartJob();
+  ASSERT_TRUE(asked.tryAcquire(1, 20000));
+  worker->CancelWork();
+  EXPECT_TRUE(worker->wait(20000));
+  EXPECT_EQ(worker->DoneCount(), 0);
+  EXPECT_EQ(worker->SkippedCount(), 1);
+  answered.release();
+  windowThread.quit();
+  windowThread.wait();
+  EXPECT_EQ(Load(out + "a.bmp").Width(), 4);  // the older result is untouched
+  EXPECT_TRUE(QFileInfo::exists(src));
   delete worker;
 }
 
