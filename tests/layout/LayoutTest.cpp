@@ -198,4 +198,22 @@ TEST(Layout, NoIncludeCircle) {
     if (state[u] == 0) visit(u);
 }
 
+// The batch editor's core (jobs, workers, names, settings) runs in tests without windows:
+// it includes nothing from a ui folder, its own or a library's.
+TEST(Layout, BatchCoreIncludesNoWindowCode) {
+  const auto sources = Sources();
+  std::multimap<std::string, std::string> byName;
+  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
+  size_t checked = 0;
+  for (const auto& s : sources) {
+    if (!s.Path.starts_with("batch/core/")) continue;
+    ++checked;
+    for (const auto& name : s.Includes) {
+      const std::string target = Resolve(s, name, byName);
+      EXPECT_EQ(target.find("/ui/"), std::string::npos) << s.Path << " includes window code: " << target;
+    }
+  }
+  EXPECT_GT(checked, 10u);  // the walk found the core
+}
+
 }  // namespace
