@@ -76,6 +76,17 @@ TJobCheck CheckBackground(TBatchJob& job) {
   return {};
 }
 
+// Every logo in use must load: a run would otherwise write every photo without it.
+TJobCheck CheckLogos(const TBatchJob& job) {
+  for (int i = 0; i < 4; ++i) {
+    TBitmap32 logo;
+    if (!LoadLogoBitmap(job.UseLogo[i], job.LogoFile[i], logo, job.LogoAlpha[i]))
+      return Refuse(QStringLiteral("로고 파일을 읽을 수 없습니다.\n\n") +
+                    (job.LogoFile[i].isEmpty() ? QStringLiteral("로고 %1").arg(i + 1) : job.LogoFile[i]));
+  }
+  return {};
+}
+
 }  // namespace
 
 TBatchJobKind JobOfPage(int page) {
@@ -91,6 +102,7 @@ TJobCheck CheckJob(TBatchJob& job) {
   switch (job.Kind) {
     case TBatchJobKind::Resize: return CheckResize(job.Resize);
     case TBatchJobKind::Background: return CheckBackground(job);
+    case TBatchJobKind::Logo: return CheckLogos(job);
     default: return check;
   }
 }

@@ -239,13 +239,14 @@ void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle&
 
 // ---------------------------------------------------------------- logos, backgrounds
 
-void LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha) {
+bool LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha) {
   Bitmap.Delete();
-  if (Use && !FileName.isEmpty() && QFileInfo::exists(FileName)) {
-    if (!LoadAlphaPicture(FileName, Bitmap)) LoadPictureToBitmap32(FileName, Bitmap);
-  }
+  bool loaded = !Use;
+  if (Use && !FileName.isEmpty() && QFileInfo::exists(FileName))
+    loaded = LoadAlphaPicture(FileName, Bitmap) || LoadPictureToBitmap32(FileName, Bitmap);
   Bitmap.DrawMode = TDrawMode::dmBlend;
   Bitmap.MasterAlpha = uint8_t(std::clamp(Alpha, 0, 255));
+  return loaded;
 }
 
 bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background) {

@@ -121,12 +121,13 @@ void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle&
 // ---- logos and backgrounds
 // The logo picture for a logo slot: ".png"/".tga" with alpha, other files opaque; Bitmap
 // is empty when Use is off or the file is missing or unreadable. Bitmap blends with Alpha.
-void LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha);
+// False when a logo in use loaded nothing.
+[[nodiscard]] bool LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha);
 // Draws Logo stretched into R (nothing for an empty R or logo).
 void DrawLogo(TBitmap32& photo, const TBitmap32& logo, const TRect& R);
 // A border or texture picture (".png", ".tga", ".qimg", ".qtxt") into Background, set to
 // blend with master alpha 255; false, Background empty, when it loads nothing.
-bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background);
+[[nodiscard]] bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background);
 // Draws background stretched over the whole photo, blended by its own alpha (its draw
 // mode becomes blending with master alpha 255).
 void DrawBackground(TBitmap32& photo, TBitmap32& background);

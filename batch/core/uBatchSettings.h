@@ -78,7 +78,7 @@ struct TBatchSettings {
 // Windows default target "c:\" reads as no target.
 TBatchSettings LoadBatchSettings(const QString& fileName);
 // Writes every key; false (old file whole) when it cannot be written.
-bool SaveBatchSettings(const TBatchSettings& s, const QString& fileName);
+[[nodiscard]] bool SaveBatchSettings(const TBatchSettings& s, const QString& fileName);
 // GetSystemFolder() + "zantbatcheditor.dat".
 QString BatchSettingsFileName();
 

@@ -379,7 +379,12 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
     case TBatchJobKind::Logo: {
       TBitmap32 logo;
       for (int i = 0; i < 4; ++i) {
-        LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i]);
+        // A photo written without a logo it should carry is no success.
+        if (!LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i])) {
+          why = QStringLiteral("로고 파일을 읽을 수 없습니다: ") + QFileInfo(FJob.LogoFile[i]).fileName();
+          outcome = TOutcome::Failed;
+          return false;
+        }
         DrawLogo(picture, logo, FJob.LogoRect[i]);
       }
       return true;

@@ -90,14 +90,14 @@ class TModifyThread : public QThread {
   enum class TOutcome { Done, Skipped, Failed };
   TOutcome ProcessItem(int index, QString& why);
   TOutcome RenameItem(int index);
-  bool LoadSource(const QString& path, TBitmap32& picture, QString& why);
+  [[nodiscard]] bool LoadSource(const QString& path, TBitmap32& picture, QString& why);
   TOutcome PrepareTarget(const QString& target, QString& why);
   int AskDuplicate(const QString& text);
   void Halt();
-  bool RunStep(TBitmap32& picture, TOutcome& outcome, QString& why);
-  bool RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why);
-  bool SaveByExtension(const TBitmap32& picture, const QString& target, QString& why);
-  bool SaveFormat(const TBitmap32& picture, const QString& target, QString& why);
+  [[nodiscard]] bool RunStep(TBitmap32& picture, TOutcome& outcome, QString& why);
+  [[nodiscard]] bool RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why);
+  [[nodiscard]] bool SaveByExtension(const TBitmap32& picture, const QString& target, QString& why);
+  [[nodiscard]] bool SaveFormat(const TBitmap32& picture, const QString& target, QString& why);
 
   // Written before the thread starts, read by it only.
   TBatchJob FJob;

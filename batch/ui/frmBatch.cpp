@@ -887,10 +887,12 @@ void TBatchForm::btnReposLogoClick() {
   if (samples.isEmpty()) loaded = FLogoPreview->LoadSample(QString());  // the black stand-in
   bool use[4];
   for (int i = 0; i < 4; ++i) use[i] = rboxLogoUse[i]->isChecked();
-  FLogoPreview->SetLogos(use, FLogoFile, FLogoRect, FLogoAlpha);
+  const QStringList unreadable = FLogoPreview->SetLogos(use, FLogoFile, FLogoRect, FLogoAlpha);
   FLogoPreview->show();
   FLogoPreview->raise();
   FLogoPreview->FitToWindow();
+  if (!unreadable.isEmpty())
+    Info(QStringLiteral("로고 파일을 읽을 수 없습니다.\n\n") + unreadable.join(QLatin1Char('\n')));
   if (!loaded) {
     Info((FFileList.Count() == 0 ? QStringLiteral("목록에 사진이 없습니다.")
                                  : QStringLiteral("목록의 사진을 하나도 읽을 수 없습니다."))

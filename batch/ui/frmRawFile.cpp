@@ -140,7 +140,9 @@ void TRawFileForm::btnStartWorkClick() {
   }
   QString folder;
   if (!BrowseForFolder(this, QStringLiteral("저장폴더 선택"), QString(), folder)) return;
-  StartInto(folder);
+  if (!StartInto(folder))
+    Dialogs().MessageBox(this, QStringLiteral("저장할 폴더를 찾을 수 없습니다.\n\n") + folder, BatchTitle(),
+                         TMsgButtons::OK, TMsgIcon::Error);
 }
 
 bool TRawFileForm::StartInto(const QString& Folder, std::function<bool(const QString&, TBitmap32&, QString&)> decoder) {

@@ -29,7 +29,7 @@ class TRawFileForm : public QDialog {
   bool Running() const { return !FThread.isNull(); }
   // Starts a run into Folder; false (nothing started) for an empty list or a folder
   // that does not exist. The decoder may be replaced (tests).
-  bool StartInto(const QString& Folder,
+  [[nodiscard]] bool StartInto(const QString& Folder,
                  std::function<bool(const QString&, TBitmap32&, QString&)> decoder = nullptr);
 
   // The files of the list, in list order.

@@ -529,7 +529,7 @@ TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
   const QString files[4] = {logo, logo, "", ""};
   const TRect rects[4] = {TRect{}, TRect{400, 350, 600, 450}, TRect{}, TRect{}};
   const int alpha[4] = {255, 120, 255, 255};
-  preview.SetLogos(use, files, rects, alpha);
+  EXPECT_TRUE(preview.SetLogos(use, files, rects, alpha).isEmpty());
   TImgView32* imgView = Ctl<TImgView32>(preview, "imgView");
   ASSERT_TRUE(imgView);
   // The four logos are the view's first layers, in their order.

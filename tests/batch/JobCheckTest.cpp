@@ -83,6 +83,7 @@ constexpr TBatchJobKind kFilter = TBatchJobKind::Filter;
 constexpr TBatchJobKind kResize = TBatchJobKind::Resize;
 constexpr TBatchJobKind kBackground = TBatchJobKind::Background;
 constexpr TBatchJobKind kRename = TBatchJobKind::Rename;
+constexpr TBatchJobKind kLogo = TBatchJobKind::Logo;
 constexpr TJobField kNone = TJobField::None;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,6 +145,23 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TBatchJob& j, const QString& dir) {
                     BrokenBorder(j, dir);
                     j.BackgroundKind = TBackgroundKind::Frame;
+                  },
+                  "", kNone, false},
+        // A logo in use that loads nothing would leave every photo without it.
+        CheckCase{"logo that cannot be read", kLogo, false, false,
+                  [](TBatchJob& j, const QString& dir) {
+                    BrokenBorder(j, dir);
+                    j.UseLogo[1] = true;
+                    j.LogoFile[1] = j.BackgroundFile;
+                  },
+                  "로고 파일을 읽을 수 없습니다.", kNone, false},
+        CheckCase{"logo in use without a file", kLogo, false, false,
+                  [](TBatchJob& j, const QString&) { j.UseLogo[0] = true; }, "로고 파일을 읽을 수 없습니다.", kNone,
+                  false},
+        CheckCase{"logo file chosen but not in use", kLogo, false, false,
+                  [](TBatchJob& j, const QString& dir) {
+                    BrokenBorder(j, dir);
+                    j.LogoFile[2] = j.BackgroundFile;
                   },
                   "", kNone, false},
         CheckCase{"rename", kRename, false, false,

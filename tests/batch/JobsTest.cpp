@@ -317,11 +317,11 @@ TEST(LoadPictures, AlphaLoaderTakesOnlyPngAndTga) {
   EXPECT_FALSE(LoadAlphaPicture(jpg, b));
   EXPECT_EQ(b.Width(), 3);  // untouched
   TBitmap32 logo;
-  LoadLogoBitmap(true, jpg, logo, 200);
+  EXPECT_TRUE(LoadLogoBitmap(true, jpg, logo, 200));
   ASSERT_EQ(logo.Width(), 8);
   EXPECT_EQ(AlphaComponent(logo.Pixel(4, 4)), 255);
   EXPECT_EQ(logo.MasterAlpha, 200);
-  LoadLogoBitmap(false, jpg, logo, 200);
+  EXPECT_TRUE(LoadLogoBitmap(false, jpg, logo, 200));  // nothing to load
   EXPECT_TRUE(logo.Empty());
 }
 
