@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QWaitCondition>
+#include <condition_variable>
+#include <mutex>
 
 #include "Errors.h"
 #include "Exif.h"
@@ -71,23 +72,30 @@ QString JobFailureText(TBatchJobKind job) {
 
 // An answer to the duplicate question as it travels from the window's thread to the
 // waiting worker; Done once it is given or the wait was cancelled.
+// (Standard locks: the waiting is then visible to the thread checker, too.)
 struct TModifyThread::TAnswer {
-  QMutex Lock;
-  QWaitCondition Given;
+  std::mutex Lock;
+  std::condition_variable Given;
   int Value = kAnswerCancel;
   bool Done = false;
 
   bool IsDone() {
-    QMutexLocker lock(&Lock);
+    std::lock_guard lock(Lock);
     return Done;
   }
 
   void Give(int value) {
-    QMutexLocker lock(&Lock);
+    std::lock_guard lock(Lock);
     if (Done) return;
     Value = value;
     Done = true;
-    Given.wakeAll();
+    Given.notify_all();
+  }
+
+  int Wait() {
+    std::unique_lock lock(Lock);
+    Given.wait(lock, [this] { return Done; });
+    return Value;
   }
 };
 
@@ -323,12 +331,7 @@ int TModifyThread::AskDuplicate(const QString& text) {
         if (!answer->IsDone()) answer->Give(ask(text));
       },
       Qt::QueuedConnection);
-  int value;
-  {
-    QMutexLocker lock(&answer->Lock);
-    while (!answer->Done) answer->Given.wait(&answer->Lock);
-    value = answer->Value;
-  }
+  const int value = answer->Wait();
   QMutexLocker lock(&FCancelLock);
   FPendingAnswer.reset();
   return value;
