@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -636,6 +637,38 @@ TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
   ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
   EXPECT_TRUE(btnStartWork->isEnabled());
   EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
+}
+
+// Closing the RAW window during a run waits for the file in hand: the close is put off
+// until the worker has finished, and what was written is whole.
+TEST_F(BatchFormTest, ClosingTheRawWindowWaitsForTheFileInHand) {
+  const QString dir = test::NewFolder() + "/";
+  QStringList files;
+  for (const char* n : {"a.cr2", "b.cr2"}) {
+    QFile f(dir + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files << dir + n;
+  }
+  QSemaphore decoding, release;
+  TRawFileForm raw;
+  raw.show();
+  raw.AddFiles(files);
+  ASSERT_TRUE(raw.StartInto(dir, [&](const QString& path, TBitmap32& picture, QString& why) {
+    decoding.release();
+    release.acquire();  // the file in hand takes its time
+    return FakeRaw(path, picture, why);
+  }));
+  ASSERT_TRUE(decoding.tryAcquire(1, 20000));
+  dialogs.script.messageAnswers.push_back(idYes);  // "변경작업중입니다. 닫기 하시겠습니까 ?"
+  Ctl<QPushButton>(raw, "btnClose")->click();
+  EXPECT_TRUE(raw.isVisible());  // put off
+  EXPECT_TRUE(raw.Running());
+  release.release(2);
+  ASSERT_TRUE(WaitFor([&] { return !raw.isVisible(); }));
+  EXPECT_FALSE(raw.Running());
+  EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "b.jpg"));
+  EXPECT_EQ(dialogs.script.Messages().last(), "변경작업을 취소 합니다.");
 }
 
 // A new user presses everything: no button or shown action of the window does nothing.
