@@ -80,7 +80,7 @@ class TMainForm : public QWidget {
   void FormCreate();
   void FormResize();
   void LoadSettings();
-  bool SaveSettings();
+  [[nodiscard]] bool SaveSettings();
   void imgViewMouseDown(TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer);
   void imgViewPaintStage(TBitmap32& buffer, uint32_t stage);
   void ClearAll();

@@ -42,7 +42,7 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damag
 // opaque). False when Bitmap ends empty.
 // A damaged file is refused, unless Damaged is given: then what decodes is kept and
 // *Damaged says so.
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit = false, int32_t W = 0, int32_t H = 0,
+[[nodiscard]] bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit = false, int32_t W = 0, int32_t H = 0,
                      bool* Damaged = nullptr);
 
 }  // namespace zant::attach

@@ -60,12 +60,12 @@ class TAttachPage {
   void SetFillMode(TFitMode mode);
   // Gives every photo the page's rounding and colour and renders it again. A photo that
   // cannot be rendered (no memory) keeps its picture; then false, with error filled.
-  bool ApplyRoundToAll(QString* error);
+  [[nodiscard]] bool ApplyRoundToAll(QString* error);
   // A new page colour: a laid-out canvas is filled with it at once and every photo's
   // corners and see-through parts are drawn again in it (as ApplyRoundToAll).
-  bool SetBackColor(TColor color, QString* error);
+  [[nodiscard]] bool SetBackColor(TColor color, QString* error);
   // A new corner rounding for every photo, drawn at once (as ApplyRoundToAll).
-  bool SetRound(int32_t round, QString* error);
+  [[nodiscard]] bool SetRound(int32_t round, QString* error);
 
   // ---- selection. A press on a photo selects it and frames it; the frame shows the
   // selection only, dragging it never moves the photo, whose place is the layout's.
@@ -83,13 +83,13 @@ class TAttachPage {
   // With render every photo is drawn again (progress before each); without it photos
   // only move, except those whose drawn size changed. On failure (a page too large, no
   // memory) nothing changes and error says why; false is returned.
-  bool LayoutPage(bool render, const TProgress& progress, QString* error);
+  [[nodiscard]] bool LayoutPage(bool render, const TProgress& progress, QString* error);
 
   // The canvas with every photo drawn on it, as saved; empty when the page is.
   TBitmap32 RenderPage() const;
   // Saves RenderPage() as a JPEG (quality 80), replacing the file atomically. False with
   // error filled when the writer failed.
-  bool SavePage(const QString& fileName, QString* error) const;
+  [[nodiscard]] bool SavePage(const QString& fileName, QString* error) const;
 
  private:
   void PressPhoto(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y);

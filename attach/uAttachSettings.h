@@ -30,7 +30,7 @@ QString AttachSettingsPath();
 // Values outside what the controls can hold are brought into their ranges.
 TAttachSettings LoadAttachSettings(const QString& fileName);
 // Writes every value; false when the file could not be written (the old one is kept).
-bool SaveAttachSettings(const QString& fileName, const TAttachSettings& settings);
+[[nodiscard]] bool SaveAttachSettings(const QString& fileName, const TAttachSettings& settings);
 
 // The page shape and page base the drop-down indices stand for, and back.
 TPageMode PageModeFromIndex(int index);

@@ -36,7 +36,7 @@ class TImageLayer : public TBitmapLayer {
   // Loads the photo. False (and FSourceFile empty) when it cannot be read; JPEG decoder
   // errors (EIJLError) reach the caller, also with FSourceFile emptied.
   // A damaged file loads what decodes when damaged is given, and *damaged says so.
-  bool LoadSource(const QString& file, bool* damaged = nullptr);
+  [[nodiscard]] bool LoadSource(const QString& file, bool* damaged = nullptr);
 
   // Renders the layer bitmap for the current location and fit mode (only when render is
   // set; otherwise the existing bitmap is kept) and rounds its corners.

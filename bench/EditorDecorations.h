@@ -18,7 +18,7 @@ inline void AddDecorations(editor::TEditorForm& form, const QString& picture) {
   TCanvasDocument& doc = form.Document();
   auto* icon = doc.NewIconLayer();
   icon->FIconFile = picture;
-  LoadPictureFile(picture, icon->FOriginal);
+  if (!LoadPictureFile(picture, icon->FOriginal)) return;  // the caller wrote it just before
   icon->ApplyEdits();
   icon->SetLocation({100, 100, 400, 400});
   auto* text = doc.NewTextLayer();

@@ -270,7 +270,7 @@ void BM_SwitchPhotos(benchmark::State& state) {
   TBitmap32 small(300, 300);
   small.Clear(Color32(10, 200, 30));
   const QString picture = WorkFolder().path() + "/icon.bmp";
-  SaveBitmap32ByExt(small, picture, ".bmp");
+  if (!SaveBitmap32ByExt(small, picture, ".bmp")) state.SkipWithError("the icon was not written");
   if (s.basket.AddFiles(PhotoFiles(c, QStringLiteral("switch"), 2)) != 2) state.SkipWithError("not added");
   s.Pick(0);
   bench::AddDecorations(s.form, picture);

@@ -45,7 +45,7 @@ void BM_SwitchPhotosWithFiveLayers(benchmark::State& state) {
   TBitmap32 small(300, 300);
   small.Clear(Color32(10, 200, 30));
   const QString picture = work.path() + "/icon.bmp";
-  SaveBitmap32ByExt(small, picture, ".bmp");
+  if (!SaveBitmap32ByExt(small, picture, ".bmp")) state.SkipWithError("the icon was not written");
 
   TScopedDialogs dialogs;
   TEditorForm form;
@@ -54,8 +54,7 @@ void BM_SwitchPhotosWithFiveLayers(benchmark::State& state) {
   TBasketForm basket;
   form.SetPhotoRecords(&basket);
   basket.SetCanvas(&form);
-  basket.AddFile(a);
-  basket.AddFile(b);
+  if (!basket.AddFile(a) || !basket.AddFile(b)) state.SkipWithError("not added");
   basket.SelectPhoto(0);
   bench::AddDecorations(form, picture);
   basket.SelectPhoto(1);

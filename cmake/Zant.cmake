@@ -11,6 +11,9 @@ if(BUILD_TESTING)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# A routine marked [[nodiscard]] says whether a save, write, load or read worked; a caller
+# that drops the answer would lose a failure the user must hear of, so that fails the build.
+add_compile_options(-Werror=unused-result)
 
 # The test, fuzz and benchmark programs each link most of the suite with its debug data;
 # LLVM's linker does that in about a third of the GNU linker's processor time

@@ -34,7 +34,7 @@ QByteArray Decrypt(const QByteArray& s, uint16_t key);
 QByteArray ShortEncrypt(const QByteArray& s, uint16_t key);
 // The inverse; nothing (std::nullopt) when a pair is not two hexadecimal digits. An odd
 // last character is ignored.
-std::optional<QByteArray> ShortDecrypt(const QByteArray& s, uint16_t key);
+[[nodiscard]] std::optional<QByteArray> ShortDecrypt(const QByteArray& s, uint16_t key);
 
 // The packing alone: three bytes g0 g1 g2 become the characters of bits 0-5, 6-11,
 // 12-17 and 18-23 of g0 + 256 * g1 + 65536 * g2 ("abc" -> "hJ2Y", "ab" -> "hJG",

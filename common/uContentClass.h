@@ -44,7 +44,7 @@ class CQelImage {
   // its alpha channel, where it has one, becomes the mask. True when a picture was
   // loaded; on failure (nothing readable, or a damaged picture that decodes only in
   // part) the object keeps what it had.
-  bool LoadFromStream(const QByteArray& data);
+  [[nodiscard]] bool LoadFromStream(const QByteArray& data);
   // The picture format recognised from the data's first bytes.
   static int DetectStreamFormat(const QByteArray& data);
 

@@ -34,6 +34,6 @@ void MakeContentThumbnail(const TBitmap32& picture, TBitmap32& thumbnail);
 // Loads the content picture (CQelImage rules) and writes its thumbnail file. False
 // when the picture cannot be read (nothing is written) or the file cannot be saved;
 // error, when given, says which.
-bool WriteContentThumbnail(const QString& contentFile, QString* error = nullptr);
+[[nodiscard]] bool WriteContentThumbnail(const QString& contentFile, QString* error = nullptr);
 
 }  // namespace zant

@@ -23,7 +23,7 @@ QSize PhotoThumbnailSize(int32_t Width, int32_t Height, int32_t BoxWidth, int32_
 // Returns an empty text when it was read; otherwise why not, in words the user can act on
 // (no file, no permission to read it, too large, not a picture or damaged beyond
 // reading), and Thumbnail is empty. Never throws.
-QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t BoxHeight, TBitmap32& Thumbnail,
+[[nodiscard]] QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t BoxHeight, TBitmap32& Thumbnail,
                            bool Enlarge = true);
 
 }  // namespace zant

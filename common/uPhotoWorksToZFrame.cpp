@@ -28,7 +28,7 @@ TRect MakeRect(int64_t l, int64_t t, int64_t r, int64_t b) { return TRect{Coord(
 
 // Reader position restored when a field cannot be read whole.
 [[noreturn]] void FieldCutShort(TByteReader& stream, int64_t start, const char* what) {
-  stream.Seek(start);
+  (void)stream.Seek(start);  // where the field began, so a place the reader has been
   throw EZantError(std::string("frame file is cut short or damaged: ") + what);
 }
 
@@ -224,7 +224,7 @@ bool ReadJpegFromStream(TByteReader& stream, TJpegImage& image) {
   try {
     image.LoadFromBytes(bytes);
   } catch (...) {
-    stream.Seek(start);
+    (void)stream.Seek(start);  // where the block began, so a place the reader has been
     throw;
   }
   return true;
@@ -249,7 +249,7 @@ bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap) {
     error = QString::fromUtf8(e.what());
   }
   if (!error.isEmpty()) {
-    stream.Seek(start);
+    (void)stream.Seek(start);  // where the block began, so a place the reader has been
     throw EZantError("the skin block is not a readable BMP picture: " + error.toStdString());
   }
   bitmap = std::move(loaded);
@@ -318,7 +318,8 @@ bool TPhotoWorksToZFrame::LoadFromZTFrameData(const QByteArray& data) {
   QByteArray title;
   ReadStringFromStream(r, title);
   TJpegImage thumbnail = FThumbnail;
-  ReadJpegFromStream(r, thumbnail);
+  // An empty thumbnail block keeps the thumbnail the object has.
+  (void)ReadJpegFromStream(r, thumbnail);
   TBitmap32 skin;
   const bool hasSkin = ReadBitmapFromStream(r, skin);
   int32_t direction = 0;
@@ -374,7 +375,9 @@ QByteArray TPhotoWorksToZFrame::SaveToZTFrameData() const {
 bool TPhotoWorksToZFrame::SaveToZTFrameFile(const QString& fileName) {
   if (!FLoaded) return false;
   try {
-    LoadFrameBmp();
+    // Picks up the .bmp as it is now; when it is gone since, the skin read with the
+    // .ini (FLoaded says there is one) is saved.
+    (void)LoadFrameBmp();
     MakeThumbnail();
     return WriteFileAtomically(fileName, SaveToZTFrameData());
   } catch (const std::exception&) {

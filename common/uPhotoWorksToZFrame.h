@@ -33,7 +33,7 @@ class TJpegImage {
   // the encoder fails.
   void Assign(const TBitmap32& bitmap, int quality = 90);
   // Decodes into bitmap; false (bitmap untouched) when empty or undecodable.
-  bool Decode(TBitmap32& bitmap) const;
+  [[nodiscard]] bool Decode(TBitmap32& bitmap) const;
   void Clear();
 
  private:
@@ -57,9 +57,9 @@ void ReadRectFromStream(TByteReader& stream, TRect& value);
 void ReadBlockFromStream(TByteReader& stream, QByteArray& value);
 // A picture block: an int32 count, then a whole JPEG (BMP) file. A count of 0 or less
 // returns false and leaves the picture as it was.
-bool ReadJpegFromStream(TByteReader& stream, TJpegImage& image);
+[[nodiscard]] bool ReadJpegFromStream(TByteReader& stream, TJpegImage& image);
 void WriteJpegToStream(TByteWriter& stream, const TJpegImage& image);
-bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap);
+[[nodiscard]] bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap);
 // Writes an empty bitmap as count 0; throws EZantError when the BMP encoder fails.
 void WriteBitmapToStream(TByteWriter& stream, const TBitmap32& bitmap);
 
@@ -104,34 +104,34 @@ class TPhotoWorksToZFrame : public TZFrameFields {
   // Reads a frame file. Throws EZantError when the file cannot be read or is short or
   // corrupt; the object is then unchanged. A picture block of count 0 leaves that
   // picture as it was; FBmpPath is not touched.
-  bool LoadFromZTFrame(const QString& fileName);
+  [[nodiscard]] bool LoadFromZTFrame(const QString& fileName);
   // The same from the file's bytes (the fuzz target reads through here).
-  bool LoadFromZTFrameData(const QByteArray& data);
+  [[nodiscard]] bool LoadFromZTFrameData(const QByteArray& data);
   // Loads the skin from FBmpPath (when the current one is empty it is kept), renders
   // the thumbnail and replaces the file atomically. False, with any earlier file of that
   // name left whole, when the frame was never loaded or anything fails.
-  bool SaveToZTFrameFile(const QString& fileName);
+  [[nodiscard]] bool SaveToZTFrameFile(const QString& fileName);
   // The frame file's bytes as SaveToZTFrameFile writes them (thumbnail as it is now).
   QByteArray SaveToZTFrameData() const;
   // Reads a PhotoWorks frame; false when the ".ini" or its ".bmp" is missing.
-  bool LoadIniFile(const QString& fileName);
+  [[nodiscard]] bool LoadIniFile(const QString& fileName);
   // Loads FBmpPath into FFrameBitmap; false (nothing changed) when the file is missing,
   // unreadable or empty.
-  bool LoadFrameBmp();
+  [[nodiscard]] bool LoadFrameBmp();
 
   // Renders the frame at width x height into bitmap: the skin's corners one to one, the
   // edges stretched or repeated between them, the hole and every uncovered pixel in
   // kFrameHoleColor; bitmap is left in blend mode. False (bitmap empty) when not loaded
   // or the skin is empty. A skin file that cannot be read throws EZantError; msg names
   // the piece being drawn, so a caller that catches can say which one failed.
-  bool MakeFrame(TBitmap32& bitmap, int32_t width, int32_t height, QString& msg) const;
-  bool MakeFrame(TBitmap32& bitmap, int32_t width, int32_t height) const;
+  [[nodiscard]] bool MakeFrame(TBitmap32& bitmap, int32_t width, int32_t height, QString& msg) const;
+  [[nodiscard]] bool MakeFrame(TBitmap32& bitmap, int32_t width, int32_t height) const;
   // Renders at 260 x 200 over grey and keeps a 130 x 100 JPEG of it in FThumbnail;
   // FThumbnail is kept when rendering gives no frame.
   void MakeThumbnail();
   // The thumbnail decoded into bitmap (opaque); false, bitmap untouched, when there is
   // none or it cannot be decoded.
-  bool GetThumbnailBitmap(TBitmap32& bitmap) const;
+  [[nodiscard]] bool GetThumbnailBitmap(TBitmap32& bitmap) const;
 };
 
 }  // namespace zant

@@ -19,23 +19,23 @@ namespace zant {
 // what could be decoded, the rest grey; *Damaged, when given, says so. With Opaque
 // given, a ".jpg" arrives with alpha 255 instead and *Opaque says whether it did (the
 // caller then need not set it).
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged = nullptr, bool* Opaque = nullptr);
+[[nodiscard]] bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged = nullptr, bool* Opaque = nullptr);
 // Saves Bitmap (alpha dropped) in the format that Ext names exactly: ".jpg" (quality
 // 80), ".bmp", ".gif", ".tif", ".pcx", ".png", ".wbmp", ".pdf" (one JPEG page, quality
 // 100). The file is replaced atomically; false, with the old file untouched, for an
 // empty bitmap, another Ext or a failed write; *Error, when given, then says why in words
 // for the user (a full disk, a folder without permission, a bad name, ...).
-bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi = 0,
+[[nodiscard]] bool SaveBitmap32ByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi = 0,
                        QString* Error = nullptr);
 // The same for a picture made from the photo SourceFile: a ".jpg" keeps the photo's EXIF
 // (date taken, camera), with orientation 1 and the pixel size written.
-bool SavePhotoByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
+[[nodiscard]] bool SavePhotoByExt(const TBitmap32& Bitmap, const QString& FileName, const QString& Ext, int Dpi,
                     const QString& SourceFile, QString* Error = nullptr);
 // The same for a QImage.
-bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext);
+[[nodiscard]] bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext);
 // SaveJPEG at quality 100; false for an empty bitmap. Codec errors reach the caller.
-bool SaveJPEGFile(const QString& FileName, const TBitmap32& Bitmap);
+[[nodiscard]] bool SaveJPEGFile(const QString& FileName, const TBitmap32& Bitmap);
 // Dst becomes an opaque 24-bit picture of Src (alpha dropped); false for an empty Src.
-bool Bitmap32ToBitmap(const TBitmap32& Src, QImage& Dst);
+[[nodiscard]] bool Bitmap32ToBitmap(const TBitmap32& Src, QImage& Dst);
 
 }  // namespace zant

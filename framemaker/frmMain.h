@@ -75,7 +75,7 @@ class TMainForm : public QMainWindow {
   // sender: the spin edit that changed, or nullptr.
   void DrawGuides(QSpinBox* sender);
   // Writes the frame as the controls show it; false when nothing could be written.
-  bool SaveFrameFile(const QString& fileName);
+  [[nodiscard]] bool SaveFrameFile(const QString& fileName);
   // False when the user, warned that pieces reach outside the picture, chose not to save.
   bool ConfirmPiecesFit();
   void Information(const QString& text);

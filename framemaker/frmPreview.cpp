@@ -87,11 +87,15 @@ void TPreviewForm::ShowFrame(const QString& path) {
   imgPreview->Bitmap.Delete();
 
   TPhotoWorksToZFrame frame;
+  QString why;
   try {
-    frame.LoadFromZTFrame(path);
+    if (!frame.LoadFromZTFrame(path)) why = path;
   } catch (const std::exception& e) {
-    ShowMessage(this, AppTitle(), QStringLiteral("액자 파일을 읽을 수 없습니다.\n") + QString::fromUtf8(e.what()),
-                TMsgButtons::OK, TMsgIcon::Error);
+    why = QString::fromUtf8(e.what());
+  }
+  if (!why.isEmpty()) {
+    ShowMessage(this, AppTitle(), QStringLiteral("액자 파일을 읽을 수 없습니다.\n") + why, TMsgButtons::OK,
+                TMsgIcon::Error);
     imgPreview->Bitmap = sample;
     imgPreview->Changed();
     return;
@@ -99,7 +103,8 @@ void TPreviewForm::ShowFrame(const QString& path) {
   TBitmap32 rendered;
   QString msg;
   try {
-    frame.MakeFrame(rendered, sample.Width(), sample.Height(), msg);
+    // A frame without a skin makes nothing: the sample is shown alone.
+    if (!frame.MakeFrame(rendered, sample.Width(), sample.Height(), msg)) rendered.Delete();
   } catch (const std::exception&) {
     // The piece being drawn is what the user can mend; the rest is shown as it came out.
     ShowMessage(this, AppTitle(), msg, TMsgButtons::OK, TMsgIcon::None);

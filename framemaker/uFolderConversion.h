@@ -26,7 +26,7 @@ QStringList ExistingConversions(const QStringList& iniFiles, const QString& targ
 // is replaced only when replaceExisting; otherwise it is kept and counted as skipped.
 // progress, when given, hears (done, total) before each file and may return false to
 // stop early (the files not reached are counted nowhere).
-TConversionResult ConvertPhotoWorksFrames(const QStringList& iniFiles, const QString& targetFolder,
+[[nodiscard]] TConversionResult ConvertPhotoWorksFrames(const QStringList& iniFiles, const QString& targetFolder,
                                           bool replaceExisting,
                                           const std::function<bool(int done, int total)>& progress = {});
 

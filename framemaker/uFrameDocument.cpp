@@ -175,7 +175,10 @@ bool TFrameDocument::OpenZTFrame(const QString& fileName, QString* error) {
   Clear();
   TPhotoWorksToZFrame frame;
   try {
-    frame.LoadFromZTFrame(fileName);
+    if (!frame.LoadFromZTFrame(fileName)) {
+      SetError(error, Unreadable(fileName, QStringLiteral("액자 파일을 읽을 수 없습니다.")));
+      return false;
+    }
   } catch (const std::exception& e) {
     SetError(error, Unreadable(fileName, QString::fromUtf8(e.what())));
     return false;

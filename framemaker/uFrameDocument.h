@@ -70,21 +70,21 @@ class TFrameDocument {
   // Each opener starts from a cleared document. False with *error set to a sentence
   // for the user when nothing could be opened (the document then stays cleared).
   // A picture of any readable format, with DefaultSettings.
-  bool OpenPicture(const QString& fileName, QString* error);
+  [[nodiscard]] bool OpenPicture(const QString& fileName, QString* error);
   // A frame of the other programs: PhotoWorks ".ini" with its ".bmp" (every value taken
   // over) or a ".psi" with its picture (the title taken over, every size 0).
-  bool OpenPhotoWorks(const QString& fileName, QString* error);
-  bool OpenPhotoScape(const QString& fileName, QString* error);
+  [[nodiscard]] bool OpenPhotoWorks(const QString& fileName, QString* error);
+  [[nodiscard]] bool OpenPhotoScape(const QString& fileName, QString* error);
   // One of the suite's own frame files, skin and values as stored.
-  bool OpenZTFrame(const QString& fileName, QString* error);
+  [[nodiscard]] bool OpenZTFrame(const QString& fileName, QString* error);
 
   // The frame object the settings and skin make (loaded, skin held directly).
   TPhotoWorksToZFrame ToFrame() const;
   // Writes the frame file (replaced atomically); false when empty or the write fails.
-  bool SaveFrameFile(const QString& fileName) const;
+  [[nodiscard]] bool SaveFrameFile(const QString& fileName) const;
 
  private:
-  bool TakeSkin(const QString& pictureFile, QString* error);
+  [[nodiscard]] bool TakeSkin(const QString& pictureFile, QString* error);
   void TakeFrame(const TPhotoWorksToZFrame& frame);
 
   TBitmap32 FSkin;

@@ -40,7 +40,7 @@ class EPictureDamaged : public EZantError {
 // file does not exist; otherwise bitmap is emptied first and a picture that cannot be
 // read throws EZantError with the reader's reason, one that is damaged EPictureDamaged
 // (bitmap left empty). True when bitmap is not empty.
-bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap);
+[[nodiscard]] bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap);
 
 // The zoom of the view after one of the zoom commands: 0 in (+0.1 up to 5), 1 one to
 // one, 2 out (-0.1 down to 0.2), 3 fit. Fit makes the picture fill the view less a

@@ -18,6 +18,6 @@ void ListFolderFiles(QStringList& List, const QString& Folder, const QString& Ma
 // Fit scales it by the smaller ratio (small pictures grow too), resamples it (linear)
 // and centres it on white. False, with Destination untouched, when the source cannot be
 // read or the result cannot be written.
-bool ResizeImageFile(const QString& Source, const QString& Destination, TResizeMode Mode, int Width, int Height);
+[[nodiscard]] bool ResizeImageFile(const QString& Source, const QString& Destination, TResizeMode Mode, int Width, int Height);
 
 }  // namespace zant::movie

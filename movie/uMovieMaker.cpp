@@ -26,7 +26,9 @@ struct TCopies {
 struct THandleGuard {
   int32_t Handle = 0;
   ~THandleGuard() {
-    if (Handle != 0) DestroySWFFile(&Handle);
+    if (Handle == 0) return;
+    // The file is thrown away after; only the library's memory matters here.
+    [[maybe_unused]] const int32_t written = DestroySWFFile(&Handle);
   }
 };
 

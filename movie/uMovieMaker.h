@@ -51,7 +51,7 @@ class TMovieMaker : public QObject {
 
   // The run itself on the calling thread (the worker calls it). skipped counts the
   // photos left out (not copied, not readable); error says why a write failed.
-  TOutcome Make(int& skipped, QString& error);
+  [[nodiscard]] TOutcome Make(int& skipped, QString& error);
 
  signals:
   void StageChanged(zant::movie::TMovieMaker::TStage stage);

@@ -22,7 +22,7 @@ class TAudioDecoder {
 
   // Opens an MP3 or WAV file (recognised by content; only local files). False, with a
   // sentence in *error, when the file is missing, of another kind or has no sound.
-  bool Open(const QString& fileName, QString* error = nullptr);
+  [[nodiscard]] bool Open(const QString& fileName, QString* error = nullptr);
   void Close();
   bool IsOpen() const;
   // Copies up to maxBytes of PCM (a whole number of frames) into data and returns how
@@ -40,7 +40,7 @@ class TAudioDecoder {
 
 // The whole file as PCM in the format above. False (pcm emptied) when the file cannot be
 // opened, is damaged before any sound, or would decode to more than maxBytes.
-bool DecodeAudioFile(const QString& fileName, QByteArray& pcm, QString* error = nullptr,
+[[nodiscard]] bool DecodeAudioFile(const QString& fileName, QByteArray& pcm, QString* error = nullptr,
                      qint64 maxBytes = qint64(1) << 30);
 
 }  // namespace zant

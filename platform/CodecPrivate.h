@@ -36,11 +36,11 @@ QByteArray ReadRawExif(const QByteArray& data);
 
 // ---- writers (the bitmap is not empty). False with error filled on failure.
 // exifBlock, when given, goes into an APP1 segment as it stands (ExifForWrittenPicture).
-bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error,
+[[nodiscard]] bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error,
                const QByteArray& exifBlock = QByteArray());
-bool WritePng(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
-bool WriteBmp(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
-bool WriteGif(const std::vector<TGifFrame>& frames, int loopCount, bool animated, QByteArray& out,
+[[nodiscard]] bool WritePng(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
+[[nodiscard]] bool WriteBmp(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
+[[nodiscard]] bool WriteGif(const std::vector<TGifFrame>& frames, int loopCount, bool animated, QByteArray& out,
               QString& error);
 // The pieces of a GIF file after its screen descriptor, for the whole-file writer above
 // and the streaming writer (GifWriter.h): one image with its own palette and, when
@@ -48,10 +48,10 @@ bool WriteGif(const std::vector<TGifFrame>& frames, int loopCount, bool animated
 bool PutGifFrame(GifFileType* gif, const TBitmap32& picture, int delay, bool animated, bool allowTransparency);
 bool PutGifLoop(GifFileType* gif, int loopCount);
 QString GifErrorText(int code);
-bool WriteGifStill(const TBitmap32& bitmap, QByteArray& out, QString& error);
-bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
-bool WritePcx(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
-bool WriteWbmp(const TBitmap32& bitmap, QByteArray& out, QString& error);
+[[nodiscard]] bool WriteGifStill(const TBitmap32& bitmap, QByteArray& out, QString& error);
+[[nodiscard]] bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
+[[nodiscard]] bool WritePcx(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
+[[nodiscard]] bool WriteWbmp(const TBitmap32& bitmap, QByteArray& out, QString& error);
 // A PDF page as the writer takes it: the picture's size (one pixel one point) and its
 // JPEG bytes, embedded as they are.
 struct TPdfJpegPage {
@@ -59,8 +59,8 @@ struct TPdfJpegPage {
   int32_t Width = 0;
   int32_t Height = 0;
 };
-bool WritePdfPages(const std::vector<TPdfJpegPage>& pages, const TPdfInfo& info, QByteArray& out, QString& error);
-bool WritePdf(const std::vector<const TBitmap32*>& pages, int quality, QByteArray& out, QString& error);
+[[nodiscard]] bool WritePdfPages(const std::vector<TPdfJpegPage>& pages, const TPdfInfo& info, QByteArray& out, QString& error);
+[[nodiscard]] bool WritePdf(const std::vector<const TBitmap32*>& pages, int quality, QByteArray& out, QString& error);
 
 // ---- shared helpers
 // Records the size in the file and refuses sizes of 0 or outside the bitmap limits.

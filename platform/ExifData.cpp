@@ -165,10 +165,10 @@ bool ReadDirectory(const TTiffBlock& t, const QByteArray& block, uint32_t dirOff
   for (uint16_t i = 0; i < count; ++i) {
     const qint64 e = qint64(dirOff) + 2 + 12 * qint64(i);
     uint16_t tag = 0;
-    t.U16(e, tag);
+    if (!t.U16(e, tag)) return false;
     entries.push_back(TEntry{tag, block.mid(qsizetype(e), 12), 0, 0, {}});
   }
-  if (next) t.U32(end, *next);
+  if (next && !t.U32(end, *next)) return false;
   return true;
 }
 

@@ -23,20 +23,20 @@ class TTiffBlock {
   TTiffBlock(const QByteArray& data, qint64 start, qint64 end);
   bool BigEndian() const { return FBigEndian; }
   qint64 Size() const { return FLimit - FBase; }
-  bool U16(qint64 off, uint16_t& v) const;
-  bool U32(qint64 off, uint32_t& v) const;
+  [[nodiscard]] bool U16(qint64 off, uint16_t& v) const;
+  [[nodiscard]] bool U32(qint64 off, uint32_t& v) const;
   // The first directory's offset from the header ("II*\0" / "MM\0*"); false when the
   // bytes are no TIFF header.
-  bool FirstDirectory(uint32_t& offset) const;
+  [[nodiscard]] bool FirstDirectory(uint32_t& offset) const;
   // The 12-byte entry of tag in the directory at dirOff (its offset in *entryOff);
   // directories of more than kMaxEntries are taken as damaged.
-  bool FindEntry(uint32_t dirOff, uint16_t tag, qint64& entryOff) const;
+  [[nodiscard]] bool FindEntry(uint32_t dirOff, uint16_t tag, qint64& entryOff) const;
   // ASCII value of the entry at entryOff: at most count bytes, up to a zero byte (writers
   // that leave out the terminating zero count only the characters), inline when it fits
   // the 4-byte value field; trailing blanks and controls trimmed. Bytes as stored.
   QByteArray Ascii(qint64 entryOff) const;
   // An entry's SHORT or LONG value (the first one).
-  bool Number(qint64 entryOff, uint32_t& v) const;
+  [[nodiscard]] bool Number(qint64 entryOff, uint32_t& v) const;
   static constexpr int kMaxEntries = 1000;
 
  private:

@@ -28,12 +28,12 @@ bool IsUnfinishedWriteName(const QString& fileName);
 
 // Replaces fileName with data atomically; false (old file untouched, error filled when
 // given) on any failure.
-bool WriteFileAtomically(const QString& fileName, const QByteArray& data, QString* error = nullptr);
+[[nodiscard]] bool WriteFileAtomically(const QString& fileName, const QByteArray& data, QString* error = nullptr);
 
 // Calls write with the path of a temporary file beside fileName; when write returns
 // true and the file was written, renames it over fileName. On failure the temporary
 // file is removed and fileName is untouched. For writers (libraries) that want a path.
-bool ReplaceFileVia(const QString& fileName, const std::function<bool(const QString& tempPath)>& write,
+[[nodiscard]] bool ReplaceFileVia(const QString& fileName, const std::function<bool(const QString& tempPath)>& write,
                     QString* error = nullptr);
 
 // A new, unique, not yet existing path in TempFolder() with the given prefix and
@@ -42,7 +42,7 @@ QString UniqueTempPath(const QString& prefix, const QString& ext);
 
 // Whole file into memory, refusing files above maxBytes; false when missing,
 // unreadable or too large.
-bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes = qint64(1) << 31);
+[[nodiscard]] bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes = qint64(1) << 31);
 
 // ---- the order of file names, the one every folder listing shows
 // Letter case aside, runs of digits by their value (IMG_2.jpg before IMG_10.jpg), other

@@ -20,15 +20,15 @@ class TGifStreamWriter {
 
   // Starts a GIF89a of width x height (1..65535) that loops loopCount times (0: for
   // ever); the loop extension comes before the first image.
-  bool Open(const QString& fileName, int width, int height, int loopCount = 0);
+  [[nodiscard]] bool Open(const QString& fileName, int width, int height, int loopCount = 0);
   // Appends one opaque frame (quantised to at most 256 colours, its own palette) shown
   // for delayCentiseconds (clamped into 0..65535). A frame of another size than the
   // screen is refused.
-  bool AddFrame(const TBitmap32& frame, int delayCentiseconds);
+  [[nodiscard]] bool AddFrame(const TBitmap32& frame, int delayCentiseconds);
   int FrameCount() const { return FFrames; }
   // Ends the file and puts it in place of fileName. False when no frame was added or
   // anything failed on the way.
-  bool Commit();
+  [[nodiscard]] bool Commit();
   // Why the last call failed, in words for the user.
   const QString& Error() const { return FError; }
 

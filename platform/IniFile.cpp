@@ -77,7 +77,8 @@ TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {
   }
 }
 
-TIniFile::~TIniFile() { UpdateFile(); }
+// Best effort: a caller that must know whether its settings were kept calls UpdateFile.
+TIniFile::~TIniFile() { (void)UpdateFile(); }
 
 void TIniFile::LoadFromBytes(const QByteArray& bytes) {
   FSections.clear();

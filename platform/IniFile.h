@@ -44,7 +44,7 @@ class TIniFile {
 
   // Writes the file (CP949, CRLF) atomically when anything changed; false on failure,
   // leaving the old file as it was.
-  bool UpdateFile();
+  [[nodiscard]] bool UpdateFile();
 
   // Parses ini text (CP949 bytes); used by the constructor and the fuzz target.
   void LoadFromBytes(const QByteArray& bytes);

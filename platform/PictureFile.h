@@ -153,11 +153,11 @@ class TJpegPdfWriter {
   explicit TJpegPdfWriter(int quality = 100) : FQuality(quality) {}
   // Encodes picture as the next page, as large as the picture; false (error filled) when
   // it is empty or cannot be encoded.
-  bool AddPage(const TBitmap32& picture, QString* error = nullptr);
+  [[nodiscard]] bool AddPage(const TBitmap32& picture, QString* error = nullptr);
   int PageCount() const;
   // Writes every page added, with info; false and the old file untouched when there is
   // no page or the file cannot be written.
-  bool Save(const QString& fileName, const TPdfInfo& info, QString* error = nullptr) const;
+  [[nodiscard]] bool Save(const QString& fileName, const TPdfInfo& info, QString* error = nullptr) const;
   ~TJpegPdfWriter();
 
  private:

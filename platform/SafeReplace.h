@@ -26,12 +26,12 @@ class TSafeReplace {
 
   // False when the target is a folder or the temporary file cannot be created (missing
   // or read-only folder, bad or too long name, ...).
-  bool Open(const std::string& fileName);
+  [[nodiscard]] bool Open(const std::string& fileName);
   // The whole buffer at the end of the file; a short write fails and discards the file.
-  bool Write(const void* data, size_t size);
+  [[nodiscard]] bool Write(const void* data, size_t size);
   // False when the file cannot be synced or renamed; the temporary file is then gone
   // and the target is as it was.
-  bool Commit();
+  [[nodiscard]] bool Commit();
   // Removes the temporary file; the target stays as it was.
   void Discard();
   // Records a failure the caller's own writer met (an errno value); the first one stays.

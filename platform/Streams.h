@@ -19,17 +19,17 @@ class TByteReader {
   int64_t Size() const { return FData.size(); }
   int64_t Remaining() const { return FData.size() - FPos; }
   bool AtEnd() const { return FPos >= FData.size(); }
-  bool Seek(int64_t pos);  // false (and no move) outside 0..Size()
-  bool Skip(int64_t count);
+  [[nodiscard]] bool Seek(int64_t pos);  // false (and no move) outside 0..Size()
+  [[nodiscard]] bool Skip(int64_t count);
 
-  bool ReadInt32(int32_t& value);    // little-endian
-  bool ReadUInt32(uint32_t& value);  // little-endian
-  bool ReadUInt16(uint16_t& value);  // little-endian
-  bool ReadUInt8(uint8_t& value);
-  bool ReadBytes(int64_t count, QByteArray& out);
+  [[nodiscard]] bool ReadInt32(int32_t& value);    // little-endian
+  [[nodiscard]] bool ReadUInt32(uint32_t& value);  // little-endian
+  [[nodiscard]] bool ReadUInt16(uint16_t& value);  // little-endian
+  [[nodiscard]] bool ReadUInt8(uint8_t& value);
+  [[nodiscard]] bool ReadBytes(int64_t count, QByteArray& out);
   // An int32 byte count, then that many bytes. A negative count, or one larger than
   // the bytes left or than maxBytes, fails without moving.
-  bool ReadBlock(QByteArray& out, int64_t maxBytes = INT32_MAX);
+  [[nodiscard]] bool ReadBlock(QByteArray& out, int64_t maxBytes = INT32_MAX);
 
  private:
   QByteArray FData;

@@ -25,16 +25,16 @@ class TVideoEncoder {
   // Opens fileName for width x height video (even sizes, 16..4096) at bitrateKbps and
   // nominal fps. False, with a sentence in Error(), when an encoder is missing or the file
   // cannot be created.
-  bool Open(const QString& fileName, int width, int height, int bitrateKbps, int fps = 25);
+  [[nodiscard]] bool Open(const QString& fileName, int width, int height, int bitrateKbps, int fps = 25);
   // The frame shown from time100ns on (times must increase); the bitmap must have the
   // video's size.
-  bool EncodeVideoFrame(int64_t time100ns, const TBitmap32& frame);
+  [[nodiscard]] bool EncodeVideoFrame(int64_t time100ns, const TBitmap32& frame);
   // PCM (16-bit, interleaved stereo, 44,100 Hz) following the sound sent before; bytes
   // is a whole number of sample frames.
-  bool EncodeAudio(const char* pcm, qint64 bytes);
+  [[nodiscard]] bool EncodeAudio(const char* pcm, qint64 bytes);
   // Flushes both encoders, ends the file and puts it in place. The result is the
   // encoders' and the writer's own.
-  bool Finish();
+  [[nodiscard]] bool Finish();
   const QString& Error() const { return FError; }
   // The last failure was the sound encoder's own (not the file's): Error() then begins
   // with a line saying so, and the cause follows on the next.

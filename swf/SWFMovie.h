@@ -53,7 +53,7 @@ constexpr size_t kMaxJpegFileBytes = size_t(256) << 20;
 bool IsJpegData(const TBytes& data, int32_t* width = nullptr, int32_t* height = nullptr);
 // Reads a whole JPEG file (at most kMaxJpegFileBytes); false when missing, unreadable,
 // too large or not a JPEG.
-bool ReadJpegFile(const std::string& path, TBytes& data);
+[[nodiscard]] bool ReadJpegFile(const std::string& path, TBytes& data);
 
 // A JPEG picture as a DefineBitsJPEG2 character; the file's bytes are embedded as they
 // are. A file that is missing or not a JPEG gives a bitmap with no tag (IsValid false).
@@ -80,18 +80,18 @@ class CSWFMovie {
   // rate fps << 8 (fps taken modulo 256). The target is not touched; Open checks that a
   // file can be created in its folder. False when already open, when the path names a
   // folder or when nothing can be created there (the movie then stays closed).
-  bool Open(const std::string& path, int32_t width, int32_t height, int32_t fps);
+  [[nodiscard]] bool Open(const std::string& path, int32_t width, int32_t height, int32_t fps);
   bool IsOpen() const { return FOpen; }
 
   void SetBackgroundColor(uint8_t red, uint8_t green, uint8_t blue);
   // False (nothing appended) once the 16-bit frame count is full.
-  bool ShowFrame();
+  [[nodiscard]] bool ShowFrame();
   void AddFrameLabel(const std::string& name);
   void RemoveObject(uint16_t depth);
   void AddAction(CSWFAction& actions);
   // Appends the object's tag; when place is set and the object is not a bitmap, places it
   // new at depth. False when the object has no tag (nothing appended).
-  bool AddObject(CSWFObject& object, uint16_t depth, bool place);
+  [[nodiscard]] bool AddObject(CSWFObject& object, uint16_t depth, bool place);
   // PlaceObject2: new placement (with character id) or move, with an optional colour
   // transform, and the ratio for morph objects. Nothing for a missing object or a bitmap.
   void PlaceObject(CSWFObject* object, uint16_t depth, bool newPlacement, const CSWFColorTransform* transform,
@@ -105,11 +105,11 @@ class CSWFMovie {
   }
 
   // Writes the file header and the tag buffer to file; false on a write error.
-  bool WriteHeader(std::FILE* file);
+  [[nodiscard]] bool WriteHeader(std::FILE* file);
   // Writes header, tags and the End tag in place of the target, replacing it safely
   // (SafeReplace.h). True when the whole file was written; nothing happens (false) when
   // the movie is not open. The movie is closed afterwards either way.
-  bool Close();
+  [[nodiscard]] bool Close();
 
   const CSWFRectangle& FrameSize() const { return FFrameSize; }
   uint16_t FrameRate() const { return FFrameRate; }

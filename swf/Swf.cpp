@@ -56,21 +56,24 @@ int32_t CSwf::AddPhotoFrame(const std::string& photoPath, const std::string& thu
   const double S = kThumbSize;
   if (!FMovie.AddObject(photo, 0, false)) return kPhotoRefused;  // the movie is full
   const uint16_t photoId = static_cast<uint16_t>(++FLastId);
-  FTotalFrames += frames;
 
   const uint16_t photoShapeId = static_cast<uint16_t>(++FLastId);
   CSWFShape photoShape(photoShapeId, 0, 0, W, H, photoShapeId);
   FillWithBitmap(photoShape, photoId, W, H);
-  FMovie.AddObject(photoShape, photoShapeId, true);
+  // A bitmap nothing shows is harmless; a shape that was never defined would not be.
+  if (!FMovie.AddObject(photoShape, photoShapeId, true)) return kPhotoRefused;
+  FTotalFrames += frames;
 
   // The thumbnail shape's id is used up even when there is no thumbnail.
   const uint16_t thumbShapeId = static_cast<uint16_t>(++FLastId);
   CSWFShape thumbShape(thumbShapeId, 0, 0, S, S, thumbShapeId);
   if (thumb) {
     const uint16_t thumbId = static_cast<uint16_t>(++FLastId);
-    FMovie.AddObject(*thumb, 0, false);
     FillWithBitmap(thumbShape, thumbId, S, S);
-    FMovie.AddObject(thumbShape, thumbShapeId, true);
+    if (!FMovie.AddObject(*thumb, 0, false) || !FMovie.AddObject(thumbShape, thumbShapeId, true)) {
+      thumb.reset();  // the movie is full: the photo goes on without its thumbnail
+      result = kPhotoWithoutThumb;
+    }
   }
 
   const double y = H - S;
@@ -90,7 +93,8 @@ int32_t CSwf::AddPhotoFrame(const std::string& photoPath, const std::string& thu
     }
     photoShape.SetTranslate(0, 0);
     FMovie.MoveObject(&photoShape, photoShapeId, nullptr, 0);
-    FMovie.ShowFrame();
+    // Cannot fail: the frames were counted against the 16-bit limit above.
+    (void)FMovie.ShowFrame();
   }
   ++FPhotoCount;
   return result;

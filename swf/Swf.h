@@ -33,13 +33,13 @@ class CSwf {
   static bool StageSizeAllowed(int32_t width, int32_t height);
 
   // Opens the movie on path with a white background; false when no file can be made there.
-  bool Open(const std::string& path);
+  [[nodiscard]] bool Open(const std::string& path);
   // Adds one photo shown for frames frames (0 adds its pictures but no frame). Refused
   // (nothing added) when the photo is missing or not a JPEG, frames is negative, or the
   // movie would pass kMaxMovieFrames. An empty thumbPath means no thumbnail.
   int32_t AddPhotoFrame(const std::string& photoPath, const std::string& thumbPath, int32_t frames);
   // Writes the whole file; true when it was written.
-  bool Close() { return FMovie.Close(); }
+  [[nodiscard]] bool Close() { return FMovie.Close(); }
 
   CSWFMovie& Movie() { return FMovie; }
   int32_t TotalFrames() const { return FTotalFrames; }

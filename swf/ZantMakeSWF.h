@@ -12,6 +12,10 @@
 #define ZANT_SWF_API
 #endif
 
+/* Every result says whether the work was done; a caller that drops one would miss a
+   movie that was never written. */
+#define ZANT_SWF_RESULT __attribute__((warn_unused_result))
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -26,17 +30,17 @@ extern "C" {
    modulo 256) with a white background, to be written to path. An existing file stays as
    it is until DestroySWFFile. Returns a handle, or 0 when the size is out of range or no
    file can be created at path. */
-ZANT_SWF_API int32_t CreateSWFFile(const char* path, int32_t width, int32_t height, int32_t fps);
+ZANT_SWF_API ZANT_SWF_RESULT int32_t CreateSWFFile(const char* path, int32_t width, int32_t height, int32_t fps);
 
 /* Adds one photo, shown for frames frames, with the thumbnail of the next photo (thumbPath
    NULL or "" for none) sliding along the bottom edge. */
-ZANT_SWF_API int32_t AddPhotoFrame(int32_t handle, const char* photoPath, const char* thumbPath, int32_t frames);
+ZANT_SWF_API ZANT_SWF_RESULT int32_t AddPhotoFrame(int32_t handle, const char* photoPath, const char* thumbPath, int32_t frames);
 
 /* Writes the file (to a temporary file beside it, renamed over it), frees the movie and
    sets *handle to 0. Returns 1 when the file was written; 0 when it could not be, and for
    0, unknown or already destroyed handles, which free nothing (*handle is set to 0 all
    the same, so a second call is harmless). */
-ZANT_SWF_API int32_t DestroySWFFile(int32_t* handle);
+ZANT_SWF_API ZANT_SWF_RESULT int32_t DestroySWFFile(int32_t* handle);
 
 #ifdef __cplusplus
 }

@@ -206,7 +206,9 @@ void TAlbumForm::PlaceFullScreen(bool topmost) {
 void TAlbumForm::WMAlbumStart() {
   PlaceFullScreen(FTopmost);
   SetupViewer();
-  LoadAlbum();
+  // LoadAlbum tells the user of a missing index itself; the empty photo list below then
+  // says so too and closes the viewer.
+  (void)LoadAlbum();
   LoadingEnded();
   if (FPhotoList.isEmpty()) {
     ShowMessage(this, kAlbumCaption, QStringLiteral("앨범사진들을 찾을수 없습니다."), TMsgButtons::OK, TMsgIcon::Error);

@@ -126,7 +126,7 @@ class TAlbumForm : public QWidget {
   void WMAlbumStart();
   void WMAlbumClose();
   // Reads the index into the lists; false (and the "not found" box) without one.
-  bool LoadAlbum();
+  [[nodiscard]] bool LoadAlbum();
   void SlideTimerTimer();
   void SetMenuFrameColor(const QColor& color);
   // The hover frame around menu picture <tag>.

@@ -31,6 +31,6 @@ enum class TAlbumLoad { Loaded, IndexMissing };
 // Reads the album of the viewer program at programPath: its index (the program's file
 // name + ".zabm") and data folder beside it, both found without regard to letter case.
 // indexName receives the index file name the viewer looked for.
-TAlbumLoad LoadAlbumIndex(const QString& programPath, TAlbumContents& contents, QString* indexName = nullptr);
+[[nodiscard]] TAlbumLoad LoadAlbumIndex(const QString& programPath, TAlbumContents& contents, QString* indexName = nullptr);
 
 }  // namespace zant::viewers

@@ -132,16 +132,21 @@ void TModifyThread::Halt() {
 
 bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why) {
   FBackground.Delete();
+  bool made = false;
   try {
     TPhotoWorksToZFrame frame;
-    if (frame.LoadFromZTFrame(FileName)) frame.MakeFrame(FBackground, Width, Height);
+    made = frame.LoadFromZTFrame(FileName) && frame.MakeFrame(FBackground, Width, Height);
   } catch (const EZantError& e) {
     FBackground.Delete();
     why = QString::fromUtf8(e.what());
     return false;
   }
-  if (FBackground.Empty()) why = QStringLiteral("액자 파일을 읽을 수 없습니다.");
-  return !FBackground.Empty();
+  if (!made || FBackground.Empty()) {
+    FBackground.Delete();
+    why = QStringLiteral("액자 파일을 읽을 수 없습니다.");
+    return false;
+  }
+  return true;
 }
 
 void TModifyThread::run() { Execute(); }

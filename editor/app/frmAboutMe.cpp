@@ -80,7 +80,8 @@ bool TAboutMeForm::ShowAtStartup() {
 void TAboutMeForm::SaveShowAtStartup() {
   TIniFile ini(ZantToolIniPath());
   ini.WriteString(kSection, kKey, chkShow->isChecked() ? "False" : "True");
-  ini.UpdateFile();
+  // Best effort: at worst the box shows again at the next start.
+  (void)ini.UpdateFile();
 }
 
 void TAboutMeForm::done(int result) {

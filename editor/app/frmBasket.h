@@ -56,7 +56,7 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   // The open command, as its button gives it (the main window's Ctrl+O).
   void OpenCommand();
   // Adds one picture file and makes it the current photo; false when it was not added.
-  bool AddFile(const QString& FileName);
+  [[nodiscard]] bool AddFile(const QString& FileName);
   // Adds readable files in order, up to the limit (told once); the files that cannot be
   // read are listed with their reasons in one message at the end. The current photo is
   // kept. Returns how many were added.
@@ -65,7 +65,7 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   // drop or a paste); how many were added.
   int AddFilesAndShowLast(const QStringList& Files);
   // The one way a photo enters the basket: a thumbnail and its file, which must exist.
-  bool AddItem(const QImage& Thumbnail, const QString& FileName);
+  [[nodiscard]] bool AddItem(const QImage& Thumbnail, const QString& FileName);
   // Hands photo Index to the editor; an index out of range does nothing.
   void SelectPhoto(int Index);
   // Removes photo Index with its working copies and clears the canvas.
@@ -122,7 +122,7 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   // Saves every photo as a JPEG into Folder on a worker while the gauge shows the
   // progress; the canvas keeps its photo meanwhile. Afterwards the highlighted photo is
   // current, or the last one when none was highlighted.
-  TBasket::TSaveResult SaveEachPhoto(const QString& Folder);
+  [[nodiscard]] TBasket::TSaveResult SaveEachPhoto(const QString& Folder);
   void OpenOutputPage(int Page, bool HtmlGray);
 
   TBasket FBasket;

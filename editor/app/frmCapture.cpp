@@ -146,7 +146,7 @@ void TCaptureForm::spSkinButton2Click() {
   const QRect hole(mapToGlobal(HoleRect().topLeft()), HoleRect().size());
   const QRect part = hole.translated(-FGrabber.ScreenRect().topLeft()).intersected(screen.rect());
   if (part.isEmpty()) return;
-  StoreCapture(screen.copy(part));
+  (void)StoreCapture(screen.copy(part));  // tells the user of a failure itself
 }
 
 int TCaptureForm::exec() {
@@ -188,7 +188,7 @@ void TCaptureForm::spSkinButton1Click() {
     if (waited.elapsed() < FSettleMs) QThread::msleep(10);
   } while (waited.elapsed() < FSettleMs);
   const QImage screen = GrabScreen();
-  if (!screen.isNull()) StoreCapture(screen);
+  if (!screen.isNull()) (void)StoreCapture(screen);  // tells the user of a failure itself
 }
 
 bool TCaptureForm::StoreCapture(const QImage& Picture) {

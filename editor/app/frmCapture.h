@@ -28,7 +28,7 @@ class TCaptureForm : public QDialog {
   QRect HoleRect() const;
   // Saves picture as a new JPEG capture and lists it; false (told to the user) when it
   // was not written.
-  bool StoreCapture(const QImage& Picture);
+  [[nodiscard]] bool StoreCapture(const QImage& Picture);
   void DeleteCapturedFiles();
 
   // Full paths of this window's captures.

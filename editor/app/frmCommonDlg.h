@@ -89,7 +89,7 @@ class TCommonDlgForm : public QDialog {
   void SetPaperSize(int Tag);
   // The content-folder page's lists from and to the settings file.
   void LoadContentPaths();
-  bool SaveContentPaths();
+  [[nodiscard]] bool SaveContentPaths();
 
   // ---- the makers. Each page has its maker from the start; whoever opens the dialog
   // may put another in its place. A maker returns whether its file was made. The GIF,
@@ -153,7 +153,7 @@ class TCommonDlgForm : public QDialog {
   // to report.
   // Stopped: the user closed the dialog meanwhile, and it is closed.
   enum class TMakeResult { Made, ExportFailed, MakerFailed, Stopped };
-  TMakeResult ExportAndMake(QLabel* info, QProgressBar* gauge, const TPhotoMaker& maker);
+  [[nodiscard]] TMakeResult ExportAndMake(QLabel* info, QProgressBar* gauge, const TPhotoMaker& maker);
   // Locks the pages and OK while a maker walks the lists; the cancel button stays, to
   // stop it.
   void SetBusy(bool busy);
@@ -173,13 +173,13 @@ class TCommonDlgForm : public QDialog {
   void SetDefaultMakers();
   // Writes the album package of the album page; true when it was made. Says why it could
   // not be made, except for the failure the OK click reports itself.
-  bool MakeAlbum();
+  [[nodiscard]] bool MakeAlbum();
   // The makers over the edited copies of the basket's photos; each says how it went.
-  bool MakeAnimatedGif(const QStringList& photos);
-  bool MakePdf(const QStringList& photos);
-  bool MakeHtmlFiles(const QStringList& photos, bool grey);
+  [[nodiscard]] bool MakeAnimatedGif(const QStringList& photos);
+  [[nodiscard]] bool MakePdf(const QStringList& photos);
+  [[nodiscard]] bool MakeHtmlFiles(const QStringList& photos, bool grey);
   // Makes the video of the page's lists; true when the file was made (and said so).
-  bool MakeMovie();
+  [[nodiscard]] bool MakeMovie();
 
   TPhotoMaker FMakeAnimatedGif;
   TPhotoMaker FMakeHtmlFiles;

@@ -434,7 +434,7 @@ void TEditorForm::actAddPhotoExecute() {
   const QStringList files =
       Dialogs().OpenFiles(this, QStringLiteral("사진추가"), QString(),
                           QStringLiteral("모든사진 (Images.*) (*.jpg *.bmp *.jpeg *.gif *.tif *.pcx *.png *.wbmp)"), false);
-  if (!files.isEmpty()) AddPhotoLayer(files.first());
+  if (!files.isEmpty()) (void)AddPhotoLayer(files.first());  // tells the user of a failure itself
 }
 
 bool TEditorForm::FlattenTo(TBitmap32& bitmap) { return FDocument->FlattenTo(bitmap); }

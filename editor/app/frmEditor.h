@@ -103,18 +103,18 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   // The two halves of ShowBasketItem, by basket index and on a record itself. Storing
   // builds every record first and replaces the item's only when all of them are made,
   // so a failure keeps what the item held; false then.
-  bool SaveToBasketItem(int index);
-  bool SaveToBasketItem(TBasketItem& item);
+  [[nodiscard]] bool SaveToBasketItem(int index);
+  [[nodiscard]] bool SaveToBasketItem(TBasketItem& item);
   // The files that could not be read are told, or listed in *problems when it is given;
   // true when there were none.
-  bool LoadFromBasketItem(const QString& fileName, int index, QStringList* problems = nullptr);
-  bool LoadFromBasketItem(const QString& fileName, TBasketItem& item, QStringList* problems = nullptr);
+  [[nodiscard]] bool LoadFromBasketItem(const QString& fileName, int index, QStringList* problems = nullptr);
+  [[nodiscard]] bool LoadFromBasketItem(const QString& fileName, TBasketItem& item, QStringList* problems = nullptr);
   // Renders the canvas into the shown photo's basket thumbnail (the timer's work).
   void UpdateBasketThumbnail();
   // The basket record of the photo on the canvas, or nullptr.
   TBasketItem* CurrentRecord() const { return RecordOf(FDocument->BasketIndex()); }
   // The canvas and its layers fitted into 55 x 55 (aspect kept, never enlarged).
-  bool RenderThumbnail(QImage& picture);
+  [[nodiscard]] bool RenderThumbnail(QImage& picture);
   // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.
   void ToggleThumbnailTimer(bool on) override;
   // A border picture or a frame file stretched over the whole canvas; a file that gives
@@ -125,17 +125,17 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   // Adds fileName as a new photo layer, fitted into and centred on the canvas, and
   // selects it. False, with nothing added, without a canvas or when the picture cannot
   // be read (the user is told why).
-  bool AddPhotoLayer(const QString& fileName);
+  [[nodiscard]] bool AddPhotoLayer(const QString& fileName);
   // Adds each file as AddPhotoLayer does; the files that cannot be read are told in one
   // message at the end. How many were added.
   int AddPhotoLayers(const QStringList& fileNames);
   // Renders the canvas with every visible layer into bitmap (canvas size); the
   // selection stays as it is. False without a canvas.
-  bool FlattenTo(TBitmap32& bitmap);
+  [[nodiscard]] bool FlattenTo(TBitmap32& bitmap);
   // Asks the document to flatten the canvas and write it to fileName in the format of
   // ext, with the shown photo's dpi; the writer's result is the answer and an existing
   // file is replaced only by a complete one.
-  bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr);
+  [[nodiscard]] bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr);
   // TBasketCanvas: the edit mode, leaving a selection mode, dropping the shown photo.
   TEditMode CanvasEditMode() const override;
   void LeaveSelectionMode() override {

@@ -371,10 +371,10 @@ void TMainUIForm::PasteClipboardPicture() {
   FTempFiles << file;
   if (FEditor && FEditor->HasCanvas()) {
     const int answer = AskCanvasOrBasket("현재 편집화면에 붙여넣기", "바구니에 새로 추가");
-    if (answer == idYes) FEditor->AddPhotoLayer(file);
+    if (answer == idYes) (void)FEditor->AddPhotoLayer(file);  // tells the user of a failure itself
     if (answer != idNo) return;
   }
-  FBasket->AddFile(file);
+  (void)FBasket->AddFile(file);  // tells the user of a file it could not read itself
 }
 
 bool TMainUIForm::eventFilter(QObject* watched, QEvent* e) {

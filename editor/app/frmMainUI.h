@@ -57,7 +57,7 @@ class TMainUIForm : public QWidget {
   void ShowBasketOutputDialog(int Page, bool HtmlGray);
   // A photo the webcam saved: into the basket past its limit, deleted at exit; false
   // when the basket did not take it.
-  bool AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName);
+  [[nodiscard]] bool AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName);
   // Full paths of the temporary files deleted at exit (pasted pictures, calendar bitmaps).
   const QStringList& TempFiles() const { return FTempFiles; }
   // The mouse is over the canvas view at view point (x, y): the colour preview follows.

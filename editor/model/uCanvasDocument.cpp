@@ -381,7 +381,7 @@ bool TCanvasDocument::LoadBorder(const QString& fileName, QString* error) {
 bool TCanvasDocument::LoadFrame(const QString& fileName, QString* error) {
   return LoadContent(fileName, error, [this, &fileName](TBitmap32& picture) {
     TPhotoWorksToZFrame frame;
-    if (frame.LoadFromZTFrame(fileName)) frame.MakeFrame(picture, FCanvas.Width(), FCanvas.Height());
+    if (!frame.LoadFromZTFrame(fileName) || !frame.MakeFrame(picture, FCanvas.Width(), FCanvas.Height())) picture.Delete();
   });
 }
 

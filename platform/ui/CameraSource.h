@@ -25,11 +25,11 @@ class ICameraSource : public QObject {
   virtual std::vector<TCameraDevice> Devices() const = 0;
   // Connects the device with this id (the previous one is let go); false when there is
   // no such device or it cannot be opened.
-  virtual bool Connect(const QByteArray& id) = 0;
+  [[nodiscard]] virtual bool Connect(const QByteArray& id) = 0;
   // The connected device's id; empty when none.
   virtual QByteArray ConnectedId() const = 0;
   // Starts or stops the frames of the connected device; Start is false without one.
-  virtual bool Start() = 0;
+  [[nodiscard]] virtual bool Start() = 0;
   virtual void Stop() = 0;
   virtual bool Running() const = 0;
   // The newest frame that arrived; null before the first.
@@ -48,9 +48,9 @@ class TQtCameraSource : public ICameraSource {
   ~TQtCameraSource() override;
 
   std::vector<TCameraDevice> Devices() const override;
-  bool Connect(const QByteArray& id) override;
+  [[nodiscard]] bool Connect(const QByteArray& id) override;
   QByteArray ConnectedId() const override;
-  bool Start() override;
+  [[nodiscard]] bool Start() override;
   void Stop() override;
   bool Running() const override;
   QImage CurrentFrame() const override;

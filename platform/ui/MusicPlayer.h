@@ -17,7 +17,7 @@ class TPcmOutput : public QObject {
  public:
   // Starts pulling from source (which outlives the output's run); false when no sound
   // can be played (no output device, device busy).
-  virtual bool Start(QIODevice* source) = 0;
+  [[nodiscard]] virtual bool Start(QIODevice* source) = 0;
   virtual void Stop() = 0;
  signals:
   // The source ran dry and what it gave has been played.
@@ -40,7 +40,7 @@ class TMusicPlayer : public QObject {
   // Stops what plays and starts fileName (MP3 or WAV, by content). False, with a reason
   // in *error, when the file cannot be decoded or no sound can be played; nothing plays
   // then and Finished will not come.
-  bool Play(const QString& fileName, QString* error = nullptr);
+  [[nodiscard]] bool Play(const QString& fileName, QString* error = nullptr);
   // Stops playing; no Finished follows.
   void Close();
   bool IsPlaying() const { return FPlaying; }

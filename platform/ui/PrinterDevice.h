@@ -32,7 +32,7 @@ class IPrinterDevice {
   virtual bool Setup(QWidget* parent) = 0;
   // Prints one page with picture stretched into target (printable-area pixels). A job
   // that cannot start or fails is aborted; false then, and *error says why.
-  virtual bool PrintPicture(const QImage& picture, const QRect& target, QString* error) = 0;
+  [[nodiscard]] virtual bool PrintPicture(const QImage& picture, const QRect& target, QString* error) = 0;
 };
 
 // The system's printer through Qt's print support, at the printer's own resolution.
@@ -50,7 +50,7 @@ class TQtPrinterDevice : public IPrinterDevice {
   bool Landscape() const override;
   void SetLandscape(bool landscape) override;
   bool Setup(QWidget* parent) override;
-  bool PrintPicture(const QImage& picture, const QRect& target, QString* error) override;
+  [[nodiscard]] bool PrintPicture(const QImage& picture, const QRect& target, QString* error) override;
 
  private:
   std::unique_ptr<QPrinter> FPrinter;

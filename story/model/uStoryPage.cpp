@@ -274,8 +274,9 @@ void TStoryPage::PlaceFrame(size_t index) {
   // A frame file damaged since it was applied leaves the area without its frame; the
   // photo itself is untouched, so nothing of the user's is lost.
   try {
-    if (maker.LoadFromZTFrame(area->FFrameFile))
-      maker.MakeFrame(frame->Bitmap, area->FAreaRect.Width(), area->FAreaRect.Height());
+    if (!maker.LoadFromZTFrame(area->FFrameFile) ||
+        !maker.MakeFrame(frame->Bitmap, area->FAreaRect.Width(), area->FAreaRect.Height()))
+      frame->Bitmap.Delete();
   } catch (const EZantError&) {
     frame->Bitmap.Delete();
   }

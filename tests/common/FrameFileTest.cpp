@@ -190,12 +190,12 @@ TEST(FrameFile, ShortOrDamagedFilesFailAndChangeNothing) {
     SCOPED_TRACE(c.name);
     TPhotoWorksToZFrame target;
     target.FTitle = "untouched";
-    EXPECT_THROW(target.LoadFromZTFrameData(c.data), EZantError);
+    EXPECT_THROW((void)target.LoadFromZTFrameData(c.data), EZantError);
     EXPECT_EQ(target.FTitle, "untouched");
     EXPECT_FALSE(target.FLoaded);
   }
   TPhotoWorksToZFrame target;
-  EXPECT_THROW(target.LoadFromZTFrame(test::NewFolder() + "/missing.ztframe"), EZantError);
+  EXPECT_THROW((void)target.LoadFromZTFrame(test::NewFolder() + "/missing.ztframe"), EZantError);
 }
 
 TEST(FrameFile, FailedSavesKeepTheEarlierFile) {

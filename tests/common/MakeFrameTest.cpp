@@ -197,7 +197,7 @@ TEST(MakeFrame, ReportsNoFrameWithoutASkin) {
   // A named skin file that cannot be read is an error the caller hears of.
   noSkin.FBmpPath = test::NewFolder() + "/missing.bmp";
   QString msg = "before";
-  EXPECT_THROW(noSkin.MakeFrame(out, 100, 60, msg), EZantError);
+  EXPECT_THROW((void)noSkin.MakeFrame(out, 100, 60, msg), EZantError);
   EXPECT_EQ(msg, "before");
 }
 

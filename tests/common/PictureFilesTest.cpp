@@ -26,7 +26,7 @@ TEST(Pictures, LoadPictureFileChoosesThePathByLowerCasedExtension) {
   QFile::copy(folder + "/p.png", folder + "/photo.jpeg");
 
   TBitmap32 b(9, 9);
-  EXPECT_THROW(LoadPictureFile(folder + "/photo.JPG", b), EIJLError);
+  EXPECT_THROW((void)LoadPictureFile(folder + "/photo.JPG", b), EIJLError);
   EXPECT_TRUE(b.Empty());
   for (const char* name : {"/photo.jpeg", "/p.png"}) {
     ASSERT_TRUE(LoadPictureFile(folder + name, b)) << name;

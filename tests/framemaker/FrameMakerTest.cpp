@@ -220,7 +220,7 @@ TEST(Routines, LoadPictureToBitmap32) {
   EXPECT_EQ(b.Width(), 3);  // untouched
 
   WriteBytes(dir + "/junk.jpg", "not a picture at all");
-  EXPECT_THROW(LoadPictureToBitmap32(dir + "/junk.jpg", b), EZantError);
+  EXPECT_THROW((void)LoadPictureToBitmap32(dir + "/junk.jpg", b), EZantError);
   EXPECT_TRUE(b.Empty());
 
   TBitmap32 translucent(4, 2);
@@ -364,7 +364,7 @@ TEST(Document, FailedOpeningsSayWhyAndLeaveTheDocumentEmpty) {
   EXPECT_FALSE(doc.OpenPicture(dir + "/cut.jpg", &error));
   EXPECT_EQ(error, QStringLiteral("손상된 사진 파일이라 액자로 만들 수 없습니다.\n") + dir + "/cut.jpg");
   TBitmap32 cut(2, 2);
-  EXPECT_THROW(LoadPictureToBitmap32(dir + "/cut.jpg", cut), EPictureDamaged);
+  EXPECT_THROW((void)LoadPictureToBitmap32(dir + "/cut.jpg", cut), EPictureDamaged);
   EXPECT_TRUE(cut.Empty());
 
   WriteBytes(dir + "/junk.png", "junk");

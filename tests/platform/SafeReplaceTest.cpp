@@ -37,7 +37,8 @@ void KilledSave(const QString& target) {
   if (child == 0) {
     TSafeReplace file;
     const std::string big(200000, 'x');
-    if (file.Open(QFile::encodeName(target).toStdString())) file.Write(big.data(), big.size());
+    // The child dies either way; what matters is the file it leaves.
+    if (file.Open(QFile::encodeName(target).toStdString())) (void)file.Write(big.data(), big.size());
     ::raise(SIGKILL);
     ::_exit(1);
   }

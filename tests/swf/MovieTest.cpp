@@ -269,7 +269,7 @@ TEST_F(SlideFixture, AnExistingFileIsReplacedOnlyWhenTheMovieIsWritten) {
   int32_t h = CreateSWFFile(out.c_str(), 100, 100, 12);
   ASSERT_NE(h, 0);
   EXPECT_EQ(swftest::LoadBytes(out), old);
-  AddPhotoFrame(h, photo.c_str(), "", 3);
+  ASSERT_EQ(AddPhotoFrame(h, photo.c_str(), "", 3), ZANT_SWF_PHOTO_ADDED);
   EXPECT_EQ(swftest::LoadBytes(out), old);
   ASSERT_EQ(DestroySWFFile(&h), 1);
   EXPECT_EQ(ReadChecked(out, swftest::LoadBytes(out)).FrameCount, 3);

@@ -76,7 +76,7 @@ class TCalendarForm : public QDialog {
 
  private:
   void LoadSettings();
-  bool SaveSettings();
+  [[nodiscard]] bool SaveSettings();
   void PaintBackgroundTiles(TBitmap32& target) const;
   TCalendarInfo PartInfo(int part) const;
   TCalendarPartInfo PartSettings(int part) const;

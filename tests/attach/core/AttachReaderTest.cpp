@@ -35,7 +35,7 @@ TEST(AttachReader, UpperCaseJpgGoesThroughTheJpegDecoderAndJpegThroughTheReaders
   const QString upper = Write("photo.JPG", png, "x.png");
   const QString jpeg = Write("photo.jpeg", png, "x.png");
   TBitmap32 b;
-  EXPECT_THROW(LoadPictureFile(upper, b), EIJLError);
+  EXPECT_THROW((void)LoadPictureFile(upper, b), EIJLError);
   EXPECT_TRUE(b.Empty());
   EXPECT_TRUE(LoadPictureFile(jpeg, b));
   EXPECT_EQ(b.Width(), 8);
@@ -68,7 +68,7 @@ TEST(AttachReader, MissingAndGarbageFilesFailQuietlyExceptAsJpg) {
   TBitmap32 b = Plain(2, 2, 0xFFFFFFFFu);
   EXPECT_FALSE(LoadPictureFile(dir + "/none.png", b));
   EXPECT_TRUE(b.Empty());
-  EXPECT_THROW(LoadPictureFile(dir + "/none.jpg", b), EIJLError);
+  EXPECT_THROW((void)LoadPictureFile(dir + "/none.jpg", b), EIJLError);
 }
 
 TEST(AttachReader, ADamagedPhotoCountsAsUnreadable) {
@@ -88,7 +88,7 @@ TEST(AttachReader, ADamagedPhotoCountsAsUnreadable) {
     cut.write(bytes.left(bytes.size() / 2));
   }
   TBitmap32 b;
-  EXPECT_THROW(LoadPictureFile(dir + "/cut.jpg", b), EIJLError);
+  EXPECT_THROW((void)LoadPictureFile(dir + "/cut.jpg", b), EIJLError);
   EXPECT_FALSE(LoadPictureFile(dir + "/cut.jpeg", b));
   EXPECT_TRUE(b.Empty());
   EXPECT_THROW(LoadJPEG(&b, dir + "/cut.jpg", 1), EJPEGDrawError);

@@ -142,7 +142,7 @@ TEST(LoadSource, AnUnreadableFileLeavesTheNameEmpty) {
   EXPECT_FALSE(layer.LoadSource(dir + "/bad.png"));
   EXPECT_TRUE(layer.FSourceFile.isEmpty());
   ASSERT_TRUE(QFile::copy(dir + "/bad.png", dir + "/bad.jpg"));
-  EXPECT_THROW(layer.LoadSource(dir + "/bad.jpg"), EIJLError);
+  EXPECT_THROW((void)layer.LoadSource(dir + "/bad.jpg"), EIJLError);
   EXPECT_TRUE(layer.FSourceFile.isEmpty());
 }
 

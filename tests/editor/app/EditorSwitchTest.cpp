@@ -50,7 +50,7 @@ class EditorSwitch : public ::testing::Test {
   // A first visit of a photo of w x h: the canvas takes the photo's size.
   QString Visit(TBasketItem& item, int w, int h, const QString& name = "photo.png") {
     const QString file = WritePicture(folder + "/" + name, w, h, 0xFF3366CCu);
-    form->LoadFromBasketItem(file, item);
+    EXPECT_TRUE(form->LoadFromBasketItem(file, item));
     return file;
   }
   // What switching away does to the canvas before the next photo is built.
@@ -162,7 +162,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   Empty();
   Named<TImgView32>(form, "imgEditorView")->SetScale(1);
   form->Document().SetEditorValue(0);
-  form->LoadFromBasketItem(folder + "/photo.png", item);
+  EXPECT_TRUE(form->LoadFromBasketItem(folder + "/photo.png", item));
 
   EXPECT_EQ(form->Document().Canvas().Width(), 200);
   EXPECT_DOUBLE_EQ(Named<TImgView32>(form, "imgEditorView")->Scale(), 0.5);
@@ -420,7 +420,7 @@ TEST_F(EditorSwitch, ADamagedWorkingCopyIsReportedOnceByNameAndTheRestIsShown) {
   item.AddTextLayer(0, text);
   item.FPaintFile = folder + "/ZantSave_paint_gone.bmp";
 
-  form->LoadFromBasketItem("photo.jpg", item);
+  (void)form->LoadFromBasketItem("photo.jpg", item);  // what the user is told is the point here
   const QStringList messages = dialogs.script.Messages();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("ZantSave_damaged.jpg")) << messages[0].toStdString();

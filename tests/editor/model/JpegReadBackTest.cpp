@@ -100,7 +100,7 @@ TEST(JpegReadBack, AFailedJpegLoadEmptiesTheBitmapAndReportsTheError) {
   f.write("\xFF\xD8 no picture here");
   f.close();
   TBitmap32 b = Pattern(8, 8, 0);
-  EXPECT_THROW(LoadPictureFile(path, b), EIJLError);
+  EXPECT_THROW((void)LoadPictureFile(path, b), EIJLError);
   EXPECT_TRUE(b.Empty());
 }
 
@@ -121,7 +121,7 @@ TEST(JpegReadBack, APhotoLayerReadsAJpegAsTheLoaderGivesItMadeOpaque) {
   part.close();
   for (const QString& file : {colour, grey, cut}) {
     TBitmap32 expected;
-    LoadPictureFile(file, expected);
+    ASSERT_TRUE(LoadPictureFile(file, expected));  // the cut file too: its decoded part
     expected.ResetAlpha(255);
     TLayerCollection layers;
     auto* layer = new TImageLayer(&layers);
