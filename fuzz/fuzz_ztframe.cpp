@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TPhotoWorksToZFrame frame;
   try {
-    frame.LoadFromZTFrameData(bytes);
+    if (!frame.LoadFromZTFrameData(bytes)) return 0;
   } catch (const EZantError&) {
     return 0;
   }
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPhotoWorksToZFrame again;
   try {
     const QByteArray written = frame.SaveToZTFrameData();
-    again.LoadFromZTFrameData(written);
+    if (!again.LoadFromZTFrameData(written)) std::abort();  // what was written must read back
   } catch (const EZantError&) {
     return 0;  // a skin the encoder refuses
   }
