@@ -27,6 +27,7 @@
 #include <algorithm>
 
 #include "Dialogs.h"
+#include "MailTo.h"
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Folders.h"
@@ -726,7 +727,7 @@ void TMainForm::btnSaveToWebClick() {
   Message(QStringLiteral("업체를 모집중입니다."), int(TMsgButtons::OK), int(TMsgIcon::Information));
 }
 
-void TMainForm::edtMakeInfoClick() { Dialogs().ShellOpen(QStringLiteral("mailto:") + kContactAddress); }
+void TMainForm::edtMakeInfoClick() { OpenMailTo(this, Title(), kContactAddress); }
 
 // ---- zoom
 

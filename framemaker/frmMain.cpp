@@ -23,6 +23,7 @@
 
 #include "Dialogs.h"
 #include "HelpPages.h"
+#include "MailTo.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "ImageView.h"
@@ -586,7 +587,7 @@ void TMainForm::muiHelpClick() {
                QStringLiteral("ZantFrameMaker HELP.doc 파일을 찾을 수 없습니다."), TMsgIcon::Information);
 }
 
-void TMainForm::pnlSendMailClick() { Dialogs().ShellOpen(QStringLiteral("mailto:") + QString::fromLatin1(kContactAddress)); }
+void TMainForm::pnlSendMailClick() { OpenMailTo(this, AppTitle(), QString::fromLatin1(kContactAddress)); }
 
 void TMainForm::Information(const QString& text) { ShowMessage(this, AppTitle(), text); }
 

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "MailTo.h"
 #include "Folders.h"
 #include "PictureFile.h"
 #include "dlg_ComboBoxEx.h"
@@ -1129,7 +1130,7 @@ bool TBatchForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TBatchForm::edtMakeInfoClick() { Dialogs().ShellOpen(QStringLiteral("mailto:") + QString::fromLatin1(kContact)); }
+void TBatchForm::edtMakeInfoClick() { OpenMailTo(this, BatchTitle(), QString::fromLatin1(kContact)); }
 
 // ------------------------------------------------------------------ settings
 

@@ -45,9 +45,9 @@ class IDialogService {
   // Runs a modal window and returns its result (QDialog::Accepted / Rejected).
   virtual int ExecDialog(QDialog* dialog) = 0;
   // Opens a document, folder or URL (mailto:, http:) with the desktop.
-  virtual bool ShellOpen(const QString& target) = 0;
+  [[nodiscard]] virtual bool ShellOpen(const QString& target) = 0;
   // Starts a program detached (in workingFolder when given); nothing is returned from it.
-  virtual bool StartProgram(const QString& program, const QStringList& arguments,
+  [[nodiscard]] virtual bool StartProgram(const QString& program, const QStringList& arguments,
                             const QString& workingFolder = QString()) = 0;
 };
 
@@ -109,8 +109,8 @@ class TScriptedDialogs : public IDialogService {
                    QString* selectedFilter) override;
   QString SelectFolder(QWidget*, const QString& caption, const QString& dir) override;
   int ExecDialog(QDialog* dialog) override;
-  bool ShellOpen(const QString& target) override;
-  bool StartProgram(const QString& program, const QStringList& arguments,
+  [[nodiscard]] bool ShellOpen(const QString& target) override;
+  [[nodiscard]] bool StartProgram(const QString& program, const QStringList& arguments,
                     const QString& workingFolder = QString()) override;
 
   // Texts of the message boxes shown, in order.

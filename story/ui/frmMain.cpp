@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "MailTo.h"
 #include "FolderTree.h"
 #include "Folders.h"
 #include "PictureFile.h"
@@ -431,7 +432,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edtMakeInfo && event->type() == QEvent::MouseButtonPress) {
-    Dialogs().ShellOpen(QStringLiteral("mailto:") + kContactAddress);
+    OpenMailTo(this, kStoryTitle, kContactAddress);
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -355,6 +355,12 @@ TEST_F(FrameMakerForm, ClosingAFrameAsksAndHelpAndContactGoToTheDesktop) {
   EXPECT_TRUE(QFileInfo(script.shown.back().text).isFile());
   QTest::mouseClick(Find<QLabel>("pnlSendMail"), Qt::LeftButton);
   EXPECT_TRUE(script.shown.back().text.startsWith("mailto:"));
+  // A desktop without a mail program: the user is told, with the address to write to.
+  script.shellResult = false;
+  QTest::mouseClick(Find<QLabel>("pnlSendMail"), Qt::LeftButton);
+  ASSERT_EQ(script.shown.back().kind, QStringLiteral("message"));
+  EXPECT_TRUE(script.shown.back().text.startsWith(QStringLiteral("메일을 보낼 프로그램을 찾지 못했습니다.")));
+  EXPECT_TRUE(script.shown.back().text.endsWith(QStringLiteral("zantphoto@users.noreply.example")));
 }
 
 TEST_F(FrameMakerForm, FolderConversionCountsAndKeepsExistingFramesWhenAsked) {

@@ -386,6 +386,12 @@ TEST_F(AttachForm, PlaceholdersAndTheContactLink) {
   QTest::mouseClick(Find<QLineEdit>("edtMakeInfo"), Qt::LeftButton);
   ASSERT_EQ(dialogs.script.shown.back().kind, QStringLiteral("shell"));
   EXPECT_TRUE(dialogs.script.shown.back().text.startsWith("mailto:"));
+  // A desktop without a mail program: the user is told, with the address to write to.
+  dialogs.script.shellResult = false;
+  QTest::mouseClick(Find<QLineEdit>("edtMakeInfo"), Qt::LeftButton);
+  ASSERT_EQ(dialogs.script.shown.back().kind, QStringLiteral("message"));
+  EXPECT_TRUE(dialogs.script.shown.back().text.startsWith(QStringLiteral("메일을 보낼 프로그램을 찾지 못했습니다.")));
+  EXPECT_TRUE(dialogs.script.shown.back().text.endsWith(QStringLiteral("help@zantphoto.example")));
 }
 
 TEST_F(AttachForm, WheelTowardsTheUserZoomsIn) {
