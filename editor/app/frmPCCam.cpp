@@ -147,15 +147,19 @@ void TPccamForm::RefreshDevices() {
 }
 
 void TPccamForm::SelectDevice(const QByteArray& Id) {
-  if (FCamera.Connect(Id)) FCamera.Start();
+  if (!FCamera.Connect(Id) || !FCamera.Start()) TellCameraOff();
   for (QAction* item : pmuDevice->actions()) item->setChecked(false);
   const auto devices = FCamera.Devices();
   for (int i = 0; i < int(devices.size()) && i < int(pmuDevice->actions().size()); ++i)
     pmuDevice->actions()[i]->setChecked(devices[i].Id == FCamera.ConnectedId());
 }
 
+void TPccamForm::TellCameraOff() {
+  ShowMessage(this, ProgramTitle(), "카메라를 켤 수 없습니다.", TMsgButtons::OK, TMsgIcon::Error);
+}
+
 void TPccamForm::btnCamPreviewClick() {
-  if (!FCamera.Start()) FCamera.Start();
+  if (!FCamera.Start() && !FCamera.Start()) TellCameraOff();
   VideoWindow->show();
   ImgBackCam->hide();
 }
@@ -188,7 +192,8 @@ void TPccamForm::HideSigns() {
 }
 
 void TPccamForm::GrabFrame() {
-  if (!FCamera.Running()) FCamera.Start();
+  // A camera that will not start gives no frame, and OK then tells the user so.
+  if (!FCamera.Running()) (void)FCamera.Start();
   const QImage frame = FCamera.CurrentFrame();
   FCamera.Stop();
   ImgBackCam->show();

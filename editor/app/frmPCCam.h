@@ -55,6 +55,8 @@ class TPccamForm : public QDialog {
 
  private:
   void HideSigns();
+  // Tells the user that the chosen camera cannot be switched on.
+  void TellCameraOff();
 
   std::function<bool(const TBitmap32& Picture, const QString& FileName)> FAddPhoto;
   bool FCaptured = false;

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "Bitmap32.h"
 #include "CameraSource.h"
@@ -43,7 +46,7 @@ class FakeCamera : public ICameraSource {
     return false;
   }
   QByteArray ConnectedId() const override { return connected; }
-  bool Start() override { return running = !connected.isEmpty(); }
+  bool Start() override { return running = !connected.isEmpty() && !startFails; }
   void Stop() override { running = false; }
   bool Running() const override { return running; }
   QImage CurrentFrame() const override { return running ? frame : QImage(); }
@@ -56,6 +59,7 @@ class FakeCamera : public ICameraSource {
   QByteArray connected;
   QList<QByteArray> connects;
   bool running = false;
+  bool startFails = false;  // a camera another program holds
   QImage frame = [] {
     QImage i(64, 48, QImage::Format_RGB32);
     i.fill(QColor(200, 40, 40));
@@ -170,6 +174,27 @@ TEST(PccamForm, NothingGrabbedOrNotSavedNeverEndsWithOk) {
     ASSERT_EQ(dialogs.script.shown.size(), 1u);
     EXPECT_TRUE(dialogs.script.shown[0].text.startsWith("사진을 저장하지 못했습니다."));
     EXPECT_NE(form.result(), QDialog::Accepted);
+  }
+}
+
+// A camera that will not switch on is told each time the user asks for it, by choosing
+// it or by asking for the preview.
+TEST(PccamForm, ACameraThatWillNotStartIsTold) {
+  const std::vector<std::pair<const char*, std::function<void(TPccamForm&)>>> asks = {
+      {"choosing it", [](TPccamForm& form) { form.SelectDevice("cam1"); }},
+      {"the preview", [](TPccamForm& form) { test::Named<QPushButton>(&form, "btnCamPreview")->click(); }},
+  };
+  for (const auto& [name, ask] : asks) {
+    SCOPED_TRACE(name);
+    TScopedDialogs dialogs;
+    FakeCamera camera;
+    TPccamForm form(camera);
+    form.show();
+    camera.startFails = true;
+    const size_t before = dialogs.script.Messages().size();
+    ask(form);
+    ASSERT_EQ(dialogs.script.Messages().size(), before + 1);
+    EXPECT_EQ(dialogs.script.Messages().back(), QStringLiteral("카메라를 켤 수 없습니다."));
   }
 }
 
