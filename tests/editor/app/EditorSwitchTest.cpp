@@ -15,10 +15,13 @@
 
 #include "Dialogs.h"
 #include "ImageView.h"
+#include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
+#include "frmCalendar.h"
 #include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
+#include "uLassoCut.h"
 #include "uPhotoLayer.h"
 #include "editor/model/uUtil.h"
 #include "uWorkingCopies.h"
@@ -34,6 +37,24 @@ QString WritePicture(const QString& path, int w, int h, TColor32 colour) {
   TBitmap32 b(w, h);
   b.Clear(colour);
   EXPECT_TRUE(SaveBitmap32ByExt(b, path, "." + QFileInfo(path).suffix().toLower()));
+  return path;
+}
+
+// A picture whose every pixel differs from its neighbours in colour and, when
+// translucent, in alpha: a flip, turn, mask or lost transparency shows in it.
+TBitmap32 Pattern(int w, int h, bool translucent) {
+  TBitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 5), uint8_t((x + y) * 3),
+                               translucent ? uint8_t(40 + (x * 13 + y * 7) % 200) : 255));
+  return b;
+}
+
+QString WritePattern(const QString& path, int w, int h, bool translucent) {
+  TSaveOptions options;
+  options.KeepAlpha = translucent;
+  EXPECT_TRUE(SavePicture(Pattern(w, h, translucent), path, options));
   return path;
 }
 
@@ -211,6 +232,107 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(3, 4) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(0, 0) & 0xFFFFFF, kPainterKeyColor & 0xFFFFFF);
   EXPECT_EQ(form->Document().PainterLayer()->Bitmap.DrawMode, TDrawMode::dmTransparent);
+}
+
+// Leaving a photo for another and coming back shows its canvas as it was left, pixel for
+// pixel, whatever kinds of layers it holds; each is made the way the user makes it. A
+// canvas shows a border or a frame, so the two take turns.
+TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
+  const QString frame = QStringLiteral(ZANT_BUILT_CONTENT_DIR "/_ZANTTOOLS_/_FRAMES_/frame_01_wood.ztframe");
+  // A border see-through in its middle, as the ones the suite comes with.
+  TBitmap32 edges = Pattern(48, 36, true);
+  edges.FillRect(6, 6, 42, 30, 0);
+  const QString border = folder + "/border.png";
+  TSaveOptions keepAlpha;
+  keepAlpha.KeepAlpha = true;
+  ASSERT_TRUE(SavePicture(edges, border, keepAlpha));
+  const auto lasso = [](const TBitmap32& picture, const QString& file) {
+    const std::vector<TPoint> path{{2, 2}, {50, 4}, {56, 30}, {30, 38}, {4, 34}, {10, 18}};
+    TSaveOptions options;
+    options.KeepAlpha = true;
+    return SavePicture(CutPolygon(picture, path), file, options);
+  };
+  for (const QString& content : {border, frame}) {
+    SCOPED_TRACE(content.toStdString());
+    delete form;  // a fresh editor for each canvas
+    form = new TEditorForm;
+    form->resize(500, 400);
+    form->Windows().Lasso = lasso;
+    TBasketForm basket;
+    const QStringList files = FillBasket(basket, {{"a.png", 240, 180, 0xFF3366CCu}, {"b.png", 50, 40, 0xFF00FF00u}});
+    ASSERT_EQ(files.size(), 2);
+    form->ShowBasketItem(files[0], 0);
+    TCanvasDocument& doc = form->Document();
+
+    // A second photo, turned, mirrored, half see-through, in the shape of a mask file.
+    ASSERT_TRUE(form->AddPhotoLayer(WritePattern(folder + "/p.png", 60, 40, false)));
+    TImageLayer* photo = doc.ImageLayers().back();
+    photo->FAlpha = 180;
+    photo->FFlipHorz = true;
+    photo->SetAngle(30);
+    photo->FOutlineStyle = 4;
+    photo->FMaskFile = WritePattern(folder + "/mask.png", 30, 20, false);
+    photo->ApplyEdits();
+    photo->SetLocation({20, 30, 80, 70});
+    // A third cut out with the lasso.
+    ASSERT_TRUE(form->AddPhotoLayer(WritePattern(folder + "/q.png", 60, 40, false)));
+    form->LassoCrop();
+    ASSERT_FALSE(doc.ImageLayers().back()->FCutoutFile.isEmpty());
+    doc.ImageLayers().back()->SetLocation({150, 20, 205, 57});
+
+    form->AddIconLayer(WritePattern(folder + "/stamp.png", 24, 24, true));
+    ASSERT_EQ(doc.IconLayers().size(), 1u);
+    doc.IconLayers()[0]->FAngle = 45;
+    doc.IconLayers()[0]->FAlpha = 200;
+    doc.IconLayers()[0]->ApplyEdits();
+    form->SelectLayer(nullptr);
+    form->AddTextLayer();
+    ASSERT_EQ(doc.TextLayers().size(), 1u);
+    doc.TextLayers()[0]->SetText("글자 상자\r\ntext");
+    doc.TextLayers()[0]->FBackground = true;
+    doc.TextLayers()[0]->SetLocation({10, 100, 110, 140});
+    form->SelectLayer(nullptr);
+    form->AddBalloonLayer();
+    ASSERT_EQ(doc.BalloonLayers().size(), 1u);
+    doc.BalloonLayers()[0]->SetText("말풍선");
+    doc.BalloonLayers()[0]->SetLocation({120, 110, 220, 160});
+    form->SelectLayer(nullptr);
+    dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+      auto* dialog = dynamic_cast<TCalendarForm*>(d);
+      if (!dialog) return int(QDialog::Rejected);
+      // What the calendar window draws: a see-through picture, shown blended.
+      dialog->Calendar().FBitmap.Assign(Pattern(90, 70, true));
+      dialog->Calendar().FBitmap.DrawMode = TDrawMode::dmBlend;
+      return int(QDialog::Accepted);
+    });
+    form->AddCalendarLayer();
+    ASSERT_EQ(doc.CalendarLayers().size(), 1u);
+    if (content.endsWith(".ztframe"))
+      form->LoadFrame(content);
+    else
+      form->LoadBorder(content);
+    ASSERT_TRUE(form->HasContent());
+    doc.PainterLayer()->Bitmap.FillRect(100, 60, 140, 64, 0xFFFF0000u);
+    form->SelectLayer(nullptr);
+    form->RestackLayers();
+    ASSERT_TRUE(dialogs.script.Messages().isEmpty()) << dialogs.script.Messages().join('\n').toStdString();
+    TBitmap32 left;
+    ASSERT_TRUE(form->FlattenTo(left));
+
+    form->ShowBasketItem(files[1], 1);
+    form->ShowBasketItem(files[0], 0);
+    EXPECT_TRUE(dialogs.script.Messages().isEmpty()) << dialogs.script.Messages().join('\n').toStdString();
+    TBitmap32 back;
+    ASSERT_TRUE(form->FlattenTo(back));
+    ASSERT_EQ(back.Width(), left.Width());
+    ASSERT_EQ(back.Height(), left.Height());
+    int differ = 0;
+    for (int y = 0; y < left.Height(); ++y)
+      for (int x = 0; x < left.Width(); ++x) differ += left.Pixel(x, y) != back.Pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels that differ after the switch";
+    basket.SetCanvas(nullptr);
+    form->SetPhotoRecords(nullptr);
+  }
 }
 
 TEST_F(EditorSwitch, PaintFileIsWrittenOnlyForStrokesAndDroppedWhenWiped) {
