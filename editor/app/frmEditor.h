@@ -333,8 +333,10 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   bool Confirm(const QString& question);
   void DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)());
   void Say(const QString& text, int icon);
-  // Every file a rebuild could not read, in one message.
-  void ReportUnreadable(const QStringList& problems);
+  // Every file a rebuild could not read ("name: reason") and every damaged photo that
+  // opened in part (names), in one message: an error when a file is missing from the
+  // canvas, else a warning.
+  void ReportUnreadable(const QStringList& problems, const QStringList& partial = {});
   void Repaint();
   void ShowAlphaBar(const TBitmapLayer* layer);
   void HideAlphaBar();

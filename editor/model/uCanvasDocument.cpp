@@ -858,14 +858,15 @@ void TCanvasDocument::ReleaseForSwitch() {
   DeleteEveryLayer();
 }
 
-QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld) {
+QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld,
+                                                QStringList* partial) {
   QStringList problems;
   auto note = [&problems](const QString& file, const QString& reason) {
     const QString line = Problem(file, reason);
     if (!problems.contains(line)) problems << line;
   };
   // Reads a photo layer's picture; a file that gives none is noted.
-  auto readPhoto = [&note, leaveHeld](TImageLayer* layer, const QString& file) {
+  auto readPhoto = [&note, leaveHeld, partial](TImageLayer* layer, const QString& file) {
     const QString reason = QFileInfo(file).isFile() ? kNotAPicture : kNoFile;
     bool damaged = false;
     try {
@@ -876,7 +877,9 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
     }
     if (layer->FOriginal.Empty())
       note(file, reason);
-    else if (damaged)
+    else if (damaged && partial) {
+      if (!partial->contains(QFileInfo(file).fileName())) *partial << QFileInfo(file).fileName();
+    } else if (damaged)
       note(file, kDamaged);
   };
   QElapsedTimer ticks;

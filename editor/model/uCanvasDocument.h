@@ -215,8 +215,10 @@ class TCanvasDocument : public QObject {
   // copy, the photo itself, an icon, the border, the paint file) is listed in the answer
   // as "name: reason", empty when all was read. leaveHeld: a document built beside the
   // editor's (an export) copies the pictures memory holds for working copies and leaves
-  // them there for the editor.
-  QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld = false);
+  // them there for the editor. partial: when given, the damaged photos that opened in
+  // part are named there (file name only) instead of in the answer.
+  QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld = false,
+                                 QStringList* partial = nullptr);
   // Empties the document for the next photo: the layers go, their pixel memory is kept
   // for the next LoadFromBasketItem (photos of one camera share their size).
   void ReleaseForSwitch();

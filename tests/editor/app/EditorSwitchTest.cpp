@@ -552,6 +552,45 @@ TEST_F(EditorSwitch, ADamagedWorkingCopyIsReportedOnceByNameAndTheRestIsShown) {
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
 }
 
+// A damaged photo opens as far as it decodes: the user is warned that it opened in part
+// and what shows, not told that it could not be read. Whether it came from the basket or
+// was added onto a canvas, the warning is the same.
+TEST_F(EditorSwitch, ADamagedPhotoThatOpensIsAWarningThatItOpenedInPart) {
+  TBitmap32 detail(64, 160);  // detail in every row, so the cut leaves whole rows before it
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 64; ++x) detail.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y), uint8_t((x * y) & 255)));
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(detail, TPictureFormat::Jpeg, jpeg, TSaveOptions{}));
+  const QString cut = folder + "/cut.jpg";
+  test::WriteBytes(cut, jpeg.left(jpeg.size() * 6 / 10));
+
+  TBasketForm basket;
+  const QStringList files = FillBasket(basket, {{"a.png", 60, 40, 0xFFFF0000u}}, /*asCanvas=*/false);
+  ASSERT_EQ(files.size(), 1);
+  ASSERT_TRUE(basket.AddFile(cut));
+  EXPECT_FALSE(form->ShowBasketItem(cut, 1));  // not every part of it was read
+  EXPECT_EQ(form->Document().Canvas().Width(), 64);
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);
+  const auto warned = [&](size_t at) {
+    const QString text = dialogs.script.shown[at].text;
+    EXPECT_EQ(dialogs.script.shown[at].icon, TMsgIcon::Warning) << text.toStdString();
+    EXPECT_TRUE(text.contains("일부만 열었습니다")) << text.toStdString();
+    EXPECT_TRUE(text.contains("읽을 수 있는 부분만 보이고")) << text.toStdString();
+    EXPECT_TRUE(text.contains("cut.jpg")) << text.toStdString();
+    EXPECT_FALSE(text.contains("읽지 못했습니다")) << text.toStdString();
+  };
+  warned(0);
+
+  form->ShowBasketItem(files[0], 0);
+  ASSERT_TRUE(form->AddPhotoLayer(cut));
+  ASSERT_EQ(dialogs.script.shown.size(), 2u);
+  warned(1);
+  EXPECT_EQ(form->AddPhotoLayers({cut}), 1);
+  ASSERT_EQ(dialogs.script.shown.size(), 3u);
+  warned(2);
+  form->SetPhotoRecords(nullptr);
+}
+
 TEST_F(EditorSwitch, ThePhotoSwitchedBackToIsThePictureLeftNotItsJpegCopy) {
   TBasketForm basket;
   const QStringList files = FillBasket(basket, {{"a.jpg", 64, 48, 0xFF808080u}, {"b.jpg", 30, 50, 0xFF00FF00u}});
