@@ -33,6 +33,7 @@ namespace {
 const QString kNoFile = QStringLiteral("파일이 없습니다");
 const QString kNotAPicture = QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
 const QString kDamaged = QStringLiteral("손상된 파일입니다. 읽을 수 있는 부분만 보입니다");
+const QString kCutoutUnread = QStringLiteral("잘라낸 사진을 읽을 수 없어 보관해 둔 사진을 대신 보입니다");
 
 TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
 
@@ -868,13 +869,17 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
   // Reads a photo layer's picture; a file that gives none is noted.
   auto readPhoto = [&note, leaveHeld, partial](TImageLayer* layer, const QString& file) {
     const QString reason = QFileInfo(file).isFile() ? kNotAPicture : kNoFile;
-    bool damaged = false;
+    bool damaged = false, cutoutUnread = false;
     try {
-      layer->LoadFromFile(file, &damaged, leaveHeld);
+      layer->LoadFromFile(file, &damaged, leaveHeld, &cutoutUnread);
     } catch (const std::exception&) {
       // No picture at all: the layer stays empty and is reported below with the reason
       // a person can act on; the decoder's own words help nobody here.
     }
+    // The lasso's shape is lost while its file cannot be read: the user is told, and the
+    // layer keeps naming it so the record does not forget it.
+    if (cutoutUnread)
+      note(layer->FCutoutFile, kCutoutUnread);
     if (layer->FOriginal.Empty())
       note(file, reason);
     else if (damaged && partial) {

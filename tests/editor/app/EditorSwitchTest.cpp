@@ -591,6 +591,50 @@ TEST_F(EditorSwitch, ADamagedPhotoThatOpensIsAWarningThatItOpenedInPart) {
   form->SetPhotoRecords(nullptr);
 }
 
+// A lasso cut-out whose file cannot be read when its photo is shown again is told by
+// name; the layer shows the picture kept for it, and it and its record keep the cut-out.
+TEST_F(EditorSwitch, AnUnreadableCutoutIsToldAndTheLayerKeepsIt) {
+  form->Windows().Lasso = [](const TBitmap32& picture, const QString& file) {
+    const std::vector<TPoint> path{{2, 2}, {40, 3}, {44, 30}, {20, 36}, {3, 30}, {8, 15}};
+    TSaveOptions options;
+    options.KeepAlpha = true;
+    return SavePicture(CutPolygon(picture, path), file, options);
+  };
+  TBasketForm basket;
+  const QStringList files = FillBasket(basket, {{"a.png", 60, 40, 0xFFFF0000u}, {"b.png", 30, 50, 0xFF00FF00u}});
+  ASSERT_EQ(files.size(), 2);
+  form->ShowBasketItem(files[0], 0);
+  form->SelectLayer(form->Document().ImageLayers()[0]);
+  form->LassoCrop();
+  const QString cutout = form->Document().ImageLayers()[0]->FCutoutFile;
+  ASSERT_FALSE(cutout.isEmpty());
+  const TBitmap32 cut(form->Document().ImageLayers()[0]->FOriginal);
+
+  for (const char* breakage : {"broken", "missing"}) {
+    SCOPED_TRACE(breakage);
+    dialogs.script.shown.clear();
+    form->ShowBasketItem(files[1], 1);
+    QFile::remove(cutout);
+    if (QByteArray(breakage) == "broken") test::WriteBytes(cutout, "\x89PNG\r\n\x1a\nbroken");
+    form->ShowBasketItem(files[0], 0);
+    const QStringList messages = dialogs.script.Messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QFileInfo(cutout).fileName() + ": 잘라낸 사진을 읽을 수 없어"))
+        << messages[0].toStdString();
+    ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
+    const TImageLayer* photo = form->Document().ImageLayers()[0];
+    EXPECT_EQ(photo->FCutoutFile, cutout);
+    EXPECT_EQ(photo->FOriginal.Width(), cut.Width());  // the picture kept for the cut, not the photo
+    EXPECT_EQ(photo->FOriginal.Height(), cut.Height());
+  }
+  form->ShowBasketItem(files[1], 1);
+  TImageLayerRec rec;
+  ASSERT_TRUE(basket.Item(0)->GetImageLayer(0, rec));
+  EXPECT_EQ(rec.CutoutFile, cutout);
+  basket.SetCanvas(nullptr);
+  form->SetPhotoRecords(nullptr);
+}
+
 TEST_F(EditorSwitch, ThePhotoSwitchedBackToIsThePictureLeftNotItsJpegCopy) {
   TBasketForm basket;
   const QStringList files = FillBasket(basket, {{"a.jpg", 64, 48, 0xFF808080u}, {"b.jpg", 30, 50, 0xFF00FF00u}});
