@@ -266,6 +266,12 @@ class TCanvasDocument : public QObject {
   void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
   void AttachResizeRule();
   bool StoreRecords(TBasketItem& item, QString* error, bool handOver);
+  // The rebuild's first step: the canvas at the record's size, or for a new photo its
+  // first layer, read with readPhoto, and a canvas of its size; no canvas when neither
+  // gives one. PlaceNewPhoto: that first layer; false when it gave no picture.
+  using TPhotoReader = std::function<void(TImageLayer& layer, const QString& file)>;
+  void MakeCanvasReady(const QString& fileName, TBasketItem& item, const TPhotoReader& readPhoto);
+  bool PlaceNewPhoto(const QString& fileName, TColor32 colour, const TPhotoReader& readPhoto);
 
   TBitmap32 FCanvas;
   TLayerCollection FLayers;
