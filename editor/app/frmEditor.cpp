@@ -42,8 +42,8 @@ const QString kNoPhotoText = QStringLiteral("먼저 바구니에서 사진을 �
 
 // A damaged photo that decoded in part is on the canvas: a warning that says what shows.
 QString PartlyOpenedText(const QStringList& names) {
-  return QStringLiteral("다음 사진은 파일이 손상되어 일부만 열었습니다. 읽을 수 있는 부분만 보이고, "
-                        "읽지 못한 부분은 회색으로 보일 수 있습니다.\n") +
+  return QStringLiteral("다음 사진은 파일이 손상되어 일부만 열었습니다.\n읽을 수 있는 부분만 보이고, "
+                        "읽지 못한 부분은 회색으로 보일 수 있습니다.\n\n") +
          names.join('\n');
 }
 
