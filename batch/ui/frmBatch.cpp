@@ -1027,14 +1027,14 @@ void TBatchForm::SetIdle() {
   gbarProgress->hide();
 }
 
-void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed) {
+void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed, bool damaged) {
   FThread = nullptr;
   SetIdle();
   if (deleted) {
     FFileList.DropMissingFiles();
     RefreshList();
   }
-  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, CompletionIcon(written, failed));
+  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, CompletionIcon(written, failed, damaged));
 }
 
 void TBatchForm::WMWorkCancel(bool deleted) {
