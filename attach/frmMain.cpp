@@ -35,6 +35,7 @@
 #include "frmNew.h"
 #include "uAttachUtil.h"
 #include "uFiles.h"
+#include "uPhotoThumbnail.h"
 #include "WidgetNames.h"
 
 namespace zant::attach {
@@ -63,15 +64,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, c
 // A small picture of the photo for the thumbnail list; a null icon when it cannot be read.
 QIcon ThumbnailOf(const QString& file) {
   TBitmap32 picture;
-  TLoadOptions options;
-  options.MinWidth = kThumbWidth;
-  options.MinHeight = kThumbHeight;
-  try {
-    if (!LoadPicture(file, picture, options).Ok) return {};
-  } catch (const EZantError&) {
-    return {};
-  }
-  const QImage image = picture.ToQImage().scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (!LoadPhotoThumbnail(file, kThumbWidth, kThumbHeight, picture).isEmpty()) return {};
+  const QImage image = picture.ToQImage();
   QImage framed(kThumbWidth, kThumbHeight, QImage::Format_ARGB32);
   framed.fill(Qt::transparent);
   QPainter painter(&framed);

@@ -2,6 +2,7 @@
 // and saves the page as one JPEG file.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "attach/frmMain.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   zant::InstallKoreanTranslations(app);
   zant::attach::TMainForm form;
   form.showMaximized();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

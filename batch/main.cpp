@@ -1,6 +1,7 @@
 // ZantBatchEditor: one main window that changes many photos at once.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "frmBatch.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   zant::InstallKoreanTranslations(app);
   zant::batch::TBatchForm form;
   form.show();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

@@ -324,7 +324,7 @@ void BM_FilterDialogOpen(benchmark::State& state) {
       return int(QDialog::Rejected);
     });
     start = Clock::now();
-    s.form.FilterEffect(1);
+    s.form.FilterEffect(TFilterKind::Blur);
     total += t;
     state.SetIterationTime(t);
   }
@@ -346,7 +346,7 @@ void BM_BlurApply(benchmark::State& state) {
       return int(QDialog::Accepted);
     });
     const int before = s.paints.Count();
-    s.form.FilterEffect(1);
+    s.form.FilterEffect(TFilterKind::Blur);
     s.WaitForCanvas(before);
     const double t = Seconds(start);
     total += t;

@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "uColorAdjust.h"
@@ -34,7 +35,7 @@ void RunOn(benchmark::State& state, const std::function<void(TBitmap32&)>& effec
 void RunFilter(benchmark::State& state, void (story::CGraphicLib::*filter)()) {
   RunOn(state, [filter](TBitmap32& b) {
     story::CGraphicLib lib;
-    lib.LoadFromBitmap(b);
+    if (!lib.LoadFromBitmap(b)) std::abort();  // the photo is never empty
     (lib.*filter)();
     lib.CopyToBitmap32(b);
   });

@@ -110,10 +110,21 @@ function(zant_test name)
   else()
     target_link_libraries(${name} PRIVATE zant_test_main ${ARG_LIBS})
   endif()
+  set(env "QT_QPA_PLATFORM=offscreen;ZANT_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  if(ZANT_TSAN AND ARG_THREADS)
+    # Under ThreadSanitizer a program runs several times slower: its tests are dealt out to
+    # four CTest entries (GoogleTest's shards) so they run side by side. scripts/tsan.sh
+    # takes the program's name back from "<program>_shard<N>".
+    foreach(shard RANGE 3)
+      add_test(NAME ${name}_shard${shard} COMMAND ${name})
+      set_tests_properties(${name}_shard${shard} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard}"
+        TIMEOUT 600 LABELS threads)
+    endforeach()
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANT_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-    TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   if(ARG_THREADS)
     # The code under test runs work on threads of its own: the ThreadSanitizer build
     # (scripts/tsan.sh) builds and runs the tests with this label.

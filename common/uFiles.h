@@ -11,7 +11,7 @@ namespace zant {
 // ---- folders, each ending with "/" (ForceFolder comes from the platform's Folders.h)
 QString GetSystemFolder();       // settings files
 QString GetCommonFilesFolder();  // shared content ("_ZANTTOOLS_/...")
-QString GetTempFolder();         // working copies (private to the user)
+QString GetTempFolder();         // working copies (private to this run of the program)
 QString GetMyDocumentsFolder();
 QString GetWorkFolder();         // where work files go: the documents folder
 
@@ -43,7 +43,7 @@ bool IsAutoSaveTempFile(const QString& FileName);
 
 // ---- files, paths and text
 // Copies Src over Dst (replaced atomically); true on success.
-bool CopyFileOverwrite(const QString& Src, const QString& Dst);
+[[nodiscard]] bool CopyFileOverwrite(const QString& Src, const QString& Dst);
 // ---- folder listings: every program lists a folder through ListFolder, so one folder
 // shows in the same order everywhere.
 // The order of every listing: the platform's file name order (CompareFileNames in

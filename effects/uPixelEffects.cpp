@@ -915,15 +915,15 @@ void FishEye(TBitmap32& bitmap, Extended amount) {
   RunWarp(bitmap, warp);
 }
 
-void ApplyFilterKind(TBitmap32& bitmap, int kind, int value) {
+void ApplyFilterKind(TBitmap32& bitmap, TFilterKind kind, int value) {
   switch (kind) {
-    case 0: AddNoise(bitmap, uint32_t(std::max(value, 0))); break;
-    case 1: Blur(bitmap, value); break;
-    case 2: SplitBlur(bitmap, value); break;
-    case 3: Posterize(bitmap, value); break;
-    case 4: Solarize(bitmap, value); break;
-    case 5: Twist(bitmap, value); break;
-    case 6: FishEye(bitmap, value); break;
+    case TFilterKind::Noise: AddNoise(bitmap, uint32_t(std::max(value, 0))); break;
+    case TFilterKind::Blur: Blur(bitmap, value); break;
+    case TFilterKind::SplitBlur: SplitBlur(bitmap, value); break;
+    case TFilterKind::Posterize: Posterize(bitmap, value); break;
+    case TFilterKind::Solarize: Solarize(bitmap, value); break;
+    case TFilterKind::Twist: Twist(bitmap, value); break;
+    case TFilterKind::FishEye: FishEye(bitmap, value); break;
     default: break;
   }
 }

@@ -34,10 +34,13 @@ void Twist(TBitmap32& bitmap, int amount);
 // Turns the picture inside out round its centre, like a fish-eye lens. 0 does nothing.
 void FishEye(TBitmap32& bitmap, Extended amount);
 
-// The filters page's effect of the given kind with its value: 0 noise, 1 blur, 2 split
-// blur, 3 posterize, 4 solarize, 5 twist, 6 fish eye. The dialog's preview and the
-// editor's command both go through here, so the preview shows what OK will do. Another
-// kind does nothing; a negative noise range adds no noise.
-void ApplyFilterKind(TBitmap32& bitmap, int kind, int value);
+// The effects of the filter dialog's filters page, numbered as the editor's filter
+// commands have always numbered them.
+enum class TFilterKind : int { Noise = 0, Blur = 1, SplitBlur = 2, Posterize = 3, Solarize = 4, Twist = 5, FishEye = 6 };
+
+// The filters page's effect of the given kind with its value. The dialog's preview and
+// the editor's command both go through here, so the preview shows what OK will do. A
+// value outside the kinds does nothing; a negative noise range adds no noise.
+void ApplyFilterKind(TBitmap32& bitmap, TFilterKind kind, int value);
 
 }  // namespace zant

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Random.h"
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "framemaker/frmMain.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   zant::Randomize();  // the preview picks its sample photo at random
   zant::framemaker::TMainForm form;
   form.show();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

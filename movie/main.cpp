@@ -2,6 +2,7 @@
 // it by name from its own folder; nothing is returned.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 
 #include "movie/frmMain.h"
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   zant::InstallKoreanTranslations(app);
   zant::movie::TMainForm form;
   form.show();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <mutex>
 #include <sys/stat.h>
@@ -36,17 +35,6 @@ QString HomeFolder() {
   return home.isEmpty() ? QDir::homePath() : home;
 }
 
-// A folder only this user may enter: created with mode 0700, or an existing one we own
-// that is tightened to 0700. Anything else (a link, another user's folder) is refused.
-bool PrivateFolder(const QString& dir) {
-  const QByteArray path = QFile::encodeName(dir);
-  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat st {};
-  if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0) return false;
-  return true;
-}
-
 // The list of installed files already offered to this folder, kept in the folder itself:
 // one relative path a line, with a tab and the digest of what was given when known.
 constexpr const char* kSeedManifest = ".zant-seeded";
@@ -64,24 +52,38 @@ QByteArray FileDigest(const QString& file) {
 
 }  // namespace
 
-void SeedFolder(const QString& source, const QString& target) {
+bool SeedFolder(const QString& source, const QString& target, QString* error) {
   const QString root = WithSlash(target);
   const QString manifestFile = root + QLatin1String(kSeedManifest);
+  // Without the list, files given now would be given again after the user deleted them:
+  // nothing new is given then, and the user hears why.
+  auto fail = [&](const QString& cause) {
+    if (error)
+      *error = QStringLiteral("설치된 자료(액자, 테두리, 배경 등)의 목록을 쓸 수 없어 새 자료를 넣지 않았습니다. "
+                              "목록 없이 넣으면 지운 자료가 다음 실행 때 되살아나기 때문입니다.\n") +
+               cause;
+    return false;
+  };
   // What earlier starts already offered, with the digest of what was given (empty when
   // an older list did not keep it).
   QHash<QString, QByteArray> offered;
   const QFileInfo listInfo(manifestFile);
   const QDateTime listed = listInfo.exists() ? listInfo.lastModified() : QDateTime();
-  {
+  if (listInfo.exists() || listInfo.isSymLink()) {
     QFile manifest(manifestFile);
-    if (manifest.size() <= kMaxManifestBytes && manifest.open(QIODevice::ReadOnly))
+    if (!listInfo.isFile()) return fail(WriteErrorText(listInfo.isDir() ? EISDIR : ENOENT, manifestFile));
+    if (manifest.size() <= kMaxManifestBytes) {
+      if (!manifest.open(QIODevice::ReadOnly)) return fail(WriteErrorText(EACCES, manifestFile));
       for (const QByteArray& line : manifest.readAll().split('\n')) {
         const qsizetype tab = line.indexOf('\t');
         const QByteArray name = tab < 0 ? line : line.left(tab);
         if (!name.isEmpty()) offered.insert(QString::fromUtf8(name), tab < 0 ? QByteArray() : line.mid(tab + 1));
       }
+    }
   }
   bool changed = false;
+  QStringList copied;       // given by this call, taken back when the list cannot be written
+  QStringList madeFolders;  // folders this call made for them, deepest last
   QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   const QDir from(source);
   while (it.hasNext()) {
@@ -91,9 +93,15 @@ void SeedFolder(const QString& source, const QString& target) {
     const auto given = offered.find(relative);
     if (given == offered.end()) {
       if (!QFileInfo::exists(dest)) {
+        QStringList missing;
+        for (QString up = QFileInfo(dest).absolutePath(); !QFileInfo::exists(up) && up.size() > root.size();
+             up = QFileInfo(up).absolutePath())
+          missing.prepend(up);
         QDir().mkpath(QFileInfo(dest).absolutePath());
+        madeFolders << missing;
         // A copy that fails (a full disk) is tried again on the next start.
         if (!QFile::copy(file, dest)) continue;
+        copied << dest;
         // The installed content may be read-only; the user's copy is theirs to edit.
         QFile::setPermissions(dest, QFile::permissions(dest) | QFileDevice::WriteOwner);
       }
@@ -119,12 +127,17 @@ void SeedFolder(const QString& source, const QString& target) {
     if (!in.open(QIODevice::ReadOnly) || !WriteFileAtomically(dest, in.readAll())) continue;
     given.value() = now;
   }
-  if (!changed) return;
+  if (!changed) return true;
   QStringList lines;
   for (auto i = offered.cbegin(); i != offered.cend(); ++i)
     lines << (i.value().isEmpty() ? i.key() : i.key() + '\t' + QString::fromLatin1(i.value()));
   lines.sort();
-  WriteFileAtomically(manifestFile, lines.join('\n').toUtf8() + '\n');
+  QString cause;
+  if (WriteFileAtomically(manifestFile, lines.join('\n').toUtf8() + '\n', &cause)) return true;
+  // A mended copy may stay: the old list still names what it replaced, so it is kept.
+  for (const QString& file : copied) QFile::remove(file);
+  for (auto i = madeFolders.crbegin(); i != madeFolders.crend(); ++i) QDir().rmdir(*i);
+  return fail(cause);
 }
 
 bool ForceFolder(const QString& dir, QString* error) {
@@ -155,23 +168,37 @@ QString ConfigFolder() {
   QString base = EnvPath("XDG_CONFIG_HOME");
   if (base.isEmpty() || QDir::isRelativePath(base)) base = HomeFolder() + "/.config";
   const QString dir = WithSlash(base + "/zant");
-  ForceFolder(dir);
+  // A folder that cannot be made is reported by the save that needs it, with its cause.
+  (void)ForceFolder(dir);
   return dir;
+}
+
+namespace {
+std::mutex g_seedMutex;
+QStringList g_seeded;      // folders seeded in this run
+QString g_contentProblem;  // why the last of them could not be
+}  // namespace
+
+QString ContentFolderProblem() {
+  const std::lock_guard<std::mutex> lock(g_seedMutex);
+  return g_contentProblem;
 }
 
 QString CommonFilesFolder() {
   QString base = EnvPath("XDG_DATA_HOME");
   if (base.isEmpty() || QDir::isRelativePath(base)) base = HomeFolder() + "/.local/share";
   const QString dir = WithSlash(base + "/zant");
-  ForceFolder(dir);
+  // A folder that cannot be made fails the seeding below, which keeps the cause.
+  (void)ForceFolder(dir);
   // Seeding walks the installed content once per program run and folder.
-  static std::mutex mutex;
-  static QStringList seeded;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (!seeded.contains(dir)) {
-    seeded << dir;
+  const std::lock_guard<std::mutex> lock(g_seedMutex);
+  if (!g_seeded.contains(dir)) {
+    g_seeded << dir;
     const QString content = InstalledContentFolder();
-    if (!content.isEmpty() && QFileInfo(content).isDir() && WithSlash(content) != dir) SeedFolder(content, dir);
+    QString problem;
+    if (!content.isEmpty() && QFileInfo(content).isDir() && WithSlash(content) != dir &&
+        !SeedFolder(content, dir, &problem))
+      g_contentProblem = problem;
   }
   return dir;
 }
@@ -191,28 +218,13 @@ QString PicturesFolder() {
   return DocumentsFolder();
 }
 
-QString TempFolder() {
-  const QString env = EnvPath("ZANT_TEMP_DIR");
-  if (!env.isEmpty()) {
-    const QString dir = WithSlash(env);
-    ForceFolder(dir);
-    ::chmod(QFile::encodeName(dir).constData(), 0700);
-    return dir;
-  }
-  const QString dir = WithSlash(QDir::tempPath() + "/zant-" + QString::number(::geteuid()));
-  if (PrivateFolder(dir)) return dir;
-  // Someone else holds the usual name: fall back to a fresh private folder for this run.
-  static QTemporaryDir fallback(QDir::tempPath() + "/zant-" + QString::number(::geteuid()) + "-XXXXXX");
-  return WithSlash(fallback.path());
-}
-
 QString ProgramFolder() {
   const QString env = EnvPath("ZANT_PROGRAM_DIR");
   QString dir = env;
   if (dir.isEmpty() && QCoreApplication::instance()) dir = QCoreApplication::applicationDirPath();
   if (dir.isEmpty()) dir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
   dir = WithSlash(dir);
-  ForceFolder(dir);
+  (void)ForceFolder(dir);  // only ever read from; a missing one reads as empty
   return dir;
 }
 

@@ -58,6 +58,8 @@ struct TVideoEncoder::TPrivate {
   // leaves an older file of that name, and every other file, as it was.
   TSafeReplace Replace;
   bool HeaderWritten = false;
+  // The last failure was the file's (full disk, lost folder ...), not an encoder's.
+  bool WriteFailed = false;
   int64_t LastVideoPts = -1;
   int64_t Samples = 0;
   int Width = 0, Height = 0;
@@ -84,7 +86,10 @@ struct TVideoEncoder::TPrivate {
       av_packet_rescale_ts(Packet, codec->time_base, stream->time_base);
       Packet->stream_index = stream->index;
       r = av_interleaved_write_frame(Format, Packet);
-      if (r < 0) return r;
+      if (r < 0) {
+        WriteFailed = true;
+        return r;
+      }
     }
   }
 
@@ -112,6 +117,13 @@ struct TVideoEncoder::TPrivate {
 };
 
 TVideoEncoder::TVideoEncoder() = default;
+
+QString TVideoEncoder::StepFailure(const QString& step, int code) const {
+  // Whatever was being encoded, a file that cannot be written is said as such: the
+  // sound or pictures were fine.
+  if (d->WriteFailed) return QStringLiteral("동영상 파일을 쓰지 못했습니다.\n") + AvFileError(code, d->FileName);
+  return step + '\n' + AvFileError(code, d->FileName);
+}
 TVideoEncoder::~TVideoEncoder() = default;
 
 bool TVideoEncoder::Mp3EncoderAvailable() { return avcodec_find_encoder_by_name("libmp3lame") != nullptr; }
@@ -121,6 +133,7 @@ int64_t TVideoEncoder::AudioSamplesWritten() const { return d ? d->Samples : 0; 
 bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bitrateKbps, int fps) {
   d.reset();
   FError.clear();
+  FSoundFailed = false;
   auto fail = [&](const QString& why) {
     FError = why;
     d.reset();
@@ -215,7 +228,7 @@ bool TVideoEncoder::EncodeVideoFrame(int64_t time100ns, const TBitmap32& frame) 
   }
   if (r >= 0) r = d->Drain(d->Video, d->VideoStream);
   if (r < 0) {
-    FError = QStringLiteral("동영상을 만드는 중 오류가 났습니다.\n") + AvFileError(r, d->FileName);
+    FError = StepFailure(QStringLiteral("동영상을 만드는 중 오류가 났습니다."), r);
     return false;
   }
   d->LastVideoPts = pts;
@@ -235,7 +248,8 @@ bool TVideoEncoder::EncodeAudio(const char* pcm, qint64 bytes) {
   while (av_audio_fifo_size(d->Fifo) >= frameSize) {
     const int r = d->SendAudio(frameSize);
     if (r < 0) {
-      FError = QStringLiteral("소리를 넣는 중 오류가 났습니다.\n") + AvFileError(r, d->FileName);
+      FError = StepFailure(QStringLiteral("소리를 넣는 중 오류가 났습니다."), r);
+      FSoundFailed = !d->WriteFailed;
       return false;
     }
   }
@@ -253,7 +267,7 @@ bool TVideoEncoder::Finish() {
   if (r >= 0) r = av_write_trailer(d->Format);
   if (r >= 0) r = avio_closep(&d->Format->pb);
   if (r < 0) {
-    FError = QStringLiteral("동영상 파일을 마무리할 수 없습니다.\n") + AvFileError(r, d->FileName);
+    FError = StepFailure(QStringLiteral("동영상 파일을 마무리할 수 없습니다."), r);
     d.reset();
     return false;
   }

@@ -36,12 +36,20 @@ class TVideoEncoder {
   // encoders' and the writer's own.
   bool Finish();
   const QString& Error() const { return FError; }
+  // The last failure was the sound encoder's own (not the file's): Error() then begins
+  // with a line saying so, and the cause follows on the next.
+  bool SoundFailed() const { return FSoundFailed; }
   int64_t AudioSamplesWritten() const;
 
  private:
+  // Error() for a step that failed with code: the file's failure as such, else the step
+  // with its cause.
+  QString StepFailure(const QString& step, int code) const;
+
   struct TPrivate;
   std::unique_ptr<TPrivate> d;
   QString FError;
+  bool FSoundFailed = false;
 };
 
 }  // namespace zant

@@ -2,20 +2,22 @@
 # ThreadSanitizer check of the code that runs work on threads of its own (the batch
 # editor's workers, the makers, background decoding): configures build/tsan with clang
 # and -fsanitize=thread, builds only the tests labelled "threads" (zant_test THREADS)
-# and runs them. Apart from the README's test command; run it after changing a worker.
-#   scripts/tsan.sh [ctest arguments, e.g. -R batch]
+# and runs them. The README's test command runs it beside its sanitizer build; alone:
+#   scripts/tsan.sh [ctest arguments, e.g. -R batch]     (ZANT_TSAN_JOBS: build jobs)
 # Qt is not built with ThreadSanitizer: a report whose frames of ours end in Qt's own
 # locking or queued signals can be a false one; tests/tsan.supp names those.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-jobs=$(nproc)
+jobs=${ZANT_TSAN_JOBS:-$(nproc)}
 build="$top/build/tsan"
 export QT_QPA_PLATFORM=offscreen
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZANT_TSAN=ON -DZANT_BENCH=OFF >/dev/null
-mapfile -t tests < <(ctest --test-dir "$build" -N -L '^threads$' "$@" | sed -n 's/^ *Test *#[0-9]*: *//p')
+# Each program's tests run as four shards "<program>_shard<N>": build each program once.
+mapfile -t tests < <(ctest --test-dir "$build" -N -L '^threads$' "$@" | sed -n 's/^ *Test *#[0-9]*: *//p' \
+  | sed 's/_shard[0-9]*$//' | sort -u)
 if [ ${#tests[@]} -eq 0 ]; then
   echo "no tests labelled threads match"; exit 1
 fi
@@ -28,4 +30,4 @@ cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 # (QProcess's clone), so the tests that check written files with ImageMagick, exiftool,
 # ffprobe or the PDF tools are left out here (the test command runs them); ZANT_TSAN_FILTER replaces the list.
 export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*:PrintForm.PrintsOnePageIntoAPdfFile*}"
-ctest --test-dir "$build" -L '^threads$' "$@" -j "$jobs" --output-on-failure
+ctest --test-dir "$build" -L '^threads$' "$@" -j "$(nproc)" --output-on-failure

@@ -2,6 +2,7 @@
 // frames, and saves it as JPEG or BMP.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "story/ui/frmMain.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   zant::InstallKoreanTranslations(app);
   zant::story::TMainForm form;
   form.showMaximized();
+  zant::PrepareProgramFolders(&form);
   return app.exec();
 }

@@ -15,7 +15,7 @@ TEffectRoutines TEffectRoutines::Standard() {
   r.AdjustBrightness = [](TBitmap32& b, double v) { zant::AdjustBrightness(b, v); };
   r.AdjustGamma = [](TBitmap32& b, double v) { zant::AdjustGamma(b, v); };
   r.Mosaic = [](TBitmap32& b, int v) { zant::Mosaic(b, v); };
-  r.Filter = [](TBitmap32& b, int kind, int v) { ApplyFilterKind(b, kind, v); };
+  r.Filter = [](TBitmap32& b, TFilterKind kind, int v) { ApplyFilterKind(b, kind, v); };
   r.ReduceNoise = [](const TBitmap32& src, TBitmap32& dst, int radius, int threshold) {
     zant::ReduceNoise(src, dst, radius, threshold);
   };

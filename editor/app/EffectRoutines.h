@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Bitmap32.h"
+#include "uPixelEffects.h"
 
 namespace zant::editor {
 
@@ -17,9 +18,7 @@ struct TEffectRoutines {
   std::function<void(TBitmap32&, double)> AdjustBrightness;
   std::function<void(TBitmap32&, double)> AdjustGamma;
   std::function<void(TBitmap32&, int)> Mosaic;
-  // Kinds 0..6 of the filters page: noise, blur, split blur, posterize, solarize, twist,
-  // fish eye.
-  std::function<void(TBitmap32&, int kind, int value)> Filter;
+  std::function<void(TBitmap32&, TFilterKind kind, int value)> Filter;
   std::function<void(const TBitmap32& src, TBitmap32& dst, int radius, int threshold)> ReduceNoise;
   std::function<void(TBitmap32&, int amount, int kind)> BBoshasy;
 

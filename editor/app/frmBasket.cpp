@@ -22,6 +22,7 @@
 #include "PictureFile.h"
 #include "uBasketItem.h"
 #include "uFiles.h"
+#include "uPhotoThumbnail.h"
 #include "uRects.h"
 
 namespace zant::editor {
@@ -75,46 +76,6 @@ QString FailedSaveText(const QStringList& failed, const QStringList& reasons, co
   if (!reasons.isEmpty())
     text += QStringLiteral("\n\n") + reasons.join('\n') + QStringLiteral("\n(%1)").arg(QDir::toNativeSeparators(folder));
   return text;
-}
-
-// Reads a picture small: JPEGs decode at 1/2, 1/4 or 1/8 scale, camera RAW files give
-// their embedded preview. The thumbnail keeps the picture's own aspect. Empty when it
-// was read, else why not, in words the user can act on.
-QString LoadThumbnail(const QString& FileName, QImage& Thumbnail) {
-  const QFileInfo info(FileName);
-  if (!info.isFile()) return QStringLiteral("파일이 없습니다");
-  if (!info.isReadable()) return QStringLiteral("파일을 읽을 권한이 없습니다");
-  TLoadOptions options;
-  options.MinWidth = TBasketForm::ThumbnailSide;
-  options.MinHeight = TBasketForm::ThumbnailSide;
-  options.RawThumbnail = true;
-  TBitmap32 picture;
-  TLoadResult loaded;
-  try {
-    loaded = LoadPicture(FileName, picture, options);
-  } catch (const EBitmapSize&) {
-    return QStringLiteral("사진이 너무 큽니다");
-  } catch (const std::bad_alloc&) {
-    return QStringLiteral("사진이 너무 큽니다");
-  } catch (const std::exception&) {
-    return QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
-  }
-  if (!loaded.Ok && loaded.FullWidth > 0 && loaded.FullHeight > 0 &&
-      !BitmapSizeAllowed(loaded.FullWidth, loaded.FullHeight))
-    return QStringLiteral("사진이 너무 큽니다 (%1 x %2)").arg(loaded.FullWidth).arg(loaded.FullHeight);
-  if (!loaded.Ok || picture.Empty()) return QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
-  // A scaled JPEG may round its sides up; the full size gives the exact aspect.
-  const bool scaled = loaded.Format == TPictureFormat::Jpeg && loaded.FullWidth > 0 && loaded.FullHeight > 0;
-  const QSize size = TBasketForm::ThumbnailSize(scaled ? loaded.FullWidth : picture.Width(),
-                                                scaled ? loaded.FullHeight : picture.Height());
-  TBitmap32 small(size.width(), size.height());
-  small.Clear(clWhite32);
-  picture.Resampler = TResamplerKind::Linear;
-  picture.DrawMode = loaded.HasAlpha ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
-  picture.DrawTo(small, small.BoundsRect());
-  small.ResetAlpha(255);
-  Thumbnail = small.ToQImage();
-  return Thumbnail.isNull() ? QStringLiteral("사진이 너무 큽니다") : QString();
 }
 
 // Paints each cell: the thumbnail centred, a grey border, the highlight frame and the
@@ -279,7 +240,7 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   connect(actBasketRight, &QAction::triggered, this, &TBasketForm::actBasketRightExecute);
 
   FWorkFolder = GetContentFolder(kToolsPath);
-  ForceFolder(FWorkFolder);
+  (void)ForceFolder(FWorkFolder);  // a save into it says why it cannot be made
 }
 
 TBasketForm::~TBasketForm() { ClearItems(); }
@@ -308,11 +269,7 @@ void TBasketForm::SetThumbnail(int Index, const QImage& Picture) {
 }
 
 QSize TBasketForm::ThumbnailSize(int Width, int Height) {
-  if (Width <= 0 || Height <= 0) return {};
-  TRect r{0, 0, Width, Height};
-  ScaleRectToFit(r, ThumbnailSide, ThumbnailSide);
-  // A very thin picture would round to nothing on its narrow side.
-  return QSize(std::max(1, RectWidth(r)), std::max(1, RectHeight(r)));
+  return PhotoThumbnailSize(Width, Height, ThumbnailSide, ThumbnailSide);
 }
 
 // ---- adding
@@ -359,13 +316,13 @@ bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int
         break;
       }
       if (AdvanceGauge) gbarProgress->setValue(i + 1);
-      QImage thumbnail;
-      const QString why = LoadThumbnail(Files[i], thumbnail);
+      TBitmap32 thumbnail;
+      const QString why = LoadPhotoThumbnail(Files[i], ThumbnailSide, ThumbnailSide, thumbnail);
       if (!why.isEmpty()) {
         unread << QFileInfo(Files[i]).fileName() + QStringLiteral(": ") + why;
         continue;
       }
-      if (AddItem(thumbnail, Files[i])) ++Added;
+      if (AddItem(thumbnail.ToQImage(), Files[i])) ++Added;
       LetPaint();
     }
   }
@@ -462,7 +419,7 @@ void TBasketForm::actDeleteAllExecute() {
 
 void TBasketForm::actSaveExecute() {
   TBasketCanvas* canvas = FBasket.Canvas();
-  if (!canvas || !canvas->HasCanvas()) {
+  if (!canvas || !canvas->Document().HasCanvas()) {
     Tell(this, "편집중인 파일이 없습니다.", TMsgIcon::Error);
     return;
   }
@@ -476,24 +433,37 @@ void TBasketForm::actSaveExecute() {
   QString ext;
   const QString fileName = SaveFileNameFor(typed, TBasket::SaveFilterIndex(filter), ext);
   QString why;
-  if (canvas->SaveFlattened(fileName, ext, &why))
+  if (FBasket.SaveShown(fileName, ext, &why))
     Tell(this, "저장되었습니다.", TMsgIcon::Information);
   else
     Tell(this, why.isEmpty() ? QStringLiteral("저장 실패") : QStringLiteral("저장 실패\n") + why, TMsgIcon::Error);
 }
 
-TBasket::TSaveResult TBasketForm::SaveEachPhoto(const QString& Folder, QProgressBar* Gauge) {
+TBasket::TSaveResult TBasketForm::SaveEachPhoto(const QString& Folder) {
   const int before = HighlightedIndex();
-  if (Gauge) {
-    Gauge->setRange(0, ItemCount());
-    Gauge->setValue(0);
-    Gauge->show();
+  gbarProgress->setRange(0, ItemCount());
+  gbarProgress->setValue(0);
+  gbarProgress->show();
+  // Read here, on the window's thread: the shown photo as it is on screen and a copy of
+  // every other photo's record; the worker rebuilds and writes each on a canvas of its
+  // own while the shown photo stays where it is.
+  const std::vector<TBasket::TExportPhoto> photos = FBasket.ExportSnapshot();
+  TBasket::TSaveResult result;
+  QString error;
+  const bool ran = FSaveWorker.Run(
+      [&](const TStopFlag& stop) {
+        result = TBasket::ExportPhotos(photos, Folder, [this](int done, int) {
+          FSaveWorker.Post([this, done] { gbarProgress->setValue(done); });
+        }, &stop);
+      },
+      &error);
+  if (!ran) {
+    // The job broke off: every photo not written counts as failed, with that cause.
+    for (int i = int(result.Written.size()); i < int(photos.size()); ++i) result.Failed << photos[size_t(i)].File;
+    result.Reasons << error;
   }
-  TBasket::TSaveResult result = FBasket.SaveEach(Folder, before, [Gauge](int number) {
-    if (Gauge) Gauge->setValue(number);
-    if (number > 1) LetPaint();
-  });
-  LetPaint();
+  // The photo the user had highlighted stays; with none, the last one becomes current.
+  SelectPhoto(before >= 0 ? before : ItemCount() - 1);
   HighlightThumbnail(CurrentIndex());
   UpdateCountLabel();
   return result;
@@ -512,11 +482,14 @@ void TBasketForm::actSaveAllExecute() {
     if (!folder.isEmpty()) {
       TWaitCursor wait;
       gbarProgress->setFormat("Saving...");
-      const TBasket::TSaveResult saved = SaveEachPhoto(folder, gbarProgress);
-      if (saved.Failed.isEmpty())
-        Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
-      else
-        Tell(this, FailedSaveText(saved.Failed, saved.Reasons, folder), TMsgIcon::Error);
+      const TBasket::TSaveResult saved = SaveEachPhoto(folder);
+      // A stop comes only when the program is closing: nobody is left to tell then.
+      if (!saved.Stopped) {
+        if (saved.Failed.isEmpty())
+          Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
+        else
+          Tell(this, FailedSaveText(saved.Failed, saved.Reasons, folder), TMsgIcon::Error);
+      }
     }
   }
   main->setEnabled(true);

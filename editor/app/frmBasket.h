@@ -119,12 +119,14 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   // The canvas's edit mode; the layer mode without a canvas.
   TEditMode EditMode() const { return FBasket.Canvas() ? FBasket.Canvas()->CanvasEditMode() : TEditMode::Layers; }
   bool AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added);
-  // Saves every photo as a JPEG into Folder, the canvas visiting each, with Gauge (may
-  // be null) showing the progress; the photo current before is made current again.
-  TBasket::TSaveResult SaveEachPhoto(const QString& Folder, QProgressBar* Gauge);
+  // Saves every photo as a JPEG into Folder on a worker while the gauge shows the
+  // progress; the canvas keeps its photo meanwhile. Afterwards the highlighted photo is
+  // current, or the last one when none was highlighted.
+  TBasket::TSaveResult SaveEachPhoto(const QString& Folder);
   void OpenOutputPage(int Page, bool HtmlGray);
 
   TBasket FBasket;
+  TWorkerRun FSaveWorker;  // save-all's writing, off the window's thread
   QString FWorkFolder;
   std::function<void(int Page, bool HtmlGray)> FShowOutputDialog;
 

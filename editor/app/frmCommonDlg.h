@@ -1,8 +1,10 @@
-// The editor's output dialog: one modal window with ten pages, of which the caller shows
-// one. Four pages edit settings for the window that opened it (new canvas, text box,
-// speech balloon, content folders), one shows a donation text, and five start a maker
-// (album, animated GIF, HTML pages, PDF, video) over photos the page collects or over
-// edited copies of the basket's photos.
+// The editor's output dialog: one modal window showing one of ten pages, which the
+// caller chooses. Four pages edit settings for the window that opened it (new canvas,
+// text box, speech balloon, content folders), one shows a donation text, and five start
+// a maker (album, animated GIF, HTML pages, PDF, video) over photos the page collects or
+// over edited copies of the basket's photos. Each page is a widget of its own (pages/)
+// that shows a value and gives back the edited one; this form holds them, runs OK and
+// hands the makers the values.
 #pragma once
 
 #include <QDialog>
@@ -14,27 +16,30 @@
 #include "uNewCanvasSettings.h"
 #include "uWorkerRun.h"
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
-class QTextBrowser;
-class QTreeWidget;
+class QComboBox;
+class QFrame;
 
 namespace zant {
-class TColorButton;
-class Tdlg_ComboBoxExForm;
 struct TTextStyle;
 struct TBalloonStyle;
 }  // namespace zant
+
+namespace zant::editor::pages {
+class TNewCanvasPage;
+class TTextPage;
+class TAlbumPage;
+class TGifPage;
+class THtmlPage;
+class TBalloonPage;
+class TContentPathPage;
+class TDonationPage;
+class TPdfPage;
+class TMoviePage;
+}  // namespace zant::editor::pages
 
 namespace zant::editor {
 
@@ -110,8 +115,9 @@ class TCommonDlgForm : public QDialog {
   // Set by whoever opens the GIF, HTML or PDF page.
   void SetPhotoExport(TPrepareExport prepare) { FPrepareExport = std::move(prepare); }
 
-  // The photo list of the album or video page, as the user made it.
-  const QStringList& PhotoList() const { return FPhotoList; }
+  // The photo list of the video page when it is shown, else of the album page, as the
+  // user made it.
+  const QStringList& PhotoList() const;
   // Before the HTML page is shown: grey character art instead of colour.
   void SetHtmlGray(bool grey) { FHtmlGray = grey; }
   // The last grey or colour page the HTML maker made.
@@ -135,57 +141,9 @@ class TCommonDlgForm : public QDialog {
  public slots:
   void reject() override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  void CreatePages();
-  QWidget* CreateNewCanvasPage();
-  QWidget* CreateTextPage();
-  QWidget* CreateAlbumPage();
-  void ConnectAlbumPage();
-  void ConnectMakerPages();
-  QWidget* CreateGifPage();
-  QWidget* CreateHtmlPage();
-  QWidget* CreateBalloonPage();
-  QWidget* CreateContentPathPage();
-  QWidget* CreatePaypalPage();
-  QWidget* CreatePdfPage();
-  QWidget* CreateMoviePage();
-  // A settings page's "설정저장" (Tag 0) and "불러오기" (Tag 1) buttons, each calling click
-  // with its tag.
-  void SettingsButtons(QWidget* page, const char* saveName, const char* loadName, QPushButton*& save,
-                       QPushButton*& load, void (TCommonDlgForm::*click)(int));
-
   // Message box in the editor's caption.
   void Say(const QString& text, bool error);
-  // Says that the settings could not be written, naming the settings file, when saved is
-  // false; returns saved.
-  bool CheckSettingsSaved(bool saved, const QString& settingsFile);
-  // A page's name button: asks for the file its maker writes, with the page's title and
-  // filter, and puts the name into edit. A name without extension gets defaultExt (nothing
-  // when defaultExt is empty); a cancelled dialog leaves edit as it was.
-  void AskSaveName(QLineEdit* edit, const QString& title, const QString& filter, const QString& defaultExt);
-
-  // ---- the photo and music lists the album and video pages share, each page showing
-  // them in its own controls
-  // Adds the first music file the user picks to FMusicList and to list; counter counts the songs.
-  void AddMusic(QComboBox* list, QPushButton* counter);
-  // The jpg photos (any letter case) of a folder the user picks; false when none was picked.
-  bool AskFolderPhotos(QStringList& photos);
-  // Appends the paths not yet listed to FPhotoList and says how many were listed already.
-  // view gets a row for each new photo; the rows already there and their selection stay.
-  void AddPhotos(const QStringList& paths, QTreeWidget* view);
-  // Lists FPhotoList in view, numbered from 1.
-  void RebuildFileView(QTreeWidget* view);
-  // Drops the photos whose rows are selected in view from FPhotoList and renumbers view.
-  void DeleteSelectedPhotos(QTreeWidget* view);
-  // "파일 리스트 : 총 N 개" on caption.
-  void ShowPhotoCount(QLabel* caption);
-  // False with the message and the focus on the edit when w or h is outside 1..limit,
-  // checked in the order width low, height high, height low, width high.
-  bool CheckSize(QLineEdit* widthEdit, QLineEdit* heightEdit, int limit, const QString& tooSmall,
-                 const QString& tooLarge);
   // True when the folder part of a file name is an existing folder.
   static bool FolderOfExists(const QString& fileName);
   // Exports the basket's edited photos on the worker into a private temp folder, runs
@@ -205,51 +163,21 @@ class TCommonDlgForm : public QDialog {
 
   // A maker's progress, called on the worker: gauge follows on the dialog's thread.
   std::function<void(int, int)> GaugeProgress(QProgressBar* gauge);
+  // After a run: a made file leaves gauge full (100 %) beside the box that says so;
+  // otherwise it goes back to 0.
+  static void EndGauge(QProgressBar* gauge, bool made);
 
-  // ---- handlers
-  void SelectNewSizeClick(int Tag);
-  void chkNewInputClick();
-  void GradientChangeColor();
-  void cbxGradientStyleChange();
-  void btnNewCanvasSaveLoadClick(int Tag);
-  void ShapeCheckMouseDown(int Tag);
-  void btnTextSaveLoadClick(int Tag);
-  void btnBalloonSaveLoadClick(int Tag);
-  void btnGifSaveLoadClick(int Tag);
-  void btnAddBorderPathClick(int Tag);
-  void btnBorderIconDelClick(int Tag);
   void btnOkClick();
-  // ---- page 3, the album page (frmCommonDlgAlbum.cpp)
-  void btnFindMusicClick();
-  void btnSaveNameClick();
-  void btnSelectFileClick();
-  void btnSelectFolderClick();
-  void btnSelectDeleteClick();
-  void UpdateAlbumCaption();
-  void RebuildAlbumFileView();
-  bool PhotoListContains(const QString& path) const;
-  // Writes the album package of the page's lists; true when it was made. Says why it
-  // could not be made, except for the failure the OK click reports itself.
+  // ---- the makers run over the pages' values (frmCommonDlgMakers.cpp)
+  // Gives each maker page its own maker; whoever opens the dialog may replace it.
+  void SetDefaultMakers();
+  // Writes the album package of the album page; true when it was made. Says why it could
+  // not be made, except for the failure the OK click reports itself.
   bool MakeAlbum();
-  // Lists the border (or, when ckboxTexture is on, the texture) pictures in the picker;
-  // fromCode is the call of SelectPage, which lists the borders first.
-  void ckboxTextureBorderClick(bool fromCode = false);
-  // ---- the GIF, HTML, PDF and video pages (frmCommonDlgMakers.cpp)
-  void btnGifSaveNameClick();
-  void btnHtmlPathClick();
-  void btnPDFPathClick();
   // The makers over the edited copies of the basket's photos; each says how it went.
   bool MakeAnimatedGif(const QStringList& photos);
   bool MakePdf(const QStringList& photos);
   bool MakeHtmlFiles(const QStringList& photos, bool grey);
-  // Empties the out-of-sight page view before the next page is loaded into it.
-  void ClearHtmlPreview();
-  void btnAddMovieFileClick();
-  void btnAddMovieFolderClick();
-  void btnDelMovieFileClick();
-  void btnAddMovieMusicClick();
-  void btnMovieSaveNameClick();
-  void UpdateMovieCaption();
   // Makes the video of the page's lists; true when the file was made (and said so).
   bool MakeMovie();
 
@@ -259,8 +187,6 @@ class TCommonDlgForm : public QDialog {
   TPageMaker FMakeAlbum;
   TPageMaker FMakeMovie;
   TPrepareExport FPrepareExport;
-  QStringList FPhotoList;
-  QStringList FMusicList;
   bool FHtmlGray = false;
   QString FHtmlColorText;
   QString FHtmlGrayText;
@@ -272,150 +198,17 @@ class TCommonDlgForm : public QDialog {
   QPushButton* btnOk;
   QPushButton* btnCancel;
 
-  // ---- page 1: new canvas
-  QWidget* tshtNewCanvas;
-  QRadioButton* rbtnNewCanvas[8];
-  QCheckBox* chkNewInput;
-  QFrame* pnlInputBack;
-  QLineEdit* edtNewWidth;
-  QLineEdit* edtNewHeight;
-  TColorButton* cbtnCanvasColor;
-  QCheckBox* chkUseGradient;
-  TColorButton* cbtnGradientStartColor;
-  TColorButton* cbtnGradientEndColor;
-  QComboBox* cbxGradientStyle;
-  QLabel* imgGradient;
-  QPushButton* btnNewCanvasSave;
-  QPushButton* btnNewCanvasLoad;
-
-  // ---- page 2: text box
-  QWidget* tshtText;
-  QPlainTextEdit* memoText;
-  QComboBox* spFontName;
-  TColorButton* spTextColor;
-  QRadioButton* rbtnLeft;
-  QRadioButton* rbtnCenter;
-  QRadioButton* rbtnRight;
-  QRadioButton* rbtnUseShape_0;
-  QRadioButton* rbtnUseShape_1;
-  QRadioButton* rbtnUseShape_2;
-  QRadioButton* rbtnUseShape_3;
-  QFrame* Shape1;
-  QFrame* Shape2;
-  QFrame* Shape3;
-  TColorButton* cbtnFontBrush;
-  TColorButton* cbtnFontPen;
-  QCheckBox* rbtnUseShadow;
-  TColorButton* spShadowColor;
-  QPushButton* btnTextSave;
-  QPushButton* btnTextLoad;
-
-  // ---- page 3: album
-  QWidget* tshtSlideAlbum;
-  QPushButton* btnFindMusic;
-  QComboBox* cboxMusicList;
-  QLineEdit* edtSaveName;
-  QPushButton* btnSaveName;
-  QTreeWidget* lvAlbumFileView;
-  QPushButton* btnSelectFile;
-  QPushButton* btnSelectFolder;
-  QPushButton* btnSelectDelete;
-  QComboBox* cboxAlbumSkipTime;
-  QRadioButton* rbtnSlideType;
-  QRadioButton* rbtnPageType;
-  QLabel* lblAlbumCaption;
-  QLabel* lblSlideAlbumInfo;
-  QProgressBar* gbarProgress;
-
-  // ---- page 4: animated GIF
-  QWidget* tshtAnimationGif;
-  QLineEdit* edtGifWidth;
-  QLineEdit* edtGifHeight;
-  QLineEdit* edtFrameSecond;
-  QComboBox* cboxGifEffect;
-  TColorButton* spGifColor;
-  QRadioButton* rbtnGifPaperFull;
-  QRadioButton* rbtnGifImageFull;
-  QLineEdit* edtGifSaveName;
-  QPushButton* btnGifSaveName;
-  QLabel* lblGifInfo;
-  QProgressBar* gbarGifProgress;
-  QPushButton* btnGifSave;
-  QPushButton* btnGifLoad;
-
-  // ---- page 5: HTML pages
-  QWidget* tshtSaveTohtml;
-  QLineEdit* edtHtmlSavePath;
-  QPushButton* btnHtmlPath;
-  QLabel* lblHtmlInfo;
-  QProgressBar* gbarHtmlProgress;
-  QLabel* imgWebSaveToHtml;
-  QTextBrowser* webSaveToHtml;
-  QFrame* pnlFont;
-
-  // ---- page 6: balloon
-  QWidget* tshtBalloon;
-  QPlainTextEdit* memoBalloonText;
-  QComboBox* spBalloonFontName;
-  TColorButton* spBalloonTextColor;
-  QRadioButton* rbtnBalloonLeft;
-  QRadioButton* rbtnBalloonCenter;
-  QRadioButton* rbtnBalloonRight;
-  QRadioButton* rbtnBalloonTail0;
-  QRadioButton* rbtnBalloonTail1;
-  QRadioButton* rbtnBalloonTail2;
-  QRadioButton* rbtnBalloonTail3;
-  TColorButton* cbtnBalloonBrush;
-  TColorButton* cbtnBalloonPen;
-  QPushButton* btnBalloonSave;
-  QPushButton* btnBalloonLoad;
-
-  // ---- page 7: content folders
-  QWidget* tshtContentPathLink;
-  QListWidget* lbBorderPath;
-  QPushButton* btnAddBorderPath;
-  QPushButton* btnBorderDel;
-  QListWidget* lbIconPath;
-  QPushButton* btnAddIconPath;
-  QPushButton* btnIconDel;
-
-  // ---- page 8: donation
-  QWidget* tshtPaypal;
-  QPlainTextEdit* memoPaypal;
-
-  // ---- page 9: PDF
-  QWidget* tshtMultiPDF;
-  QLineEdit* edtPdfSaveName;
-  QPushButton* btnPDFPath;
-  QLabel* lblPdfInfo;
-  QProgressBar* gbarPdfProgress;
-  QLineEdit* edtPdfTitle;
-  QLineEdit* edtPdfAuthor;
-  QLineEdit* edtPdfSubject;
-
-  // ---- page 10: video
-  QWidget* tshtMakeMovie;
-  QTreeWidget* lvMovieFileView;
-  QPushButton* btnAddMovieFile;
-  QPushButton* btnAddMovieFolder;
-  QPushButton* btnDelMovieFile;
-  QLabel* lblMovieAlbumCaption;
-  QPushButton* btnAddMovieMusic;
-  QComboBox* cboxMovieMusic;
-  QLineEdit* edtMovieSaveName;
-  QPushButton* btnMovieSaveName;
-  QComboBox* cboxMovieEffectTime;
-  QComboBox* cboxMovieEffect;
-  QComboBox* cboxMovieResolution;
-  QComboBox* cboxMovieBps;
-  QCheckBox* rbtnUseMovieBorder;
-  QFrame* pnlBorderBack;
-  QRadioButton* ckboxBorder;
-  QRadioButton* ckboxTexture;
-  QLabel* lblMakeMovieInfo;
-  QProgressBar* gbarMakeMovie;
-  // The border picker of the video page while that page is shown.
-  Tdlg_ComboBoxExForm* dlg_ComboBoxExForm = nullptr;
+  // ---- the pages, in page order
+  pages::TNewCanvasPage* FNewCanvasPage;
+  pages::TTextPage* FTextPage;
+  pages::TAlbumPage* FAlbumPage;
+  pages::TGifPage* FGifPage;
+  pages::THtmlPage* FHtmlPage;
+  pages::TBalloonPage* FBalloonPage;
+  pages::TContentPathPage* FContentPathPage;
+  pages::TDonationPage* FDonationPage;
+  pages::TPdfPage* FPdfPage;
+  pages::TMoviePage* FMoviePage;
 
   uint8_t FPage = 0;
   bool FBusy = false;

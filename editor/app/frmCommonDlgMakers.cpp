@@ -1,50 +1,42 @@
-// The output dialog's maker pages: the animated GIF (page 4), HTML pages (page 5), PDF
-// (page 9) and video (page 10) handlers, and the makers run over the page's values.
+// The output dialog's makers: the album, animated GIF, HTML pages, PDF and video, each
+// run on the dialog's worker over the value its page gives.
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTextBrowser>
-#include <QPixmap>
 
-#include "ColorButton.h"
-#include "Dialogs.h"
+#include "AlbumPrograms.h"
+#include "Errors.h"
 #include "frmCommonDlg.h"
+#include "pages/OutputAlbumPage.h"
+#include "pages/OutputGifPage.h"
+#include "pages/OutputHtmlPage.h"
+#include "pages/OutputMoviePage.h"
+#include "pages/OutputPdfPage.h"
+#include "uContentClass.h"
+#include "uMakeAlbum.h"
 #include "uMakeAnimatedGif.h"
 #include "uMakeHtmlFiles.h"
 #include "uMakePdf.h"
 #include "uMakePhotoToVideo.h"
 #include "uTransitionEffects.h"
-#include "uContentClass.h"
-#include "dlg_ComboBoxEx.h"
-#include "Errors.h"
-#include <QCheckBox>
-#include <QTreeWidget>
-#include "editor/model/uUtil.h"
 
 namespace zant::editor {
 
-void TCommonDlgForm::ConnectMakerPages() {
-  connect(btnGifSaveName, &QPushButton::clicked, this, &TCommonDlgForm::btnGifSaveNameClick);
-  connect(btnHtmlPath, &QPushButton::clicked, this, &TCommonDlgForm::btnHtmlPathClick);
-  connect(btnPDFPath, &QPushButton::clicked, this, &TCommonDlgForm::btnPDFPathClick);
-  if (!FMakeAnimatedGif)
-    FMakeAnimatedGif = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakeAnimatedGif(photos); };
-  if (!FMakeHtmlFiles)
-    FMakeHtmlFiles = [](TCommonDlgForm& dialog, const QStringList& photos) {
-      return dialog.MakeHtmlFiles(photos, dialog.FHtmlGray);
-    };
-  connect(btnAddMovieFile, &QPushButton::clicked, this, &TCommonDlgForm::btnAddMovieFileClick);
-  connect(btnAddMovieFolder, &QPushButton::clicked, this, &TCommonDlgForm::btnAddMovieFolderClick);
-  connect(btnDelMovieFile, &QPushButton::clicked, this, &TCommonDlgForm::btnDelMovieFileClick);
-  connect(btnAddMovieMusic, &QPushButton::clicked, this, &TCommonDlgForm::btnAddMovieMusicClick);
-  connect(btnMovieSaveName, &QPushButton::clicked, this, &TCommonDlgForm::btnMovieSaveNameClick);
-  if (!FMakeMovie) FMakeMovie = [](TCommonDlgForm& dialog) { return dialog.MakeMovie(); };
-  if (!FMakePdf) FMakePdf = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakePdf(photos); };
+namespace {
+
+const QString kAlbumFailed = QStringLiteral("앨범 생성이 실패 하였습니다.");
+
+}  // namespace
+
+void TCommonDlgForm::SetDefaultMakers() {
+  FMakeAlbum = [](TCommonDlgForm& dialog) { return dialog.MakeAlbum(); };
+  FMakeAnimatedGif = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakeAnimatedGif(photos); };
+  FMakeHtmlFiles = [](TCommonDlgForm& dialog, const QStringList& photos) {
+    return dialog.MakeHtmlFiles(photos, dialog.FHtmlGray);
+  };
+  FMakePdf = [](TCommonDlgForm& dialog, const QStringList& photos) { return dialog.MakePdf(photos); };
+  FMakeMovie = [](TCommonDlgForm& dialog) { return dialog.MakeMovie(); };
 }
 
 void TCommonDlgForm::SetPhotoMaker(TCommonDlgPage page, TPhotoMaker maker) {
@@ -64,37 +56,46 @@ void TCommonDlgForm::SetPageMaker(TCommonDlgPage page, TPageMaker maker) {
   }
 }
 
-void TCommonDlgForm::btnGifSaveNameClick() {
-  AskSaveName(edtGifSaveName, QStringLiteral("Animation Gif 저장파일 이름"), QStringLiteral("Animation Gif (*.gif)"),
-              QStringLiteral("gif"));
-}
-
-void TCommonDlgForm::btnHtmlPathClick() {
-  const QString folder = Dialogs().SelectFolder(this, QStringLiteral("Html 저장위치"), QString());
-  if (folder.isEmpty()) return;
-  edtHtmlSavePath->setText(JoinPath(folder, QString()));
-}
-
-void TCommonDlgForm::btnPDFPathClick() {
-  AskSaveName(edtPdfSaveName, QStringLiteral("PDF 저장파일 이름"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+bool TCommonDlgForm::MakeAlbum() {
+  const pages::TAlbumSettings settings = FAlbumPage->Value();
+  const TAlbumJob& job = settings.Job;
+  const QByteArray viewer = AlbumViewerProgram(settings.PageViewer ? TAlbumViewer::Page : TAlbumViewer::Slide);
+  QLabel* info = FAlbumPage->Info();
+  QProgressBar* gauge = FAlbumPage->Gauge();
+  if (!job.Photos.isEmpty()) {
+    info->setText(QStringLiteral("INFO : 앨범을 생성하는 중입니다."));
+    info->repaint();
+    gauge->setFormat(QStringLiteral("Making..."));
+    gauge->setTextVisible(true);
+    gauge->setRange(0, int(job.Photos.size()));
+    gauge->setValue(0);
+    info->setText(QStringLiteral("INFO : 정보를 저장하는 중입니다."));
+  }
+  TAlbumResult result;
+  const auto progress = [this, gauge](int done, int) { FWorker.Post([gauge, done] { gauge->setValue(done); }); };
+  const bool ran = RunOnWorker([&result, job, viewer, progress](const TStopFlag& stop) {
+    result = zant::MakeAlbum(job, viewer, progress, &stop);
+  });
+  EndGauge(gauge, ran && result.Ok);
+  if (!ran || result.Stopped) return false;
+  if (!result.Ok) {
+    // The dialog adds "앨범 생성이 실패 하였습니다." itself; the reasons before it are said here.
+    if (result.Message != kAlbumFailed) Say(result.Message, true);
+    return false;
+  }
+  Say(result.Message, false);
+  return true;
 }
 
 bool TCommonDlgForm::MakeAnimatedGif(const QStringList& photos) {
-  TGifJob job;
-  job.FileName = edtGifSaveName->text();
-  job.Width = edtGifWidth->text().toInt();
-  job.Height = edtGifHeight->text().toInt();
-  job.Interval = edtFrameSecond->text();
-  job.EffectIndex = cboxGifEffect->currentIndex();
-  job.Color = spGifColor->Color();
-  job.ImageFull = rbtnGifImageFull->isChecked();
-  lblGifInfo->setText(QStringLiteral("INFO : Gif 파일을 생성하는 중입니다."));
+  const TGifJob job = FGifPage->Value();
+  FGifPage->Info()->setText(QStringLiteral("INFO : Gif 파일을 생성하는 중입니다."));
   TGifResult result;
-  const auto progress = GaugeProgress(gbarGifProgress);
+  const auto progress = GaugeProgress(FGifPage->Gauge());
   const bool ran = RunOnWorker([&result, photos, job, progress](const TStopFlag& stop) {
     result = zant::MakeAnimatedGif(photos, job, progress, &stop);
   });
-  gbarGifProgress->setValue(0);
+  EndGauge(FGifPage->Gauge(), ran && result.Ok);
   if (!ran || result.Stopped) return false;
   // On failure the OK click adds the dialog's own failure line after the reason.
   Say(result.Message, !result.Ok);
@@ -103,35 +104,28 @@ bool TCommonDlgForm::MakeAnimatedGif(const QStringList& photos) {
 
 bool TCommonDlgForm::MakePdf(const QStringList& photos) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  lblPdfInfo->setText(QStringLiteral("INFO : PDF 파일을 생성하는 중입니다."));
-  TPdfJob job;
-  job.FileName = edtPdfSaveName->text();
-  job.Title = edtPdfTitle->text();
-  job.Author = edtPdfAuthor->text();
-  job.Subject = edtPdfSubject->text();
+  FPdfPage->Info()->setText(QStringLiteral("INFO : PDF 파일을 생성하는 중입니다."));
+  const TPdfJob job = FPdfPage->Value();
   TPdfResult result;
-  const auto progress = GaugeProgress(gbarPdfProgress);
+  const auto progress = GaugeProgress(FPdfPage->Gauge());
   const bool ran = RunOnWorker([&result, photos, job, progress](const TStopFlag& stop) {
     result = zant::MakePdf(photos, job, progress, &stop);
   });
   QApplication::restoreOverrideCursor();
-  gbarPdfProgress->setValue(0);
+  EndGauge(FPdfPage->Gauge(), ran && result.Ok);
   if (!ran || result.Stopped) return false;
   Say(result.Message, !result.Ok);
   return result.Ok;
 }
 
-void TCommonDlgForm::ClearHtmlPreview() {
-  if (!webSaveToHtml->document()->isEmpty()) webSaveToHtml->clear();
-}
-
 bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  lblHtmlInfo->setText(QStringLiteral("INFO : Html 파일을 생성하는 중입니다."));
+  FHtmlPage->Info()->setText(QStringLiteral("INFO : Html 파일을 생성하는 중입니다."));
   // The page font is the hidden panel's: its family and pixel height.
+  const QFont pageFont = FHtmlPage->PageFont();
   TAsciiFont font;
-  font.Name = pnlFont->font().family();
-  font.PixelHeight = pnlFont->font().pixelSize() > 0 ? pnlFont->font().pixelSize() : 11;
+  font.Name = pageFont.family();
+  font.PixelHeight = pageFont.pixelSize() > 0 ? pageFont.pixelSize() : 11;
   font.PointSize = (font.PixelHeight * 72 + 48) / 96;
   // Fonts are measured here: the worker may not use them.
   const TAsciiMetrics metrics = MeasureAsciiFont(font);
@@ -139,84 +133,53 @@ bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
   kept.clear();
   int done = 0;
   const int total = int(photos.size());
+  QProgressBar* gauge = FHtmlPage->Gauge();
   // Each page is previewed on the dialog's thread, from a copy of the photo.
-  const auto onPage = [this, &kept, &done, total](const TBitmap32& photo, const QString& text) {
-    FWorker.Post([this, &kept, &done, total, image = photo.ToQImage(), text] {
-      ClearHtmlPreview();
-      imgWebSaveToHtml->setPixmap(QPixmap::fromImage(image));
+  const auto onPage = [this, &kept, &done, total, gauge](const TBitmap32& photo, const QString& text) {
+    FWorker.Post([this, &kept, &done, total, gauge, image = photo.ToQImage(), text] {
+      FHtmlPage->ShowPreview(image, text);
       kept = text;
-      webSaveToHtml->setHtml(text);
-      gbarHtmlProgress->setRange(0, total);
-      gbarHtmlProgress->setValue(++done);
+      gauge->setRange(0, total);
+      gauge->setValue(++done);
     });
   };
   THtmlResult result;
-  const QString folder = edtHtmlSavePath->text();
+  const QString folder = FHtmlPage->Folder();
   const bool ran = RunOnWorker([&result, photos, folder, grey, font, metrics, onPage](const TStopFlag& stop) {
     result = zant::MakeHtmlFiles(photos, folder, grey, font, onPage, &metrics, &stop);
   });
-  imgWebSaveToHtml->clear();
-  gbarHtmlProgress->setValue(0);
+  FHtmlPage->ClearPhoto();
+  EndGauge(gauge, ran && result.Ok);
   QApplication::restoreOverrideCursor();
   if (!ran || result.Stopped) return false;
   Say(result.Message, !result.Ok);
   return result.Ok;
 }
 
-// ------------------------------------------------------------------ page 10: video
-
-void TCommonDlgForm::UpdateMovieCaption() { ShowPhotoCount(lblMovieAlbumCaption); }
-
-void TCommonDlgForm::btnAddMovieFileClick() {
-  AddPhotos(Dialogs().OpenFiles(this, QStringLiteral("사진 파일 열기 - 마우스로 여러개 선택"), QString(),
-                                QStringLiteral("Image Files (*.jpg *.bmp *.jpeg)"), true),
-            lvMovieFileView);
-  UpdateMovieCaption();
-}
-
-void TCommonDlgForm::btnAddMovieFolderClick() {
-  QStringList photos;
-  if (AskFolderPhotos(photos)) AddPhotos(photos, lvMovieFileView);
-  UpdateMovieCaption();
-}
-
-void TCommonDlgForm::btnDelMovieFileClick() {
-  DeleteSelectedPhotos(lvMovieFileView);
-  UpdateMovieCaption();
-}
-
-void TCommonDlgForm::btnAddMovieMusicClick() { AddMusic(cboxMovieMusic, btnAddMovieMusic); }
-
-void TCommonDlgForm::btnMovieSaveNameClick() {
-  // No extension is added here: the video maker gives the name its own.
-  AskSaveName(edtMovieSaveName, QStringLiteral("동영상 파일이름"), QStringLiteral("FLV 동영상 파일 (*.flv)"), QString());
-}
-
 bool TCommonDlgForm::MakeMovie() {
-  if (FPhotoList.isEmpty()) {
+  const pages::TMovieSettings settings = FMoviePage->Value();
+  if (settings.Photos.isEmpty()) {
     Say(QStringLiteral("먼저 동영상으로 제작할 파일을 추가 하십시오."), false);
     return false;
   }
-  if (edtMovieSaveName->text().trimmed().isEmpty()) {
+  if (settings.SaveName.trimmed().isEmpty()) {
     Say(QStringLiteral("먼저 동영상으로 제작할 저장이름을 추가 하십시오."), false);
     return false;
   }
-  QString borderFile;
-  if (rbtnUseMovieBorder->isChecked() && dlg_ComboBoxExForm) borderFile = dlg_ComboBoxExForm->SelectedFile();
-  const int effectIndex = cboxMovieEffect->currentIndex();
+  const int effectIndex = settings.EffectIndex;
   const bool random = effectIndex == 0;
   const uint8_t effect = effectIndex > 0 && effectIndex < int(TransitionEffectNumbers.size())
                              ? uint8_t(TransitionEffectNumbers[size_t(effectIndex)])
                              : uint8_t(kEffectNone);
   static const int kSizes[4][2] = {{320, 240}, {400, 300}, {640, 480}, {800, 600}};
-  const int sizeIndex = cboxMovieResolution->currentIndex();
+  const int sizeIndex = settings.ResolutionIndex;
   const int* size = sizeIndex >= 0 && sizeIndex < 4 ? kSizes[sizeIndex] : kSizes[0];
   static const int kBitrates[3] = {1000, 700, 500};
-  const int bpsIndex = cboxMovieBps->currentIndex();
+  const int bpsIndex = settings.BpsIndex;
   const int bitrate = bpsIndex >= 0 && bpsIndex < 3 ? kBitrates[bpsIndex] : 1000;
-  const int seconds = cboxMovieEffectTime->currentIndex() + 1;
 
   TBitmap32 overlay;
+  const QString& borderFile = settings.BorderFile;
   if (!borderFile.isEmpty() && QFileInfo(borderFile).isFile()) {
     try {
       CQelImage border;
@@ -228,16 +191,18 @@ bool TCommonDlgForm::MakeMovie() {
       overlay.Delete();
     }
   }
+  QLabel* info = FMoviePage->Info();
+  QProgressBar* gauge = FMoviePage->Gauge();
   TMakePhotoToVideo maker;
-  maker.Setup(edtMovieSaveName->text(), true, size[0], size[1], bitrate, seconds, random, effect, &overlay,
-              [this](const QString& text) { FWorker.Post([this, text] { lblMakeMovieInfo->setText(text); }); },
-              GaugeProgress(gbarMakeMovie));
+  maker.Setup(settings.SaveName, true, size[0], size[1], bitrate, settings.Seconds, random, effect, &overlay,
+              [this, info](const QString& text) { FWorker.Post([info, text] { info->setText(text); }); },
+              GaugeProgress(gauge));
   bool made = false;
   // The maker, its border and the lists' copies are the worker's until the run ends.
-  const bool ran = RunOnWorker([&made, &maker, photos = FPhotoList, music = FMusicList](const TStopFlag& stop) {
+  const bool ran = RunOnWorker([&made, &maker, photos = settings.Photos, music = settings.Music](const TStopFlag& stop) {
     made = maker.Execute(photos, music, &stop);
   });
-  gbarMakeMovie->setValue(0);
+  EndGauge(gauge, ran && made);
   if (!ran || maker.Stopped()) return false;
   if (!made) {
     Say(maker.Message(), true);

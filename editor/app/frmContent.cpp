@@ -128,7 +128,8 @@ TContentForm::TContentForm(TContentTarget* target, QWidget* parent) : QWidget(pa
   FBorderFolder = GetContentFolder(kBordersPath);
   FFrameFolder = GetContentFolder(kFramesPath);
   FStampFolder = GetContentFolder(kStampPath);
-  for (const QString& folder : {FBorderFolder, FFrameFolder, FStampFolder}) ForceFolder(folder);
+  // For the user to fill; one that cannot be made lists empty.
+  for (const QString& folder : {FBorderFolder, FFrameFolder, FStampFolder}) (void)ForceFolder(folder);
 }
 
 TContentForm::~TContentForm() = default;

@@ -381,7 +381,7 @@ void TEditorForm::PaintGradient(TBitmap32& bitmap, int style, TColor endColor, T
 TBasketItem* TEditorForm::RecordOf(int index) const { return FRecords ? FRecords->Item(index) : nullptr; }
 
 void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const {
-  const TBasketItem* item = RecordOf(FDocument->FBasketIndex);
+  const TBasketItem* item = CurrentRecord();
   if (!item) return;
   use = item->FUseGradient;
   style = item->FGradientStyle;
@@ -390,7 +390,7 @@ void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TCo
 }
 
 void TEditorForm::SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor) {
-  TBasketItem* item = RecordOf(FDocument->FBasketIndex);
+  TBasketItem* item = CurrentRecord();
   if (!item) return;
   item->FUseGradient = use;
   item->FGradientStyle = style;
@@ -452,21 +452,9 @@ void TEditorForm::actAddPhotoExecute() {
 bool TEditorForm::FlattenTo(TBitmap32& bitmap) { return FDocument->FlattenTo(bitmap); }
 
 bool TEditorForm::SaveFlattened(const QString& fileName, const QString& ext, QString* error) {
-  TBitmap32 flat;
   // The caller tells the user the save failed, with the reason given here.
-  try {
-    if (!FlattenTo(flat)) {
-      if (error) *error = QStringLiteral("저장할 그림이 없습니다.");
-      return false;
-    }
-    const TBasketItem* item = RecordOf(FDocument->FBasketIndex);
-    return SavePhotoByExt(flat, fileName, ext, item ? item->FDpi : 0, FDocument->SourcePhoto(), error);
-  } catch (const std::bad_alloc&) {
-    if (error) *error = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
-  } catch (const std::exception& e) {
-    if (error) *error = QString::fromUtf8(e.what());
-  }
-  return false;
+  const TBasketItem* item = CurrentRecord();
+  return FDocument->SaveFlattened(fileName, ext, item ? item->FDpi : 0, error);
 }
 
 // ---------------------------------------------------------------- deleting
@@ -486,7 +474,7 @@ void TEditorForm::ClearAllLayers() {
 
 void TEditorForm::ForgetPhoto() {
   ClearAllLayers();
-  FDocument->FBasketIndex = -1;
+  FDocument->SetBasketIndex(-1);
   UpdateStatusBar();
 }
 
@@ -739,8 +727,8 @@ bool TEditorForm::ShowBasketItem(const QString& fileName, int index, QStringList
     return false;
   }
   SelectLayer(nullptr);
-  if (FDocument->FBasketIndex != -1) {
-    if (TBasketItem* shown = RecordOf(FDocument->FBasketIndex)) {
+  if (FDocument->BasketIndex() != -1) {
+    if (TBasketItem* shown = CurrentRecord()) {
       QString error;
       if (!FDocument->StoreForSwitch(*shown, &error)) {
         Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다.\n") + error,
@@ -750,11 +738,11 @@ bool TEditorForm::ShowBasketItem(const QString& fileName, int index, QStringList
     }
   }
   FDocument->ReleaseForSwitch();
-  FDocument->FBasketIndex = index;
+  FDocument->SetBasketIndex(index);
   const bool complete = LoadFromBasketItem(fileName, index, problems);
   SyncZoomBar();
   if (FDocument->EditMode() == TEditMode::Painter)
-    FDocument->ShapeLayer()->SetVisible(FDocument->FPaintTool >= 2 && FDocument->FPaintTool <= 4);
+    FDocument->ShapeLayer()->SetVisible(IsShapeTool(FDocument->PaintTool()));
   if (FPickPending) {
     FPickPending = false;
     QTimer::singleShot(0, this, [this, file = FPendingFile, at = FPendingIndex] { ShowBasketItem(file, at); });
@@ -802,9 +790,9 @@ bool TEditorForm::RenderThumbnail(QImage& picture) { return FDocument->RenderThu
 
 void TEditorForm::UpdateBasketThumbnail() {
   if (!FRecords || FRecords->HighlightedIndex() < 0 || !HasCanvas() || FRebuilding) return;
-  if (!RecordOf(FDocument->FBasketIndex)) return;
+  if (!CurrentRecord()) return;
   QImage picture;
-  if (RenderThumbnail(picture)) FRecords->SetThumbnail(FDocument->FBasketIndex, picture);
+  if (RenderThumbnail(picture)) FRecords->SetThumbnail(FDocument->BasketIndex(), picture);
 }
 
 void TEditorForm::ToggleThumbnailTimer(bool on) {

@@ -54,14 +54,14 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   ~TEditorForm() override;
 
   // The document shown; dialogs and commands work on it.
-  TCanvasDocument& Document() { return *FDocument; }
-  const TCanvasDocument& Document() const { return *FDocument; }
+  TCanvasDocument& Document() override { return *FDocument; }
+  const TCanvasDocument& Document() const override { return *FDocument; }
   // Where photo records and thumbnails come from (the basket); nullptr: none.
   void SetPhotoRecords(TPhotoRecords* records) { FRecords = records; }
 
   // ---- queries
   // True when the canvas bitmap is not empty.
-  bool HasCanvas() const override;
+  bool HasCanvas() const;
   // True when a border or frame is shown.
   bool HasContent() const;
   bool IsImageLayerSelected() const;
@@ -112,7 +112,7 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   // Renders the canvas into the shown photo's basket thumbnail (the timer's work).
   void UpdateBasketThumbnail();
   // The basket record of the photo on the canvas, or nullptr.
-  TBasketItem* CurrentRecord() const { return RecordOf(FDocument->FBasketIndex); }
+  TBasketItem* CurrentRecord() const { return RecordOf(FDocument->BasketIndex()); }
   // The canvas and its layers fitted into 55 x 55 (aspect kept, never enlarged).
   bool RenderThumbnail(QImage& picture);
   // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.
@@ -132,9 +132,10 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   // Renders the canvas with every visible layer into bitmap (canvas size); the
   // selection stays as it is. False without a canvas.
   bool FlattenTo(TBitmap32& bitmap);
-  // Flattens the canvas and writes it to fileName in the format of ext; the writer's
-  // result is the answer and an existing file is replaced only by a complete one.
-  bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) override;
+  // Asks the document to flatten the canvas and write it to fileName in the format of
+  // ext, with the shown photo's dpi; the writer's result is the answer and an existing
+  // file is replaced only by a complete one.
+  bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr);
   // TBasketCanvas: the edit mode, leaving a selection mode, dropping the shown photo.
   TEditMode CanvasEditMode() const override;
   void LeaveSelectionMode() override {
@@ -231,7 +232,7 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   void AdjustCMYKDialog();
   void AdjustCBGDialog();
   void MosaicDialog();
-  void FilterEffect(int Kind);  // 0 noise .. 6 fish eye
+  void FilterEffect(TFilterKind Kind);
   void NoiseReducerDialog();
   void BBoshasyDialog();
   void EmbossDialog();

@@ -220,7 +220,7 @@ void TEditorForm::actRotateExecute(int delta) {
 void TEditorForm::actRotate90Execute(bool clockwise) {
   TCanvasBackground background;
   const TCanvasBackground* refill = nullptr;
-  if (const TBasketItem* item = RecordOf(FDocument->FBasketIndex)) {
+  if (const TBasketItem* item = CurrentRecord()) {
     // The canvas colour is kept as the pixel value the canvas was filled with.
     background.Colour = TColor32(item->FCanvasColor);
     background.UseGradient = item->FUseGradient;
@@ -230,7 +230,9 @@ void TEditorForm::actRotate90Execute(bool clockwise) {
     refill = &background;
   }
   const bool photo = IsImageLayerSelected();
-  if (!TurnSelectedQuarter(*FDocument, clockwise, rbtnBackLock->isChecked(), refill)) return;
+  QString problem;
+  if (!TurnSelectedQuarter(*FDocument, clockwise, rbtnBackLock->isChecked(), refill, &problem)) return;
+  if (!problem.isEmpty()) Say(problem, int(TMsgIcon::Error));
   if (photo) {
     imgEditorView->Changed();
     UpdateRulers();
@@ -261,7 +263,7 @@ void TEditorForm::actReturnOriginalExecute() {
   }
   if (photo) {
     if (done) {
-      if (TBasketItem* item = RecordOf(FDocument->FBasketIndex)) {
+      if (TBasketItem* item = CurrentRecord()) {
         item->FCropCaption.clear();
         item->FDpi = 0;
       }

@@ -96,7 +96,7 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
   TFilterForm dialog;
   CenterOnScreen(&dialog);
   dialog.ShowPage(uint8_t(page));
-  if (page == 5) dialog.SetFilterKind(kind);
+  if (page == 5) dialog.SetFilterKind(TFilterKind(kind));
   if (page != 6) {  // the noise reducer has no preview
     // The preview shows the picture as an opaque one; told so, the dialog needs no copy.
     const TDrawMode mode = source.DrawMode;
@@ -153,8 +153,8 @@ void TEditorForm::MosaicDialog() {
   });
 }
 
-void TEditorForm::FilterEffect(int Kind) {
-  RunFilterDialog(5, Kind, [this, Kind](TFilterForm& d, TBitmap32& work) {
+void TEditorForm::FilterEffect(TFilterKind Kind) {
+  RunFilterDialog(5, int(Kind), [this, Kind](TFilterForm& d, TBitmap32& work) {
     int v = 0;
     d.GetFilterValue(v);
     FEffects.Filter(work, Kind, v);

@@ -485,7 +485,7 @@ void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {
     // Read here, on the window's thread: the shown photo as it is on screen and a copy
     // of every other photo's record. The worker gets these values only.
     auto photos = std::make_shared<const std::vector<TBasket::TExportPhoto>>(
-        FBasket->Basket().ExportSnapshot(FEditor ? &FEditor->Document() : nullptr));
+        FBasket->Basket().ExportSnapshot());
     return [photos](const QString& folder, const std::function<void(int, int)>& progress, const TStopFlag& stop) {
       return TBasket::ExportPhotos(*photos, folder, progress, &stop);
     };

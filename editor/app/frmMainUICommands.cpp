@@ -151,7 +151,7 @@ void TMainUIForm::CreateActions() {
       (FEditor->*command)();
     });
   };
-  auto filterKind = [this, on](QAction* action, int kind) {
+  auto filterKind = [this, on](QAction* action, TFilterKind kind) {
     on(action, [this, kind] {
       CropReset();
       FEditor->FilterEffect(kind);
@@ -174,13 +174,13 @@ void TMainUIForm::CreateActions() {
   filter(actFilterCMYK, &TEditorForm::AdjustCMYKDialog);
   filter(actFilterCBG, &TEditorForm::AdjustCBGDialog);
   filter(actFilterMosaic, &TEditorForm::MosaicDialog);
-  filterKind(actFilterNoise, 0);
-  filterKind(actFilterBlur, 1);
-  filterKind(actFilterSplitBlur, 2);
-  filterKind(actFilterPosterize, 3);
-  filterKind(actFilterSolarize, 4);
-  filterKind(actFilterTwist, 5);
-  filterKind(actFilterFishEye, 6);
+  filterKind(actFilterNoise, TFilterKind::Noise);
+  filterKind(actFilterBlur, TFilterKind::Blur);
+  filterKind(actFilterSplitBlur, TFilterKind::SplitBlur);
+  filterKind(actFilterPosterize, TFilterKind::Posterize);
+  filterKind(actFilterSolarize, TFilterKind::Solarize);
+  filterKind(actFilterTwist, TFilterKind::Twist);
+  filterKind(actFilterFishEye, TFilterKind::FishEye);
   filter(actFilterEmboss, &TEditorForm::EmbossDialog);
   filter(actFilterChannelMix, &TEditorForm::ChannelMixDialog);
   filter(actFilterNoiseReducer, &TEditorForm::NoiseReducerDialog);
@@ -447,47 +447,45 @@ void TMainUIForm::CreatePainterTab() {
   for (QPushButton* b : {btnLine, btnRectangle, btnEllipse})
     connect(b, &QPushButton::clicked, this, [this, b] { btnLineClick(b->property("Tag").toInt()); });
   connect(sbarPainterPenSize, &QScrollBar::valueChanged, this, [this](int size) {
-    FEditor->Document().FPaintTool = 0;
-    FEditor->Document().FPenWidth = size;
+    FEditor->Document().SetPaintTool(TPaintTool::Pen);
+    FEditor->Document().SetPenWidth(size);
     UpdatePainterLabels();
   });
   connect(sbarEraserPenSize, &QScrollBar::valueChanged, this, [this](int size) {
-    FEditor->Document().FPaintTool = 1;
-    FEditor->Document().FEraserWidth = size;
+    FEditor->Document().SetPaintTool(TPaintTool::Eraser);
+    FEditor->Document().SetEraserWidth(size);
     UpdatePainterLabels();
   });
   connect(sbarShapePenSize, &QScrollBar::valueChanged, this, [this](int size) {
-    FEditor->Document().FShapePenWidth = size;
+    FEditor->Document().SetShapePenWidth(size);
     UpdateShapeLabel();
   });
   // A picked colour goes to the painter; the see-through key becomes its stand-in.
-  auto colour = [this](TColorButton* button, TColor TCanvasDocument::*field) {
-    connect(button, &TColorButton::ColorChanged, this, [this, button, field](TColor c) {
+  auto colour = [this](TColorButton* button, void (TCanvasDocument::*set)(TColor)) {
+    connect(button, &TColorButton::ColorChanged, this, [this, button, set](TColor c) {
       if (c == kPainterKey) {
         button->SetColor(kPainterKeyStandIn);
         return;  // SetColor reports the stand-in again
       }
-      FEditor->Document().*field = c;
+      (FEditor->Document().*set)(c);
     });
   };
-  colour(cbtnPenColor, &TCanvasDocument::FPenColor);
-  colour(cbtnShapePenColor, &TCanvasDocument::FShapePenColor);
-  colour(cbtnShapeBrushColor, &TCanvasDocument::FShapeBrushColor);
+  colour(cbtnPenColor, &TCanvasDocument::SetPenColor);
+  colour(cbtnShapePenColor, &TCanvasDocument::SetShapePenColor);
+  colour(cbtnShapeBrushColor, &TCanvasDocument::SetShapeBrushColor);
   connect(btnPaintClear, &QPushButton::clicked, this, [this] { FEditor->ClearPainter(); });
   connect(pctrlPainter, &QTabWidget::currentChanged, this, [this](int index) { pctrlPainterChange(index); });
 
   // The painter starts with what the controls show.
-  TCanvasDocument& doc = FEditor->Document();
-  doc.FPaintTool = 0;
-  doc.FLastDrawTool = 0;
-  doc.FLastShapeTool = 2;
-  doc.FBrushStyle = 0;
-  doc.FPenColor = cbtnPenColor->Color();
-  doc.FPenWidth = sbarPainterPenSize->value();
-  doc.FEraserWidth = sbarEraserPenSize->value();
-  doc.FShapePenColor = cbtnShapePenColor->Color();
-  doc.FShapePenWidth = sbarShapePenSize->value();
-  doc.FShapeBrushColor = cbtnShapeBrushColor->Color();
+  TPainterSettings painter;
+  painter.BrushStyle = 0;
+  painter.PenColor = cbtnPenColor->Color();
+  painter.PenWidth = sbarPainterPenSize->value();
+  painter.EraserWidth = sbarEraserPenSize->value();
+  painter.ShapePenColor = cbtnShapePenColor->Color();
+  painter.ShapePenWidth = sbarShapePenSize->value();
+  painter.ShapeBrushColor = cbtnShapeBrushColor->Color();
+  FEditor->Document().ResetPainter(painter);
 }
 
 // ---------------------------------------------------------------- commands
@@ -613,20 +611,7 @@ void TMainUIForm::pctrlEditChange(int index) {
   FEditor->Document().ShapeLayer()->SetVisible(pctrlPainter->currentIndex() == 1);
 }
 
-void TMainUIForm::pctrlPainterChange(int index) {
-  TCanvasDocument& doc = FEditor->Document();
-  const bool shapeTool = doc.FPaintTool >= 2 && doc.FPaintTool <= 4;
-  if (index == 1) {
-    if (!shapeTool) {
-      doc.FLastDrawTool = doc.FPaintTool;
-      doc.FPaintTool = doc.FLastShapeTool;
-    }
-  } else if (shapeTool) {
-    doc.FLastShapeTool = doc.FPaintTool;
-    doc.FPaintTool = doc.FLastDrawTool;
-  }
-  doc.ShapeLayer()->SetVisible(index == 1);
-}
+void TMainUIForm::pctrlPainterChange(int index) { FEditor->Document().ShowToolPage(index == 1); }
 
 void TMainUIForm::ChangeFilterEx(TPhotoEffect tag) {
   if (FEditor) FEditor->ApplyQuickEffect(tag);
@@ -656,18 +641,20 @@ void TMainUIForm::SelectStyleClick(int tag) {
 
 void TMainUIForm::btnPainterPenSizeClick(int tag) {
   sbarPainterPenSize->setValue(2 * tag);
-  FEditor->Document().FPaintTool = 0;
+  FEditor->Document().SetPaintTool(TPaintTool::Pen);
   UpdatePainterLabels();
 }
 
 void TMainUIForm::btnEraserPenSizeClick(int tag) {
   sbarEraserPenSize->setValue(2 * tag);
-  FEditor->Document().FPaintTool = 1;
+  FEditor->Document().SetPaintTool(TPaintTool::Eraser);
   UpdatePainterLabels();
 }
 
 void TMainUIForm::btnLineClick(int tag) {
-  FEditor->Document().FPaintTool = uint8_t(2 + tag);
+  constexpr TPaintTool kShapes[3] = {TPaintTool::Line, TPaintTool::Rectangle, TPaintTool::Ellipse};
+  if (tag < 0 || tag > 2) return;
+  FEditor->Document().SetPaintTool(kShapes[tag]);
   QPushButton* const kinds[3] = {btnLine, btnRectangle, btnEllipse};
   ShowChoice(kinds, tag);
 }
@@ -678,7 +665,7 @@ void TMainUIForm::sbarShapePenSizeClick(int tag) {
 }
 
 void TMainUIForm::btnBrushStyle0Click(int tag) {
-  FEditor->Document().FBrushStyle = uint8_t(tag);
+  FEditor->Document().SetBrushStyle(uint8_t(tag));
   ShowChoice(btnBrushStyle, tag);
 }
 

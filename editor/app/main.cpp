@@ -8,6 +8,7 @@
 #include "frmImageProc.h"
 #include "frmLasso.h"
 #include "frmWarping.h"
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "frmMainUI.h"
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   zant::editor::InstallOutlineWindow(windows);
   auto* window = new zant::editor::TMainUIForm(std::move(windows));  // frees itself when closed
   window->show();
+  zant::PrepareProgramFolders(window);
   return app.exec();
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <iterator>
 
 #include "uBasketItem.h"
@@ -32,19 +31,6 @@ constexpr TSaveFilter kSaveFilters[] = {
 };
 constexpr int kFilterCount = int(std::size(kSaveFilters));
 
-// A "ZantSave_" JPEG name in folder that neither exists nor was handed out before in
-// this run: names go by the millisecond, and two fast saves must not share one.
-QString NewAutoSaveJpgPath(const QString& folder, QStringList& used) {
-  for (;;) {
-    const QString path = JoinPath(folder, MakeAutoSaveJpgName());
-    if (!used.contains(path) && !QFileInfo::exists(path)) {
-      used << path;
-      return path;
-    }
-    QThread::msleep(1);
-  }
-}
-
 void AddOnce(QStringList& list, const QString& line) {
   if (!line.isEmpty() && !list.contains(line)) list << line;
 }
@@ -63,6 +49,12 @@ QString TBasket::FileName(int index) const {
   return index >= 0 && index < Count() ? FPhotos[size_t(index)]->File : QString();
 }
 
+int TBasket::CurrentIndex() const {
+  const int shown = FCanvas ? FCanvas->Document().BasketIndex() : -1;
+  // A canvas left showing a photo of a basket since emptied belongs to none of its photos.
+  return shown >= 0 && shown < Count() ? shown : -1;
+}
+
 bool TBasket::Add(const QString& fileName) {
   if (!QFileInfo(fileName).isFile()) return false;
   auto photo = std::make_unique<TPhoto>();
@@ -71,15 +63,13 @@ bool TBasket::Add(const QString& fileName) {
   return true;
 }
 
-bool TBasket::SelectPhoto(int index, QStringList* problems) {
+bool TBasket::SelectPhoto(int index) {
   if (FCanvas) {
     if (IsSelectionMode(FCanvas->CanvasEditMode())) FCanvas->LeaveSelectionMode();
   }
-  if (index < 0 || index >= Count()) return false;
-  bool shown = true;
-  if (index != FCurrentIndex && FCanvas) shown = FCanvas->ShowBasketItem(FileName(index), index, problems);
-  FCurrentIndex = index;
-  return shown;
+  if (index < 0 || index >= Count() || !FCanvas) return false;
+  if (index == CurrentIndex()) return true;
+  return FCanvas->ShowBasketItem(FileName(index), index);
 }
 
 void TBasket::DeleteWorkingCopies(const TBasketItem& item) const {
@@ -106,7 +96,6 @@ void TBasket::Remove(int index) {
   DeleteWorkingCopies(FPhotos[size_t(index)]->Record);
   FPhotos.erase(FPhotos.begin() + index);
   if (FCanvas) FCanvas->ForgetPhoto();
-  FCurrentIndex = -1;
 }
 
 void TBasket::Clear() {
@@ -114,35 +103,27 @@ void TBasket::Clear() {
     DeleteWorkingCopies(FPhotos.back()->Record);
     FPhotos.pop_back();
   }
-  FCurrentIndex = -1;
 }
 
-TBasket::TSaveResult TBasket::SaveEach(const QString& folder, int returnTo, const std::function<void(int)>& progress) {
-  TSaveResult result;
-  QStringList used;
-  for (int i = 0; i < Count(); ++i) {
-    if (progress) progress(i + 1);
-    QStringList problems;
-    const bool shown = SelectPhoto(i, &problems);
-    const QString file = NewAutoSaveJpgPath(folder, used);
-    QString why;
-    if (FCanvas && !shown) {
-      // The canvas shows another photo, or this one without a part it could not read:
-      // writing it would save a picture that is not this photo as the user made it.
-      why = problems.isEmpty() ? QStringLiteral("사진을 편집 화면에 열지 못했습니다.")
-                               : QStringLiteral("다음 파일을 읽지 못했습니다.\n") + problems.join('\n');
-    } else if (FCanvas && FCanvas->SaveFlattened(file, QStringLiteral(".jpg"), &why)) {
-      result.Written << file;
-      continue;
-    }
-    result.Failed << FileName(i);
-    // The photos share one folder: its cause is told once, without each new name.
-    why.remove(QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')'));
-    AddOnce(result.Reasons, why);
+bool TBasket::SaveShown(const QString& fileName, const QString& ext, QString* error) {
+  if (!FCanvas || !FCanvas->Document().HasCanvas()) {
+    if (error) *error = QStringLiteral("저장할 그림이 없습니다.");
+    return false;
   }
-  // Back to the photo the user had; with none, the last one stays.
-  SelectPhoto(returnTo >= 0 && returnTo < Count() ? returnTo : Count() - 1);
-  return result;
+  const TBasketItem* item = Item(CurrentIndex());
+  return FCanvas->Document().SaveFlattened(fileName, ext, item ? item->FDpi : 0, error);
+}
+
+QString TBasket::NewSavePath(const QString& folder, const QTime& time, QStringList& taken) {
+  QString path = JoinPath(folder, MakeAutoSaveName(QStringLiteral(".jpg"), time));
+  for (int n = 2; taken.contains(path) || QFileInfo::exists(path); ++n)
+    path = JoinPath(folder, MakeAutoSaveName(QStringLiteral("_%1.jpg").arg(n), time));
+  taken << path;
+  return path;
+}
+
+std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot() const {
+  return ExportSnapshot(FCanvas ? &FCanvas->Document() : nullptr);
 }
 
 std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot(TCanvasDocument* shown) const {
@@ -151,11 +132,12 @@ std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot(TCanvasDocument* show
     TExportPhoto& photo = photos[size_t(i)];
     photo.File = FileName(i);
     photo.Dpi = Item(i)->FDpi;
-    if (shown && shown->FBasketIndex == i && shown->HasCanvas()) {
+    if (shown && shown->BasketIndex() == i && shown->HasCanvas()) {
       photo.Shown = true;
       photo.SourcePhoto = shown->SourcePhoto();
       try {
-        shown->FlattenTo(photo.Picture);
+        // A canvas that gives no picture leaves it empty: the export names the photo.
+        if (!shown->FlattenTo(photo.Picture)) photo.Picture.Delete();
       } catch (const std::exception&) {
         // Out of memory for the copy: the photo goes without a picture and the export
         // names it among those it could not write.
@@ -179,7 +161,7 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
       break;
     }
     const TExportPhoto& photo = photos[size_t(i)];
-    const QString file = NewAutoSaveJpgPath(folder, used);
+    const QString file = NewSavePath(folder, QTime::currentTime(), used);
     QString why;
     try {
       if (photo.Shown) {
@@ -193,13 +175,12 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
         TCanvasDocument canvas;
         TBasketItem record = photo.Record;
         const QStringList problems = canvas.LoadFromBasketItem(photo.File, record, true);
-        TBitmap32 flat;
         if (!problems.isEmpty())
           // Writing it would save a picture without the parts that are missing.
           why = QStringLiteral("다음 파일을 읽지 못했습니다.\n") + problems.join('\n');
-        else if (!canvas.FlattenTo(flat))
+        else if (!canvas.HasCanvas())
           why = QStringLiteral("사진을 편집 화면에 열지 못했습니다.");
-        else if (SavePhotoByExt(flat, file, QStringLiteral(".jpg"), photo.Dpi, canvas.SourcePhoto(), &why))
+        else if (canvas.SaveFlattened(file, QStringLiteral(".jpg"), photo.Dpi, &why))
           result.Written << file;
       }
     } catch (const std::bad_alloc&) {

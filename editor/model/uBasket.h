@@ -1,11 +1,12 @@
 // The photo basket's contents: the photos the user opened, each with its file and the
-// record of its edits, in the order they came in, which of them is on the canvas, and
-// saving every photo with its edits. It has no widgets: the basket form shows it as a
+// record of its edits, in the order they came in, and saving them with their edits. The
+// canvas's document says which photo it shows. It has no widgets: the basket form shows it as a
 // strip of thumbnails; a test builds it alone with a canvas of its own.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,10 +31,9 @@ class TBasketCanvas {
   virtual bool ShowBasketItem(const QString& fileName, int index, QStringList* problems = nullptr) = 0;
   // The shown photo left the basket: the canvas is emptied and belongs to no photo.
   virtual void ForgetPhoto() = 0;
-  virtual bool HasCanvas() const = 0;
-  // Flattens the canvas into fileName (format of ext); false when nothing was written,
-  // with *error (when given) saying why in words for the user.
-  virtual bool SaveFlattened(const QString& fileName, const QString& ext, QString* error = nullptr) = 0;
+  // The document the canvas shows; its BasketIndex says which photo it is.
+  virtual TCanvasDocument& Document() = 0;
+  virtual const TCanvasDocument& Document() const = 0;
   // Stops or restarts the refresh of the shown photo's thumbnail during a long job.
   virtual void ToggleThumbnailTimer(bool on) = 0;
 };
@@ -58,15 +58,16 @@ class TBasket {
   TBasketItem* Item(int index) const;
   // The photo file of photo index; empty out of range.
   QString FileName(int index) const;
-  // The photo last handed to the canvas, -1 when none.
-  int CurrentIndex() const { return FCurrentIndex; }
+  // The photo the canvas shows, -1 when none (or without a canvas). The canvas's
+  // document keeps it: the basket holds no second copy that could tell otherwise.
+  int CurrentIndex() const;
 
   // A new photo at the end with a fresh record; false (nothing added) when the file does
   // not exist. The limit is for the callers that open files; this one may pass it.
-  bool Add(const QString& fileName);
+  [[nodiscard]] bool Add(const QString& fileName);
   // Hands photo index to the canvas (leaving a selection mode first); out of range only
   // the selection mode is left. True when the canvas shows it complete, or already did.
-  bool SelectPhoto(int index, QStringList* problems = nullptr);
+  bool SelectPhoto(int index);
   // Removes photo index with its working copies; the canvas is emptied and shows no
   // photo. Out of range nothing happens.
   void Remove(int index);
@@ -78,15 +79,12 @@ class TBasket {
     QStringList Written;  // the files written, in photo order
     QStringList Failed;   // the photo files that were not written
     QStringList Reasons;  // why, each reason once
-    bool Stopped = false;  // an export asked to stop before its last photo
+    bool Stopped = false;  // a stop was asked for before the last photo
   };
-  // Shows every photo on the canvas in turn and writes it with its edits as a new
-  // "ZantSave_" JPEG into folder. A photo whose files could not all be read is not
-  // written (it would be saved without the parts that are missing) and counts as
-  // failed. progress (may be empty) is called with the number of the photo about to be
-  // written, from 1. Afterwards photo returnTo is shown again (the last photo when it is
-  // out of range). Without a canvas every photo fails.
-  TSaveResult SaveEach(const QString& folder, int returnTo, const std::function<void(int)>& progress = {});
+  // Flattens the photo the canvas shows into fileName (format of ext) with its record's
+  // dpi; false when nothing was written (no canvas, or nothing shown), with *error
+  // (when given) saying why in words for the user.
+  [[nodiscard]] bool SaveShown(const QString& fileName, const QString& ext, QString* error = nullptr);
 
   // One photo of an export, as values the window's thread reads before a worker writes
   // it: the photo the canvas shows comes flattened as it is on screen (its record has
@@ -101,17 +99,26 @@ class TBasket {
     QString SourcePhoto;     // the shown photo's camera data comes from here
   };
   // Every photo of the basket for an export, in order; shown is the document the editor
-  // shows (its FBasketIndex says which photo), or nullptr. Touches no file. A shown photo
+  // shows (its BasketIndex says which photo), or nullptr. Touches no file. A shown photo
   // that cannot be flattened comes without a picture, and the export names it.
   std::vector<TExportPhoto> ExportSnapshot(TCanvasDocument* shown) const;
-  // Writes each photo with its edits as a new "ZantSave_" JPEG into folder, as SaveEach
-  // does but off the window's thread: it needs only the snapshot, and the pictures the
-  // editor keeps in memory for working copies stay with the editor. progress (may be
-  // empty) is called with the number of photos done and their total after each photo.
-  // Between photos a stop asked for ends it with Stopped set; the files written so far
-  // are listed for the caller to delete.
-  static TSaveResult ExportPhotos(const std::vector<TExportPhoto>& photos, const QString& folder,
+  // The same with the basket's own canvas (none: every photo from its record).
+  std::vector<TExportPhoto> ExportSnapshot() const;
+  // Writes each photo with its edits as a new "ZantSave_" JPEG into folder. Save-all
+  // and the makers run it off the window's thread: it needs only the snapshot, the photo
+  // shown stays on the canvas, and the pictures the editor keeps in memory for working
+  // copies stay with the editor. A photo whose files could not all be read is not
+  // written (it would be saved without the parts that are missing) and counts as
+  // failed. progress (may be empty) is called with the number of photos done and their
+  // total after each photo. Between photos a stop asked for ends it with Stopped set;
+  // the files written so far are listed.
+  [[nodiscard]] static TSaveResult ExportPhotos(const std::vector<TExportPhoto>& photos, const QString& folder,
                                   const std::function<void(int, int)>& progress = {}, const TStopFlag* stop = nullptr);
+
+  // A "ZantSave_" + time-of-day name for a JPEG in folder that is neither on the disk
+  // nor in taken, which gets it: a name taken already gets "_2", "_3" ... before its
+  // extension, so several saves within one millisecond need no wait.
+  static QString NewSavePath(const QString& folder, const QTime& time, QStringList& taken);
 
   // The file name a save gets for the typed name and the chosen filter (1..7), and the
   // format extension in ext. An extension already there, in any letter case, is kept.
@@ -127,7 +134,6 @@ class TBasket {
   void DeleteWorkingCopies(const TBasketItem& item) const;
 
   std::vector<std::unique_ptr<TPhoto>> FPhotos;  // in thumbnail order
-  int FCurrentIndex = -1;
   TBasketCanvas* FCanvas = nullptr;
 };
 

@@ -210,7 +210,8 @@ bool TurnSelectedBy(TCanvasDocument& doc, int delta) {
   return false;
 }
 
-bool TurnSelectedQuarter(TCanvasDocument& doc, bool clockwise, bool backLocked, const TCanvasBackground* background) {
+bool TurnSelectedQuarter(TCanvasDocument& doc, bool clockwise, bool backLocked, const TCanvasBackground* background,
+                         QString* problem) {
   // The angle counts counter-clockwise: a clockwise quarter takes 90 off, the other
   // way 270 (a turn of 360 - 90).
   const int delta = clockwise ? -90 : -270;
@@ -239,7 +240,8 @@ bool TurnSelectedQuarter(TCanvasDocument& doc, bool clockwise, bool backLocked, 
         content->SetLocation(TFloatRect{0, 0, double(h), double(w)});
         // A frame is drawn for its canvas size; a border picture just stretches.
         const QString file = doc.ContentFile();
-        if (doc.HasContent() && LowerExt(file) == QStringLiteral(".ztframe")) doc.LoadFrame(file);
+        if (doc.HasContent() && LowerExt(file) == QStringLiteral(".ztframe") && !doc.LoadFrame(file, problem) && problem)
+          *problem = QStringLiteral("액자를 돌린 캔버스에 맞게 다시 그리지 못했습니다.\n") + *problem;
       }
       photo->SetLocation(SwapSides(photo->Location()));
       canvas.Changed();

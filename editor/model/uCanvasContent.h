@@ -29,7 +29,7 @@ TRect NewExifTextRect(int width, int height);  // (w div 3) x (h div 17), bottom
 // A content picture (icon) as a new icon layer on top of the icons, then restacked.
 // Nothing (false) when the file does not exist, without a canvas, or when the file gives
 // no picture; *error then says why (empty for a missing file, which is ignored).
-TIconLayer* AddIconLayer(TCanvasDocument& doc, const QString& fileName, QString* error = nullptr);
+[[nodiscard]] TIconLayer* AddIconLayer(TCanvasDocument& doc, const QString& fileName, QString* error = nullptr);
 // A new text box or balloon in the middle of the canvas, selected. nullptr without a canvas.
 TTextLayer* AddTextLayer(TCanvasDocument& doc);
 TBalloonLayer* AddBalloonLayer(TCanvasDocument& doc);
@@ -37,13 +37,13 @@ TBalloonLayer* AddBalloonLayer(TCanvasDocument& doc);
 // also written to a new file in the private temp folder (the layer's FCalendarFile, from
 // which a switch of photos rebuilds it). nullptr with *error when there is no canvas, the
 // picture is empty or the file cannot be written; nothing is left behind then.
-TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar, const TCalendarDefaultInfo& info,
-                                 QString* error = nullptr);
+[[nodiscard]] TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar, const TCalendarDefaultInfo& info,
+                                               QString* error = nullptr);
 // Takes a new calendar picture into layer: its top-left corner stays, its size becomes
 // the picture's, and the picture replaces the layer's file. False (layer unchanged) when
 // the picture is empty or cannot be written.
-bool ReplaceCalendarPicture(TCalendarLayer& layer, const TBitmap32& calendar, const TCalendarDefaultInfo& info,
-                            QString* error = nullptr);
+[[nodiscard]] bool ReplaceCalendarPicture(TCalendarLayer& layer, const TBitmap32& calendar, const TCalendarDefaultInfo& info,
+                                          QString* error = nullptr);
 
 // The photo's camera summary for the EXIF text; empty when the photo has no usable
 // camera data (none, a damaged block, or only a shutter value).
@@ -69,8 +69,10 @@ struct TCanvasBackground {
 // (or left as turned when background is null), the painter's strokes turn with it, a
 // frame is rendered again for the new size, and the photo's box swaps its width and
 // height so that the photo fills the turned canvas as before. An icon's box swaps width
-// and height around its top-left corner.
-bool TurnSelectedQuarter(TCanvasDocument& doc, bool clockwise, bool backLocked, const TCanvasBackground* background);
+// and height around its top-left corner. A frame that cannot be rendered again keeps its
+// old picture stretched over the turned canvas, and *problem (when given) says why.
+bool TurnSelectedQuarter(TCanvasDocument& doc, bool clockwise, bool backLocked, const TCanvasBackground* background,
+                         QString* problem = nullptr);
 // Mirrors the selected photo or icon left-right (horizontal) or top-bottom.
 bool FlipSelected(TCanvasDocument& doc, bool horizontal);
 
@@ -78,6 +80,6 @@ bool FlipSelected(TCanvasDocument& doc, bool horizontal);
 // original file first: when it is gone or unreadable the photo stays as it was, false
 // with *error. The photo then sits at its own size in the canvas's top-left corner; an
 // icon keeps its top-left corner and takes its picture's size.
-bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error = nullptr);
+[[nodiscard]] bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error = nullptr);
 
 }  // namespace zant

@@ -6,14 +6,12 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
 #include <thread>
 
 #include "Arith.h"
-#include "CanvasPainter.h"
 #include "uBasketItem.h"
 #include "uContentClass.h"
 #include "uGradient.h"
@@ -24,7 +22,6 @@
 #include "FileUtil.h"
 #include "LargeMemory.h"
 #include "PictureFile.h"
-#include "SplitRows.h"
 #include "editor/model/uUtil.h"
 
 namespace zant {
@@ -73,6 +70,13 @@ void LoadLook(const Rec& rec, Layer& layer) {
 
 QString Problem(const QString& file, const QString& reason) {
   return QFileInfo(file).fileName() + QStringLiteral(": ") + reason;
+}
+
+// The file a problem line names: the program's own working copies and paint files have
+// names that mean nothing to the user, so the line names the photo they belong to.
+QString ToldFile(const QString& file, const QString& photo) {
+  if (photo.isEmpty() || !IsAutoSaveTempFile(file)) return file;
+  return photo + (LowerExt(file) == QLatin1String(".bmp") ? QStringLiteral(" (그리기)") : QStringLiteral(" (편집본)"));
 }
 
 // Text and balloon records share the text-box fields; one copy each way serves both.
@@ -586,101 +590,6 @@ bool TCanvasDocument::SetEditMode(TEditMode mode) {
   return true;
 }
 
-// ---------------------------------------------------------------- painter
-
-void TCanvasDocument::PaintBegin(const TPoint& p) {
-  FPainting = FEditMode == TEditMode::Painter && HasCanvas();
-  FStartPoint = p;
-}
-
-void TCanvasDocument::PaintMove(const TPoint& p) {
-  if (!FPainting || FEditMode != TEditMode::Painter || !HasCanvas()) return;
-  if (FPaintTool <= 1) {
-    TCanvasPen pen(FPainterLayer->Bitmap);
-    pen.PenPos = FStartPoint;
-    pen.PenColor = FPaintTool == 0 ? PainterColor(FPenColor) : kPainterKeyColor;
-    pen.PenWidth = FPaintTool == 0 ? FPenWidth : FEraserWidth;
-    pen.LineTo(p);
-    FStartPoint = p;  // the pen position follows the mouse
-    FPainterLayer->Changed();
-    return;
-  }
-  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
-  PaintShape(FShapeLayer->Bitmap, true, p);
-  FShapeLayer->Changed();
-}
-
-void TCanvasDocument::PaintEnd(const TPoint& p) {
-  const bool painting = FPainting;
-  FPainting = false;
-  if (!painting || !HasCanvas() || FEditMode != TEditMode::Painter) return;
-  if (FPaintTool < 2 || FPaintTool > 4) return;
-  // The drag began on the canvas; the shape ends wherever the mouse is.
-  PaintShape(FPainterLayer->Bitmap, false, p);
-  FPainterLayer->Changed();
-  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
-  FShapeLayer->Changed();
-}
-
-void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& p) {
-  TCanvasPen pen(target);
-  pen.PenColor = PainterColor(FShapePenColor);
-  pen.PenWidth = FShapePenWidth;
-  if (FPaintTool == 2) {
-    pen.BrushColor = pen.PenColor;
-    const bool moved = !(p == FStartPoint);
-    if (preview || moved) DrawDot(pen, FStartPoint, int(Trunc(1.5 * FShapePenWidth)), 1);
-    pen.MoveTo(FStartPoint);
-    pen.LineTo(p);
-    if (preview || moved) DrawArrowHead(pen, FStartPoint, p);
-    return;
-  }
-  pen.BrushColor = PainterColor(FShapeBrushColor);
-  pen.BrushStyle = FBrushStyle;
-  if (FPaintTool == 3)
-    pen.Rectangle(FStartPoint, p);
-  else if (FPaintTool == 4)
-    pen.Ellipse(FStartPoint, p);
-}
-
-void TCanvasDocument::ClearPainter() {
-  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    layer->Bitmap.OuterColor = kPainterKeyColor;
-    if (!layer->Bitmap.Empty()) layer->Bitmap.Clear(kPainterKeyColor);
-    layer->Changed();
-  }
-}
-
-bool TCanvasDocument::HasStrokes() const {
-  const TBitmap32& painter = FPainterLayer->Bitmap;
-  const int32_t w = std::max(painter.Width(), 0), h = std::max(painter.Height(), 0);
-  const TColor32 key = kPainterKeyColor & 0xFFFFFFu;
-  // Every switch scans the whole photo-sized painter: on all cores, each stripe checked
-  // a block at a time, which the compiler turns into vector code.
-  std::atomic<bool> found{false};
-  SplitRows(h, w, [&](int32_t first, int32_t last) {
-    const TColor32* p = painter.ScanLine(first);
-    const size_t n = size_t(w) * size_t(last - first);
-    constexpr size_t kBlock = 256;
-    size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-      TColor32 differ = 0;
-      for (size_t j = 0; j < kBlock; ++j) differ |= p[i + j] ^ key;
-      if (differ & 0xFFFFFFu) {
-        found.store(true, std::memory_order_relaxed);
-        return;
-      }
-      if ((i & 0xFFFF) == 0 && found.load(std::memory_order_relaxed)) return;
-    }
-    for (; i < n; ++i)
-      if ((p[i] & 0xFFFFFFu) != key) {
-        found.store(true, std::memory_order_relaxed);
-        return;
-      }
-  });
-  return found.load();
-}
-
 // ---------------------------------------------------------------- rendering
 
 QString TCanvasDocument::SourcePhoto() const {
@@ -712,6 +621,22 @@ bool TCanvasDocument::RenderThumbnail(QImage& picture, int side) {
   small.Clear(clBlack32);
   PaintFlattened(FCanvas, FLayers, small, small.BoundsRect());
   return Bitmap32ToBitmap(small, picture);
+}
+
+bool TCanvasDocument::SaveFlattened(const QString& fileName, const QString& ext, int32_t dpi, QString* error) {
+  TBitmap32 flat;
+  try {
+    if (!FlattenTo(flat)) {
+      if (error) *error = QStringLiteral("저장할 그림이 없습니다.");
+      return false;
+    }
+    return SavePhotoByExt(flat, fileName, ext, dpi, SourcePhoto(), error);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- the basket record
@@ -919,11 +844,13 @@ namespace {
 
 // Reads a basket record's layers back onto doc, one routine per kind, each appending to
 // its kind's list. Whatever can be read is shown; every file that cannot is collected in
-// Problems as "name: reason". leaveHeld and partial as for LoadFromBasketItem.
+// Problems as "name: reason", a working file by the photo it belongs to (photoFile, the
+// photo shown, unless a layer names its own). leaveHeld and partial as for
+// LoadFromBasketItem.
 class TRecordReader {
  public:
-  TRecordReader(TCanvasDocument& doc, bool leaveHeld, QStringList* partial)
-      : FDoc(doc), FLeaveHeld(leaveHeld), FPartial(partial) {}
+  TRecordReader(TCanvasDocument& doc, const QString& photoFile, bool leaveHeld, QStringList* partial)
+      : FDoc(doc), FPhotoFile(photoFile), FLeaveHeld(leaveHeld), FPartial(partial) {}
   QStringList Problems;
 
   // Reads a photo layer's picture; a file that gives none, a damaged one and a lasso
@@ -941,14 +868,19 @@ class TRecordReader {
   void Balloons(const TBasketItem& item);
 
  private:
-  void Note(const QString& file, const QString& reason);
+  void Note(const QString& file, const QString& reason, const QString& photo = {});
+  // The name the user knows file by (see ToldFile).
+  QString Told(const QString& file, const QString& photo) const {
+    return ToldFile(file, photo.isEmpty() ? FPhotoFile : photo);
+  }
   TCanvasDocument& FDoc;
+  QString FPhotoFile;
   bool FLeaveHeld;
   QStringList* FPartial;
 };
 
-void TRecordReader::Note(const QString& file, const QString& reason) {
-  const QString line = Problem(file, reason);
+void TRecordReader::Note(const QString& file, const QString& reason, const QString& photo) {
+  const QString line = Problem(Told(file, photo), reason);
   if (!Problems.contains(line)) Problems << line;
 }
 
@@ -963,13 +895,14 @@ void TRecordReader::ReadPhoto(TImageLayer& layer, const QString& file) {
   }
   // The lasso's shape is lost while its file cannot be read: the user is told, and the
   // layer keeps naming it so the record does not forget it.
-  if (cutoutUnread) Note(layer.FCutoutFile, kCutoutUnread);
+  if (cutoutUnread) Note(layer.FCutoutFile, kCutoutUnread, layer.FOriginalFile);
   if (layer.FOriginal.Empty()) {
-    Note(file, reason);
+    Note(file, reason, layer.FOriginalFile);
   } else if (damaged && FPartial) {
-    if (!FPartial->contains(QFileInfo(file).fileName())) *FPartial << QFileInfo(file).fileName();
+    const QString name = QFileInfo(Told(file, layer.FOriginalFile)).fileName();
+    if (!FPartial->contains(name)) *FPartial << name;
   } else if (damaged) {
-    Note(file, kDamaged);
+    Note(file, kDamaged, layer.FOriginalFile);
   }
 }
 
@@ -1166,7 +1099,7 @@ void TCanvasDocument::MakeCanvasReady(const QString& fileName, TBasketItem& item
 // The canvas first, then each kind of layer in the order the record keeps them.
 QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld,
                                                 QStringList* partial) {
-  TRecordReader reader(*this, leaveHeld, partial);
+  TRecordReader reader(*this, fileName, leaveHeld, partial);
   QElapsedTimer ticks;
   ticks.start();
   SelectLayer(nullptr);

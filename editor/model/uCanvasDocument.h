@@ -54,6 +54,30 @@ enum class TEditMode : uint8_t {
 // True for the modes the selection view serves in the canvas's place (Area to RedEye).
 constexpr bool IsSelectionMode(TEditMode mode) { return mode >= TEditMode::Area && mode <= TEditMode::RedEye; }
 
+// The painter's tools: strokes on the draw page, shapes (with a preview while dragged)
+// on the shape page.
+enum class TPaintTool : uint8_t {
+  Pen = 0,
+  Eraser = 1,
+  Line = 2,  // with a dot at its start and an arrow head at its end
+  Rectangle = 3,
+  Ellipse = 4,
+};
+constexpr bool IsShapeTool(TPaintTool tool) { return tool >= TPaintTool::Line && tool <= TPaintTool::Ellipse; }
+
+// What the painter draws with; the painter page's controls set it.
+struct TPainterSettings {
+  TColor PenColor = clBlack;
+  int PenWidth = 3;
+  int EraserWidth = 10;
+  TColor ShapePenColor = clBlack;
+  int ShapePenWidth = 3;
+  TColor ShapeBrushColor = clWhite;
+  // Fill of rectangles and ellipses: 0 none, 1 solid, 2 horizontal lines, 3 vertical
+  // lines, 4 forward diagonal, 5 backward diagonal, 6 cross, 7 diagonal cross.
+  uint8_t BrushStyle = 0;
+};
+
 class TCanvasDocument : public QObject {
   Q_OBJECT
  public:
@@ -103,12 +127,12 @@ class TCanvasDocument : public QObject {
   // canvas, and selects it. The picture is read first: without a canvas or when it
   // cannot be read nothing is added, false, and *error (when given) says why. A damaged
   // file that decodes in part is added, and *warning (when given) names it.
-  bool AddPhotoLayer(const QString& fileName, QString* error = nullptr, QString* warning = nullptr);
+  [[nodiscard]] bool AddPhotoLayer(const QString& fileName, QString* error = nullptr, QString* warning = nullptr);
   // A border picture (".png" and the other content pictures) or a frame file
   // (".ztframe") stretched over the whole canvas. False with *error when there is no
   // canvas or the file gives no picture; the content shown before is then kept.
-  bool LoadBorder(const QString& fileName, QString* error = nullptr);
-  bool LoadFrame(const QString& fileName, QString* error = nullptr);
+  [[nodiscard]] bool LoadBorder(const QString& fileName, QString* error = nullptr);
+  [[nodiscard]] bool LoadFrame(const QString& fileName, QString* error = nullptr);
 
   // Gives a text box or balloon the words and looks its editing page chose, and
   // repaints it.
@@ -168,18 +192,23 @@ class TCanvasDocument : public QObject {
   bool SetEditMode(TEditMode mode);
 
   // ---- the painter: strokes with the pen and eraser, shapes with a preview
-  uint8_t FPaintTool = 0;  // 0 pen, 1 eraser, 2 line with arrow head, 3 rectangle, 4 ellipse
-  uint8_t FLastDrawTool = 0;
-  uint8_t FLastShapeTool = 2;
-  // Fill of rectangles and ellipses: 0 none, 1 solid, 2 horizontal lines, 3 vertical
-  // lines, 4 forward diagonal, 5 backward diagonal, 6 cross, 7 diagonal cross.
-  uint8_t FBrushStyle = 0;
-  TColor FPenColor = clBlack;
-  int FPenWidth = 3;
-  int FEraserWidth = 10;
-  TColor FShapePenColor = clBlack;
-  int FShapePenWidth = 3;
-  TColor FShapeBrushColor = clWhite;
+  TPaintTool PaintTool() const { return FPaintTool; }
+  void SetPaintTool(TPaintTool tool) { FPaintTool = tool; }
+  const TPainterSettings& Painter() const { return FPainter; }
+  // Every setting at once, the tool back to the pen and each page's last tool to its
+  // first (the painter page as it starts).
+  void ResetPainter(const TPainterSettings& settings);
+  void SetPenWidth(int width) { FPainter.PenWidth = width; }
+  void SetEraserWidth(int width) { FPainter.EraserWidth = width; }
+  void SetShapePenWidth(int width) { FPainter.ShapePenWidth = width; }
+  void SetPenColor(TColor colour) { FPainter.PenColor = colour; }
+  void SetShapePenColor(TColor colour) { FPainter.ShapePenColor = colour; }
+  void SetShapeBrushColor(TColor colour) { FPainter.ShapeBrushColor = colour; }
+  void SetBrushStyle(uint8_t style) { FPainter.BrushStyle = style; }
+  // The painter page shows its draw or its shape tools: the tool of the page left is
+  // remembered for the way back and the page shown gets its own last tool; the shape
+  // preview shows on the shape page only.
+  void ShowToolPage(bool shapes);
   // A drag on the canvas at canvas point p: begin, move (a stroke or the shape preview),
   // end (the shape goes onto the painter layer). Outside the painter mode nothing.
   void PaintBegin(const TPoint& p);
@@ -195,9 +224,13 @@ class TCanvasDocument : public QObject {
   // ---- rendering
   // The canvas with every visible layer, canvas size; the selection is left out and
   // stays. False without a canvas.
-  bool FlattenTo(TBitmap32& bitmap);
+  [[nodiscard]] bool FlattenTo(TBitmap32& bitmap);
   // The same fitted into side x side (aspect kept, never enlarged).
-  bool RenderThumbnail(QImage& picture, int side);
+  [[nodiscard]] bool RenderThumbnail(QImage& picture, int side);
+  // Flattens the canvas and writes it to fileName in the format of ext (".jpg", ".png",
+  // ...), with dpi and the camera data of the photo the canvas is made from. False when
+  // nothing was written, with *error (when given) saying why in words for the user.
+  [[nodiscard]] bool SaveFlattened(const QString& fileName, const QString& ext, int32_t dpi, QString* error = nullptr);
 
   // ---- the photo's basket record
   // Stores the layers, canvas and painter in item. Every record is built first and the
@@ -205,11 +238,11 @@ class TCanvasDocument : public QObject {
   // file that cannot be written) keeps what the item held; false then and *error says
   // which file. A document without a canvas marks the item as new, so the photo opens
   // again from its file.
-  bool SaveToBasketItem(TBasketItem& item, QString* error = nullptr);
+  [[nodiscard]] bool SaveToBasketItem(TBasketItem& item, QString* error = nullptr);
   // The same for leaving the photo (ReleaseForSwitch follows): the photo layers' pictures
   // are handed over to the working copies, written in the background and kept in memory
   // for the way back, instead of being written before the user can go on.
-  bool StoreForSwitch(TBasketItem& item, QString* error = nullptr);
+  [[nodiscard]] bool StoreForSwitch(TBasketItem& item, QString* error = nullptr);
   // Rebuilds the document from item; fileName is the photo's file (the first layer of a
   // new photo). Whatever can be read is shown; every file that cannot (a photo's working
   // copy, the photo itself, an icon, the border, the paint file) is listed in the answer
@@ -217,14 +250,18 @@ class TCanvasDocument : public QObject {
   // editor's (an export) copies the pictures memory holds for working copies and leaves
   // them there for the editor. partial: when given, the damaged photos that opened in
   // part are named there (file name only) instead of in the answer.
-  QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld = false,
-                                 QStringList* partial = nullptr);
+  [[nodiscard]] QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld = false,
+                                               QStringList* partial = nullptr);
   // Empties the document for the next photo: the layers go, their pixel memory is kept
   // for the next LoadFromBasketItem (photos of one camera share their size).
   void ReleaseForSwitch();
-  // The basket index of the photo shown, -1 when none; kept by the editor.
-  int FBasketIndex = -1;
-  int32_t FEditorValue = 0;
+  // The basket photo the canvas belongs to, -1 when none. The one place that says which
+  // photo is shown: the basket asks the canvas, the editor sets it while switching.
+  int BasketIndex() const { return FBasketIndex; }
+  void SetBasketIndex(int index) { FBasketIndex = index; }
+  // A value the photo's record carries along with the canvas.
+  int32_t EditorValue() const { return FEditorValue; }
+  void SetEditorValue(int32_t value) { FEditorValue = value; }
   // The view's zoom (1 = 100 %), stored in the record; views follow ZoomChanged.
   double Zoom() const { return FZoom; }
   void SetZoom(double zoom);
@@ -250,7 +287,7 @@ class TCanvasDocument : public QObject {
   // Puts the border or frame picture that decode reads from fileName on the content
   // layer. Without a canvas, or when the file is missing or gives no picture (decode may
   // throw the reader's reason), the content shown stays and *error names the file and why.
-  bool LoadContent(const QString& fileName, QString* error, const std::function<void(TBitmap32&)>& decode);
+  [[nodiscard]] bool LoadContent(const QString& fileName, QString* error, const std::function<void(TBitmap32&)>& decode);
   template <class T>
   T* Place(T* layer, std::vector<T*>& list);
   template <class T>
@@ -265,7 +302,7 @@ class TCanvasDocument : public QObject {
   void MoveSelectedLayer(int delta);
   void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
   void AttachResizeRule();
-  bool StoreRecords(TBasketItem& item, QString* error, bool handOver);
+  [[nodiscard]] bool StoreRecords(TBasketItem& item, QString* error, bool handOver);
   // The rebuild's first step: the canvas at the record's size, or for a new photo its
   // first layer, read with readPhoto, and a canvas of its size; no canvas when neither
   // gives one. PlaceNewPhoto: that first layer; false when it gave no picture.
@@ -275,6 +312,12 @@ class TCanvasDocument : public QObject {
 
   TBitmap32 FCanvas;
   TLayerCollection FLayers;
+  int FBasketIndex = -1;
+  int32_t FEditorValue = 0;
+  TPaintTool FPaintTool = TPaintTool::Pen;
+  TPaintTool FLastDrawTool = TPaintTool::Pen;
+  TPaintTool FLastShapeTool = TPaintTool::Line;
+  TPainterSettings FPainter;
   std::vector<TImageLayer*> FImageLayers;
   std::vector<TIconLayer*> FIconLayers;
   std::vector<TTextLayer*> FTextLayers;

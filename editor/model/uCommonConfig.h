@@ -66,19 +66,19 @@ class TCommonConfig {
   // writes its whole section and returns whether the file was written (a failure
   // leaves the old file as it was).
   TNewCanvasConfig LoadNewCanvas() const;
-  bool SaveNewCanvas(const TNewCanvasConfig& config) const;
+  [[nodiscard]] bool SaveNewCanvas(const TNewCanvasConfig& config) const;
   TTextConfig LoadText() const;
-  bool SaveText(const TTextConfig& config) const;
+  [[nodiscard]] bool SaveText(const TTextConfig& config) const;
   TBalloonConfig LoadBalloon() const;
-  bool SaveBalloon(const TBalloonConfig& config) const;
+  [[nodiscard]] bool SaveBalloon(const TBalloonConfig& config) const;
   TGifConfig LoadGif() const;
-  bool SaveGif(const TGifConfig& config) const;
+  [[nodiscard]] bool SaveGif(const TGifConfig& config) const;
 
   // The folders of key BORDER or ICON that exist, in stored order.
   QStringList LoadBorderPaths() const;
   QStringList LoadIconPaths() const;
   // Writes both keys: every folder that exists, each followed by ";".
-  bool SaveContentPaths(const QStringList& borderPaths, const QStringList& iconPaths) const;
+  [[nodiscard]] bool SaveContentPaths(const QStringList& borderPaths, const QStringList& iconPaths) const;
 
  private:
   QString FFileName;

@@ -39,7 +39,7 @@ QByteArray AlbumIndexText(const QStringList& musicNames, int seconds, const QStr
 
 // "[autorun]", "OPEN=" + the program's file name, "ICON=AUTORUN.ICO,0", each ended by
 // CR LF, written beside programPath. False when it could not be written.
-bool WriteAutorunInf(const QString& programPath);
+[[nodiscard]] bool WriteAutorunInf(const QString& programPath);
 
 // Writes the package for job.SaveName = folder D + name N: the album folder D/stem/ (stem
 // = N without a trailing ".exe", any case), the viewer program D/stem/stem (viewerProgram
@@ -51,7 +51,7 @@ bool WriteAutorunInf(const QString& programPath);
 // after each photo. stop is checked after every copy. A run that fails or stops takes
 // back what it wrote: the folders it created go whole, and so do the files it added to
 // folders that were there; a file it replaced keeps its new copy.
-TAlbumResult MakeAlbum(const TAlbumJob& job, const QByteArray& viewerProgram,
+[[nodiscard]] TAlbumResult MakeAlbum(const TAlbumJob& job, const QByteArray& viewerProgram,
                        const std::function<void(int done, int total)>& progress = {},
                        const TStopFlag* stop = nullptr);
 

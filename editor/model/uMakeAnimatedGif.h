@@ -52,7 +52,7 @@ void ComposeGifFrame(const TBitmap32& photo, int32_t w, int32_t h, TColor colour
 // loader marks as damaged adds no frame and is named in the message. The old file of
 // that name stays until the new one is complete. progress(done, total) runs after every
 // frame and photo; stop is checked there too, and a stopped run writes no file.
-TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
+[[nodiscard]] TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
                            const std::function<void(int done, int total)>& progress = {},
                            const TStopFlag* stop = nullptr);
 

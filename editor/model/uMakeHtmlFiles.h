@@ -32,7 +32,7 @@ QString HtmlPageName(const QString& folder, const QString& photo, const QStringL
 // font is measured here. The pages are made in a hidden folder inside folder and moved
 // to their names once all are made, so a run stopped through stop (checked after each
 // photo) leaves the folder as it was.
-THtmlResult MakeHtmlFiles(const QStringList& photos, const QString& folder, bool grey, const TAsciiFont& font,
+[[nodiscard]] THtmlResult MakeHtmlFiles(const QStringList& photos, const QString& folder, bool grey, const TAsciiFont& font,
                           const std::function<void(const TBitmap32& photo, const QString& text)>& onPage = {},
                           const TAsciiMetrics* metrics = nullptr, const TStopFlag* stop = nullptr);
 

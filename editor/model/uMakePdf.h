@@ -31,7 +31,7 @@ QString PdfCreatorText();
 // as damaged, fails the whole file: no file is written and an old one stays. An empty list
 // is refused. progress(done, total) runs after every page; stop is checked there, and a
 // stopped run writes no file.
-TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
+[[nodiscard]] TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
                    const std::function<void(int done, int total)>& progress = {}, const TStopFlag* stop = nullptr);
 
 }  // namespace zant

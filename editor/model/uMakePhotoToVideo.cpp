@@ -82,6 +82,7 @@ void TMakePhotoToVideo::FillSlice(qint64 bytes) {
         continue;
       }
       FDecoder = std::move(decoder);
+      FHeardMusic = true;
     }
     const qint64 want = std::min<qint64>(sizeof piece, FSliceWanted - FSlice.size());
     const qint64 got = FDecoder->Read(piece, want);
@@ -114,6 +115,7 @@ bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music, const TSt
   FNextMusic = 0;
   FDecoder.reset();
   FSamplesSent = 0;
+  FHeardMusic = false;
   if (photos.isEmpty()) {
     FMessage = QStringLiteral("먼저 동영상으로 제작할 파일을 추가 하십시오.");
     return false;
@@ -201,7 +203,13 @@ bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music, const TSt
     ok = false;
   }
   if (ok) ok = encoder.Finish();
-  if (!ok && FMessage.isEmpty()) FMessage = QStringLiteral("동영상을 만들지 못했습니다.\n%1").arg(encoder.Error());
+  if (!ok && FMessage.isEmpty()) {
+    QString why = encoder.Error();
+    // Without music the sound is silence the maker made: its failure is the video's.
+    if (encoder.SoundFailed() && !FHeardMusic)
+      why = QStringLiteral("동영상을 만드는 중 오류가 났습니다.\n") + why.section('\n', 1);
+    FMessage = QStringLiteral("동영상을 만들지 못했습니다.\n") + why;
+  }
   if (!FSkipped.isEmpty()) {
     if (!FMessage.isEmpty()) FMessage += QStringLiteral("\n\n");
     FMessage += QStringLiteral("다음 파일은 읽을 수 없거나 손상되어 건너뛰었습니다.\n") + FSkipped.join('\n');

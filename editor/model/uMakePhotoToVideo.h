@@ -38,7 +38,7 @@ class TMakePhotoToVideo {
   // Makes the video; true when the encoder finished the file. The lists are copies: the
   // caller's may change meanwhile. stop is checked between frames; a stopped run leaves
   // no file (Stopped() then says so).
-  bool Execute(QStringList photos, QStringList music, const TStopFlag* stop = nullptr);
+  [[nodiscard]] bool Execute(QStringList photos, QStringList music, const TStopFlag* stop = nullptr);
   // Takes one decoded piece of music into the slice being filled; false once it is full.
   bool AudioCopyCallback(const char* data, qint64 count);
 
@@ -74,6 +74,7 @@ class TMakePhotoToVideo {
   QByteArray FSlice;
   qint64 FSliceWanted = 0;
   int64_t FSamplesSent = 0;
+  bool FHeardMusic = false;  // a music file was opened: the sound is not silence alone
   QString FMessage;
   QStringList FSkipped;
   bool FStopped = false;

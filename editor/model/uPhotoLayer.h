@@ -93,7 +93,7 @@ class TImageLayer : public TBitmapLayer {
   // Writes FOriginal as a JPEG working copy in the temp folder (the same file again once
   // it is one) and points FImageFile at it. False when nothing was written (empty
   // picture); a failed write throws EZantError.
-  bool SaveWorkingCopy();
+  [[nodiscard]] bool SaveWorkingCopy();
   // Points FImageFile at a working copy in the temp folder unless it names one already.
   void NameWorkingCopy();
   // Hands FOriginal over to the working copies (see uWorkingCopies.h), which write it to

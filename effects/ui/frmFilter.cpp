@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <iterator>
 
 #include "Arith.h"
 #include "ImageView.h"
@@ -34,6 +35,7 @@ struct TFilterKindInfo {
   const char* caption;
   int maximum;
 };
+// In the order of TFilterKind.
 const TFilterKindInfo kFilterKinds[7] = {{"노이즈 효과", 1000},       {"블러 효과", 20},   {"스플릿 효과", 30},
                                          {"포스터라이즈 효과", 255}, {"솔라리즈 효과", 255}, {"트위스트 효과", 255},
                                          {"피쉬아이 효과", 20}};
@@ -285,12 +287,13 @@ void TFilterForm::ShowPage(uint8_t page) {
   }
 }
 
-void TFilterForm::SetFilterKind(int kind) {
-  if (kind < 0 || kind > 6) return;
+void TFilterForm::SetFilterKind(TFilterKind kind) {
+  const int row = int(kind);
+  if (row < 0 || row >= int(std::size(kFilterKinds))) return;
   FFilterKind = kind;
-  setWindowTitle(QString::fromUtf8(kFilterKinds[kind].caption));
+  setWindowTitle(QString::fromUtf8(kFilterKinds[row].caption));
   const QSignalBlocker quiet(tbarFilterEtc);
-  tbarFilterEtc->setRange(0, kFilterKinds[kind].maximum);
+  tbarFilterEtc->setRange(0, kFilterKinds[row].maximum);
   tbarFilterEtc->setValue(0);
   lblFilterEtcInfo->setText(QStringLiteral("0"));
 }
@@ -345,7 +348,7 @@ void TFilterForm::GetMosaicValue(int& v) const { v = tbarMosaic->value(); }
 
 void TFilterForm::GetFilterValue(int& v) const {
   v = tbarFilterEtc->value();
-  if (FFilterKind == 4 || FFilterKind == 5) v = std::abs(v - 255);
+  if (FFilterKind == TFilterKind::Solarize || FFilterKind == TFilterKind::Twist) v = std::abs(v - 255);
 }
 
 void TFilterForm::GetNoiseReducerValues(int& radius, int& maxDelta) const {

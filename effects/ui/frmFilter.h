@@ -11,6 +11,7 @@
 #include "Bitmap32.h"
 #include "uChannelMixer.h"
 #include "uEmboss.h"
+#include "uPixelEffects.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,8 +35,9 @@ class TFilterForm : public QDialog {
   // Shows page 0..9 with its caption; page 9 makes a fresh channel mixer and loads its
   // controls from it.
   void ShowPage(uint8_t page);
-  // Kind 0..6 of the filters page: caption, slider range, slider at 0.
-  void SetFilterKind(int kind);
+  // The filters page's kind: caption, slider range, slider at 0. A value outside the
+  // kinds changes nothing.
+  void SetFilterKind(TFilterKind kind);
   // The thumbnail the previews work on: the picture scaled to fit the preview.
   void SetPreviewSource(const TBitmap32& bitmap);
 
@@ -56,7 +58,7 @@ class TFilterForm : public QDialog {
   void MixChannels(const TBitmap32& src, TBitmap32& dst);
 
   uint8_t Page() const { return FPage; }
-  int FilterKind() const { return FFilterKind; }
+  TFilterKind FilterKind() const { return FFilterKind; }
   const TBitmap32& Preview() const { return FPreview; }
   const TChannelMixer* Mixer() const { return FMixer.get(); }
 
@@ -123,7 +125,7 @@ class TFilterForm : public QDialog {
 
   TBitmap32 FPreview;
   uint8_t FPage = 0;
-  int FFilterKind = 0;
+  TFilterKind FFilterKind = TFilterKind::Noise;
   TEmbossFilter FEmboss;
   std::unique_ptr<TChannelMixer> FMixer;
   bool FLoadingMixer = false;

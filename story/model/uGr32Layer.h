@@ -39,7 +39,7 @@ class CQelImageLayer : public TBitmapLayer {
   // Loads a photo. False with a sentence for the user in message when the file is
   // missing ("파일을 찾을수 없습니다.") or cannot be decoded; the area then keeps what
   // it showed. On success the mirrors and the turn start afresh.
-  bool LoadPhoto(const QString& fileName, QString& message);
+  [[nodiscard]] bool LoadPhoto(const QString& fileName, QString& message);
   // Where the shown picture goes so that it covers the whole area with its own
   // proportions, centred on it (page pixels). (0, 0, 0, 0) for an area of no size; the
   // area itself while no photo is shown.

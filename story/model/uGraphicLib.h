@@ -18,13 +18,13 @@ class CGraphicLib {
   // Loads a picture file of any readable format. False when the file is missing or cannot
   // be decoded (the picture is then empty), with a sentence for the user in *message; a
   // damaged file loads what decodes and leaves a warning for the user in *message.
-  bool LoadFromFile(const QString& fileName, QString* message = nullptr);
+  [[nodiscard]] bool LoadFromFile(const QString& fileName, QString* message = nullptr);
   // Takes a copy of bitmap; false (picture kept) when bitmap is empty.
-  bool LoadFromBitmap(const TBitmap32& bitmap);
+  [[nodiscard]] bool LoadFromBitmap(const TBitmap32& bitmap);
   // kind "jpg" (quality FJpegQuality, the platform's default when 0) or "bmp"; the file
   // is replaced atomically. Returns the writer's result; any other kind writes nothing
   // and returns false.
-  bool SaveToFile(const QString& fileName, const QString& kind, QString* error = nullptr) const;
+  [[nodiscard]] bool SaveToFile(const QString& fileName, const QString& kind, QString* error = nullptr) const;
   // target becomes the picture's colours with alpha 255 (ready to blend); false, target
   // emptied, when there is no picture.
   bool CopyToBitmap32(TBitmap32& target) const;

@@ -22,13 +22,13 @@ bool IsLayoutSignature(const QByteArray& scrambled);
 // signature is wrong, a count reaches past the end, a count is negative or absurd, or the
 // picture block is empty or does not decode; record is then untouched. Bytes after the
 // last text entry are ignored.
-bool ReadLayoutData(const QByteArray& data, TLayoutRecord& record, QString* error);
-bool ReadLayoutFile(const QString& fileName, TLayoutRecord& record, QString* error);
+[[nodiscard]] bool ReadLayoutData(const QByteArray& data, TLayoutRecord& record, QString* error);
+[[nodiscard]] bool ReadLayoutFile(const QString& fileName, TLayoutRecord& record, QString* error);
 
 // The layout list's reader: true when the file is a layout and its thumbnail block holds
 // a readable BMP, which then is in bitmap. Never shows anything; bitmap untouched on
 // false.
-bool LoadLayoutThumbnail(const QString& fileName, TBitmap32& bitmap);
+[[nodiscard]] bool LoadLayoutThumbnail(const QString& fileName, TBitmap32& bitmap);
 
 // A text entry cut at "/nn": the trimmed part before the first separator is the area
 // index (text that is no number counts as 0), the trimmed part up to the next separator

@@ -17,12 +17,12 @@ QByteArray MakeTextEntry(int index, const QStringList& lines);
 // Fills record.Picture with the picture as PNG (alpha kept: transparent pixels are the
 // photo windows) and record.Thumbnail with a BMP of it scaled to fit thumbSide x
 // thumbSide. False when the picture is empty or cannot be encoded.
-bool SetLayoutPictures(TLayoutRecord& record, const TBitmap32& picture, int thumbSide = 55);
+[[nodiscard]] bool SetLayoutPictures(TLayoutRecord& record, const TBitmap32& picture, int thumbSide = 55);
 
 // The file's bytes: signature, thumbnail, picture, areas and entries as they are in
 // record (Background is not written).
 QByteArray EncodeLayout(const TLayoutRecord& record);
 // Replaces fileName atomically with EncodeLayout(record); false on any failure.
-bool WriteLayoutFile(const QString& fileName, const TLayoutRecord& record);
+[[nodiscard]] bool WriteLayoutFile(const QString& fileName, const TLayoutRecord& record);
 
 }  // namespace zant::story

@@ -15,6 +15,7 @@
 namespace zant::story {
 
 const QString kSelectPhotoAreaMessage = QStringLiteral("포토영역을 선택해 주십시오.");
+const QString kNothingToSaveMessage = QStringLiteral("저장할 내용이 없습니다.");
 
 namespace {
 
@@ -331,10 +332,11 @@ void TStoryPage::InsertInOrder(const QStringList& files, const TProgress& progre
   for (int i = 0; i < files.size(); ++i) {
     if (progress) progress(int(files.size()), i + 1);
     if (!QFileInfo(files[i]).isFile()) continue;
+    if (size_t(i) >= FPhotoAreas.size()) continue;
     QString message;
     // A photo not placed says why; a damaged one placed says so too.
-    if (size_t(i) < FPhotoAreas.size()) InsertPhotoToArea(i, files[i], &message);
-    if (!message.isEmpty() && messages) *messages << message;
+    const bool placed = InsertPhotoToArea(i, files[i], &message);
+    if ((!placed || !message.isEmpty()) && messages) *messages << message;
   }
 }
 
@@ -347,8 +349,8 @@ void TStoryPage::InsertAtRandom(const QStringList& files, const TProgress& progr
     const QString& file = files[Random(int32_t(files.size()))];
     if (!QFileInfo(file).isFile()) continue;
     QString message;
-    InsertPhotoToArea(i, file, &message);
-    if (!message.isEmpty() && messages) *messages << message;  // not placed, or placed damaged
+    const bool placed = InsertPhotoToArea(i, file, &message);
+    if ((!placed || !message.isEmpty()) && messages) *messages << message;  // not placed, or placed damaged
   }
 }
 
@@ -622,11 +624,14 @@ bool TStoryPage::RenderPageToFile(const QString& fileName, const QString& kind, 
   TBitmap32 out;
   RenderPage(out);
   if (out.Empty()) {
-    if (error) *error = QStringLiteral("저장할 내용이 없습니다.");
+    if (error) *error = kNothingToSaveMessage;
     return false;
   }
   CGraphicLib lib;
-  lib.LoadFromBitmap(out);
+  if (!lib.LoadFromBitmap(out)) {
+    if (error) *error = kNothingToSaveMessage;
+    return false;
+  }
   // A page made from one photo keeps that photo's date taken and camera.
   QStringList sources;
   for (const CQelImageLayer* area : FPhotoAreas)
@@ -645,7 +650,10 @@ bool TStoryPage::RenderThumbnailToFile(const QString& fileName, const QString& k
   out.Clear(0);
   PaintLayersAt(out, double(out.Width()) / FPage.Width());
   CGraphicLib lib;
-  lib.LoadFromBitmap(out);
+  if (!lib.LoadFromBitmap(out)) {
+    if (error) *error = kNothingToSaveMessage;
+    return false;
+  }
   return lib.SaveToFile(fileName, kind, error);
 }
 

@@ -40,7 +40,7 @@ class TStoryPage {
   // Reads the file whole; on success replaces the page with it (areas at layout size:
   // the caller then applies its size choice with ResizePage). False, the page as it
   // was, with a sentence for the user in *error, when the file is refused.
-  bool LoadLayoutFile(const QString& fileName, QString* error);
+  [[nodiscard]] bool LoadLayoutFile(const QString& fileName, QString* error);
   void ApplyLayout(const TLayoutRecord& record);
   // Clears the page and makes background its picture and size.
   void LoadLayoutImage(const TBitmap32& background);
@@ -79,9 +79,9 @@ class TStoryPage {
   // ---- photos
   // Into the selected photo area; false with a message when none is selected or the
   // photo cannot be loaded. A damaged photo is placed, with its warning in *message.
-  bool InsertPhotoToSelected(const QString& file, QString* message);
+  [[nodiscard]] bool InsertPhotoToSelected(const QString& file, QString* message);
   // Into area index (nothing beyond the last area); deselects first.
-  bool InsertPhotoToArea(int index, const QString& file, QString* message);
+  [[nodiscard]] bool InsertPhotoToArea(int index, const QString& file, QString* message);
   int FirstUnfilledPhotoArea() const;  // -1 when every area shows a photo (or none exist)
   bool HasPhoto() const;
   // progress(max, value) before each step. Files that no longer exist are skipped; load
@@ -96,7 +96,7 @@ class TStoryPage {
   // Renders the frame file at the selected area's size into its frame layer and
   // remembers it; false with a message when no photo area is selected or the file is
   // not a readable frame (the frame layer is then left as it was).
-  bool ApplyFrameToSelectedArea(const QString& frameFile, QString* message);
+  [[nodiscard]] bool ApplyFrameToSelectedArea(const QString& frameFile, QString* message);
   // Empties the selected area's frame picture (the area keeps its frame file).
   bool DeleteSelectedFrame(QString* message);
 
@@ -146,8 +146,8 @@ class TStoryPage {
   // The page and its visible layers (no selection frame) at page size.
   void RenderPage(TBitmap32& out);
   // kind "jpg" or "bmp"; returns the writer's result (false with *error on failure).
-  bool RenderPageToFile(const QString& fileName, const QString& kind, QString* error);
-  bool RenderThumbnailToFile(const QString& fileName, const QString& kind, int32_t W, int32_t H, QString* error);
+  [[nodiscard]] bool RenderPageToFile(const QString& fileName, const QString& kind, QString* error);
+  [[nodiscard]] bool RenderThumbnailToFile(const QString& fileName, const QString& kind, int32_t W, int32_t H, QString* error);
 
   std::vector<CQelImageLayer*> FPhotoAreas;
   std::vector<TBitmapLayer*> FFrameLayers;

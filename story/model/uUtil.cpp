@@ -1,5 +1,6 @@
 #include "story/model/uUtil.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "Arith.h"
@@ -51,6 +52,18 @@ QString MakeTimeStampName(const QString& ext) { return MakeTimeStampName(ext, QD
 
 QString MakeTimeStampName(const QString& ext, const QDateTime& time) {
   return QStringLiteral("data_") + time.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + ext;
+}
+
+QString MakeFreeTimeStampPath(const QString& folder, const QString& ext, const QStringList& taken) {
+  return MakeFreeTimeStampPath(folder, ext, taken, QDateTime::currentDateTime());
+}
+
+QString MakeFreeTimeStampPath(const QString& folder, const QString& ext, const QStringList& taken,
+                              const QDateTime& time) {
+  const QString stem = JoinPath(folder, MakeTimeStampName(QString(), time));
+  QString path = stem + ext;
+  for (int n = 1; taken.contains(path) || QFileInfo::exists(path); ++n) path = stem + QStringLiteral("_%1").arg(n) + ext;
+  return path;
 }
 
 QString TrimControls(const QString& text) {

@@ -39,6 +39,13 @@ QString GetTransferFolder();
 // given one): data_20080305140709045.jpg.
 QString MakeTimeStampName(const QString& ext);
 QString MakeTimeStampName(const QString& ext, const QDateTime& time);
+// folder joined with MakeTimeStampName(ext, time) when no file of that name exists and
+// taken does not hold that path; otherwise the first free one of the same name with
+// "_1", "_2", ... before ext. Two names made within one millisecond so differ without
+// waiting.
+QString MakeFreeTimeStampPath(const QString& folder, const QString& ext, const QStringList& taken = {});
+QString MakeFreeTimeStampPath(const QString& folder, const QString& ext, const QStringList& taken,
+                              const QDateTime& time);
 // Cuts text at the first separator (letter case counts): returns what came before it,
 // trimmed of blanks and control characters, and text keeps what follows the separator
 // untrimmed. Without the separator the whole text (trimmed) is returned and text

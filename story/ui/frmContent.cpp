@@ -30,7 +30,7 @@ TContentForm::TContentForm(TEditorForm* editor, QWidget* parent) : QWidget(paren
   connect(lstLayout, &QListWidget::itemClicked, this, &TContentForm::lstLayoutMouseDown);
 
   FLayoutFolder = GetContentFolder(kStoryPath);
-  ForceFolder(FLayoutFolder);
+  (void)ForceFolder(FLayoutFolder);  // for the user to fill; one that cannot be made lists empty
 }
 
 bool TContentForm::LoadLayoutThumbnail(const QString& fileName, TBitmap32& bitmap) {

@@ -24,7 +24,7 @@ class TContentForm : public QWidget {
 
   // Refills the list from the layout folder.
   void FillLayoutList();
-  static bool LoadLayoutThumbnail(const QString& fileName, TBitmap32& bitmap);
+  [[nodiscard]] static bool LoadLayoutThumbnail(const QString& fileName, TBitmap32& bitmap);
   // Called with the number of layouts after every fill (the main window's count label).
   void SetOnCount(std::function<void(int)> onCount) { FOnCount = std::move(onCount); }
 

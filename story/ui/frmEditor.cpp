@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -381,9 +380,8 @@ void TEditorForm::Transfer() {
     return;
   }
   const QString folder = GetTransferFolder();
-  const QString pageFile = JoinPath(folder, MakeTimeStampName(".jpg"));
-  QThread::msleep(100);  // the two names differ by their milliseconds
-  const QString thumbFile = JoinPath(folder, MakeTimeStampName(".jpg"));
+  const QString pageFile = MakeFreeTimeStampPath(folder, ".jpg");
+  const QString thumbFile = MakeFreeTimeStampPath(folder, ".jpg", {pageFile});
   const int unfilled = FPage->FirstUnfilledPhotoArea();
   if (unfilled != -1) {
     Error(QStringLiteral("포토영역[%1] 이(가) 편집되지 않았습니다.").arg(unfilled + 1));

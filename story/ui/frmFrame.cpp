@@ -30,7 +30,7 @@ TFrameForm::TFrameForm(TEditorForm* editor, QWidget* parent) : QWidget(parent), 
   connect(lstFrame, &QListWidget::itemClicked, this, &TFrameForm::lstFrameMouseDown);
 
   FFrameFolder = GetContentFolder(kFramesPath);
-  ForceFolder(FFrameFolder);
+  (void)ForceFolder(FFrameFolder);  // for the user to fill; one that cannot be made lists empty
 }
 
 bool TFrameForm::LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap) {

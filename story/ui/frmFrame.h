@@ -22,7 +22,7 @@ class TFrameForm : public QWidget {
 
   void FillFrameList();
   // True when the file is a readable frame with a thumbnail, which is then in bitmap.
-  static bool LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap);
+  [[nodiscard]] static bool LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap);
 
  private:
   void lstFrameMouseDown(QListWidgetItem* item);

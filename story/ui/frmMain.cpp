@@ -26,6 +26,7 @@
 #include "story/ui/frmEditor.h"
 #include "frmFrame.h"
 #include "uFiles.h"
+#include "uPhotoThumbnail.h"
 #include "WidgetNames.h"
 
 namespace zant::story {
@@ -34,6 +35,7 @@ namespace {
 
 const QString kIncompleteMessage = QStringLiteral("편집이 완료되지 않았습니다. 포토영역에 사진을 입력 하십시오.");
 const QString kContactAddress = QStringLiteral("zantphoto@example.com");
+constexpr int kThumbSide = 77;
 
 QFrame* MakePanel(QWidget* owner, const char* name) {
   auto* f = new QFrame(owner);
@@ -58,14 +60,10 @@ QToolButton* ImageButton(QWidget* owner, const char* name, const QString& text, 
   return b;
 }
 
-// A picture's thumbnail: JPEGs decode at a reduced size, so a folder of camera photos
-// lists quickly.
-bool LoadPhotoThumbnail(const QString& file, TBitmap32& bitmap) {
-  TLoadOptions options;
-  options.MinWidth = 77;
-  options.MinHeight = 77;
-  options.RawThumbnail = true;
-  return LoadPicture(file, bitmap, options).Ok;
+// A photo's thumbnail, never larger than the photo itself; one that cannot be read gets
+// none.
+bool LoadListThumbnail(const QString& file, TBitmap32& bitmap) {
+  return LoadPhotoThumbnail(file, kThumbSide, kThumbSide, bitmap, false).isEmpty();
 }
 
 }  // namespace
@@ -118,7 +116,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   enmFileView = new QListWidget(pnlLeftBack);
   enmFileView->setObjectName("enmFileView");
   enmFileView->setViewMode(QListView::IconMode);
-  enmFileView->setIconSize(QSize(77, 77));
+  enmFileView->setIconSize(QSize(kThumbSide, kThumbSide));
   enmFileView->setSpacing(10);
   enmFileView->setResizeMode(QListView::Adjust);
   enmFileView->setMovement(QListView::Static);
@@ -287,9 +285,17 @@ void TMainForm::Error(const QString& text) { ShowMessage(this, kStoryTitle, text
 void TMainForm::SetProgress(int max, int value) {
   Gauge->setRange(0, std::max(0, max));
   Gauge->setValue(value);
-  Gauge->setVisible(max != value);
-  Gauge->repaint();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Painted at once rather than by running the event loop, so no click or queued call
+  // reaches the window in the middle of a command. A gauge that appears or goes takes
+  // or gives back its room in the panel at once as well.
+  const bool show = max != value;
+  if (Gauge->isVisibleTo(pnlLeftBack) != show) {
+    Gauge->setVisible(show);
+    pnlLeftBack->layout()->activate();
+    pnlLeftBack->repaint();
+  } else {
+    Gauge->repaint();
+  }
 }
 
 QStringList TMainForm::GetThumbnailFiles() const {
@@ -319,7 +325,7 @@ void TMainForm::ShowFolder(const QString& folder) {
   // A folder of camera photos takes a while the first time: the gauge shows how far.
   for (qsizetype i = 0; i < pictures.size(); ++i) {
     if (i % 8 == 0) SetProgress(int(pictures.size()), int(i) + 1);
-    const QIcon icon = FThumbs.Get(pictures[i].absoluteFilePath(), 77, 77, LoadPhotoThumbnail);
+    const QIcon icon = FThumbs.Get(pictures[i].absoluteFilePath(), kThumbSide, kThumbSide, LoadListThumbnail);
     auto* item = new QListWidgetItem(icon, pictures[i].fileName(), enmFileView);
     item->setData(Qt::UserRole, pictures[i].absoluteFilePath());
   }

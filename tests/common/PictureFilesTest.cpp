@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,15 +121,8 @@ TEST(Pictures, FailedWriteKeepsWhatWasThere) {
   TBitmap32 big(64, 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) big.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 5), uint8_t(x ^ y)));
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit tight = before;
-  tight.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const bool saved = SaveBitmap32ByExt(big, folder + "/keep.png", ".png", 0, &why);
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  bool saved = true;
+  test::WithFileSizeLimit(100, [&] { saved = SaveBitmap32ByExt(big, folder + "/keep.png", ".png", 0, &why); });
   EXPECT_FALSE(saved);
   EXPECT_TRUE(why.startsWith("파일이 너무 커서 이 디스크에 쓸 수 없습니다.")) << why.toStdString();
   EXPECT_EQ(test::ReadBytes(folder + "/keep.png"), "old");

@@ -375,13 +375,13 @@ TEST(PixelEffects, FilterKindsRunTheirRoutine) {
     RandSeed(7);
     direct[kind](expected);
     RandSeed(7);
-    ApplyFilterKind(got, kind, values[kind]);
+    ApplyFilterKind(got, TFilterKind(kind), values[kind]);
     EXPECT_EQ(PixelsOf(got), PixelsOf(expected)) << kind;
     EXPECT_NE(PixelsOf(got), PixelsOf(photo)) << kind;
   }
   for (auto [kind, value] : {std::pair{-1, 5}, std::pair{7, 5}, std::pair{0, -300}}) {
     TBitmap32 same(photo);
-    ApplyFilterKind(same, kind, value);
+    ApplyFilterKind(same, TFilterKind(kind), value);
     EXPECT_EQ(RedsOf(same), RedsOf(photo)) << kind << " " << value;
   }
 }

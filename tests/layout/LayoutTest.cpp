@@ -93,6 +93,24 @@ TEST(Layout, IncludesGoDownOrAcrossOwnFolderOnly) {
   }
 }
 
+// Floors inside the editor: its model (the document, the basket, the makers) works
+// without its windows, so tests and workers use it alone.
+TEST(Layout, EditorModelNeverIncludesItsWindows) {
+  const auto sources = Sources();
+  std::multimap<std::string, std::string> byName;
+  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
+  size_t checked = 0;
+  for (const auto& s : sources) {
+    if (!s.Path.starts_with("editor/model/")) continue;
+    ++checked;
+    for (const auto& name : s.Includes) {
+      const std::string target = Resolve(s, name, byName);
+      EXPECT_FALSE(target.starts_with("editor/app/")) << s.Path << " includes the editor's window file " << target;
+    }
+  }
+  EXPECT_GT(checked, 20u);  // the walk found the model
+}
+
 TEST(Layout, NoGlobalPointerToAWindow) {
   static const std::regex global(R"(extern\s+T\w*Form\s*\*)");
   for (const auto& s : Sources())
@@ -196,6 +214,21 @@ TEST(Layout, NoIncludeCircle) {
   };
   for (const auto& [u, targets] : edges)
     if (state[u] == 0) visit(u);
+}
+
+// Inside a folder, the routines stay below the windows that use them: the story's page
+// model never includes its windows, and the effects never include their dialog.
+TEST(Layout, RoutinesNeverIncludeTheirWindows) {
+  const std::pair<std::string, std::string> rules[] = {{"story/model/", "story/ui/"}, {"effects/", "effects/ui/"}};
+  const auto sources = Sources();
+  std::multimap<std::string, std::string> byName;
+  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
+  for (const auto& [routines, windows] : rules)
+    for (const auto& s : sources) {
+      if (!s.Path.starts_with(routines) || s.Path.starts_with(windows)) continue;
+      for (const auto& name : s.Includes)
+        EXPECT_FALSE(Resolve(s, name, byName).starts_with(windows)) << s.Path << " includes its window " << name;
+    }
 }
 
 }  // namespace

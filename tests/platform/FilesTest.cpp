@@ -1,12 +1,17 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <iostream>
+#include <string>
 
 #include "FileUtil.h"
 #include "Folders.h"
@@ -29,6 +34,7 @@ class ScopedEnv {
   QByteArray FOld;
   bool FHad;
 };
+
 }  // namespace
 
 TEST(FileUtil, AtomicWriteReplacesOrLeavesTheOldFile) {
@@ -48,17 +54,9 @@ TEST(FileUtil, AWriteThatRunsOutOfRoomIsAFailureAndTheOldFileStays) {
   const QString dir = test::NewFolder();
   const QString path = dir + "/keep.bin";
   ASSERT_TRUE(WriteFileAtomically(path, "old"));
-  // A size limit for this process stands in for a full disk (it holds for root too).
   // The data is smaller than the file buffer, so the shortage shows only when it goes out.
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit tight = before;
-  tight.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const bool written = WriteFileAtomically(path, QByteArray(5000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
+  bool written = true;
+  test::WithFileSizeLimit(1000, [&] { written = WriteFileAtomically(path, QByteArray(5000, 'x')); });
   EXPECT_FALSE(written);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -180,7 +178,7 @@ TEST(Folders, SeedingNeverUndoesTheUsersChanges) {
   ASSERT_TRUE(WriteFileAtomically(installed + "_ZANTTOOLS_/_FRAMES_/gold.ztframe", "gold"));
   ASSERT_TRUE(::chmod(QFile::encodeName(installed + "_ZANTTOOLS_/_FRAMES_/gold.ztframe").constData(), 0444) == 0);
 
-  SeedFolder(installed, user);  // first start
+  EXPECT_TRUE(SeedFolder(installed, user));  // first start
   EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "wood");
   EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"), "gold");
   EXPECT_TRUE(QFileInfo(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe").isWritable());
@@ -190,7 +188,7 @@ TEST(Folders, SeedingNeverUndoesTheUsersChanges) {
   ASSERT_TRUE(QFile::remove(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
   ASSERT_TRUE(WriteFileAtomically(installed + "_ZANTTOOLS_/_FRAMES_/film.ztframe", "film"));
 
-  SeedFolder(installed, user);  // next start
+  EXPECT_TRUE(SeedFolder(installed, user));  // next start
   EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
   EXPECT_FALSE(QFileInfo::exists(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
   EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film");
@@ -205,13 +203,13 @@ TEST(Folders, SeedingNeverUndoesTheUsersChanges) {
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
     ASSERT_TRUE(touched.setFileTime(later, QFileDevice::FileModificationTime));
   }
-  SeedFolder(installed, user);
+  EXPECT_TRUE(SeedFolder(installed, user));
   EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/wood.ztframe"), "my wood");
   EXPECT_FALSE(QFileInfo::exists(user + "_ZANTTOOLS_/_FRAMES_/gold.ztframe"));
   EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "film mended");
   // The user edits the mended copy; nothing brings the installed one back.
   ASSERT_TRUE(WriteFileAtomically(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe", "my film"));
-  SeedFolder(installed, user);
+  EXPECT_TRUE(SeedFolder(installed, user));
   EXPECT_EQ(test::ContentsOrMissing(user + "_ZANTTOOLS_/_FRAMES_/film.ztframe"), "my film");
 }
 
@@ -224,10 +222,10 @@ TEST(Folders, SeedingKeepsAFileTheUserHadBeforeAndSurvivesAGarbageList) {
   ASSERT_TRUE(ForceFolder(user + "a"));
   ASSERT_TRUE(WriteFileAtomically(user + "a/x.png", "mine"));
   ASSERT_TRUE(WriteFileAtomically(user + ".zant-seeded", QByteArray("\0\xff\n../../etc\n", 12)));
-  SeedFolder(installed, user);
+  EXPECT_TRUE(SeedFolder(installed, user));
   EXPECT_EQ(test::ContentsOrMissing(user + "a/x.png"), "mine");
   ASSERT_TRUE(QFile::remove(user + "a/x.png"));
-  SeedFolder(installed, user);
+  EXPECT_TRUE(SeedFolder(installed, user));
   EXPECT_FALSE(QFileInfo::exists(user + "a/x.png"));
 }
 
@@ -243,6 +241,201 @@ TEST(Folders, PrivateTempFolderWithoutOverride) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(st.st_uid, ::geteuid());
+}
+
+// Without a list of what was given that can be read and written, nothing is given, the
+// user is told why, and a later start with a usable list gives it all: a file handed
+// out without the list would come back after the user deleted it.
+TEST(Folders, SeedingWithoutAUsableListGivesNothing) {
+  const QString root = test::NewFolder("seedlist");
+  const QString installed = root + "/installed/";
+  const QString user = root + "/user/";
+  ASSERT_TRUE(ForceFolder(installed + "a/b"));
+  ASSERT_TRUE(WriteFileAtomically(installed + "a/b/x.png", "x"));
+  ASSERT_TRUE(WriteFileAtomically(installed + "y.png", "y"));
+  ASSERT_TRUE(ForceFolder(user));
+  const auto nothingGiven = [&] {
+    EXPECT_FALSE(QFileInfo::exists(user + "y.png"));
+    EXPECT_FALSE(QFileInfo::exists(user + "a"));  // nor the folders made for the copies
+  };
+
+  {  // A folder stands where the list belongs: it can be neither read nor written.
+    ASSERT_TRUE(ForceFolder(user + ".zant-seeded/inside"));
+    QString error;
+    EXPECT_FALSE(SeedFolder(installed, user, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("목록"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(user + ".zant-seeded")) << error.toStdString();
+    nothingGiven();
+    ASSERT_TRUE(QDir(user + ".zant-seeded").removeRecursively());
+  }
+  {  // The list cannot be written after the copies were made (a size limit stands in for
+     // a full disk and holds for root too): the copies are taken back.
+    QString error;
+    // The two small files fit, the list of two with digests does not.
+    bool seeded = true;
+    test::WithFileSizeLimit(40, [&] { seeded = SeedFolder(installed, user, &error); });
+    EXPECT_FALSE(seeded);
+    EXPECT_TRUE(error.contains(QStringLiteral("목록"))) << error.toStdString();
+    nothingGiven();
+    EXPECT_FALSE(QFileInfo::exists(user + ".zant-seeded"));
+  }
+  // With a usable list everything arrives, and what the user then deletes stays away.
+  QString error;
+  EXPECT_TRUE(SeedFolder(installed, user, &error)) << error.toStdString();
+  EXPECT_EQ(test::ContentsOrMissing(user + "a/b/x.png"), "x");
+  ASSERT_TRUE(QFile::remove(user + "y.png"));
+  EXPECT_TRUE(SeedFolder(installed, user));
+  EXPECT_FALSE(QFileInfo::exists(user + "y.png"));
+}
+
+// ---- the temp folder of each run, with real programs: this test program started again
+// to run only the step below, which holds its folder until told to end.
+namespace {
+constexpr const char* kHoldEnv = "ZANT_TEST_HOLD_TEMP_IN";  // the system temp folder it uses
+
+// A program of the suite, for the tests that follow: takes its temp folder, leaves a
+// working copy in it, says where it is and waits for a line (or its input's end).
+TEST(TempFolderChild, DISABLED_HoldsItsFolderUntilToldToEnd) {
+  const QByteArray system = qgetenv(kHoldEnv);
+  ASSERT_FALSE(system.isEmpty());
+  qunsetenv("ZANT_TEMP_DIR");
+  qputenv("TMPDIR", system);
+  const QString dir = TempFolder();
+  test::WriteBytes(dir + "ZantSave_cut.png", "working copy");
+  std::cout << "\nTEMP=" << dir.toStdString() << std::endl;
+  std::string line;
+  std::getline(std::cin, line);
+}
+
+// A running program holding its temp folder below system.
+class THeldFolder {
+ public:
+  explicit THeldFolder(const QString& system) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kHoldEnv, system);
+    env.insert("TMPDIR", system);  // its test folders too, gone with this run's even when it is killed
+    FProcess.setProcessEnvironment(env);
+    FProcess.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_also_run_disabled_tests", "--gtest_filter=TempFolderChild.*"});
+    QByteArray out;
+    while (!out.contains("TEMP=") || !out.mid(out.indexOf("TEMP=")).contains('\n')) {
+      if (!FProcess.waitForReadyRead(-1)) break;  // ended without saying
+      out += FProcess.readAllStandardOutput();
+    }
+    const qsizetype at = out.indexOf("TEMP=");
+    if (at >= 0) Folder = QString::fromUtf8(out.mid(at + 5, out.indexOf('\n', at) - at - 5));
+  }
+  ~THeldFolder() {
+    if (FProcess.state() != QProcess::NotRunning) Kill();
+  }
+  // Ends the program normally; true when it ended well.
+  bool End() {
+    FProcess.write("end\n");
+    FProcess.closeWriteChannel();
+    return FProcess.waitForFinished(-1) && FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
+  }
+  void Kill() {
+    FProcess.kill();  // SIGKILL: no chance to clean up
+    FProcess.waitForFinished(-1);
+  }
+  QString Folder;  // its temp folder, ending with "/"; empty when it said none
+
+ private:
+  QProcess FProcess;
+};
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+}  // namespace
+
+// Two programs at once each have a private folder of their own below the user's; a
+// normal exit removes the program's own folder and no other.
+TEST(TempFolderRuns, EachProgramHasItsOwnFolderAndANormalExitRemovesIt) {
+  const QString system = test::NewFolder("system");
+  const QString user = system + "/zant-" + QString::number(::geteuid()) + "/";
+  THeldFolder first(system);
+  THeldFolder second(system);
+  ASSERT_FALSE(first.Folder.isEmpty());
+  ASSERT_FALSE(second.Folder.isEmpty());
+  EXPECT_NE(first.Folder, second.Folder);
+  for (const QString& dir : {first.Folder, second.Folder}) {
+    EXPECT_TRUE(dir.startsWith(user)) << dir.toStdString();
+    EXPECT_EQ(ModeOf(dir), 0700u) << dir.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir + "ZantSave_cut.png")) << dir.toStdString();
+  }
+  EXPECT_EQ(ModeOf(user), 0700u);
+
+  ASSERT_TRUE(first.End());
+  EXPECT_FALSE(QFileInfo::exists(first.Folder));
+  EXPECT_TRUE(QFileInfo::exists(second.Folder + "ZantSave_cut.png"));
+  ASSERT_TRUE(second.End());
+  EXPECT_FALSE(QFileInfo::exists(second.Folder));
+}
+
+// A killed program leaves its folder; the next start removes it, and nothing else: not
+// the folder of a program still running, not another user's, not a link or a folder
+// that is not a run's.
+TEST(TempFolderRuns, AStartRemovesOnlyTheFoldersOfProgramsThatAreGone) {
+  const QString system = test::NewFolder("system");
+  const QString user = system + "/zant-" + QString::number(::geteuid()) + "/";
+  THeldFolder running(system);
+  THeldFolder killed(system);
+  ASSERT_FALSE(killed.Folder.isEmpty());
+  killed.Kill();
+  ASSERT_TRUE(QFileInfo::exists(killed.Folder + "ZantSave_cut.png"));  // nobody cleaned up
+
+  // Strangers in the user's folder, each with a lock nobody holds.
+  const QString elsewhere = test::NewFolder("elsewhere");
+  test::WriteBytes(elsewhere + "/.lock", "");
+  test::WriteBytes(elsewhere + "/photo.jpg", "mine");
+  ASSERT_TRUE(QFile::link(elsewhere, user + "run-link"));
+  ASSERT_TRUE(ForceFolder(user + "notarun"));
+  test::WriteBytes(user + "notarun/.lock", "");
+  ASSERT_TRUE(ForceFolder(user + "run-nolock"));
+  const bool root = ::geteuid() == 0;  // only root can give a folder to another user
+  if (root) {
+    ASSERT_TRUE(ForceFolder(user + "run-other"));
+    test::WriteBytes(user + "run-other/.lock", "");
+    ASSERT_EQ(::chown(QFile::encodeName(user + "run-other").constData(), 65534, 65534), 0);
+  }
+
+  THeldFolder next(system);
+  ASSERT_FALSE(next.Folder.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(killed.Folder));
+  EXPECT_TRUE(QFileInfo::exists(running.Folder + "ZantSave_cut.png"));
+  EXPECT_TRUE(QFileInfo(user + "run-link").isSymLink());
+  EXPECT_EQ(test::ContentsOrMissing(elsewhere + "/photo.jpg"), "mine");
+  EXPECT_TRUE(QFileInfo::exists(user + "notarun/.lock"));
+  EXPECT_TRUE(QFileInfo(user + "run-nolock").isDir());
+  if (root) {
+    EXPECT_TRUE(QFileInfo::exists(user + "run-other/.lock"));
+  }
+  EXPECT_TRUE(next.End());
+  EXPECT_TRUE(running.End());
+}
+
+// Within one program the folder stays the same, and another user's folder under the
+// usual name is never used: the program takes a fresh private one beside it.
+TEST(TempFolderRuns, OneFolderPerRunAndNeverAnotherUsersFolder) {
+  const QString system = test::NewFolder("system");
+  const ScopedEnv temp("ZANT_TEMP_DIR", QByteArray());
+  const ScopedEnv tmpdir("TMPDIR", system.toUtf8());
+  const QString dir = TempFolder();
+  EXPECT_EQ(TempFolder(), dir);
+  EXPECT_TRUE(QFileInfo::exists(dir + ".lock"));
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  const QString other = test::NewFolder("other");
+  const QString taken = other + "/zant-" + QString::number(::geteuid());
+  ASSERT_TRUE(ForceFolder(taken));
+  ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+  const ScopedEnv otherTmp("TMPDIR", other.toUtf8());
+  const QString mine = TempFolder();
+  EXPECT_FALSE(mine.startsWith(taken + "/")) << mine.toStdString();
+  EXPECT_TRUE(mine.startsWith(taken + "-")) << mine.toStdString();
+  EXPECT_EQ(ModeOf(mine), 0700u);
 }
 
 TEST(Files, FindFileIgnoringCasePrefersTheExactName) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -51,6 +53,18 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+void WithFileSizeLimit(qint64 bytes, const std::function<void()>& run) {
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit tight = before;
+  tight.rlim_cur = rlim_t(bytes);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  run();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
 }
 
 }  // namespace zant::test

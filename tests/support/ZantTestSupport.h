@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <ostream>
 
 // Failures show texts as text rather than as bytes.
@@ -28,5 +29,10 @@ QByteArray ReadBytes(const QString& path);
 QByteArray ContentsOrMissing(const QString& path);
 // Writes bytes to a file, failing the test when it cannot.
 void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// Runs run while this process may write no file past bytes: a stand-in for a disk that
+// fills up, which holds for root too. A write past it fails (EFBIG) instead of ending
+// the process.
+void WithFileSizeLimit(qint64 bytes, const std::function<void()>& run);
 
 }  // namespace zant::test

@@ -267,7 +267,7 @@ TEST_F(Basket, DeleteRemovesOnlyTheEditorsWorkingCopies) {
   for (const QString& kept : {usersOwn, otherTemp, photos[0], photos[1]})
     EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
   EXPECT_EQ(basket->CurrentIndex(), -1);
-  EXPECT_EQ(Part<TEditorForm>()->Document().FBasketIndex, -1);
+  EXPECT_EQ(Part<TEditorForm>()->Document().BasketIndex(), -1);
   EXPECT_EQ(Label(), "[ 0/1 ] (50)");
 
   // With the current index reset, the remaining photo is picked on the next click.
@@ -378,6 +378,36 @@ TEST_F(Basket, SaveAllAndExportWriteOneJpegPerPhoto) {
   }
 }
 
+// Saving all writes from the photos' records on a worker: the canvas keeps the photo
+// the user works on, as it is on screen, and is never rebuilt meanwhile.
+TEST_F(Basket, SaveAllLeavesTheShownPhotoOnTheCanvas) {
+  basket->AddFiles(Pictures(3));
+  ClickThumbnail(1);
+  TCanvasDocument& doc = Part<TEditorForm>()->Document();
+  doc.ResizeCanvas(10, 7, Color32(0, 0, 255));  // not in photo 1's record yet
+  int rebuilt = 0;
+  QObject::connect(&doc, &TCanvasDocument::PhotoChanged, [&] { ++rebuilt; });
+  const QString out = test::NewFolder("kept");
+  dialogs.script.folderAnswers.push_back(out);
+  Action("actSaveAll")->trigger();
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"모두저장 되었습니다."});
+  EXPECT_EQ(rebuilt, 0);
+  EXPECT_EQ(basket->CurrentIndex(), 1);
+  EXPECT_EQ(Label(), "[ 2/3 ] (50)");
+  EXPECT_EQ(QSize(doc.Canvas().Width(), doc.Canvas().Height()), QSize(10, 7));
+  QStringList saved = QDir(out).entryList({"ZantSave_*.jpg"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(saved.size(), 3);
+  int shownSize = 0;
+  for (const QString& name : saved) {
+    TBitmap32 back;
+    ASSERT_TRUE(LoadPicture(out + "/" + name, back).Ok);
+    if (back.Width() == 10 && back.Height() == 7) ++shownSize;
+  }
+  EXPECT_EQ(shownSize, 1);
+  EXPECT_FALSE(Gauge()->isVisible());
+  EXPECT_TRUE(form->isEnabled());
+}
+
 // The export takes the photo on the canvas as it is on screen, and rebuilds the others
 // from their records without taking the pictures the editor keeps for their working
 // copies: going back to a photo afterwards still finds its picture in memory.
@@ -432,7 +462,11 @@ TEST_F(Basket, ExportCountsAPhotoWhosePicturesAreGoneAsFailed) {
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   const QString told = dialogs.script.Messages().first();
   EXPECT_TRUE(told.startsWith("저장 실패\n" + photos[0] + "\n\n다음 파일을 읽지 못했습니다.\n")) << told.toStdString();
-  EXPECT_TRUE(told.contains(QFileInfo(rec.ImageFile).fileName())) << told.toStdString();
+  // The photo is named as the user knows it, not by the program's working copy.
+  EXPECT_TRUE(told.contains("\np00.jpg (편집본): 파일이 없습니다\n")) << told.toStdString();
+  EXPECT_FALSE(told.contains(QFileInfo(rec.ImageFile).fileName())) << told.toStdString();
+  EXPECT_FALSE(told.contains("ZantSave_")) << told.toStdString();
+  EXPECT_EQ(basket->CurrentIndex(), 1);  // the canvas kept its photo
 }
 
 TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {

@@ -318,7 +318,7 @@ TEST(OutputDialog, ContentFoldersAreAddedOnceAndSaved) {
   EXPECT_EQ(Ctl<QListWidget>(form, "lbBorderPath")->item(0)->text(), b);
   QDir(b).removeRecursively();
   QDir(c).removeRecursively();
-  TCommonConfig().SaveContentPaths({}, {});
+  EXPECT_TRUE(TCommonConfig().SaveContentPaths({}, {}));
 }
 
 TEST(OutputDialog, SettingsButtonsSaveAndLoadThePageControls) {

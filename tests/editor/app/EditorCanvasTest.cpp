@@ -88,7 +88,7 @@ TEST_F(EditorCanvas, ControlsCarryTheirNames) {
                            "VertRuler", "imgEditorView", "pnlEditMainBack"})
     EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
   EXPECT_EQ(View()->Color(), Color32(0xC5, 0xC5, 0xC5));
-  EXPECT_EQ(form->Document().FBasketIndex, -1);
+  EXPECT_EQ(form->Document().BasketIndex(), -1);
   EXPECT_FALSE(form->HasCanvas());
   // The top ruler lies over the left ruler and the view; the view sits right of the left ruler.
   EXPECT_LT(Named<THorizRuler>(form, "HorzRuler")->geometry().bottom(), View()->geometry().top());

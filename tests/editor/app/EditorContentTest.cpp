@@ -59,7 +59,7 @@ class EditorContent : public ::testing::Test {
     form = new TEditorForm;
     form->resize(640, 480);
     form->SetPhotoRecords(&records);
-    form->Document().FBasketIndex = 0;
+    form->Document().SetBasketIndex(0);
     form->ResizeCanvas(600, 400, Color32(1, 2, 3));
   }
   void TearDown() override { delete form; }
@@ -217,7 +217,7 @@ TEST_F(EditorContent, TransparencyBarSetsThePhotosAlpha) {
   records.item.FNewPhoto = false;  // as after the photo's first visit
   ASSERT_TRUE(Doc().SaveToBasketItem(records.item));
   Doc().ReleaseForSwitch();
-  Doc().LoadFromBasketItem(photo, records.item);
+  EXPECT_TRUE(Doc().LoadFromBasketItem(photo, records.item).isEmpty());
   ASSERT_EQ(Doc().ImageLayers().size(), 1u);
   EXPECT_EQ(Doc().ImageLayers()[0]->FAlpha, 120);
 }

@@ -73,7 +73,7 @@ class EditorEffects : public ::testing::Test {
     e.AdjustBrightness = [=, this](TBitmap32&, double v) { calls << QString("brightness %1").arg(v); };
     e.AdjustGamma = [=, this](TBitmap32&, double v) { calls << QString("gamma %1").arg(v); };
     e.Mosaic = [=, this](TBitmap32& b, int v) { calls << QString("mosaic %1").arg(v); mark(b); };
-    e.Filter = [=, this](TBitmap32& b, int k, int v) { calls << QString("filter %1 %2").arg(k).arg(v); mark(b); };
+    e.Filter = [=, this](TBitmap32& b, TFilterKind k, int v) { calls << QString("filter %1 %2").arg(int(k)).arg(v); mark(b); };
     e.ReduceNoise = [=, this](const TBitmap32& src, TBitmap32& dst, int r, int t) {
       calls << QString("noise %1 %2 %3").arg(r).arg(t).arg(&src == &dst ? "same" : "apart");
       mark(dst);
@@ -90,7 +90,7 @@ class EditorEffects : public ::testing::Test {
       auto* f = dynamic_cast<TFilterForm*>(d);
       if (!f) return int(QDialog::Rejected);
       shownPage = f->Page();
-      shownKind = f->FilterKind();
+      shownKind = int(f->FilterKind());
       set(*f);
       return result;
     });
@@ -115,7 +115,7 @@ struct DialogRow {
 
 std::vector<DialogRow> DialogRows() {
   auto filter = [](int kind, const QString& value) {
-    return DialogRow{"filter", [kind](TEditorForm& f) { f.FilterEffect(kind); }, 5, kind,
+    return DialogRow{"filter", [kind](TEditorForm& f) { f.FilterEffect(TFilterKind(kind)); }, 5, kind,
                      [](TFilterForm& d) { test::Named<QSlider>(&d, "tbarFilterEtc")->setValue(7); },
                      {QString("filter %1 %2").arg(kind).arg(value)}};
   };
@@ -244,7 +244,7 @@ TEST_F(EditorEffects, CommandsWithoutAPhotoSaySelectAPhoto) {
   form->SelectLayer(nullptr);
   const std::vector<std::function<void()>> commands = {
       [&] { form->AdjustRGBDialog(); },     [&] { form->AdjustHSLDialog(); },   [&] { form->AdjustCMYKDialog(); },
-      [&] { form->AdjustCBGDialog(); },     [&] { form->MosaicDialog(); },      [&] { form->FilterEffect(3); },
+      [&] { form->AdjustCBGDialog(); },     [&] { form->MosaicDialog(); },      [&] { form->FilterEffect(TFilterKind::Posterize); },
       [&] { form->NoiseReducerDialog(); },  [&] { form->BBoshasyDialog(); },    [&] { form->EmbossDialog(); },
       [&] { form->ChannelMixDialog(); },    [&] { form->AutoAdjust(0); },       [&] { form->ApplyQuickEffect(TPhotoEffect::Puzzle); },
       [&] { form->ApplyQuickEffect(TPhotoEffect::Sepia); },   [&] { form->OutlineDialog(); }};

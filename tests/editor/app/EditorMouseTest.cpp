@@ -56,7 +56,7 @@ class EditorMouse : public ::testing::Test {
   }
   void Painter(int tool) {
     form->SetEditMode(TEditMode::Painter);
-    form->Document().FPaintTool = uint8_t(tool);
+    form->Document().SetPaintTool(TPaintTool(tool));
   }
   const TBitmap32& Strokes() const { return form->Document().PainterLayer()->Bitmap; }
   static bool AllKey(const TBitmap32& b) {
@@ -152,14 +152,14 @@ TEST_F(EditorMouse, CalendarMovesButKeepsItsSize) {
 
 TEST_F(EditorMouse, PenDrawsAndEraserRestoresTheKeyExactly) {
   form->ResizeCanvas(60, 40, 0x00FFFFFF);
-  form->Document().FPenColor = clFuchsia;  // the key itself: it must not vanish
-  form->Document().FPenWidth = 3;
+  form->Document().SetPenColor(clFuchsia);  // the key itself: it must not vanish
+  form->Document().SetPenWidth(3);
   Painter(0);
   Drag(At(10.5, 20.5), At(40.5, 20.5));
   EXPECT_EQ(Strokes().Pixel(25, 20), 0xFFFE00FFu);
   EXPECT_EQ(Strokes().Pixel(25, 5), kPainterKeyColor);
 
-  form->Document().FEraserWidth = 12;
+  form->Document().SetEraserWidth(12);
   Painter(1);
   Drag(At(5.5, 20.5), At(45.5, 20.5));
   EXPECT_TRUE(AllKey(Strokes()));
@@ -167,10 +167,10 @@ TEST_F(EditorMouse, PenDrawsAndEraserRestoresTheKeyExactly) {
 
 TEST_F(EditorMouse, ShapesAreTheSameWhicheverWayTheyAreDragged) {
   form->ResizeCanvas(60, 50, 0x00FFFFFF);
-  form->Document().FShapePenColor = clRed;
-  form->Document().FShapeBrushColor = clBlue;
-  form->Document().FShapePenWidth = 2;
-  form->Document().FBrushStyle = 1;
+  form->Document().SetShapePenColor(clRed);
+  form->Document().SetShapeBrushColor(clBlue);
+  form->Document().SetShapePenWidth(2);
+  form->Document().SetBrushStyle(1);
   for (int tool : {3, 4}) {
     Painter(tool);
     form->ClearPainter();
@@ -192,7 +192,7 @@ TEST_F(EditorMouse, ShapesAreTheSameWhicheverWayTheyAreDragged) {
 
 TEST_F(EditorMouse, LineClickWithoutMovingLeavesOnlyAPoint) {
   form->ResizeCanvas(60, 50, 0x00FFFFFF);
-  form->Document().FShapePenWidth = 3;
+  form->Document().SetShapePenWidth(3);
   Painter(2);
   Click(At(30.5, 25.5));
   int painted = 0;

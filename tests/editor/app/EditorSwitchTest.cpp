@@ -182,12 +182,12 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
 
   Empty();
   Named<TImgView32>(form, "imgEditorView")->SetScale(1);
-  form->Document().FEditorValue = 0;
+  form->Document().SetEditorValue(0);
   form->LoadFromBasketItem(folder + "/photo.png", item);
 
   EXPECT_EQ(form->Document().Canvas().Width(), 200);
   EXPECT_DOUBLE_EQ(Named<TImgView32>(form, "imgEditorView")->Scale(), 0.5);
-  EXPECT_EQ(form->Document().FEditorValue, 7);
+  EXPECT_EQ(form->Document().EditorValue(), 7);
   ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
   TImageLayer* p = form->Document().ImageLayers()[0];
   EXPECT_EQ(p->Location(), (TFloatRect{10, 20, 110, 95}));
@@ -393,7 +393,7 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   const int ia = 0, ib = 1;
 
   form->ShowBasketItem(a, ia);
-  EXPECT_EQ(form->Document().FBasketIndex, ia);
+  EXPECT_EQ(form->Document().BasketIndex(), ia);
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
   auto* text = form->Document().NewTextLayer();
   text->SetLocation({1, 2, 41, 22});
@@ -469,7 +469,7 @@ TEST_F(EditorSwitch, APhotoThatCannotBeStoredStaysOnTheCanvas) {
   ASSERT_TRUE(QDir().mkpath(blocked));
   form->Document().ImageLayers()[0]->FImageFile = blocked;
   form->ShowBasketItem(b, 1);
-  EXPECT_EQ(form->Document().FBasketIndex, 0);
+  EXPECT_EQ(form->Document().BasketIndex(), 0);
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
   EXPECT_EQ(form->Document().TextLayers().size(), 1u);
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
@@ -512,10 +512,10 @@ TEST_F(EditorSwitch, APickDuringARebuildWaitsForItsEnd) {
 
   picking.pick = [&] { form->ShowBasketItem(b, 1); };
   form->ShowBasketItem(a, 0);
-  EXPECT_EQ(form->Document().FBasketIndex, 0);  // a's rebuild ran to its end first
+  EXPECT_EQ(form->Document().BasketIndex(), 0);  // a's rebuild ran to its end first
   EXPECT_EQ(form->Document().TextLayers().size(), 1u);
   QApplication::processEvents();
-  EXPECT_EQ(form->Document().FBasketIndex, 1);
+  EXPECT_EQ(form->Document().BasketIndex(), 1);
   EXPECT_EQ(form->Document().Canvas().Width(), 30);
   EXPECT_TRUE(form->Document().TextLayers().empty());  // nothing of a's spilled onto b's canvas
   EXPECT_EQ(item->TextLayerCount(), 1);
@@ -619,8 +619,9 @@ TEST_F(EditorSwitch, AnUnreadableCutoutIsToldAndTheLayerKeepsIt) {
     form->ShowBasketItem(files[0], 0);
     const QStringList messages = dialogs.script.Messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QFileInfo(cutout).fileName() + ": 잘라낸 사진을 읽을 수 없어"))
-        << messages[0].toStdString();
+    // Named by the photo it belongs to: the working file's own name means nothing to the user.
+    EXPECT_TRUE(messages[0].contains(QFileInfo(files[0]).fileName())) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(": 잘라낸 사진을 읽을 수 없어")) << messages[0].toStdString();
     ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
     const TImageLayer* photo = form->Document().ImageLayers()[0];
     EXPECT_EQ(photo->FCutoutFile, cutout);

@@ -87,7 +87,7 @@ class MainCommands : public ::testing::Test {
   // The next modal window tells its name and page, then is cancelled.
   void WatchDialog() {
     dialogs.script.dialogHandlers.push_back([this](QDialog* d) {
-      if (auto* f = dynamic_cast<TFilterForm*>(d)) seen << QString("filter %1 %2").arg(f->Page()).arg(f->FilterKind());
+      if (auto* f = dynamic_cast<TFilterForm*>(d)) seen << QString("filter %1 %2").arg(f->Page()).arg(int(f->FilterKind()));
       if (auto* c = dynamic_cast<TCommonDlgForm*>(d)) seen << QString("common %1").arg(c->Page());
       return int(QDialog::Rejected);
     });
@@ -270,30 +270,30 @@ TEST_F(MainCommands, EffectsMenuAndPopupPlaces) {
 // its controls set the painter, tabs switch the mode and each sub-page keeps its tool.
 TEST_F(MainCommands, PainterTab) {
   AddPhoto();
-  EXPECT_EQ(Doc().FPenColor, clWhite);
-  EXPECT_EQ(Doc().FPenWidth, 1);
-  EXPECT_EQ(Doc().FEraserWidth, 1);
-  EXPECT_EQ(Doc().FShapePenWidth, 1);
-  EXPECT_EQ(Doc().FShapePenColor, clYellow);
-  EXPECT_EQ(Doc().FShapeBrushColor, clGreen);
-  EXPECT_EQ(Doc().FBrushStyle, 0);
+  EXPECT_EQ(Doc().Painter().PenColor, clWhite);
+  EXPECT_EQ(Doc().Painter().PenWidth, 1);
+  EXPECT_EQ(Doc().Painter().EraserWidth, 1);
+  EXPECT_EQ(Doc().Painter().ShapePenWidth, 1);
+  EXPECT_EQ(Doc().Painter().ShapePenColor, clYellow);
+  EXPECT_EQ(Doc().Painter().ShapeBrushColor, clGreen);
+  EXPECT_EQ(Doc().Painter().BrushStyle, 0);
   EXPECT_FALSE(Named<QPushButton>(form, "btnLine")->isEnabled());
   EXPECT_FALSE(Named<QPushButton>(form, "btnBrushStyle0")->isEnabled());
 
   Named<QPushButton>(form, "btnPainterPenSize3")->click();
-  EXPECT_EQ(Doc().FPenWidth, 6);
+  EXPECT_EQ(Doc().Painter().PenWidth, 6);
   EXPECT_EQ(Named<QLabel>(form, "lblPainterInfo")->text(), "6px");
   Named<QPushButton>(form, "btnEraserPenSize7")->click();
-  EXPECT_EQ(Doc().FEraserWidth, 14);
-  EXPECT_EQ(Doc().FPaintTool, 1);
+  EXPECT_EQ(Doc().Painter().EraserWidth, 14);
+  EXPECT_EQ(Doc().PaintTool(), TPaintTool::Eraser);
   Named<QScrollBar>(form, "sbarPainterPenSize")->setValue(9);
-  EXPECT_EQ(Doc().FPaintTool, 0);
+  EXPECT_EQ(Doc().PaintTool(), TPaintTool::Pen);
   Named<QPushButton>(form, "btnShapePenSize1")->click();
-  EXPECT_EQ(Doc().FShapePenWidth, 2);
+  EXPECT_EQ(Doc().Painter().ShapePenWidth, 2);
   EXPECT_EQ(Named<QLabel>(form, "lblShapeInfo")->text(), "2px");
 
   Named<QPushButton>(form, "btnBrushStyle6")->click();
-  EXPECT_EQ(Doc().FBrushStyle, 6);
+  EXPECT_EQ(Doc().Painter().BrushStyle, 6);
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(Named<QPushButton>(form, QString("btnBrushStyle%1").arg(i))->isEnabled(), i != 6) << i;
 
@@ -302,8 +302,8 @@ TEST_F(MainCommands, PainterTab) {
     b->SetColor(clFuchsia);
     EXPECT_EQ(b->Color(), 0xFF00FE);
   }
-  EXPECT_EQ(Doc().FPenColor, 0xFF00FE);
-  EXPECT_EQ(Doc().FShapeBrushColor, 0xFF00FE);
+  EXPECT_EQ(Doc().Painter().PenColor, 0xFF00FE);
+  EXPECT_EQ(Doc().Painter().ShapeBrushColor, 0xFF00FE);
 
   // Tabs: the painter tab is mode 5 with the shape preview on the shape page only.
   Named<QTabWidget>(form, "pctrlEdit")->setCurrentWidget(Named<QWidget>(form, "tshtPainter"));
@@ -311,16 +311,16 @@ TEST_F(MainCommands, PainterTab) {
   EXPECT_FALSE(Doc().ShapeLayer()->Visible());
   Named<QTabWidget>(form, "pctrlPainter")->setCurrentIndex(1);
   EXPECT_TRUE(Doc().ShapeLayer()->Visible());
-  EXPECT_EQ(Doc().FPaintTool, 2);  // the line until another shape is chosen
+  EXPECT_EQ(Doc().PaintTool(), TPaintTool::Line);  // the line until another shape is chosen
   Named<QPushButton>(form, "btnEllipse")->click();
-  EXPECT_EQ(Doc().FPaintTool, 4);
+  EXPECT_EQ(Doc().PaintTool(), TPaintTool::Ellipse);
   EXPECT_FALSE(Named<QPushButton>(form, "btnEllipse")->isEnabled());
   EXPECT_TRUE(Named<QPushButton>(form, "btnLine")->isEnabled());
   Named<QTabWidget>(form, "pctrlPainter")->setCurrentIndex(0);
-  EXPECT_EQ(Doc().FPaintTool, 0);
+  EXPECT_EQ(Doc().PaintTool(), TPaintTool::Pen);
   EXPECT_FALSE(Doc().ShapeLayer()->Visible());
   Named<QTabWidget>(form, "pctrlPainter")->setCurrentIndex(1);
-  EXPECT_EQ(Doc().FPaintTool, 4);
+  EXPECT_EQ(Doc().PaintTool(), TPaintTool::Ellipse);
 
   Named<QTabWidget>(form, "pctrlEdit")->setCurrentWidget(Named<QWidget>(form, "tshtFilter"));
   EXPECT_EQ(Doc().EditMode(), TEditMode::Layers);

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "Dialogs.h"
 #include "PictureFile.h"
@@ -41,7 +42,58 @@ void ExportPhotos(TCommonDlgForm& form, int count, QSize size = QSize(64, 48)) {
   });
 }
 
+// Dialogs answered as the scripted ones, noting what the gauge said whenever a box showed.
+struct TGaugeAtMessage : TScriptedDialogs {
+  QProgressBar* gauge = nullptr;
+  QStringList seen;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
+                 TMsgIcon icon) override {
+    if (gauge) seen << gauge->text();
+    return TScriptedDialogs::MessageBox(parent, text, caption, buttons, icon);
+  }
+};
+
 }  // namespace
+
+// A maker that has finished shows its gauge full beside the "완료" box, and leaves it so.
+TEST(MakerPages, FinishedMakerShowsItsGaugeFull) {
+  struct Case {
+    int page;
+    const char* gauge;
+    std::function<void(TCommonDlgForm&, const QString&)> target;
+    const char* done;
+  };
+  const Case cases[] = {
+      {pgAnimationGif, "gbarGifProgress",
+       [](TCommonDlgForm& form, const QString& folder) {
+         Ctl<QLineEdit>(form, "edtGifSaveName")->setText(folder + "/a.gif");
+         Ctl<QLineEdit>(form, "edtGifWidth")->setText("16");
+         Ctl<QLineEdit>(form, "edtGifHeight")->setText("16");
+       },
+       "GIF 생성 \"완료\""},
+      {pgSaveToHtml, "gbarHtmlProgress",
+       [](TCommonDlgForm& form, const QString& folder) { Ctl<QLineEdit>(form, "edtHtmlSavePath")->setText(folder + "/"); },
+       "Html 생성 \"완료\""},
+      {pgMultiPDF, "gbarPdfProgress",
+       [](TCommonDlgForm& form, const QString& folder) { Ctl<QLineEdit>(form, "edtPdfSaveName")->setText(folder + "/a.pdf"); },
+       "PDF 생성 \"완료\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gauge);
+    TGaugeAtMessage dialogs;
+    SetDialogs(&dialogs);
+    TCommonDlgForm form;
+    form.SelectPage(c.page);
+    c.target(form, test::NewFolder("gaugedone"));
+    dialogs.gauge = Ctl<QProgressBar>(form, c.gauge);
+    ExportPhotos(form, 3);
+    ClickOk(form);
+    SetDialogs(nullptr);
+    EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromUtf8(c.done)});
+    EXPECT_EQ(dialogs.seen, QStringList{"100%"});
+    EXPECT_EQ(dialogs.gauge->text(), "100%");
+  }
+}
 
 TEST(MakerPages, GifPageMakesTheFileNamedByItsButton) {
   TScopedDialogs dialogs;
@@ -62,7 +114,7 @@ TEST(MakerPages, GifPageMakesTheFileNamedByItsButton) {
   ASSERT_TRUE(ReadPictureSize(target + ".gif", w, h));
   EXPECT_EQ(w, 32);
   EXPECT_EQ(h, 24);
-  EXPECT_EQ(Ctl<QProgressBar>(form, "gbarGifProgress")->value(), 0);
+  EXPECT_EQ(Ctl<QProgressBar>(form, "gbarGifProgress")->text(), "100%");  // done, and it says so
 }
 
 TEST(MakerPages, PdfPageWritesOnePagePerPhotoAndReportsFailures) {
@@ -90,6 +142,7 @@ TEST(MakerPages, PdfPageWritesOnePagePerPhotoAndReportsFailures) {
   ClickOk(form);
   ASSERT_EQ(again.script.Messages().size(), 2);
   EXPECT_EQ(again.script.Messages()[1], "PDF 파일 저장이 실패 하였습니다.");
+  EXPECT_EQ(Ctl<QProgressBar>(form, "gbarPdfProgress")->value(), 0);  // not left full from the file before
   EXPECT_FALSE(QFileInfo::exists(folder + "/book.pdf"));
 }
 

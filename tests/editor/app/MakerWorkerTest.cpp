@@ -227,6 +227,6 @@ TEST(MakerWorker, RealMakerReportsItsProgressToTheGauge) {
   ClickOk(form);
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"GIF 생성 \"완료\""});
   EXPECT_EQ(highest, 2);
-  EXPECT_EQ(Ctl<QProgressBar>(form, "gbarGifProgress")->value(), 0);
+  EXPECT_EQ(Ctl<QProgressBar>(form, "gbarGifProgress")->value(), 2);  // left full: the file is made
   EXPECT_TRUE(QFileInfo(folder + "/a.gif").size() > 0);
 }

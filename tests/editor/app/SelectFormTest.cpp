@@ -194,7 +194,7 @@ std::pair<int, int> JfifDensity(const QString& file) {
 TEST_F(SelectFormTest, CropPresetMakesSheetOrSinglePhoto) {
   OneRecord records;
   editor->SetPhotoRecords(&records);
-  editor->Document().FBasketIndex = 0;
+  editor->Document().SetBasketIndex(0);
   select->SetCropPreset(1);  // the crop menu chooses the preset, then the mode
   editor->SetEditMode(TEditMode::CropPreset);
   EXPECT_EQ(select->findChild<QAbstractButton*>("btnComplete")->text(), "여권제작");

@@ -25,8 +25,9 @@ QString Touch(const QString& path) {
   return path;
 }
 
-// A canvas that writes a small file for each save and answers a show as told: photos
-// listed in unreadable come up incomplete, a refused one does not come up at all.
+// A canvas over a document of its own that answers a show as told: photos listed in
+// unreadable come up incomplete, a refused one does not come up at all. A photo it shows
+// gets a 10 x 7 canvas, so that what is written of it can be told from its file.
 class TScriptedCanvas : public TBasketCanvas {
  public:
   TEditMode CanvasEditMode() const override { return TEditMode(mode); }
@@ -37,7 +38,8 @@ class TScriptedCanvas : public TBasketCanvas {
   bool ShowBasketItem(const QString& fileName, int index, QStringList* problems) override {
     calls << QString("show %1").arg(index);
     if (refused.contains(index)) return false;
-    shown = index;
+    doc.SetBasketIndex(index);
+    doc.ResizeCanvas(10, 7, Color32(0, 0, 255));
     if (!unreadable.contains(index)) return true;
     const QString line = QFileInfo(fileName).fileName() + ": 파일이 없습니다";
     if (problems) *problems << line;
@@ -46,22 +48,16 @@ class TScriptedCanvas : public TBasketCanvas {
   }
   void ForgetPhoto() override {
     calls << "forget";
-    shown = -1;
+    doc.ClearCanvas();
+    doc.SetBasketIndex(-1);
   }
-  bool HasCanvas() const override { return shown >= 0; }
-  bool SaveFlattened(const QString& fileName, const QString&, QString* error) override {
-    calls << QString("save %1").arg(shown);
-    if (!QFileInfo(QFileInfo(fileName).absolutePath()).isDir()) {
-      if (error) *error = "저장할 폴더가 없습니다. (" + QDir::toNativeSeparators(fileName) + ")";
-      return false;
-    }
-    Touch(fileName);
-    return true;
-  }
+  TCanvasDocument& Document() override { return doc; }
+  const TCanvasDocument& Document() const override { return doc; }
   void ToggleThumbnailTimer(bool) override {}
+  int Shown() const { return doc.BasketIndex(); }
 
   int mode = 0;
-  int shown = -1;
+  TCanvasDocument doc;
   QList<int> unreadable, refused;
   QStringList calls, told;
 };
@@ -74,10 +70,24 @@ class BasketModel : public ::testing::Test {
     basket.SetCanvas(&canvas);
     for (const QString& photo : photos) ASSERT_TRUE(basket.Add(photo));
   }
+  // A basket of three small pictures, p0.png to p2.png of sizes 8 x 6, 9 x 6 and
+  // 10 x 6 (listed in pictures), shown on the scripted canvas when withCanvas.
+  TBasket& PictureBasket(bool withCanvas) {
+    for (int i = 0; i < 3; ++i) {
+      TBitmap32 picture(8 + i, 6);
+      picture.Clear(Color32(uint8_t(40 * i), 90, 160));
+      pictures << folder + QString("/p%1.png").arg(i);
+      EXPECT_TRUE(SaveBitmap32ByExt(picture, pictures.back(), ".png"));
+      EXPECT_TRUE(pictured.Add(pictures.back()));
+    }
+    if (withCanvas) pictured.SetCanvas(&canvas);
+    return pictured;
+  }
+
   QString folder;
-  QStringList photos;
+  QStringList photos, pictures;
   TScriptedCanvas canvas;
-  TBasket basket;
+  TBasket basket, pictured;
 };
 
 }  // namespace
@@ -128,7 +138,7 @@ TEST_F(BasketModel, RemovingTakesTheEditorsWorkingCopiesOnly) {
   EXPECT_FALSE(QFile::exists(copy));
   EXPECT_TRUE(QFile::exists(photos[2]));
   EXPECT_EQ(basket.CurrentIndex(), -1);
-  EXPECT_EQ(canvas.shown, -1);  // the canvas let go of the photo
+  EXPECT_EQ(canvas.Shown(), -1);  // the canvas let go of the photo
   basket.Clear();
   EXPECT_EQ(basket.Count(), 0);
 }
@@ -145,45 +155,83 @@ TEST_F(BasketModel, RemovingAPhotoDropsTheWriteOfItsStrokesStillWaiting) {
   EXPECT_FALSE(QFile::exists(paint));
 }
 
-TEST_F(BasketModel, SavingEachWritesEveryPhotoAndGoesBack) {
+// Saving all works on a snapshot: the shown photo as it is on the canvas, every other
+// photo rebuilt from its record; the canvas keeps its photo throughout.
+TEST_F(BasketModel, SavingAllWritesEveryPhotoWithoutSwitching) {
+  TBasket& real = PictureBasket(true);
+  ASSERT_TRUE(real.SelectPhoto(1));
   int last = 0;
-  const TBasket::TSaveResult result = basket.SaveEach(folder, 1, [&](int number) { last = number; });
+  const TBasket::TSaveResult result =
+      TBasket::ExportPhotos(real.ExportSnapshot(), folder, [&](int done, int) { last = done; });
   EXPECT_EQ(result.Written.size(), 3);
-  EXPECT_TRUE(result.Failed.isEmpty() && result.Reasons.isEmpty());
+  EXPECT_TRUE(result.Failed.isEmpty() && result.Reasons.isEmpty()) << result.Reasons.join('\n').toStdString();
   EXPECT_EQ(last, 3);
   for (const QString& file : result.Written) EXPECT_TRUE(QFileInfo(file).fileName().startsWith("ZantSave_"));
   EXPECT_EQ(QStringList(result.Written).removeDuplicates(), 0);
-  EXPECT_EQ(canvas.calls, (QStringList{"show 0", "save 0", "show 1", "save 1", "show 2", "save 2", "show 1"}));
-  EXPECT_EQ(basket.CurrentIndex(), 1);
+  EXPECT_EQ(canvas.calls, QStringList{"show 1"});
+  EXPECT_EQ(real.CurrentIndex(), 1);
+  ASSERT_EQ(result.Written.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    TBitmap32 back;
+    ASSERT_TRUE(LoadPicture(result.Written[i], back).Ok);
+    // The shown photo as the canvas has it; the others at their own size.
+    EXPECT_EQ(QSize(back.Width(), back.Height()), i == 1 ? QSize(10, 7) : QSize(8 + i, 6)) << i;
+  }
 
-  // With nothing to go back to, the last photo stays.
-  basket.SaveEach(folder, -1);
-  EXPECT_EQ(basket.CurrentIndex(), 2);
+  // Saving the shown photo alone flattens the canvas too.
+  QString why;
+  EXPECT_TRUE(real.SaveShown(folder + "/shown.png", ".png", &why)) << why.toStdString();
+  canvas.ForgetPhoto();
+  EXPECT_FALSE(real.SaveShown(folder + "/none.png", ".png", &why));
+  EXPECT_EQ(why, "저장할 그림이 없습니다.");
 }
 
-// A photo the canvas could not show, or showed without a part of it, is not written:
-// the file would hold the bare canvas or another photo under this one's turn.
-TEST_F(BasketModel, SavingEachSkipsAPhotoTheCanvasCouldNotShowWhole) {
-  canvas.unreadable = {0};
-  canvas.refused = {2};
-  const TBasket::TSaveResult result = basket.SaveEach(folder, 1);
+// A photo that cannot be rebuilt whole is not written: the file would hold the bare
+// canvas or miss a part of the photo. The reasons name the user's photos, never the
+// program's own working copies.
+TEST_F(BasketModel, SavingAllSkipsAPhotoThatCannotBeReadWholeAndNamesTheUsersPhoto) {
+  TBasket& real = PictureBasket(false);
+  // Photo 2 was edited once: its record names a working copy that is gone by now.
+  TImageLayerRec rec;
+  rec.OriginalFile = pictures[2];
+  rec.ImageFile = GetTempFolder() + "ZantSave__090507042_gone.jpg";
+  rec.Right = 10;
+  rec.Bottom = 6;
+  real.Item(2)->FNewPhoto = false;
+  real.Item(2)->FCanvasWidth = 10;
+  real.Item(2)->FCanvasHeight = 6;
+  real.Item(2)->AddImageLayer(0, rec);
+  ASSERT_TRUE(QFile::remove(pictures[0]));
+  const TBasket::TSaveResult result = TBasket::ExportPhotos(real.ExportSnapshot(), folder);
   EXPECT_EQ(result.Written.size(), 1);
-  EXPECT_EQ(result.Failed, (QStringList{photos[0], photos[2]}));
-  EXPECT_EQ(result.Reasons, (QStringList{"다음 파일을 읽지 못했습니다.\np0.jpg: 파일이 없습니다",
-                                         "사진을 편집 화면에 열지 못했습니다."}));
-  EXPECT_TRUE(canvas.told.isEmpty());  // the caller tells it, once, at the end
-  EXPECT_EQ(canvas.calls.filter("save"), QStringList{"save 1"});
+  EXPECT_EQ(result.Failed, (QStringList{pictures[0], pictures[2]}));
+  EXPECT_EQ(result.Reasons, (QStringList{"다음 파일을 읽지 못했습니다.\np0.png: 파일이 없습니다",
+                                         "다음 파일을 읽지 못했습니다.\np2.png (편집본): 파일이 없습니다"}));
+  EXPECT_FALSE(result.Reasons.join('\n').contains("ZantSave_"));
 }
 
-TEST_F(BasketModel, SavingEachIntoAMissingFolderTellsTheCauseOnce) {
-  const TBasket::TSaveResult result = basket.SaveEach(folder + "/no/such", 0);
+TEST_F(BasketModel, SavingAllIntoAMissingFolderTellsTheCauseOnce) {
+  TBasket& real = PictureBasket(true);
+  ASSERT_TRUE(real.SelectPhoto(0));
+  const TBasket::TSaveResult result = TBasket::ExportPhotos(real.ExportSnapshot(), folder + "/no/such");
   EXPECT_TRUE(result.Written.isEmpty());
-  EXPECT_EQ(result.Failed, photos);
+  EXPECT_EQ(result.Failed, pictures);
   EXPECT_EQ(result.Reasons, QStringList{"저장할 폴더가 없습니다."});
 
-  TBasket alone;  // no canvas: nothing can be written
+  TBasket alone;  // no canvas, and a file that is no picture: nothing can be written
   ASSERT_TRUE(alone.Add(photos[0]));
-  EXPECT_EQ(alone.SaveEach(folder, 0).Failed, QStringList{photos[0]});
+  EXPECT_EQ(TBasket::ExportPhotos(alone.ExportSnapshot(), folder).Failed, QStringList{photos[0]});
+}
+
+// Names go by the millisecond; saves within one get a number instead of a wait.
+TEST_F(BasketModel, SaveNamesWithinOneMillisecondGetANumber) {
+  const QTime at(9, 5, 7, 42);
+  QStringList taken;
+  Touch(folder + "/ZantSave_090507042_2.jpg");  // on the disk already
+  EXPECT_EQ(QFileInfo(TBasket::NewSavePath(folder, at, taken)).fileName(), "ZantSave_090507042.jpg");
+  EXPECT_EQ(QFileInfo(TBasket::NewSavePath(folder, at, taken)).fileName(), "ZantSave_090507042_3.jpg");
+  EXPECT_EQ(QFileInfo(TBasket::NewSavePath(folder, at, taken)).fileName(), "ZantSave_090507042_4.jpg");
+  EXPECT_EQ(taken.size(), 3);
 }
 
 TEST(BasketSaveFilters, IndexAndTextGoBothWays) {

@@ -142,7 +142,7 @@ TEST_F(CanvasDocument, EveryLayerKindSurvivesAStoreAndALoadIntoAnotherDocument) 
   EXPECT_TRUE(back.LoadFromBasketItem("photo.png", item).isEmpty());
   EXPECT_EQ(back.Canvas().Width(), 200);
   EXPECT_EQ(back.Zoom(), 0.5);
-  EXPECT_EQ(back.FEditorValue, 7);
+  EXPECT_EQ(back.EditorValue(), 7);
   ASSERT_EQ(back.ImageLayers().size(), 1u);
   EXPECT_EQ(back.ImageLayers()[0]->Location(), (TFloatRect{10, 20, 110, 95}));
   EXPECT_EQ(back.ImageLayers()[0]->FAlpha, 100);
@@ -346,7 +346,8 @@ TEST_F(CanvasDocument, EachNewPhotoAndAPortraitCameraPhotoFindBlankLayersOfTheir
   for (const Visit& visit : visits) {
     SCOPED_TRACE(visit.file.toStdString());
     TBasketItem item;
-    doc.LoadFromBasketItem(visit.file, item);
+    // Only the cut photo is short of pixels, and says so.
+    EXPECT_EQ(doc.LoadFromBasketItem(visit.file, item).isEmpty(), visit.file != cut);
     const QSize shown(doc.Canvas().Width(), doc.Canvas().Height());
     ASSERT_EQ(shown, visit.size);
     const TColor32 colour = TColor32(item.FCanvasColor);
@@ -467,7 +468,7 @@ TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
   EXPECT_FALSE(doc.HasStrokes());
 
   ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
-  doc.FPaintTool = 3;  // rectangle: a preview while dragging, the shape on release
+  doc.SetPaintTool(TPaintTool::Rectangle);  // rectangle: a preview while dragging, the shape on release
   doc.PaintBegin({5, 5});
   doc.PaintMove({20, 15});
   EXPECT_FALSE(doc.HasStrokes());
@@ -482,7 +483,7 @@ TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
   doc.PaintEnd({20, 15});
   EXPECT_FALSE(doc.HasStrokes());
 
-  doc.FPaintTool = 0;  // pen: every move draws
+  doc.SetPaintTool(TPaintTool::Pen);  // pen: every move draws
   doc.PaintBegin({2, 2});
   doc.PaintMove({30, 2});
   EXPECT_TRUE(doc.HasStrokes());

@@ -2,6 +2,7 @@
 // held frames, and the sound's length against the schedule.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -124,4 +125,24 @@ TEST(MakePhotoToVideo, UnreadablePhotosAreNamedAndNoPhotosMakeNoFile) {
   ASSERT_TRUE(maker.Execute({bad.fileName(), WritePhoto(dir + "/ok.png", 32, 32, clWhite32)}, {}));
   EXPECT_EQ(maker.Skipped(), QStringList{bad.fileName()});
   EXPECT_TRUE(QFileInfo::exists(dir + "/v.flv"));
+}
+
+// The disk fills up part way through a video without music: the user hears that the file
+// could not be written and why, not that the sound failed, and no half-written file stays.
+TEST(MakePhotoToVideo, AFullDiskIsAWriteFailureNotASoundFailure) {
+  const QString dir = test::NewFolder("videofull");
+  // Still photos make small pictures: most of what is written is the (silent) sound.
+  const QStringList photos = {WritePhoto(dir + "/p0.png", 320, 240, Color32(200, 40, 40)),
+                              WritePhoto(dir + "/p1.png", 320, 240, Color32(40, 40, 200))};
+  TMakePhotoToVideo maker;
+  maker.Setup(dir + "/full.flv", true, 320, 240, 1000, 10, false, 0, nullptr);
+  bool made = true;
+  test::WithFileSizeLimit(20000, [&] { made = maker.Execute(photos, {}); });
+  EXPECT_FALSE(made);
+  const std::string message = maker.Message().toStdString();
+  EXPECT_FALSE(maker.Message().contains(QStringLiteral("소리"))) << message;
+  EXPECT_TRUE(maker.Message().contains(QStringLiteral("동영상 파일을 쓰지 못했습니다."))) << message;
+  EXPECT_TRUE(maker.Message().contains(QStringLiteral("파일이 너무 커서 이 디스크에 쓸 수 없습니다."))) << message;
+  EXPECT_FALSE(QFileInfo::exists(dir + "/full.flv"));
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"p0.png", "p1.png"}));  // nothing half-written
 }

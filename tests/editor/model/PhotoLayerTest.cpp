@@ -604,7 +604,7 @@ TEST(PhotoLayerFiles, ResetDeletesOnlyFilesTheProgramMade) {
     f.write("x");
     return path;
   };
-  ForceFolder(GetWorkFolder());
+  ASSERT_TRUE(ForceFolder(GetWorkFolder()));
   struct {
     QString image;
     QString cutout;

@@ -150,7 +150,7 @@ TEST_P(FilterKind, SetsCaptionRangeAndPassedValue) {
   TFilterForm form;
   form.ShowPage(5);
   test::Named<QSlider>(&form, "tbarFilterEtc")->setValue(7);
-  form.SetFilterKind(c.kind);
+  form.SetFilterKind(TFilterKind(c.kind));
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
   EXPECT_EQ(test::Named<QSlider>(&form, "tbarFilterEtc")->maximum(), c.maximum);
   EXPECT_EQ(test::Named<QSlider>(&form, "tbarFilterEtc")->value(), 0);
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FilterPreview, FiltersPageRunsTheKindsEffect) {
   TFilterForm form;
   form.ShowPage(5);
-  form.SetFilterKind(4);
+  form.SetFilterKind(TFilterKind::Solarize);
   form.SetPreviewSource(Picture(40, 40, Color32(200, 200, 200)));
   // Solarize at slider 255 passes 0: every pixel with a channel mean above 0 inverts.
   test::Named<QSlider>(&form, "tbarFilterEtc")->setValue(255);

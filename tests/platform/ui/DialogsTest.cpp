@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 
 #include "Dialogs.h"
 #include "Folders.h"
+#include "ProgramStart.h"
 #include "ZantTestSupport.h"
 
 using namespace zant;
@@ -225,4 +227,28 @@ TEST(Dialogs, FileDialogsOpenWhereTheUserLastConfirmed) {
   ASSERT_TRUE(QDir(folder).removeRecursively());  // gone since: back to the pictures
   EXPECT_EQ(DialogStartFolder(QString()), PicturesFolder());
   RememberDialogFolder(QString());
+}
+
+// A start that cannot fill the shared content folder safely tells the user why, in
+// Korean, through the dialog service.
+TEST(ProgramStart, SaysWhyTheContentFolderCouldNotBeFilled) {
+  const QString root = test::NewFolder("start");
+  ASSERT_TRUE(ForceFolder(root + "/installed"));
+  test::WriteBytes(root + "/installed/y.png", "y");
+  ASSERT_TRUE(ForceFolder(root + "/data/zant/.zant-seeded/inside"));  // a folder where the list belongs
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  const QByteArray oldContent = qgetenv("ZANT_CONTENT_DIR");
+  qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
+  qputenv("ZANT_CONTENT_DIR", (root + "/installed").toUtf8());
+  TScopedDialogs dialogs;
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("잔트포토"));
+  PrepareProgramFolders(&window);
+  qputenv("XDG_DATA_HOME", oldData);
+  if (oldContent.isEmpty()) qunsetenv("ZANT_CONTENT_DIR"); else qputenv("ZANT_CONTENT_DIR", oldContent);
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.script.Messages()[0].contains(QStringLiteral("목록"))) << dialogs.script.Messages()[0].toStdString();
+  EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Warning);
+  EXPECT_EQ(dialogs.script.shown[0].caption, QStringLiteral("잔트포토"));
+  EXPECT_FALSE(QFileInfo::exists(root + "/data/zant/y.png"));
 }

@@ -492,7 +492,7 @@ TEST_F(PageFixture, WindowsMeetTheLayoutPictureAtEverySize) {
         for (int x = 0; x < saved.Width(); ++x) shown += saved.Pixel(x, y) == red;
       EXPECT_EQ(shown, 0) << page.SizeInfo().toStdString() << (photo ? " with photos" : " empty");
       for (size_t i = 0; i < page.FPhotoAreas.size(); ++i)
-        page.InsertPhotoToArea(int(i), Photo(dir, "p.png", 40, 30, Color32(9, 99, 199)), nullptr);
+        ASSERT_TRUE(page.InsertPhotoToArea(int(i), Photo(dir, "p.png", 40, 30, Color32(9, 99, 199)), nullptr));
     }
     for (CQelImageLayer* area : page.FPhotoAreas) area->ClearPictures();
   }

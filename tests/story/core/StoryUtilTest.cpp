@@ -95,6 +95,20 @@ TEST(StoryFiles, JoinPathAndTimeStampNames) {
   EXPECT_EQ(MakeTimeStampName(".jpg", t), "data_20080305140709045.jpg");
 }
 
+// The transfer's page and thumbnail names, made in one millisecond, differ by a suffix
+// that only a name already taken gets.
+TEST(StoryFiles, FreeTimeStampPathsDifferWithoutWaiting) {
+  const QString dir = test::NewFolder("stamp");
+  const QDateTime t(QDate(2008, 3, 5), QTime(14, 7, 9, 45));
+  const QString first = MakeFreeTimeStampPath(dir, ".jpg", {}, t);
+  EXPECT_EQ(first, dir + "/data_20080305140709045.jpg");
+  EXPECT_EQ(MakeFreeTimeStampPath(dir, ".jpg", {first}, t), dir + "/data_20080305140709045_1.jpg");
+  test::WriteBytes(first, "x");
+  test::WriteBytes(dir + "/data_20080305140709045_1.jpg", "x");
+  EXPECT_EQ(MakeFreeTimeStampPath(dir, ".jpg", {}, t), dir + "/data_20080305140709045_2.jpg");
+  EXPECT_EQ(MakeFreeTimeStampPath(dir, ".bmp", {}, t), dir + "/data_20080305140709045.bmp");
+}
+
 TEST(StoryText, CutTrimmedTokenTrimsTheTokenOnly) {
   struct Case {
     QString text, separator, token, rest;

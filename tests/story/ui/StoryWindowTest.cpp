@@ -50,7 +50,7 @@ QString StoryFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_STORY_/"; }
 QString FramesFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_FRAMES_/"; }
 
 void WriteLayouts() {
-  ForceFolder(StoryFolder());
+  ASSERT_TRUE(ForceFolder(StoryFolder()));
   TBitmap32 picture(500, 400);
   picture.Clear(Color32(200, 180, 160));
   picture.FillRect(100, 100, 300, 250, 0);
@@ -275,7 +275,7 @@ TEST_F(StoryWindow, TextDialogShowsTheLayoutsWindowsFont) {
 }
 
 TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
-  ForceFolder(FramesFolder());
+  ASSERT_TRUE(ForceFolder(FramesFolder()));
   TPhotoWorksToZFrame f;
   f.FLoaded = true;
   f.FFrameBitmap.SetSize(60, 60);

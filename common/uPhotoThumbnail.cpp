@@ -1,0 +1,75 @@
+#include "uPhotoThumbnail.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+#include "Errors.h"
+#include "PictureFile.h"
+#include "uRects.h"
+
+namespace zant {
+
+namespace {
+
+const QString kTooLarge = QStringLiteral("사진이 너무 큽니다");
+const QString kNotAPicture = QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
+
+}  // namespace
+
+QSize PhotoThumbnailSize(int32_t Width, int32_t Height, int32_t BoxWidth, int32_t BoxHeight, bool Enlarge) {
+  if (Width <= 0 || Height <= 0 || BoxWidth <= 0 || BoxHeight <= 0) return {};
+  TRect r{0, 0, Width, Height};
+  if (Enlarge)
+    ScaleRectToFit(r, BoxWidth, BoxHeight);
+  else
+    ShrinkRectToFit(r, BoxWidth, BoxHeight);
+  return QSize(std::max(1, RectWidth(r)), std::max(1, RectHeight(r)));
+}
+
+QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t BoxHeight, TBitmap32& Thumbnail,
+                           bool Enlarge) {
+  Thumbnail.Delete();
+  const QFileInfo info(FileName);
+  if (!info.isFile()) return QStringLiteral("파일이 없습니다");
+  if (!info.isReadable()) return QStringLiteral("파일을 읽을 권한이 없습니다");
+  TLoadOptions options;
+  options.MinWidth = BoxWidth;
+  options.MinHeight = BoxHeight;
+  options.RawThumbnail = true;
+  TBitmap32 picture;
+  TLoadResult loaded;
+  try {
+    loaded = LoadPicture(FileName, picture, options);
+  } catch (const EBitmapSize&) {
+    return kTooLarge;
+  } catch (const std::bad_alloc&) {
+    return kTooLarge;
+  } catch (const std::exception&) {
+    return kNotAPicture;
+  }
+  if (!loaded.Ok && loaded.FullWidth > 0 && loaded.FullHeight > 0 &&
+      !BitmapSizeAllowed(loaded.FullWidth, loaded.FullHeight))
+    return kTooLarge + QStringLiteral(" (%1 x %2)").arg(loaded.FullWidth).arg(loaded.FullHeight);
+  if (!loaded.Ok || picture.Empty()) return kNotAPicture;
+  // A JPEG decoded small may round its sides up; the full size gives the exact aspect.
+  const bool scaled = loaded.Format == TPictureFormat::Jpeg && loaded.FullWidth > 0 && loaded.FullHeight > 0;
+  const QSize size = PhotoThumbnailSize(scaled ? loaded.FullWidth : picture.Width(),
+                                        scaled ? loaded.FullHeight : picture.Height(), BoxWidth, BoxHeight, Enlarge);
+  if (size.isEmpty()) return kNotAPicture;
+  try {
+    Thumbnail.SetSize(size.width(), size.height());
+    Thumbnail.Clear(clWhite32);
+    picture.Resampler = TResamplerKind::Linear;
+    picture.DrawMode = loaded.HasAlpha ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
+    picture.DrawTo(Thumbnail, Thumbnail.BoundsRect());
+    Thumbnail.ResetAlpha(255);
+  } catch (const std::exception&) {
+    Thumbnail.Delete();
+    return kTooLarge;
+  }
+  return {};
+}
+
+}  // namespace zant

@@ -1,0 +1,85 @@
+// The one thumbnail reader of the photo lists: sizes in the box, the whole picture's
+// aspect for a JPEG decoded small, see-through parts over white, and the reasons a file
+// is left out.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "uPhotoThumbnail.h"
+
+namespace zant {
+namespace {
+
+struct SizeCase {
+  int width, height, boxWidth, boxHeight;
+  bool enlarge;
+  QSize expected;
+};
+
+TEST(PhotoThumbnail, SizeFitsTheBoxAtLeastOnePixel) {
+  const SizeCase cases[] = {
+      {20, 8, 55, 55, true, {55, 22}},      {4000, 3000, 55, 55, true, {55, 41}},
+      {1, 1000, 55, 55, true, {1, 55}},     {1000, 1, 55, 55, true, {55, 1}},
+      {55, 55, 55, 55, true, {55, 55}},     {3000, 4000, 55, 55, true, {41, 55}},
+      {0, 10, 55, 55, true, {}},            {10, -1, 55, 55, true, {}},
+      {20, 8, 77, 77, false, {20, 8}},      {4000, 3000, 77, 77, false, {77, 58}},
+      {120, 90, 100, 75, true, {100, 75}},  {30, 20, 100, 75, true, {100, 67}},
+      {10, 10, 0, 75, true, {}},
+  };
+  for (const SizeCase& c : cases)
+    EXPECT_EQ(PhotoThumbnailSize(c.width, c.height, c.boxWidth, c.boxHeight, c.enlarge), c.expected)
+        << c.width << "x" << c.height << " in " << c.boxWidth << "x" << c.boxHeight << " " << c.enlarge;
+}
+
+QString Write(const QString& folder, const QString& name, const TBitmap32& picture, TPictureFormat format) {
+  QByteArray bytes;
+  EXPECT_TRUE(EncodePicture(picture, format, bytes, [] {
+    TSaveOptions o;
+    o.KeepAlpha = true;
+    return o;
+  }()));
+  const QString path = folder + "/" + name;
+  test::WriteBytes(path, bytes);
+  return path;
+}
+
+TEST(PhotoThumbnail, ReadsTheWholePictureSmallAndOpaque) {
+  const QString folder = test::NewFolder("thumb");
+  TBitmap32 camera(4000, 3000);
+  camera.Clear(Color32(200, 30, 30));
+  TBitmap32 clear(20, 8);
+  clear.Clear(0);  // all see-through
+  const QString jpeg = Write(folder, "camera.jpg", camera, TPictureFormat::Jpeg);
+  const QString png = Write(folder, "clear.png", clear, TPictureFormat::Png);
+
+  TBitmap32 thumb;
+  EXPECT_EQ(LoadPhotoThumbnail(jpeg, 55, 55, thumb), QString());
+  // Decoded at 1/8 (500 x 375) yet sized from the whole picture.
+  EXPECT_EQ(QSize(thumb.Width(), thumb.Height()), QSize(55, 41));
+  EXPECT_NEAR(RedComponent(thumb.Pixel(27, 20)), 200, 6);
+  EXPECT_EQ(AlphaComponent(thumb.Pixel(27, 20)), 255);
+
+  EXPECT_EQ(LoadPhotoThumbnail(png, 55, 55, thumb), QString());
+  EXPECT_EQ(QSize(thumb.Width(), thumb.Height()), QSize(55, 22));
+  EXPECT_EQ(thumb.Pixel(10, 10), clWhite32);
+  // Left at its size when it may not grow.
+  EXPECT_EQ(LoadPhotoThumbnail(png, 77, 77, thumb, false), QString());
+  EXPECT_EQ(QSize(thumb.Width(), thumb.Height()), QSize(20, 8));
+}
+
+TEST(PhotoThumbnail, SaysWhyAFileIsLeftOut) {
+  const QString folder = test::NewFolder("thumb");
+  test::WriteBytes(folder + "/junk.jpg", "not a picture at all");
+  TBitmap32 thumb(3, 3);
+  EXPECT_EQ(LoadPhotoThumbnail(folder + "/missing.jpg", 55, 55, thumb), QStringLiteral("파일이 없습니다"));
+  EXPECT_TRUE(thumb.Empty());
+  EXPECT_EQ(LoadPhotoThumbnail(folder + "/junk.jpg", 55, 55, thumb),
+            QStringLiteral("사진 파일이 아니거나 손상된 파일입니다"));
+  EXPECT_TRUE(thumb.Empty());
+  EXPECT_EQ(LoadPhotoThumbnail(folder, 55, 55, thumb), QStringLiteral("파일이 없습니다"));  // a folder
+}
+
+}  // namespace
+}  // namespace zant
