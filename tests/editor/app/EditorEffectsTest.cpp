@@ -281,7 +281,7 @@ TEST_F(EditorEffects, AreaModeWorksOnTheAreaOnly) {
 TEST_F(EditorEffects, AnEffectThatRunsOutOfMemoryLeavesThePhotoAndSaysSoOnce) {
   TEffectRoutines& e = form->EffectRoutines();
   // Every stripe takes scratch memory of a photo's size, beyond the limit below.
-  const auto scratchInStripes = [](TBitmap32& b, int, int) {
+  const auto scratchInStripes = [](TBitmap32& b, TFilterKind, int) {
     SplitRows(b.Height(), 1 << 20, [](int32_t, int32_t) {
       void* scratch = AllocateLarge(size_t(8) << 20);
       FreeLarge(scratch, size_t(8) << 20);
@@ -291,7 +291,7 @@ TEST_F(EditorEffects, AnEffectThatRunsOutOfMemoryLeavesThePhotoAndSaysSoOnce) {
   e.Filter = scratchInStripes;
   AnswerDialog([](TFilterForm&) {}, QDialog::Accepted);
   SetLargeBlockLimit(size_t(1) << 20);  // the work picture's copy takes 4800 bytes
-  form->FilterEffect(5);
+  form->FilterEffect(TFilterKind::Twist);
   SetLargeBlockLimit(0);
   EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
   QStringList told;
@@ -304,7 +304,7 @@ TEST_F(EditorEffects, AnEffectThatRunsOutOfMemoryLeavesThePhotoAndSaysSoOnce) {
   EXPECT_TRUE(told[0].startsWith("메모리가 부족하여")) << told[0].toStdString();
   // With the memory back the same effect is written into the photo.
   AnswerDialog([](TFilterForm&) {}, QDialog::Accepted);
-  form->FilterEffect(5);
+  form->FilterEffect(TFilterKind::Twist);
   EXPECT_EQ(Photo()->FOriginal.Pixel(0, 0), Color32(1, 2, 3));
 }
 
