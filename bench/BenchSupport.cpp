@@ -124,7 +124,7 @@ QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, con
   QByteArray jpeg;
   TSaveOptions options;
   options.Quality = 90;
-  EncodePicture(picture, TPictureFormat::Jpeg, jpeg, options);
+  if (!EncodePicture(picture, TPictureFormat::Jpeg, jpeg, options)) qFatal("the benchmark photo could not be encoded");
   QStringList paths;
   for (int i = 0; i < count; ++i) {
     const QString path = folder + QStringLiteral("/%1%2.jpg").arg(prefix).arg(i, 2, 10, QChar('0'));

@@ -66,7 +66,8 @@ void BM_BatchResizeJob(benchmark::State& state) {
     batch::TBatchJob job;
     job.Kind = batch::TBatchJobKind::Resize;
     job.Files.FFileList = items;
-    job.Resize = batch::TResizeOptions{2, 100, 0, 0, 0, 1600, 0};  // long side, high quality
+    job.Resize = batch::TResizeOptions{batch::TResizeMode::OneSide, 100, 0, 0, batch::TResizeSide::Long, 1600,
+                                       batch::TQuality::High};  // long side, high quality
     job.JpegQuality = 90;
     batch::TModifyThread worker(job);
     QElapsedTimer t;

@@ -131,7 +131,7 @@ const TPhotoCase& PhotoCase(int megapixels) {
   const TBitmap32 photo = bench::MakeCameraPhoto(c.width, c.height, uint32_t(megapixels));
   TSaveOptions options;
   options.Quality = 92;
-  EncodePicture(photo, TPictureFormat::Jpeg, c.jpeg, options);
+  if (!EncodePicture(photo, TPictureFormat::Jpeg, c.jpeg, options)) qFatal("the benchmark photo could not be encoded");
   c.file = PhotoFiles(c, QStringLiteral("reference"), 1).first();
   c.referenceSeconds = MeasureReference(c.file);
   return cases.emplace(megapixels, std::move(c)).first->second;

@@ -37,7 +37,7 @@ const QByteArray& PhotoJpeg() {
     QByteArray data;
     TSaveOptions options;
     options.Quality = 90;
-    EncodePicture(Photo(), TPictureFormat::Jpeg, data, options);
+    if (!EncodePicture(Photo(), TPictureFormat::Jpeg, data, options)) qFatal("the benchmark photo could not be encoded");
     return data;
   }();
   return jpeg;

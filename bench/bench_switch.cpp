@@ -31,7 +31,7 @@ QString MakePhoto(const QString& path, uint8_t tint) {
     for (int x = 0; x < photo.Width(); ++x) row[x] = Color32(uint8_t(x * 5 + y + tint), uint8_t((x ^ y) + y / 3), tint);
   }
   QByteArray jpeg;
-  EncodePicture(photo, TPictureFormat::Jpeg, jpeg, TSaveOptions{90});
+  if (!EncodePicture(photo, TPictureFormat::Jpeg, jpeg, TSaveOptions{90})) qFatal("the benchmark photo could not be encoded");
   QFile f(path);
   if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
   return path;

@@ -26,15 +26,18 @@ QString ValueOf(const QStringList& lines, const QString& name) {
 }
 
 // The frame picture path as written (Windows separators) made relative to the frame's
-// folder; false when it is absolute ("/x", "C:x", "\\server\x") or has a ".." part.
+// folder; false unless every part is a plain name: an absolute path ("/x", "\\server\x"),
+// a drive ("C:x"), a ".." part or a part with a ':' (which would lead into the program's
+// built-in files, ":x" there, and is no name a Windows frame can have) is refused. "."
+// parts are left out.
 bool RelativePicturePath(const QString& written, QString& relative) {
   relative = written;
   relative.replace('\\', '/');
   if (relative.startsWith('/')) return false;
-  if (relative.size() >= 2 && relative[1] == ':') return false;
-  const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
+  QStringList parts = relative.split('/', Qt::SkipEmptyParts);
+  parts.removeAll(QStringLiteral("."));
   for (const QString& part : parts)
-    if (part == QLatin1String("..")) return false;
+    if (part == QLatin1String("..") || part.contains(':')) return false;
   relative = parts.join('/');
   return true;
 }

@@ -15,10 +15,10 @@ class TPhotoScapeToZFrame : public TZFrameFields {
  public:
   // Reads fileName. False when it does not exist, when its picture does not exist
   // (FBmpPath then names the missing file, so the caller can say which) or when the
-  // picture path leaves the ".psi" file's folder (an absolute path or ".."): the picture
-  // is then not looked at, FBmpPath stays empty and *refused, when given, holds the path
-  // as written. Throws EZantError when the file cannot be read as text.
-  bool LoadPsiFile(const QString& fileName, QString* refused = nullptr);
+  // picture path is not made of plain names inside the ".psi" file's folder (an absolute
+  // path, a drive, "..", or a part with a ':'): the picture is then not looked at,
+  // FBmpPath stays empty and *refused, when given, holds the path as written. Throws EZantError when the file cannot be read as text.
+  [[nodiscard]] bool LoadPsiFile(const QString& fileName, QString* refused = nullptr);
 };
 
 }  // namespace zant::framemaker

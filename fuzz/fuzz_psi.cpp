@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   zant::framemaker::TPhotoScapeToZFrame frame;
   try {
-    frame.LoadPsiFile(psi);
+    // A description that loads has its picture: FLoaded says the same.
+    if (frame.LoadPsiFile(psi) != frame.FLoaded) std::abort();
   } catch (const std::exception&) {
     return 0;  // unreadable text is the caller's to report
   }

@@ -406,6 +406,194 @@ inline TColor32 RoundToByte(double v) {
   return TColor32(whole + (v - whole >= 0.5 ? 1 : 0));
 }
 
+// The target pixels a drawing into a floating destination rectangle sets: columns
+// X0..X1 - 1 and rows Y0..Y1 - 1, the pixels whose centres fall inside it and inside the
+// clip.
+struct TTargetSpan {
+  int64_t X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
+  int32_t N = 0;                  // X1 - X0
+  double ScaleX = 0, ScaleY = 0;  // source pixels per target pixel, across and down
+};
+
+// Maps the destination rectangle d of a source of sourceW x sourceH onto the target
+// pixels inside area (the clip, already cut to the target). False when no pixel centre
+// falls inside both, or d is empty or not finite.
+bool MapToTarget(const TFloatRect& d, int32_t sourceW, int32_t sourceH, const TRect& area, TTargetSpan& span) {
+  const double dw = d.Right - d.Left, dh = d.Bottom - d.Top;
+  if (!(dw > 0) || !(dh > 0) || !std::isfinite(dw) || !std::isfinite(dh) || area.IsEmpty()) return false;
+  // Clamped before the conversion: a far-away rectangle must not overflow it.
+  const auto firstCentre = [](double edge, int32_t lo, int32_t hi) {
+    return int64_t(std::clamp(std::ceil(edge - 0.5), double(lo), double(hi)));
+  };
+  span.X0 = firstCentre(d.Left, area.Left, area.Right);
+  span.X1 = firstCentre(d.Right, area.Left, area.Right);
+  span.Y0 = firstCentre(d.Top, area.Top, area.Bottom);
+  span.Y1 = firstCentre(d.Bottom, area.Top, area.Bottom);
+  span.N = int32_t(span.X1 - span.X0);
+  span.ScaleX = sourceW / dw;
+  span.ScaleY = sourceH / dh;
+  return span.X1 > span.X0 && span.Y1 > span.Y0;
+}
+
+// Draws source stretched into d on the span's pixels, each taking its nearest source
+// pixel: copied as it is for an opaque source, else combined by its draw mode.
+void DrawNearest(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
+  const Combiner c(source);
+  std::vector<TColor32> row(size_t(span.N), 0);
+  std::vector<int32_t> xs(static_cast<size_t>(span.N));
+  for (int32_t i = 0; i < span.N; ++i) {
+    const double sx = (span.X0 + i + 0.5 - d.Left) * span.ScaleX;
+    xs[size_t(i)] = std::clamp<int32_t>(int32_t(std::floor(sx)), 0, source.Width() - 1);
+  }
+  const auto sourceRow = [&](int64_t py) {
+    return std::clamp<int32_t>(int32_t(std::floor((py + 0.5 - d.Top) * span.ScaleY)), 0, source.Height() - 1);
+  };
+  for (int64_t py = span.Y0; py < span.Y1; ++py) {
+    const int32_t sy = sourceRow(py);
+    const TColor32* s = source.ScanLine(sy);
+    if (py + 1 < span.Y1) {
+      const int32_t next = sourceRow(py + 1);
+      if (next > sy + 1) Prefetch(source.ScanLine(next) + xs.front(), xs.back() - xs.front() + 1);
+    }
+    TColor32* d = target.ScanLine(int32_t(py)) + span.X0;
+    if (source.DrawMode == TDrawMode::dmOpaque) {
+      for (int32_t i = 0; i < span.N; ++i) d[i] = s[xs[size_t(i)]];
+      continue;
+    }
+    for (int32_t i = 0; i < span.N; ++i) row[size_t(i)] = s[xs[size_t(i)]];
+    c.PutRow(row.data(), d, span.N);
+  }
+}
+
+// The same, each pixel mixed from the four source pixels around its centre (bilinear,
+// in bytes with weights of 1/256).
+void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
+  const Combiner c(source);
+  std::vector<TColor32> row(size_t(span.N), 0);
+  // Separable: each source row is first mixed across (per-column pair and weight, the
+  // weight repeated for the four bytes of a pixel), then two such rows are mixed down.
+  // Upscaling reuses a mixed row for several target rows.
+  const size_t count = static_cast<size_t>(span.N);
+  std::vector<int32_t> xa(count), xb(count);
+  std::vector<uint16_t> xw(count * 4);
+  for (int32_t i = 0; i < span.N; ++i) {
+    const double sx = std::clamp((span.X0 + i + 0.5 - d.Left) * span.ScaleX - 0.5, 0.0, double(source.Width() - 1));
+    const int32_t ix = int32_t(sx);
+    xa[size_t(i)] = ix;
+    xb[size_t(i)] = std::min(ix + 1, source.Width() - 1);
+    std::fill_n(&xw[size_t(i) * 4], 4, uint16_t((sx - ix) * 256 + 0.5));
+  }
+  std::vector<TColor32> left(count), right(count), upper(count), lower(count);
+  int32_t upperRow = -1, lowerRow = -1;
+  const auto mixAcross = [&](int32_t sy, std::vector<TColor32>& out) {
+    const TColor32* s = source.ScanLine(sy);
+    for (int32_t i = 0; i < span.N; ++i) {
+      left[size_t(i)] = s[xa[size_t(i)]];
+      right[size_t(i)] = s[xb[size_t(i)]];
+    }
+    LerpBytes(reinterpret_cast<const uint8_t*>(left.data()), reinterpret_cast<const uint8_t*>(right.data()),
+              xw.data(), reinterpret_cast<uint8_t*>(out.data()), size_t(span.N) * 4);
+  };
+  const auto sourceY = [&](int64_t py) {
+    return std::clamp((py + 0.5 - d.Top) * span.ScaleY - 0.5, 0.0, double(source.Height() - 1));
+  };
+  const int32_t spanLeft = xa.front(), spanWidth = xb.back() - xa.front() + 1;
+  for (int64_t py = span.Y0; py < span.Y1; ++py) {
+    const double sy = sourceY(py);
+    const int32_t iy = int32_t(sy);
+    const int32_t iy1 = std::min(iy + 1, source.Height() - 1);
+    const uint32_t yw = uint32_t((sy - iy) * 256 + 0.5);
+    if (py + 1 < span.Y1) {
+      const int32_t next = int32_t(sourceY(py + 1));
+      if (next > iy1 + 1) Prefetch(source.ScanLine(next) + spanLeft, spanWidth);
+      if (next > iy && next + 1 < source.Height()) Prefetch(source.ScanLine(next + 1) + spanLeft, spanWidth);
+    }
+    if (upperRow != iy) {
+      if (lowerRow == iy) {
+        std::swap(upper, lower);
+        std::swap(upperRow, lowerRow);
+      } else {
+        mixAcross(iy, upper);
+        upperRow = iy;
+      }
+    }
+    TColor32* out = target.ScanLine(int32_t(py)) + span.X0;
+    const TColor32* mixed = upper.data();
+    if (yw != 0) {  // a weight of 0 gives the upper row unchanged
+      if (lowerRow != iy1) {
+        mixAcross(iy1, lower);
+        lowerRow = iy1;
+      }
+      TColor32* dest = c.Opaque() ? out : row.data();
+      LerpBytes(reinterpret_cast<const uint8_t*>(upper.data()), reinterpret_cast<const uint8_t*>(lower.data()), yw,
+                reinterpret_cast<uint8_t*>(dest), size_t(span.N) * 4);
+      if (c.Opaque()) continue;
+      mixed = row.data();
+    }
+    c.PutRow(mixed, out, span.N);
+  }
+}
+
+// The same, each pixel mixed from the sixteen source pixels around its centre (bicubic).
+void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
+  const Combiner c(source);
+  std::vector<TColor32> row(size_t(span.N), 0);
+  // Bicubic (Catmull-Rom), 4 x 4 taps clamped at the edges.
+  std::vector<int32_t> xi(size_t(span.N) * 4);
+  std::vector<double> xwt(size_t(span.N) * 4);
+  for (int32_t i = 0; i < span.N; ++i) {
+    const double sx = (span.X0 + i + 0.5 - d.Left) * span.ScaleX - 0.5;
+    const int32_t ix = int32_t(std::floor(sx));
+    for (int k = 0; k < 4; ++k) {
+      xi[size_t(i) * 4 + k] = std::clamp(ix - 1 + k, 0, source.Width() - 1);
+      xwt[size_t(i) * 4 + k] = CubicWeight(sx - (ix - 1 + k));
+    }
+  }
+  // Source rows as doubles per channel, only the columns the taps reach, kept in a ring
+  // of four so that each row is converted once however many target rows use it. The sums
+  // run in the same order as tap by tap on the pixels, so the results are the same.
+  const int32_t firstColumn = xi.front(), columns = xi.back() - firstColumn + 1;
+  std::vector<double> converted(size_t(columns) * 16);
+  int32_t convertedRow[4] = {-1, -1, -1, -1};
+  const auto convertedLine = [&](int32_t sy) {
+    double* line = converted.data() + size_t(sy & 3) * size_t(columns) * 4;
+    if (convertedRow[sy & 3] != sy) {
+      const TColor32* s = source.ScanLine(sy) + firstColumn;
+      for (int32_t x = 0; x < columns; ++x)
+        for (int ch = 0; ch < 4; ++ch) line[size_t(x) * 4 + size_t(ch)] = double((s[x] >> (8 * ch)) & 0xFF);
+      convertedRow[sy & 3] = sy;
+    }
+    return static_cast<const double*>(line);
+  };
+  for (int i = 0; i < span.N * 4; ++i) xi[size_t(i)] = (xi[size_t(i)] - firstColumn) * 4;
+  for (int64_t py = span.Y0; py < span.Y1; ++py) {
+    const double sy = (py + 0.5 - d.Top) * span.ScaleY - 0.5;
+    const int32_t iy = int32_t(std::floor(sy));
+    const double* rows[4];
+    double yw[4];
+    for (int k = 0; k < 4; ++k) {
+      rows[k] = convertedLine(std::clamp(iy - 1 + k, 0, source.Height() - 1));
+      yw[k] = CubicWeight(sy - (iy - 1 + k));
+    }
+    for (int32_t i = 0; i < span.N; ++i) {
+      double acc[4] = {0, 0, 0, 0};
+      const int32_t* taps = &xi[size_t(i) * 4];
+      const double* weights = &xwt[size_t(i) * 4];
+      for (int ky = 0; ky < 4; ++ky) {
+        for (int kx = 0; kx < 4; ++kx) {
+          const double w = yw[ky] * weights[kx];
+          const double* p = rows[ky] + taps[kx];
+          for (int ch = 0; ch < 4; ++ch) acc[ch] += w * p[ch];
+        }
+      }
+      TColor32 out = 0;
+      for (int ch = 0; ch < 4; ++ch) out |= RoundToByte(acc[ch]) << (8 * ch);
+      row[size_t(i)] = out;
+    }
+    c.PutRow(row.data(), target.ScanLine(int32_t(py)) + span.X0, span.N);
+  }
+}
+
 }  // namespace
 
 void TBitmap32::DrawTo(TBitmap32& target, int32_t x, int32_t y) const {
@@ -477,171 +665,12 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
     copy.DrawTo(target, d, clip);
     return;
   }
-  const double dw = d.Right - d.Left, dh = d.Bottom - d.Top;
-  if (!(dw > 0) || !(dh > 0) || !std::isfinite(dw) || !std::isfinite(dh)) return;
-  const TRect area = IntersectRect(clip, target.BoundsRect());
-  if (area.IsEmpty()) return;
-  // Target pixels whose centres fall inside the destination rectangle (clamped before
-  // the conversion: a far-away rectangle must not overflow it).
-  const auto firstCentre = [](double edge, int32_t lo, int32_t hi) {
-    return int64_t(std::clamp(std::ceil(edge - 0.5), double(lo), double(hi)));
-  };
-  const int64_t px0 = firstCentre(d.Left, area.Left, area.Right);
-  const int64_t px1 = firstCentre(d.Right, area.Left, area.Right);
-  const int64_t py0 = firstCentre(d.Top, area.Top, area.Bottom);
-  const int64_t py1 = firstCentre(d.Bottom, area.Top, area.Bottom);
-  if (px1 <= px0 || py1 <= py0) return;
-  const double scaleX = FWidth / dw, scaleY = FHeight / dh;
-  const int32_t n = int32_t(px1 - px0);
-  const Combiner c(*this);
-  std::vector<TColor32> row(size_t(n), 0);
-
-  if (Resampler == TResamplerKind::Nearest) {
-    std::vector<int32_t> xs(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-      const double sx = (px0 + i + 0.5 - d.Left) * scaleX;
-      xs[size_t(i)] = std::clamp<int32_t>(int32_t(std::floor(sx)), 0, FWidth - 1);
-    }
-    const auto sourceRow = [&](int64_t py) {
-      return std::clamp<int32_t>(int32_t(std::floor((py + 0.5 - d.Top) * scaleY)), 0, FHeight - 1);
-    };
-    for (int64_t py = py0; py < py1; ++py) {
-      const int32_t sy = sourceRow(py);
-      const TColor32* s = ScanLine(sy);
-      if (py + 1 < py1) {
-        const int32_t next = sourceRow(py + 1);
-        if (next > sy + 1) Prefetch(ScanLine(next) + xs.front(), xs.back() - xs.front() + 1);
-      }
-      TColor32* d = target.ScanLine(int32_t(py)) + px0;
-      if (DrawMode == TDrawMode::dmOpaque) {
-        for (int32_t i = 0; i < n; ++i) d[i] = s[xs[size_t(i)]];
-        continue;
-      }
-      for (int32_t i = 0; i < n; ++i) row[size_t(i)] = s[xs[size_t(i)]];
-      c.PutRow(row.data(), d, n);
-    }
-    return;
-  }
-
-  if (Resampler == TResamplerKind::Linear) {
-    // Separable: each source row is first mixed across (per-column pair and weight, the
-    // weight repeated for the four bytes of a pixel), then two such rows are mixed down.
-    // Upscaling reuses a mixed row for several target rows.
-    const size_t count = static_cast<size_t>(n);
-    std::vector<int32_t> xa(count), xb(count);
-    std::vector<uint16_t> xw(count * 4);
-    for (int32_t i = 0; i < n; ++i) {
-      const double sx = std::clamp((px0 + i + 0.5 - d.Left) * scaleX - 0.5, 0.0, double(FWidth - 1));
-      const int32_t ix = int32_t(sx);
-      xa[size_t(i)] = ix;
-      xb[size_t(i)] = std::min(ix + 1, FWidth - 1);
-      std::fill_n(&xw[size_t(i) * 4], 4, uint16_t((sx - ix) * 256 + 0.5));
-    }
-    std::vector<TColor32> left(count), right(count), upper(count), lower(count);
-    int32_t upperRow = -1, lowerRow = -1;
-    const auto mixAcross = [&](int32_t sy, std::vector<TColor32>& out) {
-      const TColor32* s = ScanLine(sy);
-      for (int32_t i = 0; i < n; ++i) {
-        left[size_t(i)] = s[xa[size_t(i)]];
-        right[size_t(i)] = s[xb[size_t(i)]];
-      }
-      LerpBytes(reinterpret_cast<const uint8_t*>(left.data()), reinterpret_cast<const uint8_t*>(right.data()),
-                xw.data(), reinterpret_cast<uint8_t*>(out.data()), size_t(n) * 4);
-    };
-    const auto sourceY = [&](int64_t py) {
-      return std::clamp((py + 0.5 - d.Top) * scaleY - 0.5, 0.0, double(FHeight - 1));
-    };
-    const int32_t spanLeft = xa.front(), spanWidth = xb.back() - xa.front() + 1;
-    for (int64_t py = py0; py < py1; ++py) {
-      const double sy = sourceY(py);
-      const int32_t iy = int32_t(sy);
-      const int32_t iy1 = std::min(iy + 1, FHeight - 1);
-      const uint32_t yw = uint32_t((sy - iy) * 256 + 0.5);
-      if (py + 1 < py1) {
-        const int32_t next = int32_t(sourceY(py + 1));
-        if (next > iy1 + 1) Prefetch(ScanLine(next) + spanLeft, spanWidth);
-        if (next > iy && next + 1 < FHeight) Prefetch(ScanLine(next + 1) + spanLeft, spanWidth);
-      }
-      if (upperRow != iy) {
-        if (lowerRow == iy) {
-          std::swap(upper, lower);
-          std::swap(upperRow, lowerRow);
-        } else {
-          mixAcross(iy, upper);
-          upperRow = iy;
-        }
-      }
-      TColor32* out = target.ScanLine(int32_t(py)) + px0;
-      const TColor32* mixed = upper.data();
-      if (yw != 0) {  // a weight of 0 gives the upper row unchanged
-        if (lowerRow != iy1) {
-          mixAcross(iy1, lower);
-          lowerRow = iy1;
-        }
-        TColor32* dest = c.Opaque() ? out : row.data();
-        LerpBytes(reinterpret_cast<const uint8_t*>(upper.data()), reinterpret_cast<const uint8_t*>(lower.data()), yw,
-                  reinterpret_cast<uint8_t*>(dest), size_t(n) * 4);
-        if (c.Opaque()) continue;
-        mixed = row.data();
-      }
-      c.PutRow(mixed, out, n);
-    }
-    return;
-  }
-
-  // Bicubic (Catmull-Rom), 4 x 4 taps clamped at the edges.
-  std::vector<int32_t> xi(size_t(n) * 4);
-  std::vector<double> xwt(size_t(n) * 4);
-  for (int32_t i = 0; i < n; ++i) {
-    const double sx = (px0 + i + 0.5 - d.Left) * scaleX - 0.5;
-    const int32_t ix = int32_t(std::floor(sx));
-    for (int k = 0; k < 4; ++k) {
-      xi[size_t(i) * 4 + k] = std::clamp(ix - 1 + k, 0, FWidth - 1);
-      xwt[size_t(i) * 4 + k] = CubicWeight(sx - (ix - 1 + k));
-    }
-  }
-  // Source rows as doubles per channel, only the columns the taps reach, kept in a ring
-  // of four so that each row is converted once however many target rows use it. The sums
-  // run in the same order as tap by tap on the pixels, so the results are the same.
-  const int32_t firstColumn = xi.front(), columns = xi.back() - firstColumn + 1;
-  std::vector<double> converted(size_t(columns) * 16);
-  int32_t convertedRow[4] = {-1, -1, -1, -1};
-  const auto convertedLine = [&](int32_t sy) {
-    double* line = converted.data() + size_t(sy & 3) * size_t(columns) * 4;
-    if (convertedRow[sy & 3] != sy) {
-      const TColor32* s = ScanLine(sy) + firstColumn;
-      for (int32_t x = 0; x < columns; ++x)
-        for (int ch = 0; ch < 4; ++ch) line[size_t(x) * 4 + size_t(ch)] = double((s[x] >> (8 * ch)) & 0xFF);
-      convertedRow[sy & 3] = sy;
-    }
-    return static_cast<const double*>(line);
-  };
-  for (int i = 0; i < n * 4; ++i) xi[size_t(i)] = (xi[size_t(i)] - firstColumn) * 4;
-  for (int64_t py = py0; py < py1; ++py) {
-    const double sy = (py + 0.5 - d.Top) * scaleY - 0.5;
-    const int32_t iy = int32_t(std::floor(sy));
-    const double* rows[4];
-    double yw[4];
-    for (int k = 0; k < 4; ++k) {
-      rows[k] = convertedLine(std::clamp(iy - 1 + k, 0, FHeight - 1));
-      yw[k] = CubicWeight(sy - (iy - 1 + k));
-    }
-    for (int32_t i = 0; i < n; ++i) {
-      double acc[4] = {0, 0, 0, 0};
-      const int32_t* taps = &xi[size_t(i) * 4];
-      const double* weights = &xwt[size_t(i) * 4];
-      for (int ky = 0; ky < 4; ++ky) {
-        for (int kx = 0; kx < 4; ++kx) {
-          const double w = yw[ky] * weights[kx];
-          const double* p = rows[ky] + taps[kx];
-          for (int ch = 0; ch < 4; ++ch) acc[ch] += w * p[ch];
-        }
-      }
-      TColor32 out = 0;
-      for (int ch = 0; ch < 4; ++ch) out |= RoundToByte(acc[ch]) << (8 * ch);
-      row[size_t(i)] = out;
-    }
-    c.PutRow(row.data(), target.ScanLine(int32_t(py)) + px0, n);
+  TTargetSpan span;
+  if (!MapToTarget(d, FWidth, FHeight, IntersectRect(clip, target.BoundsRect()), span)) return;
+  switch (Resampler) {
+    case TResamplerKind::Nearest: DrawNearest(*this, target, d, span); break;
+    case TResamplerKind::Linear: DrawLinear(*this, target, d, span); break;
+    default: DrawBicubic(*this, target, d, span); break;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "CodecPrivate.h"
 
@@ -94,7 +95,15 @@ struct TLayout {
   // code blocks being cut to the precincts.
   int BlockAreaLog = 12;
   size_t StreamBytes = 0;  // the code stream from its SOC marker to the end of the data
+  const uint8_t* Stream = nullptr;  // its first byte
+  size_t FirstTilePart = 0;  // where its first SOT marker is; 0 when the main header ends without one
+  bool BoxCut = false;       // the 'jp2c' box declares more bytes than the file holds
 };
+
+// A .jp2 file, by its signature box; else a bare code stream.
+bool IsJp2(const QByteArray& data) {
+  return data.size() >= 12 && std::memcmp(data.constData(), "\0\0\0\x0CjP  \r\n\x87\n", 12) == 0;
+}
 
 uint32_t Be32At(const uint8_t* p) { return qFromBigEndian<uint32_t>(p); }
 uint16_t Be16At(const uint8_t* p) { return qFromBigEndian<uint16_t>(p); }
@@ -115,7 +124,9 @@ int BlockAreaLog(const uint8_t* style, size_t size, bool precincts) {
 
 // The code stream of a bare .j2k or of the first 'jp2c' box of a .jp2, its SIZ segment
 // and the coding styles of its main header. False when it cannot be found or is
-// inconsistent; OpenJPEG then reports why in its own words.
+// inconsistent; OpenJPEG then reports why in its own words. A 'jp2c' box that runs past
+// the end of the data is taken as far as it goes (BoxCut), so a cut file's header is
+// still read.
 bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
   size_t start = 0, end = size_t(data.size());
@@ -131,10 +142,12 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
       } else if (length == 0) {
         length = end - pos;
       }
-      if (length < header || length > end - pos) return false;
-      if (std::memcmp(bytes + pos + 4, "jp2c", 4) == 0) {
+      const bool stream = std::memcmp(bytes + pos + 4, "jp2c", 4) == 0;
+      if (length < header || (length > end - pos && !stream)) return false;
+      if (stream) {
         start = pos + header;
-        end = pos + size_t(length);
+        layout.BoxCut = length > end - pos;
+        end = pos + size_t(std::min<uint64_t>(length, end - pos));
         found = true;
       } else {
         pos += size_t(length);
@@ -168,6 +181,7 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
   while (r.Left() >= 4) {
     const uint8_t* marker = r.Take(4);
     const uint16_t code = Be16At(marker), length = Be16At(marker + 2);
+    if (code == 0xFF90) layout.FirstTilePart = r.Pos() - 4;
     if (code == 0xFF90 || length < 2) break;
     const uint8_t* body = r.Take(length - 2u);
     if (!body) break;
@@ -179,7 +193,51 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
                                                   body[componentBytes] & 1));
   }
   layout.StreamBytes = end - start;
+  layout.Stream = bytes + start;
   return true;
+}
+
+// How much of the picture the tile-parts of a code stream hold.
+enum class TFill { Nothing, Part, Whole };
+
+// Judged from the tile-part headers alone (SOT: Lsot 16 bits, Isot 16, Psot 32, TPsot 8,
+// TNsot 8): Nothing when no tile-part follows the main header; Part when a tile has no
+// tile-part, fewer than it declares, or one cut short by the end of the data (Psot 0
+// runs to the end, which then must be an EOC marker), or when the 'jp2c' box is cut.
+// A tile whose packets are damaged inside still counts as held. Only for a layout
+// AcceptLayout let through.
+TFill FillOf(const TLayout& layout) {
+  if (layout.FirstTilePart == 0) return TFill::Nothing;
+  const uint8_t* bytes = layout.Stream;
+  const size_t size = layout.StreamBytes;
+  // Tile numbers have 16 bits: tiles beyond them cannot be held. AcceptLayout has
+  // bounded the count by the bytes present.
+  if (layout.Tiles > 65536) return TFill::Part;
+  std::vector<uint16_t> parts(size_t(layout.Tiles), 0);
+  std::vector<uint8_t> declared(size_t(layout.Tiles), 0);
+  bool cut = layout.BoxCut, any = false;
+  size_t pos = layout.FirstTilePart;
+  while (size - pos >= 12 && Be16At(bytes + pos) == 0xFF90) {
+    const uint16_t tile = Be16At(bytes + pos + 4);
+    const uint32_t psot = Be32At(bytes + pos + 6);
+    const bool toEnd = psot == 0;
+    const size_t length = toEnd ? size - pos : psot;
+    if (tile >= parts.size() || length < 14) {
+      cut = true;
+      break;
+    }
+    any = true;
+    parts[tile] = uint16_t(std::min(parts[tile] + 1, 0xFFFF));
+    if (bytes[pos + 11] != 0) declared[tile] = bytes[pos + 11];
+    if (length > size - pos || (toEnd && (size < 2 || Be16At(bytes + size - 2) != 0xFFD9))) {
+      cut = true;
+      break;
+    }
+    pos += length;
+  }
+  if (!any) return TFill::Nothing;
+  for (size_t t = 0; t < parts.size() && !cut; ++t) cut = parts[t] == 0 || parts[t] < declared[t];
+  return cut ? TFill::Part : TFill::Whole;
 }
 
 // Refuses a picture too large to open, and a layout that cannot be real for the bytes
@@ -258,8 +316,16 @@ bool Convert(const opj_image_t* image, TBitmap32& bitmap, TLoadResult& result) {
 
 }  // namespace
 
+bool ReadJpeg2000Size(const QByteArray& data, int64_t& width, int64_t& height) {
+  TLayout layout;
+  if (!ReadLayout(data, IsJp2(data), layout)) return false;
+  width = layout.Width;
+  height = layout.Height;
+  return true;
+}
+
 void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
-  const bool jp2 = data.size() >= 12 && std::memcmp(data.constData(), "\0\0\0\x0CjP  \r\n\x87\n", 12) == 0;
+  const bool jp2 = IsJp2(data);
   TMemoryStream memory{reinterpret_cast<const uint8_t*>(data.constData()), OPJ_UINT64(data.size()), 0, {}};
   opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);
   opj_codec_t* codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
@@ -283,9 +349,15 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result
     };
     // The layout is checked before OpenJPEG reads the header, as it allocates for every
     // tile and component there.
+    // A file cut short is read as far as it goes and marked damaged, as a cut JPEG is;
+    // one cut before any tile holds no picture at all.
     TLayout layout;
-    if (ReadLayout(data, jp2, layout) && !AcceptLayout(layout, result)) {
+    const bool laidOut = ReadLayout(data, jp2, layout);
+    TFill fill = TFill::Whole;
+    if (laidOut && !AcceptLayout(layout, result)) {
       // refused with its reason
+    } else if (laidOut && (fill = FillOf(layout)) == TFill::Nothing) {
+      Refuse(result, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
     } else if (!opj_setup_decoder(codec, &parameters) || !opj_read_header(stream, codec, &image) || !image) {
       fail("not a JPEG 2000 file");
     } else if (image->x1 <= image->x0 || image->y1 <= image->y0) {
@@ -299,6 +371,7 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result
       } else {
         try {
           result.Ok = Convert(image, bitmap, result);
+          result.Damaged = result.Ok && fill == TFill::Part;
         } catch (...) {
           opj_image_destroy(image);
           opj_destroy_codec(codec);

@@ -167,6 +167,13 @@ bool IsPlainName(const QString& name) {
   return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/');
 }
 
+// folder + "/" + a plain name. QDir::filePath would take a name beginning with ':' for a
+// path among the program's built-in files, outside the folder.
+QString InFolder(const QDir& dir, const QString& name) {
+  const QString base = dir.path();
+  return base.endsWith('/') ? base + name : base + '/' + name;
+}
+
 bool IsOfKind(const QFileInfo& info, TEntryKind kind) {
   switch (kind) {
     case TEntryKind::File: return info.isFile();
@@ -204,7 +211,7 @@ QStringList EntriesIgnoringCase(const QString& folder, const QString& name, TEnt
   // broken one is no entry of any kind.
   for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                             QDir::Unsorted))
-    if (entry.compare(name, Qt::CaseInsensitive) == 0 && IsOfKind(QFileInfo(dir.filePath(entry)), kind))
+    if (entry.compare(name, Qt::CaseInsensitive) == 0 && IsOfKind(QFileInfo(InFolder(dir, entry)), kind))
       found << entry;
   SortFileNames(found);
   return found;
@@ -213,9 +220,9 @@ QStringList EntriesIgnoringCase(const QString& folder, const QString& name, TEnt
 QString FindEntryIgnoringCase(const QString& folder, const QString& name, TEntryKind kind) {
   if (folder.isEmpty() || !IsPlainName(name)) return QString();
   const QDir dir(folder);
-  if (IsOfKind(QFileInfo(dir.filePath(name)), kind)) return dir.filePath(name);
+  if (IsOfKind(QFileInfo(InFolder(dir, name)), kind)) return InFolder(dir, name);
   const QStringList found = EntriesIgnoringCase(folder, name, kind);
-  return found.isEmpty() ? QString() : dir.filePath(found.first());
+  return found.isEmpty() ? QString() : InFolder(dir, found.first());
 }
 
 QString FindFileIgnoringCase(const QString& path) {

@@ -53,8 +53,8 @@ struct TLoadResult {
 // colours. JPEG and TIFF pictures are turned upright as their orientation tag says, and
 // a minimum size in options counts for the upright picture. On failure the bitmap is
 // emptied.
-TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options = {});
-TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options = {},
+[[nodiscard]] TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options = {});
+[[nodiscard]] TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options = {},
                                   const QString& nameHint = QString());
 // Format by magic bytes, else by the extension of nameHint.
 TPictureFormat DetectPictureFormat(const QByteArray& head, const QString& nameHint = QString());
@@ -78,10 +78,10 @@ struct TSaveOptions {
 // Saves by the lower-cased extension of fileName: .jpg .jpeg .png .bmp .gif .tif .tiff
 // .pcx .wbmp .pdf. The file is replaced atomically; the result is the writer's own
 // (false and the old file untouched on any failure; error filled when given).
-bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOptions& options = {},
+[[nodiscard]] bool SavePicture(const TBitmap32& bitmap, const QString& fileName, const TSaveOptions& options = {},
                  QString* error = nullptr);
 // Encodes into memory in the given format (not Unknown / Raw / Jpeg2000).
-bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& out,
+[[nodiscard]] bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& out,
                    const TSaveOptions& options = {}, QString* error = nullptr);
 
 // The EXIF block a picture file carries on into a JPEG made from it, as LoadPicture gives
@@ -90,10 +90,10 @@ bool EncodePicture(const TBitmap32& bitmap, TPictureFormat format, QByteArray& o
 QByteArray ReadPictureExif(const QString& fileName);
 
 // The picture's width and height as its file states them, read from the header without
-// decoding (JPEG, PNG, GIF, BMP, PCX, TGA, TIFF; other formats are decoded), upright as
+// decoding (JPEG, PNG, GIF, BMP, PCX, TGA, TIFF, JPEG 2000; other formats are decoded), upright as
 // LoadPicture gives the picture. False, both 0, when the file is missing or not a
 // readable picture.
-bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height);
+[[nodiscard]] bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height);
 
 // ---- JPEG specifics (libjpeg-turbo), used by the editor's JPEG unit and the SWF maker.
 // How one JPEG decode went, with the library's own words when it failed.
@@ -114,13 +114,13 @@ struct TJpegDecodeReport {
 // them (CMYK and YCCK converted); with rawFourChannels, four-channel files without an Adobe marker keep
 // their four channels as stored, in byte order. False, with report telling why, on
 // failure; the bitmap's pixels are then unspecified.
-bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels, TJpegDecodeReport& report);
+[[nodiscard]] bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels, TJpegDecodeReport& report);
 // Throws what a failed DecodeJpeg of fileName means for the user: EBitmapSize for a
 // picture beyond the limits, else EIJLError with the stage it failed at.
 [[noreturn]] void ThrowJpegDecodeFailure(const QString& fileName, const TJpegDecodeReport& report);
 // Reads the size (upright, as DecodeJpeg and LoadPicture turn the picture) and component
 // count without decoding; false when not a JPEG.
-bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components);
+[[nodiscard]] bool ReadJpegInfo(const QByteArray& data, int32_t& width, int32_t& height, int& components);
 
 // ---- animated GIF
 struct TGifFrame {
@@ -128,12 +128,12 @@ struct TGifFrame {
   int DelayCentiseconds = 10;
 };
 // Writes every frame in order; loopCount 0 loops for ever. Atomic like SavePicture.
-bool SaveAnimatedGif(const std::vector<TGifFrame>& frames, const QString& fileName, int loopCount = 0,
+[[nodiscard]] bool SaveAnimatedGif(const std::vector<TGifFrame>& frames, const QString& fileName, int loopCount = 0,
                      QString* error = nullptr);
 
 // ---- PDF of JPEG pages: each page as large as its picture (in points, one pixel one
 // point) showing the picture encoded as JPEG with the given quality.
-bool SaveJpegPdf(const std::vector<const TBitmap32*>& pages, const QString& fileName, int quality = 100,
+[[nodiscard]] bool SaveJpegPdf(const std::vector<const TBitmap32*>& pages, const QString& fileName, int quality = 100,
                  QString* error = nullptr);
 
 // The document information of a PDF file; empty fields are left out. Stored as Unicode

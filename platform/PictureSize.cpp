@@ -61,7 +61,7 @@ bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height) {
       int32_t jw = 0, jh = 0;
       if (!ReadJpegInfo(head, jw, jh, components) && f.size() > head.size()) {
         head += f.readAll();  // a frame header beyond the usual head
-        ReadJpegInfo(head, jw, jh, components);
+        if (!ReadJpegInfo(head, jw, jh, components)) jw = jh = 0;
       }
       w = jw;
       h = jh;
@@ -118,6 +118,13 @@ bool ReadPictureSize(const QString& fileName, int32_t& width, int32_t& height) {
       if (!TiffSize(head, w, h) && f.size() > head.size()) {
         head += f.readAll();
         TiffSize(head, w, h);
+      }
+      break;
+    case TPictureFormat::Jpeg2000:
+      // A .jp2 file's boxes before the code stream may outgrow the usual head.
+      if (!codec::ReadJpeg2000Size(head, w, h) && f.size() > head.size()) {
+        head += f.readAll();
+        if (!codec::ReadJpeg2000Size(head, w, h)) w = h = 0;
       }
       break;
     default: known = false; break;

@@ -1,9 +1,11 @@
 #include "SplitRows.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -33,7 +35,7 @@ thread_local bool tInJob = false;
 // runs stripes too, so a job finishes even when no kept thread wakes in time.
 class TStripeThreads {
  public:
-  bool Run(int32_t count, void (*stripe)(const void*, int32_t), const void* context) {
+  bool Run(int32_t count, detail::TStripeRoutine stripe, const void* context) {
     if (tInJob) return false;
     std::unique_lock<std::mutex> use(FUse, std::try_to_lock);
     if (!use.owns_lock()) return false;
@@ -49,21 +51,12 @@ class TStripeThreads {
       ++FJob;
     }
     FStart.notify_all();
-    std::exception_ptr failure;
-    try {
-      RunClaimed();
-    } catch (...) {
-      failure = std::current_exception();  // told once every stripe begun has ended
-    }
+    RunClaimed();
     std::unique_lock<std::mutex> lock(FLock);
-    if (failure) {
-      // Stripes nobody has begun are not run: there may be no kept thread to run them.
-      FLeft -= FCount - FNext;
-      FNext = FCount;
-    }
     FDone.wait(lock, [this] { return FLeft == 0; });
     FStripe = nullptr;
     FContext = nullptr;
+    const std::exception_ptr failure = std::exchange(FFailure, nullptr);
     lock.unlock();
     tInJob = false;
     if (failure) std::rethrow_exception(failure);
@@ -72,11 +65,12 @@ class TStripeThreads {
 
  private:
   // Runs stripes of the current job until none is left to claim. A stripe that throws
-  // still counts as ended before the exception leaves.
+  // never takes its thread down: its failure is kept for the caller (the first one
+  // only), and the stripes nobody has begun are not given out any more.
   void RunClaimed() {
     for (;;) {
       int32_t i;
-      void (*stripe)(const void*, int32_t);
+      detail::TStripeRoutine stripe;
       const void* context;
       {
         const std::lock_guard<std::mutex> hold(FLock);
@@ -85,14 +79,19 @@ class TStripeThreads {
         stripe = FStripe;
         context = FContext;
       }
-      struct TEnded {
-        TStripeThreads* self;
-        ~TEnded() {
-          const std::lock_guard<std::mutex> hold(self->FLock);
-          if (--self->FLeft == 0) self->FDone.notify_all();
-        }
-      } ended{this};
-      stripe(context, i);
+      std::exception_ptr failure;
+      try {
+        stripe(context, i);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::lock_guard<std::mutex> hold(FLock);
+      if (failure && !FFailure) {
+        FFailure = failure;
+        FLeft -= FCount - FNext;
+        FNext = FCount;
+      }
+      if (--FLeft == 0) FDone.notify_all();
     }
   }
 
@@ -115,7 +114,7 @@ class TStripeThreads {
     while (FThreads < std::min(wanted, 15)) {
       try {
         std::thread([this] { Wait(); }).detach();
-      } catch (const std::system_error&) {
+      } catch (const std::exception&) {  // refused by the system, or no memory for it
         return;
       }
       ++FThreads;
@@ -126,8 +125,9 @@ class TStripeThreads {
   std::mutex FLock;
   std::condition_variable FStart, FDone;
   int32_t FThreads = 0;  // guarded by FUse
-  void (*FStripe)(const void*, int32_t) = nullptr;
+  detail::TStripeRoutine FStripe = nullptr;
   const void* FContext = nullptr;
+  std::exception_ptr FFailure;  // the job's first failed stripe
   int32_t FCount = 0, FNext = 0, FLeft = 0;
   uint64_t FJob = 0;
 };
@@ -136,10 +136,40 @@ class TStripeThreads {
 
 namespace detail {
 
-bool RunStripesOnPool(int32_t count, void (*stripe)(const void* context, int32_t i), const void* context) {
+bool RunStripesOnPool(int32_t count, TStripeRoutine stripe, const void* context) {
   // Never destroyed: the threads wait on it until the process ends.
   static auto* threads = new TStripeThreads;
   return threads->Run(count, stripe, context);
+}
+
+void RunStripesOnOwnThreads(int32_t count, TStripeRoutine stripe, const void* context) {
+  std::atomic<bool> failed{false};
+  std::mutex lock;
+  std::exception_ptr failure;  // the first failed stripe's
+  // Runs stripe i unless one has failed already; a failure is kept, never let out of
+  // the thread.
+  const auto run = [&](int32_t i) noexcept {
+    if (failed.load()) return;
+    try {
+      stripe(context, i);
+    } catch (...) {
+      const std::lock_guard<std::mutex> hold(lock);
+      if (!failure) failure = std::current_exception();
+      failed = true;
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(size_t(count - 1));
+  for (int32_t i = 1; i < count; ++i) {
+    try {
+      threads.emplace_back(run, i);
+    } catch (const std::exception&) {  // no thread to be had: this one runs the stripe
+      run(i);
+    }
+  }
+  run(0);  // the first stripe on this thread
+  for (auto& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace detail

@@ -1,19 +1,19 @@
 #include "viewers/frmMain.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "Arith.h"
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "Layers.h"
 #include "PictureFile.h"
+#include "SeeThrough.h"
 #include "uRects.h"
 
 namespace zant::viewers {
@@ -93,6 +93,13 @@ TMainForm::TMainForm(const QString& programPath, QWidget* parent) : TAlbumForm(p
   FLeftPage.DrawMode = FRightPage.DrawMode = TDrawMode::dmBlend;
   FTurnFromLeft.DrawMode = FTurnFromRight.DrawMode = TDrawMode::dmBlend;
 
+  // A turn runs frame by frame on this timer, the window free between frames.
+  FTurnTimer = new QTimer(this);
+  FTurnTimer->setObjectName(QStringLiteral("TurnTimer"));
+  FTurnTimer->setTimerType(Qt::PreciseTimer);
+  FTurnTimer->setInterval(1);
+  connect(FTurnTimer, &QTimer::timeout, this, &TMainForm::TurnFrame);
+
   connect(imgNext, &TMenuImage::Clicked, this, &TMainForm::imgNextClick);
   connect(imgPrevious, &TMenuImage::Clicked, this, &TMainForm::imgPreviousClick);
   connect(imgPlay, &TMenuImage::Clicked, this, &TMainForm::imgPlayClick);
@@ -101,6 +108,7 @@ TMainForm::TMainForm(const QString& programPath, QWidget* parent) : TAlbumForm(p
 
 TMainForm::~TMainForm() {
   FQuit = true;
+  FTurnTimer->stop();
   imgView->Layers.Clear();
 }
 
@@ -155,7 +163,8 @@ void TMainForm::LoadPage(const QString& file, TBitmap32& bitmap) {
   TBitmap32 picture;
   // A file that is missing or cannot be read leaves the page white, so spreads stay paired.
   if (!LoadPicture(file, picture).Ok || picture.Empty()) return;
-  picture.ResetAlpha(255);  // pages are opaque whatever the file carried
+  // A PNG's see-through parts show the white page beneath them, as on paper.
+  FlattenFileOnto(picture, clWhite32);
   TRect p = Rect(0, 0, picture.Width(), picture.Height());
   if (rbtnImageFull->isChecked())
     ScaleRectToFit(p, FHalf, FPageHeight);
@@ -196,7 +205,6 @@ void TMainForm::ApplyCorners(const TFloatRect& sourceRect) {
 }
 
 void TMainForm::TransformPage(TBitmapLayer* destination, const TBitmap32& source) {
-  QCoreApplication::processEvents();
   if (!destination) return;
   ApplyCorners(FloatRect(0, 0, source.Width() - 1, source.Height() - 1));
   destination->Bitmap.BeginUpdate();
@@ -227,23 +235,18 @@ void TMainForm::SetTurnCornersSpineLeft() {
   FX3 = 0; FY3 = FPageHeight + FLift;
 }
 
-void TMainForm::FrameDone() {
-  imgView->repaint();
-  QThread::msleep(1);
-}
 
 void TMainForm::UpdatePlayInfo() {
   lblPlayInfo->setText(QStringLiteral("앨범 %1~%2 page").arg(FIndex + 1).arg(FIndex + 2));
 }
 
 void TMainForm::TurnForward() {
-  // Clicks are handled inside a turn's frames; a second turn would run over the first.
+  // Clicks are handled between a turn's frames; a second turn would run over the first.
   if (FTurning || !FRightTurnLayer) return;
   if (int(FPhotoList.size()) - 1 < FIndex + 2) {
     ShowMessage(this, kAlbumCaption, QStringLiteral("마지막 페이지 입니다."));
     return;
   }
-  FTurning = true;
   FIndex += 2;
   UpdatePlayInfo();
   FTurnFromRight = FRightPage;
@@ -254,32 +257,7 @@ void TMainForm::TurnForward() {
   FRightPage.DrawMode = TDrawMode::dmBlend;
   imgView->Layers.EndUpdate();
   FRightPageLayer->Changed();
-
-  SetTurnCornersFlat();
-  for (int t = 0; t <= 45 && !FQuit; t += 3) {
-    const TTurnStep st = TurnStep(t, FHalf);
-    FX1 = FX2 = st.c;
-    FY1 = FLift - st.s;
-    FY2 = FPageHeight + FLift - st.s;
-    TransformPage(FRightTurnLayer, FTurnFromRight);
-    FrameDone();
-  }
-  SetTurnCornersSpineRight();
-  for (int t = 45; t <= 90 && !FQuit; t += 3) {
-    const TTurnStep st = TurnStep(t, FHalf);
-    FX0 = FX3 = st.c + FHalf;
-    FY0 = FLift - st.s;
-    FY3 = FPageHeight + FLift - st.s;
-    TransformPage(FLeftTurnLayer, FLeftPage);
-    FrameDone();
-  }
-  if (!FQuit) {
-    FLeftPageLayer->Bitmap.Assign(FLeftPage);
-    FLeftPageLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
-    FLeftPageLayer->Changed();
-  }
-  FTurning = false;
-  CloseIfPending();
+  StartTurn(true);
 }
 
 void TMainForm::TurnBack() {
@@ -289,7 +267,6 @@ void TMainForm::TurnBack() {
     FIndex = 0;
     return;
   }
-  FTurning = true;
   FIndex -= 2;
   UpdatePlayInfo();
   FTurnFromLeft = FLeftPage;
@@ -300,36 +277,84 @@ void TMainForm::TurnBack() {
   FLeftPage.DrawMode = TDrawMode::dmBlend;
   imgView->Layers.EndUpdate();
   FLeftPageLayer->Changed();
+  StartTurn(false);
+}
 
+void TMainForm::StartTurn(bool forward) {
+  FTurning = true;
+  FTurnForward = forward;
+  FTurnSecondHalf = false;
+  FTurnT = 0;
   SetTurnCornersFlat();
-  for (int t = 0; t <= 45 && !FQuit; t += 3) {
-    const TTurnStep st = TurnStep(t, FHalf);
+  FTurnTimer->start();
+}
+
+// One frame of a turn: the old page folds up to the spine (first half, t = 0 .. 45),
+// then the new one unfolds from it (second half); the next frame follows on the timer.
+void TMainForm::TurnFrame() {
+  if (FQuit) {
+    EndTurn();
+    return;
+  }
+  const TTurnStep st = TurnStep(FTurnT, FHalf);
+  if (FTurnForward && !FTurnSecondHalf) {
+    FX1 = FX2 = st.c;
+    FY1 = FLift - st.s;
+    FY2 = FPageHeight + FLift - st.s;
+    TransformPage(FRightTurnLayer, FTurnFromRight);
+  } else if (FTurnForward) {
+    FX0 = FX3 = st.c + FHalf;
+    FY0 = FLift - st.s;
+    FY3 = FPageHeight + FLift - st.s;
+    TransformPage(FLeftTurnLayer, FLeftPage);
+  } else if (!FTurnSecondHalf) {
     FX0 = FX3 = FHalf - st.c;
     FY0 = FLift - st.s;
     FY3 = FPageHeight + FLift - st.s;
     TransformPage(FLeftTurnLayer, FTurnFromLeft);
-    FrameDone();
-  }
-  SetTurnCornersSpineLeft();
-  for (int t = 45; t >= 0 && !FQuit; t -= 3) {
-    const TTurnStep st = TurnStep(t, FHalf);
+  } else {
     FX1 = FX2 = st.c;
     FY1 = FLift - st.s;
     FY2 = FPageHeight + FLift - st.s;
     TransformPage(FRightTurnLayer, FRightPage);
-    FrameDone();
   }
-  if (!FQuit) {
-    FRightPageLayer->Bitmap.Assign(FRightPage);
-    FRightPageLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
-    FRightPageLayer->Changed();
+  imgView->update();  // drawn when the window is next free, at most once a frame
+  // Forward the angle runs 0 .. 45 .. 90; back it runs 0 .. 45 and returns to 0.
+  const int step = FTurnSecondHalf && !FTurnForward ? -3 : 3;
+  FTurnT += step;
+  if (!FTurnSecondHalf && FTurnT > 45) {
+    FTurnSecondHalf = true;
+    FTurnT = 45;
+    if (FTurnForward)
+      SetTurnCornersSpineRight();
+    else
+      SetTurnCornersSpineLeft();
+    return;
   }
+  if (FTurnSecondHalf && (FTurnT > 90 || FTurnT < 0)) {
+    // The new page lies flat: the lying page's layer takes it.
+    TBitmapLayer* lying = FTurnForward ? FLeftPageLayer : FRightPageLayer;
+    lying->Bitmap.Assign(FTurnForward ? FLeftPage : FRightPage);
+    lying->Bitmap.DrawMode = TDrawMode::dmBlend;
+    lying->Changed();
+    EndTurn();
+  }
+}
+
+void TMainForm::EndTurn() {
+  FTurnTimer->stop();
   FTurning = false;
+  // A timed turn counts the next interval from its end.
+  if (std::exchange(FTimedTurn, false) && !FStopped) SlideTimer->start();
   CloseIfPending();
 }
 
-void TMainForm::AlbumLoaded() {
+void TMainForm::LoadingEnded() {
   lblInfo->hide();
+  static_cast<QLabel*>(pnlClientBack)->clear();
+}
+
+void TMainForm::AlbumLoaded() {
   UpdatePlayInfo();
   if (!FMusicList().isEmpty()) MediaPlayer->PlayFrom(MediaPlayer->FMusicIndex);
   if (FPhotoList.size() > 1) {
@@ -349,8 +374,9 @@ void TMainForm::AdvanceStep() {
     return;
   }
   if (FIndex > int(FPhotoList.size()) - 3) FIndex = -2;
+  FTimedTurn = true;
   TurnForward();
-  if (!FStopped) SlideTimer->start();
+  if (!FTurning) EndTurn();  // nothing to turn: the timer runs on at once
 }
 
 void TMainForm::QuitRequested() {

@@ -8,6 +8,7 @@
 #include "uAlbumForm.h"
 
 class QRadioButton;
+class QTimer;
 
 namespace zant {
 class TBitmapLayer;
@@ -57,6 +58,7 @@ class TMainForm : public TAlbumForm {
 
  protected:
   void SetupViewer() override;
+  void LoadingEnded() override;
   void AlbumLoaded() override;
   void AdvanceStep() override;
   void QuitRequested() override;
@@ -77,8 +79,11 @@ class TMainForm : public TAlbumForm {
   void imgPreviousClick();
   void imgPlayClick();
   void imgStopClick();
-  // Runs one animation frame's end: repaint and a short pause.
-  void FrameDone();
+  // A turn's animation: StartTurn sets it going, TurnFrame draws each frame on the turn
+  // timer, EndTurn stops it (at the last frame, or at the next one once quitting).
+  void StartTurn(bool forward);
+  void TurnFrame();
+  void EndTurn();
 
   QWidget* pnlClientBack;
   TImgView32* imgView;
@@ -104,6 +109,11 @@ class TMainForm : public TAlbumForm {
   TBitmapLayer* FRightTurnLayer = nullptr;
   TProjectiveTransformation FTransformation;
   bool FTurning = false;
+  QTimer* FTurnTimer = nullptr;
+  bool FTurnForward = true;     // the turn running goes to the next spread
+  bool FTurnSecondHalf = false;  // the new page is unfolding from the spine
+  int FTurnT = 0;               // the angle step of the next frame
+  bool FTimedTurn = false;      // the slide timer started the turn and runs again after it
 };
 
 }  // namespace zant::viewers

@@ -7,6 +7,7 @@
 #include "ImageView.h"
 #include "PictureFile.h"
 #include "Random.h"
+#include "SeeThrough.h"
 #include "frmFullScreen.h"
 #include "uRects.h"
 #include "uTransitionEffects.h"
@@ -75,7 +76,7 @@ void TSlideAlbumForm::ShowCurrentImage() {
     return;
   }
   UpdatePlayInfo();
-  photo.ResetAlpha(255);  // shown opaque whatever the file carried
+  FlattenFileOnto(photo, clWhite32);  // a PNG's see-through parts show the white page
   photo.DrawMode = TDrawMode::dmOpaque;
   photo.Resampler = TResamplerKind::Linear;
   FCurrentPhoto = std::move(photo);

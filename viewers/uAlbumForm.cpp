@@ -207,6 +207,7 @@ void TAlbumForm::WMAlbumStart() {
   PlaceFullScreen(FTopmost);
   SetupViewer();
   LoadAlbum();
+  LoadingEnded();
   if (FPhotoList.isEmpty()) {
     ShowMessage(this, kAlbumCaption, QStringLiteral("앨범사진들을 찾을수 없습니다."), TMsgButtons::OK, TMsgIcon::Error);
     PostMessageTo(this, WM_ALBUMCLOSE, [this] { WMAlbumClose(); });

@@ -98,6 +98,9 @@ class TAlbumForm : public QWidget {
   QWidget* ClientArea() const { return FClientArea; }
   // Viewer set-up before the album is read (the book's geometry).
   virtual void SetupViewer() {}
+  // The index was read, or found missing or damaged: nothing may say any more that the
+  // album is being loaded, least of all behind the box that says it has no photos.
+  virtual void LoadingEnded() {}
   // After the index was read: show the first picture and start the music.
   virtual void AlbumLoaded() = 0;
   // The slide timer's step; decides whether the timer runs again.

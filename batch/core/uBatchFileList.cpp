@@ -44,21 +44,24 @@ void TBatchFileList::RemoveAt(int index) {
   if (index >= 0 && index < Count()) FFileList.erase(FFileList.begin() + index);
 }
 
-void TBatchFileList::BuildDestNames(int Mode, const TDestNameOptions& o) {
+void TBatchFileList::BuildDestNames(TSavePlace Place, const TDestNameOptions& o) {
   const QString sub = o.SubFolder.trimmed();
   QString target = o.TargetFolder.trimmed();
   if (!target.isEmpty() && !target.endsWith(QLatin1Char('/'))) target += QLatin1Char('/');
   const QString prefix = o.Prefix.trimmed();
   for (TFileNameList& item : FFileList) {
-    if (Mode == 0) {
-      item.FDstFolder = item.FSrcFolder;
-    } else if (Mode == 1) {
-      if (o.SubChecked && !sub.isEmpty()) {
-        item.FDstFolder = item.FSrcFolder + sub;
-        if (!item.FDstFolder.endsWith(QLatin1Char('/'))) item.FDstFolder += QLatin1Char('/');
-      }
-    } else if (Mode == 2) {
-      if (o.TargetChecked) item.FDstFolder = target;
+    switch (Place) {
+      case TSavePlace::Beside: item.FDstFolder = item.FSrcFolder; break;
+      case TSavePlace::SubFolder:
+        if (o.SubChecked && !sub.isEmpty()) {
+          item.FDstFolder = item.FSrcFolder + sub;
+          if (!item.FDstFolder.endsWith(QLatin1Char('/'))) item.FDstFolder += QLatin1Char('/');
+        }
+        break;
+      case TSavePlace::Target:
+        if (o.TargetChecked) item.FDstFolder = target;
+        break;
+      case TSavePlace::None: break;
     }
     if (!o.FormatExt.isEmpty()) {
       const qsizetype dot = item.FSrcName.lastIndexOf(QLatin1Char('.'));
@@ -70,7 +73,7 @@ void TBatchFileList::BuildDestNames(int Mode, const TDestNameOptions& o) {
   }
 }
 
-void TBatchFileList::ApplyRenameRule(int Mode, const QString& Front, const QString& Back, const QString& Find,
+void TBatchFileList::ApplyRenameRule(TRenameMode Mode, const QString& Front, const QString& Back, const QString& Find,
                                      const QString& Replace) {
   for (TFileNameList& item : FFileList)
     item.FDstName = RenameDestName(item.FSrcName, Mode, Front, Back, Find, Replace);

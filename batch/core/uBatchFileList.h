@@ -10,6 +10,12 @@
 
 namespace zant::batch {
 
+enum class TRenameMode : int;  // uBatchJobs.h
+
+// Where results are written; the numbers are the save-place radios' and the settings
+// file's CHECKSELECT (None: no radio is on).
+enum class TSavePlace : int { None = -1, Beside = 0, SubFolder = 1, Target = 2 };
+
 // One listed photo: where it is and what it is written as. Folders end with "/".
 struct TFileNameList {
   QString FSrcFolder;
@@ -47,12 +53,12 @@ class TBatchFileList {
   void RemoveAt(int index);
   void Clear() { FFileList.clear(); }
 
-  // Mode 0 same folder, 1 sub-folder, 2 target folder (each only while its place is on;
-  // an empty sub-folder name leaves the folders as they were); then the names: prefix +
-  // source name, or on the format page prefix + base + "." + format text.
-  void BuildDestNames(int Mode, const TDestNameOptions& o);
+  // The folders for the place (the sub-folder and the target only while their place is
+  // on; an empty sub-folder name leaves the folders as they were; None leaves them); then
+  // the names: prefix + source name, or on the format page prefix + base + "." + format text.
+  void BuildDestNames(TSavePlace Place, const TDestNameOptions& o);
   // The renaming rule of the rename page for every item.
-  void ApplyRenameRule(int Mode, const QString& Front, const QString& Back, const QString& Find,
+  void ApplyRenameRule(TRenameMode Mode, const QString& Front, const QString& Back, const QString& Find,
                        const QString& Replace);
   // Two photos written to one file, or a photo written over another listed photo's
   // source before that one is read: the two names, empty when there is none.

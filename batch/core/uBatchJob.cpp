@@ -30,7 +30,7 @@ TJobCheck CheckRename(const TBatchJob& job) {
 // The save place: the sub-folder below the first photo is made here (the worker makes
 // the others as it reaches them); then the names follow the place.
 TJobCheck CheckSavePlace(TBatchJob& job) {
-  if (job.SavePlace == 1) {
+  if (job.SavePlace == TSavePlace::SubFolder) {
     const QString s = job.Dest.SubFolder.trimmed();
     if (s.isEmpty()) return Refuse(QStringLiteral("폴더이름을 입력하십시오."), TJobField::SubFolder);
     // The name makes one folder below each photo's own; it may not lead elsewhere.
@@ -39,11 +39,11 @@ TJobCheck CheckSavePlace(TBatchJob& job) {
     QString why;
     if (!ForceFolder(job.Files.FFileList[0].FSrcFolder + s, &why))
       return Refuse(QStringLiteral("저장할 폴더를 만들 수 없습니다.\n") + why, TJobField::None, true);
-    job.Files.BuildDestNames(1, job.Dest);
-  } else if (job.SavePlace == 2) {
+    job.Files.BuildDestNames(TSavePlace::SubFolder, job.Dest);
+  } else if (job.SavePlace == TSavePlace::Target) {
     if (job.Dest.TargetFolder.trimmed().isEmpty())
       return Refuse(QStringLiteral("지정된 폴더를 선택해 주십시오."), TJobField::TargetFolder);
-    job.Files.BuildDestNames(2, job.Dest);
+    job.Files.BuildDestNames(TSavePlace::Target, job.Dest);
   }
   const QString collision = job.Files.FindDestCollision();
   if (!collision.isEmpty())
@@ -53,10 +53,11 @@ TJobCheck CheckSavePlace(TBatchJob& job) {
 }
 
 TJobCheck CheckResize(const TResizeOptions& r) {
-  if (r.Mode == 1 && r.Width <= 0) return Refuse(QStringLiteral("올바른 Pixel 값을 입력해 주십시오."), TJobField::PixelWidth);
-  if (r.Mode == 1 && r.Height <= 0)
+  const bool pixels = r.Mode == TResizeMode::Pixels;
+  if (pixels && r.Width <= 0) return Refuse(QStringLiteral("올바른 Pixel 값을 입력해 주십시오."), TJobField::PixelWidth);
+  if (pixels && r.Height <= 0)
     return Refuse(QStringLiteral("올바른 Pixel 값을 입력해 주십시오."), TJobField::PixelHeight);
-  if (r.Mode == 2 && (r.SideLength < 1 || r.SideLength > 9999))
+  if (r.Mode == TResizeMode::OneSide && (r.SideLength < 1 || r.SideLength > 9999))
     return Refuse(QStringLiteral("올바른 Pixel 값을 입력해 주십시오. (1~9999)"), TJobField::SideLength);
   return {};
 }
@@ -70,8 +71,19 @@ TJobCheck CheckBackground(TBatchJob& job) {
   const QString& chosen = job.BackgroundFile;
   if (chosen.isEmpty() || !QFileInfo::exists(chosen)) return Refuse(QStringLiteral("배경파일을 선택해 주십시오."));
   // A border that loads nothing would rewrite every photo unchanged.
-  if (job.BorderKind && !LoadBackgroundImage(chosen, job.Background))
+  if (job.BackgroundKind == TBackgroundKind::Border && !LoadBackgroundImage(chosen, job.Background))
     return Refuse(QStringLiteral("배경파일을 읽을 수 없습니다.\n\n") + chosen);
+  return {};
+}
+
+// Every logo in use must load: a run would otherwise write every photo without it.
+TJobCheck CheckLogos(const TBatchJob& job) {
+  for (int i = 0; i < 4; ++i) {
+    TBitmap32 logo;
+    if (!LoadLogoBitmap(job.UseLogo[i], job.LogoFile[i], logo, job.LogoAlpha[i]))
+      return Refuse(QStringLiteral("로고 파일을 읽을 수 없습니다.\n\n") +
+                    (job.LogoFile[i].isEmpty() ? QStringLiteral("로고 %1").arg(i + 1) : job.LogoFile[i]));
+  }
   return {};
 }
 
@@ -90,6 +102,7 @@ TJobCheck CheckJob(TBatchJob& job) {
   switch (job.Kind) {
     case TBatchJobKind::Resize: return CheckResize(job.Resize);
     case TBatchJobKind::Background: return CheckBackground(job);
+    case TBatchJobKind::Logo: return CheckLogos(job);
     default: return check;
   }
 }

@@ -34,6 +34,10 @@ TBatchJobKind JobOfPage(int page);
 // items and the settings file's QUESTIONDUPLICATE.
 enum class TDupRule : int { Ask = 0, Skip = 1, Overwrite = 2 };
 
+// What the background job lays on the photos; the numbers are the background radios'
+// and the settings file's BORDER SELECTWORK.
+enum class TBackgroundKind : int { Border = 0, Frame = 1 };
+
 // The format job's target; the numbers are the format choice's items and the settings
 // file's FILEFORMAT.
 enum class TSaveFormat : int { Jpeg = 0, Bmp = 1, Tiff = 2, Pcx = 3, Gif = 4 };
@@ -42,9 +46,8 @@ struct TBatchJob {
   TBatchJobKind Kind = TBatchJobKind::Format;
   // The photos in list order; CheckJob gives them their destination folders.
   TBatchFileList Files;
-  // Where results go: -1 none chosen, 0 beside the source, 1 a sub-folder, 2 a target
-  // folder. Renaming ignores it.
-  int SavePlace = 0;
+  // Where results go. Renaming ignores it.
+  TSavePlace SavePlace = TSavePlace::Beside;
   TDestNameOptions Dest;
 
   // ---- every job but renaming
@@ -57,9 +60,9 @@ struct TBatchJob {
   // ---- resize (a width, height or side that was not a whole number is -1)
   TResizeOptions Resize;
   // ---- rotate
-  int RotateOp = 0;
-  int RotateQuality = 1;
-  int RotateAxis = -1;
+  TRotateOp RotateOp = TRotateOp::FlipVertical;
+  TQuality RotateQuality = TQuality::Middle;
+  TRotateAxis RotateAxis = TRotateAxis::Plain;
   // ---- signature
   bool ExifMode = false;
   TSignatureStyle SignStyle;
@@ -71,13 +74,13 @@ struct TBatchJob {
   TRect LogoRect[4];
   int LogoAlpha[4] = {255, 255, 255, 255};
   // ---- background
-  bool BorderKind = true;    // a border picture (true) or a frame file (false)
+  TBackgroundKind BackgroundKind = TBackgroundKind::Border;  // a border picture or a frame file
   bool RandomBorder = false; // a pick from RandomFiles for every photo
   QString BackgroundFile;    // the chosen border picture or frame file
   QStringList RandomFiles;   // the chosen picker's files
   TBitmap32 Background;      // the border picture, loaded by CheckJob
   // ---- filter
-  int Filter = 0;
+  TBatchFilter Filter = TBatchFilter::AutoLevels;
   // ---- rename: the rule's four texts as typed (the names are in Files already)
   QStringList RenameTexts;
 };

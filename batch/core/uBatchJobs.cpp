@@ -27,20 +27,26 @@ double EvenedSide(double v) { return (Round(v) % 2 != 0) ? v + 1 : v; }
 TSizeF ResizeTarget(const TResizeOptions& o, int32_t w32, int32_t h32) {
   const double w = w32, h = h32;
   switch (o.Mode) {
-    case 0: return {o.Percent / 100 * w, o.Percent / 100 * h};
-    case 1: return {double(o.Width), double(o.Height)};
-    case 2: {
+    case TResizeMode::Percent: return {o.Percent / 100 * w, o.Percent / 100 * h};
+    case TResizeMode::Pixels:
+      if (o.KeepProportions && w > 0 && h > 0) {
+        // Multiplied before dividing, so a side in exact proportion is not cut by one.
+        if (double(o.Width) * h <= double(o.Height) * w) return {double(o.Width), h * o.Width / w};
+        return {w * o.Height / h, double(o.Height)};
+      }
+      return {double(o.Width), double(o.Height)};
+    case TResizeMode::OneSide: {
       const double v = o.SideLength;
       const bool wide = w > h;
-      if (o.SideChoice == 0) {
+      if (o.SideChoice == TResizeSide::Long) {
         if (wide) return {v, EvenedSide(h * (v / w))};
         return {EvenedSide(w * (v / h)), v};
       }
       if (wide) return {EvenedSide(w * (v / h)), v};
       return {v, EvenedSide(h * (v / w))};
     }
-    default: return {w, h};
   }
+  return {w, h};
 }
 
 void ResizePixels(const TSizeF& s, int32_t& width, int32_t& height) {
@@ -54,44 +60,47 @@ void ResizePixels(const TSizeF& s, int32_t& width, int32_t& height) {
   height = side(s.H);
 }
 
-TResizeFilter ChooseResizeFilter(const TSizeF& s, int quality) {
+TResizeFilter ChooseResizeFilter(const TSizeF& s, TQuality quality) {
   if (s.W * s.H > 20000000.0) return TResizeFilter::FastLinear;
-  if (quality == 0) return TResizeFilter::Bicubic;
-  if (quality == 1) return TResizeFilter::Nearest;
+  switch (quality) {
+    case TQuality::High: return TResizeFilter::Bicubic;
+    case TQuality::Middle: return TResizeFilter::Nearest;
+  }
   return TResizeFilter::None;
 }
 
 // ---------------------------------------------------------------- rotate
 
-int RotateAngle(int Op, int Axis, int32_t w, int32_t h) {
-  if (Axis == -1) {
-    switch (Op) {
-      case 2: return 90;
-      case 3: return -90;
-      case 4: return -180;
-      default: return 0;
-    }
-  }
-  if (Axis == 0) {
-    if (w < h && Op == 2) return 90;
-    if (w < h && Op == 3) return -90;
-    return 0;
-  }
-  if (Axis == 1) {
-    if (w > h && Op == 2) return -90;
-    if (w > h && Op == 3) return 90;
-    return 0;
+int RotateAngle(TRotateOp Op, TRotateAxis Axis, int32_t w, int32_t h) {
+  switch (Axis) {
+    case TRotateAxis::Plain:
+      switch (Op) {
+        case TRotateOp::Left90: return 90;
+        case TRotateOp::Right90: return -90;
+        case TRotateOp::Turn180: return -180;
+        case TRotateOp::FlipVertical:
+        case TRotateOp::Mirror: break;
+      }
+      return 0;
+    case TRotateAxis::Long:
+      if (w < h && Op == TRotateOp::Left90) return 90;
+      if (w < h && Op == TRotateOp::Right90) return -90;
+      return 0;
+    case TRotateAxis::Short:
+      if (w > h && Op == TRotateOp::Left90) return -90;
+      if (w > h && Op == TRotateOp::Right90) return 90;
+      return 0;
   }
   return 0;
 }
 
-void ApplyRotation(TBitmap32& photo, int Op, int Axis) {
+void ApplyRotation(TBitmap32& photo, TRotateOp Op, TRotateAxis Axis) {
   if (photo.Empty()) return;
-  if (Axis == -1 && Op == 0) {
+  if (Axis == TRotateAxis::Plain && Op == TRotateOp::FlipVertical) {
     photo.FlipVert();
     return;
   }
-  if (Axis == -1 && Op == 1) {
+  if (Axis == TRotateAxis::Plain && Op == TRotateOp::Mirror) {
     photo.FlipHorz();
     return;
   }
@@ -230,13 +239,14 @@ void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle&
 
 // ---------------------------------------------------------------- logos, backgrounds
 
-void LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha) {
+bool LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha) {
   Bitmap.Delete();
-  if (Use && !FileName.isEmpty() && QFileInfo::exists(FileName)) {
-    if (!LoadAlphaPicture(FileName, Bitmap)) LoadPictureToBitmap32(FileName, Bitmap);
-  }
+  bool loaded = !Use;
+  if (Use && !FileName.isEmpty() && QFileInfo::exists(FileName))
+    loaded = LoadAlphaPicture(FileName, Bitmap) || LoadPictureToBitmap32(FileName, Bitmap);
   Bitmap.DrawMode = TDrawMode::dmBlend;
   Bitmap.MasterAlpha = uint8_t(std::clamp(Alpha, 0, 255));
+  return loaded;
 }
 
 bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background) {
@@ -263,24 +273,23 @@ void DrawBackground(TBitmap32& photo, TBitmap32& background) {
 
 // ---------------------------------------------------------------- filters
 
-void ApplyBatchFilter(TBitmap32& photo, int Filter) {
+void ApplyBatchFilter(TBitmap32& photo, TBatchFilter Filter) {
   switch (Filter) {
-    case 0: AutoLevels(photo); break;
-    case 1: AutoContrast(photo); break;
-    case 2: GrayTone(photo); break;
-    case 3: SepiaTone(photo); break;
-    default: break;
+    case TBatchFilter::AutoLevels: AutoLevels(photo); break;
+    case TBatchFilter::AutoContrast: AutoContrast(photo); break;
+    case TBatchFilter::Gray: GrayTone(photo); break;
+    case TBatchFilter::Sepia: SepiaTone(photo); break;
   }
 }
 
 // ---------------------------------------------------------------- rename
 
-QString RenameDestName(const QString& SrcName, int Mode, const QString& Front, const QString& Back,
+QString RenameDestName(const QString& SrcName, TRenameMode Mode, const QString& Front, const QString& Back,
                        const QString& Find, const QString& Replace) {
   const qsizetype dot = SrcName.lastIndexOf(QLatin1Char('.'));
   const QString base = dot < 0 ? SrcName : SrcName.left(dot);
   const QString ext = dot < 0 ? QString() : SrcName.mid(dot);
-  if (Mode == 0) return Front + base + Back + ext;
+  if (Mode == TRenameMode::AddText) return Front + base + Back + ext;
   if (Find.isEmpty()) return SrcName;
   return ReplaceAll(base, Find, Replace) + ext;
 }

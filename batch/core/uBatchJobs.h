@@ -13,15 +13,27 @@
 
 namespace zant::batch {
 
+// How finely resize and rotate resample; the numbers are the quality radios' and the
+// settings file's SAVEQUALITY.
+enum class TQuality : int { High = 0, Middle = 1 };
+
 // ---- resize
+// The resize page's modes; the numbers are the settings file's RESIZE SELECTWORK.
+enum class TResizeMode : int { Percent = 0, Pixels = 1, OneSide = 2 };
+// The side the one-side mode sets; the numbers are the side choice's items.
+enum class TResizeSide : int { Long = 0, Short = 1 };
+
 struct TResizeOptions {
-  int Mode = 0;          // 0 percent, 1 pixel size, 2 one side
+  TResizeMode Mode = TResizeMode::Percent;
   double Percent = 100;  // percent mode
   int32_t Width = 0;     // pixel-size mode
   int32_t Height = 0;
-  int SideChoice = 0;    // 0 long side, 1 short side
+  TResizeSide SideChoice = TResizeSide::Long;
   int32_t SideLength = 1000;
-  int Quality = 1;       // 0 high (bicubic), 1 middle (nearest)
+  TQuality Quality = TQuality::Middle;  // high: bicubic, middle: nearest
+  // Pixel-size mode with "크기에 비례": every photo keeps its own proportions and is fitted
+  // into Width x Height (the side that reaches its limit first takes it exactly).
+  bool KeepProportions = false;
 };
 
 struct TSizeF {
@@ -30,7 +42,7 @@ struct TSizeF {
 };
 
 // The new size of a w x h picture before truncation: percent of both sides, the given
-// pixel size, or one side set to SideLength and the other in proportion, plus 1 when
+// pixel size (fitted into it when proportions are kept), or one side set to SideLength and the other in proportion, plus 1 when
 // the rounded proportional side is odd (the unrounded value grows, so 533.3 gives 534
 // and 533.6 gives 533 after truncation). An unknown mode keeps the size.
 TSizeF ResizeTarget(const TResizeOptions& o, int32_t w, int32_t h);
@@ -40,16 +52,20 @@ void ResizePixels(const TSizeF& s, int32_t& width, int32_t& height);
 
 enum class TResizeFilter { None, Nearest, FastLinear, Bicubic };
 // More than 20,000,000 target pixels always take the fast linear filter; otherwise
-// quality 0 is bicubic, 1 nearest, and any other value writes without resampling.
-TResizeFilter ChooseResizeFilter(const TSizeF& s, int quality);
+// high quality is bicubic, middle nearest, and any other value writes without resampling.
+TResizeFilter ChooseResizeFilter(const TSizeF& s, TQuality quality);
 
-// ---- rotate: Op 0 flip top-bottom, 1 mirror left-right, 2 left 90, 3 right 90, 4 180;
-// Axis -1 plain, 0 only upright pictures turn (long axis), 1 only wide ones (short axis).
+// ---- rotate
+// The operations, numbered as the rotate radios and the settings file's ROTATEOPTION.
+enum class TRotateOp : int { FlipVertical = 0, Mirror = 1, Left90 = 2, Right90 = 3, Turn180 = 4 };
+// Plain rotation, or by an axis: only upright pictures turn (long axis) or only wide ones
+// (short axis); the axis numbers are the axis choice's items and ROTATECOMBOSPECOPTION.
+enum class TRotateAxis : int { Plain = -1, Long = 0, Short = 1 };
 // The angle in degrees counter-clockwise that the picture turns by, 0 for none; flips
-// (plain Op 0 and 1) report 0 too.
-int RotateAngle(int Op, int Axis, int32_t w, int32_t h);
+// (plain FlipVertical and Mirror) report 0 too. By an axis only Left90 and Right90 turn.
+int RotateAngle(TRotateOp Op, TRotateAxis Axis, int32_t w, int32_t h);
 // Turns or flips the picture in place as above.
-void ApplyRotation(TBitmap32& photo, int Op, int Axis);
+void ApplyRotation(TBitmap32& photo, TRotateOp Op, TRotateAxis Axis);
 
 // ---- signature
 // The camera data a signature may print, as the EXIF reader found it.
@@ -105,25 +121,30 @@ void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle&
 // ---- logos and backgrounds
 // The logo picture for a logo slot: ".png"/".tga" with alpha, other files opaque; Bitmap
 // is empty when Use is off or the file is missing or unreadable. Bitmap blends with Alpha.
-void LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha);
+// False when a logo in use loaded nothing.
+[[nodiscard]] bool LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha);
 // Draws Logo stretched into R (nothing for an empty R or logo).
 void DrawLogo(TBitmap32& photo, const TBitmap32& logo, const TRect& R);
 // A border or texture picture (".png", ".tga", ".qimg", ".qtxt") into Background, set to
 // blend with master alpha 255; false, Background empty, when it loads nothing.
-bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background);
+[[nodiscard]] bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background);
 // Draws background stretched over the whole photo, blended by its own alpha (its draw
 // mode becomes blending with master alpha 255).
 void DrawBackground(TBitmap32& photo, TBitmap32& background);
 
-// ---- filters: 0 AutoLevels ("자동 대비조정"), 1 AutoContrast ("자동 레벨조정"),
-// 2 GrayTone, 3 SepiaTone; any other value changes nothing.
-void ApplyBatchFilter(TBitmap32& photo, int Filter);
+// ---- filters, numbered as the filter radios and the settings file's FILTER SELECTWORK:
+// AutoLevels ("자동 대비조정"), AutoContrast ("자동 레벨조정"), GrayTone, SepiaTone; any
+// other value changes nothing.
+enum class TBatchFilter : int { AutoLevels = 0, AutoContrast = 1, Gray = 2, Sepia = 3 };
+void ApplyBatchFilter(TBitmap32& photo, TBatchFilter Filter);
 
 // ---- rename
-// Mode 0: Front + base + Back + extension; mode 1: every Find in the base replaced by
+// The rename page's modes; the numbers are the settings file's RENAME SELECTWORK.
+enum class TRenameMode : int { AddText = 0, Replace = 1 };
+// AddText: Front + base + Back + extension; Replace: every Find in the base replaced by
 // Replace (an empty Replace deletes), the source name when Find is empty. Texts are
 // used as typed.
-QString RenameDestName(const QString& SrcName, int Mode, const QString& Front, const QString& Back,
+QString RenameDestName(const QString& SrcName, TRenameMode Mode, const QString& Front, const QString& Back,
                        const QString& Find, const QString& Replace);
 // A rename text must not lead out of the photo's folder.
 bool RenameTextAllowed(const QString& text);

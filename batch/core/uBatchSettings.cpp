@@ -29,7 +29,7 @@ void EnumKey(Io& io, const char* section, const char* key, E& value) {
 // Reads and writes the same key table, so the two can never disagree on a key.
 template <typename Io>
 void Exchange(Io& io, TBatchSettings& s) {
-  io.Int("SAVEPATH", "CHECKSELECT", s.SavePlace);
+  EnumKey(io, "SAVEPATH", "CHECKSELECT", s.SavePlace);
   io.Str("SAVEPATH", "PATHSUB", s.PathSub);
   io.Str("SAVEPATH", "PATHTARGET", s.PathTarget);
   io.Bool("SAVEOPTION", "CHECKADDSTRING", s.CheckAddString);
@@ -39,20 +39,20 @@ void Exchange(Io& io, TBatchSettings& s) {
   io.Int("SAVEOPTION", "SAVEJPEGQUALITY", s.JpegQuality);
   EnumKey(io, "FORMAT", "FILEFORMAT", s.FileFormat);
   io.Int("FORMAT", "FILEBIT", s.FileBit);
-  io.Int("RESIZE", "SELECTWORK", s.ResizeWork);
+  EnumKey(io, "RESIZE", "SELECTWORK", s.ResizeWork);
   io.Int("RESIZE", "RATIOVALUE", s.RatioValue);
   io.Str("RESIZE", "SIZEPIXELWIDTH", s.SizePixelWidth);
   io.Str("RESIZE", "SIZEPIXELHEIGHT", s.SizePixelHeight);
   io.Bool("RESIZE", "SIZEPIXELCHECK", s.SizePixelCheck);
-  io.Int("RESIZE", "SIZESPECOPTION", s.SizeSpecOption);
+  EnumKey(io, "RESIZE", "SIZESPECOPTION", s.SizeSpecOption);
   io.Str("RESIZE", "SIZESPECVALUE", s.SizeSpecValue);
-  io.Int("RESIZE", "SAVEQUALITY", s.ResizeQuality);
+  EnumKey(io, "RESIZE", "SAVEQUALITY", s.ResizeQuality);
   io.Int("ROTATE", "SELECTWORK", s.RotateWork);
-  io.Int("ROTATE", "ROTATEOPTION", s.RotateOption);
-  io.Int("ROTATE", "ROTATECOMBOSPECOPTION", s.RotateComboSpecOption);
+  EnumKey(io, "ROTATE", "ROTATEOPTION", s.RotateOption);
+  EnumKey(io, "ROTATE", "ROTATECOMBOSPECOPTION", s.RotateComboSpecOption);
   io.Int("ROTATE", "ROTATESPECOPTION", s.RotateSpecOption);
-  io.Int("ROTATE", "SAVEQUALITY", s.RotateQuality);
-  io.Int("RENAME", "SELECTWORK", s.RenameWork);
+  EnumKey(io, "ROTATE", "SAVEQUALITY", s.RotateQuality);
+  EnumKey(io, "RENAME", "SELECTWORK", s.RenameWork);
   io.Str("RENAME", "FRONTSTRING", s.FrontString);
   io.Str("RENAME", "BACKSTRING", s.BackString);
   io.Str("RENAME", "CHANGESOURCESTRING", s.ChangeSourceString);
@@ -74,11 +74,11 @@ void Exchange(Io& io, TBatchSettings& s) {
   for (int i = 0; i < 4; ++i) io.Str("LOGO", QStringLiteral("LOGOFILENAME%1").arg(i), s.LogoFileName[i]);
   for (int i = 0; i < 4; ++i) io.Rect("LOGO", QStringLiteral("LOGORECT%1").arg(i), s.LogoRect[i]);
   for (int i = 0; i < 4; ++i) io.Int("LOGO", QStringLiteral("LOGOALPHA%1").arg(i), s.LogoAlpha[i]);
-  io.Int("BORDER", "SELECTWORK", s.BorderWork);
+  EnumKey(io, "BORDER", "SELECTWORK", s.BorderWork);
   io.Bool("BORDER", "RANDOMBORDER", s.RandomBorder);
   io.Int("BORDER", "SELECTBORDERINDEX", s.SelectBorderIndex);
   io.Int("BORDER", "SELECTFRAMEINDEX", s.SelectFrameIndex);
-  io.Int("FILTER", "SELECTWORK", s.FilterWork);
+  EnumKey(io, "FILTER", "SELECTWORK", s.FilterWork);
 }
 
 struct TReader {
@@ -107,7 +107,7 @@ TBatchSettings LoadBatchSettings(const QString& fileName) {
   TIniFile ini(fileName);
   TReader reader{ini};
   Exchange(reader, s);
-  s.SavePlace = InRange(s.SavePlace, 0, 2, d.SavePlace);
+  s.SavePlace = InRange(s.SavePlace, TSavePlace::Beside, TSavePlace::Target, d.SavePlace);
   // The Windows default drive means nothing here; without a chosen target the start
   // asks for one.
   if (s.PathTarget.trimmed() == QLatin1String("c:\\") || s.PathTarget.trimmed() == QLatin1String("C:\\"))
@@ -116,24 +116,25 @@ TBatchSettings LoadBatchSettings(const QString& fileName) {
   s.JpegQuality = InRange(s.JpegQuality, 1, 100, d.JpegQuality);
   s.FileFormat = InRange(s.FileFormat, TSaveFormat::Jpeg, TSaveFormat::Gif, d.FileFormat);
   s.FileBit = InRange(s.FileBit, 0, 1, d.FileBit);
-  s.ResizeWork = InRange(s.ResizeWork, 0, 2, 0);
+  s.ResizeWork = InRange(s.ResizeWork, TResizeMode::Percent, TResizeMode::OneSide, TResizeMode::Percent);
   s.RatioValue = InRange(s.RatioValue, 1, 300, d.RatioValue);
-  s.SizeSpecOption = InRange(s.SizeSpecOption, 0, 1, d.SizeSpecOption);
-  s.ResizeQuality = InRange(s.ResizeQuality, 0, 1, d.ResizeQuality);
+  s.SizeSpecOption = InRange(s.SizeSpecOption, TResizeSide::Long, TResizeSide::Short, d.SizeSpecOption);
+  s.ResizeQuality = InRange(s.ResizeQuality, TQuality::High, TQuality::Middle, d.ResizeQuality);
   s.RotateWork = InRange(s.RotateWork, 0, 1, 0);
-  s.RotateOption = InRange(s.RotateOption, 0, 4, d.RotateOption);
-  s.RotateComboSpecOption = InRange(s.RotateComboSpecOption, 0, 1, d.RotateComboSpecOption);
+  s.RotateOption = InRange(s.RotateOption, TRotateOp::FlipVertical, TRotateOp::Turn180, d.RotateOption);
+  s.RotateComboSpecOption =
+      InRange(s.RotateComboSpecOption, TRotateAxis::Long, TRotateAxis::Short, d.RotateComboSpecOption);
   s.RotateSpecOption = InRange(s.RotateSpecOption, 0, 1, d.RotateSpecOption);
-  s.RotateQuality = InRange(s.RotateQuality, 0, 1, d.RotateQuality);
-  s.RenameWork = InRange(s.RenameWork, 0, 1, 0);
+  s.RotateQuality = InRange(s.RotateQuality, TQuality::High, TQuality::Middle, d.RotateQuality);
+  s.RenameWork = InRange(s.RenameWork, TRenameMode::AddText, TRenameMode::Replace, TRenameMode::AddText);
   s.SignatureWork = InRange(s.SignatureWork, 0, 1, 0);
   s.SignaturePos = InRange(s.SignaturePos, 0, 8, d.SignaturePos);
   s.SignatureFontColor = std::clamp(s.SignatureFontColor, 0, 0xFFFFFF);
   s.SignatureShadowColor = std::clamp(s.SignatureShadowColor, 0, 0xFFFFFF);
   s.SignatureBlendValue = std::clamp(s.SignatureBlendValue, 50, 255);
   for (int i = 0; i < 4; ++i) s.LogoAlpha[i] = InRange(s.LogoAlpha[i], 1, 255, 255);
-  s.BorderWork = InRange(s.BorderWork, 0, 1, 0);
-  s.FilterWork = InRange(s.FilterWork, 0, 3, 0);
+  s.BorderWork = InRange(s.BorderWork, TBackgroundKind::Border, TBackgroundKind::Frame, TBackgroundKind::Border);
+  s.FilterWork = InRange(s.FilterWork, TBatchFilter::AutoLevels, TBatchFilter::Sepia, TBatchFilter::AutoLevels);
   return s;
 }
 

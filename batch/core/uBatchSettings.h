@@ -16,7 +16,7 @@ inline const QString kSubFolderPrompt = QStringLiteral("폴더이름을 입력�
 
 struct TBatchSettings {
   // SAVEPATH
-  int SavePlace = 0;  // 0 same folder, 1 sub-folder, 2 target folder
+  TSavePlace SavePlace = TSavePlace::Beside;
   QString PathSub = kSubFolderPrompt;
   QString PathTarget;  // empty until the user picks one
   // SAVEOPTION
@@ -29,22 +29,22 @@ struct TBatchSettings {
   TSaveFormat FileFormat = TSaveFormat::Jpeg;
   int FileBit = 0;
   // RESIZE
-  int ResizeWork = 0;  // 0 percent, 1 pixel size, 2 one side
+  TResizeMode ResizeWork = TResizeMode::Percent;
   int RatioValue = 100;
   QString SizePixelWidth = QStringLiteral("800");
   QString SizePixelHeight = QStringLiteral("600");
   bool SizePixelCheck = true;
-  int SizeSpecOption = 0;
+  TResizeSide SizeSpecOption = TResizeSide::Long;
   QString SizeSpecValue = QStringLiteral("1000");
-  int ResizeQuality = 1;
+  TQuality ResizeQuality = TQuality::Middle;
   // ROTATE
-  int RotateWork = 0;
-  int RotateOption = 0;
-  int RotateComboSpecOption = 0;
-  int RotateSpecOption = 0;
-  int RotateQuality = 1;
+  int RotateWork = 0;  // 0 plain, 1 by an axis
+  TRotateOp RotateOption = TRotateOp::FlipVertical;
+  TRotateAxis RotateComboSpecOption = TRotateAxis::Long;
+  int RotateSpecOption = 0;  // 0 left, 1 right
+  TQuality RotateQuality = TQuality::Middle;
   // RENAME
-  int RenameWork = 0;
+  TRenameMode RenameWork = TRenameMode::AddText;
   QString FrontString, BackString, ChangeSourceString, ChangeDstString;
   // SIGNATURE
   int SignatureWork = 0;
@@ -62,12 +62,12 @@ struct TBatchSettings {
   TRect LogoRect[4];
   int LogoAlpha[4] = {255, 255, 255, 255};
   // BORDER
-  int BorderWork = 0;  // 0 border, 1 frame
+  TBackgroundKind BorderWork = TBackgroundKind::Border;
   bool RandomBorder = false;
   int SelectBorderIndex = 0;
   int SelectFrameIndex = 0;
   // FILTER
-  int FilterWork = 0;
+  TBatchFilter FilterWork = TBatchFilter::AutoLevels;
 
   friend bool operator==(const TBatchSettings&, const TBatchSettings&) = default;
 };
@@ -78,7 +78,7 @@ struct TBatchSettings {
 // Windows default target "c:\" reads as no target.
 TBatchSettings LoadBatchSettings(const QString& fileName);
 // Writes every key; false (old file whole) when it cannot be written.
-bool SaveBatchSettings(const TBatchSettings& s, const QString& fileName);
+[[nodiscard]] bool SaveBatchSettings(const TBatchSettings& s, const QString& fileName);
 // GetSystemFolder() + "zantbatcheditor.dat".
 QString BatchSettingsFileName();
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <condition_variable>
+#include <mutex>
 
 #include "Errors.h"
 #include "Exif.h"
@@ -68,11 +70,40 @@ QString JobFailureText(TBatchJobKind job) {
   return JobName(job) + QStringLiteral(" 작업을 하지 못했습니다. 변경된 파일이 없습니다.");
 }
 
+// An answer to the duplicate question as it travels from the window's thread to the
+// waiting worker; Done once it is given or the wait was cancelled.
+// (Standard locks: the waiting is then visible to the thread checker, too.)
+struct TModifyThread::TAnswer {
+  std::mutex Lock;
+  std::condition_variable Given;
+  int Value = kAnswerCancel;
+  bool Done = false;
+
+  bool IsDone() {
+    std::lock_guard lock(Lock);
+    return Done;
+  }
+
+  void Give(int value) {
+    std::lock_guard lock(Lock);
+    if (Done) return;
+    Value = value;
+    Done = true;
+    Given.notify_all();
+  }
+
+  int Wait() {
+    std::unique_lock lock(Lock);
+    Given.wait(lock, [this] { return Done; });
+    return Value;
+  }
+};
+
 TModifyThread::TModifyThread(const TBatchJob& Job, QObject* parent)
     : QThread(parent), FJob(Job), FBackground(std::move(FJob.Background)) {}
 
 TModifyThread::~TModifyThread() {
-  FCancelled = true;
+  Halt();
   wait();
 }
 
@@ -87,12 +118,16 @@ void TModifyThread::StartJob() {
 
 void TModifyThread::CancelWork() {
   if (FTerminated.exchange(true)) return;
-  {
-    // A rename in hand finishes and is reported first; none starts afterwards.
-    QMutexLocker lock(&FCancelLock);
-    FCancelled = true;
-  }
+  Halt();
   emit WorkCancel(FJob.DeleteSource);
+}
+
+// No photo is begun after the one in hand, and a duplicate question the worker waits on
+// is answered "this file only". A rename in hand finishes and is reported first.
+void TModifyThread::Halt() {
+  QMutexLocker lock(&FCancelLock);
+  FCancelled = true;
+  if (FPendingAnswer) FPendingAnswer->Give(kAnswerCancel);
 }
 
 bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why) {
@@ -261,20 +296,45 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
     case TDupRule::Overwrite: return TOutcome::Done;
     case TDupRule::Ask: break;
   }
-  if (FDupAnswer == 1) return TOutcome::Done;
-  if (FDupAnswer == 2) return TOutcome::Skipped;
+  if (FDupAnswer == TDupAnswer::OverwriteAll) return TOutcome::Done;
+  if (FDupAnswer == TDupAnswer::SkipAll) return TOutcome::Skipped;
   const QString text = QStringLiteral("변경후의 파일 : ") + target +
                        QStringLiteral("\n내용 : 변경파일후의 파일이름과 동일한 파일이 이미 컴퓨터에 존재합니다.\n\n"
                                       "예(Y) - 모든 중복파일 덮어쓰기...\n"
                                       "아니오(N) - 모든 중복파일 변경안함...\n"
                                       "취소 - 현재파일만 변경안함...");
-  const int answer = FAskDuplicate ? FAskDuplicate(text) : kAnswerCancel;
+  const int answer = AskDuplicate(text);
   if (answer == kAnswerYes) {
-    FDupAnswer = 1;
+    FDupAnswer = TDupAnswer::OverwriteAll;
     return TOutcome::Done;
   }
-  if (answer == kAnswerNo) FDupAnswer = 2;
+  if (answer == kAnswerNo) FDupAnswer = TDupAnswer::SkipAll;
   return TOutcome::Skipped;
+}
+
+// The duplicate question, asked where SetAskDuplicate said; kAnswerCancel when it cannot
+// be asked or the run was cancelled meanwhile.
+int TModifyThread::AskDuplicate(const QString& text) {
+  if (!FAskDuplicate) return kAnswerCancel;
+  if (!FAskContext) return FAskDuplicate(text);
+  const auto answer = std::make_shared<TAnswer>();
+  {
+    QMutexLocker lock(&FCancelLock);
+    if (FCancelled) return kAnswerCancel;
+    FPendingAnswer = answer;
+  }
+  // Dropped unasked when the context is gone first, and not asked once the wait was
+  // cancelled; Halt ends the wait.
+  QMetaObject::invokeMethod(
+      FAskContext,
+      [answer, ask = FAskDuplicate, text] {
+        if (!answer->IsDone()) answer->Give(ask(text));
+      },
+      Qt::QueuedConnection);
+  const int value = answer->Wait();
+  QMutexLocker lock(&FCancelLock);
+  FPendingAnswer.reset();
+  return value;
 }
 
 bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why) {
@@ -283,7 +343,7 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
     case TBatchJobKind::Resize: {
       const TResizeOptions& resize = FJob.Resize;
       const TSizeF s = ResizeTarget(resize, FResizeFull.X, FResizeFull.Y);
-      if (resize.Mode == 1 && (resize.Width <= 0 || resize.Height <= 0)) {
+      if (resize.Mode == TResizeMode::Pixels && (resize.Width <= 0 || resize.Height <= 0)) {
         why = QStringLiteral("크기가 올바르지 않습니다.");
         outcome = TOutcome::Failed;
         return false;
@@ -322,7 +382,12 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
     case TBatchJobKind::Logo: {
       TBitmap32 logo;
       for (int i = 0; i < 4; ++i) {
-        LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i]);
+        // A photo written without a logo it should carry is no success.
+        if (!LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i])) {
+          why = QStringLiteral("로고 파일을 읽을 수 없습니다: ") + QFileInfo(FJob.LogoFile[i]).fileName();
+          outcome = TOutcome::Failed;
+          return false;
+        }
         DrawLogo(picture, logo, FJob.LogoRect[i]);
       }
       return true;
@@ -334,14 +399,14 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
         uint32_t n = 0;
         FRandom.Draw(uint32_t(FJob.RandomFiles.size()), &n, 1);
         const QString pick = FJob.RandomFiles[qsizetype(n)];
-        const bool ok = FJob.BorderKind ? LoadBackgroundImage(pick, FBackground)
+        const bool ok = FJob.BackgroundKind == TBackgroundKind::Border ? LoadBackgroundImage(pick, FBackground)
                                         : RenderFrame(pick, picture.Width(), picture.Height(), why);
         if (!ok) {
           if (why.isEmpty()) why = QStringLiteral("배경 파일을 읽을 수 없습니다: ") + QFileInfo(pick).fileName();
           outcome = TOutcome::Failed;
           return false;
         }
-      } else if (!FJob.BorderKind) {
+      } else if (FJob.BackgroundKind == TBackgroundKind::Frame) {
         if (!RenderFrame(FJob.BackgroundFile, picture.Width(), picture.Height(), why)) {
           outcome = TOutcome::Failed;
           return false;

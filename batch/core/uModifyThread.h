@@ -9,6 +9,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "Bitmap32.h"
 #include "Messages.h"
@@ -41,9 +42,14 @@ class TModifyThread : public QThread {
 
   // Asks what to do with an existing destination; gets the question text and returns
   // kAnswerYes (overwrite all), kAnswerNo (skip all) or kAnswerCancel (skip this one).
-  // Called on the worker's thread; the window marshals it to its own. Unset: the photo
-  // is skipped. Set before StartJob.
-  void SetAskDuplicate(std::function<int(const QString& text)> ask) { FAskDuplicate = std::move(ask); }
+  // Without a context it is called on the worker's thread. With one (the window) it is
+  // called on the context's thread while the worker waits for the answer or for a
+  // cancel, whichever comes first: a cancel, a closing window or a window that is gone
+  // never leaves the worker waiting. Unset: the photo is skipped. Set before StartJob.
+  void SetAskDuplicate(std::function<int(const QString& text)> ask, QObject* context = nullptr) {
+    FAskDuplicate = std::move(ask);
+    FAskContext = context;
+  }
 
   // Starts the thread on the job it was given.
   void StartJob();
@@ -85,23 +91,28 @@ class TModifyThread : public QThread {
   enum class TOutcome { Done, Skipped, Failed };
   TOutcome ProcessItem(int index, QString& why);
   TOutcome RenameItem(int index);
-  bool LoadSource(const QString& path, TBitmap32& picture, QString& why);
+  [[nodiscard]] bool LoadSource(const QString& path, TBitmap32& picture, QString& why);
   TOutcome PrepareTarget(const QString& target, QString& why);
-  bool RunStep(TBitmap32& picture, TOutcome& outcome, QString& why);
-  bool RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why);
-  bool SaveByExtension(const TBitmap32& picture, const QString& target, QString& why);
-  bool SaveFormat(const TBitmap32& picture, const QString& target, QString& why);
+  int AskDuplicate(const QString& text);
+  void Halt();
+  [[nodiscard]] bool RunStep(TBitmap32& picture, TOutcome& outcome, QString& why);
+  [[nodiscard]] bool RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why);
+  [[nodiscard]] bool SaveByExtension(const TBitmap32& picture, const QString& target, QString& why);
+  [[nodiscard]] bool SaveFormat(const TBitmap32& picture, const QString& target, QString& why);
 
   // Written before the thread starts, read by it only.
   TBatchJob FJob;
   std::function<int(const QString& text)> FAskDuplicate;
+  QObject* FAskContext = nullptr;
   TRandomStream FRandom;  // the random border picks: the worker's own sequence
 
   // The worker's own, read by the window only after the run ended.
   TBitmap32 FBackground;  // the border picture or rendered frame of the photo in hand
   QString FSrcPath;
   int FIndex = 0;
-  int FDupAnswer = 0;  // 0 none yet, 1 overwrite every existing file, 2 skip every one
+  // The answer to "the file exists" kept for the rest of the run.
+  enum class TDupAnswer { None, OverwriteAll, SkipAll };
+  TDupAnswer FDupAnswer = TDupAnswer::None;
   int FDone = 0;
   int FSkipped = 0;
   int FFailed = 0;
@@ -115,8 +126,11 @@ class TModifyThread : public QThread {
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FTerminated{false};
   // Held by a rename from the cancel test to its report and by CancelWork, so a rename
-  // is either reported before WorkCancel or not made.
+  // is either reported before WorkCancel or not made; guards FPendingAnswer too.
   QMutex FCancelLock;
+  // The duplicate question the worker waits on, shared with the call that answers it.
+  struct TAnswer;
+  std::shared_ptr<TAnswer> FPendingAnswer;
 };
 
 }  // namespace zant::batch

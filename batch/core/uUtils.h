@@ -32,10 +32,10 @@ void ListRawFiles(QStringList& List, const QString& Folder);
 // ".png" and ".tga" (letter case ignored) only: Bitmap is emptied and gets the picture
 // with its alpha channel through the content picture loader; true when it is not empty.
 // Any other extension: false, Bitmap untouched.
-bool LoadAlphaPicture(const QString& FileName, TBitmap32& Bitmap);
+[[nodiscard]] bool LoadAlphaPicture(const QString& FileName, TBitmap32& Bitmap);
 // Any readable picture into Bitmap (emptied first), opaque pixels with alpha 255; true
 // when Bitmap is not empty. A damaged or unreadable file gives false and *error says
 // why (when given).
-bool LoadPictureToBitmap32(const QString& FileName, TBitmap32& Bitmap, QString* error = nullptr);
+[[nodiscard]] bool LoadPictureToBitmap32(const QString& FileName, TBitmap32& Bitmap, QString* error = nullptr);
 
 }  // namespace zant::batch

@@ -40,6 +40,6 @@ class TZtframeForm : public QWidget {
 };
 
 // Title and stored thumbnail of a frame file; false when it cannot be read.
-bool ReadFrameInfo(const QString& FileName, QString& Title, class QImage& Thumbnail);
+[[nodiscard]] bool ReadFrameInfo(const QString& FileName, QString& Title, class QImage& Thumbnail);
 
 }  // namespace zant::batch

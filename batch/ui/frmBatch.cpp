@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "DigitField.h"
 #include "Folders.h"
 #include "PictureFile.h"
 #include "dlg_ComboBoxEx.h"
@@ -62,12 +63,6 @@ void SetShapeColor(QFrame* shape, TColor c) {
                            .arg((rgb >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
 }
 
-// A text field of at most four digits.
-void DigitsOnly(QLineEdit* e) {
-  e->setMaxLength(4);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
-}
-
 int CheckedIndex(const QButtonGroup* g) { return g->checkedId(); }
 
 void CheckIndex(QButtonGroup* g, int id) {
@@ -95,16 +90,9 @@ TBatchForm::TBatchForm(QWidget* parent) : QWidget(parent) {
   LoadSettings();
 }
 
-TBatchForm::~TBatchForm() { StopWorker(); }
-
-void TBatchForm::StopWorker() {
-  if (!FThread) return;
-  // A question the worker is about to ask is answered "this file only" while closing,
-  // so the worker reaches the end of its photo and stops.
-  FClosing = true;
-  FThread->CancelWork();
-  while (FThread && !FThread->wait(20)) QCoreApplication::processEvents();
-}
+// A worker still running here (the window closed, it waits for the worker) is a child:
+// its own destructor stops it after the photo in hand and joins it.
+TBatchForm::~TBatchForm() = default;
 
 // ------------------------------------------------------------------ building
 
@@ -186,9 +174,9 @@ void TBatchForm::BuildControls() {
   edtSavePath_Target->setReadOnly(true);
   btnSavePath_Target = Named(new QPushButton(QStringLiteral("..."), this), "btnSavePath_Target");
   FSavePlaceGroup = new QButtonGroup(this);
-  FSavePlaceGroup->addButton(ckboxSavePath_Same, 0);
-  FSavePlaceGroup->addButton(ckboxSavePath_Sub, 1);
-  FSavePlaceGroup->addButton(ckboxSavePath_Target, 2);
+  FSavePlaceGroup->addButton(ckboxSavePath_Same, int(TSavePlace::Beside));
+  FSavePlaceGroup->addButton(ckboxSavePath_Sub, int(TSavePlace::SubFolder));
+  FSavePlaceGroup->addButton(ckboxSavePath_Target, int(TSavePlace::Target));
   ckboxSaveAddString = Named(new QCheckBox(QStringLiteral("저장할 파일이름 앞에 글 추가"), this), "ckboxSaveAddString");
   edtSaveAddString = Named(new QLineEdit(QStringLiteral("변환_"), this), "edtSaveAddString");
   ckboxSavedDelete = Named(new QCheckBox(QStringLiteral("변환후 원본파일 삭제 (주의)"), this), "ckboxSavedDelete");
@@ -255,16 +243,17 @@ void TBatchForm::BuildControls() {
   connect(btnOpenFolder, &QPushButton::clicked, this, &TBatchForm::btnOpenFolderClick);
   connect(btnDeleteFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteFilesClick);
   connect(btnDeleteAllFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteAllFilesClick);
-  connect(FSavePlaceGroup, &QButtonGroup::idClicked, this, [this](int t) {
-    const bool rebuild = !((t == 1 && edtSavePath_Sub->text().isEmpty()) ||
-                           (t == 2 && edtSavePath_Target->text().isEmpty()));
+  connect(FSavePlaceGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    const TSavePlace t = TSavePlace(id);
+    const bool rebuild = !((t == TSavePlace::SubFolder && edtSavePath_Sub->text().isEmpty()) ||
+                           (t == TSavePlace::Target && edtSavePath_Target->text().isEmpty()));
     SetSavePlace(t, rebuild);
   });
   connect(btnSavePath_Target, &QPushButton::clicked, this, &TBatchForm::btnSavePath_TargetClick);
   connect(ckboxSaveAddString, &QCheckBox::clicked, this, &TBatchForm::ckboxSaveAddStringClick);
   connect(edtSaveAddString, &QLineEdit::textEdited, this, [this] { BuildDestNames(SavePlace()); });
   connect(edtSavePath_Sub, &QLineEdit::textEdited, this, [this] {
-    if (SavePlace() == 1) BuildDestNames(1);
+    if (SavePlace() == TSavePlace::SubFolder) BuildDestNames(TSavePlace::SubFolder);
   });
   connect(sbarQuality, &QSlider::valueChanged, sedtQuality, &QSpinBox::setValue);
   connect(sedtQuality, &QSpinBox::valueChanged, sbarQuality, &QSlider::setValue);
@@ -296,9 +285,9 @@ QWidget* TBatchForm::BuildResizePage() {
   ckboxSizePixel = Named(new QRadioButton(QStringLiteral("해상도 조절하기"), page), "ckboxSizePixel");
   ckboxSizeSpec = Named(new QRadioButton(QStringLiteral("특정축으로 조절하기"), page), "ckboxSizeSpec");
   FSizeModeGroup = new QButtonGroup(page);
-  FSizeModeGroup->addButton(ckboxSizeRatio, 0);
-  FSizeModeGroup->addButton(ckboxSizePixel, 1);
-  FSizeModeGroup->addButton(ckboxSizeSpec, 2);
+  FSizeModeGroup->addButton(ckboxSizeRatio, int(TResizeMode::Percent));
+  FSizeModeGroup->addButton(ckboxSizePixel, int(TResizeMode::Pixels));
+  FSizeModeGroup->addButton(ckboxSizeSpec, int(TResizeMode::OneSide));
   ckboxSizeRatio->setChecked(true);
   pnlSizeRatioBack = Panel(page, "pnlSizeRatioBack");
   auto* r = new QHBoxLayout(pnlSizeRatioBack);
@@ -326,12 +315,12 @@ QWidget* TBatchForm::BuildResizePage() {
   ckboxSizeSpecValue = Named(new QLineEdit(QStringLiteral("1000"), pnlSizeSpecBack), "ckboxSizeSpecValue");
   s->addWidget(ckboxSizeSpecOption);
   s->addWidget(ckboxSizeSpecValue);
-  for (QLineEdit* e : {ckboxSizePixelWidth, ckboxSizePixelHeight, ckboxSizeSpecValue}) DigitsOnly(e);
+  for (QLineEdit* e : {ckboxSizePixelWidth, ckboxSizePixelHeight, ckboxSizeSpecValue}) MakeDigitField(e, 4);
   ckboxHighQuality = Named(new QRadioButton(QStringLiteral("품질 상, 속도 저"), page), "ckboxHighQuality");
   ckboxMiddleQuality = Named(new QRadioButton(QStringLiteral("품질 중, 속도 상"), page), "ckboxMiddleQuality");
   FSizeQualityGroup = new QButtonGroup(page);
-  FSizeQualityGroup->addButton(ckboxHighQuality, 0);
-  FSizeQualityGroup->addButton(ckboxMiddleQuality, 1);
+  FSizeQualityGroup->addButton(ckboxHighQuality, int(TQuality::High));
+  FSizeQualityGroup->addButton(ckboxMiddleQuality, int(TQuality::Middle));
   ckboxMiddleQuality->setChecked(true);
   l->addWidget(ckboxSizeRatio, 0, 0);
   l->addWidget(pnlSizeRatioBack, 0, 1);
@@ -385,8 +374,8 @@ QWidget* TBatchForm::BuildRotatePage() {
   ckboxRotateMiddleQuality =
       Named(new QRadioButton(QStringLiteral("품질 중, 속도 상"), page), "ckboxRotateMiddleQuality");
   FRotateQualityGroup = new QButtonGroup(page);
-  FRotateQualityGroup->addButton(ckboxRotateHightQuality, 0);
-  FRotateQualityGroup->addButton(ckboxRotateMiddleQuality, 1);
+  FRotateQualityGroup->addButton(ckboxRotateHightQuality, int(TQuality::High));
+  FRotateQualityGroup->addButton(ckboxRotateMiddleQuality, int(TQuality::Middle));
   ckboxRotateMiddleQuality->setChecked(true);
   l->addWidget(ckboxRotateNormal, 0, 0);
   l->addWidget(ckboxRotateSpec, 0, 1);
@@ -404,8 +393,8 @@ QWidget* TBatchForm::BuildRenamePage() {
   ckboxAddStr = Named(new QRadioButton(QStringLiteral("앞/뒤 문자추가"), page), "ckboxAddStr");
   ckboxChangeStr = Named(new QRadioButton(QStringLiteral("바꾸기/지우기"), page), "ckboxChangeStr");
   FRenameModeGroup = new QButtonGroup(page);
-  FRenameModeGroup->addButton(ckboxAddStr, 0);
-  FRenameModeGroup->addButton(ckboxChangeStr, 1);
+  FRenameModeGroup->addButton(ckboxAddStr, int(TRenameMode::AddText));
+  FRenameModeGroup->addButton(ckboxChangeStr, int(TRenameMode::Replace));
   ckboxAddStr->setChecked(true);
   pnlRenameAddStr = Panel(page, "pnlRenameAddStr");
   auto* a = new QHBoxLayout(pnlRenameAddStr);
@@ -542,8 +531,8 @@ QWidget* TBatchForm::BuildBorderPage() {
   ckboxBorder = Named(new QRadioButton(QStringLiteral("보더"), page), "ckboxBorder");
   ckboxZtframe = Named(new QRadioButton(QStringLiteral("액자"), page), "ckboxZtframe");
   FBorderGroup = new QButtonGroup(page);
-  FBorderGroup->addButton(ckboxBorder, 0);
-  FBorderGroup->addButton(ckboxZtframe, 1);
+  FBorderGroup->addButton(ckboxBorder, int(TBackgroundKind::Border));
+  FBorderGroup->addButton(ckboxZtframe, int(TBackgroundKind::Frame));
   ckboxBorder->setChecked(true);
   ckboxRandomBorder = Named(new QCheckBox(QStringLiteral("랜덤입력"), page), "ckboxRandomBorder");
   pnlBorderBack = Panel(page, "pnlBorderBack");
@@ -621,7 +610,7 @@ void TBatchForm::AddFiles(const QStringList& paths) {
     if (FJob == 1 && FFileList.Count() > before) ReadSingleFileSize();
   }
   if (FJob == 0) UpdateBitDepthChoices(cbxFormat_Format->currentText());
-  if (SavePlace() >= 0) BuildDestNames(SavePlace());
+  if (SavePlace() != TSavePlace::None) BuildDestNames(SavePlace());
   RefreshList();
   if (duplicates > 0) Info(QStringLiteral("%1 개의 파일은 이미 추가되어 있어서 제외 되었습니다.").arg(duplicates));
 }
@@ -632,11 +621,11 @@ void TBatchForm::ReadSingleFileSize() {
   int32_t w = 0, h = 0;
   if (!ReadPictureSize(item.FSrcFolder + item.FSrcName, w, h)) return;
   if (w > 0) {
-    ckboxSizePixelWidth->setText(QString::number(w));
+    SetDigits(ckboxSizePixelWidth, QString::number(w));
     FRefWidth = w;
   }
   if (h > 0) {
-    ckboxSizePixelHeight->setText(QString::number(h));
+    SetDigits(ckboxSizePixelHeight, QString::number(h));
     FRefHeight = h;
   }
 }
@@ -668,13 +657,13 @@ void TBatchForm::btnDeleteFilesClick() {
 
 // ------------------------------------------------------------------ names and places
 
-int TBatchForm::SavePlace() const { return FSavePlaceGroup->checkedId(); }
+TSavePlace TBatchForm::SavePlace() const { return TSavePlace(FSavePlaceGroup->checkedId()); }
 
-void TBatchForm::SetSavePlace(int Place, bool Rebuild) {
-  CheckIndex(FSavePlaceGroup, Place);
-  edtSavePath_Sub->setEnabled(Place == 1);
-  edtSavePath_Target->setEnabled(Place == 2);
-  btnSavePath_Target->setEnabled(Place == 2);
+void TBatchForm::SetSavePlace(TSavePlace Place, bool Rebuild) {
+  CheckIndex(FSavePlaceGroup, int(Place));
+  edtSavePath_Sub->setEnabled(Place == TSavePlace::SubFolder);
+  edtSavePath_Target->setEnabled(Place == TSavePlace::Target);
+  btnSavePath_Target->setEnabled(Place == TSavePlace::Target);
   if (Rebuild) BuildDestNames(Place);
 }
 
@@ -689,8 +678,8 @@ TDestNameOptions TBatchForm::DestOptions() const {
   return o;
 }
 
-void TBatchForm::BuildDestNames(int Mode) {
-  FFileList.BuildDestNames(Mode, DestOptions());
+void TBatchForm::BuildDestNames(TSavePlace Place) {
+  FFileList.BuildDestNames(Place, DestOptions());
   RefreshList();
 }
 
@@ -753,7 +742,7 @@ void TBatchForm::ShowJobPage(int Job) {
   FJob = Job;
   pctrlBatch->setCurrentIndex(Job);
   if (Job == 0) UpdateBitDepthChoices(QString());
-  SetSavePlace(1, !edtSavePath_Sub->text().isEmpty());
+  SetSavePlace(TSavePlace::SubFolder, !edtSavePath_Sub->text().isEmpty());
   ckboxSaveAddStringClick();
   switch (Job) {
     case 0: cbxQuestionDuplicate->setCurrentIndex(0); break;
@@ -800,14 +789,16 @@ void TBatchForm::ckboxSizeRatioClick() {
 
 void TBatchForm::ckboxSizePixelWidthKeyUp(int Tag) {
   if (!ckboxSizePixelCheck->isChecked()) return;
+  // In whole numbers: dividing first in floating point can fall just short of an exact
+  // proportion and lose a pixel (108 on a 12000 x 3000 photo gave 26 for 27).
   if (Tag == 1) {
     const QString t = ckboxSizePixelWidth->text().trimmed();
     if (t.isEmpty() || FRefWidth <= 0) return;
-    ckboxSizePixelHeight->setText(QString::number(int64_t(t.toDouble() / FRefWidth * FRefHeight)));
+    SetDigits(ckboxSizePixelHeight, QString::number(t.toLongLong() * FRefHeight / FRefWidth));
   } else {
     const QString t = ckboxSizePixelHeight->text().trimmed();
     if (t.isEmpty() || FRefHeight <= 0) return;
-    ckboxSizePixelWidth->setText(QString::number(int64_t(t.toDouble() / FRefHeight * FRefWidth)));
+    SetDigits(ckboxSizePixelWidth, QString::number(t.toLongLong() * FRefWidth / FRefHeight));
   }
 }
 
@@ -822,7 +813,7 @@ void TBatchForm::ckboxAddStrClick() {
 }
 
 void TBatchForm::edtFrontEndStrKeyUp() {
-  FFileList.ApplyRenameRule(ckboxAddStr->isChecked() ? 0 : 1, edtFrontStr->text(), edtBackStr->text(),
+  FFileList.ApplyRenameRule(ckboxAddStr->isChecked() ? TRenameMode::AddText : TRenameMode::Replace, edtFrontStr->text(), edtBackStr->text(),
                             edtChangeSrc->text(), edtChangeDst->text());
   RefreshList();
 }
@@ -862,20 +853,33 @@ void TBatchForm::btnReposLogoClick() {
   FLogoPreview->SetOnDone([self] {
     if (self) PostMessageTo(self.data(), 1225, [self] { if (self) self->WMLogoPosition(); });
   });
-  QString sample;
-  if (FFileList.Count() > 0) {
-    int row = 0;
-    if (QTreeWidgetItem* current = lvFileList->currentItem()) row = std::max(0, lvFileList->indexOfTopLevelItem(current));
-    const TFileNameList& item = FFileList.FFileList[size_t(std::min(row, FFileList.Count() - 1))];
-    sample = item.FSrcFolder + item.FSrcName;
+  // The sample is the photo of the current row, or else the first photo of the list that
+  // can be read: logos placed on a stand-in would land beside the real photos.
+  QStringList samples;
+  if (QTreeWidgetItem* current = lvFileList->currentItem()) {
+    const int row = lvFileList->indexOfTopLevelItem(current);
+    if (row >= 0 && row < FFileList.Count())
+      samples << FFileList.FFileList[size_t(row)].FSrcFolder + FFileList.FFileList[size_t(row)].FSrcName;
   }
-  FLogoPreview->LoadSample(sample);
+  for (const TFileNameList& item : FFileList.FFileList) samples << item.FSrcFolder + item.FSrcName;
+  bool loaded = false;
+  for (const QString& sample : samples)
+    if ((loaded = FLogoPreview->LoadSample(sample))) break;
+  if (samples.isEmpty()) loaded = FLogoPreview->LoadSample(QString());  // the black stand-in
   bool use[4];
   for (int i = 0; i < 4; ++i) use[i] = rboxLogoUse[i]->isChecked();
-  FLogoPreview->SetLogos(use, FLogoFile, FLogoRect, FLogoAlpha);
+  const QStringList unreadable = FLogoPreview->SetLogos(use, FLogoFile, FLogoRect, FLogoAlpha);
   FLogoPreview->show();
   FLogoPreview->raise();
   FLogoPreview->FitToWindow();
+  if (!unreadable.isEmpty())
+    Info(QStringLiteral("로고 파일을 읽을 수 없습니다.\n\n") + unreadable.join(QLatin1Char('\n')));
+  if (!loaded) {
+    Info((FFileList.Count() == 0 ? QStringLiteral("목록에 사진이 없습니다.")
+                                 : QStringLiteral("목록의 사진을 하나도 읽을 수 없습니다."))
+         + QStringLiteral("\n1000 x 1000 검은 바탕에 로고 위치를 정하므로, 실제 사진에서는 로고가 사진 밖에 놓일 수 "
+                          "있습니다.\n읽을 수 있는 사진을 목록에 추가해 주십시오."));
+  }
 }
 
 void TBatchForm::WMLogoPosition() {
@@ -922,20 +926,27 @@ TBatchJob TBatchForm::JobFromPages() const {
       const int pw = ckboxSizePixelWidth->text().trimmed().toInt(&okW);
       const int ph = ckboxSizePixelHeight->text().trimmed().toInt(&okH);
       const int side = ckboxSizeSpecValue->text().trimmed().toInt(&okS);
-      job.Resize = TResizeOptions{std::max(0, FSizeModeGroup->checkedId()), double(edtSizeRatioValue->value()),
-                                  okW ? pw : -1, okH ? ph : -1, std::max(0, ckboxSizeSpecOption->currentIndex()),
-                                  okS ? side : -1, ckboxMiddleQuality->isChecked() ? 1 : 0};
+      job.Resize = TResizeOptions{TResizeMode(std::max(0, FSizeModeGroup->checkedId())),
+                                  double(edtSizeRatioValue->value()),
+                                  okW ? pw : -1,
+                                  okH ? ph : -1,
+                                  TResizeSide(std::max(0, ckboxSizeSpecOption->currentIndex())),
+                                  okS ? side : -1,
+                                  ckboxMiddleQuality->isChecked() ? TQuality::Middle : TQuality::High,
+                                  ckboxSizePixelCheck->isChecked()};
       break;
     }
     case TBatchJobKind::Rotate:
       if (ckboxRotateNormal->isChecked()) {
-        job.RotateOp = std::max(0, FRotateOpGroup->checkedId());
-        job.RotateAxis = -1;
+        job.RotateOp = TRotateOp(std::max(0, FRotateOpGroup->checkedId()));
+        job.RotateAxis = TRotateAxis::Plain;
       } else {
-        job.RotateAxis = std::max(0, ckboxRotateSpecOption->currentIndex());
-        job.RotateOp = ckboxRotateSpecOption0->isChecked() ? 2 : (ckboxRotateSpecOption1->isChecked() ? 3 : 0);
+        job.RotateAxis = TRotateAxis(std::max(0, ckboxRotateSpecOption->currentIndex()));
+        job.RotateOp = ckboxRotateSpecOption0->isChecked()   ? TRotateOp::Left90
+                       : ckboxRotateSpecOption1->isChecked() ? TRotateOp::Right90
+                                                             : TRotateOp::FlipVertical;
       }
-      job.RotateQuality = ckboxRotateMiddleQuality->isChecked() ? 1 : 0;
+      job.RotateQuality = ckboxRotateMiddleQuality->isChecked() ? TQuality::Middle : TQuality::High;
       break;
     case TBatchJobKind::Signature:
       job.ExifMode = rboxSignatureOption2->isChecked();
@@ -956,13 +967,13 @@ TBatchJob TBatchForm::JobFromPages() const {
       break;
     case TBatchJobKind::Background: {
       const bool border = ckboxBorder->isChecked();
-      job.BorderKind = border;
+      job.BackgroundKind = border ? TBackgroundKind::Border : TBackgroundKind::Frame;
       job.RandomBorder = ckboxRandomBorder->isChecked();
       job.RandomFiles = border ? FBorderPicker->FileList() : FFramePicker->FileList();
       job.BackgroundFile = border ? FBorderPicker->SelectedFile() : FFramePicker->SelectedFile();
       break;
     }
-    case TBatchJobKind::Filter: job.Filter = std::max(0, FFilterGroup->checkedId()); break;
+    case TBatchJobKind::Filter: job.Filter = TBatchFilter(std::max(0, FFilterGroup->checkedId())); break;
     case TBatchJobKind::Rename:
       job.RenameTexts = {edtFrontStr->text(), edtBackStr->text(), edtChangeSrc->text(), edtChangeDst->text()};
       break;
@@ -977,23 +988,19 @@ void TBatchForm::StartWorker(const TBatchJob& job) {
   connect(worker, &TModifyThread::WorkDone, this, &TBatchForm::WMWorkDone, Qt::QueuedConnection);
   connect(worker, &TModifyThread::WorkCancel, this, &TBatchForm::WMWorkCancel, Qt::QueuedConnection);
   connect(worker, &TModifyThread::ItemRenamed, this, &TBatchForm::WMItemRenamed, Qt::QueuedConnection);
+  connect(worker, &QThread::finished, this, &TBatchForm::WorkerFinished);
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-  // The question about an existing file is shown by the window's thread while the
-  // worker waits for the answer. The window outlives the worker (closing waits for it),
-  // and only the window's thread reads its state.
-  TBatchForm* form = this;
-  worker->SetAskDuplicate([form](const QString& text) {
-    int answer = kAnswerCancel;
-    QMetaObject::invokeMethod(
-        form,
-        [&answer, text, form] {
-          if (!form->FClosing)
-            answer = Dialogs().MessageBox(form, text, QStringLiteral("알림"), TMsgButtons::YesNoCancel,
-                                          TMsgIcon::Question);
-        },
-        Qt::BlockingQueuedConnection);
-    return answer == idYes ? kAnswerYes : (answer == idNo ? kAnswerNo : kAnswerCancel);
-  });
+  // The question about an existing file is shown on the window's thread while the worker
+  // waits for the answer or a cancel; while the window closes it is answered "this file
+  // only" unasked.
+  worker->SetAskDuplicate(
+      [this](const QString& text) {
+        if (FClosing) return kAnswerCancel;
+        const int answer =
+            Dialogs().MessageBox(this, text, QStringLiteral("알림"), TMsgButtons::YesNoCancel, TMsgIcon::Question);
+        return answer == idYes ? kAnswerYes : (answer == idNo ? kAnswerNo : kAnswerCancel);
+      },
+      this);
   btnStartWork->setEnabled(false);
   btnCancelWork->show();
   gbarProgress->setValue(0);
@@ -1021,30 +1028,44 @@ void TBatchForm::WMItemRenamed(const QString& folder, const QString& oldName, co
   if (QTreeWidgetItem* row = lvFileList->topLevelItem(i)) row->setText(0, newName);
 }
 
+// The run is over as the user sees it. The start button waits for the worker itself: a
+// cancelled worker still finishes the photo in hand, and a new run must not meet it.
 void TBatchForm::SetIdle() {
-  btnStartWork->setEnabled(true);
+  btnStartWork->setEnabled(!FThread);
   btnCancelWork->hide();
   gbarProgress->hide();
 }
 
-void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed, bool damaged) {
-  FThread = nullptr;
+// The end or the cancel of a run as the worker reports it; the report is shown before a
+// window that waits to close goes.
+void TBatchForm::ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon) {
   SetIdle();
   if (deleted) {
     FFileList.DropMissingFiles();
     RefreshList();
   }
-  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, CompletionIcon(written, failed, damaged));
+  FReporting = true;
+  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, icon);
+  FReporting = false;
+  CloseWhenStopped();
+}
+
+void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed, bool damaged) {
+  ReportRunEnd(deleted, text, CompletionIcon(written, failed, damaged));
 }
 
 void TBatchForm::WMWorkCancel(bool deleted) {
+  ReportRunEnd(deleted, QStringLiteral("변경작업을 취소 합니다."), TMsgIcon::Information);
+}
+
+void TBatchForm::WorkerFinished() {
   FThread = nullptr;
   SetIdle();
-  if (deleted) {
-    FFileList.DropMissingFiles();
-    RefreshList();
-  }
-  Info(QStringLiteral("변경작업을 취소 합니다."));
+  CloseWhenStopped();
+}
+
+void TBatchForm::CloseWhenStopped() {
+  if (FClosing && !FThread && !FReporting) close();
 }
 
 void TBatchForm::btnCancelWorkClick() {
@@ -1063,11 +1084,18 @@ void TBatchForm::btnCloseClick() {
 }
 
 void TBatchForm::closeEvent(QCloseEvent* event) {
-  if (!AskYesNo(QStringLiteral("프로그램을 종료 하시겠습니까?"))) {
+  if (!FClosing && !AskYesNo(QStringLiteral("프로그램을 종료 하시겠습니까?"))) {
     event->ignore();
     return;
   }
-  StopWorker();
+  if (FThread) {
+    // The worker stops after the photo in hand (never in the middle of writing it); the
+    // window closes when its finished signal arrives.
+    FClosing = true;
+    FThread->CancelWork();
+    event->ignore();
+    return;
+  }
   SaveSettings();
   event->accept();
 }
@@ -1099,20 +1127,20 @@ TBatchSettings TBatchForm::SettingsFromControls() const {
   s.JpegQuality = sbarQuality->value();
   s.FileFormat = TSaveFormat(cbxFormat_Format->currentIndex());
   s.FileBit = cbxFormat_Bit->currentIndex();
-  s.ResizeWork = CheckedIndex(FSizeModeGroup);
+  s.ResizeWork = TResizeMode(CheckedIndex(FSizeModeGroup));
   s.RatioValue = edtSizeRatioValue->value();
   s.SizePixelWidth = ckboxSizePixelWidth->text();
   s.SizePixelHeight = ckboxSizePixelHeight->text();
   s.SizePixelCheck = ckboxSizePixelCheck->isChecked();
-  s.SizeSpecOption = ckboxSizeSpecOption->currentIndex();
+  s.SizeSpecOption = TResizeSide(ckboxSizeSpecOption->currentIndex());
   s.SizeSpecValue = ckboxSizeSpecValue->text();
-  s.ResizeQuality = CheckedIndex(FSizeQualityGroup);
+  s.ResizeQuality = TQuality(CheckedIndex(FSizeQualityGroup));
   s.RotateWork = CheckedIndex(FRotateModeGroup);
-  s.RotateOption = CheckedIndex(FRotateOpGroup);
-  s.RotateComboSpecOption = ckboxRotateSpecOption->currentIndex();
+  s.RotateOption = TRotateOp(CheckedIndex(FRotateOpGroup));
+  s.RotateComboSpecOption = TRotateAxis(ckboxRotateSpecOption->currentIndex());
   s.RotateSpecOption = CheckedIndex(FRotateSpecGroup);
-  s.RotateQuality = CheckedIndex(FRotateQualityGroup);
-  s.RenameWork = CheckedIndex(FRenameModeGroup);
+  s.RotateQuality = TQuality(CheckedIndex(FRotateQualityGroup));
+  s.RenameWork = TRenameMode(CheckedIndex(FRenameModeGroup));
   s.FrontString = edtFrontStr->text();
   s.BackString = edtBackStr->text();
   s.ChangeSourceString = edtChangeSrc->text();
@@ -1136,22 +1164,22 @@ TBatchSettings TBatchForm::SettingsFromControls() const {
     s.LogoRect[i] = FLogoRect[i];
     s.LogoAlpha[i] = FLogoAlpha[i];
   }
-  s.BorderWork = CheckedIndex(FBorderGroup);
+  s.BorderWork = TBackgroundKind(CheckedIndex(FBorderGroup));
   s.RandomBorder = ckboxRandomBorder->isChecked();
   s.SelectBorderIndex = FBorderPicker->GetItemIndex();
   s.SelectFrameIndex = FFramePicker->GetItemIndex();
-  s.FilterWork = CheckedIndex(FFilterGroup);
+  s.FilterWork = TBatchFilter(CheckedIndex(FFilterGroup));
   return s;
 }
 
 void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
   // The save place is only turned on here; the page shown decides the names.
-  CheckIndex(FSavePlaceGroup, s.SavePlace);
+  CheckIndex(FSavePlaceGroup, int(s.SavePlace));
   edtSavePath_Sub->setText(s.PathSub == kSubFolderPrompt ? QString() : s.PathSub);
   edtSavePath_Target->setText(s.PathTarget);
-  edtSavePath_Sub->setEnabled(s.SavePlace == 1);
-  edtSavePath_Target->setEnabled(s.SavePlace == 2);
-  btnSavePath_Target->setEnabled(s.SavePlace == 2);
+  edtSavePath_Sub->setEnabled(s.SavePlace == TSavePlace::SubFolder);
+  edtSavePath_Target->setEnabled(s.SavePlace == TSavePlace::Target);
+  btnSavePath_Target->setEnabled(s.SavePlace == TSavePlace::Target);
   ckboxSaveAddString->setChecked(s.CheckAddString);
   edtSaveAddString->setText(s.AddString);
   edtSaveAddString->setEnabled(s.CheckAddString);
@@ -1163,22 +1191,22 @@ void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
   // it meant when it was saved.
   UpdateBitDepthChoices(cbxFormat_Format->currentText());
   cbxFormat_Bit->setCurrentIndex(s.FileBit < cbxFormat_Bit->count() ? s.FileBit : 0);
-  CheckIndex(FSizeModeGroup, s.ResizeWork);
+  CheckIndex(FSizeModeGroup, int(s.ResizeWork));
   edtSizeRatioValue->setValue(s.RatioValue);
-  ckboxSizePixelWidth->setText(s.SizePixelWidth);
-  ckboxSizePixelHeight->setText(s.SizePixelHeight);
+  SetDigits(ckboxSizePixelWidth, s.SizePixelWidth);
+  SetDigits(ckboxSizePixelHeight, s.SizePixelHeight);
   ckboxSizePixelCheck->setChecked(s.SizePixelCheck);
-  ckboxSizeSpecOption->setCurrentIndex(s.SizeSpecOption);
-  ckboxSizeSpecValue->setText(s.SizeSpecValue);
-  CheckIndex(FSizeQualityGroup, s.ResizeQuality);
+  ckboxSizeSpecOption->setCurrentIndex(int(s.SizeSpecOption));
+  SetDigits(ckboxSizeSpecValue, s.SizeSpecValue);
+  CheckIndex(FSizeQualityGroup, int(s.ResizeQuality));
   ckboxSizeRatioClick();
   CheckIndex(FRotateModeGroup, s.RotateWork);
-  CheckIndex(FRotateOpGroup, s.RotateOption);
-  ckboxRotateSpecOption->setCurrentIndex(s.RotateComboSpecOption);
+  CheckIndex(FRotateOpGroup, int(s.RotateOption));
+  ckboxRotateSpecOption->setCurrentIndex(int(s.RotateComboSpecOption));
   CheckIndex(FRotateSpecGroup, s.RotateSpecOption);
-  CheckIndex(FRotateQualityGroup, s.RotateQuality);
+  CheckIndex(FRotateQualityGroup, int(s.RotateQuality));
   ckboxRotateNormalClick();
-  CheckIndex(FRenameModeGroup, s.RenameWork);
+  CheckIndex(FRenameModeGroup, int(s.RenameWork));
   edtFrontStr->setText(s.FrontString);
   edtBackStr->setText(s.BackString);
   edtChangeSrc->setText(s.ChangeSourceString);
@@ -1208,11 +1236,11 @@ void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
     FLogoRect[i] = s.LogoRect[i];
     FLogoAlpha[i] = s.LogoAlpha[i];
   }
-  CheckIndex(FBorderGroup, s.BorderWork);
+  CheckIndex(FBorderGroup, int(s.BorderWork));
   ckboxRandomBorder->setChecked(s.RandomBorder);
   FBorderPicker->SetItemIndex(s.SelectBorderIndex);
   FFramePicker->SetItemIndex(s.SelectFrameIndex);
-  CheckIndex(FFilterGroup, s.FilterWork);
+  CheckIndex(FFilterGroup, int(s.FilterWork));
 }
 
 void TBatchForm::LoadSettings() { ControlsFromSettings(LoadBatchSettings(BatchSettingsFileName())); }

@@ -47,7 +47,7 @@ class TBatchForm : public QWidget {
   // ---- operations other windows and the tests use
   void AddFiles(const QStringList& paths);
   void RefreshList();
-  void BuildDestNames(int Mode);
+  void BuildDestNames(TSavePlace Place);
   // The job the pages describe, checked as the start button checks it (the sub-folder
   // made, the names built, the user asked before sources are deleted), without starting.
   bool ValidateJob();
@@ -88,6 +88,7 @@ class TBatchForm : public QWidget {
   void WMWorkDone(bool deleted, const QString& text, int written, int failed, bool damaged);
   void WMWorkCancel(bool deleted);
   void WMItemRenamed(const QString& folder, const QString& oldName, const QString& newName);
+  void WorkerFinished();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -175,8 +176,8 @@ class TBatchForm : public QWidget {
   QWidget* BuildLogoPage();
   QWidget* BuildBorderPage();
   QWidget* BuildFilterPage();
-  void SetSavePlace(int Place, bool Rebuild);
-  int SavePlace() const;
+  void SetSavePlace(TSavePlace Place, bool Rebuild);
+  TSavePlace SavePlace() const;
   void UpdateBitDepthChoices(const QString& Text);
   void ReadSingleFileSize();
   TDestNameOptions DestOptions() const;
@@ -193,9 +194,13 @@ class TBatchForm : public QWidget {
   QString BorderFolder() const;
 
   TBatchFileList FFileList;
-  QPointer<TModifyThread> FThread;  // a child of the window while it runs
-  bool FClosing = false;
-  void StopWorker();
+  QPointer<TModifyThread> FThread;  // a child of the window until its thread has finished
+  bool FClosing = false;            // the user chose to close; the window waits for the worker
+  bool FReporting = false;          // the end of a run is being shown
+  void ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon);
+  // Closes the window that waits to close once the worker has finished and its report
+  // was seen.
+  void CloseWhenStopped();
   QButtonGroup *FSavePlaceGroup, *FSizeModeGroup, *FRotateModeGroup, *FRenameModeGroup, *FSignModeGroup,
       *FBorderGroup, *FFilterGroup, *FRotateOpGroup, *FRotateSpecGroup, *FSizeQualityGroup, *FRotateQualityGroup;
   TColor FFontColor = 833248;

@@ -12,6 +12,7 @@
 #include "ImageView.h"
 #include "uRects.h"
 #include "batch/core/uUtils.h"
+#include "uBatchJobs.h"
 
 namespace zant::batch {
 
@@ -110,23 +111,23 @@ TLogoPreviewForm::~TLogoPreviewForm() {
   FRubberband = nullptr;  // the layers belong to the view's collection
 }
 
-void TLogoPreviewForm::LoadSample(const QString& FileName) {
-  if (!QFileInfo::exists(FileName) || !LoadPictureToBitmap32(FileName, imgView->Bitmap)) {
+bool TLogoPreviewForm::LoadSample(const QString& FileName) {
+  const bool loaded = QFileInfo::exists(FileName) && LoadPictureToBitmap32(FileName, imgView->Bitmap);
+  if (!loaded) {
     imgView->Bitmap.SetSize(1000, 1000);
     imgView->Bitmap.Clear(clBlack32);
   }
   imgView->Changed();
+  return loaded;
 }
 
-void TLogoPreviewForm::SetLogos(const bool Use[4], const QString File[4], const TRect Rect[4], const int Alpha[4]) {
+QStringList TLogoPreviewForm::SetLogos(const bool Use[4], const QString File[4], const TRect Rect[4],
+                                       const int Alpha[4]) {
+  QStringList unreadable;
   for (int i = 0; i < 4; ++i) {
     TBitmapLayer* layer = FLogoLayer[i];
-    layer->Bitmap.Delete();
-    if (Use[i] && QFileInfo::exists(File[i])) {
-      if (!LoadAlphaPicture(File[i], layer->Bitmap)) LoadPictureToBitmap32(File[i], layer->Bitmap);
-      layer->Bitmap.DrawMode = TDrawMode::dmBlend;
-      layer->Bitmap.MasterAlpha = uint8_t(std::clamp(Alpha[i], 1, 255));
-    }
+    if (!LoadLogoBitmap(Use[i] && QFileInfo::exists(File[i]), File[i], layer->Bitmap, std::clamp(Alpha[i], 1, 255)))
+      unreadable << File[i];
     layer->SetVisible(!layer->Bitmap.Empty());
     if (layer->Bitmap.Empty()) continue;
     TRect r = Rect[i];
@@ -136,6 +137,7 @@ void TLogoPreviewForm::SetLogos(const bool Use[4], const QString File[4], const 
     }
     layer->SetLocation(TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)});
   }
+  return unreadable;
 }
 
 void TLogoPreviewForm::FitToWindow() {

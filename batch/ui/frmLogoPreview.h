@@ -28,10 +28,13 @@ class TLogoPreviewForm : public QWidget {
   explicit TLogoPreviewForm(QWidget* parent = nullptr);
   ~TLogoPreviewForm() override;
 
-  // The sample photo; a missing file gives an opaque black 1000 x 1000 sample.
-  void LoadSample(const QString& FileName);
-  // Loads the logos in use; a logo without a rectangle is centred at its own size.
-  void SetLogos(const bool Use[4], const QString File[4], const TRect Rect[4], const int Alpha[4]);
+  // The sample photo; true when it was loaded. A file that is missing or cannot be read
+  // gives an opaque black 1000 x 1000 sample instead, and false.
+  [[nodiscard]] bool LoadSample(const QString& FileName);
+  // Loads the logos in use; a logo without a rectangle is centred at its own size. A
+  // missing file hides its logo; the files that exist but cannot be read are returned.
+  [[nodiscard]] QStringList SetLogos(const bool Use[4], const QString File[4], const TRect Rect[4],
+                                     const int Alpha[4]);
   void FitToWindow();
   // Rectangles (rounded) and opacities of the loaded logos; the others are left alone.
   void GetLogos(TRect Rect[4], int Alpha[4]) const;

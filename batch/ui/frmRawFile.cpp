@@ -67,6 +67,8 @@ TRawFileForm::TRawFileForm(QWidget* parent) : QDialog(parent) {
   connect(btnClose, &QPushButton::clicked, this, &TRawFileForm::btnCloseClick);
 }
 
+// Closing waits for the worker; one still running here (the window was destroyed
+// without closing) is stopped after the file in hand and joined.
 TRawFileForm::~TRawFileForm() {
   if (FThread) {
     FThread->CancelWork();
@@ -140,7 +142,9 @@ void TRawFileForm::btnStartWorkClick() {
   }
   QString folder;
   if (!BrowseForFolder(this, QStringLiteral("저장폴더 선택"), QString(), folder)) return;
-  StartInto(folder);
+  if (!StartInto(folder))
+    Dialogs().MessageBox(this, QStringLiteral("저장할 폴더를 찾을 수 없습니다.\n\n") + folder, BatchTitle(),
+                         TMsgButtons::OK, TMsgIcon::Error);
 }
 
 bool TRawFileForm::StartInto(const QString& Folder, std::function<bool(const QString&, TBitmap32&, QString&)> decoder) {
@@ -155,6 +159,7 @@ bool TRawFileForm::StartInto(const QString& Folder, std::function<bool(const QSt
   connect(worker, &TRawFileThread::WorkProgress, this, &TRawFileForm::WMWorkProgress, Qt::QueuedConnection);
   connect(worker, &TRawFileThread::WorkDone, this, &TRawFileForm::WMWorkDone, Qt::QueuedConnection);
   connect(worker, &TRawFileThread::WorkCancel, this, &TRawFileForm::WMWorkCancel, Qt::QueuedConnection);
+  connect(worker, &QThread::finished, this, &TRawFileForm::WorkerFinished);
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
   FThread = worker;
   btnStartWork->setEnabled(false);
@@ -172,11 +177,25 @@ void TRawFileForm::WMWorkProgress(int index, const QString& path) {
                               : QStringLiteral("변경중인 파일이름 -> %1 (%2/%3)").arg(path).arg(index + 1).arg(count));
 }
 
+// The run is over as the user sees it; the start button waits for the worker itself,
+// which still finishes the file in hand after a cancel.
 void TRawFileForm::Finish(const QString& text, TMsgIcon icon) {
+  btnStartWork->setEnabled(!FThread);
+  gbarProgress->hide();
+  FReporting = true;
+  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, icon);
+  FReporting = false;
+  CloseWhenStopped();
+}
+
+void TRawFileForm::WorkerFinished() {
   FThread = nullptr;
   btnStartWork->setEnabled(true);
-  gbarProgress->hide();
-  Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, icon);
+  CloseWhenStopped();
+}
+
+void TRawFileForm::CloseWhenStopped() {
+  if (FClosing && !FThread && !FReporting) reject();
 }
 
 void TRawFileForm::WMWorkDone(const QString& text, int written, int failed) {
@@ -189,10 +208,14 @@ void TRawFileForm::btnCloseClick() { reject(); }
 
 void TRawFileForm::reject() {
   if (FThread) {
-    if (Dialogs().MessageBox(this, QStringLiteral("변경작업중입니다. 닫기 하시겠습니까 ?"), BatchTitle(), TMsgButtons::YesNo,
-                             TMsgIcon::Question) == idNo)
+    if (!FClosing && Dialogs().MessageBox(this, QStringLiteral("변경작업중입니다. 닫기 하시겠습니까 ?"), BatchTitle(),
+                                          TMsgButtons::YesNo, TMsgIcon::Question) == idNo)
       return;
+    // The worker stops after the file in hand (never in the middle of writing it); the
+    // window closes when its finished signal arrives.
+    FClosing = true;
     if (FThread) FThread->CancelWork();
+    return;
   }
   QDialog::reject();
 }

@@ -29,7 +29,7 @@ class TRawFileForm : public QDialog {
   bool Running() const { return !FThread.isNull(); }
   // Starts a run into Folder; false (nothing started) for an empty list or a folder
   // that does not exist. The decoder may be replaced (tests).
-  bool StartInto(const QString& Folder,
+  [[nodiscard]] bool StartInto(const QString& Folder,
                  std::function<bool(const QString&, TBitmap32&, QString&)> decoder = nullptr);
 
   // The files of the list, in list order.
@@ -45,6 +45,7 @@ class TRawFileForm : public QDialog {
   void WMWorkProgress(int index, const QString& path);
   void WMWorkDone(const QString& text, int written, int failed);
   void WMWorkCancel();
+  void WorkerFinished();
 
  protected:
   void reject() override;
@@ -60,7 +61,12 @@ class TRawFileForm : public QDialog {
   QProgressBar* gbarProgress;
   QLabel* spSkinLabel1;
   QStringList FFileList;
-  QPointer<TRawFileThread> FThread;
+  QPointer<TRawFileThread> FThread;  // until the worker's thread has finished
+  bool FClosing = false;             // the user chose to close; the window waits for the worker
+  bool FReporting = false;           // the end of a run is being shown
+  // Closes the window that waits to close once the worker has finished and its report
+  // was seen.
+  void CloseWhenStopped();
 };
 
 }  // namespace zant::batch

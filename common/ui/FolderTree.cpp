@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace zant {
 
@@ -13,6 +16,10 @@ TFolderTree::TFolderTree(QWidget* parent)
   setModel(FModel);
   for (int column = 1; column < FModel->columnCount(); ++column) hideColumn(column);
   setHeaderHidden(true);
+  // The names column is as wide as the names shown, however deep they sit, so a narrow
+  // tree can scroll sideways to a deep folder rather than cut its name off.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
     if (current.isValid()) emit FolderChanged(FModel->filePath(current));
   });
@@ -60,6 +67,17 @@ void TFolderTree::KeepInView() {
   // Opening the parents asks the model to read them; what it reads brings us back here.
   for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
   scrollTo(index, QAbstractItemView::PositionAtCenter);
+  ScrollSidewaysTo(index);
+}
+
+// A deep folder sits far to the right: the tree scrolls sideways so that its name starts
+// near the left edge, one step of indentation left over to show its parent's line.
+void TFolderTree::ScrollSidewaysTo(const QModelIndex& index) {
+  resizeColumnToContents(0);
+  updateGeometries();
+  QScrollBar* bar = horizontalScrollBar();
+  const int nameLeft = visualRect(index).left() + bar->value();
+  bar->setValue(std::max(0, nameLeft - indentation()));
 }
 
 void TFolderTree::showEvent(QShowEvent* event) {

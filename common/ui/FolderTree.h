@@ -38,6 +38,7 @@ class TFolderTree : public QTreeView {
 
  private:
   void KeepInView();
+  void ScrollSidewaysTo(const QModelIndex& index);
 
   QFileSystemModel* FModel;
   QTimer* FRevealTimer;

@@ -29,7 +29,8 @@ TAboutMeForm::TAboutMeForm(QWidget* owner) : QDialog(owner) {
   memoText->setObjectName("memoText");
   memoText->setReadOnly(true);
   memoText->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Every line fits the width (below), so a sideways bar would only take room.
+  memoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memoText->setGeometry(8, 8, 393, 221);
   memoText->setPlainText(QStringList{

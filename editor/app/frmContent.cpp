@@ -114,6 +114,14 @@ TContentForm::TContentForm(TContentTarget* target, QWidget* parent) : QWidget(pa
   layout->addWidget(lstContentView, 1);
   layout->addLayout(bottom);
 
+  // The count is the list's own: whatever fills or empties the list, the two agree.
+  const auto showCount = [this] {
+    lblContentCount->setText(QStringLiteral("총 : ") + QString::number(lstContentView->count()) + QStringLiteral("개"));
+  };
+  showCount();
+  connect(lstContentView->model(), &QAbstractItemModel::rowsInserted, this, showCount);
+  connect(lstContentView->model(), &QAbstractItemModel::rowsRemoved, this, showCount);
+  connect(lstContentView->model(), &QAbstractItemModel::modelReset, this, showCount);
   connect(btnBorder, &QPushButton::clicked, this, &TContentForm::btnBorderClick);
   connect(btnFrame, &QPushButton::clicked, this, &TContentForm::btnFrameClick);
   connect(btnIcon, &QPushButton::clicked, this, &TContentForm::btnIconClick);
@@ -223,7 +231,6 @@ void TContentForm::MakeThumbnails() {
 
 void TContentForm::FillListView() {
   FFilling = true;
-  lblContentCount->setText(QStringLiteral("총 : ") + QString::number(FFiles.size()) + QStringLiteral("개"));
   lstContentView->setUpdatesEnabled(false);
   lstContentView->clear();
   for (int i = 0; i < FFiles.size(); ++i) lstContentView->addItem(QStringLiteral("#-") + QString::number(i + 1));

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <functional>
+#include <new>
 
 #include "Dialogs.h"
 #include "EditorWindows.h"
@@ -37,6 +39,18 @@ class TBusyCursor {
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
+
+// Runs effect on the work picture. When memory runs out on the way (on any of the
+// threads the effect splits its rows over) the reason is returned: the work picture is
+// then left unwritten and the photo stays as it was.
+QString RunOnWork(const std::function<void()>& effect) {
+  try {
+    effect();
+    return {};
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("메모리가 부족하여 사진에 효과를 적용하지 못했습니다.\n사진은 효과를 적용하기 전 그대로입니다.");
+  }
+}
 
 // Reads a row count typed into the puzzle's input box: -1 when it is not a whole number.
 int RowsFromText(const QString& text) {
@@ -93,8 +107,9 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
   const bool whole = FDocument->EditMode() != TEditMode::Area;
   if (whole ? photo->FOriginal.Empty() : !GetEffectSource(work)) return;
   TBitmap32& source = whole ? photo->FOriginal : work;
-  TFilterForm dialog;
-  CenterOnScreen(&dialog);
+  // Over the main window, where the user's eyes are, as the message boxes open.
+  TFilterForm dialog(window());
+  PlaceOverWhenShown(&dialog, window());
   dialog.ShowPage(uint8_t(page));
   if (page == 5) dialog.SetFilterKind(TFilterKind(kind));
   if (page != 6) {  // the noise reducer has no preview
@@ -105,9 +120,18 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
     source.DrawMode = mode;
   }
   if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
-  TBusyCursor busy;
-  if (whole) work.Assign(photo->FOriginal);
-  apply(dialog, work);
+  QString failure;
+  {
+    TBusyCursor busy;
+    failure = RunOnWork([&] {
+      if (whole) work.Assign(photo->FOriginal);
+      apply(dialog, work);
+    });
+  }
+  if (!failure.isEmpty()) {
+    Say(failure, int(TMsgIcon::Error));
+    return;
+  }
   PutEffectResult(work);
 }
 
@@ -230,8 +254,14 @@ void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
   }
   TBitmap32 work;
   if (!GetEffectSource(work)) return;
-  TBusyCursor busy;
-  if (!ApplyPhotoEffect(work, Tag, rows)) return;
+  bool applied = false;
+  QString failure;
+  {
+    TBusyCursor busy;
+    failure = RunOnWork([&] { applied = ApplyPhotoEffect(work, Tag, rows); });
+  }
+  if (!failure.isEmpty()) Say(failure, int(TMsgIcon::Error));
+  if (!applied) return;
   PutEffectResult(work);
 }
 

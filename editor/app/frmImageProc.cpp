@@ -28,6 +28,12 @@ namespace {
 constexpr int kPreviewWidth = 266;
 constexpr int kPreviewHeight = 199;
 constexpr int kThumbSide = 30;
+// One cell of the mask row: a thumbnail with a little room around it.
+constexpr int kMaskCell = kThumbSide + 4;
+// The mask row with its two arrows fills this stretch of the window.
+constexpr int kMaskRowLeft = 300;
+constexpr int kMaskRowRoom = 240;
+constexpr int kMaskArrowWidth = 20;
 const char* const kFadeCaptions[7] = {"좌측", "상단", "우측", "하단", "좌우", "상하", "원형"};
 
 QString WithExtension(const QString& file, const QString& ext) {
@@ -100,9 +106,10 @@ TImageProcForm::TImageProcForm(QWidget* owner) : QDialog(owner) {
   }
   rbtnGradientValue[0]->setChecked(true);
   rbtnStyleMask = radio("rbtnStyleMask", "마스크모양", 300, 190);
+  // The row shows whole thumbnails only: its window is as wide as the cells that fit
+  // between the arrows, and scrolling stops at cell edges, so no thumbnail is ever cut.
   btnMaskLeftMove = new QPushButton("<", this);
   btnMaskLeftMove->setObjectName("btnMaskLeftMove");
-  btnMaskLeftMove->setGeometry(300, 216, 20, 40);
   enMaskView = new QListWidget(this);
   enMaskView->setObjectName("enMaskView");
   enMaskView->setViewMode(QListView::IconMode);
@@ -113,11 +120,19 @@ TImageProcForm::TImageProcForm(QWidget* owner) : QDialog(owner) {
   // the room the thumbnails need.
   enMaskView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   enMaskView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  enMaskView->setGridSize(QSize(kThumbSide + 4, kThumbSide + 4));
-  enMaskView->setGeometry(322, 216, 196, 40);
+  enMaskView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  enMaskView->setGridSize(QSize(kMaskCell, kMaskCell));
   btnMaskRightMove = new QPushButton(">", this);
   btnMaskRightMove->setObjectName("btnMaskRightMove");
-  btnMaskRightMove->setGeometry(520, 216, 20, 40);
+  {
+    const int frame = 2 * enMaskView->frameWidth();
+    const int cells = (kMaskRowRoom - 2 * (kMaskArrowWidth + 2) - frame) / kMaskCell;
+    const int rowWidth = cells * kMaskCell + frame;
+    const int left = kMaskRowLeft + (kMaskRowRoom - rowWidth - 2 * (kMaskArrowWidth + 2)) / 2;
+    btnMaskLeftMove->setGeometry(left, 216, kMaskArrowWidth, kMaskCell + frame);
+    enMaskView->setGeometry(left + kMaskArrowWidth + 2, 216, rowWidth, kMaskCell + frame);
+    btnMaskRightMove->setGeometry(left + kMaskArrowWidth + 2 + rowWidth + 2, 216, kMaskArrowWidth, kMaskCell + frame);
+  }
   btnOk = new QPushButton("확인", this);
   btnOk->setObjectName("btnOk");
   btnOk->setGeometry(360, 280, 82, 30);
@@ -145,8 +160,13 @@ TImageProcForm::TImageProcForm(QWidget* owner) : QDialog(owner) {
   });
   auto scroll = [this](int step) {
     QScrollBar* bar = enMaskView->horizontalScrollBar();
-    bar->setValue(bar->value() + step * kThumbSide);
+    bar->setValue(bar->value() + step * kMaskCell);
   };
+  // The wheel and the keys scroll too: whatever moves the row, it comes to rest at a cell edge.
+  connect(enMaskView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    const int snapped = (value + kMaskCell / 2) / kMaskCell * kMaskCell;
+    if (snapped != value) enMaskView->horizontalScrollBar()->setValue(snapped);
+  });
   connect(btnMaskLeftMove, &QPushButton::clicked, this, [scroll] { scroll(-1); });
   connect(btnMaskRightMove, &QPushButton::clicked, this, [scroll] { scroll(1); });
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);

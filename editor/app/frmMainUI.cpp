@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <utility>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -286,7 +287,11 @@ void TMainUIForm::WMShowAbout() {
 }
 
 bool TMainUIForm::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && FContent) {
+  // Coming back from another program the user may have added borders: the list starts
+  // again with them. Coming back from one of the editor's own windows (the file dialog
+  // of 사진열기, a message box) nothing changed, and the list the user chose stays.
+  if (e->type() == QEvent::WindowDeactivate) FLeftForOwnWindow = QApplication::activeWindow() != nullptr;
+  if (e->type() == QEvent::WindowActivate && FContent && !std::exchange(FLeftForOwnWindow, false)) {
     TContentForm* content = FContent;
     PostMessageTo(content, WM_LOADCONTENT, [content] { content->WMLoadContent(); });
   }

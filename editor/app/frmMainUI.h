@@ -199,6 +199,8 @@ class TMainUIForm : public QWidget {
   TSelectForm* FSelect = nullptr;
   TBasketForm* FBasket = nullptr;
   TContentForm* FContent = nullptr;
+  // The window last lost the focus to another window of this program.
+  bool FLeftForOwnWindow = false;
 };
 
 }  // namespace zant::editor

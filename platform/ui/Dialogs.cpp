@@ -4,9 +4,11 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -39,6 +41,24 @@ void PlaceOver(QWidget* box, QWidget* parent) {
   frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
   box->move(frame.topLeft());
 }
+
+// Places its window once, when it is shown, then goes.
+class TPlaceOnShow : public QObject {
+ public:
+  TPlaceOnShow(QWidget* window, QWidget* owner) : QObject(window), FOwner(owner) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched == parent()) {
+      PlaceOver(static_cast<QWidget*>(watched), FOwner);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> FOwner;
+};
 
 class TQtDialogService : public IDialogService {
  public:
@@ -134,6 +154,10 @@ QString g_lastDialogFolder;
 IDialogService* g_current = nullptr;
 
 }  // namespace
+
+void PlaceOverWhenShown(QWidget* window, QWidget* owner) {
+  if (window) new TPlaceOnShow(window, owner);
+}
 
 IDialogService& Dialogs() { return g_current ? *g_current : g_qt; }
 void SetDialogs(IDialogService* service) { g_current = service; }

@@ -62,6 +62,11 @@ inline int ShowMessage(QWidget* parent, const QString& caption, const QString& t
   return Dialogs().MessageBox(parent, text, caption, buttons, icon);
 }
 
+// Places window over the middle of owner's window (of the screen without one), whole on
+// the screen, as a message box is placed, when it is next shown: by then it has the size
+// its page gives it, which it may not have while it is being set up.
+void PlaceOverWhenShown(QWidget* window, QWidget* owner);
+
 // Where the desktop's file and folder dialogs open when the caller names no folder: the
 // folder of the last file or folder the user confirmed in one of them, else the user's
 // pictures folder; never the folder the program happened to be started from. A folder

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -103,6 +104,52 @@ TEST_F(BatchFormTest, ResizePageTakesTheSizeOfTheOnlyPhotoAndKeepsProportions) {
   Ctl<QLineEdit>(form, "ckboxSizePixelWidth")->setText("150");
   form.ckboxSizePixelWidthKeyUp(1);
   EXPECT_EQ(Ctl<QLineEdit>(form, "ckboxSizePixelHeight")->text(), "100");
+}
+
+// A panorama wider than the four digits a user may type fills the size fields whole;
+// typing stays limited to four digits and the other side follows in proportion; the
+// job writes the size shown.
+TEST_F(BatchFormTest, APanoramaFillsTheSizeFieldsWhole) {
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm form;
+  Ctl<QPushButton>(form, "btnMenu_1")->click();
+  form.AddFiles({WritePhoto(dir, "pano.jpg", 12000, 300)});
+  QLineEdit* width = Ctl<QLineEdit>(form, "ckboxSizePixelWidth");
+  QLineEdit* height = Ctl<QLineEdit>(form, "ckboxSizePixelHeight");
+  EXPECT_EQ(width->text(), "12000");
+  EXPECT_EQ(height->text(), "300");
+  Ctl<QRadioButton>(form, "ckboxSizePixel")->click();
+  width->selectAll();
+  QTest::keyClicks(width, "24005");
+  EXPECT_EQ(width->text(), "2400");
+  EXPECT_EQ(height->text(), "60");
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/pano.jpg"), "2400 60") << dialogs.script.Messages().last().toStdString();
+}
+
+// With "크기에 비례" on, a size typed for one photo never changes another photo's
+// proportions: each is fitted into the size.
+TEST_F(BatchFormTest, KeepingProportionsFitsEveryPhotoIntoTheSize) {
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm form;
+  Ctl<QPushButton>(form, "btnMenu_1")->click();
+  form.AddFiles({WritePhoto(dir, "square.png", 300, 300)});
+  Ctl<QRadioButton>(form, "ckboxSizePixel")->click();
+  QLineEdit* width = Ctl<QLineEdit>(form, "ckboxSizePixelWidth");
+  width->selectAll();
+  QTest::keyClicks(width, "100");
+  ASSERT_EQ(Ctl<QLineEdit>(form, "ckboxSizePixelHeight")->text(), "100");
+  form.AddFiles({WritePhoto(dir, "wide.png", 400, 100), WritePhoto(dir, "tall.png", 50, 200)});
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/square.png"), "100 100");
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/wide.png"), "100 25");
+  EXPECT_EQ(test::Identify("%w %h", dir + "out/tall.png"), "25 100");
 }
 
 struct ValidateCase {
@@ -313,8 +360,9 @@ TEST_F(BatchFormTest, RenameNeverOverwritesAndRefusesSeparators) {
   EXPECT_TRUE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
 }
 
-// Closing the window during a rename stops it after the file in hand: every file has
-// one of its two names, none is lost, and the list names each file as it now is.
+// Closing the window during a rename stops it after the file in hand: the window waits
+// for the worker to finish (the close is put off, nothing blocks), every file has one of
+// its two names, none is lost, and the list names each file as it now is.
 TEST_F(BatchFormTest, ClosingDuringARenameStopsItAndTheListFollowsTheFiles) {
   const QString dir = test::NewFolder() + "/";
   QStringList paths;
@@ -324,11 +372,15 @@ TEST_F(BatchFormTest, ClosingDuringARenameStopsItAndTheListFollowsTheFiles) {
   form.AddFiles(paths);
   Ctl<QLineEdit>(form, "edtFrontStr")->setText("x_");
   form.edtFrontEndStrKeyUp();
+  form.show();
   Ctl<QPushButton>(form, "btnStartWork")->click();
   ASSERT_TRUE(form.Running());
   dialogs.script.messageAnswers.push_back(idYes);  // "프로그램을 종료 하시겠습니까?"
-  EXPECT_TRUE(form.close());
-  QCoreApplication::processEvents();
+  EXPECT_FALSE(form.close());  // put off until the worker has finished
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_TRUE(WaitFor([&] { return !form.isVisible(); }));
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(dialogs.script.Messages().count("프로그램을 종료 하시겠습니까?"), 1);
   const QString last = dialogs.script.Messages().last();
   EXPECT_TRUE(last == "변경작업을 취소 합니다." || last.startsWith("이름변경 작업이 완료 되었습니다.")) << last.toStdString();
   for (const QString& p : paths) {
@@ -344,8 +396,8 @@ TEST_F(BatchFormTest, SettingsRestoreEveryPageAndRoundTrip) {
   TBatchSettings s;
   s.FileFormat = TSaveFormat::Bmp;
   s.FileBit = 1;     // "8"
-  s.ResizeWork = 2;
-  s.SavePlace = 1;
+  s.ResizeWork = TResizeMode::OneSide;
+  s.SavePlace = TSavePlace::SubFolder;
   s.PathSub = "작게";
   s.SignatureWork = 1;
   s.OptionModel = true;
@@ -365,7 +417,7 @@ TEST_F(BatchFormTest, SettingsRestoreEveryPageAndRoundTrip) {
   const TBatchSettings back = LoadBatchSettings(BatchSettingsFileName());
   EXPECT_EQ(back.FileFormat, TSaveFormat::Bmp);
   EXPECT_EQ(back.FileBit, 1);
-  EXPECT_EQ(back.ResizeWork, 2);
+  EXPECT_EQ(back.ResizeWork, TResizeMode::OneSide);
   EXPECT_EQ(back.PathSub, "작게");
   EXPECT_EQ(back.SignatureWork, 1);
 }
@@ -423,7 +475,7 @@ TEST_F(BatchFormTest, TheFrameShownAtStartIsTheFrameUsed) {
   wood.FPicDrawPt = {10, 10};
   ASSERT_TRUE(wood.SaveToZTFrameFile(frames + "frame_01_wood.ztframe"));
   TBatchSettings s;
-  s.BorderWork = 1;  // frame
+  s.BorderWork = TBackgroundKind::Frame;
   s.SelectFrameIndex = 0;
   ASSERT_TRUE(SaveBatchSettings(s, BatchSettingsFileName()));
 
@@ -492,12 +544,12 @@ TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
   TLogoPreviewForm preview;
   preview.resize(800, 600);
   preview.show();
-  preview.LoadSample(sample);
+  ASSERT_TRUE(preview.LoadSample(sample));
   const bool use[4] = {true, true, false, false};
   const QString files[4] = {logo, logo, "", ""};
   const TRect rects[4] = {TRect{}, TRect{400, 350, 600, 450}, TRect{}, TRect{}};
   const int alpha[4] = {255, 120, 255, 255};
-  preview.SetLogos(use, files, rects, alpha);
+  EXPECT_TRUE(preview.SetLogos(use, files, rects, alpha).isEmpty());
   TImgView32* imgView = Ctl<TImgView32>(preview, "imgView");
   ASSERT_TRUE(imgView);
   // The four logos are the view's first layers, in their order.
@@ -529,11 +581,51 @@ TEST_F(BatchFormTest, ANewLogoIsCentredAndTheHigherOfTwoIsPicked) {
 
 TEST_F(BatchFormTest, MissingSampleGivesABlackThousandSquare) {
   TLogoPreviewForm preview;
-  preview.LoadSample(test::NewFolder() + "/none.jpg");
+  EXPECT_FALSE(preview.LoadSample(test::NewFolder() + "/none.jpg"));
   TImgView32* imgView = Ctl<TImgView32>(preview, "imgView");
   ASSERT_TRUE(imgView);
   EXPECT_EQ(imgView->Bitmap.Width(), 1000);
   EXPECT_EQ(imgView->Bitmap.Pixel(500, 500), clBlack32);
+}
+
+// A photo cut short before its first rows cannot be a sample: the logos are placed on
+// the first photo of the list that can be read, and the user is told when none can.
+TEST_F(BatchFormTest, TheLogoSampleIsThePhotoOfTheListThatCanBeRead) {
+  const QString dir = test::NewFolder() + "/";
+  const QByteArray whole = test::FileBytes(WritePhoto(dir, "whole.jpg", 64, 48));
+  const qsizetype scan = whole.indexOf("\xFF\xDA");
+  ASSERT_GT(scan, 0);
+  QFile cut(dir + "cut.jpg");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(whole.left(scan + 16));  // the headers and nothing of the picture
+  cut.close();
+  const QString good = WritePhoto(dir, "good.png", 640, 480);
+  const auto sampleOf = [](const TBatchForm& form) -> const TBitmap32* {
+    auto* preview = form.findChild<TLogoPreviewForm*>();
+    TImgView32* view = preview ? preview->findChild<TImgView32*>(QStringLiteral("imgView")) : nullptr;
+    return view ? &view->Bitmap : nullptr;
+  };
+  {
+    TBatchForm form;
+    Ctl<QPushButton>(form, "btnMenu_5")->click();
+    form.AddFiles({dir + "cut.jpg", good});
+    dialogs.script.shown.clear();
+    Ctl<QPushButton>(form, "btnReposLogo")->click();
+    const TBitmap32* sample = sampleOf(form);
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->Width(), 640);
+    EXPECT_EQ(sample->Height(), 480);
+    EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  }
+  TBatchForm form;
+  Ctl<QPushButton>(form, "btnMenu_5")->click();
+  form.AddFiles({dir + "cut.jpg"});
+  Ctl<QPushButton>(form, "btnReposLogo")->click();
+  const TBitmap32* sample = sampleOf(form);
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->Width(), 1000);
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("목록의 사진을 하나도 읽을 수 없습니다."))
+      << dialogs.script.Messages().join('\n').toStdString();
 }
 
 // ---------------------------------------------------------------- RAW
@@ -564,6 +656,38 @@ TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
   ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
   EXPECT_TRUE(btnStartWork->isEnabled());
   EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
+}
+
+// Closing the RAW window during a run waits for the file in hand: the close is put off
+// until the worker has finished, and what was written is whole.
+TEST_F(BatchFormTest, ClosingTheRawWindowWaitsForTheFileInHand) {
+  const QString dir = test::NewFolder() + "/";
+  QStringList files;
+  for (const char* n : {"a.cr2", "b.cr2"}) {
+    QFile f(dir + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files << dir + n;
+  }
+  QSemaphore decoding, release;
+  TRawFileForm raw;
+  raw.show();
+  raw.AddFiles(files);
+  ASSERT_TRUE(raw.StartInto(dir, [&](const QString& path, TBitmap32& picture, QString& why) {
+    decoding.release();
+    release.acquire();  // the file in hand takes its time
+    return FakeRaw(path, picture, why);
+  }));
+  ASSERT_TRUE(decoding.tryAcquire(1, 20000));
+  dialogs.script.messageAnswers.push_back(idYes);  // "변경작업중입니다. 닫기 하시겠습니까 ?"
+  Ctl<QPushButton>(raw, "btnClose")->click();
+  EXPECT_TRUE(raw.isVisible());  // put off
+  EXPECT_TRUE(raw.Running());
+  release.release(2);
+  ASSERT_TRUE(WaitFor([&] { return !raw.isVisible(); }));
+  EXPECT_FALSE(raw.Running());
+  EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "b.jpg"));
+  EXPECT_EQ(dialogs.script.Messages().last(), "변경작업을 취소 합니다.");
 }
 
 // A new user presses everything: no button or shown action of the window does nothing.

@@ -25,7 +25,7 @@ TEST_P(DestNames, FollowPagePlaceAndPrefix) {
   TBatchFileList list;
   list.AddFiles({"/photos/2008/photo.bmp"});
   list.FFileList[0].FDstFolder = "/earlier/";
-  list.BuildDestNames(c.mode, c.o);
+  list.BuildDestNames(TSavePlace(c.mode), c.o);
   EXPECT_EQ(list.FFileList[0].FDstFolder.toStdString(), c.folder.toStdString()) << c.name;
   EXPECT_EQ(list.FFileList[0].FDstName.toStdString(), c.file.toStdString()) << c.name;
 }
@@ -81,7 +81,7 @@ TEST_P(Collisions, AreFoundBeforeStarting) {
   const CollisionCase& c = GetParam();
   TBatchFileList list;
   list.AddFiles(c.sources);
-  list.BuildDestNames(c.mode, c.o);
+  list.BuildDestNames(TSavePlace(c.mode), c.o);
   EXPECT_EQ(!list.FindDestCollision().isEmpty(), c.collides) << c.name;
 }
 
@@ -107,7 +107,7 @@ TEST(SubFolderName, StaysOneFolderDown) {
 TEST(Settings, EveryKeyRoundTrips) {
   const QString file = test::NewFolder() + "/zantbatcheditor.dat";
   TBatchSettings s;
-  s.SavePlace = 2;
+  s.SavePlace = TSavePlace::Target;
   s.PathSub = "작게";
   s.PathTarget = "/home/me/out";
   s.CheckAddString = true;
@@ -117,20 +117,20 @@ TEST(Settings, EveryKeyRoundTrips) {
   s.JpegQuality = 77;
   s.FileFormat = TSaveFormat::Pcx;
   s.FileBit = 1;
-  s.ResizeWork = 2;
+  s.ResizeWork = TResizeMode::OneSide;
   s.RatioValue = 250;
   s.SizePixelWidth = "1024";
   s.SizePixelHeight = "768";
   s.SizePixelCheck = false;
-  s.SizeSpecOption = 1;
+  s.SizeSpecOption = TResizeSide::Short;
   s.SizeSpecValue = "1600";
-  s.ResizeQuality = 0;
+  s.ResizeQuality = TQuality::High;
   s.RotateWork = 1;
-  s.RotateOption = 4;
-  s.RotateComboSpecOption = 1;
+  s.RotateOption = TRotateOp::Turn180;
+  s.RotateComboSpecOption = TRotateAxis::Short;
   s.RotateSpecOption = 1;
-  s.RotateQuality = 0;
-  s.RenameWork = 1;
+  s.RotateQuality = TQuality::High;
+  s.RenameWork = TRenameMode::Replace;
   s.FrontString = "F";
   s.BackString = "B";
   s.ChangeSourceString = "DSC";
@@ -149,11 +149,11 @@ TEST(Settings, EveryKeyRoundTrips) {
     s.LogoRect[i] = TRect{-5 + i, 10, 300, 200 + i};
     s.LogoAlpha[i] = 10 + i;
   }
-  s.BorderWork = 1;
+  s.BorderWork = TBackgroundKind::Frame;
   s.RandomBorder = true;
   s.SelectBorderIndex = 4;
   s.SelectFrameIndex = 6;
-  s.FilterWork = 3;
+  s.FilterWork = TBatchFilter::Sepia;
   ASSERT_TRUE(SaveBatchSettings(s, file));
   EXPECT_TRUE(LoadBatchSettings(file) == s);
   TIniFile ini(file);
@@ -200,8 +200,8 @@ TEST(Settings, MissingFileGivesDefaultsAndBadValuesFallBack) {
     ASSERT_TRUE(ini.UpdateFile());
   }
   const TBatchSettings s = LoadBatchSettings(file);
-  EXPECT_EQ(s.ResizeWork, 0);
-  EXPECT_EQ(s.SavePlace, 0);
+  EXPECT_EQ(s.ResizeWork, TResizeMode::Percent);
+  EXPECT_EQ(s.SavePlace, TSavePlace::Beside);
   EXPECT_EQ(s.PathTarget, "");
   EXPECT_EQ(s.JpegQuality, 100);
   EXPECT_EQ(s.SignatureBlendValue, 50);

@@ -52,25 +52,25 @@ TEST_P(JobCheckTable, RefusesInTheUsersWordsAndPointsAtTheField) {
 }
 
 void Sub(TBatchJob& job, const QString& name) {
-  job.SavePlace = 1;
+  job.SavePlace = TSavePlace::SubFolder;
   job.Dest.SubChecked = true;
   job.Dest.SubFolder = name;
 }
 
 void Target(TBatchJob& job, const QString& folder) {
-  job.SavePlace = 2;
+  job.SavePlace = TSavePlace::Target;
   job.Dest.TargetChecked = true;
   job.Dest.TargetFolder = folder;
 }
 
 void Pixels(TBatchJob& job, int w, int h) {
   Sub(job, "out");
-  job.Resize = TResizeOptions{1, 100, w, h, 0, -1, 1};
+  job.Resize = TResizeOptions{TResizeMode::Pixels, 100, w, h, TResizeSide::Long, -1, TQuality::Middle};
 }
 
 void Side(TBatchJob& job, int side) {
   Sub(job, "out");
-  job.Resize = TResizeOptions{2, 100, -1, -1, 0, side, 1};
+  job.Resize = TResizeOptions{TResizeMode::OneSide, 100, -1, -1, TResizeSide::Long, side, TQuality::Middle};
 }
 
 void BrokenBorder(TBatchJob& job, const QString& dir) {
@@ -83,6 +83,7 @@ constexpr TBatchJobKind kFilter = TBatchJobKind::Filter;
 constexpr TBatchJobKind kResize = TBatchJobKind::Resize;
 constexpr TBatchJobKind kBackground = TBatchJobKind::Background;
 constexpr TBatchJobKind kRename = TBatchJobKind::Rename;
+constexpr TBatchJobKind kLogo = TBatchJobKind::Logo;
 constexpr TJobField kNone = TJobField::None;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,8 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kNone, false},
         // Sizes the percent mode does not read are not checked.
         CheckCase{"percent with empty size fields", kResize, false, false,
-                  [](TBatchJob& j, const QString&) { j.Resize = TResizeOptions{0, 50, -1, -1, 0, -1, 1}; }, "", kNone,
-                  false},
+                  [](TBatchJob& j, const QString&) {
+                    j.Resize = TResizeOptions{TResizeMode::Percent, 50, -1, -1, TResizeSide::Long, -1, TQuality::Middle};
+                  },
+                  "", kNone, false},
         CheckCase{"random border, nothing to pick", kBackground, false, false,
                   [](TBatchJob& j, const QString&) { j.RandomBorder = true; }, "합성할 배경파일이 없습니다.", kNone,
                   false},
@@ -141,7 +144,24 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"frame file handed over by name", kBackground, false, false,
                   [](TBatchJob& j, const QString& dir) {
                     BrokenBorder(j, dir);
-                    j.BorderKind = false;
+                    j.BackgroundKind = TBackgroundKind::Frame;
+                  },
+                  "", kNone, false},
+        // A logo in use that loads nothing would leave every photo without it.
+        CheckCase{"logo that cannot be read", kLogo, false, false,
+                  [](TBatchJob& j, const QString& dir) {
+                    BrokenBorder(j, dir);
+                    j.UseLogo[1] = true;
+                    j.LogoFile[1] = j.BackgroundFile;
+                  },
+                  "로고 파일을 읽을 수 없습니다.", kNone, false},
+        CheckCase{"logo in use without a file", kLogo, false, false,
+                  [](TBatchJob& j, const QString&) { j.UseLogo[0] = true; }, "로고 파일을 읽을 수 없습니다.", kNone,
+                  false},
+        CheckCase{"logo file chosen but not in use", kLogo, false, false,
+                  [](TBatchJob& j, const QString& dir) {
+                    BrokenBorder(j, dir);
+                    j.LogoFile[2] = j.BackgroundFile;
                   },
                   "", kNone, false},
         CheckCase{"rename", kRename, false, false,

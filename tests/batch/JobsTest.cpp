@@ -33,30 +33,45 @@ TEST_P(ResizeSize, GivesThePixelSizePeopleExpect) {
   EXPECT_EQ(h, c.expectH) << c.name;
 }
 
-TResizeOptions Percent(double p) { return TResizeOptions{0, p, 0, 0, 0, 0, 0}; }
-TResizeOptions Side(int choice, int32_t v) { return TResizeOptions{2, 100, 0, 0, choice, v, 0}; }
-TResizeOptions Pixels(int32_t w, int32_t h) { return TResizeOptions{1, 100, w, h, 0, 0, 0}; }
+TResizeOptions Mode(TResizeMode mode, double p) {
+  return TResizeOptions{mode, p, 0, 0, TResizeSide::Long, 0, TQuality::High};
+}
+TResizeOptions Percent(double p) { return Mode(TResizeMode::Percent, p); }
+constexpr TResizeSide kLong = TResizeSide::Long, kShort = TResizeSide::Short;
+TResizeOptions Side(TResizeSide side, int32_t v) {
+  return TResizeOptions{TResizeMode::OneSide, 100, 0, 0, side, v, TQuality::High};
+}
+TResizeOptions Pixels(int32_t w, int32_t h) {
+  return TResizeOptions{TResizeMode::Pixels, 100, w, h, TResizeSide::Long, 0, TQuality::High};
+}
+TResizeOptions Fitted(int32_t w, int32_t h) {
+  return TResizeOptions{TResizeMode::Pixels, 100, w, h, TResizeSide::Long, 0, TQuality::High, true};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ResizeSize,
     ::testing::Values(ResizeCase{"50 %", Percent(50), 3000, 2000, 1500, 1000},
-                      ResizeCase{"long side, wide (533.3 -> 534)", Side(0, 800), 3000, 2000, 800, 534},
-                      ResizeCase{"long side, upright", Side(0, 800), 2000, 3000, 534, 800},
-                      ResizeCase{"long side, square counts as upright", Side(0, 800), 1000, 1000, 800, 800},
-                      ResizeCase{"short side, wide", Side(1, 800), 3000, 2000, 1200, 800},
-                      ResizeCase{"533.6 rounds even and truncates to 533", Side(0, 800), 1000, 667, 800, 533},
+                      ResizeCase{"long side, wide (533.3 -> 534)", Side(kLong, 800), 3000, 2000, 800, 534},
+                      ResizeCase{"long side, upright", Side(kLong, 800), 2000, 3000, 534, 800},
+                      ResizeCase{"long side, square counts as upright", Side(kLong, 800), 1000, 1000, 800, 800},
+                      ResizeCase{"short side, wide", Side(kShort, 800), 3000, 2000, 1200, 800},
+                      ResizeCase{"533.6 rounds even and truncates to 533", Side(kLong, 800), 1000, 667, 800, 533},
                       ResizeCase{"pixel size", Pixels(640, 480), 3000, 2000, 640, 480},
+                      ResizeCase{"pixel size in proportion, wide photo", Fitted(100, 100), 400, 100, 100, 25},
+                      ResizeCase{"pixel size in proportion, upright photo", Fitted(100, 100), 100, 400, 25, 100},
+                      ResizeCase{"a panorama in a box cut from its size", Fitted(1200, 3000), 12000, 3000, 1200, 300},
+                      ResizeCase{"an exact proportion loses no pixel", Fitted(108, 27), 12000, 3000, 108, 27},
                       ResizeCase{"1 % of 50 px keeps one pixel", Percent(1), 50, 50, 1, 1},
-                      ResizeCase{"long side 10 of 3000 x 2 keeps one row", Side(0, 10), 3000, 2, 10, 1},
-                      ResizeCase{"unknown mode keeps the size", TResizeOptions{7, 50, 0, 0, 0, 0, 0}, 300, 200, 300,
+                      ResizeCase{"long side 10 of 3000 x 2 keeps one row", Side(kLong, 10), 3000, 2, 10, 1},
+                      ResizeCase{"unknown mode keeps the size", Mode(TResizeMode(7), 50), 300, 200, 300,
                                  200}));
 
 TEST(ResizeFilter, FastLinearAboveTwentyMegapixelsWhateverTheQuality) {
-  EXPECT_EQ(ChooseResizeFilter({5000, 5000}, 0), TResizeFilter::FastLinear);
-  EXPECT_EQ(ChooseResizeFilter({5000, 5000}, 1), TResizeFilter::FastLinear);
-  EXPECT_EQ(ChooseResizeFilter({4000, 5000}, 0), TResizeFilter::Bicubic);  // exactly 20 M is not above
-  EXPECT_EQ(ChooseResizeFilter({800, 600}, 1), TResizeFilter::Nearest);
-  EXPECT_EQ(ChooseResizeFilter({800, 600}, 5), TResizeFilter::None);
+  EXPECT_EQ(ChooseResizeFilter({5000, 5000}, TQuality::High), TResizeFilter::FastLinear);
+  EXPECT_EQ(ChooseResizeFilter({5000, 5000}, TQuality::Middle), TResizeFilter::FastLinear);
+  EXPECT_EQ(ChooseResizeFilter({4000, 5000}, TQuality::High), TResizeFilter::Bicubic);  // exactly 20 M is not above
+  EXPECT_EQ(ChooseResizeFilter({800, 600}, TQuality::Middle), TResizeFilter::Nearest);
+  EXPECT_EQ(ChooseResizeFilter({800, 600}, TQuality(5)), TResizeFilter::None);
 }
 
 // ---------------------------------------------------------------- rotate
@@ -71,7 +86,7 @@ class RotateByAxis : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(RotateByAxis, TurnsOnlyThePicturesOfItsOrientation) {
   const AxisCase& c = GetParam();
-  EXPECT_EQ(RotateAngle(c.op, c.axis, c.w, c.h), c.angle);
+  EXPECT_EQ(RotateAngle(TRotateOp(c.op), TRotateAxis(c.axis), c.w, c.h), c.angle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RotateByAxis,
@@ -85,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(Table, RotateByAxis,
 TEST(Rotate, LeftByTheLongAxisTurnsAnUprightPictureCounterClockwise) {
   TBitmap32 p = MakeGradient(2, 3);
   const TColor32 topRight = p.Pixel(1, 0);
-  ApplyRotation(p, 2, 0);
+  ApplyRotation(p, TRotateOp::Left90, TRotateAxis::Long);
   ASSERT_EQ(p.Width(), 3);
   ASSERT_EQ(p.Height(), 2);
   EXPECT_EQ(p.Pixel(0, 0), topRight);  // counter-clockwise: the top-right corner comes to the top-left
 
   TBitmap32 wide = MakeGradient(3, 2);
   const TBitmap32 before(wide);
-  ApplyRotation(wide, 2, 0);
+  ApplyRotation(wide, TRotateOp::Left90, TRotateAxis::Long);
   EXPECT_EQ(wide.Width(), 3);
   EXPECT_TRUE(std::equal(wide.Bits(), wide.Bits() + 6, before.Bits()));
 }
@@ -101,8 +116,8 @@ TEST(Rotate, PlainFlipsMirrorTheRightWay) {
   TBitmap32 p = MakeGradient(3, 2);
   const TColor32 bottomLeft = p.Pixel(0, 1), topRight = p.Pixel(2, 0);
   TBitmap32 v(p), h(p);
-  ApplyRotation(v, 0, -1);
-  ApplyRotation(h, 1, -1);
+  ApplyRotation(v, TRotateOp::FlipVertical, TRotateAxis::Plain);
+  ApplyRotation(h, TRotateOp::Mirror, TRotateAxis::Plain);
   EXPECT_EQ(v.Pixel(0, 0), bottomLeft);
   EXPECT_EQ(h.Pixel(0, 0), topRight);
 }
@@ -250,7 +265,7 @@ class Rename : public ::testing::TestWithParam<RenameCase> {};
 
 TEST_P(Rename, BuildsTheNewName) {
   const RenameCase& c = GetParam();
-  EXPECT_EQ(RenameDestName(c.src, c.mode, c.front, c.back, c.find, c.replace), c.expected);
+  EXPECT_EQ(RenameDestName(c.src, TRenameMode(c.mode), c.front, c.back, c.find, c.replace), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Rename,
@@ -302,11 +317,11 @@ TEST(LoadPictures, AlphaLoaderTakesOnlyPngAndTga) {
   EXPECT_FALSE(LoadAlphaPicture(jpg, b));
   EXPECT_EQ(b.Width(), 3);  // untouched
   TBitmap32 logo;
-  LoadLogoBitmap(true, jpg, logo, 200);
+  EXPECT_TRUE(LoadLogoBitmap(true, jpg, logo, 200));
   ASSERT_EQ(logo.Width(), 8);
   EXPECT_EQ(AlphaComponent(logo.Pixel(4, 4)), 255);
   EXPECT_EQ(logo.MasterAlpha, 200);
-  LoadLogoBitmap(false, jpg, logo, 200);
+  EXPECT_TRUE(LoadLogoBitmap(false, jpg, logo, 200));  // nothing to load
   EXPECT_TRUE(logo.Empty());
 }
 
@@ -326,9 +341,9 @@ TEST(LoadPictures, GarbageLoadsNothingAndSaysWhy) {
 TEST(Filters, EachChoiceRunsItsSharedRoutine) {
   TBitmap32 p = MakeGradient(16, 8);
   TBitmap32 gray(p), sepia(p), none(p);
-  ApplyBatchFilter(gray, 2);
-  ApplyBatchFilter(sepia, 3);
-  ApplyBatchFilter(none, 9);
+  ApplyBatchFilter(gray, TBatchFilter::Gray);
+  ApplyBatchFilter(sepia, TBatchFilter::Sepia);
+  ApplyBatchFilter(none, TBatchFilter(9));
   const TColor32 g = gray.Pixel(10, 5), s = sepia.Pixel(10, 5);
   EXPECT_EQ(RedComponent(g), GreenComponent(g));
   EXPECT_EQ(GreenComponent(g), BlueComponent(g));

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSemaphore>
+#include <QThread>
 
 #include "BatchFixtures.h"
 #include "CameraPhotos.h"
@@ -40,7 +42,8 @@ TBatchJob Job(TBatchJobKind kind, const std::vector<TFileNameList>& items) {
 
 TBitmap32 Load(const QString& path) {
   TBitmap32 b;
-  LoadPicture(path, b);
+  const TLoadResult r = LoadPicture(path, b);
+  EXPECT_TRUE(r.Ok) << path.toStdString() << ": " << r.Error.toStdString();
   return b;
 }
 
@@ -70,8 +73,8 @@ TEST_P(Duplicates, FollowTheModeAndTheRememberedAnswer) {
   }
   // rotate: upright pictures turn, so a written file is recognisable
   TBatchJob job = Job(TBatchJobKind::Rotate, Items(sources, c.sameFolder ? QString() : out));
-  job.RotateOp = 2;
-  job.RotateAxis = -1;
+  job.RotateOp = TRotateOp::Left90;
+  job.RotateAxis = TRotateAxis::Plain;
   job.DupRule = c.mode;
   job.DeleteSource = c.deleteSource;
   TModifyThread worker(job);
@@ -157,7 +160,7 @@ TEST(Worker, AFailedWriteKeepsTheSource) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   TBatchJob job = Job(TBatchJobKind::Filter, Items({src}, dir + "out/sub/"));
-  job.Filter = 2;
+  job.Filter = TBatchFilter::Gray;
   job.DeleteSource = true;
   TModifyThread worker(job);
   worker.Execute();
@@ -202,7 +205,7 @@ TEST(Worker, ResizeWritesTheLongSideAndHonoursJpegQualityForDotJpeg) {
   for (int quality : {20, 95}) {
     const QString out = dir + QStringLiteral("q%1/").arg(quality);
     TBatchJob job = Job(TBatchJobKind::Resize, Items({src}, out));
-    job.Resize = TResizeOptions{2, 100, 0, 0, 0, 200, 0};
+    job.Resize = TResizeOptions{TResizeMode::OneSide, 100, 0, 0, TResizeSide::Long, 200, TQuality::High};
     job.JpegQuality = quality;
     TModifyThread worker(job);
     worker.Execute();
@@ -222,7 +225,7 @@ TEST(Worker, APortraitCameraPhotoComesOutUprightWithItsDateAndCameraKept) {
   for (const auto& c : cases) {
     const QString out = dir + QStringLiteral("job%1/").arg(int(c.job));
     TBatchJob job = Job(c.job, Items({dir + "portrait.jpg"}, out));
-    job.Resize = TResizeOptions{2, 100, 0, 0, 0, 24, 0};
+    job.Resize = TResizeOptions{TResizeMode::OneSide, 100, 0, 0, TResizeSide::Long, 24, TQuality::High};
     job.Format = TSaveFormat::Jpeg;
     TModifyThread worker(job);
     worker.Execute();
@@ -241,7 +244,7 @@ TEST(Worker, ResizeRefusesAZeroPixelSize) {
   const QString dir = test::NewFolder() + "/";
   const QString src = WritePhoto(dir, "a.bmp", 30, 20);
   TBatchJob job = Job(TBatchJobKind::Resize, Items({src}, dir + "out/"));
-  job.Resize = TResizeOptions{1, 100, 0, 20, 0, 0, 0};
+  job.Resize = TResizeOptions{TResizeMode::Pixels, 100, 0, 20, TResizeSide::Long, 0, TQuality::High};
   TModifyThread worker(job);
   worker.Execute();
   EXPECT_EQ(worker.FailedCount(), 1);
@@ -287,7 +290,7 @@ TEST(Worker, RandomBorderThatLoadsNothingFailsItsPhotoInsteadOfReusingTheLastOne
   bad.write("not a png");
   bad.close();
   TBatchJob job = Job(TBatchJobKind::Background, Items({src}, dir + "out/"));
-  job.BorderKind = true;
+  job.BackgroundKind = TBackgroundKind::Border;
   job.Background.SetSize(20, 20);  // what an earlier photo's border left behind
   job.Background.Clear(clWhite32);
   job.RandomBorder = true;
@@ -357,7 +360,7 @@ TEST(WorkerThread, OnePhotoReportsOneProgressThenDone) {
   const QString src = WritePhoto(dir, "one.bmp", 10, 10);
   Recorder r;
   TBatchJob job = Job(TBatchJobKind::Filter, Items({src}, dir + "out/"));
-  job.Filter = 3;
+  job.Filter = TBatchFilter::Sepia;
   auto* worker = new TModifyThread(job);
   QObject::connect(worker, &TModifyThread::WorkProgress, worker,
                    [&](int i, const QString& name) { r.Add(QStringLiteral("progress %1 %2").arg(i).arg(name)); },
@@ -396,6 +399,40 @@ TEST(WorkerThread, CancelIsReportedAtOnceAndNothingFollows) {
   ASSERT_TRUE(worker->wait(20000));
   EXPECT_EQ(r.events, QStringList({"progress", "cancel"}));
   EXPECT_LE(QDir(dir + "out").entryList(QDir::Files).size(), 1);
+  delete worker;
+}
+
+// A question about an existing file that is still open on the window's thread when the
+// run is cancelled leaves no worker waiting: the photo is skipped, the run ends, and the
+// answer given later changes nothing.
+TEST(WorkerThread, ACancelEndsTheWaitForAnOpenQuestion) {
+  const QString dir = test::NewFolder() + "/";
+  const QString out = dir + "out/";
+  const QString src = WritePhoto(dir, "a.bmp", 40, 30);
+  ASSERT_TRUE(QDir().mkpath(out));
+  ASSERT_FALSE(WritePhoto(out, "a.bmp", 4, 3).isEmpty());  // an older result is in the way
+  QThread windowThread;            // stands for the window's thread, busy with the question
+  QObject window;
+  window.moveToThread(&windowThread);
+  windowThread.start();
+  QSemaphore asked, answered;
+  auto* worker = new TModifyThread(Job(TBatchJobKind::Filter, Items({src}, out)));
+  worker->SetAskDuplicate(
+      [&](const QString&) {
+        asked.release();
+        answered.acquire();  // the user has not answered yet
+        return kAnswerYes;
+      },
+      &window);
+  worker->StartJob();
+  ASSERT_TRUE(asked.tryAcquire(1, 20000));
+  worker->CancelWork();
+  EXPECT_TRUE(worker->wait(20000));
+  answered.release();
+  windowThread.quit();
+  windowThread.wait();
+  EXPECT_EQ(Load(out + "a.bmp").Width(), 4);  // skipped: the older result is untouched
+  EXPECT_TRUE(QFileInfo::exists(src));
   delete worker;
 }
 

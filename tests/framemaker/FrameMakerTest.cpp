@@ -80,7 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
         PsiCase{"ParentFolderRefused", {"frame_file=..\\a.png"}, {}, false, "", "", "..\\a.png"},
         PsiCase{"ParentInsideRefused", {"frame_file=img/../../a.png"}, {}, false, "", "", "img/../../a.png"},
         PsiCase{"AbsoluteRefused", {"frame_file=/etc/passwd"}, {}, false, "", "", "/etc/passwd"},
-        PsiCase{"DriveRefused", {"frame_file=C:\\frames\\a.png"}, {}, false, "", "", "C:\\frames\\a.png"}),
+        PsiCase{"DriveRefused", {"frame_file=C:\\frames\\a.png"}, {}, false, "", "", "C:\\frames\\a.png"},
+        // A part with a ':' would lead into the program's built-in files; refused
+        // whether or not a file of that name lies beside the description.
+        PsiCase{"ColonFolderRefused", {"frame_file=:.\\frame01.png"}, {"frame01.png"}, false, "", "", ":.\\frame01.png"},
+        PsiCase{"ColonInsideRefused", {"frame_file=sub\\:\\x.png"}, {"sub/x.png"}, false, "", "", "sub\\:\\x.png"},
+        PsiCase{"ColonNameRefused", {"frame_file=:frame01.png"}, {"frame01.png"}, false, "", "", ":frame01.png"},
+        PsiCase{"DriveRelativeRefused", {"frame_file=c:frame01.png"}, {"frame01.png"}, false, "", "", "c:frame01.png"},
+        PsiCase{"ServerShareRefused", {"frame_file=\\\\server\\share\\a.png"}, {}, false, "", "",
+                "\\\\server\\share\\a.png"},
+        PsiCase{"ParentAfterBackslashRefused", {"frame_file=sub\\..\\..\\a.png"}, {"a.png"}, false, "", "",
+                "sub\\..\\..\\a.png"},
+        PsiCase{"CurrentFolderPartsLeftOut", {"frame_file=.\\sub\\.\\x.png"}, {"sub/x.png"}, true, "", "sub/x.png",
+                ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PsiReaderFile, MissingFileIsFalseAndHugeFileThrows) {
@@ -88,7 +100,7 @@ TEST(PsiReaderFile, MissingFileIsFalseAndHugeFileThrows) {
   EXPECT_FALSE(frame.LoadPsiFile(test::NewFolder("psi") + "/none.psi"));
   const QString big = test::NewFolder("psi") + "/big.psi";
   WriteBytes(big, QByteArray(2 << 20, 'x'));
-  EXPECT_THROW(frame.LoadPsiFile(big), EZantError);
+  EXPECT_THROW((void)frame.LoadPsiFile(big), EZantError);  // throws: no answer to look at
 }
 
 // ---------------------------------------------------------------- guides

@@ -93,24 +93,6 @@ TEST(Layout, IncludesGoDownOrAcrossOwnFolderOnly) {
   }
 }
 
-// Floors inside the editor: its model (the document, the basket, the makers) works
-// without its windows, so tests and workers use it alone.
-TEST(Layout, EditorModelNeverIncludesItsWindows) {
-  const auto sources = Sources();
-  std::multimap<std::string, std::string> byName;
-  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
-  size_t checked = 0;
-  for (const auto& s : sources) {
-    if (!s.Path.starts_with("editor/model/")) continue;
-    ++checked;
-    for (const auto& name : s.Includes) {
-      const std::string target = Resolve(s, name, byName);
-      EXPECT_FALSE(target.starts_with("editor/app/")) << s.Path << " includes the editor's window file " << target;
-    }
-  }
-  EXPECT_GT(checked, 20u);  // the walk found the model
-}
-
 TEST(Layout, NoGlobalPointerToAWindow) {
   static const std::regex global(R"(extern\s+T\w*Form\s*\*)");
   for (const auto& s : Sources())
@@ -216,19 +198,39 @@ TEST(Layout, NoIncludeCircle) {
     if (state[u] == 0) visit(u);
 }
 
-// Inside a folder, the routines stay below the windows that use them: the story's page
-// model never includes its windows, and the effects never include their dialog.
+// Inside a program or library, the routines and documents stay below the windows that
+// show them, so each is built and tested without a window: the editor's model never
+// includes its windows, the story's page model neither, the effects never their dialog,
+// and the batch editor's core (jobs, workers, names, settings) no window code at all.
+struct TInnerFloor {
+  const char* Routines;  // the files held down, by the start of their path
+  const char* Above;     // what they never include: a path start, or "/ui/" anywhere
+  size_t AtLeast;        // files the walk must find, so a moved folder fails the rule
+};
+
 TEST(Layout, RoutinesNeverIncludeTheirWindows) {
-  const std::pair<std::string, std::string> rules[] = {{"story/model/", "story/ui/"}, {"effects/", "effects/ui/"}};
+  const TInnerFloor floors[] = {{"editor/model/", "editor/app/", 20},
+                                {"story/model/", "story/ui/", 5},
+                                {"effects/", "effects/ui/", 10},
+                                {"batch/core/", "/ui/", 10}};
   const auto sources = Sources();
   std::multimap<std::string, std::string> byName;
   for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
-  for (const auto& [routines, windows] : rules)
+  for (const auto& floor : floors) {
+    const std::string above = floor.Above;
+    const bool anywhere = !above.empty() && above.front() == '/';
+    size_t checked = 0;
     for (const auto& s : sources) {
-      if (!s.Path.starts_with(routines) || s.Path.starts_with(windows)) continue;
-      for (const auto& name : s.Includes)
-        EXPECT_FALSE(Resolve(s, name, byName).starts_with(windows)) << s.Path << " includes its window " << name;
+      if (!s.Path.starts_with(floor.Routines) || (!anywhere && s.Path.starts_with(above))) continue;
+      ++checked;
+      for (const auto& name : s.Includes) {
+        const std::string target = Resolve(s, name, byName);
+        const bool up = anywhere ? target.find(above) != std::string::npos : target.starts_with(above);
+        EXPECT_FALSE(up) << s.Path << " includes " << target << ", a window above it";
+      }
     }
+    EXPECT_GE(checked, floor.AtLeast) << "too few files found under " << floor.Routines;
+  }
 }
 
 }  // namespace

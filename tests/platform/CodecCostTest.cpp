@@ -268,4 +268,28 @@ TEST(BlankPicture, ReadsInOneTileOrMany) {
   }
 }
 
+// A code stream whose data ends before the picture is filled opens with what it has and
+// is marked damaged, as a cut JPEG is, so every program says so: a tile short of the
+// tile-parts it declares. (Tiles missing, a tile-part cut inside or a stream without its
+// end marker the decoder refuses outright.)
+TEST(BlankPicture, TilesMissingAtTheEndOpenMarkedDamaged) {
+  const uint32_t tiles = ((6000 + 255) / 256) * ((4000 + 255) / 256);
+  const QByteArray whole = J2kStream(6000, 4000, 256, 1, tiles);
+  struct { const char* name; QByteArray data; bool damaged; } cases[] = {
+      {"whole", whole, false},
+      {"a tile short of its tile-parts", [] {
+         QByteArray d = J2kStream(600, 400, 600, 1, 1);
+         d[d.indexOf("\xFF\x90") + 11] = 2;  // TNsot: two tile-parts, one present
+         return d;
+       }(), true},
+  };
+  for (const auto& c : cases) {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(c.data, b, {}, "blank.j2k");
+    ASSERT_TRUE(r.Ok) << c.name << ": " << r.Error.toStdString();
+    EXPECT_EQ(r.Damaged, c.damaged) << c.name;
+    EXPECT_FALSE(b.Empty());
+  }
+}
+
 }  // namespace

@@ -832,6 +832,37 @@ TEST(DamagedJpeg, AFileWithNoPictureDataIsStillAnError) {
   }
 }
 
+// A JPEG 2000 file cut short never passes for a sound one; one cut before its first
+// tile has no picture and is an error, as a JPEG cut before its picture data is.
+TEST(DamagedJpeg2000, ACutFileIsNeverSoundAndOneWithoutTileDataIsAnError) {
+  const QString dir = test::NewFolder();
+  for (const char* name : {"p.jp2", "p.j2k"}) {
+    const QString path = dir + "/" + name;
+    ASSERT_TRUE(RunTool("convert", {"-size", "300x200", "plasma:fractal", "-quality", "100", path})) << name;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    TBitmap32 b;
+    const TLoadResult wholeResult = LoadPictureFromMemory(whole, b, {}, name);
+    ASSERT_TRUE(wholeResult.Ok) << name << wholeResult.Error.toStdString();
+    EXPECT_FALSE(wholeResult.Damaged) << name;
+    // Cut inside the tile's data the decoder refuses it; a cut never passes for sound.
+    for (const qsizetype cut : {whole.size() * 6 / 10, whole.size() - 2}) {
+      const TLoadResult r = LoadPictureFromMemory(whole.left(cut), b, {}, name);
+      EXPECT_TRUE(!r.Ok || r.Damaged) << name << " cut at " << cut;
+      EXPECT_EQ(r.Ok, !b.Empty());
+    }
+    const qsizetype firstTile = whole.indexOf("\xFF\x90");
+    ASSERT_GT(firstTile, 0) << name;
+    for (const qsizetype cut : {firstTile, firstTile + 20}) {
+      const TLoadResult r = LoadPictureFromMemory(whole.left(cut), b, {}, name);
+      EXPECT_FALSE(r.Ok) << name << " cut at " << cut;
+      EXPECT_FALSE(r.Error.isEmpty());
+      EXPECT_TRUE(b.Empty());
+    }
+  }
+}
+
 // ---- camera RAW: a small linear DNG written with libtiff, developed by the RAW reader.
 // With a preview, the first directory is a 16 x 12 green picture and the raw data sits
 // in its sub-directory, as cameras lay them out.

@@ -453,6 +453,22 @@ TEST(Files, FindFileIgnoringCasePrefersTheExactName) {
   EXPECT_TRUE(FindFileIgnoringCase(QString()).isEmpty());
 }
 
+// A name beginning with ':' is looked for in the folder, never among the program's
+// built-in files (":name" is Qt's path of those).
+TEST(Files, ANameBeginningWithAColonIsLookedForInTheFolder) {
+  const QString dir = test::NewFolder("colon");
+  {
+    QFile f(dir + "/:frame.png");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(FindEntryIgnoringCase(dir, ":frame.png", TEntryKind::File), dir + "/:frame.png");
+  EXPECT_EQ(FindEntryIgnoringCase(dir, ":FRAME.png", TEntryKind::File), dir + "/:frame.png");
+  // Qt keeps built-in files under ":qt-project.org"; the folder has no such entry.
+  ASSERT_TRUE(QFileInfo(":qt-project.org").isDir());
+  EXPECT_TRUE(FindEntryIgnoringCase(dir, ":qt-project.org", TEntryKind::Folder).isEmpty());
+  EXPECT_TRUE(FindEntryIgnoringCase(dir, ":qt-project.org", TEntryKind::Either).isEmpty());
+}
+
 // One lookup serves every name a file of another system may spell in another case: the
 // exact spelling first, then among names differing only in case always the same one,
 // the first in the listing order, whatever order the disk gives them in.

@@ -81,3 +81,77 @@ TEST(SplitRows, AStripeThatThrowsOnTheCallingThreadEndsTheCallWithItsException) 
                std::runtime_error);
   EXPECT_TRUE(AllOnce(RunCounts(64, 1 << 20)));
 }
+
+namespace {
+
+// Counts the stripes begun and ended, however they end.
+struct TStripeCount {
+  std::atomic<int> begun{0}, ended{0};
+  struct TEnd {
+    std::atomic<int>& ended;
+    ~TEnd() { ++ended; }
+  };
+  TEnd Begin() {
+    ++begun;
+    return TEnd{ended};
+  }
+};
+
+// Waits (without a clock) until flag is set by another thread.
+void WaitFor(const std::atomic<bool>& flag) {
+  while (!flag.load()) std::this_thread::yield();
+}
+
+}  // namespace
+
+TEST(SplitRows, AStripeThatThrowsOnAKeptThreadEndsTheCallWithItsException) {
+  if (UsableCores() < 2) GTEST_SKIP() << "one core: every stripe runs on the calling thread";
+  // The calling thread's stripes wait until a stripe has begun elsewhere; those throw.
+  // The program goes on, the caller gets the failure once every begun stripe has ended.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> elsewhere{false};
+  TStripeCount stripes;
+  try {
+    SplitRows(16, 1 << 20, [&](int32_t, int32_t) {
+      const auto end = stripes.Begin();
+      if (std::this_thread::get_id() == caller) return WaitFor(elsewhere);
+      elsewhere = true;
+      throw std::runtime_error("stripe failed");
+    });
+    ADD_FAILURE() << "no failure reached the caller";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "stripe failed");
+  }
+  EXPECT_EQ(stripes.begun.load(), stripes.ended.load());
+  EXPECT_TRUE(AllOnce(RunCounts(64, 1 << 20)));
+}
+
+TEST(SplitRows, AStripeThatThrowsOnThreadsTheCallerStartsEndsTheCallWithItsException) {
+  if (UsableCores() < 2) GTEST_SKIP() << "one core: every stripe runs on the calling thread";
+  // Inside a stripe the kept threads are busy, so the inner job runs on threads of its
+  // own and the stripe's thread. Either failing (on the calling thread while the others
+  // still run, or on a thread of its own) comes back to the inner call, every thread
+  // joined.
+  for (const bool onCaller : {true, false}) {
+    std::atomic<int> caught{0}, outerStripes{0};
+    SplitRows(2, 1 << 24, [&](int32_t, int32_t) {
+      ++outerStripes;
+      const std::thread::id inner = std::this_thread::get_id();
+      std::atomic<bool> elsewhere{false};
+      TStripeCount stripes;
+      try {
+        SplitRows(8, 1 << 20, [&](int32_t, int32_t) {
+          const auto end = stripes.Begin();
+          const bool here = std::this_thread::get_id() == inner;
+          if (here) WaitFor(elsewhere);
+          else elsewhere = true;
+          if (here == onCaller) throw std::runtime_error("stripe failed");
+        });
+      } catch (const std::runtime_error&) {
+        if (stripes.begun.load() == stripes.ended.load()) ++caught;
+      }
+    });
+    EXPECT_EQ(caught.load(), outerStripes.load()) << (onCaller ? "on the calling thread" : "elsewhere");
+  }
+  EXPECT_TRUE(AllOnce(RunCounts(64, 1 << 20)));
+}

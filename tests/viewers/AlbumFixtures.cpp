@@ -84,6 +84,44 @@ TAlbumFixture MakeAlbumPackage(int photos, const QStringList& music, int seconds
   return fixture;
 }
 
+TAlbumFixture MakeAlbumOf(const QStringList& photos, int seconds) {
+  TAlbumFixture fixture;
+  fixture.Sources = photos;
+  TAlbumJob job;
+  job.SaveName = NewFolder("out") + "/album.exe";
+  job.Photos = photos;
+  job.Seconds = seconds;
+  const TAlbumResult made = MakeAlbum(job, "viewer");
+  EXPECT_TRUE(made.Ok) << made.Message.toStdString();
+  fixture.Folder = made.AlbumFolder;
+  fixture.ProgramPath = made.ProgramPath;
+  return fixture;
+}
+
+QString WriteSeeThroughPng(const QString& folder, int w, int h) {
+  TBitmap32 b(w, h);
+  b.Clear(0);
+  b.FillRect(w / 2, 0, w, h, Color32(255, 0, 0, 128));
+  TSaveOptions keep;
+  keep.KeepAlpha = true;
+  const QString path = folder + "/seethrough.png";
+  EXPECT_TRUE(SavePicture(b, path, keep));
+  return path;
+}
+
+::testing::AssertionResult SeeThroughOnWhite(const TBitmap32& shown, int y) {
+  if (shown.Empty()) return ::testing::AssertionFailure() << "nothing shown";
+  int pink = 0;
+  for (int x = 0; x < shown.Width(); ++x) {
+    const TColor32 c = shown.Pixel(x, y);
+    if (RedComponent(c) < 250 || GreenComponent(c) < 110 || BlueComponent(c) < 110)
+      return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << QString::number(c, 16).toStdString();
+    if (GreenComponent(c) < 140) ++pink;
+  }
+  if (pink == 0) return ::testing::AssertionFailure() << "the half-strength red is not shown";
+  return ::testing::AssertionSuccess();
+}
+
 QString WriteWav(const QString& folder, const QString& name, int frames) {
   QByteArray b = "RIFF";
   const auto u32 = [&](uint32_t v) { char c[4]; qToLittleEndian(v, c); b.append(c, 4); };

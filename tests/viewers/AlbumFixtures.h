@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include "Bitmap32.h"
 #include "MusicPlayer.h"
 
@@ -29,6 +31,15 @@ TColor32 PhotoColor(int i);
 // A package of `photos` PNG photos of w x h in PhotoColor(i), with the given music files.
 TAlbumFixture MakeAlbumPackage(int photos, const QStringList& music = {}, int seconds = 1, int w = 40, int h = 30,
                                const QByteArray& viewer = "viewer");
+// A package made by the editor's album maker from photo files as they are.
+TAlbumFixture MakeAlbumOf(const QStringList& photos, int seconds = 1);
+// A w x h PNG whose left half lets everything through (stored black, alpha 0) and whose
+// right half is red at half strength (alpha 128): what a page shows under it tells
+// whether the viewer honours the file's transparency.
+QString WriteSeeThroughPng(const QString& folder, int w = 40, int h = 30);
+// Whether a row of a shown picture looks like WriteSeeThroughPng's on a white page:
+// white where it lets all through, pink where half, never black nor solid red.
+::testing::AssertionResult SeeThroughOnWhite(const TBitmap32& shown, int y);
 // A short stereo WAV file.
 QString WriteWav(const QString& folder, const QString& name, int frames = 2000);
 QString WriteBytes(const QString& folder, const QString& name, const QByteArray& bytes);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -26,7 +27,6 @@ using namespace zant::viewers;
 namespace {
 
 using test::Middle;
-using test::TimedStep;
 
 // Shows the viewer and waits until its album is loaded. Unless asked to stay, the window
 // is hidden again: the book works the same, and the turns do not paint the screen, which
@@ -36,6 +36,21 @@ void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false)
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 3000));
   if (!stayVisible) form.hide();
+}
+
+// A page turns frame by frame on its own timer: these run a menu click or a timed step
+// and wait until the turn it started has ended.
+// The albums stay a minute on each spread, so that only the test's own steps turn pages
+// while it waits for a turn to end.
+constexpr int kLongSeconds = 60;
+void WaitForTurn(const TMainForm& form) { ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Turning(); }, 10000)); }
+void Click(TMainForm& form, const char* name) {
+  test::ClickMenuImage(&form, name);
+  WaitForTurn(form);
+}
+void Timed(TMainForm& form) {
+  test::TimedStep(form);
+  WaitForTurn(form);
 }
 
 bool AllPixels(const TBitmap32& b, TColor32 c) {
@@ -61,7 +76,7 @@ TEST(PageViewer, BookGeometryAndTurnSteps) {
 
 TEST(PageViewer, FivePhotosTurnThroughThreeSpreadsAndBackToTheFirst) {
   TScopedDialogs dialogs;
-  const test::TAlbumFixture album = test::MakeAlbumPackage(5);
+  const test::TAlbumFixture album = test::MakeAlbumPackage(5, {}, kLongSeconds);
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script);
   ASSERT_EQ(form.PhotoCount(), 5);
@@ -71,39 +86,39 @@ TEST(PageViewer, FivePhotosTurnThroughThreeSpreadsAndBackToTheFirst) {
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::RightPage)), test::PhotoColor(1));
 
-  test::ClickMenuImage(&form, "imgPrevious");
+  Click(form, "imgPrevious");
   EXPECT_EQ(form.Index(), 0);
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("첫번째 페이지 입니다.")}));
 
-  test::ClickMenuImage(&form, "imgNext");
+  Click(form, "imgNext");
   EXPECT_EQ(form.Index(), 2);
   EXPECT_EQ(test::PlayInfo(form), QStringLiteral("앨범 3~4 page"));
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(2));
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::RightPage)), test::PhotoColor(3));
   // The page turned over lies flat on the spine at the end: its layer draws nothing.
   EXPECT_TRUE(AllPixels(form.LayerPicture(TMainForm::TBookLayer::RightTurn), 0));
-  test::ClickMenuImage(&form, "imgPrevious");
+  Click(form, "imgPrevious");
   EXPECT_EQ(form.Index(), 0);
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::RightPage)), test::PhotoColor(1));
   EXPECT_TRUE(AllPixels(form.LayerPicture(TMainForm::TBookLayer::LeftTurn), 0));
   // Stopped, a timed step turns but does not start the timer again; Play does.
-  test::ClickMenuImage(&form, "imgStop");
-  TimedStep(form);
+  Click(form, "imgStop");
+  Timed(form);
   EXPECT_EQ(form.Index(), 2);
   EXPECT_FALSE(test::SlideTimerActive(form));
-  test::ClickMenuImage(&form, "imgPlay");
+  Click(form, "imgPlay");
   EXPECT_TRUE(test::SlideTimerActive(form));
   // The last spread has a white right page, and Next there only says so.
-  test::ClickMenuImage(&form, "imgNext");
+  Click(form, "imgNext");
   ASSERT_EQ(form.Index(), 4);
   EXPECT_EQ(Middle(form.LeftPage()), test::PhotoColor(4));
   EXPECT_TRUE(AllPixels(form.RightPage(), clWhite32));
-  test::ClickMenuImage(&form, "imgNext");
+  Click(form, "imgNext");
   EXPECT_EQ(form.Index(), 4);
   EXPECT_EQ(dialogs.script.Messages().last(), QStringLiteral("마지막 페이지 입니다."));
   // The timer turns from the last spread to the first and runs on.
-  TimedStep(form);
+  Timed(form);
   EXPECT_EQ(form.Index(), 0);
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));
   EXPECT_TRUE(test::SlideTimerActive(form));
@@ -112,19 +127,19 @@ TEST(PageViewer, FivePhotosTurnThroughThreeSpreadsAndBackToTheFirst) {
 TEST(PageViewer, OneAndTwoPhotoAlbums) {
   TScopedDialogs dialogs;
   {
-    const test::TAlbumFixture album = test::MakeAlbumPackage(1);
+    const test::TAlbumFixture album = test::MakeAlbumPackage(1, {}, kLongSeconds);
     TMainForm form(album.ProgramPath);
     Start(form, dialogs.script);
     EXPECT_TRUE(AllPixels(form.LayerPicture(TMainForm::TBookLayer::LeftPage), 0));  // blank until the first interval
-    TimedStep(form);
+    Timed(form);
     EXPECT_EQ(form.Index(), 0);
     EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));
   }
   {
-    const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+    const test::TAlbumFixture album = test::MakeAlbumPackage(2, {}, kLongSeconds);
     TMainForm form(album.ProgramPath);
     Start(form, dialogs.script);
-    TimedStep(form);  // spread 0 turns onto itself
+    Timed(form);  // spread 0 turns onto itself
     EXPECT_EQ(form.Index(), 0);
     EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::RightPage)), test::PhotoColor(1));
   }
@@ -133,7 +148,7 @@ TEST(PageViewer, OneAndTwoPhotoAlbums) {
 
 TEST(PageViewer, FittingModesAndUnreadablePages) {
   TScopedDialogs dialogs;
-  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2, {}, kLongSeconds);
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script);
   // A tall photo on a page that is wider than it is tall (relative to the photo).
@@ -162,7 +177,7 @@ TEST(PageViewer, FittingModesAndUnreadablePages) {
 
 TEST(PageViewer, NoTurnInsideATurnAndClosingDuringATurnWaitsForIt) {
   TScopedDialogs dialogs;
-  const test::TAlbumFixture album = test::MakeAlbumPackage(5);
+  const test::TAlbumFixture album = test::MakeAlbumPackage(5, {}, kLongSeconds);
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script, true);
   // Clicks that arrive while the page turns: another turn, then closing the window.
@@ -173,7 +188,23 @@ TEST(PageViewer, NoTurnInsideATurnAndClosingDuringATurnWaitsForIt) {
   });
   test::ClickMenuImage(&form, "imgNext");
   EXPECT_EQ(form.Index(), 2);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 10000));  // a whole turn, drawn on screen
+}
+
+// A turn runs on its own timer: the click that starts it returns at once, the window
+// stays free for input, and Escape ends the turn at its next frame and closes.
+TEST(PageViewer, ATurnRunsOnItsTimerAndEscapeEndsIt) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(5, {}, kLongSeconds);
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script, true);
+  test::ClickMenuImage(&form, "imgNext");
+  EXPECT_TRUE(form.Turning());
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));  // not yet turned
+  QTest::keyClick(&form, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+  EXPECT_FALSE(form.Turning());
+  EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));  // cut short
 }
 
 TEST(PageViewer, MissingIndexReportsAndCloses) {
@@ -187,12 +218,42 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
 }
 
+// A PNG with see-through parts (the album maker copies a PNG as it is) lies on the white
+// page: transparent parts white, half-transparent ones half, nothing black.
+TEST(PageViewer, SeeThroughPngLiesOnTheWhitePage) {
+  TScopedDialogs dialogs;
+  const QString png = test::WriteSeeThroughPng(test::NewFolder("seethrough"));
+  const test::TAlbumFixture album = test::MakeAlbumOf({png, png});
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  ASSERT_EQ(form.PhotoCount(), 2);
+  const TBitmap32& left = form.LayerPicture(TMainForm::TBookLayer::LeftPage);
+  EXPECT_TRUE(test::SeeThroughOnWhite(left, left.Height() / 2));
+  const TBitmap32& right = form.LayerPicture(TMainForm::TBookLayer::RightPage);
+  EXPECT_TRUE(test::SeeThroughOnWhite(right, right.Height() / 2));
+}
+
+// A damaged index: once its box has said there are no photos, no text of the window
+// still says the album is loading.
+TEST(PageViewer, DamagedIndexLeavesNoLoadingTextAfterItsBox) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2, {}, kLongSeconds);
+  test::WriteBytes(album.Folder, QFileInfo(album.ProgramPath).fileName() + ".zabm", "damaged index");
+  TMainForm form(album.ProgramPath);
+  Start(form, dialogs.script, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+  EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
+  for (const QLabel* label : form.findChildren<QLabel*>())
+    EXPECT_FALSE(label->isVisibleTo(&form) && label->text().contains(QStringLiteral("불러오는 중")))
+        << label->objectName().toStdString();
+}
+
 // On the dark menu bar the chosen fitting mode must stand out from the other: the same
 // button drawn checked and unchecked differs strongly in many pixels, at its mark and in
 // its caption, and the two buttons always show the one choice.
 TEST(PageViewer, ChosenFittingModeStandsOutOnTheDarkBar) {
   TScopedDialogs dialogs;
-  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2, {}, kLongSeconds);
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script, true);
   auto strongPixels = [](const QImage& a, const QImage& b, int fromX, int toX) {
@@ -216,7 +277,7 @@ TEST(PageViewer, ChosenFittingModeStandsOutOnTheDarkBar) {
 // The viewer covers whatever screen it is on, and needs no more than a 1280 x 768 one.
 TEST(PageViewer, FitsACommonScreen) {
   TScopedDialogs dialogs;
-  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2, {}, kLongSeconds);
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script, true);
   ASSERT_NE(form.screen(), nullptr);

@@ -200,6 +200,21 @@ TEST(SlideViewer, MusicStartsWithTheAlbum) {
   form.close();
 }
 
+// A PNG with see-through parts (the album maker copies a PNG as it is) is shown on the
+// white page: transparent parts white, half-transparent ones half, nothing black.
+TEST(SlideViewer, SeeThroughPngIsShownOnTheWhitePage) {
+  TScopedDialogs dialogs;
+  const QString png = test::WriteSeeThroughPng(test::NewFolder("seethrough"));
+  const test::TAlbumFixture album = test::MakeAlbumOf({png});
+  TSlideAlbumForm form(album.ProgramPath);
+  Start(form, dialogs.script);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 3000));
+  const TBitmap32& shown = test::Named<TImgView32>(&form, "ImageEnView")->Bitmap;
+  EXPECT_TRUE(test::SeeThroughOnWhite(shown, shown.Height() / 2));
+  EXPECT_TRUE(test::SeeThroughOnWhite(form.CurrentPhoto(), form.CurrentPhoto().Height() / 2));
+  form.close();
+}
+
 TEST(SlideViewer, FirstPhotoComesInOverABlankWhitePage) {
   TScopedDialogs dialogs;
   const test::TAlbumFixture album = test::MakeAlbumPackage(1);

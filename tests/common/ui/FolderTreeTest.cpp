@@ -19,7 +19,9 @@ namespace {
 bool InView(const TFolderTree& tree, const QString& folder) {
   for (QModelIndex i = tree.model()->index(0, 0); i.isValid(); i = tree.indexBelow(i)) {
     if (QDir(tree.model()->data(i, Qt::UserRole + 1).toString()) != QDir(folder)) continue;  // the file path role
-    return tree.viewport()->rect().intersects(tree.visualRect(i));
+    // Its name shown from its start, however deep the folder lies (TMPDIR may be deep).
+    const QRect row = tree.visualRect(i);
+    return tree.viewport()->rect().contains(QPoint(row.left(), row.center().y()));
   }
   return false;
 }
@@ -60,6 +62,26 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, other); }, 5000));
   EXPECT_EQ(changed.size(), 3);  // shown, not picked
   EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
+}
+
+// A folder nested far deeper than the tree is wide: picked, the tree scrolls sideways so
+// its name shows from its start.
+TEST(FolderTree, DeepFolderIsScrolledSidewaysIntoANarrowTree) {
+  const QString root = test::NewFolder("sideways");
+  QString deep = root;
+  for (int level = 0; level < 14; ++level) deep += QStringLiteral("/level%1").arg(level);
+  ASSERT_TRUE(QDir().mkpath(deep));
+  QWidget window;
+  auto* tree = new TFolderTree(&window);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(tree);
+  window.resize(160, 160);
+  tree->SelectFolder(deep);
+  window.show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, deep); }, 5000));
+  const QString shallow = QDir::rootPath();
+  tree->SelectFolder(shallow);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, shallow); }, 5000));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDialog>
 #include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 #include "Dialogs.h"
 #include "FileUtil.h"
@@ -57,5 +62,44 @@ TEST(ContentBrowserCache, ActivationGoesBackToBorders) {
   QCoreApplication::sendEvent(window, &activate);
   QCoreApplication::processEvents();
   EXPECT_EQ(Part<TContentForm>()->ContentKind(), TContentForm::KindBorders);
+  delete window;
+}
+
+// Back from one of the editor's own windows (the file dialog of 사진열기, say) the list
+// the user chose stays, and the count always tells how many pictures the list shows.
+TEST(ContentBrowserCache, BackFromAnOwnWindowTheChosenListStays) {
+  TScopedDialogs dialogs;
+  const QString borders = JoinPath(GetCommonFilesFolder(), "_ZANTTOOLS_/_BORDERS_/");
+  QDir().mkpath(borders);
+  TBitmap32 red(40, 30);
+  red.Clear(0xFFFF0000u);
+  TSaveOptions keep;
+  keep.KeepAlpha = true;
+  ASSERT_TRUE(SavePicture(red, borders + "countme.png", keep));
+  auto* window = new TMainUIForm;
+  window->show();
+  QApplication::setActiveWindow(window);
+  QCoreApplication::processEvents();
+  TContentForm* content = Part<TContentForm>();
+  auto* list = content->findChild<QListWidget*>("lstContentView");
+  auto* count = content->findChild<QLabel*>("lblContentCount");
+  ASSERT_TRUE(list && count);
+  auto listed = [&] { return QStringLiteral("총 : %1개").arg(list->count()); };
+  EXPECT_EQ(content->ContentKind(), TContentForm::KindBorders);
+  EXPECT_GE(list->count(), 1);
+  EXPECT_EQ(count->text(), listed());
+
+  content->findChild<QPushButton*>("btnFrame")->click();
+  {
+    QDialog own(window);
+    own.show();
+    QApplication::setActiveWindow(&own);
+    QCoreApplication::processEvents();
+    own.hide();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(content->ContentKind(), TContentForm::KindFrames);
+  EXPECT_EQ(count->text(), listed());
   delete window;
 }

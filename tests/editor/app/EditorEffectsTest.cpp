@@ -17,6 +17,9 @@
 #include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
 #include "frmFilter.h"
+#include "LargeMemory.h"
+#include "LargeMemoryLimit.h"
+#include "SplitRows.h"
 #include "NamedControl.h"
 #include "uCanvasDocument.h"
 #include "uColorAdjust.h"
@@ -187,6 +190,40 @@ TEST_F(EditorEffects, DialogRowsCallTheirRoutineWithTheDialogsValues) {
   }
 }
 
+// The dialog opens over the middle of the main window, as the message boxes do, whatever
+// the window's place and size and whichever page (each page sizes the dialog anew).
+TEST_F(EditorEffects, DialogOpensOverTheMiddleOfTheMainWindow) {
+  QWidget main;
+  form->setParent(&main);
+  const QRect places[] = {{0, 0, 800, 600}, {40, 30, 700, 520}, {260, 180, 520, 400}};
+  const std::pair<const char*, std::function<void(TEditorForm&)>> pages[] = {
+      {"rgb", [](TEditorForm& f) { f.AdjustRGBDialog(); }},
+      {"mosaic", [](TEditorForm& f) { f.MosaicDialog(); }},
+      {"mix", [](TEditorForm& f) { f.ChannelMixDialog(); }}};
+  for (const QRect& place : places) {
+    main.setGeometry(place);
+    main.show();
+    QCoreApplication::processEvents();
+    for (const auto& [name, open] : pages) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(place.x()) + "," + std::to_string(place.y()));
+      QRect shown;
+      dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        shown = d->frameGeometry();
+        d->hide();
+        return int(QDialog::Rejected);
+      });
+      open(*form);
+      EXPECT_FALSE(shown.isEmpty());
+      EXPECT_NEAR(shown.center().x(), main.frameGeometry().center().x(), 1);
+      EXPECT_NEAR(shown.center().y(), main.frameGeometry().center().y(), 1);
+    }
+  }
+  main.hide();
+  form->setParent(nullptr);
+}
+
 // Cancel leaves the photo byte for byte as it was and calls no routine, the dialog's own
 // emboss and channel mix included.
 TEST_F(EditorEffects, CancelLeavesThePhotoUntouched) {
@@ -237,6 +274,38 @@ TEST_F(EditorEffects, AreaModeWorksOnTheAreaOnly) {
     EXPECT_TRUE(dialogs.script.shown[0].text.contains("10 픽셀"));
   }
   EXPECT_EQ(view.puts, 2);
+}
+
+// An effect that runs out of memory on the threads it splits the rows over leaves the
+// photo as it was and says so once; the editor goes on.
+TEST_F(EditorEffects, AnEffectThatRunsOutOfMemoryLeavesThePhotoAndSaysSoOnce) {
+  TEffectRoutines& e = form->EffectRoutines();
+  // Every stripe takes scratch memory of a photo's size, beyond the limit below.
+  const auto scratchInStripes = [](TBitmap32& b, TFilterKind, int) {
+    SplitRows(b.Height(), 1 << 20, [](int32_t, int32_t) {
+      void* scratch = AllocateLarge(size_t(8) << 20);
+      FreeLarge(scratch, size_t(8) << 20);
+    });
+    b.SetPixel(0, 0, Color32(1, 2, 3));
+  };
+  e.Filter = scratchInStripes;
+  AnswerDialog([](TFilterForm&) {}, QDialog::Accepted);
+  SetLargeBlockLimit(size_t(1) << 20);  // the work picture's copy takes 4800 bytes
+  form->FilterEffect(TFilterKind::Twist);
+  SetLargeBlockLimit(0);
+  EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
+  QStringList told;
+  for (const auto& shown : dialogs.script.shown)
+    if (shown.kind == "message") {
+      told << shown.text;
+      EXPECT_EQ(shown.icon, TMsgIcon::Error);
+    }
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith("메모리가 부족하여")) << told[0].toStdString();
+  // With the memory back the same effect is written into the photo.
+  AnswerDialog([](TFilterForm&) {}, QDialog::Accepted);
+  form->FilterEffect(TFilterKind::Twist);
+  EXPECT_EQ(Photo()->FOriginal.Pixel(0, 0), Color32(1, 2, 3));
 }
 
 // Without a selected photo every command that needs one says so and opens nothing.

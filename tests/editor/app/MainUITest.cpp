@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -503,6 +504,17 @@ TEST_F(MainUI, ButtonsWheelKeysAndBarShareOneZoom) {
   EXPECT_EQ(Named<QSlider>(editor, "tbarViewSize")->value(), 26);
   Named<QAction>(editor, "actZoomIn")->trigger();
   EXPECT_EQ(Named<QLabel>(editor, "lblViewInfo")->text(), "36%");
+}
+
+// The information text needs no sideways scrolling, so it shows no bar for it.
+TEST(AboutBox, HasNoSidewaysScrollBar) {
+  TAboutMeForm about(nullptr);
+  about.show();
+  QApplication::processEvents();
+  auto* memo = about.findChild<QPlainTextEdit*>("memoText");
+  ASSERT_NE(memo, nullptr);
+  EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainUI, AboutLinesAndEditTabsAreShownWhole) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -148,3 +149,43 @@ TEST(LineTool, DotKeepsPenStateAndArrowHeadStrokes) {
 }
 
 }  // namespace
+
+// The mask row shows every mask whole: the arrows scroll far enough to bring the last
+// one in, and each arrow press moves by whole thumbnails, so no stop cuts one in half.
+TEST(OutlineForm, MaskRowShowsEveryMaskWhole) {
+  for (int i = 0; i < 9; ++i) ASSERT_NO_FATAL_FAILURE(AddMask(QStringLiteral("zrow%1").arg(i), false));
+  TImageProcForm form;
+  form.show();
+  QCoreApplication::processEvents();
+  auto* masks = test::Named<QListWidget>(&form, "enMaskView");
+  auto* right = test::Named<QPushButton>(&form, "btnMaskRightMove");
+  auto* left = test::Named<QPushButton>(&form, "btnMaskLeftMove");
+  const int count = masks->count();
+  ASSERT_GE(count, 9);
+  const QRect room = masks->viewport()->rect();
+  // Shown whole, or not at all.
+  auto cutOnes = [&] {
+    QStringList cut;
+    for (int i = 0; i < count; ++i) {
+      const QRect r = masks->visualItemRect(masks->item(i));
+      if (r.intersects(room) && !room.contains(r)) cut << QString::number(i) + ":" + QString::number(r.left()) + "-" + QString::number(r.right());
+    }
+    return cut.join(' ').toStdString();
+  };
+  EXPECT_EQ(cutOnes(), "");
+  for (int press = 0; press < count; ++press) {
+    right->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cutOnes(), "") << "after " << press + 1 << " presses right";
+  }
+  EXPECT_TRUE(room.contains(masks->visualItemRect(masks->item(count - 1))));
+  masks->horizontalScrollBar()->setValue(50);  // as the wheel might leave it
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cutOnes(), "") << "after the wheel";
+  for (int press = 0; press < count; ++press) {
+    left->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cutOnes(), "") << "after " << press + 1 << " presses left";
+  }
+  EXPECT_TRUE(room.contains(masks->visualItemRect(masks->item(0))));
+}
