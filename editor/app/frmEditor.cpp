@@ -374,26 +374,26 @@ void TEditorForm::RestackLayers() { FDocument->RestackLayers(); }
 
 void TEditorForm::ResizeCanvas(int width, int height, TColor32 colour) { FDocument->ResizeCanvas(width, height, colour); }
 
-void TEditorForm::PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor) {
+void TEditorForm::PaintGradient(TBitmap32& bitmap, TGradientStyle style, TColor endColor, TColor startColor) {
   TCanvasDocument::PaintGradient(bitmap, style, endColor, startColor);
 }
 
 TBasketItem* TEditorForm::RecordOf(int index) const { return FRecords ? FRecords->Item(index) : nullptr; }
 
-void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const {
+void TEditorForm::GetCanvasGradient(bool& use, TGradientStyle& style, TColor& endColor, TColor& startColor) const {
   const TBasketItem* item = CurrentRecord();
   if (!item) return;
   use = item->FUseGradient;
-  style = item->FGradientStyle;
+  (void)GradientStyleOf(item->FGradientStyle, style);  // a stored number off the list leaves style as given
   endColor = item->FGradientEndColor;
   startColor = item->FGradientStartColor;
 }
 
-void TEditorForm::SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor) {
+void TEditorForm::SetCanvasGradient(bool use, TGradientStyle style, TColor endColor, TColor startColor) {
   TBasketItem* item = CurrentRecord();
   if (!item) return;
   item->FUseGradient = use;
-  item->FGradientStyle = style;
+  item->FGradientStyle = int32_t(style);
   item->FGradientEndColor = endColor;
   item->FGradientStartColor = startColor;
   if (use) {

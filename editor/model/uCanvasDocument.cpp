@@ -263,8 +263,8 @@ void TCanvasDocument::ClearCanvas() {
   emit CanvasChanged();
 }
 
-void TCanvasDocument::PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor) {
-  if (style < 0 || style >= kGradientStyleCount || bitmap.Empty()) return;
+void TCanvasDocument::PaintGradient(TBitmap32& bitmap, TGradientStyle style, TColor endColor, TColor startColor) {
+  if (int(style) < 0 || int(style) >= kGradientStyleCount || bitmap.Empty()) return;
   TBitmap32 pattern;
   TGradient().PaintPattern(pattern, style, endColor, startColor);
   if (pattern.Empty()) return;
@@ -1108,7 +1108,9 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
   reader.Photos(item);
   FEditorValue = item.FEditorValue;
   SetZoom(item.FZoom);
-  if (item.FUseGradient) PaintGradient(FCanvas, item.FGradientStyle, item.FGradientEndColor, item.FGradientStartColor);
+  TGradientStyle style;
+  if (item.FUseGradient && GradientStyleOf(item.FGradientStyle, style))
+    PaintGradient(FCanvas, style, item.FGradientEndColor, item.FGradientStartColor);
   reader.Content(item);
   reader.Strokes(item);
   reader.Calendars(item);

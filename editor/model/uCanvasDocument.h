@@ -24,6 +24,7 @@
 #include "Bitmap32.h"
 #include "Layers.h"
 #include "Types.h"
+#include "uGradient.h"
 
 class QImage;
 
@@ -97,9 +98,9 @@ class TCanvasDocument : public QObject {
   // Frees the canvas bitmap (the document then has no canvas).
   void ClearCanvas();
   TColor32 CanvasColor() const { return FCanvasColor; }
-  // Stretches gradient pattern style (0..22) over the whole of bitmap; other styles and
-  // an empty bitmap are left alone.
-  static void PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor);
+  // Stretches gradient pattern style over the whole of bitmap; a style outside the list
+  // and an empty bitmap are left alone.
+  static void PaintGradient(TBitmap32& bitmap, TGradientStyle style, TColor endColor, TColor startColor);
 
   // ---- layers by kind, bottom first
   const std::vector<TImageLayer*>& ImageLayers() const { return FImageLayers; }

@@ -129,7 +129,7 @@ void TNewCanvasPage::cbxGradientStyleChange() {
     cbxGradientStyle->setCurrentIndex(0);
   }
   TBitmap32 pattern;
-  TGradient().PaintPattern(pattern, cbxGradientStyle->currentIndex(), cbtnGradientEndColor->Color(),
+  TGradient().PaintPattern(pattern, TGradientStyle(cbxGradientStyle->currentIndex()), cbtnGradientEndColor->Color(),
                            cbtnGradientStartColor->Color());
   QImage preview(imgGradient->size(), QImage::Format_ARGB32);
   preview.fill(Qt::transparent);
@@ -152,7 +152,7 @@ void TNewCanvasPage::Show(const TNewCanvasSettings& settings) {
   chkUseGradient->setChecked(settings.UseGradient);
   cbtnGradientStartColor->SetColor(settings.GradientStartColor);
   cbtnGradientEndColor->SetColor(settings.GradientEndColor);
-  cbxGradientStyle->setCurrentIndex(settings.GradientStyle);
+  cbxGradientStyle->setCurrentIndex(int(settings.GradientStyle));
 }
 
 TNewCanvasSettings TNewCanvasPage::Value() const {
@@ -161,7 +161,7 @@ TNewCanvasSettings TNewCanvasPage::Value() const {
   settings.Height = edtNewHeight->text().toInt();
   settings.Color = cbtnCanvasColor->Color();
   settings.UseGradient = chkUseGradient->isChecked();
-  settings.GradientStyle = cbxGradientStyle->currentIndex();
+  (void)GradientStyleOf(cbxGradientStyle->currentIndex(), settings.GradientStyle);  // none chosen: the default
   settings.GradientStartColor = cbtnGradientStartColor->Color();
   settings.GradientEndColor = cbtnGradientEndColor->Color();
   return settings;

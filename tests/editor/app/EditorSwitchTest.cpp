@@ -422,13 +422,13 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   EXPECT_TRUE(strokeShown);
 
   // The gradient of the shown photo is read and written through its record.
-  form->SetCanvasGradient(true, 3, clWhite, clBlack);
+  form->SetCanvasGradient(true, TGradientStyle::HalfCircleLeft, clWhite, clBlack);
   bool use = false;
-  int style = -1;
+  TGradientStyle style = TGradientStyle::Circle;
   TColor end = 0, start = 1;
   form->GetCanvasGradient(use, style, end, start);
   EXPECT_TRUE(use);
-  EXPECT_EQ(style, 3);
+  EXPECT_EQ(style, TGradientStyle::HalfCircleLeft);
   EXPECT_EQ(end, clWhite);
   EXPECT_EQ(start, clBlack);
   form->SetPhotoRecords(nullptr);
