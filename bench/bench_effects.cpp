@@ -136,7 +136,7 @@ void BM_GradientPattern(benchmark::State& state) {
   const int style = int(state.range(0));
   TBitmap32 b;
   for (auto _ : state) {
-    TGradient().PaintPattern(b, style, clNavy, clYellow);
+    TGradient().PaintPattern(b, TGradientStyle(style), clNavy, clYellow);
     benchmark::DoNotOptimize(b.Bits());
   }
 }

@@ -39,24 +39,25 @@ std::vector<TColor32> MakeRamp(TColor colorFrom, TColor colorTo) {
 int Centre(int t) { return t <= 180 ? 180 - t : t - 181; }
 
 // Index of the straight, reflected, diagonal, arrow and diamond styles at (x, y).
-int LinearIndex(int style, int x, int y) {
+int LinearIndex(TGradientStyle style, int x, int y) {
+  using S = TGradientStyle;
   switch (style) {
-    case 9: return x;
-    case 10: return y;
-    case 11: return y <= 255 ? 255 - y : y - 256;
-    case 12: return x <= 255 ? 255 - x : x - 256;
-    case 13: return x + y;
-    case 14: return y - x + 127;
-    case 15: return x + y > 254 ? x + y - 255 : 255 - x - y;
-    case 16: return std::abs(x - y);
-    case 17: return y < 128 ? 255 - x - y : y - x;
-    case 18: return y < 128 ? x - y + 127 : x + y - 128;
-    case 19: return x < 128 ? 255 - x - y : x - y;
-    case 20: return x < 128 ? y - x + 127 : x + y - 128;
-    case 21:
+    case S::Horizontal: return x;
+    case S::Vertical: return y;
+    case S::ReflectedHorizontal: return y <= 255 ? 255 - y : y - 256;
+    case S::ReflectedVertical: return x <= 255 ? 255 - x : x - 256;
+    case S::DiagonalForward: return x + y;
+    case S::DiagonalBackward: return y - x + 127;
+    case S::ReflectedDiagonalForward: return x + y > 254 ? x + y - 255 : 255 - x - y;
+    case S::ReflectedDiagonalBackward: return std::abs(x - y);
+    case S::ArrowLeft: return y < 128 ? 255 - x - y : y - x;
+    case S::ArrowRight: return y < 128 ? x - y + 127 : x + y - 128;
+    case S::ArrowUp: return x < 128 ? 255 - x - y : x - y;
+    case S::ArrowDown: return x < 128 ? y - x + 127 : x + y - 128;
+    case S::Diamond:
       if (y < 128) return x < 128 ? 255 - x - y : x - y;
       return x < 128 ? y - x : x + y - 255;
-    default:  // 22
+    default:  // the butterfly
       if (y < 128) return x < 128 ? x - y + 128 : 383 - x - y;
       return x < 128 ? x + y - 128 : y - x + 128;
   }
@@ -64,12 +65,13 @@ int LinearIndex(int style, int x, int y) {
 
 }  // namespace
 
-void TGradient::PaintPattern(TBitmap32& bitmap, int style, TColor colorFrom, TColor colorTo) const {
-  if (style < 0 || style >= kGradientStyleCount) return;
+void TGradient::PaintPattern(TBitmap32& bitmap, TGradientStyle style, TColor colorFrom, TColor colorTo) const {
+  using S = TGradientStyle;
+  if (int(style) < 0 || int(style) >= kGradientStyleCount) return;
   const std::vector<TColor32> ramp = MakeRamp(colorFrom, colorTo);
-  const TPatternSize size = kSizes[style];
+  const TPatternSize size = kSizes[int(style)];
   bitmap.SetSize(size.w, size.h);
-  if (style <= 8) {
+  if (int(style) <= int(S::CornerBottomRight)) {
     // Radial styles: each pixel's distance comes from a table of squares; both arguments
     // stay within 0..180, so the rounded distance never passes 255.
     int squares[181];
@@ -79,15 +81,15 @@ void TGradient::PaintPattern(TBitmap32& bitmap, int style, TColor colorFrom, TCo
       for (int x = 0; x < size.w; ++x) {
         int a, b;
         switch (style) {
-          case 0: a = Centre(x), b = Centre(y); break;
-          case 1: a = Centre(x), b = y; break;
-          case 2: a = Centre(x), b = 180 - y; break;
-          case 3: a = x, b = Centre(y); break;
-          case 4: a = 180 - x, b = Centre(y); break;
-          case 5: a = x, b = y; break;
-          case 6: a = 180 - x, b = y; break;
-          case 7: a = x, b = 180 - y; break;
-          default: a = 180 - x, b = 180 - y; break;
+          case S::Circle: a = Centre(x), b = Centre(y); break;
+          case S::HalfCircleTop: a = Centre(x), b = y; break;
+          case S::HalfCircleBottom: a = Centre(x), b = 180 - y; break;
+          case S::HalfCircleLeft: a = x, b = Centre(y); break;
+          case S::HalfCircleRight: a = 180 - x, b = Centre(y); break;
+          case S::CornerTopLeft: a = x, b = y; break;
+          case S::CornerTopRight: a = 180 - x, b = y; break;
+          case S::CornerBottomLeft: a = x, b = 180 - y; break;
+          default: a = 180 - x, b = 180 - y; break;  // the bottom right corner
         }
         row[x] = ramp[size_t(Round(std::sqrt(double(squares[a] + squares[b]))))];
       }

@@ -181,7 +181,7 @@ void TModifyThread::Execute() {
     }
   }
   if (FTerminated.exchange(true)) return;
-  emit WorkDone(FJob.DeleteSource && !renaming, CompletionText(), FDone, FFailed);
+  emit WorkDone(FJob.DeleteSource && !renaming, CompletionText(), FDone, FFailed, !FDamagedNames.isEmpty());
 }
 
 QString TModifyThread::CompletionText() const {

@@ -78,7 +78,8 @@ class TModifyThread : public QThread {
  signals:
   // wParam / lParam of the window messages as arguments; the texts are copies.
   void WorkProgress(int index, const QString& name);
-  void WorkDone(bool deleted, const QString& text, int written, int failed);
+  // damaged: some sources were changed only as far as they decode (DamagedNames).
+  void WorkDone(bool deleted, const QString& text, int written, int failed, bool damaged);
   void WorkCancel(bool deleted);
   // Renaming: the file folder + oldName is now folder + newName.
   void ItemRenamed(const QString& folder, const QString& oldName, const QString& newName);

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "DigitField.h"
 #include "MailTo.h"
 #include "Folders.h"
 #include "PictureFile.h"
@@ -61,26 +62,6 @@ void SetShapeColor(QFrame* shape, TColor c) {
                            .arg(rgb & 0xFF, 2, 16, QLatin1Char('0'))
                            .arg((rgb >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
                            .arg((rgb >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
-}
-
-// How many digits the user may type into a number field.
-constexpr int kTypedDigits = 4;
-
-// A number field: digits only, at most four of them typed. The limit grows to hold a
-// longer number the program puts there (SetDigits) and shrinks back as the user shortens
-// it, so typing never lengthens a number beyond four digits.
-void DigitsOnly(QLineEdit* e) {
-  e->setMaxLength(kTypedDigits);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-  QObject::connect(e, &QLineEdit::textEdited, e,
-                   [e] { e->setMaxLength(std::max<int>(kTypedDigits, int(e->text().size()))); });
-}
-
-// Puts a number the program knows (a photo's size, a stored value) into a number field
-// whole: a 12000-pixel panorama must not read as 1200.
-void SetDigits(QLineEdit* e, const QString& text) {
-  e->setMaxLength(std::max<int>(kTypedDigits, int(text.size())));
-  e->setText(text);
 }
 
 int CheckedIndex(const QButtonGroup* g) { return g->checkedId(); }
@@ -335,7 +316,7 @@ QWidget* TBatchForm::BuildResizePage() {
   ckboxSizeSpecValue = Named(new QLineEdit(QStringLiteral("1000"), pnlSizeSpecBack), "ckboxSizeSpecValue");
   s->addWidget(ckboxSizeSpecOption);
   s->addWidget(ckboxSizeSpecValue);
-  for (QLineEdit* e : {ckboxSizePixelWidth, ckboxSizePixelHeight, ckboxSizeSpecValue}) DigitsOnly(e);
+  for (QLineEdit* e : {ckboxSizePixelWidth, ckboxSizePixelHeight, ckboxSizeSpecValue}) MakeDigitField(e, 4);
   ckboxHighQuality = Named(new QRadioButton(QStringLiteral("품질 상, 속도 저"), page), "ckboxHighQuality");
   ckboxMiddleQuality = Named(new QRadioButton(QStringLiteral("품질 중, 속도 상"), page), "ckboxMiddleQuality");
   FSizeQualityGroup = new QButtonGroup(page);
@@ -1070,8 +1051,8 @@ void TBatchForm::ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon) 
   CloseWhenStopped();
 }
 
-void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed) {
-  ReportRunEnd(deleted, text, CompletionIcon(written, failed));
+void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed, bool damaged) {
+  ReportRunEnd(deleted, text, CompletionIcon(written, failed, damaged));
 }
 
 void TBatchForm::WMWorkCancel(bool deleted) {

@@ -85,7 +85,7 @@ class TBatchForm : public QWidget {
 
   // What the worker reports.
   void WMWorkProgress(int index, const QString& name);
-  void WMWorkDone(bool deleted, const QString& text, int written, int failed);
+  void WMWorkDone(bool deleted, const QString& text, int written, int failed, bool damaged);
   void WMWorkCancel(bool deleted);
   void WMItemRenamed(const QString& folder, const QString& oldName, const QString& newName);
   void WorkerFinished();

@@ -2,8 +2,8 @@
 
 namespace zant::batch {
 
-TMsgIcon CompletionIcon(int written, int failed) {
-  if (failed == 0) return TMsgIcon::Information;
+TMsgIcon CompletionIcon(int written, int failed, bool damaged) {
+  if (failed == 0) return damaged ? TMsgIcon::Warning : TMsgIcon::Information;
   return written == 0 ? TMsgIcon::Error : TMsgIcon::Warning;
 }
 

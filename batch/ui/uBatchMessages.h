@@ -11,7 +11,8 @@ namespace zant::batch {
 // The program's title, the caption of its window and every message box.
 QString BatchTitle();
 // The icon of a run's completion box: an error when something failed and nothing was
-// written, a warning when some photos failed, information when none did.
-TMsgIcon CompletionIcon(int written, int failed);
+// written, a warning when some photos failed or some were changed only as far as their
+// damaged files decode (damaged), information when none did.
+TMsgIcon CompletionIcon(int written, int failed, bool damaged = false);
 
 }  // namespace zant::batch

@@ -40,6 +40,13 @@ constexpr int kThumbnailSide = 55;  // the basket's thumbnail square
 
 const QString kNoPhotoText = QStringLiteral("먼저 바구니에서 사진을 선택해 주세요.");
 
+// A damaged photo that decoded in part is on the canvas: a warning that says what shows.
+QString PartlyOpenedText(const QStringList& names) {
+  return QStringLiteral("다음 사진은 파일이 손상되어 일부만 열었습니다.\n읽을 수 있는 부분만 보이고, "
+                        "읽지 못한 부분은 회색으로 보일 수 있습니다.\n\n") +
+         names.join('\n');
+}
+
 QAction* NewAction(QObject* owner, const char* name, const QString& caption, const QString& hint = {}) {
   auto* action = new QAction(caption, owner);
   action->setObjectName(QString::fromLatin1(name));
@@ -367,26 +374,26 @@ void TEditorForm::RestackLayers() { FDocument->RestackLayers(); }
 
 void TEditorForm::ResizeCanvas(int width, int height, TColor32 colour) { FDocument->ResizeCanvas(width, height, colour); }
 
-void TEditorForm::PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor) {
+void TEditorForm::PaintGradient(TBitmap32& bitmap, TGradientStyle style, TColor endColor, TColor startColor) {
   TCanvasDocument::PaintGradient(bitmap, style, endColor, startColor);
 }
 
 TBasketItem* TEditorForm::RecordOf(int index) const { return FRecords ? FRecords->Item(index) : nullptr; }
 
-void TEditorForm::GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const {
+void TEditorForm::GetCanvasGradient(bool& use, TGradientStyle& style, TColor& endColor, TColor& startColor) const {
   const TBasketItem* item = CurrentRecord();
   if (!item) return;
   use = item->FUseGradient;
-  style = item->FGradientStyle;
+  (void)GradientStyleOf(item->FGradientStyle, style);  // a stored number off the list leaves style as given
   endColor = item->FGradientEndColor;
   startColor = item->FGradientStartColor;
 }
 
-void TEditorForm::SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor) {
+void TEditorForm::SetCanvasGradient(bool use, TGradientStyle style, TColor endColor, TColor startColor) {
   TBasketItem* item = CurrentRecord();
   if (!item) return;
   item->FUseGradient = use;
-  item->FGradientStyle = style;
+  item->FGradientStyle = int32_t(style);
   item->FGradientEndColor = endColor;
   item->FGradientStartColor = startColor;
   if (use) {
@@ -405,14 +412,14 @@ bool TEditorForm::AddPhotoLayer(const QString& fileName) {
     Say(error, int(TMsgIcon::Error));
     return false;
   }
-  if (!warning.isEmpty()) Say(warning, int(TMsgIcon::Warning));
+  if (!warning.isEmpty()) ReportUnreadable({}, {QFileInfo(fileName).fileName()});
   return true;
 }
 
 int TEditorForm::AddPhotoLayers(const QStringList& fileNames) {
   if (!HasCanvas()) return 0;
   FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
-  QStringList unread;
+  QStringList unread, partial;
   int added = 0;
   for (const QString& file : fileNames) {
     QString error, warning;
@@ -420,9 +427,14 @@ int TEditorForm::AddPhotoLayers(const QStringList& fileNames) {
       ++added;
     else
       unread << error;
-    if (!warning.isEmpty()) unread << warning;
+    if (!warning.isEmpty()) partial << QFileInfo(file).fileName();
   }
-  if (!unread.isEmpty()) Say(unread.join(QStringLiteral("\n\n")), int(TMsgIcon::Error));
+  if (!unread.isEmpty() || !partial.isEmpty()) {
+    QStringList parts;
+    if (!unread.isEmpty()) parts << unread.join(QStringLiteral("\n\n"));
+    if (!partial.isEmpty()) parts << PartlyOpenedText(partial);
+    Say(parts.join(QStringLiteral("\n\n")), int(unread.isEmpty() ? TMsgIcon::Warning : TMsgIcon::Error));
+  }
   return added;
 }
 
@@ -474,9 +486,14 @@ void TEditorForm::Say(const QString& text, int icon) {
   ShowMessage(this, ProgramTitle(), text, TMsgButtons::OK, TMsgIcon(icon));
 }
 
-void TEditorForm::ReportUnreadable(const QStringList& problems) {
-  if (problems.isEmpty()) return;
-  Say(QStringLiteral("다음 파일을 읽지 못했습니다. 읽은 것만 표시합니다.\n") + problems.join('\n'), int(TMsgIcon::Error));
+void TEditorForm::ReportUnreadable(const QStringList& problems, const QStringList& partial) {
+  QStringList parts;
+  if (!problems.isEmpty())
+    parts << QStringLiteral("다음 파일을 읽지 못했습니다. 읽은 것만 표시합니다.\n") + problems.join('\n');
+  if (!partial.isEmpty()) parts << PartlyOpenedText(partial);
+  if (parts.isEmpty()) return;
+  // Only a file missing from the canvas is an error; a photo opened in part is a warning.
+  Say(parts.join(QStringLiteral("\n\n")), int(problems.isEmpty() ? TMsgIcon::Warning : TMsgIcon::Error));
 }
 
 // Every "delete all of one kind" command asks the same question first.
@@ -749,7 +766,10 @@ bool TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item,
   // No events are processed while the canvas is half built; a pick that comes in
   // meanwhile (through the message below, say) waits for the end.
   FRebuilding = true;
-  const QStringList unread = FDocument->LoadFromBasketItem(fileName, item);
+  // A caller that lists the problems itself (saving every photo) gets the damaged photos
+  // among them, as files not read whole.
+  QStringList partial;
+  const QStringList unread = FDocument->LoadFromBasketItem(fileName, item, false, problems ? nullptr : &partial);
   tbarMasterAlpha->setEnabled(false);
   tbarMasterAlpha->setValue(255);
   tbarMasterAlpha->setVisible(true);
@@ -761,9 +781,9 @@ bool TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item,
   if (problems)
     *problems << unread;
   else
-    ReportUnreadable(unread);
+    ReportUnreadable(unread, partial);
   FRebuilding = false;
-  return unread.isEmpty();
+  return unread.isEmpty() && partial.isEmpty();
 }
 
 bool TEditorForm::RenderThumbnail(QImage& picture) { return FDocument->RenderThumbnail(picture, kThumbnailSide); }

@@ -88,11 +88,11 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   void ResizeCanvas(int width, int height, TColor32 colour);
   void NewCanvas(int width, int height, TColor32 colour) { ResizeCanvas(width, height, colour); }
   // Stretches gradient pattern style (0..22) over the whole of bitmap.
-  static void PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor);
+  static void PaintGradient(TBitmap32& bitmap, TGradientStyle style, TColor endColor, TColor startColor);
 
   // The background gradient of the shown photo's basket record; nothing without one.
-  void GetCanvasGradient(bool& use, int& style, TColor& endColor, TColor& startColor) const;
-  void SetCanvasGradient(bool use, int style, TColor endColor, TColor startColor);
+  void GetCanvasGradient(bool& use, TGradientStyle& style, TColor& endColor, TColor& startColor) const;
+  void SetCanvasGradient(bool use, TGradientStyle style, TColor endColor, TColor startColor);
 
   // Stores the shown photo's layers in its basket record, then rebuilds the canvas from
   // the record at index (fileName is that photo's working file). A pick that arrives
@@ -334,8 +334,10 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   bool Confirm(const QString& question);
   void DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)());
   void Say(const QString& text, int icon);
-  // Every file a rebuild could not read, in one message.
-  void ReportUnreadable(const QStringList& problems);
+  // Every file a rebuild could not read ("name: reason") and every damaged photo that
+  // opened in part (names), in one message: an error when a file is missing from the
+  // canvas, else a warning.
+  void ReportUnreadable(const QStringList& problems, const QStringList& partial = {});
   void Repaint();
   void ShowAlphaBar(const TBitmapLayer* layer);
   void HideAlphaBar();

@@ -223,8 +223,7 @@ void TEditorForm::actRotate90Execute(bool clockwise) {
   if (const TBasketItem* item = CurrentRecord()) {
     // The canvas colour is kept as the pixel value the canvas was filled with.
     background.Colour = TColor32(item->FCanvasColor);
-    background.UseGradient = item->FUseGradient;
-    background.Style = item->FGradientStyle;
+    background.UseGradient = item->FUseGradient && GradientStyleOf(item->FGradientStyle, background.Style);
     background.EndColor = item->FGradientEndColor;
     background.StartColor = item->FGradientStartColor;
     refill = &background;

@@ -43,9 +43,14 @@ bool ReadContentPicture(const QString& fileName, TBitmap32& picture, QString& wh
   return !picture.Empty();
 }
 
+// The calendar is drawn see-through (the photo shows between its days): the file keeps
+// the alpha channel, or the calendar rebuilt from it after a switch would cover the photo.
 bool WriteCalendarFile(const TBitmap32& calendar, const QString& fileName, QString* error) {
   QString why;
-  if (SavePicture(calendar, fileName, TSaveOptions{}, &why)) return true;
+  TSaveOptions options;
+  options.BmpBitCount = 32;
+  options.KeepAlpha = true;
+  if (SavePicture(calendar, fileName, options, &why)) return true;
   if (error) *error = QStringLiteral("달력 그림을 저장하지 못했습니다.\n") + fileName + QStringLiteral("\n") + why;
   return false;
 }

@@ -10,6 +10,7 @@
 #include "Bitmap32.h"
 #include "Types.h"
 #include "uCalendarInfo.h"
+#include "uGradient.h"
 
 namespace zant {
 
@@ -60,7 +61,7 @@ bool TurnSelectedBy(TCanvasDocument& doc, int delta);
 struct TCanvasBackground {
   TColor32 Colour = clBlack32;  // the photo's canvas colour as a pixel value
   bool UseGradient = false;
-  int Style = 0;
+  TGradientStyle Style = TGradientStyle::Circle;
   TColor EndColor = 0;
   TColor StartColor = 0;
 };

@@ -24,6 +24,7 @@
 #include "Bitmap32.h"
 #include "Layers.h"
 #include "Types.h"
+#include "uGradient.h"
 
 class QImage;
 
@@ -97,9 +98,9 @@ class TCanvasDocument : public QObject {
   // Frees the canvas bitmap (the document then has no canvas).
   void ClearCanvas();
   TColor32 CanvasColor() const { return FCanvasColor; }
-  // Stretches gradient pattern style (0..22) over the whole of bitmap; other styles and
-  // an empty bitmap are left alone.
-  static void PaintGradient(TBitmap32& bitmap, int style, TColor endColor, TColor startColor);
+  // Stretches gradient pattern style over the whole of bitmap; a style outside the list
+  // and an empty bitmap are left alone.
+  static void PaintGradient(TBitmap32& bitmap, TGradientStyle style, TColor endColor, TColor startColor);
 
   // ---- layers by kind, bottom first
   const std::vector<TImageLayer*>& ImageLayers() const { return FImageLayers; }
@@ -248,8 +249,10 @@ class TCanvasDocument : public QObject {
   // copy, the photo itself, an icon, the border, the paint file) is listed in the answer
   // as "name: reason", empty when all was read. leaveHeld: a document built beside the
   // editor's (an export) copies the pictures memory holds for working copies and leaves
-  // them there for the editor.
-  [[nodiscard]] QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld = false);
+  // them there for the editor. partial: when given, the damaged photos that opened in
+  // part are named there (file name only) instead of in the answer.
+  [[nodiscard]] QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld = false,
+                                               QStringList* partial = nullptr);
   // Empties the document for the next photo: the layers go, their pixel memory is kept
   // for the next LoadFromBasketItem (photos of one camera share their size).
   void ReleaseForSwitch();
@@ -301,6 +304,12 @@ class TCanvasDocument : public QObject {
   void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
   void AttachResizeRule();
   [[nodiscard]] bool StoreRecords(TBasketItem& item, QString* error, bool handOver);
+  // The rebuild's first step: the canvas at the record's size, or for a new photo its
+  // first layer, read with readPhoto, and a canvas of its size; no canvas when neither
+  // gives one. PlaceNewPhoto: that first layer; false when it gave no picture.
+  using TPhotoReader = std::function<void(TImageLayer& layer, const QString& file)>;
+  void MakeCanvasReady(const QString& fileName, TBasketItem& item, const TPhotoReader& readPhoto);
+  bool PlaceNewPhoto(const QString& fileName, TColor32 colour, const TPhotoReader& readPhoto);
 
   TBitmap32 FCanvas;
   TLayerCollection FLayers;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Types.h"
+#include "uGradient.h"
 
 namespace zant {
 
@@ -12,7 +13,7 @@ struct TNewCanvasSettings {
   int Height = 0;
   TColor Color = clWhite;
   bool UseGradient = false;
-  int GradientStyle = 0;  // gradient pattern 0..22
+  TGradientStyle GradientStyle = TGradientStyle::Circle;
   TColor GradientStartColor = clBlack;
   TColor GradientEndColor = clWhite;
   friend bool operator==(const TNewCanvasSettings&, const TNewCanvasSettings&) = default;

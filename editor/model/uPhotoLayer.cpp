@@ -208,8 +208,9 @@ void TLayerCanvas::LineTo(int32_t x, int32_t y) {
 
 TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
-void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool LeaveHeld) {
+void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool LeaveHeld, bool* CutoutUnread) {
   if (Damaged) *Damaged = false;
+  if (CutoutUnread) *CutoutUnread = !FCutoutFile.isEmpty();  // until it has loaded
   FSource = {};
   if (!FCutoutFile.isEmpty() && QFileInfo(FCutoutFile).isFile()) {
     try {
@@ -223,6 +224,7 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
         FOriginal.Resampler = TResamplerKind::Linear;
         FOriginal.DrawMode = TDrawMode::dmBlend;
         FOriginal.MasterAlpha = 255;
+        if (CutoutUnread) *CutoutUnread = false;
         return;
       }
     } catch (...) {

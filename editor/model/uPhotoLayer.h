@@ -79,8 +79,11 @@ class TImageLayer : public TBitmapLayer {
   // cannot be read leaves FOriginal empty; a ".jpg" that is no JPEG throws EZantError; a
   // damaged one loads what decodes and sets *Damaged (when given). Bitmap is not
   // touched: the caller follows with ApplyEdits. LeaveHeld copies a held picture
-  // instead of taking it, for a layer read beside the editor's own.
-  void LoadFromFile(const QString& FileName, bool* Damaged = nullptr, bool LeaveHeld = false);
+  // instead of taking it, for a layer read beside the editor's own. A cut-out that is
+  // named but missing or unreadable leaves FileName's picture in its place, keeps its
+  // name and sets *CutoutUnread (when given), so the caller can tell the user.
+  void LoadFromFile(const QString& FileName, bool* Damaged = nullptr, bool LeaveHeld = false,
+                    bool* CutoutUnread = nullptr);
   // Rebuilds Bitmap from FOriginal: flips, then the outline, then the rotation; master
   // alpha FAlpha. The new picture is made aside: when memory runs out (or the picture is
   // beyond the limits) Bitmap stays as it was, the failure is reported and false is

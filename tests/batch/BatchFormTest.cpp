@@ -260,6 +260,25 @@ TEST_F(BatchFormTest, IdleRunningIdleWithAWorkerThatFails) {
   EXPECT_TRUE(QFileInfo::exists(dir + "out/good.jpg"));
 }
 
+// A damaged source changed as far as it decodes is a warning, as a damaged photo is
+// wherever the suite opens one, though nothing failed.
+TEST_F(BatchFormTest, ARunWithADamagedSourceEndsWithAWarning) {
+  const QString dir = test::NewFolder() + "/";
+  ASSERT_TRUE(QFile::copy(zant::test::DataPath("damaged/restart-markers-out-of-step.jpg"), dir + "camera.jpg"));
+  TBatchForm form;
+  Ctl<QPushButton>(form, "btnMenu_7")->click();
+  form.AddFiles({dir + "camera.jpg"});
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  ASSERT_FALSE(dialogs.script.shown.empty());
+  const QString text = dialogs.script.Messages().last();
+  EXPECT_TRUE(text.contains("변경 1개, 건너뜀 0개, 실패 0개")) << text.toStdString();
+  EXPECT_TRUE(text.contains("읽을 수 있는 부분만 변경한 파일")) << text.toStdString();
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Warning);
+}
+
 // A run that wrote nothing is no completion: the box is an error and says why each
 // photo failed.
 TEST_F(BatchFormTest, ARunThatWroteNothingEndsWithAnError) {

@@ -7,7 +7,7 @@ namespace {
 
 TBitmap32 Paint(int style, TColor from, TColor to) {
   TBitmap32 b;
-  TGradient().PaintPattern(b, style, from, to);
+  TGradient().PaintPattern(b, TGradientStyle(style), from, to);
   return b;
 }
 
@@ -101,7 +101,7 @@ TEST(GradientRamp, StylesOutsideTheListLeaveTheBitmap) {
   for (int style : {-1, 23, 1000}) {
     TBitmap32 b(3, 2);
     b.Clear(Color32(1, 2, 3));
-    TGradient().PaintPattern(b, style, clBlack, clWhite);
+    TGradient().PaintPattern(b, TGradientStyle(style), clBlack, clWhite);
     EXPECT_EQ(b.Width(), 3);
     EXPECT_EQ(b.Height(), 2);
     EXPECT_EQ(b.Pixel(2, 1), Color32(1, 2, 3));

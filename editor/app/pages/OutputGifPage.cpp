@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ColorButton.h"
+#include "DigitField.h"
 #include "OutputPageParts.h"
 #include "WidgetNames.h"
 #include "uCommonConfig.h"
@@ -26,9 +27,9 @@ TGifPage::TGifPage() {
   edtGifWidth = Edit(size, "edtGifWidth", "300");
   edtGifHeight = Edit(size, "edtGifHeight", "300");
   edtFrameSecond = Edit(size, "edtFrameSecond", "1000");
-  DigitsOnly(edtGifWidth, 4);
-  DigitsOnly(edtGifHeight, 4);
-  DigitsOnly(edtFrameSecond, 0);
+  MakeDigitField(edtGifWidth, 4);
+  MakeDigitField(edtGifHeight, 4);
+  MakeDigitField(edtFrameSecond, 0);
   cboxGifEffect = TransitionCombo(size, "cboxGifEffect");
   rbtnGifPaperFull = Radio(size, "rbtnGifPaperFull", "페이퍼풀", true);
   rbtnGifImageFull = Radio(size, "rbtnGifImageFull", "이미지풀");
@@ -78,10 +79,10 @@ bool TGifPage::CheckSizes() {
 
 void TGifPage::Show(const TGifJob& job) {
   edtGifSaveName->setText(job.FileName);
-  edtGifWidth->setText(QString::number(job.Width));
-  edtGifHeight->setText(QString::number(job.Height));
+  SetDigits(edtGifWidth, QString::number(job.Width));
+  SetDigits(edtGifHeight, QString::number(job.Height));
   cboxGifEffect->setCurrentIndex(job.EffectIndex);
-  edtFrameSecond->setText(job.Interval);
+  SetDigits(edtFrameSecond, job.Interval);
   spGifColor->SetColor(job.Color);
   (job.ImageFull ? rbtnGifImageFull : rbtnGifPaperFull)->setChecked(true);
 }
@@ -112,10 +113,10 @@ void TGifPage::btnGifSaveLoadClick(int Tag) {
   } else if (Tag == 1) {
     // The sizes are kept as typed: the file may hold any text for them.
     const TGifConfig c = config.LoadGif();
-    edtGifWidth->setText(c.Width);
-    edtGifHeight->setText(c.Height);
+    SetDigits(edtGifWidth, c.Width);
+    SetDigits(edtGifHeight, c.Height);
     cboxGifEffect->setCurrentIndex(c.Type);
-    edtFrameSecond->setText(c.Interval);
+    SetDigits(edtFrameSecond, c.Interval);
     spGifColor->SetColor(c.Color);
     (c.ImageFull ? rbtnGifImageFull : rbtnGifPaperFull)->setChecked(true);
   }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ColorButton.h"
+#include "DigitField.h"
 #include "OutputPageParts.h"
 #include "WidgetNames.h"
 #include "uCommonConfig.h"
@@ -63,8 +64,8 @@ TNewCanvasPage::TNewCanvasPage() {
   auto* input = new QHBoxLayout(pnlInputBack);
   edtNewWidth = Edit(pnlInputBack, "edtNewWidth");
   edtNewHeight = Edit(pnlInputBack, "edtNewHeight");
-  DigitsOnly(edtNewWidth, 4);
-  DigitsOnly(edtNewHeight, 4);
+  MakeDigitField(edtNewWidth, 4);
+  MakeDigitField(edtNewHeight, 4);
   input->addWidget(Label(pnlInputBack, "가로 : "));
   input->addWidget(edtNewWidth);
   input->addWidget(Label(pnlInputBack, "세로 : "));
@@ -116,8 +117,8 @@ TNewCanvasPage::TNewCanvasPage() {
 
 void TNewCanvasPage::SetPaperSize(int Tag) {
   if (Tag < 0 || Tag > 7) return;
-  edtNewWidth->setText(QString::number(kPapers[Tag].width));
-  edtNewHeight->setText(QString::number(kPapers[Tag].height));
+  SetDigits(edtNewWidth, QString::number(kPapers[Tag].width));
+  SetDigits(edtNewHeight, QString::number(kPapers[Tag].height));
 }
 
 void TNewCanvasPage::chkNewInputClick() { pnlInputBack->setEnabled(chkNewInput->isChecked()); }
@@ -128,7 +129,7 @@ void TNewCanvasPage::cbxGradientStyleChange() {
     cbxGradientStyle->setCurrentIndex(0);
   }
   TBitmap32 pattern;
-  TGradient().PaintPattern(pattern, cbxGradientStyle->currentIndex(), cbtnGradientEndColor->Color(),
+  TGradient().PaintPattern(pattern, TGradientStyle(cbxGradientStyle->currentIndex()), cbtnGradientEndColor->Color(),
                            cbtnGradientStartColor->Color());
   QImage preview(imgGradient->size(), QImage::Format_ARGB32);
   preview.fill(Qt::transparent);
@@ -145,13 +146,13 @@ bool TNewCanvasPage::CheckSizes() {
 }
 
 void TNewCanvasPage::Show(const TNewCanvasSettings& settings) {
-  edtNewWidth->setText(QString::number(settings.Width));
-  edtNewHeight->setText(QString::number(settings.Height));
+  SetDigits(edtNewWidth, QString::number(settings.Width));
+  SetDigits(edtNewHeight, QString::number(settings.Height));
   cbtnCanvasColor->SetColor(settings.Color);
   chkUseGradient->setChecked(settings.UseGradient);
   cbtnGradientStartColor->SetColor(settings.GradientStartColor);
   cbtnGradientEndColor->SetColor(settings.GradientEndColor);
-  cbxGradientStyle->setCurrentIndex(settings.GradientStyle);
+  cbxGradientStyle->setCurrentIndex(int(settings.GradientStyle));
 }
 
 TNewCanvasSettings TNewCanvasPage::Value() const {
@@ -160,7 +161,7 @@ TNewCanvasSettings TNewCanvasPage::Value() const {
   settings.Height = edtNewHeight->text().toInt();
   settings.Color = cbtnCanvasColor->Color();
   settings.UseGradient = chkUseGradient->isChecked();
-  settings.GradientStyle = cbxGradientStyle->currentIndex();
+  (void)GradientStyleOf(cbxGradientStyle->currentIndex(), settings.GradientStyle);  // none chosen: the default
   settings.GradientStartColor = cbtnGradientStartColor->Color();
   settings.GradientEndColor = cbtnGradientEndColor->Color();
   return settings;
@@ -190,8 +191,8 @@ void TNewCanvasPage::btnNewCanvasSaveLoadClick(int Tag) {
     if (c.PrintSize >= 0 && c.PrintSize < 8) rbtnNewCanvas[c.PrintSize]->setChecked(true);
     chkNewInput->setChecked(c.UseNewInput);
     chkNewInputClick();
-    edtNewWidth->setText(c.CanvasWidth);
-    edtNewHeight->setText(c.CanvasHeight);
+    SetDigits(edtNewWidth, c.CanvasWidth);
+    SetDigits(edtNewHeight, c.CanvasHeight);
     cbtnCanvasColor->SetColor(c.BgColor);
     chkUseGradient->setChecked(c.UseGradient);
     cbtnGradientStartColor->SetColor(c.GradientStartColor);

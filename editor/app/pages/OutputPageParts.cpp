@@ -58,11 +58,6 @@ QProgressBar* Gauge(QWidget* parent, const char* name) {
   return g;
 }
 
-void DigitsOnly(QLineEdit* edit, int maxLength) {
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  if (maxLength > 0) edit->setMaxLength(maxLength);
-}
-
 QTreeWidget* FileView(QWidget* parent, const char* name, const char* hint) {
   auto* v = Named(new QTreeWidget(parent), name);
   v->setRootIsDecorated(false);

@@ -35,8 +35,6 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, bool
 QLabel* Label(QWidget* parent, const char* caption);
 QLineEdit* Edit(QWidget* parent, const char* name, const char* text = "", bool readOnly = false);
 QProgressBar* Gauge(QWidget* parent, const char* name);
-// The number edits take digits only, at most maxLength of them (0: no limit).
-void DigitsOnly(QLineEdit* edit, int maxLength);
 // The photo list of the album and video pages: number, file name and folder.
 QTreeWidget* FileView(QWidget* parent, const char* name, const char* hint);
 // "1 초" .. "10초", the third chosen.

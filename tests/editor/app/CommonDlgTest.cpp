@@ -136,6 +136,25 @@ TEST(OutputDialog, PaperRadiosWriteThePrintSize) {
   EXPECT_TRUE(Ctl<QFrame>(form, "pnlInputBack")->isEnabled());
 }
 
+// A canvas as wide as a phone's panorama shows its size whole; what the user types is
+// still held to four digits.
+TEST(OutputDialog, ANewCanvasPageShowsAPanoramaSizeWhole) {
+  TCommonDlgForm form;
+  TNewCanvasSettings settings;
+  settings.Width = 12000;
+  settings.Height = 3000;
+  form.ShowNewCanvasSettings(settings);
+  form.SelectPage(1);
+  QLineEdit* width = Ctl<QLineEdit>(form, "edtNewWidth");
+  EXPECT_EQ(width->text(), "12000");
+  EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewHeight")->text(), "3000");
+  EXPECT_EQ(form.NewCanvasSettings().Width, 12000);
+  Ctl<QCheckBox>(form, "chkNewInput")->click();
+  width->selectAll();
+  QTest::keyClicks(width, "24005");
+  EXPECT_EQ(width->text(), "2400");
+}
+
 TEST(OutputDialog, SaveNamesMustNameAnExistingFolder) {
   const QString folder = zant::test::NewFolder("out");
   const struct {

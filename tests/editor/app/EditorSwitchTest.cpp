@@ -15,10 +15,13 @@
 
 #include "Dialogs.h"
 #include "ImageView.h"
+#include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
+#include "frmCalendar.h"
 #include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
+#include "uLassoCut.h"
 #include "uPhotoLayer.h"
 #include "editor/model/uUtil.h"
 #include "uWorkingCopies.h"
@@ -34,6 +37,24 @@ QString WritePicture(const QString& path, int w, int h, TColor32 colour) {
   TBitmap32 b(w, h);
   b.Clear(colour);
   EXPECT_TRUE(SaveBitmap32ByExt(b, path, "." + QFileInfo(path).suffix().toLower()));
+  return path;
+}
+
+// A picture whose every pixel differs from its neighbours in colour and, when
+// translucent, in alpha: a flip, turn, mask or lost transparency shows in it.
+TBitmap32 Pattern(int w, int h, bool translucent) {
+  TBitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 5), uint8_t((x + y) * 3),
+                               translucent ? uint8_t(40 + (x * 13 + y * 7) % 200) : 255));
+  return b;
+}
+
+QString WritePattern(const QString& path, int w, int h, bool translucent) {
+  TSaveOptions options;
+  options.KeepAlpha = translucent;
+  EXPECT_TRUE(SavePicture(Pattern(w, h, translucent), path, options));
   return path;
 }
 
@@ -213,6 +234,107 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   EXPECT_EQ(form->Document().PainterLayer()->Bitmap.DrawMode, TDrawMode::dmTransparent);
 }
 
+// Leaving a photo for another and coming back shows its canvas as it was left, pixel for
+// pixel, whatever kinds of layers it holds; each is made the way the user makes it. A
+// canvas shows a border or a frame, so the two take turns.
+TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
+  const QString frame = QStringLiteral(ZANT_BUILT_CONTENT_DIR "/_ZANTTOOLS_/_FRAMES_/frame_01_wood.ztframe");
+  // A border see-through in its middle, as the ones the suite comes with.
+  TBitmap32 edges = Pattern(48, 36, true);
+  edges.FillRect(6, 6, 42, 30, 0);
+  const QString border = folder + "/border.png";
+  TSaveOptions keepAlpha;
+  keepAlpha.KeepAlpha = true;
+  ASSERT_TRUE(SavePicture(edges, border, keepAlpha));
+  const auto lasso = [](const TBitmap32& picture, const QString& file) {
+    const std::vector<TPoint> path{{2, 2}, {50, 4}, {56, 30}, {30, 38}, {4, 34}, {10, 18}};
+    TSaveOptions options;
+    options.KeepAlpha = true;
+    return SavePicture(CutPolygon(picture, path), file, options);
+  };
+  for (const QString& content : {border, frame}) {
+    SCOPED_TRACE(content.toStdString());
+    delete form;  // a fresh editor for each canvas
+    form = new TEditorForm;
+    form->resize(500, 400);
+    form->Windows().Lasso = lasso;
+    TBasketForm basket;
+    const QStringList files = FillBasket(basket, {{"a.png", 240, 180, 0xFF3366CCu}, {"b.png", 50, 40, 0xFF00FF00u}});
+    ASSERT_EQ(files.size(), 2);
+    form->ShowBasketItem(files[0], 0);
+    TCanvasDocument& doc = form->Document();
+
+    // A second photo, turned, mirrored, half see-through, in the shape of a mask file.
+    ASSERT_TRUE(form->AddPhotoLayer(WritePattern(folder + "/p.png", 60, 40, false)));
+    TImageLayer* photo = doc.ImageLayers().back();
+    photo->FAlpha = 180;
+    photo->FFlipHorz = true;
+    photo->SetAngle(30);
+    photo->FOutlineStyle = 4;
+    photo->FMaskFile = WritePattern(folder + "/mask.png", 30, 20, false);
+    photo->ApplyEdits();
+    photo->SetLocation({20, 30, 80, 70});
+    // A third cut out with the lasso.
+    ASSERT_TRUE(form->AddPhotoLayer(WritePattern(folder + "/q.png", 60, 40, false)));
+    form->LassoCrop();
+    ASSERT_FALSE(doc.ImageLayers().back()->FCutoutFile.isEmpty());
+    doc.ImageLayers().back()->SetLocation({150, 20, 205, 57});
+
+    form->AddIconLayer(WritePattern(folder + "/stamp.png", 24, 24, true));
+    ASSERT_EQ(doc.IconLayers().size(), 1u);
+    doc.IconLayers()[0]->FAngle = 45;
+    doc.IconLayers()[0]->FAlpha = 200;
+    doc.IconLayers()[0]->ApplyEdits();
+    form->SelectLayer(nullptr);
+    form->AddTextLayer();
+    ASSERT_EQ(doc.TextLayers().size(), 1u);
+    doc.TextLayers()[0]->SetText("글자 상자\r\ntext");
+    doc.TextLayers()[0]->FBackground = true;
+    doc.TextLayers()[0]->SetLocation({10, 100, 110, 140});
+    form->SelectLayer(nullptr);
+    form->AddBalloonLayer();
+    ASSERT_EQ(doc.BalloonLayers().size(), 1u);
+    doc.BalloonLayers()[0]->SetText("말풍선");
+    doc.BalloonLayers()[0]->SetLocation({120, 110, 220, 160});
+    form->SelectLayer(nullptr);
+    dialogs.script.dialogHandlers.push_back([](QDialog* d) {
+      auto* dialog = dynamic_cast<TCalendarForm*>(d);
+      if (!dialog) return int(QDialog::Rejected);
+      // What the calendar window draws: a see-through picture, shown blended.
+      dialog->Calendar().FBitmap.Assign(Pattern(90, 70, true));
+      dialog->Calendar().FBitmap.DrawMode = TDrawMode::dmBlend;
+      return int(QDialog::Accepted);
+    });
+    form->AddCalendarLayer();
+    ASSERT_EQ(doc.CalendarLayers().size(), 1u);
+    if (content.endsWith(".ztframe"))
+      form->LoadFrame(content);
+    else
+      form->LoadBorder(content);
+    ASSERT_TRUE(form->HasContent());
+    doc.PainterLayer()->Bitmap.FillRect(100, 60, 140, 64, 0xFFFF0000u);
+    form->SelectLayer(nullptr);
+    form->RestackLayers();
+    ASSERT_TRUE(dialogs.script.Messages().isEmpty()) << dialogs.script.Messages().join('\n').toStdString();
+    TBitmap32 left;
+    ASSERT_TRUE(form->FlattenTo(left));
+
+    form->ShowBasketItem(files[1], 1);
+    form->ShowBasketItem(files[0], 0);
+    EXPECT_TRUE(dialogs.script.Messages().isEmpty()) << dialogs.script.Messages().join('\n').toStdString();
+    TBitmap32 back;
+    ASSERT_TRUE(form->FlattenTo(back));
+    ASSERT_EQ(back.Width(), left.Width());
+    ASSERT_EQ(back.Height(), left.Height());
+    int differ = 0;
+    for (int y = 0; y < left.Height(); ++y)
+      for (int x = 0; x < left.Width(); ++x) differ += left.Pixel(x, y) != back.Pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels that differ after the switch";
+    basket.SetCanvas(nullptr);
+    form->SetPhotoRecords(nullptr);
+  }
+}
+
 TEST_F(EditorSwitch, PaintFileIsWrittenOnlyForStrokesAndDroppedWhenWiped) {
   TBasketItem item;
   Visit(item, 40, 30);
@@ -300,13 +422,13 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   EXPECT_TRUE(strokeShown);
 
   // The gradient of the shown photo is read and written through its record.
-  form->SetCanvasGradient(true, 3, clWhite, clBlack);
+  form->SetCanvasGradient(true, TGradientStyle::HalfCircleLeft, clWhite, clBlack);
   bool use = false;
-  int style = -1;
+  TGradientStyle style = TGradientStyle::Circle;
   TColor end = 0, start = 1;
   form->GetCanvasGradient(use, style, end, start);
   EXPECT_TRUE(use);
-  EXPECT_EQ(style, 3);
+  EXPECT_EQ(style, TGradientStyle::HalfCircleLeft);
   EXPECT_EQ(end, clWhite);
   EXPECT_EQ(start, clBlack);
   form->SetPhotoRecords(nullptr);
@@ -428,6 +550,90 @@ TEST_F(EditorSwitch, ADamagedWorkingCopyIsReportedOnceByNameAndTheRestIsShown) {
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
   EXPECT_EQ(form->Document().TextLayers().size(), 1u);
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
+}
+
+// A damaged photo opens as far as it decodes: the user is warned that it opened in part
+// and what shows, not told that it could not be read. Whether it came from the basket or
+// was added onto a canvas, the warning is the same.
+TEST_F(EditorSwitch, ADamagedPhotoThatOpensIsAWarningThatItOpenedInPart) {
+  TBitmap32 detail(64, 160);  // detail in every row, so the cut leaves whole rows before it
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 64; ++x) detail.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y), uint8_t((x * y) & 255)));
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(detail, TPictureFormat::Jpeg, jpeg, TSaveOptions{}));
+  const QString cut = folder + "/cut.jpg";
+  test::WriteBytes(cut, jpeg.left(jpeg.size() * 6 / 10));
+
+  TBasketForm basket;
+  const QStringList files = FillBasket(basket, {{"a.png", 60, 40, 0xFFFF0000u}}, /*asCanvas=*/false);
+  ASSERT_EQ(files.size(), 1);
+  ASSERT_TRUE(basket.AddFile(cut));
+  EXPECT_FALSE(form->ShowBasketItem(cut, 1));  // not every part of it was read
+  EXPECT_EQ(form->Document().Canvas().Width(), 64);
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);
+  const auto warned = [&](size_t at) {
+    const QString text = dialogs.script.shown[at].text;
+    EXPECT_EQ(dialogs.script.shown[at].icon, TMsgIcon::Warning) << text.toStdString();
+    EXPECT_TRUE(text.contains("일부만 열었습니다")) << text.toStdString();
+    EXPECT_TRUE(text.contains("읽을 수 있는 부분만 보이고")) << text.toStdString();
+    EXPECT_TRUE(text.contains("cut.jpg")) << text.toStdString();
+    EXPECT_FALSE(text.contains("읽지 못했습니다")) << text.toStdString();
+  };
+  warned(0);
+
+  form->ShowBasketItem(files[0], 0);
+  ASSERT_TRUE(form->AddPhotoLayer(cut));
+  ASSERT_EQ(dialogs.script.shown.size(), 2u);
+  warned(1);
+  EXPECT_EQ(form->AddPhotoLayers({cut}), 1);
+  ASSERT_EQ(dialogs.script.shown.size(), 3u);
+  warned(2);
+  form->SetPhotoRecords(nullptr);
+}
+
+// A lasso cut-out whose file cannot be read when its photo is shown again is told by
+// name; the layer shows the picture kept for it, and it and its record keep the cut-out.
+TEST_F(EditorSwitch, AnUnreadableCutoutIsToldAndTheLayerKeepsIt) {
+  form->Windows().Lasso = [](const TBitmap32& picture, const QString& file) {
+    const std::vector<TPoint> path{{2, 2}, {40, 3}, {44, 30}, {20, 36}, {3, 30}, {8, 15}};
+    TSaveOptions options;
+    options.KeepAlpha = true;
+    return SavePicture(CutPolygon(picture, path), file, options);
+  };
+  TBasketForm basket;
+  const QStringList files = FillBasket(basket, {{"a.png", 60, 40, 0xFFFF0000u}, {"b.png", 30, 50, 0xFF00FF00u}});
+  ASSERT_EQ(files.size(), 2);
+  form->ShowBasketItem(files[0], 0);
+  form->SelectLayer(form->Document().ImageLayers()[0]);
+  form->LassoCrop();
+  const QString cutout = form->Document().ImageLayers()[0]->FCutoutFile;
+  ASSERT_FALSE(cutout.isEmpty());
+  const TBitmap32 cut(form->Document().ImageLayers()[0]->FOriginal);
+
+  for (const char* breakage : {"broken", "missing"}) {
+    SCOPED_TRACE(breakage);
+    dialogs.script.shown.clear();
+    form->ShowBasketItem(files[1], 1);
+    QFile::remove(cutout);
+    if (QByteArray(breakage) == "broken") test::WriteBytes(cutout, "\x89PNG\r\n\x1a\nbroken");
+    form->ShowBasketItem(files[0], 0);
+    const QStringList messages = dialogs.script.Messages();
+    ASSERT_EQ(messages.size(), 1);
+    // Named by the photo it belongs to: the working file's own name means nothing to the user.
+    EXPECT_TRUE(messages[0].contains(QFileInfo(files[0]).fileName())) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(": 잘라낸 사진을 읽을 수 없어")) << messages[0].toStdString();
+    ASSERT_EQ(form->Document().ImageLayers().size(), 1u);
+    const TImageLayer* photo = form->Document().ImageLayers()[0];
+    EXPECT_EQ(photo->FCutoutFile, cutout);
+    EXPECT_EQ(photo->FOriginal.Width(), cut.Width());  // the picture kept for the cut, not the photo
+    EXPECT_EQ(photo->FOriginal.Height(), cut.Height());
+  }
+  form->ShowBasketItem(files[1], 1);
+  TImageLayerRec rec;
+  ASSERT_TRUE(basket.Item(0)->GetImageLayer(0, rec));
+  EXPECT_EQ(rec.CutoutFile, cutout);
+  basket.SetCanvas(nullptr);
+  form->SetPhotoRecords(nullptr);
 }
 
 TEST_F(EditorSwitch, ThePhotoSwitchedBackToIsThePictureLeftNotItsJpegCopy) {

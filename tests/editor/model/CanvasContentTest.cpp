@@ -155,7 +155,7 @@ TEST_P(QuarterTurn, CanvasAndBoxes) {
     layer->SetLocation(TFloatRect{100, 50, 180, 90});
     doc.SelectLayer(layer);
   }
-  const TCanvasBackground background{Color32(200, 100, 50), false, 0, 0, 0};
+  const TCanvasBackground background{Color32(200, 100, 50), false, TGradientStyle::Circle, 0, 0};
   ASSERT_TRUE(TurnSelectedQuarter(doc, c.clockwise, c.locked, &background));
   EXPECT_EQ(doc.Canvas().Width(), c.canvasWidth);
   EXPECT_EQ(doc.Canvas().Height(), c.canvasHeight);
