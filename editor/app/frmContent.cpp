@@ -140,7 +140,9 @@ TContentForm::TContentForm(TContentTarget* target, QWidget* parent) : QWidget(pa
   for (const QString& folder : {FBorderFolder, FFrameFolder, FStampFolder}) (void)ForceFolder(folder);
 }
 
-TContentForm::~TContentForm() = default;
+// The list's items go only after this form's own part is gone (Qt deletes the children
+// last): the count must not hear of them then.
+TContentForm::~TContentForm() { disconnect(lstContentView->model(), nullptr, this, nullptr); }
 
 void TContentForm::WMLoadContent() { ListBorders(); }
 
