@@ -94,12 +94,12 @@ function(zant_test_code_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
 endfunction()
 
-# zant_test(NAME [GUI] [THREADS] [SOURCES ...] [LIBS ...]): one GoogleTest binary, one CTest entry.
-# Without SOURCES it takes every .cpp of the current folder. GUI tests get a QApplication
-# on the offscreen platform; every test gets private settings, data, documents and temp
-# folders (tests/support).
+# zant_test(NAME [GUI] [THREADS] [SANITIZER_SHARDS n] [SOURCES ...] [LIBS ...]): one
+# GoogleTest binary, one CTest entry. Without SOURCES it takes every .cpp of the current
+# folder. GUI tests get a QApplication on the offscreen platform; every test gets private
+# settings, data, documents and temp folders (tests/support).
 function(zant_test name)
-  cmake_parse_arguments(ARG "GUI;THREADS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;THREADS" "SANITIZER_SHARDS" "SOURCES;LIBS" ${ARGN})
   if(ARG_GUI AND ZANT_CORE_ONLY)
     return()  # windows are not part of the core-only (sanitizer) build
   endif()
@@ -114,15 +114,26 @@ function(zant_test name)
     target_link_libraries(${name} PRIVATE zant_test_main ${ARG_LIBS})
   endif()
   set(env "QT_QPA_PLATFORM=offscreen;ZANT_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  # Under a sanitizer a program runs several times slower: the longest ones deal their
+  # tests out to several CTest entries (GoogleTest's shards) that run side by side, and
+  # under ThreadSanitizer every threaded program does. scripts/tsan.sh takes the
+  # program's name back from "<program>_shard<N>".
+  set(shards 1)
   if(ZANT_TSAN AND ARG_THREADS)
-    # Under ThreadSanitizer a program runs several times slower: its tests are dealt out to
-    # four CTest entries (GoogleTest's shards) so they run side by side. scripts/tsan.sh
-    # takes the program's name back from "<program>_shard<N>".
-    foreach(shard RANGE 3)
-      add_test(NAME ${name}_shard${shard} COMMAND ${name})
-      set_tests_properties(${name}_shard${shard} PROPERTIES
-        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard}"
-        TIMEOUT 600 LABELS threads)
+    set(shards 4)
+  elseif(ZANT_SANITIZE AND ARG_SANITIZER_SHARDS)
+    set(shards ${ARG_SANITIZER_SHARDS})
+  endif()
+  if(shards GREATER 1)
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      set(entry ${name}_shard${shard})
+      add_test(NAME ${entry} COMMAND ${name})
+      set_tests_properties(${entry} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" TIMEOUT 600)
+      if(ARG_THREADS)
+        set_tests_properties(${entry} PROPERTIES LABELS threads)
+      endif()
     endforeach()
     return()
   endif()

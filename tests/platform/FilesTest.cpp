@@ -314,6 +314,9 @@ class THeldFolder {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHoldEnv, system);
     env.insert("TMPDIR", system);  // its test folders too, gone with this run's even when it is killed
+    // A sharded run (the sanitizer build's) must not deal the child's one test to another shard.
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
     FProcess.setProcessEnvironment(env);
     FProcess.start(QCoreApplication::applicationFilePath(),
                    {"--gtest_also_run_disabled_tests", "--gtest_filter=TempFolderChild.*"});
