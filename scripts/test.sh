@@ -28,7 +28,6 @@ log=$(mktemp)
 ctest --test-dir "$top/build/test" -j "$jobs" --output-on-failure | tee "$log"
 suite_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
 
-
 echo "== sanitizer build of the libraries and windows, their tests and the fuzz targets"
 # The layer lists and windows hold raw pointers: they run under the sanitizers too. The
 # effects' plain forms are built here, so code that runs on processors without SSE2 is
@@ -100,5 +99,6 @@ grep -E 'tests passed|tests failed|Total Test time' "$tsan_log" || true
 tsan_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$tsan_log" | tail -1)
 rm -f "$tsan_log"
 # Every step above stops the script on a failure, so reaching here means all passed:
-# the count is test programs of both builds, fuzz targets and ThreadSanitizer shards.
+# the count is the CTest entries of the three builds (a sharded program counts once per
+# shard) and the fuzz targets.
 echo "total: $(( ${suite_total:-0} + ${asan_total:-0} + fuzzed + ${tsan_total:-0} )) passed, 0 failed"
