@@ -133,7 +133,7 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
   TCalendarLayer* layer = doc.NewCalendarLayer();
   layer->FInfo = info;
   layer->FCalendarFile = file;
-  layer->Bitmap.Assign(calendar);
+  layer->SetPicture(calendar);
   layer->SetLocation(
       ToFloat(NewCalendarRect(doc.Canvas().Width(), doc.Canvas().Height(), calendar.Width(), calendar.Height())));
   doc.RestackLayers();
@@ -151,9 +151,8 @@ bool ReplaceCalendarPicture(TCalendarLayer& layer, const TBitmap32& calendar, co
   layer.FCalendarFile = file;
   const TFloatRect old = layer.Location();
   const double left = Round(old.Left), top = Round(old.Top);
-  layer.Bitmap.Assign(calendar);
+  layer.SetPicture(calendar);
   layer.SetLocation(TFloatRect{left, top, left + calendar.Width(), top + calendar.Height()});
-  layer.Changed();
   return true;
 }
 

@@ -512,8 +512,13 @@ void TCalendarLayer::LoadCalendarImage() {
   } catch (const EZantError&) {
     return;
   }
+  SetPicture(picture);
+}
+
+void TCalendarLayer::SetPicture(const TBitmap32& picture) {
   Bitmap.Assign(picture);
   Bitmap.DrawMode = TDrawMode::dmBlend;
+  Bitmap.CombineMode = TCombineMode::cmMerge;
   Bitmap.MasterAlpha = 255;
   Changed();
 }

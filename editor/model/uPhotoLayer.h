@@ -237,7 +237,12 @@ class TCalendarLayer : public TBitmapLayer {
   QString FCalendarFile;  // the rendered calendar's bitmap file
   TCalendarDefaultInfo FInfo;
 
-  // Loads FCalendarFile (alpha kept) into Bitmap, drawn blended; nothing when missing.
+  // Shows picture as the calendar, whatever drawing settings it comes with: blended and
+  // merged, so that its see-through parts leave what lies below as it is, even where
+  // the canvas is see-through itself. A new calendar and one read back from its file
+  // look the same.
+  void SetPicture(const TBitmap32& picture);
+  // Loads FCalendarFile (alpha kept) with SetPicture; nothing when missing.
   void LoadCalendarImage();
 };
 
