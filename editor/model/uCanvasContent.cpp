@@ -319,4 +319,31 @@ bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error) {
   return false;
 }
 
+namespace {
+
+// Layer at place, with its band when it is the one selected.
+void PlaceWithBand(TCanvasDocument& doc, TPositionedLayer& layer, const TFloatRect& place) {
+  layer.SetLocation(place);
+  if (TRubberbandLayer* band = doc.RubberBand()) band->SetLocation(place);
+}
+
+}  // namespace
+
+void FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture) {
+  const int w = picture.Width(), h = picture.Height();
+  photo.TakePicture(std::move(picture));
+  doc.ResizeCanvas(w, h, 0);
+  PlaceWithBand(doc, photo, TFloatRect{0, 0, double(w), double(h)});
+}
+
+void PutCutout(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 cutout, const QString& file) {
+  if (photo.FCutoutFile != file && IsAutoSaveTempFile(photo.FCutoutFile)) QFile::remove(photo.FCutoutFile);
+  const TRect place = Centred(doc.Canvas().Width(), doc.Canvas().Height(), cutout.Width(), cutout.Height());
+  photo.FOriginal = std::move(cutout);
+  photo.FOriginal.DrawMode = TDrawMode::dmBlend;
+  PlaceWithBand(doc, photo, ToFloat(place));
+  photo.FCutoutFile = file;
+  photo.ApplyEdits();
+}
+
 }  // namespace zant

@@ -261,6 +261,11 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
   }
 }
 
+bool TImageLayer::TakePicture(TBitmap32 picture) {
+  FOriginal = std::move(picture);
+  return ApplyEdits();
+}
+
 bool TImageLayer::ApplyEdits() {
   const bool built = RebuildAside(Bitmap, [this](TBitmap32& bitmap) {
     CopyAndFlip(bitmap, FOriginal, FFlipHorz, FFlipVert);

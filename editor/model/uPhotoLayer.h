@@ -84,6 +84,9 @@ class TImageLayer : public TBitmapLayer {
   // name and sets *CutoutUnread (when given), so the caller can tell the user.
   void LoadFromFile(const QString& FileName, bool* Damaged = nullptr, bool LeaveHeld = false,
                     bool* CutoutUnread = nullptr);
+  // Picture becomes the unedited picture (its memory taken over, not copied) and the
+  // edits are applied to it (see ApplyEdits).
+  bool TakePicture(TBitmap32 picture);
   // Rebuilds Bitmap from FOriginal: flips, then the outline, then the rotation; master
   // alpha FAlpha. The new picture is made aside: when memory runs out (or the picture is
   // beyond the limits) Bitmap stays as it was, the failure is reported and false is
