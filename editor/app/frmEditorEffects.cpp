@@ -328,15 +328,12 @@ void TEditorForm::OutlineDialog() {
   if (!WindowReady(FWindows.Outline, this)) return;
   TBitmap32 preview;
   if (!GetEffectSource(preview)) return;
-  uint8_t style = photo->FOutlineStyle;
+  TOutlineStyle style = photo->FOutlineStyle;
   uint8_t param = photo->FOutlineParam;
   QString mask = photo->FMaskFile;
   if (!FWindows.Outline(preview, style, param, mask)) return;
   TBusyCursor busy;
-  photo->FOutlineStyle = style;
-  photo->FOutlineParam = param;
-  if (style == 4) photo->FMaskFile = mask;
-  photo->ApplyEdits();
+  SetOutline(*photo, style, param, mask);
   Repaint();
 }
 

@@ -18,7 +18,7 @@ namespace zant {
 struct TImageLayerRec {
   QString OriginalFile;  // the photo file the layer came from
   QString ImageFile;     // the working copy of the layer's picture
-  QString MaskFile;      // mask picture of outline style 4
+  QString MaskFile;      // mask picture of outline style 4 (TOutlineStyle::MaskFile)
   QString CutoutFile;    // lasso cut-out
   int32_t Left = 0;
   int32_t Top = 0;

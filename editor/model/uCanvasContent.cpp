@@ -329,6 +329,13 @@ void PlaceWithBand(TCanvasDocument& doc, TPositionedLayer& layer, const TFloatRe
 
 }  // namespace
 
+void SetOutline(TImageLayer& photo, TOutlineStyle style, uint8_t param, const QString& maskFile) {
+  photo.FOutlineStyle = style;
+  photo.FOutlineParam = param;
+  if (style == TOutlineStyle::MaskFile) photo.FMaskFile = maskFile;
+  photo.ApplyEdits();
+}
+
 void FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture) {
   const int w = picture.Width(), h = picture.Height();
   photo.TakePicture(std::move(picture));

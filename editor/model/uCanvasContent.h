@@ -20,6 +20,7 @@ class TTextLayer;
 class TBalloonLayer;
 class TCalendarLayer;
 class TImageLayer;
+enum class TOutlineStyle : uint8_t;
 
 // ---- first places of new layers on a canvas of width x height
 TRect NewIconRect(int width, int height);     // (w div 8) x (h div 8), centred
@@ -84,7 +85,10 @@ bool FlipSelected(TCanvasDocument& doc, bool horizontal);
 // icon keeps its top-left corner and takes its picture's size.
 [[nodiscard]] bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error = nullptr);
 
-// ---- a photo given a new picture by the selection view or the lasso
+// ---- a photo given a new picture or shape by the editor's windows
+// Cuts photo to the outline style with param; maskFile is taken for the MaskFile style
+// only; any other leaves the mask named before, which the outline window offers again.
+void SetOutline(TImageLayer& photo, TOutlineStyle style, uint8_t param, const QString& maskFile);
 // Photo takes picture and the canvas becomes the picture's size (see-through, as a new
 // canvas is): the photo fills it, its band with it. A crop to a photo size or a photo
 // sheet made of the photo is the whole canvas so.

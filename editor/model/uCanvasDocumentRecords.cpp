@@ -142,7 +142,7 @@ TImageLayerRec PhotoRecord(TImageLayer& layer, bool handOver) {
   rec.MaskFile = layer.FMaskFile;
   rec.CutoutFile = layer.FCutoutFile;
   StoreLocation(layer, rec);
-  rec.OutlineStyle = layer.FOutlineStyle;
+  rec.OutlineStyle = uint8_t(layer.FOutlineStyle);
   rec.OutlineParam = layer.FOutlineParam;
   StoreLook(layer, rec);
   return rec;
@@ -379,7 +379,7 @@ void TRecordReader::Photos(const TBasketItem& item) {
     if (layer->FOriginal.Empty()) layer->FImageFile = rec.ImageFile;
     layer->FMaskFile = rec.MaskFile;
     layer->SetLocation(RecRect(rec));
-    layer->FOutlineStyle = rec.OutlineStyle;
+    layer->FOutlineStyle = TOutlineStyle(rec.OutlineStyle);
     layer->FOutlineParam = rec.OutlineParam;
     LoadLook(rec, *layer);
     layer->ApplyEdits();

@@ -271,10 +271,10 @@ bool TImageLayer::ApplyEdits() {
     CopyAndFlip(bitmap, FOriginal, FFlipHorz, FFlipVert);
     if (!bitmap.Empty()) {
       switch (FOutlineStyle) {
-        case 1: RoundRectMaskBitmap(bitmap, FOutlineParam); break;
-        case 2: EllipseMaskBitmap(bitmap); break;
-        case 3: FadeBitmapEdges(bitmap, FOutlineParam); break;
-        case 4: FileMaskBitmap(bitmap, FMaskFile); break;
+        case TOutlineStyle::RoundRect: RoundRectMaskBitmap(bitmap, FOutlineParam); break;
+        case TOutlineStyle::Ellipse: EllipseMaskBitmap(bitmap); break;
+        case TOutlineStyle::FadedEdges: FadeBitmapEdges(bitmap, FOutlineParam); break;
+        case TOutlineStyle::MaskFile: FileMaskBitmap(bitmap, FMaskFile); break;
         default: break;
       }
     }
@@ -331,7 +331,7 @@ void TImageLayer::ResetEdits() {
     WorkingCopies().Discard(FImageFile);
     RemoveIfExists(FImageFile);
   }
-  FOutlineStyle = 0;
+  FOutlineStyle = TOutlineStyle::None;
   FOutlineParam = 0;
   FAlpha = 255;
   FFlipHorz = false;

@@ -133,7 +133,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   photo->FAlpha = 100;
   photo->FFlipHorz = true;
   photo->SetAngle(90);
-  photo->FOutlineStyle = 2;
+  photo->FOutlineStyle = TOutlineStyle::Ellipse;
   photo->ApplyEdits();
   photo->SetLocation({10, 20, 110, 95});
 
@@ -197,7 +197,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   EXPECT_EQ(p->FAlpha, 100);
   EXPECT_TRUE(p->FFlipHorz);
   EXPECT_EQ(p->FAngle, 90);
-  EXPECT_EQ(p->FOutlineStyle, 2);
+  EXPECT_EQ(p->FOutlineStyle, TOutlineStyle::Ellipse);
   EXPECT_TRUE(IsAutoSaveTempFile(p->FImageFile));  // rebuilt from its working copy
   EXPECT_FALSE(p->FOriginal.Empty());
 
@@ -281,7 +281,7 @@ TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
     photo->FAlpha = 180;
     photo->FFlipHorz = true;
     photo->SetAngle(30);
-    photo->FOutlineStyle = 4;
+    photo->FOutlineStyle = TOutlineStyle::MaskFile;
     photo->FMaskFile = WritePattern(folder + "/mask.png", 30, 20, false);
     photo->ApplyEdits();
     photo->SetLocation({20, 30, 80, 70});
