@@ -19,12 +19,6 @@
 
 namespace zant {
 
-using canvas_doc::kDamaged;
-using canvas_doc::kNoFile;
-using canvas_doc::kNotAPicture;
-using canvas_doc::Problem;
-using canvas_doc::Rounded;
-
 namespace {
 
 // Gives bitmap the size and fills it; a bitmap of that size already keeps its memory, so

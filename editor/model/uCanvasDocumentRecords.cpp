@@ -24,12 +24,6 @@
 
 namespace zant {
 
-using canvas_doc::kDamaged;
-using canvas_doc::kNoFile;
-using canvas_doc::kNotAPicture;
-using canvas_doc::Problem;
-using canvas_doc::Rounded;
-
 namespace {
 
 const QString kCutoutUnread = QStringLiteral("잘라낸 사진을 읽을 수 없어 보관해 둔 사진을 대신 보입니다");

@@ -11,7 +11,7 @@
 #include "Arith.h"
 #include "Types.h"
 
-namespace zant::canvas_doc {
+namespace zant {
 
 inline const QString kNoFile = QStringLiteral("파일이 없습니다");
 inline const QString kNotAPicture = QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
@@ -27,4 +27,4 @@ inline TRect Rounded(const TFloatRect& r) {
   return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
 }
 
-}  // namespace zant::canvas_doc
+}  // namespace zant
