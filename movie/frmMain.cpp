@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "uDamagedPhotos.h"
 
 namespace zant::movie {
 namespace {
@@ -313,7 +314,8 @@ void TMainForm::MakerProgress(int done, int total) {
   gbarSwfProgress->setValue(done);
 }
 
-void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const QString& error) {
+void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const QStringList& damaged,
+                              const QString& error) {
   if (!FMaker) return;
   const QString saveName = FMaker->Job().SaveName;
   FMaker->deleteLater();  // its thread has ended or is just returning
@@ -346,6 +348,7 @@ void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const 
     ShowMessage(this, windowTitle(),
                 QStringLiteral("%1 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.").arg(skipped), TMsgButtons::OK,
                 TMsgIcon::Warning);
+  if (!damaged.isEmpty()) ShowMessage(this, windowTitle(), PartlyReadPhotosText(damaged), TMsgButtons::OK, TMsgIcon::Warning);
 }
 
 }  // namespace zant::movie
