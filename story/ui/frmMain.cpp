@@ -341,8 +341,7 @@ void TMainForm::cbxLayoutSizeChange() {
   const int index = cbxLayoutSize->currentIndex();
   tbarResize->setVisible(index == 0);
   if (index < 1 || index >= int(PagePresets().size())) return;
-  EditorForm->Page().FPresetWidth = PagePresets()[size_t(index)].Width;
-  EditorForm->Page().FPresetHeight = PagePresets()[size_t(index)].Height;
+  EditorForm->Page().SetPresetSize(PagePresets()[size_t(index)].Width, PagePresets()[size_t(index)].Height);
   EditorForm->ResizePage(true, tbarResize->value());
 }
 
