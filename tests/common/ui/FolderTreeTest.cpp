@@ -33,6 +33,15 @@ bool InView(const TFolderTree& tree, const QString& folder) {
   return false;
 }
 
+// A window of the given size that the tree fills.
+struct TTreeWindow : QWidget {
+  TFolderTree* tree = new TFolderTree(this);
+  TTreeWindow(int width, int height) {
+    (new QVBoxLayout(this))->addWidget(tree);
+    resize(width, height);
+  }
+};
+
 TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   const QString root = test::NewFolder("tree");
   for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"})
@@ -78,11 +87,8 @@ TEST(FolderTree, DeepFolderIsScrolledSidewaysIntoANarrowTree) {
   QString deep = root;
   for (int level = 0; level < 14; ++level) deep += QStringLiteral("/level%1").arg(level);
   ASSERT_TRUE(QDir().mkpath(deep));
-  QWidget window;
-  auto* tree = new TFolderTree(&window);
-  auto* layout = new QVBoxLayout(&window);
-  layout->addWidget(tree);
-  window.resize(160, 160);
+  TTreeWindow window(160, 160);
+  TFolderTree* tree = window.tree;
   tree->SelectFolder(deep);
   window.show();
   EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, deep); }, 5000));
@@ -104,11 +110,8 @@ TEST(FolderTree, FolderTheUserPicksStaysInView) {
   }
   ASSERT_TRUE(QDir().mkpath(levels.last() + QStringLiteral("/그 안의 폴더")));
   const QString seventh = levels[6], eighth = levels[7];
-  QWidget window;
-  auto* tree = new TFolderTree(&window);
-  auto* layout = new QVBoxLayout(&window);
-  layout->addWidget(tree);
-  window.resize(220, 260);
+  TTreeWindow window(220, 260);
+  TFolderTree* tree = window.tree;
   tree->SelectFolder(seventh);
   window.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return InView(*tree, seventh); }, 5000));
