@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Arith.h"
 #include "SeeThrough.h"
 #include "uAttachJPEG.h"
 #include "uRects.h"
 
 namespace zant::attach {
-
-namespace {
-
-TRect ToRect(const TFloatRect& r) {
-  return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
-}
-
-}  // namespace
 
 TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {
   SetScaled(true);
@@ -65,7 +56,7 @@ void TImageLayer::RenderInto(TBitmap32& target, const TRect& location) const {
 }
 
 void TImageLayer::LayoutSource(bool render) {
-  const TRect location = PlacedRect(ToRect(Location()), FCellRect);
+  const TRect location = PlacedRect(Rounded(Location()), FCellRect);
   SetLocation(FloatRect(location));
   if (render) {
     RenderInto(Bitmap, location);

@@ -4,15 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Arith.h"
-
 namespace zant {
 
 namespace {
-
-TRect RoundRect(const TFloatRect& r) {
-  return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
-}
 
 bool Contains(const TFloatRect& r, int x, int y) {
   return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
@@ -157,7 +151,7 @@ void TBitmapLayer::Paint(TBitmap32& buffer) {
   // Only the target pixels inside the clip are visited, so a big layer seen through a
   // small view costs only what shows.
   TRect clip = buffer.BoundsRect();
-  if (Cropped) clip = IntersectRect(clip, RoundRect(dst));
+  if (Cropped) clip = IntersectRect(clip, Rounded(dst));
   DrawBitmapTo(Bitmap, buffer, dst, clip);
 }
 
@@ -183,7 +177,7 @@ void TRubberbandLayer::Notification(TCustomLayer* layer) {
 }
 
 TDragState TRubberbandLayer::GetDragState(int x, int y) const {
-  const TRect r = RoundRect(GetAdjustedLocation());
+  const TRect r = Rounded(GetAdjustedLocation());
   const int l = r.Left, t = r.Top, rt = r.Right - 1, b = r.Bottom - 1;
   const int mx = (l + rt) / 2, my = (t + b) / 2;
   auto near = [this](int a, int b) { return std::abs(a - b) <= HandleSize; };
@@ -200,7 +194,7 @@ TDragState TRubberbandLayer::GetDragState(int x, int y) const {
 bool TRubberbandLayer::HitTest(int x, int y) const { return GetDragState(x, y) != TDragState::dsNone; }
 
 void TRubberbandLayer::Paint(TBitmap32& buffer) {
-  const TRect r = RoundRect(GetAdjustedLocation());
+  const TRect r = Rounded(GetAdjustedLocation());
   DrawStippledFrame(buffer, r, FrameColor);
   const int l = r.Left, t = r.Top, rt = r.Right - 1, b = r.Bottom - 1;
   const int mx = (l + rt) / 2, my = (t + b) / 2;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Arith.h"
+
 namespace zant {
 
 TRect IntersectRect(const TRect& a, const TRect& b) {
@@ -9,6 +11,10 @@ TRect IntersectRect(const TRect& a, const TRect& b) {
           std::min(a.Bottom, b.Bottom)};
   if (r.Right <= r.Left || r.Bottom <= r.Top) return TRect{};
   return r;
+}
+
+TRect Rounded(const TFloatRect& r) {
+  return TRect{int32_t(Round(r.Left)), int32_t(Round(r.Top)), int32_t(Round(r.Right)), int32_t(Round(r.Bottom))};
 }
 
 namespace {

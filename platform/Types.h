@@ -36,6 +36,8 @@ inline TPoint Point(int32_t x, int32_t y) { return TPoint{x, y}; }
 inline TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return TRect{l, t, r, b}; }
 inline TFloatRect FloatRect(double l, double t, double r, double b) { return TFloatRect{l, t, r, b}; }
 inline TFloatRect FloatRect(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
+// The rectangle on the nearest whole pixels, halves to the even neighbour (as Round).
+TRect Rounded(const TFloatRect& r);
 
 // Intersection of two rectangles; empty (all zero) when they do not overlap.
 TRect IntersectRect(const TRect& a, const TRect& b);

@@ -25,13 +25,14 @@ namespace {
 
 const QString kKeepAreaEdits = QStringLiteral("선택 영역에 적용한 효과를 사진에 반영하시겠습니까?");
 
-
-TRect RoundRect(const TFloatRect& r) {
+// The picture pixels a selection frame covers. A frame dragged on an enlarged view sits
+// on half pixels; its halves go away from zero rather than to the even neighbour (as the
+// canvas rounds), so a frame moved by half a pixel keeps its width: 11.5-20.5 covers
+// 12-21, not 12-20.
+TRect SelectedPixels(const TFloatRect& r) {
   return Rect(int32_t(std::lround(r.Left)), int32_t(std::lround(r.Top)), int32_t(std::lround(r.Right)),
               int32_t(std::lround(r.Bottom)));
 }
-
-TFloatRect FloatOf(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
 
 }  // namespace
 
@@ -126,8 +127,7 @@ void TSelectForm::KeepAreaEditsOnLeave() {
   TImageLayer* photo = FEditor->SelectedImageLayer();
   if (!photo || FPicture.Empty()) return;
   if (ShowMessage(this, ProgramTitle(), kKeepAreaEdits, TMsgButtons::YesNo, TMsgIcon::Question) != idYes) return;
-  photo->FOriginal.Assign(FPicture);
-  photo->ApplyEdits();
+  photo->TakePicture(FPicture);
 }
 
 void TSelectForm::ClearView() {
@@ -159,7 +159,7 @@ void TSelectForm::ResetSelection(bool show, double scale) {
   FSelection->MinWidth = FSelectMode == TEditMode::RedEye ? 3 : 5;
   FSelection->MinHeight = FSelectMode == TEditMode::RedEye ? 3 : 5;
   FSelection->OnResizing = nullptr;
-  FSelection->SetLocation(FloatOf(r));
+  FSelection->SetLocation(FloatRect(r));
   if (FSelectMode == TEditMode::CropPreset) {
     // Photo sizes: the frame keeps the preset's ratio and stays at least a tenth of the photo.
     FSelection->MinWidth = w / 10;
@@ -173,11 +173,11 @@ void TSelectForm::ResetSelection(bool show, double scale) {
   imgSelectView->Changed();
 }
 
-TRect TSelectForm::SelectionRect() const { return FSelection ? RoundRect(FSelection->Location()) : TRect{}; }
+TRect TSelectForm::SelectionRect() const { return FSelection ? SelectedPixels(FSelection->Location()) : TRect{}; }
 
 void TSelectForm::SetSelectionRect(const TRect& r) {
   if (!FSelection) return;
-  FSelection->SetLocation(FloatOf(r));
+  FSelection->SetLocation(FloatRect(r));
   imgSelectView->Changed();
 }
 
@@ -293,8 +293,7 @@ void TSelectForm::btnCompleteClick() {
     case TEditMode::Area:
       if (!photo) return;
       FEditor->SetEditMode(TEditMode::Layers);
-      photo->FOriginal.Assign(FPicture);
-      photo->ApplyEdits();
+      photo->TakePicture(FPicture);
       ResetSelection(false, 1.0);
       break;
     case TEditMode::FreeCrop: {
@@ -303,18 +302,7 @@ void TSelectForm::btnCompleteClick() {
       TBitmap32 cut;
       CopyArea(FPicture, crop, cut);
       if (cut.Empty()) break;
-      // The cut part stays where it was on the canvas: its place comes from the layer's
-      // own location and scale, so a moved or enlarged photo does not jump.
-      const TFloatRect loc = photo->Location();
-      const double sx = photo->FOriginal.Width() > 0 ? (loc.Right - loc.Left) / photo->FOriginal.Width() : 1;
-      const double sy = photo->FOriginal.Height() > 0 ? (loc.Bottom - loc.Top) / photo->FOriginal.Height() : 1;
-      const TFloatRect placed{loc.Left + crop.Left * sx, loc.Top + crop.Top * sy, loc.Left + crop.Right * sx,
-                              loc.Top + crop.Bottom * sy};
-      photo->FOriginal.Assign(cut);
-      photo->ApplyEdits();
-      photo->SetLocation(placed);
-      if (TRubberbandLayer* band = FEditor->Document().RubberBand(); band && band->ChildLayer() == photo)
-        band->SetLocation(placed);
+      CropPhotoInPlace(FEditor->Document(), *photo, std::move(cut), crop);
       ResetSelection(false, 1.0);
       break;
     }
@@ -324,8 +312,7 @@ void TSelectForm::btnCompleteClick() {
     case TEditMode::RedEye:
       if (photo && !FPicture.Empty()) {
         // Same size as before: the layer keeps its own place on the canvas.
-        photo->FOriginal.Assign(FPicture);
-        photo->ApplyEdits();
+        photo->TakePicture(FPicture);
         ResetSelection(false, 1.0);
       }
       break;

@@ -18,8 +18,6 @@
 namespace zant {
 namespace {
 
-TFloatRect ToFloat(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
-
 TRect Centred(int width, int height, int w, int h) {
   TRect r{0, 0, w, h};
   CenterRectIn(r, TRect{0, 0, width, height});
@@ -90,7 +88,7 @@ TIconLayer* AddIconLayer(TCanvasDocument& doc, const QString& fileName, QString*
   layer->FIconFile = fileName;
   layer->Bitmap.DrawMode = TDrawMode::dmBlend;
   layer->Bitmap.MasterAlpha = 255;
-  layer->SetLocation(ToFloat(NewIconRect(doc.Canvas().Width(), doc.Canvas().Height())));
+  layer->SetLocation(FloatRect(NewIconRect(doc.Canvas().Width(), doc.Canvas().Height())));
   layer->ApplyEdits();
   doc.RestackLayers();
   emit doc.LayersChanged();
@@ -102,7 +100,7 @@ TTextLayer* AddTextLayer(TCanvasDocument& doc) {
   TTextLayer* layer = doc.NewTextLayer();
   layer->FShadow = true;
   layer->FShadowColor = TColor(0x808080);
-  layer->SetLocation(ToFloat(NewTextBoxRect(doc.Canvas().Width(), doc.Canvas().Height())));
+  layer->SetLocation(FloatRect(NewTextBoxRect(doc.Canvas().Width(), doc.Canvas().Height())));
   doc.SelectLayer(layer);
   emit doc.LayersChanged();
   return layer;
@@ -112,7 +110,7 @@ TBalloonLayer* AddBalloonLayer(TCanvasDocument& doc) {
   if (!doc.HasCanvas()) return nullptr;
   TBalloonLayer* layer = doc.NewBalloonLayer();
   layer->FTailPos = 3;
-  layer->SetLocation(ToFloat(NewTextBoxRect(doc.Canvas().Width(), doc.Canvas().Height())));
+  layer->SetLocation(FloatRect(NewTextBoxRect(doc.Canvas().Width(), doc.Canvas().Height())));
   doc.SelectLayer(layer);
   emit doc.LayersChanged();
   return layer;
@@ -135,7 +133,7 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
   layer->FCalendarFile = file;
   layer->SetPicture(calendar);
   layer->SetLocation(
-      ToFloat(NewCalendarRect(doc.Canvas().Width(), doc.Canvas().Height(), calendar.Width(), calendar.Height())));
+      FloatRect(NewCalendarRect(doc.Canvas().Width(), doc.Canvas().Height(), calendar.Width(), calendar.Height())));
   doc.RestackLayers();
   emit doc.LayersChanged();
   return layer;
@@ -175,7 +173,7 @@ TTextLayer* AddExifTextLayer(TCanvasDocument& doc, const QString& text) {
   layer->FFontName = QStringLiteral("돋움");
   layer->SetText(text);
   layer->FBackground = false;
-  layer->SetLocation(ToFloat(NewExifTextRect(doc.Canvas().Width(), doc.Canvas().Height())));
+  layer->SetLocation(FloatRect(NewExifTextRect(doc.Canvas().Width(), doc.Canvas().Height())));
   doc.SelectLayer(layer);
   emit doc.LayersChanged();
   return layer;
@@ -324,7 +322,7 @@ namespace {
 // Layer at place, with its band when it is the one selected.
 void PlaceWithBand(TCanvasDocument& doc, TPositionedLayer& layer, const TFloatRect& place) {
   layer.SetLocation(place);
-  if (TRubberbandLayer* band = doc.RubberBand()) band->SetLocation(place);
+  if (TRubberbandLayer* band = doc.RubberBand(); band && band->ChildLayer() == &layer) band->SetLocation(place);
 }
 
 }  // namespace
@@ -343,12 +341,23 @@ void FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 pictur
   PlaceWithBand(doc, photo, TFloatRect{0, 0, double(w), double(h)});
 }
 
+void CropPhotoInPlace(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 part, const TRect& crop) {
+  const TFloatRect loc = photo.Location();
+  const int w = photo.FOriginal.Width(), h = photo.FOriginal.Height();
+  const double sx = w > 0 ? (loc.Right - loc.Left) / w : 1;
+  const double sy = h > 0 ? (loc.Bottom - loc.Top) / h : 1;
+  const TFloatRect placed{loc.Left + crop.Left * sx, loc.Top + crop.Top * sy, loc.Left + crop.Right * sx,
+                          loc.Top + crop.Bottom * sy};
+  photo.TakePicture(std::move(part));
+  PlaceWithBand(doc, photo, placed);
+}
+
 void PutCutout(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 cutout, const QString& file) {
   if (photo.FCutoutFile != file && IsAutoSaveTempFile(photo.FCutoutFile)) QFile::remove(photo.FCutoutFile);
   const TRect place = Centred(doc.Canvas().Width(), doc.Canvas().Height(), cutout.Width(), cutout.Height());
   photo.FOriginal = std::move(cutout);
   photo.FOriginal.DrawMode = TDrawMode::dmBlend;
-  PlaceWithBand(doc, photo, ToFloat(place));
+  PlaceWithBand(doc, photo, FloatRect(place));
   photo.FCutoutFile = file;
   photo.ApplyEdits();
 }

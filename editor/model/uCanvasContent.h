@@ -93,6 +93,10 @@ void SetOutline(TImageLayer& photo, TOutlineStyle style, uint8_t param, const QS
 // canvas is): the photo fills it, its band with it. A crop to a photo size or a photo
 // sheet made of the photo is the whole canvas so.
 void FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture);
+// Photo takes part, the piece of its picture at crop (in the picture's pixels), and the
+// piece stays where it was on the canvas: its place comes from the photo's own place and
+// scale, so a moved or enlarged photo does not jump. Its band goes with it.
+void CropPhotoInPlace(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 part, const TRect& crop);
 // The lasso's cut-out (file, which the layer keeps naming) becomes photo's picture,
 // drawn blended so its cut edges are see-through, centred on the canvas at its own
 // size, its band with it. The cut-out file before, one of this program's own, goes.

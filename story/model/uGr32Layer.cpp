@@ -14,10 +14,6 @@ namespace zant::story {
 
 namespace {
 
-TRect RoundRect(const TFloatRect& f) {
-  return Rect(int32_t(Round(f.Left)), int32_t(Round(f.Top)), int32_t(Round(f.Right)), int32_t(Round(f.Bottom)));
-}
-
 // Gives photo the alpha of source (the same picture before a step that made it opaque),
 // so its see-through parts stay see-through; true when it has any.
 bool KeepSeeThrough(const TBitmap32& source, TBitmap32& photo) {
@@ -100,7 +96,7 @@ void CQelImageLayer::RenderShown() {
 
 void CQelImageLayer::Paint(TBitmap32& buffer) {
   TLayerCollection* layers = LayerCollection();
-  const TRect D = RoundRect(GetAdjustedLocation());
+  const TRect D = Rounded(GetAdjustedLocation());
   if (Bitmap.Empty()) {
     // The placeholder: a grey field saying where a photo goes.
     if (D.IsEmpty() || buffer.Empty()) return;
@@ -120,7 +116,7 @@ void CQelImageLayer::Paint(TBitmap32& buffer) {
   }
   const TFloatRect areaF{double(FAreaRect.Left), double(FAreaRect.Top), double(FAreaRect.Right),
                          double(FAreaRect.Bottom)};
-  const TRect A = RoundRect(layers->LocalToViewport(areaF, Scaled()));
+  const TRect A = Rounded(layers->LocalToViewport(areaF, Scaled()));
   const TRect C = IntersectRect(A, D);
   if (C.IsEmpty() || D.IsEmpty()) return;
   const int32_t w = Bitmap.Width(), h = Bitmap.Height();
@@ -142,7 +138,7 @@ CQelTextLayer::CQelTextLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
 void CQelTextLayer::Paint(TBitmap32& buffer) {
   FLogFont = TFittedFont{};
-  TRect r = RoundRect(GetAdjustedLocation());
+  TRect r = Rounded(GetAdjustedLocation());
   if (r.Width() < 5 || r.Height() < 5) return;
   r = Rect(r.Left + 5, r.Top + 5, r.Right - 5, r.Bottom - 5);
   if (r.IsEmpty() || LongestLineBytes(FLines) == 0) return;

@@ -19,12 +19,6 @@ const QString kNothingToSaveMessage = QStringLiteral("저장할 내용이 없습
 
 namespace {
 
-TFloatRect ToFloat(const TRect& r) { return TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)}; }
-
-TRect Rounded(const TFloatRect& f) {
-  return Rect(int32_t(Round(f.Left)), int32_t(Round(f.Top)), int32_t(Round(f.Right)), int32_t(Round(f.Bottom)));
-}
-
 // A layout coordinate at the page's scale: the factor is a 32-bit float, the product is
 // taken in double and cut toward zero (101 % of 500 is 504, not 505).
 int32_t Scaled(int32_t v, float factor) { return int32_t(Trunc(double(v) * double(factor))); }
@@ -139,12 +133,12 @@ void TStoryPage::AddPhotoArea(const TRect& r, int position) {
   area->FAreaIndex = position + 1;
   area->Cropped = true;
   area->SetScaled(true);
-  area->SetLocation(ToFloat(r));
+  area->SetLocation(FloatRect(r));
   FPhotoAreas.push_back(area);
   auto* frame = new TBitmapLayer(&FLayers);
   frame->Cropped = true;
   frame->SetScaled(true);
-  frame->SetLocation(ToFloat(r));
+  frame->SetLocation(FloatRect(r));
   // Frames only decorate: presses go to the areas and text boxes beneath.
   frame->SetMouseEvents(false);
   FFrameLayers.push_back(frame);
@@ -157,7 +151,7 @@ void TStoryPage::AddTextArea(const TRect& r, int position) {
   text->FTextIndex = position;
   text->Cropped = true;
   text->SetScaled(true);
-  text->SetLocation(ToFloat(r));
+  text->SetLocation(FloatRect(r));
   FTextAreas.push_back(text);
 }
 
@@ -262,7 +256,7 @@ bool TStoryPage::ResizePage(bool fromPreset, int32_t percent, QString* error) {
     const TRect& l = area->FLayoutRect;
     area->FAreaRect = ScaledWindow(l, sx, sy, FLayoutWidth, FLayoutHeight, W, H);
     PlaceFrame(i);
-    area->SetLocation(ToFloat(area->Bitmap.Empty() ? area->FAreaRect : area->PhotoRect()));
+    area->SetLocation(FloatRect(area->Bitmap.Empty() ? area->FAreaRect : area->PhotoRect()));
   }
   // Text areas follow the page like the photo areas: layout texts from their layout
   // rectangles, free boxes from their place in layout units.
@@ -284,7 +278,7 @@ void TStoryPage::PlaceFrame(size_t index) {
   CQelImageLayer* area = FPhotoAreas[index];
   TBitmapLayer* frame = FFrameLayers[index];
   frame->Bitmap.Delete();
-  frame->SetLocation(ToFloat(area->FAreaRect));
+  frame->SetLocation(FloatRect(area->FAreaRect));
   if (area->FFrameFile.isEmpty() || !QFileInfo(area->FFrameFile).isFile()) return;
   TPhotoWorksToZFrame maker;
   // A frame file damaged since it was applied leaves the area without its frame; the
@@ -314,7 +308,7 @@ bool TStoryPage::InsertPhotoToSelected(const QString& file, QString* message) {
   }
   if (message) *message = text;  // a damaged photo is placed with its warning
   SelectLayer(nullptr);
-  area->SetLocation(ToFloat(area->PhotoRect()));
+  area->SetLocation(FloatRect(area->PhotoRect()));
   SelectLayer(area);
   Changed();
   return true;
@@ -330,7 +324,7 @@ bool TStoryPage::InsertPhotoToArea(int index, const QString& file, QString* mess
     return false;
   }
   if (message) *message = text;  // a damaged photo is placed with its warning
-  area->SetLocation(ToFloat(area->PhotoRect()));
+  area->SetLocation(FloatRect(area->PhotoRect()));
   Changed();
   return true;
 }
@@ -419,7 +413,7 @@ CQelTextLayer* TStoryPage::AddTextLayer() {
   auto* text = new CQelTextLayer(&FLayers);
   text->Cropped = true;
   text->SetScaled(true);
-  text->SetLocation(ToFloat(r));
+  text->SetLocation(FloatRect(r));
   text->FTextIndex = int32_t(FTextAreas.size());
   FTextAreas.push_back(text);
   SelectLayer(text);
@@ -547,7 +541,7 @@ void TStoryPage::RotateSelected(int32_t step) {
   area->RenderShown();
   // A turned photo has the other proportions: it is fitted again so it still covers its
   // whole window (turning its old box would leave part of the window blank).
-  const TFloatRect place = ToFloat(area->PhotoRect());
+  const TFloatRect place = FloatRect(area->PhotoRect());
   if (FRubberBand && FRubberBand->ChildLayer() == area)
     FRubberBand->SetLocation(place);
   else
@@ -602,7 +596,7 @@ bool TStoryPage::DeleteSelectedLayer(const std::function<bool(const QString&)>& 
   if (CQelImageLayer* area = SelectedPhotoArea()) {
     if (!area->Bitmap.Empty() && !ask(QStringLiteral("포토를 지우시겠습니까 ?"))) return false;
     area->ClearPictures();
-    const TFloatRect place = ToFloat(area->FAreaRect);
+    const TFloatRect place = FloatRect(area->FAreaRect);
     if (FRubberBand && FRubberBand->ChildLayer() == area)
       FRubberBand->SetLocation(place);
     else
