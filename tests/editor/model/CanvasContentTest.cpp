@@ -5,6 +5,7 @@
 
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "uAreaSelection.h"
 #include "uCanvasContent.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
@@ -290,6 +291,37 @@ TEST_F(CanvasContent, ReturnToOriginalShowsTheWholePhotoAgain) {
   QFile::remove(original);
   EXPECT_FALSE(ReturnSelectedToOriginal(doc, &error));
   EXPECT_EQ(error, "원본파일이 존재하지 않습니다.");
+}
+
+TEST_F(CanvasContent, CroppedPhotoKeepsItsPlaceAndOnlyItsOwnBandFollows) {
+  ASSERT_TRUE(doc.AddPhotoLayer(WritePicture("first.png", 60, 40)));
+  TImageLayer* first = doc.SelectedImageLayer();
+  ASSERT_TRUE(doc.AddPhotoLayer(WritePicture("second.png", 60, 40)));
+  TImageLayer* second = doc.SelectedImageLayer();
+  ASSERT_NE(first, second);
+  const TColor32 corner = second->FOriginal.Pixel(20, 10);
+  second->SetLocation(TFloatRect{10, 20, 130, 60});  // moved, twice as wide, as high as it is
+  doc.RubberBand()->SetLocation(second->Location());
+  CropPhotoInPlace(doc, *second, TBitmap32(second->FOriginal), TRect{0, 0, 60, 40});  // the whole: no change
+  EXPECT_EQ(second->Location(), (TFloatRect{10, 20, 130, 60}));
+
+  TBitmap32 part;
+  CopyArea(second->FOriginal, TRect{20, 10, 50, 30}, part);
+  CropPhotoInPlace(doc, *second, std::move(part), TRect{20, 10, 50, 30});
+  ASSERT_EQ(second->FOriginal.Width(), 30);
+  EXPECT_EQ(second->FOriginal.Pixel(0, 0), corner);
+  EXPECT_EQ(second->Bitmap.Width(), 30);  // the shown picture is rebuilt
+  EXPECT_EQ(second->Location(), (TFloatRect{50, 30, 110, 50}));
+  EXPECT_EQ(doc.RubberBand()->Location(), second->Location());
+
+  // The band belongs to the selected photo: another photo's crop leaves it, and the
+  // selected photo with it.
+  const TFloatRect band = doc.RubberBand()->Location();
+  first->SetLocation(TFloatRect{0, 0, 60, 40});
+  CropPhotoInPlace(doc, *first, TBitmap32(10, 10), TRect{5, 5, 15, 15});
+  EXPECT_EQ(first->Location(), (TFloatRect{5, 5, 15, 15}));
+  EXPECT_EQ(doc.RubberBand()->Location(), band);
+  EXPECT_EQ(second->Location(), band);
 }
 
 TEST(CanvasExif, MissingOrDamagedCameraDataGivesNoText) {
