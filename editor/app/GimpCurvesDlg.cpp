@@ -185,8 +185,7 @@ void TfrmGimpCurves::DrawParts(int flags) {
 void TfrmGimpCurves::Apply() {
   if (!FCurvesTool) return;
   FCurvesTool->ApplyToBitmap(FResult);
-  FPhoto.FOriginal.Assign(FResult);
-  FPhoto.ApplyEdits();
+  FPhoto.TakePicture(FResult);
 }
 
 bool TfrmGimpCurves::SmoothChannel() const {

@@ -275,8 +275,10 @@ void TEditorForm::actCurveImageExecute() {
   before.Assign(photo->FOriginal);
   // The dialog edits the photo live; Cancel puts back the photo as it was.
   const bool ok = FWindows.Curves(*photo, before, result);
-  if (!ok) photo->FOriginal.Assign(before);
-  photo->ApplyEdits();
+  if (ok)
+    photo->ApplyEdits();
+  else
+    photo->TakePicture(std::move(before));
   Repaint();
 }
 

@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QAction>
 
-#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <cstring>
 
 #include "Dialogs.h"
+#include "ImageView.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "editor/app/frmEditor.h"
@@ -123,6 +126,27 @@ TEST_F(SelectFormTest, FreeCropKeepsPlaceOfMovedAndScaledPhoto) {
   EXPECT_DOUBLE_EQ(loc.Top, 40);
   EXPECT_DOUBLE_EQ(loc.Right, 130);
   EXPECT_DOUBLE_EQ(loc.Bottom, 120);
+}
+
+TEST_F(SelectFormTest, FrameDraggedByHalfAPixelKeepsItsWidth) {
+  // At twice the size one screen pixel is half a picture pixel: the frame's edges sit on
+  // halves, and a frame 31 pixels wide still covers 31.
+  editor->SetEditMode(TEditMode::Area);
+  select->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(select));
+  select->ResetSelection(true, 2.0);
+  select->SetSelectionRect(Rect(30, 20, 61, 41));
+  auto* view = select->findChild<TImgView32*>("imgSelectView");
+  ASSERT_TRUE(view);
+  const TPoint from = view->BitmapToControl(Point(45, 30));
+  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  };
+  send(QEvent::MouseButtonPress, QPoint(from.X, from.Y), Qt::LeftButton);
+  send(QEvent::MouseMove, QPoint(from.X + 1, from.Y + 1), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPoint(from.X + 1, from.Y + 1), Qt::NoButton);
+  EXPECT_EQ(select->SelectionRect(), Rect(31, 21, 62, 42));
 }
 
 TEST_F(SelectFormTest, ReleaseSnapsInsideAndRedEyeMenuFollows) {
