@@ -228,6 +228,12 @@ TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
   emit WorkProgress(index, item.FDstName);
 
   const QString target = item.FDstFolder + item.FDstName;
+  // A damaged source may hold more than this decoder could read: it is never written
+  // over, as it is never deleted.
+  if (FSourceDamaged && AbsolutePath(FSrcPath) == AbsolutePath(target)) {
+    why = QStringLiteral("원본이 손상되어 있어 덮어쓰지 않았습니다.");
+    return TOutcome::Failed;
+  }
   const TOutcome prepared = PrepareTarget(target, why);
   if (prepared != TOutcome::Done) return prepared;
 
@@ -238,8 +244,7 @@ TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
   if (!saved) return TOutcome::Failed;
 
   // Only now, with the result in place, may the source go; a result written over its
-  // own source is the source.
-  // A damaged source may hold more than this decoder could read: it is never deleted.
+  // own source is the source. A damaged source is never deleted.
   if (FJob.DeleteSource && !FSourceDamaged && AbsolutePath(FSrcPath) != AbsolutePath(target) && !QFile::remove(FSrcPath)) {
     why = QStringLiteral("원본 파일을 삭제하지 못했습니다.");
     return TOutcome::Failed;
@@ -393,7 +398,20 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
           outcome = TOutcome::Failed;
           return false;
         }
-        DrawLogo(picture, logo, FJob.LogoRect[i]);
+        if (logo.Empty()) continue;
+        const int32_t W = picture.Width(), H = picture.Height();
+        const bool known = FJob.LogoSample.X > 0 && FJob.LogoSample.Y > 0;
+        const int32_t sw = known ? FJob.LogoSample.X : W, sh = known ? FJob.LogoSample.Y : H;
+        const TRect onSample =
+            FJob.LogoRect[i].IsEmpty() ? CentredLogo(logo.Width(), logo.Height(), sw, sh) : FJob.LogoRect[i];
+        const TRect at = PlaceLogo(onSample, sw, sh, W, H);
+        // A photo too small to take the logo is not changed without it.
+        if (at.IsEmpty()) {
+          why = QStringLiteral("사진이 너무 작아 로고를 넣을 수 없습니다.");
+          outcome = TOutcome::Failed;
+          return false;
+        }
+        DrawLogo(picture, logo, at);
       }
       return true;
     }

@@ -16,6 +16,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -600,7 +601,11 @@ void TBatchForm::btnOpenFolderClick() {
   if (!BrowseForFolder(this, QStringLiteral("폴더 선택"), QString(), folder)) return;
   QStringList files;
   ListImageFiles(files, folder);
-  if (!files.isEmpty()) AddFiles(files);
+  if (files.isEmpty()) {
+    Info(QStringLiteral("선택한 폴더에 추가할 사진 파일이 없습니다.\n\n") + folder);
+    return;
+  }
+  AddFiles(files);
 }
 
 void TBatchForm::AddFiles(const QStringList& paths) {
@@ -713,9 +718,11 @@ bool TBatchForm::CheckPages(TBatchJob& job) {
     if (QWidget* field = FieldWidget(check.Focus)) field->setFocus();
     return false;
   }
-  if (job.DeleteSource) {
-    return AskYesNo(QStringLiteral("(주의) 변환후 원본파일 삭제 옵션이 체크되어 있습니다.\n계속하시면 원본파일이 삭제 "
-                                   "됩니다.\n\n변경작업을 계속하시겠습니까?"));
+  if (job.DeleteSource &&
+      !AskYesNo(QStringLiteral("(주의) 변환후 원본파일 삭제 옵션이 체크되어 있습니다.\n계속하시면 원본파일이 삭제 "
+                               "됩니다.\n\n변경작업을 계속하시겠습니까?"))) {
+    WithdrawCheck(check);
+    return false;
   }
   return true;
 }
@@ -775,10 +782,7 @@ void TBatchForm::UpdateBitDepthChoices(const QString& Text) {
 
 void TBatchForm::cbxFormat_FormatChange() {
   UpdateBitDepthChoices(cbxFormat_Format->currentText());
-  for (TFileNameList& item : FFileList.FFileList) {
-    const qsizetype dot = item.FDstName.lastIndexOf(QLatin1Char('.'));
-    item.FDstName = (dot < 0 ? item.FDstName : item.FDstName.left(dot)) + "." + cbxFormat_Format->currentText();
-  }
+  FFileList.SetDestFormat(cbxFormat_Format->currentText());
   RefreshList();
 }
 
@@ -868,8 +872,16 @@ void TBatchForm::btnReposLogoClick() {
     if ((loaded = FLogoPreview->LoadSample(sample))) break;
   if (samples.isEmpty()) loaded = FLogoPreview->LoadSample(QString());  // the black stand-in
   bool use[4];
-  for (int i = 0; i < 4; ++i) use[i] = rboxLogoUse[i]->isChecked();
-  const QStringList unreadable = FLogoPreview->SetLogos(use, FLogoFile, FLogoRect, FLogoAlpha);
+  TRect rects[4];
+  const TPoint sample = FLogoPreview->SampleSize();
+  for (int i = 0; i < 4; ++i) {
+    use[i] = rboxLogoUse[i]->isChecked();
+    // Shown where the run would put them on this sample.
+    rects[i] = FLogoSample.X > 0 && FLogoSample.Y > 0 && !FLogoRect[i].IsEmpty()
+                   ? PlaceLogo(FLogoRect[i], FLogoSample.X, FLogoSample.Y, sample.X, sample.Y)
+                   : FLogoRect[i];
+  }
+  const QStringList unreadable = FLogoPreview->SetLogos(use, FLogoFile, rects, FLogoAlpha);
   FLogoPreview->show();
   FLogoPreview->raise();
   FLogoPreview->FitToWindow();
@@ -889,6 +901,7 @@ void TBatchForm::WMLogoPosition() {
     for (int i = 0; i < 4; ++i)
       if (rboxLogoUse[i]->isChecked()) edtLogoFileName[i]->setText(QFileInfo(FLogoFile[i]).fileName());
     FLogoPreview->GetLogos(FLogoRect, FLogoAlpha);
+    FLogoSample = FLogoPreview->SampleSize();
   }
   FLogoPreview->hide();
   FLogoPreview->deleteLater();
@@ -965,6 +978,7 @@ TBatchJob TBatchForm::JobFromPages() const {
         job.LogoRect[i] = FLogoRect[i];
         job.LogoAlpha[i] = FLogoAlpha[i];
       }
+      job.LogoSample = FLogoSample;
       break;
     case TBatchJobKind::Background: {
       const bool border = ckboxBorder->isChecked();
@@ -1023,9 +1037,8 @@ void TBatchForm::WMWorkProgress(int index, const QString& name) { ShowProgress(0
 
 void TBatchForm::WMItemRenamed(const QString& folder, const QString& oldName, const QString& newName) {
   // Found by its path: the rows may have changed since the run began.
-  const int i = FFileList.IndexOf(folder + oldName);
+  const int i = FFileList.SourceRenamed(folder, oldName, newName);
   if (i < 0) return;
-  FFileList.FFileList[size_t(i)].FSrcName = newName;
   if (QTreeWidgetItem* row = lvFileList->topLevelItem(i)) row->setText(0, newName);
 }
 
@@ -1040,6 +1053,7 @@ void TBatchForm::SetIdle() {
 // The end or the cancel of a run as the worker reports it; the report is shown before a
 // window that waits to close goes.
 void TBatchForm::ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon) {
+  CloseRunQuestion();
   SetIdle();
   if (deleted) {
     FFileList.DropMissingFiles();
@@ -1071,14 +1085,32 @@ void TBatchForm::CloseWhenStopped() {
 
 void TBatchForm::btnCancelWorkClick() {
   if (!FThread) return;
-  if (AskYesNo(QStringLiteral("변경작업중입니다. 변경작업을 취소 하시겠습니까 ?")) && FThread) FThread->CancelWork();
+  if (AskDuringRun(QStringLiteral("변경작업중입니다. 변경작업을 취소 하시겠습니까 ?")) && FThread) FThread->CancelWork();
+}
+
+bool TBatchForm::AskDuringRun(const QString& text) {
+  FRunQuestion = text;
+  const bool yes = AskYesNo(text);
+  FRunQuestion.clear();
+  return yes;
+}
+
+// A question about the run that is still open when the run ends asks about nothing any
+// more: it is answered No and goes, and the end of the run is shown instead.
+void TBatchForm::CloseRunQuestion() {
+  if (FRunQuestion.isEmpty()) return;
+  for (QMessageBox* box : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (box->isVisible() && box->text() == FRunQuestion) {
+      if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+    }
+  }
 }
 
 // ------------------------------------------------------------------ closing, RAW, contact
 
 void TBatchForm::btnCloseClick() {
   if (FThread) {
-    if (!AskYesNo(QStringLiteral("변경작업중입니다. 프로그램을 종료 하시겠습니까 ?"))) return;
+    if (!AskDuringRun(QStringLiteral("변경작업중입니다. 프로그램을 종료 하시겠습니까 ?"))) return;
     if (FThread) FThread->CancelWork();
   }
   close();
@@ -1165,6 +1197,7 @@ TBatchSettings TBatchForm::SettingsFromControls() const {
     s.LogoRect[i] = FLogoRect[i];
     s.LogoAlpha[i] = FLogoAlpha[i];
   }
+  s.LogoSample = FLogoSample;
   s.BorderWork = TBackgroundKind(CheckedIndex(FBorderGroup));
   s.RandomBorder = ckboxRandomBorder->isChecked();
   s.SelectBorderIndex = FBorderPicker->GetItemIndex();
@@ -1237,6 +1270,7 @@ void TBatchForm::ControlsFromSettings(const TBatchSettings& s) {
     FLogoRect[i] = s.LogoRect[i];
     FLogoAlpha[i] = s.LogoAlpha[i];
   }
+  FLogoSample = s.LogoSample;
   CheckIndex(FBorderGroup, int(s.BorderWork));
   ckboxRandomBorder->setChecked(s.RandomBorder);
   FBorderPicker->SetItemIndex(s.SelectBorderIndex);

@@ -165,6 +165,7 @@ class TBatchForm : public QWidget {
   QString FLogoFile[4];
   TRect FLogoRect[4];
   int FLogoAlpha[4] = {255, 255, 255, 255};
+  TPoint FLogoSample;  // the size of the sample the rectangles were placed on; 0 x 0 unknown
   TLogoPreviewForm* FLogoPreview = nullptr;  // the logo placement window while it is open
 
   void BuildControls();
@@ -198,6 +199,11 @@ class TBatchForm : public QWidget {
   bool FClosing = false;            // the user chose to close; the window waits for the worker
   bool FReporting = false;          // the end of a run is being shown
   void ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon);
+  // A yes/no question about the running job; CloseRunQuestion answers it No when the run
+  // ends before the user does.
+  bool AskDuringRun(const QString& text);
+  void CloseRunQuestion();
+  QString FRunQuestion;  // the question AskDuringRun shows, while it is shown
   // Closes the window that waits to close once the worker has finished and its report
   // was seen.
   void CloseWhenStopped();

@@ -53,6 +53,30 @@ INSTANTIATE_TEST_SUITE_P(
         DestCase{"target off keeps the folder", 2, Opt(false, "", false, "/out", "", ""), "/earlier/",
                  "photo.bmp"}));
 
+// The format job keeps the source's own spelling of an extension that names the chosen
+// format: on Linux a.JPG beside a.jpg would be a second photo, not the original changed.
+TEST(FileList, TheFormatKeepsTheSourcesOwnSpellingOfItsExtension) {
+  struct {
+    const char* source;
+    const char* format;
+    const char* dest;
+  } const cases[] = {{"a.jpg", "JPG", "a.jpg"},     {"a.JPG", "JPG", "a.JPG"},   {"a.jpeg", "JPG", "a.jpeg"},
+                     {"a.Jpeg", "JPG", "a.Jpeg"},   {"a.tiff", "TIF", "a.tiff"}, {"a.tif", "TIF", "a.tif"},
+                     {"a.bmp", "BMP", "a.bmp"},     {"a.gif", "GIF", "a.gif"},   {"a.png", "JPG", "a.JPG"},
+                     {"a.jpg", "BMP", "a.BMP"},     {"a.tif", "JPG", "a.JPG"},   {"a.jpeg.bmp", "JPG", "a.jpeg.JPG"},
+                     {"noext", "GIF", "noext.GIF"}};
+  for (const auto& c : cases) {
+    TBatchFileList list;
+    list.AddFiles({QStringLiteral("/photos/") + c.source});
+    list.BuildDestNames(TSavePlace::Beside, Opt(false, "", false, "", "변환_", c.format));
+    EXPECT_EQ(list.FFileList[0].FDstName, QStringLiteral("변환_") + c.dest) << c.source << " " << c.format;
+    // The format chosen afterwards on the page gives the same names.
+    list.BuildDestNames(TSavePlace::Beside, Opt(false, "", false, "", "", "PCX"));
+    list.SetDestFormat(c.format);
+    EXPECT_EQ(list.FFileList[0].FDstName, QString::fromUtf8(c.dest)) << c.source << " " << c.format;
+  }
+}
+
 TEST(FileList, AddingSkipsWhatIsListedAndDropsWhatIsGone) {
   const QString dir = test::NewFolder() + "/";
   for (const char* n : {"a.jpg", "b.jpg"}) {
@@ -149,6 +173,7 @@ TEST(Settings, EveryKeyRoundTrips) {
     s.LogoRect[i] = TRect{-5 + i, 10, 300, 200 + i};
     s.LogoAlpha[i] = 10 + i;
   }
+  s.LogoSample = TPoint{2400, 15000};
   s.BorderWork = TBackgroundKind::Frame;
   s.RandomBorder = true;
   s.SelectBorderIndex = 4;
