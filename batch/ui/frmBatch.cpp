@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,10 +73,29 @@ TBatchForm::~TBatchForm() = default;
 
 // ------------------------------------------------------------------ building
 
+// From the top: the job buttons, the job pages, the list beside the save options, the
+// gauge and the commands.
 void TBatchForm::BuildControls() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(6, 6, 6, 6);
+  BuildJobButtons(root);
+  pnlHide = Panel(this, "pnlHide");
+  pnlHide->setFixedHeight(3);
+  root->addWidget(pnlHide);
+  BuildPages();
+  root->addWidget(pctrlBatch);
+  auto* middle = new QHBoxLayout;
+  BuildFileList(middle);
+  BuildSaveOptions(middle);
+  root->addLayout(middle);
+  gbarProgress = Named(new QProgressBar(this), "gbarProgress");
+  gbarProgress->setTextVisible(true);
+  gbarProgress->hide();
+  root->addWidget(gbarProgress);
+  BuildCommands(root);
+}
 
+void TBatchForm::BuildJobButtons(QBoxLayout* column) {
   static const char* const captions[8] = {"포멧변경", "크기변경", "회전변경", "이름변경",
                                           "서명하기", "로고삽입", "배경합성", "필터적용"};
   static const char* const hints[8] = {
@@ -94,15 +112,10 @@ void TBatchForm::BuildControls() {
     connect(btnMenu[i], &QPushButton::clicked, this, &TBatchForm::btnMenu_0Click);
     menu->addWidget(btnMenu[i]);
   }
-  root->addLayout(menu);
+  column->addLayout(menu);
+}
 
-  pnlHide = Panel(this, "pnlHide");
-  pnlHide->setFixedHeight(3);
-  root->addWidget(pnlHide);
-  BuildPages();
-  root->addWidget(pctrlBatch);
-
-  auto* middle = new QHBoxLayout;
+void TBatchForm::BuildFileList(QBoxLayout* row) {
   pnlFileCount = Named(new QGroupBox(QStringLiteral("파일수량 : 0 개"), this), "pnlFileCount");
   auto* listBox = new QVBoxLayout(pnlFileCount);
   lvFileList = Named(new QTreeWidget(pnlFileCount), "lvFileList");
@@ -125,15 +138,14 @@ void TBatchForm::BuildControls() {
   btnDeleteAllFiles->setToolTip(QStringLiteral("전체 파일 리스트 비우기"));
   for (QPushButton* b : {btnOpenFiles, btnOpenFolder, btnDeleteFiles, btnDeleteAllFiles}) listButtons->addWidget(b);
   listBox->addLayout(listButtons);
-  middle->addWidget(pnlFileCount, 3);
+  row->addWidget(pnlFileCount, 3);
+  connect(btnOpenFiles, &QPushButton::clicked, this, &TBatchForm::btnOpenFilesClick);
+  connect(btnOpenFolder, &QPushButton::clicked, this, &TBatchForm::btnOpenFolderClick);
+  connect(btnDeleteFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteFilesClick);
+  connect(btnDeleteAllFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteAllFilesClick);
+}
 
-  BuildSaveOptions(middle);
-  root->addLayout(middle);
-
-  gbarProgress = Named(new QProgressBar(this), "gbarProgress");
-  gbarProgress->setTextVisible(true);
-  gbarProgress->hide();
-  root->addWidget(gbarProgress);
+void TBatchForm::BuildCommands(QBoxLayout* column) {
   auto* bottom = new QHBoxLayout;
   edtMakeInfo = Named(new QLineEdit(QString::fromLatin1(kContact), this), "edtMakeInfo");
   edtMakeInfo->setReadOnly(true);
@@ -154,12 +166,7 @@ void TBatchForm::BuildControls() {
   bottom->addWidget(btnStartWork);
   bottom->addWidget(btnCancelWork);
   bottom->addWidget(btnClose);
-  root->addLayout(bottom);
-
-  connect(btnOpenFiles, &QPushButton::clicked, this, &TBatchForm::btnOpenFilesClick);
-  connect(btnOpenFolder, &QPushButton::clicked, this, &TBatchForm::btnOpenFolderClick);
-  connect(btnDeleteFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteFilesClick);
-  connect(btnDeleteAllFiles, &QPushButton::clicked, this, &TBatchForm::btnDeleteAllFilesClick);
+  column->addLayout(bottom);
   connect(btnStartWork, &QPushButton::clicked, this, &TBatchForm::btnStartWorkClick);
   connect(btnCancelWork, &QPushButton::clicked, this, &TBatchForm::btnCancelWorkClick);
   connect(btnClose, &QPushButton::clicked, this, &TBatchForm::btnCloseClick);
@@ -544,7 +551,7 @@ void TBatchForm::SetIdle() {
 // The end or the cancel of a run as the worker reports it; the report is shown before a
 // window that waits to close goes.
 void TBatchForm::ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon) {
-  CloseRunQuestion();
+  FRunQuestion.Close(this);
   SetIdle();
   if (deleted) {
     FFileList.DropMissingFiles();
@@ -576,32 +583,15 @@ void TBatchForm::CloseWhenStopped() {
 
 void TBatchForm::btnCancelWorkClick() {
   if (!FThread) return;
-  if (AskDuringRun(QStringLiteral("변경작업중입니다. 변경작업을 취소 하시겠습니까 ?")) && FThread) FThread->CancelWork();
-}
-
-bool TBatchForm::AskDuringRun(const QString& text) {
-  FRunQuestion = text;
-  const bool yes = AskYesNo(text);
-  FRunQuestion.clear();
-  return yes;
-}
-
-// A question about the run that is still open when the run ends asks about nothing any
-// more: it is answered No and goes, and the end of the run is shown instead.
-void TBatchForm::CloseRunQuestion() {
-  if (FRunQuestion.isEmpty()) return;
-  for (QMessageBox* box : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (box->isVisible() && box->text() == FRunQuestion) {
-      if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
-    }
-  }
+  if (FRunQuestion.Ask(this, QStringLiteral("변경작업중입니다. 변경작업을 취소 하시겠습니까 ?")) && FThread)
+    FThread->CancelWork();
 }
 
 // ------------------------------------------------------------------ closing, RAW, contact
 
 void TBatchForm::btnCloseClick() {
   if (FThread) {
-    if (!AskDuringRun(QStringLiteral("변경작업중입니다. 프로그램을 종료 하시겠습니까 ?"))) return;
+    if (!FRunQuestion.Ask(this, QStringLiteral("변경작업중입니다. 프로그램을 종료 하시겠습니까 ?"))) return;
     if (FThread) FThread->CancelWork();
   }
   close();

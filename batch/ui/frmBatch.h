@@ -129,8 +129,11 @@ class TBatchForm : public QWidget {
   int FJob = -1;  // the page shown: the job buttons' order
 
   void BuildControls();
+  void BuildJobButtons(QBoxLayout* column);
   void BuildPages();
+  void BuildFileList(QBoxLayout* row);
   void BuildSaveOptions(QBoxLayout* row);
+  void BuildCommands(QBoxLayout* column);
   void SetSavePlace(TSavePlace Place, bool Rebuild);
   TSavePlace SavePlace() const;
   TSaveValue SaveValue() const;
@@ -159,11 +162,7 @@ class TBatchForm : public QWidget {
   // Closes the window that waits to close once the worker has finished and its report
   // was seen.
   void CloseWhenStopped();
-  // A yes/no question about the running job; CloseRunQuestion answers it No when the run
-  // ends before the user does.
-  bool AskDuringRun(const QString& text);
-  void CloseRunQuestion();
-  QString FRunQuestion;  // the question AskDuringRun shows, while it is shown
+  TRunQuestion FRunQuestion;  // the cancel or close question while a job runs
 };
 
 }  // namespace zant::batch

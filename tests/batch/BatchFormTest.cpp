@@ -855,6 +855,34 @@ TEST_F(BatchFormTest, ClosingTheRawWindowWaitsForTheFileInHand) {
   EXPECT_EQ(dialogs.script.Messages().last(), "변경작업을 취소 합니다.");
 }
 
+// The RAW window's close question alike: the end of a short run takes it away, and the
+// window stays.
+TEST(BatchRunQuestion, TheRawWindowsGoesWhenTheJobEndsFirst) {
+  TLiveRunQuestion live;
+  live.question = "변경작업중입니다. 닫기 하시겠습니까 ?";
+  SetDialogs(&live);
+  const QString dir = test::NewFolder() + "/";
+  QStringList files;
+  for (const char* n : {"a.cr2", "b.cr2"}) {
+    QFile f(dir + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files << dir + n;
+  }
+  {
+    TRawFileForm raw;
+    raw.show();
+    raw.AddFiles(files);
+    ASSERT_TRUE(raw.StartInto(dir, FakeRaw));
+    Ctl<QPushButton>(raw, "btnClose")->click();  // the run ends while the question is up
+    EXPECT_FALSE(live.unanswered);
+    ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
+    EXPECT_NE(live.Messages().last(), live.question);
+    EXPECT_TRUE(raw.isVisible());
+    EXPECT_TRUE(raw.findChildren<QMessageBox*>().isEmpty());
+  }
+  SetDialogs(nullptr);
+}
+
 // A new user presses everything: no button or shown action of the window does nothing.
 TEST_F(BatchFormTest, EveryButtonAndActionDoesSomething) {
   TBatchForm form;

@@ -15,55 +15,9 @@ namespace {
 // prefix while its box is off and the depth of a format with two.
 TEST(Options, TheSettingsComeBackWholeThroughThePagesValues) {
   const QString dir = test::NewFolder() + "/";
-  TBatchSettings s;
-  s.SavePlace = TSavePlace::Target;
-  s.PathSub = "작게";
-  s.PathTarget = "/out/";
-  s.CheckAddString = false;
-  s.AddString = "new_";
-  s.CheckDeleteFile = true;
-  s.QuestionDuplicate = TDupRule::Skip;
-  s.JpegQuality = 77;
-  s.FileFormat = TSaveFormat::Tiff;
-  s.FileBit = 1;
-  s.ResizeWork = TResizeMode::OneSide;
-  s.RatioValue = 33;
-  s.SizePixelWidth = "1024";
-  s.SizePixelHeight = "";
-  s.SizePixelCheck = false;
-  s.SizeSpecOption = TResizeSide::Short;
-  s.SizeSpecValue = "640";
-  s.ResizeQuality = TQuality::High;
-  s.RotateWork = 1;
-  s.RotateOption = TRotateOp::Turn180;
-  s.RotateComboSpecOption = TRotateAxis::Short;
-  s.RotateSpecOption = 1;
-  s.RotateQuality = TQuality::High;
-  s.RenameWork = TRenameMode::Replace;
-  s.FrontString = "F";
-  s.BackString = "B";
-  s.ChangeSourceString = "DSC";
-  s.ChangeDstString = "_";
-  s.SignatureWork = 1;
-  s.OptionModel = s.OptionIso = true;
-  s.SignaturePos = 2;
-  s.SignatureFontName = "돋움";
-  s.SignatureFontColor = 0x123456;
-  s.SignatureFontShadow = false;
-  s.SignatureShadowColor = 0x654321;
-  s.SignatureBlendValue = 99;
-  for (int i = 0; i < 4; ++i) {
-    s.UseLogo[i] = i % 2 == 0;
-    s.LogoFileName[i] = test::WritePhoto(dir, QStringLiteral("logo%1.png").arg(i), 4, 4);
-    s.LogoRect[i] = TRect{i, 10, 300, 200 + i};
-    s.LogoAlpha[i] = 10 + i;
-  }
-  s.LogoSample = TPoint{2400, 15000};
-  s.BorderWork = TBackgroundKind::Frame;
-  s.RandomBorder = true;
-  s.SelectBorderIndex = 4;
-  s.SelectFrameIndex = 6;
-  s.FilterWork = TBatchFilter::Sepia;
+  for (int i = 0; i < 4; ++i) test::WritePhoto(dir, QStringLiteral("%1.png").arg(i), 4, 4);
+  TBatchSettings s = test::EverySettingChanged(dir);
+  s.CheckAddString = false;  // the prefix is kept while its box is off
   EXPECT_TRUE(SettingsFromOptions(OptionsFromSettings(s)) == s);
   // The defaults too: the untouched sub-folder name is the request the file keeps.
   EXPECT_TRUE(SettingsFromOptions(OptionsFromSettings(TBatchSettings{})) == TBatchSettings{});
