@@ -857,7 +857,7 @@ TEST_F(BatchFormTest, ClosingTheRawWindowWaitsForTheFileInHand) {
 
 // The RAW window's close question alike: the end of a short run takes it away, and the
 // window stays.
-TEST(BatchRunQuestion, TheRawWindowsGoesWhenTheJobEndsFirst) {
+TEST(BatchRunQuestion, TheRawWindowsQuestionGoesWhenTheJobEndsFirst) {
   TLiveRunQuestion live;
   live.question = "변경작업중입니다. 닫기 하시겠습니까 ?";
   SetDialogs(&live);
