@@ -389,32 +389,10 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
       DrawSignature(picture, text, FJob.SignStyle);
       return true;
     }
-    case TBatchJobKind::Logo: {
-      TBitmap32 logo;
-      for (int i = 0; i < 4; ++i) {
-        // A photo written without a logo it should carry is no success.
-        if (!LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i])) {
-          why = QStringLiteral("로고 파일을 읽을 수 없습니다: ") + QFileInfo(FJob.LogoFile[i]).fileName();
-          outcome = TOutcome::Failed;
-          return false;
-        }
-        if (logo.Empty()) continue;
-        const int32_t W = picture.Width(), H = picture.Height();
-        const bool known = FJob.LogoSample.X > 0 && FJob.LogoSample.Y > 0;
-        const int32_t sw = known ? FJob.LogoSample.X : W, sh = known ? FJob.LogoSample.Y : H;
-        const TRect onSample =
-            FJob.LogoRect[i].IsEmpty() ? CentredLogo(logo.Width(), logo.Height(), sw, sh) : FJob.LogoRect[i];
-        const TRect at = PlaceLogo(onSample, sw, sh, W, H);
-        // A photo too small to take the logo is not changed without it.
-        if (at.IsEmpty()) {
-          why = QStringLiteral("사진이 너무 작아 로고를 넣을 수 없습니다.");
-          outcome = TOutcome::Failed;
-          return false;
-        }
-        DrawLogo(picture, logo, at);
-      }
-      return true;
-    }
+    case TBatchJobKind::Logo:
+      if (DrawLogos(picture, why)) return true;
+      outcome = TOutcome::Failed;
+      return false;
     case TBatchJobKind::Background: {
       if (FJob.RandomBorder && !FJob.RandomFiles.isEmpty()) {
         // A pick that loads nothing fails this photo; the last photo's border must
@@ -448,6 +426,32 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
   }
   outcome = TOutcome::Skipped;
   return false;
+}
+
+// Every logo in use where it sits on the sample relative to this photo.
+bool TModifyThread::DrawLogos(TBitmap32& picture, QString& why) {
+  const int32_t W = picture.Width(), H = picture.Height();
+  const bool known = FJob.LogoSample.X > 0 && FJob.LogoSample.Y > 0;
+  const int32_t sw = known ? FJob.LogoSample.X : W, sh = known ? FJob.LogoSample.Y : H;
+  TBitmap32 logo;
+  for (int i = 0; i < 4; ++i) {
+    // A photo written without a logo it should carry is no success.
+    if (!LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i])) {
+      why = QStringLiteral("로고 파일을 읽을 수 없습니다: ") + QFileInfo(FJob.LogoFile[i]).fileName();
+      return false;
+    }
+    if (logo.Empty()) continue;
+    const TRect onSample =
+        FJob.LogoRect[i].IsEmpty() ? CentredLogo(logo.Width(), logo.Height(), sw, sh) : FJob.LogoRect[i];
+    const TRect at = PlaceLogo(onSample, sw, sh, W, H);
+    // A photo too small to take the logo is not changed without it.
+    if (at.IsEmpty()) {
+      why = QStringLiteral("사진이 너무 작아 로고를 넣을 수 없습니다.");
+      return false;
+    }
+    DrawLogo(picture, logo, at);
+  }
+  return true;
 }
 
 bool TModifyThread::SaveByExtension(const TBitmap32& picture, const QString& target, QString& why) {
