@@ -19,6 +19,35 @@ TFileNameList MakeFileItem(const QString& path) {
   return item;
 }
 
+namespace {
+
+// The extensions that name each format, first the one written for another source.
+const QStringList& FormatExtensions(const QString& FormatExt) {
+  static const QStringList jpg{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe")};
+  static const QStringList tif{QStringLiteral("tif"), QStringLiteral("tiff")};
+  static const QStringList none;
+  if (FormatExt.compare(QLatin1String("JPG"), Qt::CaseInsensitive) == 0) return jpg;
+  if (FormatExt.compare(QLatin1String("TIF"), Qt::CaseInsensitive) == 0) return tif;
+  return none;
+}
+
+QString WithoutExtension(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? name : name.left(dot);
+}
+
+}  // namespace
+
+QString FormatDestExtension(const QString& SrcName, const QString& FormatExt) {
+  const qsizetype dot = SrcName.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return FormatExt;
+  const QString own = SrcName.mid(dot + 1);
+  if (own.compare(FormatExt, Qt::CaseInsensitive) == 0) return own;
+  for (const QString& ext : FormatExtensions(FormatExt))
+    if (own.compare(ext, Qt::CaseInsensitive) == 0) return own;
+  return FormatExt;
+}
+
 int TBatchFileList::IndexOf(const QString& path) const {
   for (int i = 0; i < Count(); ++i) {
     const TFileNameList& item = FFileList[size_t(i)];
@@ -64,13 +93,24 @@ void TBatchFileList::BuildDestNames(TSavePlace Place, const TDestNameOptions& o)
       case TSavePlace::None: break;
     }
     if (!o.FormatExt.isEmpty()) {
-      const qsizetype dot = item.FSrcName.lastIndexOf(QLatin1Char('.'));
-      const QString base = dot < 0 ? item.FSrcName : item.FSrcName.left(dot);
-      item.FDstName = prefix + base + QLatin1Char('.') + o.FormatExt;
+      item.FDstName =
+          prefix + WithoutExtension(item.FSrcName) + QLatin1Char('.') + FormatDestExtension(item.FSrcName, o.FormatExt);
     } else {
       item.FDstName = prefix + item.FSrcName;
     }
   }
+}
+
+void TBatchFileList::SetDestFormat(const QString& FormatExt) {
+  for (TFileNameList& item : FFileList)
+    item.FDstName =
+        WithoutExtension(item.FDstName) + QLatin1Char('.') + FormatDestExtension(item.FSrcName, FormatExt);
+}
+
+int TBatchFileList::SourceRenamed(const QString& folder, const QString& oldName, const QString& newName) {
+  const int i = IndexOf(folder + oldName);
+  if (i >= 0) FFileList[size_t(i)].FSrcName = newName;
+  return i;
 }
 
 void TBatchFileList::ApplyRenameRule(TRenameMode Mode, const QString& Front, const QString& Back, const QString& Find,

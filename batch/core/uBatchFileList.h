@@ -39,6 +39,13 @@ struct TDestNameOptions {
   QString FormatExt;           // format page: the format's text ("JPG"); empty on other pages
 };
 
+// The extension (without dot) a photo named SrcName is written with when the format job
+// turns it into the format FormatExt ("JPG", "BMP", "TIF", "PCX", "GIF"): the source's own
+// spelling when it already names that format ("jpg", "JPG", "jpeg" for JPG; "tif",
+// "tiff" for TIF), since names keep their letter case and a.JPG beside a.jpg would double
+// the photo; else FormatExt.
+QString FormatDestExtension(const QString& SrcName, const QString& FormatExt);
+
 class TBatchFileList {
  public:
   std::vector<TFileNameList> FFileList;
@@ -55,8 +62,15 @@ class TBatchFileList {
 
   // The folders for the place (the sub-folder and the target only while their place is
   // on; an empty sub-folder name leaves the folders as they were; None leaves them); then
-  // the names: prefix + source name, or on the format page prefix + base + "." + format text.
+  // the names: prefix + source name, or on the format page prefix + base + "." + the
+  // format's extension (FormatDestExtension).
   void BuildDestNames(TSavePlace Place, const TDestNameOptions& o);
+  // Every destination name gets the format's extension in place of its own, as
+  // BuildDestNames gives it (the format page's format was changed).
+  void SetDestFormat(const QString& FormatExt);
+  // A file the renaming worker renamed: the item whose source is folder + oldName now has
+  // the source newName. Its index, -1 when no item has that source (any more).
+  int SourceRenamed(const QString& folder, const QString& oldName, const QString& newName);
   // The renaming rule of the rename page for every item.
   void ApplyRenameRule(TRenameMode Mode, const QString& Front, const QString& Back, const QString& Find,
                        const QString& Replace);

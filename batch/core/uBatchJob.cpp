@@ -1,5 +1,6 @@
 #include "uBatchJob.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "Folders.h"
@@ -9,7 +10,7 @@ namespace zant::batch {
 namespace {
 
 TJobCheck Refuse(const QString& message, TJobField focus = TJobField::None, bool error = false) {
-  return TJobCheck{false, message, error, focus};
+  return TJobCheck{false, message, error, focus, QString()};
 }
 
 const QString& SeparatorMessage() {
@@ -27,18 +28,13 @@ TJobCheck CheckRename(const TBatchJob& job) {
   return {};
 }
 
-// The save place: the sub-folder below the first photo is made here (the worker makes
-// the others as it reaches them); then the names follow the place.
+// The save place: the names follow the place.
 TJobCheck CheckSavePlace(TBatchJob& job) {
   if (job.SavePlace == TSavePlace::SubFolder) {
     const QString s = job.Dest.SubFolder.trimmed();
     if (s.isEmpty()) return Refuse(QStringLiteral("폴더이름을 입력하십시오."), TJobField::SubFolder);
     // The name makes one folder below each photo's own; it may not lead elsewhere.
     if (!SubFolderNameAllowed(s)) return Refuse(QStringLiteral("폴더이름에 특수문자가 있는지 확인하십시오."));
-    // A good name in a folder that cannot take it (read-only, full, ...) says so.
-    QString why;
-    if (!ForceFolder(job.Files.FFileList[0].FSrcFolder + s, &why))
-      return Refuse(QStringLiteral("저장할 폴더를 만들 수 없습니다.\n") + why, TJobField::None, true);
     job.Files.BuildDestNames(TSavePlace::SubFolder, job.Dest);
   } else if (job.SavePlace == TSavePlace::Target) {
     if (job.Dest.TargetFolder.trimmed().isEmpty())
@@ -50,6 +46,21 @@ TJobCheck CheckSavePlace(TBatchJob& job) {
     return Refuse(QStringLiteral("같은 이름으로 저장되는 파일이 있습니다. 저장 위치나 이름을 바꿔 주십시오.\n\n") +
                   collision);
   return {};
+}
+
+// The sub-folder below the first photo is made once the job passed every other check
+// (the worker makes the others as it reaches them): a good name in a folder that cannot
+// take it (read-only, full, ...) says so before any photo is read.
+TJobCheck MakeSubFolder(const TBatchJob& job) {
+  if (job.SavePlace != TSavePlace::SubFolder) return {};
+  const QString folder = job.Files.FFileList[0].FSrcFolder + job.Dest.SubFolder.trimmed();
+  const bool there = QFileInfo::exists(folder);
+  QString why;
+  if (!ForceFolder(folder, &why))
+    return Refuse(QStringLiteral("저장할 폴더를 만들 수 없습니다.\n") + why, TJobField::None, true);
+  TJobCheck made;
+  if (!there) made.MadeFolder = folder;
+  return made;
 }
 
 TJobCheck CheckResize(const TResizeOptions& r) {
@@ -100,11 +111,17 @@ TJobCheck CheckJob(TBatchJob& job) {
   TJobCheck check = CheckSavePlace(job);
   if (!check.Ok) return check;
   switch (job.Kind) {
-    case TBatchJobKind::Resize: return CheckResize(job.Resize);
-    case TBatchJobKind::Background: return CheckBackground(job);
-    case TBatchJobKind::Logo: return CheckLogos(job);
-    default: return check;
+    case TBatchJobKind::Resize: check = CheckResize(job.Resize); break;
+    case TBatchJobKind::Background: check = CheckBackground(job); break;
+    case TBatchJobKind::Logo: check = CheckLogos(job); break;
+    default: break;
   }
+  if (!check.Ok) return check;
+  return MakeSubFolder(job);
+}
+
+void WithdrawCheck(const TJobCheck& check) {
+  if (!check.MadeFolder.isEmpty()) QDir().rmdir(check.MadeFolder);  // only while it is empty
 }
 
 }  // namespace zant::batch

@@ -71,8 +71,12 @@ struct TBatchJob {
   // ---- logo
   bool UseLogo[4] = {false, false, false, false};
   QString LogoFile[4];
-  TRect LogoRect[4];
+  TRect LogoRect[4];  // in pixels of the sample photo; empty: centred at the logo's own size
   int LogoAlpha[4] = {255, 255, 255, 255};
+  // The size of the sample photo the rectangles were placed on; each photo gets its logos
+  // where they sit on the sample relative to it (PlaceLogo). 0 x 0: each photo is its own
+  // sample.
+  TPoint LogoSample;
   // ---- background
   TBackgroundKind BackgroundKind = TBackgroundKind::Border;  // a border picture or a frame file
   bool RandomBorder = false; // a pick from RandomFiles for every photo
@@ -93,14 +97,20 @@ struct TJobCheck {
   QString Message;     // what the window shows when the job is refused
   bool Error = false;  // shown as an error rather than as information
   TJobField Focus = TJobField::None;
+  // The sub-folder a passed check made (it was not there before), else empty.
+  QString MadeFolder;
 };
 
 // Checks the job before its worker starts and completes it where the check reads what
-// the job needs: the sub-folder below the first photo is made, the destination names
-// are built for the save place, the border picture is loaded into Background. In order:
-// the list, the save place, two photos written to one file, then the job's own options.
-// Renaming checks only its texts. A refused job says why in the user's words; its
-// destination names are then those it came with unless the save place was sound.
+// the job needs: the destination names are built for the save place, the border picture
+// is loaded into Background, and last, once everything else passed, the sub-folder below
+// the first photo is made. In order: the list, the save place, two photos written to one
+// file, the job's own options, the sub-folder. Renaming checks only its texts. A refused
+// job says why in the user's words and leaves no folder behind; its destination names
+// are then those it came with unless the save place was sound.
 TJobCheck CheckJob(TBatchJob& job);
+// A job the user stops after its check passed: the sub-folder the check made goes again
+// while nothing has been written into it.
+void WithdrawCheck(const TJobCheck& check);
 
 }  // namespace zant::batch

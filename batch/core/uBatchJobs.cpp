@@ -10,6 +10,7 @@
 #include "uContentClass.h"
 #include "uFiles.h"
 #include "uPhotoEffects.h"
+#include "uRects.h"
 #include "batch/core/uUtils.h"
 
 namespace zant::batch {
@@ -262,6 +263,29 @@ bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background) {
 void DrawLogo(TBitmap32& photo, const TBitmap32& logo, const TRect& R) {
   if (logo.Empty() || R.IsEmpty()) return;
   logo.DrawTo(photo, R);
+}
+
+TRect PlaceLogo(const TRect& R, int32_t SampleW, int32_t SampleH, int32_t W, int32_t H) {
+  if (R.IsEmpty() || SampleW <= 0 || SampleH <= 0 || W <= 0 || H <= 0) return {};
+  const double lw = R.Width(), lh = R.Height();
+  // Long against long: a portrait photo of the camera that took a landscape sample gets
+  // the logo at the same size.
+  double s = std::min(double(std::max(W, H)) / std::max(SampleW, SampleH),
+                      double(std::min(W, H)) / std::min(SampleW, SampleH));
+  s = std::min({s, W / lw, H / lh});
+  const int64_t w = std::min<int64_t>(Round(lw * s), W), h = std::min<int64_t>(Round(lh * s), H);
+  if (w < 1 || h < 1) return {};
+  // The fraction of the room beside the logo that lies left of (above) it on the sample.
+  const auto fraction = [](int32_t at, double room) { return room > 0 ? std::clamp(at / room, 0.0, 1.0) : 0.5; };
+  const double fx = fraction(R.Left, SampleW - lw), fy = fraction(R.Top, SampleH - lh);
+  const auto left = int32_t(Round(fx * double(W - w))), top = int32_t(Round(fy * double(H - h)));
+  return TRect{left, top, left + int32_t(w), top + int32_t(h)};
+}
+
+TRect CentredLogo(int32_t LogoW, int32_t LogoH, int32_t W, int32_t H) {
+  TRect r{0, 0, LogoW, LogoH};
+  CenterRectIn(r, TRect{0, 0, W, H});
+  return r;
 }
 
 void DrawBackground(TBitmap32& photo, TBitmap32& background) {

@@ -125,6 +125,17 @@ void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle&
 [[nodiscard]] bool LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha);
 // Draws Logo stretched into R (nothing for an empty R or logo).
 void DrawLogo(TBitmap32& photo, const TBitmap32& logo, const TRect& R);
+// Where a logo placed at R on a SampleW x SampleH sample goes on a W x H photo: scaled by
+// the photo's sides against the sample's (long against long, short against short, the
+// smaller ratio), and less where it would not fit whole; its left and top then stand at
+// the same fraction of the room beside it as on the sample, so a logo in a corner stays
+// in that corner with a margin in proportion and a centred logo stays centred. Rounded to
+// whole pixels; an empty rectangle when it comes out under one pixel (or R, the sample or
+// the photo is empty). The same size gives R back, moved whole inside the photo.
+TRect PlaceLogo(const TRect& R, int32_t SampleW, int32_t SampleH, int32_t W, int32_t H);
+// A logo of LogoW x LogoH without a place of its own: centred at its own size on the
+// W x H sample.
+TRect CentredLogo(int32_t LogoW, int32_t LogoH, int32_t W, int32_t H);
 // A border or texture picture (".png", ".tga", ".qimg", ".qtxt") into Background, set to
 // blend with master alpha 255; false, Background empty, when it loads nothing.
 [[nodiscard]] bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background);

@@ -74,6 +74,10 @@ void Exchange(Io& io, TBatchSettings& s) {
   for (int i = 0; i < 4; ++i) io.Str("LOGO", QStringLiteral("LOGOFILENAME%1").arg(i), s.LogoFileName[i]);
   for (int i = 0; i < 4; ++i) io.Rect("LOGO", QStringLiteral("LOGORECT%1").arg(i), s.LogoRect[i]);
   for (int i = 0; i < 4; ++i) io.Int("LOGO", QStringLiteral("LOGOALPHA%1").arg(i), s.LogoAlpha[i]);
+  // Later than the rectangles: a file without them keeps its rectangles, and the
+  // photos are then their own samples.
+  io.Int("LOGO", "SAMPLEWIDTH", s.LogoSample.X);
+  io.Int("LOGO", "SAMPLEHEIGHT", s.LogoSample.Y);
   EnumKey(io, "BORDER", "SELECTWORK", s.BorderWork);
   io.Bool("BORDER", "RANDOMBORDER", s.RandomBorder);
   io.Int("BORDER", "SELECTBORDERINDEX", s.SelectBorderIndex);
@@ -133,6 +137,7 @@ TBatchSettings LoadBatchSettings(const QString& fileName) {
   s.SignatureShadowColor = std::clamp(s.SignatureShadowColor, 0, 0xFFFFFF);
   s.SignatureBlendValue = std::clamp(s.SignatureBlendValue, 50, 255);
   for (int i = 0; i < 4; ++i) s.LogoAlpha[i] = InRange(s.LogoAlpha[i], 1, 255, 255);
+  if (s.LogoSample.X <= 0 || s.LogoSample.Y <= 0) s.LogoSample = TPoint{};
   s.BorderWork = InRange(s.BorderWork, TBackgroundKind::Border, TBackgroundKind::Frame, TBackgroundKind::Border);
   s.FilterWork = InRange(s.FilterWork, TBatchFilter::AutoLevels, TBatchFilter::Sepia, TBatchFilter::AutoLevels);
   return s;

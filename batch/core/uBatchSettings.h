@@ -61,6 +61,7 @@ struct TBatchSettings {
   QString LogoFileName[4];
   TRect LogoRect[4];
   int LogoAlpha[4] = {255, 255, 255, 255};
+  TPoint LogoSample;  // the sample photo's size the rectangles are in pixels of; 0 x 0 unknown
   // BORDER
   TBackgroundKind BorderWork = TBackgroundKind::Border;
   bool RandomBorder = false;

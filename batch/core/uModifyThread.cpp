@@ -228,6 +228,12 @@ TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
   emit WorkProgress(index, item.FDstName);
 
   const QString target = item.FDstFolder + item.FDstName;
+  // A damaged source may hold more than this decoder could read: it is never written
+  // over, as it is never deleted.
+  if (FSourceDamaged && AbsolutePath(FSrcPath) == AbsolutePath(target)) {
+    why = QStringLiteral("원본이 손상되어 있어 덮어쓰지 않았습니다.");
+    return TOutcome::Failed;
+  }
   const TOutcome prepared = PrepareTarget(target, why);
   if (prepared != TOutcome::Done) return prepared;
 
@@ -238,8 +244,7 @@ TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
   if (!saved) return TOutcome::Failed;
 
   // Only now, with the result in place, may the source go; a result written over its
-  // own source is the source.
-  // A damaged source may hold more than this decoder could read: it is never deleted.
+  // own source is the source. A damaged source is never deleted.
   if (FJob.DeleteSource && !FSourceDamaged && AbsolutePath(FSrcPath) != AbsolutePath(target) && !QFile::remove(FSrcPath)) {
     why = QStringLiteral("원본 파일을 삭제하지 못했습니다.");
     return TOutcome::Failed;
@@ -391,19 +396,10 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
       DrawSignature(picture, text, FJob.SignStyle);
       return true;
     }
-    case TBatchJobKind::Logo: {
-      TBitmap32 logo;
-      for (int i = 0; i < 4; ++i) {
-        // A photo written without a logo it should carry is no success.
-        if (!LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i])) {
-          why = QStringLiteral("로고 파일을 읽을 수 없습니다: ") + QFileInfo(FJob.LogoFile[i]).fileName();
-          outcome = TOutcome::Failed;
-          return false;
-        }
-        DrawLogo(picture, logo, FJob.LogoRect[i]);
-      }
-      return true;
-    }
+    case TBatchJobKind::Logo:
+      if (DrawLogos(picture, why)) return true;
+      outcome = TOutcome::Failed;
+      return false;
     case TBatchJobKind::Background: {
       if (FJob.RandomBorder && !FJob.RandomFiles.isEmpty()) {
         // A pick that loads nothing fails this photo; the last photo's border must
@@ -437,6 +433,32 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
   }
   outcome = TOutcome::Skipped;
   return false;
+}
+
+// Every logo in use where it sits on the sample relative to this photo.
+bool TModifyThread::DrawLogos(TBitmap32& picture, QString& why) {
+  const int32_t W = picture.Width(), H = picture.Height();
+  const bool known = FJob.LogoSample.X > 0 && FJob.LogoSample.Y > 0;
+  const int32_t sw = known ? FJob.LogoSample.X : W, sh = known ? FJob.LogoSample.Y : H;
+  TBitmap32 logo;
+  for (int i = 0; i < 4; ++i) {
+    // A photo written without a logo it should carry is no success.
+    if (!LoadLogoBitmap(FJob.UseLogo[i], FJob.LogoFile[i], logo, FJob.LogoAlpha[i])) {
+      why = QStringLiteral("로고 파일을 읽을 수 없습니다: ") + QFileInfo(FJob.LogoFile[i]).fileName();
+      return false;
+    }
+    if (logo.Empty()) continue;
+    const TRect onSample =
+        FJob.LogoRect[i].IsEmpty() ? CentredLogo(logo.Width(), logo.Height(), sw, sh) : FJob.LogoRect[i];
+    const TRect at = PlaceLogo(onSample, sw, sh, W, H);
+    // A photo too small to take the logo is not changed without it.
+    if (at.IsEmpty()) {
+      why = QStringLiteral("사진이 너무 작아 로고를 넣을 수 없습니다.");
+      return false;
+    }
+    DrawLogo(picture, logo, at);
+  }
+  return true;
 }
 
 bool TModifyThread::SaveByExtension(const TBitmap32& picture, const QString& target, QString& why) {

@@ -95,6 +95,7 @@ class TModifyThread : public QThread {
   int AskDuplicate(const QString& text);
   void Halt();
   [[nodiscard]] bool RunStep(TBitmap32& picture, TOutcome& outcome, QString& why);
+  [[nodiscard]] bool DrawLogos(TBitmap32& picture, QString& why);
   [[nodiscard]] bool RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why);
   [[nodiscard]] bool SaveByExtension(const TBitmap32& picture, const QString& target, QString& why);
   [[nodiscard]] bool SaveFormat(const TBitmap32& picture, const QString& target, QString& why);

@@ -1,25 +1,26 @@
-// The batch editor's main window: the list of photos with their destination names, the
-// eight job pages, the save options, and the start of each job on the worker thread. A
-// thin view over TBatchFileList: the pages give a job value, the core checks it and the
-// worker runs it while the window shows progress; options live in the settings file
-// between runs.
+// The batch editor's main window: the job buttons over one page per job (pages/), the
+// list of photos with their destination names, the save options, and the start of each
+// job on the worker thread. A thin shell over TBatchFileList and the options' values: the
+// pages show their part of the options and give back the edited one, the core makes the
+// job of them and checks it, and the worker runs it while the window shows progress;
+// options live in the settings file between runs.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
 #include "Dialogs.h"
-#include "uBatchMessages.h"
 #include "uBatchFileList.h"
-#include "uBatchSettings.h"
+#include "uBatchMessages.h"
+#include "uBatchOptions.h"
 #include "uModifyThread.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -29,14 +30,18 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 
-namespace zant {
-class Tdlg_ComboBoxExForm;
-}
+namespace zant::batch::pages {
+class TFormatPage;
+class TResizePage;
+class TRotatePage;
+class TRenamePage;
+class TSignaturePage;
+class TLogoPage;
+class TBorderPage;
+class TFilterPage;
+}  // namespace zant::batch::pages
 
 namespace zant::batch {
-
-class TZtframeForm;
-class TLogoPreviewForm;
 
 class TBatchForm : public QWidget {
   Q_OBJECT
@@ -71,17 +76,12 @@ class TBatchForm : public QWidget {
   void btnCloseClick();
   void btnRAWClick();
   void edtMakeInfoClick();
+  // The format page's format was chosen: the depths and the names follow it.
   void cbxFormat_FormatChange();
-  void ckboxSizeRatioClick();
-  void ckboxRotateNormalClick();
-  void ckboxAddStrClick();
-  void edtFrontEndStrKeyUp();
-  void rboxSignatureOption1Click(bool byUser);
-  void ckboxTextureBorderClick(bool atStart);
-  void btnLogoSelect0Click();
+  // The resize page's width (Tag 1) or height (Tag 2) was typed.
   void ckboxSizePixelWidthKeyUp(int Tag);
-  void btnReposLogoClick();
-  void WMLogoPosition();
+  // The rename page's rule was edited: the list shows the new names.
+  void edtFrontEndStrKeyUp();
 
   // What the worker reports.
   void WMWorkProgress(int index, const QString& name);
@@ -114,74 +114,38 @@ class TBatchForm : public QWidget {
   QPushButton *btnStartWork, *btnCancelWork, *btnClose, *btnRAW;
   QProgressBar* gbarProgress;
   QLineEdit* edtMakeInfo;
-  // format
-  QComboBox *cbxFormat_Format, *cbxFormat_Bit;
-  // resize
-  QRadioButton *ckboxSizeRatio, *ckboxSizePixel, *ckboxSizeSpec;
-  QFrame *pnlSizeRatioBack, *pnlSizePixelBack, *pnlSizeSpecBack;
-  QSpinBox* edtSizeRatioValue;
-  QLineEdit *ckboxSizePixelWidth, *ckboxSizePixelHeight, *ckboxSizeSpecValue;
-  QCheckBox* ckboxSizePixelCheck;
-  QComboBox* ckboxSizeSpecOption;
-  QRadioButton *ckboxHighQuality, *ckboxMiddleQuality;
-  // rotate
-  QRadioButton *ckboxRotateNormal, *ckboxRotateSpec;
-  QFrame *pnlRotate0, *pnlRotate1;
-  QRadioButton* ckboxRotateOption[5];
-  QRadioButton *ckboxRotateSpecOption0, *ckboxRotateSpecOption1;
-  QComboBox* ckboxRotateSpecOption;
-  QRadioButton *ckboxRotateHightQuality, *ckboxRotateMiddleQuality;
-  // rename
-  QRadioButton *ckboxAddStr, *ckboxChangeStr;
-  QFrame *pnlRenameAddStr, *pnlRenameChangeStr;
-  QLineEdit *edtFrontStr, *edtBackStr, *edtChangeSrc, *edtChangeDst;
-  // signature
-  QRadioButton *rboxSignatureOption1, *rboxSignatureOption2;
-  QFrame* pnlSignatureOption2Back;
-  QCheckBox *rboxMake, *rboxModel, *rboxShutterspd, *rboxAperture, *rboxIso, *rboxDatetime;
-  QLineEdit* edtDefaultCaption;
-  QComboBox *cbxSignaturePos, *cboxSignatureFontName;
-  QFrame *shpSignatureColor, *shpSignatureBackColor;
-  QPushButton *btnSignatureColor, *btnSignatureBackColor;
-  QCheckBox* rboxShadow;
-  QSpinBox* sedtSignatureBlendValue;
-  // logo
-  QCheckBox* rboxLogoUse[4];
-  QLineEdit* edtLogoFileName[4];
-  QPushButton* btnLogoSelect[4];
-  QPushButton* btnReposLogo;
-  // background
-  QRadioButton *ckboxBorder, *ckboxZtframe;
-  QCheckBox* ckboxRandomBorder;
-  QFrame *pnlBorderBack, *pnlZTFrameBack;
-  Tdlg_ComboBoxExForm* FBorderPicker;  // the border pictures of the shared border folder
-  TZtframeForm* FFramePicker;
-  // filter
-  QRadioButton *cboxAutoContrast, *cboxAutoLevel, *cboxBlackTone, *cboxSepiaTone;
+  QButtonGroup* FSavePlaceGroup;
+
+  // ---- the job pages, in the order of the job buttons
+  pages::TFormatPage* FFormatPage;
+  pages::TResizePage* FResizePage;
+  pages::TRotatePage* FRotatePage;
+  pages::TRenamePage* FRenamePage;
+  pages::TSignaturePage* FSignaturePage;
+  pages::TLogoPage* FLogoPage;
+  pages::TBorderPage* FBorderPage;
+  pages::TFilterPage* FFilterPage;
 
   int FJob = -1;  // the page shown: the job buttons' order
-  int FRefWidth = 800;
-  int FRefHeight = 600;
-  QString FLogoFile[4];
-  TRect FLogoRect[4];
-  int FLogoAlpha[4] = {255, 255, 255, 255};
-  TLogoPreviewForm* FLogoPreview = nullptr;  // the logo placement window while it is open
 
   void BuildControls();
-  QWidget* BuildFormatPage();
-  QWidget* BuildResizePage();
-  QWidget* BuildRotatePage();
-  QWidget* BuildRenamePage();
-  QWidget* BuildSignaturePage();
-  QWidget* BuildLogoPage();
-  QWidget* BuildBorderPage();
-  QWidget* BuildFilterPage();
+  void BuildJobButtons(QBoxLayout* column);
+  void BuildPages();
+  void BuildFileList(QBoxLayout* row);
+  void BuildSaveOptions(QBoxLayout* row);
+  void BuildCommands(QBoxLayout* column);
   void SetSavePlace(TSavePlace Place, bool Rebuild);
   TSavePlace SavePlace() const;
-  void UpdateBitDepthChoices(const QString& Text);
+  TSaveValue SaveValue() const;
+  void ShowSaveValue(const TSaveValue& save);
+  // Every page's value and the save options.
+  TBatchOptions Options() const;
+  void ShowOptions(const TBatchOptions& o);
+  // The format's extension on the format page, empty on the others.
+  QString DestFormatExt() const;
   void ReadSingleFileSize();
-  TDestNameOptions DestOptions() const;
-  TBatchJob JobFromPages() const;
+  // The photos that may serve as the logo page's sample, best first.
+  QStringList LogoSamples() const;
   // Shows why a job was refused and asks before sources are deleted; false stops it.
   bool CheckPages(TBatchJob& job);
   QWidget* FieldWidget(TJobField field) const;
@@ -189,9 +153,6 @@ class TBatchForm : public QWidget {
   void SetIdle();
   void Info(const QString& text);
   bool AskYesNo(const QString& text);
-  TBatchSettings SettingsFromControls() const;
-  void ControlsFromSettings(const TBatchSettings& s);
-  QString BorderFolder() const;
 
   TBatchFileList FFileList;
   QPointer<TModifyThread> FThread;  // a child of the window until its thread has finished
@@ -201,10 +162,7 @@ class TBatchForm : public QWidget {
   // Closes the window that waits to close once the worker has finished and its report
   // was seen.
   void CloseWhenStopped();
-  QButtonGroup *FSavePlaceGroup, *FSizeModeGroup, *FRotateModeGroup, *FRenameModeGroup, *FSignModeGroup,
-      *FBorderGroup, *FFilterGroup, *FRotateOpGroup, *FRotateSpecGroup, *FSizeQualityGroup, *FRotateQualityGroup;
-  TColor FFontColor = 833248;
-  TColor FShadowColor = 0;
+  TRunQuestion FRunQuestion;  // the cancel or close question while a job runs
 };
 
 }  // namespace zant::batch

@@ -140,6 +140,8 @@ QStringList TLogoPreviewForm::SetLogos(const bool Use[4], const QString File[4],
   return unreadable;
 }
 
+TPoint TLogoPreviewForm::SampleSize() const { return TPoint{imgView->Bitmap.Width(), imgView->Bitmap.Height()}; }
+
 void TLogoPreviewForm::FitToWindow() {
   const TBitmap32& b = imgView->Bitmap;
   if (b.Empty()) return;

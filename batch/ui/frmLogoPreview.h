@@ -36,6 +36,8 @@ class TLogoPreviewForm : public QWidget {
   [[nodiscard]] QStringList SetLogos(const bool Use[4], const QString File[4], const TRect Rect[4],
                                      const int Alpha[4]);
   void FitToWindow();
+  // The size of the sample shown (the stand-in's when none was loaded).
+  TPoint SampleSize() const;
   // Rectangles (rounded) and opacities of the loaded logos; the others are left alone.
   void GetLogos(TRect Rect[4], int Alpha[4]) const;
   void SelectLayer(TBitmapLayer* Layer);

@@ -180,6 +180,7 @@ void TRawFileForm::WMWorkProgress(int index, const QString& path) {
 // The run is over as the user sees it; the start button waits for the worker itself,
 // which still finishes the file in hand after a cancel.
 void TRawFileForm::Finish(const QString& text, TMsgIcon icon) {
+  FRunQuestion.Close(this);
   btnStartWork->setEnabled(!FThread);
   gbarProgress->hide();
   FReporting = true;
@@ -208,9 +209,7 @@ void TRawFileForm::btnCloseClick() { reject(); }
 
 void TRawFileForm::reject() {
   if (FThread) {
-    if (!FClosing && Dialogs().MessageBox(this, QStringLiteral("변경작업중입니다. 닫기 하시겠습니까 ?"), BatchTitle(),
-                                          TMsgButtons::YesNo, TMsgIcon::Question) == idNo)
-      return;
+    if (!FClosing && !FRunQuestion.Ask(this, QStringLiteral("변경작업중입니다. 닫기 하시겠습니까 ?"))) return;
     // The worker stops after the file in hand (never in the middle of writing it); the
     // window closes when its finished signal arrives.
     FClosing = true;

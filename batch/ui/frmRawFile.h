@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "Dialogs.h"
+#include "uBatchMessages.h"
 #include "uModifyRaw.h"
 
 class QCheckBox;
@@ -63,7 +64,8 @@ class TRawFileForm : public QDialog {
   QStringList FFileList;
   QPointer<TRawFileThread> FThread;  // until the worker's thread has finished
   bool FClosing = false;             // the user chose to close; the window waits for the worker
-  bool FReporting = false;           // the end of a run is being shown
+  bool FReporting = false;
+  TRunQuestion FRunQuestion;  // the close question while a job runs           // the end of a run is being shown
   // Closes the window that waits to close once the worker has finished and its report
   // was seen.
   void CloseWhenStopped();

@@ -15,4 +15,18 @@ QString BatchTitle();
 // damaged files decode (damaged), information when none did.
 TMsgIcon CompletionIcon(int written, int failed, bool damaged = false);
 
+// A yes/no question about the running job, asked over parent. A run that ends while it is
+// still up leaves it asking about nothing: Close answers it No and takes it away, and the
+// end of the run is shown instead.
+class TRunQuestion {
+ public:
+  // True on Yes.
+  bool Ask(QWidget* parent, const QString& text);
+  // The run ended: the question still up over parent goes, answered No.
+  void Close(QWidget* parent);
+
+ private:
+  QString FText;  // the question while it is up
+};
+
 }  // namespace zant::batch

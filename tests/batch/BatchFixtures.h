@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "Bitmap32.h"
+#include "uBatchSettings.h"
 #include "ZantTestSupport.h"
 
 namespace zant::batch::test {
@@ -20,6 +21,9 @@ QByteArray FileBytes(const QString& path);
 // A small camera RAW file in the DNG form (little-endian TIFF, 16-bit RGGB mosaic of
 // w x h with a gradient), which the RAW reader develops like any camera file.
 QByteArray MakeDng(int w, int h);
+// Settings with every value away from its default; the logo files are named logoFolder +
+// "0.png" .. "3.png".
+TBatchSettings EverySettingChanged(const QString& logoFolder);
 // Runs ImageMagick's identify with a format string; "" when it fails.
 QString Identify(const QString& format, const QString& path);
 

@@ -10,12 +10,15 @@
 #include <QFrame>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSemaphore>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "BatchFixtures.h"
@@ -226,6 +229,128 @@ TEST_F(BatchFormTest, AnUntouchedSubFolderNameIsARequestNotAName) {
   EXPECT_EQ(LoadBatchSettings(BatchSettingsFileName()).PathSub, "폴더이름을 입력하세요.");
   TBatchForm again;
   EXPECT_TRUE(Ctl<QLineEdit>(again, "edtSavePath_Sub")->text().isEmpty());
+}
+
+// A job refused after its sub-folder name passed leaves no empty folder behind: neither
+// a later check nor the user's No to deleting the sources.
+TEST_F(BatchFormTest, ARefusedJobLeavesNoSubFolder) {
+  struct {
+    const char* name;
+    int page;
+    void (*setup)(TBatchForm& form);
+    const char* message;
+  } const cases[] = {
+      {"resize size not given", 1,
+       [](TBatchForm& form) {
+         Ctl<QRadioButton>(form, "ckboxSizePixel")->click();
+         Ctl<QLineEdit>(form, "ckboxSizePixelWidth")->setText("0");
+       },
+       "올바른 Pixel 값을 입력해 주십시오."},
+      {"no background chosen", 6, [](TBatchForm&) {}, "배경파일을 선택해 주십시오."},
+      {"delete answered No", 7, [](TBatchForm& form) { Ctl<QCheckBox>(form, "ckboxSavedDelete")->setChecked(true); },
+       "(주의) 변환후 원본파일 삭제"},
+  };
+  const QString borders = GetContentFolder(kBordersPath);
+  QDir(borders).removeRecursively();
+  for (const auto& c : cases) {
+    const QString dir = test::NewFolder() + "/";
+    TBatchForm form;
+    Ctl<QPushButton>(form, QStringLiteral("btnMenu_%1").arg(c.page).toLatin1().constData())->click();
+    form.AddFiles({WritePhoto(dir, "a.jpg", 4, 4)});
+    Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+    Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+    c.setup(form);
+    dialogs.script.messageAnswers.push_back(idNo);
+    EXPECT_FALSE(form.ValidateJob()) << c.name;
+    EXPECT_TRUE(dialogs.script.Messages().last().startsWith(QString::fromUtf8(c.message)))
+        << c.name << ": " << dialogs.script.Messages().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + "out")) << c.name;
+  }
+}
+
+// Asks the question about the running job in a real box over the window, as the desktop
+// does, and notes whether the box had to be closed for want of an answer.
+class TLiveRunQuestion : public TScriptedDialogs {
+ public:
+  QString question;
+  bool unanswered = false;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
+                 TMsgIcon icon) override {
+    if (text != question) return TScriptedDialogs::MessageBox(parent, text, caption, buttons, icon);
+    shown.push_back({"message", caption, text, buttons, icon});
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    QTimer::singleShot(10000, &box, [&] {
+      unanswered = true;
+      box.done(QMessageBox::Yes);
+    });
+    return box.exec() == QMessageBox::Yes ? idYes : idNo;
+  }
+};
+
+// A question about the running job that is still up when a short job ends goes with the
+// job's end, which is shown instead; the window stays as it was.
+TEST(BatchRunQuestion, GoesWhenTheJobEndsFirst) {
+  for (const char* button : {"btnCancelWork", "btnClose"}) {
+    QFile::remove(BatchSettingsFileName());
+    TLiveRunQuestion live;
+    live.question = QString::fromLatin1(button) == "btnClose" ? "변경작업중입니다. 프로그램을 종료 하시겠습니까 ?"
+                                                               : "변경작업중입니다. 변경작업을 취소 하시겠습니까 ?";
+    SetDialogs(&live);
+    const QString dir = test::NewFolder() + "/";
+    {
+      TBatchForm form;
+      form.show();
+      Ctl<QPushButton>(form, "btnMenu_7")->click();
+      for (int i = 0; i < 5; ++i) form.AddFiles({WritePhoto(dir, QStringLiteral("p%1.png").arg(i), 32, 32)});
+      Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+      Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+      Ctl<QPushButton>(form, "btnStartWork")->click();
+      ASSERT_TRUE(form.Running()) << button;
+      Ctl<QPushButton>(form, button)->click();  // the job ends while the question is up
+      EXPECT_FALSE(live.unanswered) << button;
+      ASSERT_TRUE(WaitFor([&] { return !form.Running(); })) << button;
+      EXPECT_TRUE(live.Messages().last().startsWith("필터적용 작업이 완료 되었습니다.")) << button;
+      EXPECT_TRUE(form.isVisible()) << button;
+      EXPECT_TRUE(form.findChildren<QMessageBox*>().isEmpty()) << button;
+      form.hide();
+    }
+    SetDialogs(nullptr);
+  }
+}
+
+// A folder without a photo to list says so instead of adding nothing without a word.
+TEST_F(BatchFormTest, AFolderWithoutPhotosSaysSo) {
+  const QString dir = test::NewFolder() + "/";
+  QFile notes(dir + "notes.txt");
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.close();
+  TBatchForm form;
+  dialogs.script.folderAnswers.push_back(dir);
+  Ctl<QPushButton>(form, "btnOpenFolder")->click();
+  EXPECT_EQ(form.FileList().Count(), 0);
+  ASSERT_FALSE(dialogs.script.Messages().isEmpty());
+  EXPECT_EQ(dialogs.script.Messages().last(), "선택한 폴더에 추가할 사진 파일이 없습니다.\n\n" + dir);
+}
+
+// The format job beside the sources writes over them under their own names, whatever
+// the letter case of their extension, rather than doubling every photo.
+TEST_F(BatchFormTest, TheFormatJobBesideTheSourcesChangesThem) {
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm form;
+  form.AddFiles({WritePhoto(dir, "a.jpg", 8, 8), WritePhoto(dir, "b.JPEG", 8, 8), WritePhoto(dir, "c.png", 8, 8)});
+  Ctl<QComboBox>(form, "cbxFormat_Format")->setCurrentText("JPG");
+  form.cbxFormat_FormatChange();
+  Ctl<QRadioButton>(form, "ckboxSavePath_Same")->click();
+  Ctl<QComboBox>(form, "cbxQuestionDuplicate")->setCurrentIndex(int(TDupRule::Overwrite));
+  QStringList names;
+  for (const TFileNameList& item : form.FileList().FFileList) names << item.FDstName;
+  EXPECT_EQ(names, QStringList({"a.jpg", "b.JPEG", "c.JPG"}));
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_TRUE(dialogs.script.Messages().last().contains("변경 3개")) << dialogs.script.Messages().last().toStdString();
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), QStringList({"a.jpg", "b.JPEG", "c.JPG", "c.png"}));
 }
 
 TEST_F(BatchFormTest, AnEmptyListIsRefused) {
@@ -628,6 +753,46 @@ TEST_F(BatchFormTest, TheLogoSampleIsThePhotoOfTheListThatCanBeRead) {
       << dialogs.script.Messages().join('\n').toStdString();
 }
 
+// Logos placed on a small first photo land on the camera photos where they sit on it,
+// whole and in proportion, however the photos' sizes differ from the sample's.
+TEST_F(BatchFormTest, LogosPlacedOnASmallSampleFitEveryPhoto) {
+  const QString dir = test::NewFolder() + "/";
+  TBitmap32 red(60, 20);
+  red.Clear(Color32(255, 0, 0));
+  ASSERT_TRUE(SavePicture(red, dir + "logo.png"));
+  TBatchForm form;
+  form.show();
+  Ctl<QPushButton>(form, "btnMenu_5")->click();
+  form.AddFiles({WritePhoto(dir, "small.png", 78, 100), WritePhoto(dir, "wide.png", 800, 600),
+                 WritePhoto(dir, "tall.png", 600, 800)});
+  dialogs.script.openAnswers.push_back({dir + "logo.png"});
+  Ctl<QPushButton>(form, "btnLogoSelect0")->click();  // opens the placement window on small.png
+  QPointer<TLogoPreviewForm> preview = form.findChild<TLogoPreviewForm*>();
+  ASSERT_TRUE(preview && preview->isVisible());
+  Ctl<QPushButton>(*preview, "btnOK")->click();  // the logo stays centred on the sample
+  ASSERT_TRUE(WaitFor([&] { return !preview || !preview->isVisible(); }));
+  Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText("out");
+  Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_TRUE(dialogs.script.Messages().last().contains("변경 3개")) << dialogs.script.Messages().last().toStdString();
+  // Centred on each photo, scaled as the short sides (600 / 78): 462 x 154, red to its edges.
+  struct {
+    const char* name;
+    TRect logo;
+  } const photos[] = {
+      {"small.png", {9, 40, 69, 60}}, {"wide.png", {169, 223, 631, 377}}, {"tall.png", {69, 323, 531, 477}}};
+  for (const auto& p : photos) {
+    TBitmap32 out;
+    ASSERT_TRUE(LoadPicture(dir + "out/" + p.name, out).Ok) << p.name;
+    const auto isRed = [&out](int32_t x, int32_t y) { return (out.Pixel(x, y) | 0xFF000000u) == Color32(255, 0, 0); };
+    EXPECT_TRUE(isRed(p.logo.Left + 1, p.logo.Top + 1)) << p.name;
+    EXPECT_TRUE(isRed(p.logo.Right - 2, p.logo.Bottom - 2)) << p.name;
+    EXPECT_FALSE(isRed(p.logo.Left - 3, p.logo.Top + 1)) << p.name;
+    EXPECT_FALSE(isRed(p.logo.Right - 2, p.logo.Bottom + 2)) << p.name;
+  }
+}
+
 // ---------------------------------------------------------------- RAW
 
 bool FakeRaw(const QString& path, TBitmap32& picture, QString& why) {
@@ -688,6 +853,34 @@ TEST_F(BatchFormTest, ClosingTheRawWindowWaitsForTheFileInHand) {
   EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
   EXPECT_FALSE(QFileInfo::exists(dir + "b.jpg"));
   EXPECT_EQ(dialogs.script.Messages().last(), "변경작업을 취소 합니다.");
+}
+
+// The RAW window's close question alike: the end of a short run takes it away, and the
+// window stays.
+TEST(BatchRunQuestion, TheRawWindowsQuestionGoesWhenTheJobEndsFirst) {
+  TLiveRunQuestion live;
+  live.question = "변경작업중입니다. 닫기 하시겠습니까 ?";
+  SetDialogs(&live);
+  const QString dir = test::NewFolder() + "/";
+  QStringList files;
+  for (const char* n : {"a.cr2", "b.cr2"}) {
+    QFile f(dir + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files << dir + n;
+  }
+  {
+    TRawFileForm raw;
+    raw.show();
+    raw.AddFiles(files);
+    ASSERT_TRUE(raw.StartInto(dir, FakeRaw));
+    Ctl<QPushButton>(raw, "btnClose")->click();  // the run ends while the question is up
+    EXPECT_FALSE(live.unanswered);
+    ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
+    EXPECT_NE(live.Messages().last(), live.question);
+    EXPECT_TRUE(raw.isVisible());
+    EXPECT_TRUE(raw.findChildren<QMessageBox*>().isEmpty());
+  }
+  SetDialogs(nullptr);
 }
 
 // A new user presses everything: no button or shown action of the window does nothing.

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "IniFile.h"
+#include "BatchFixtures.h"
 #include "ZantTestSupport.h"
 #include "uBatchFileList.h"
 #include "uBatchSettings.h"
@@ -52,6 +53,30 @@ INSTANTIATE_TEST_SUITE_P(
         DestCase{"target with separator", 2, Opt(false, "", true, "/out/", "", ""), "/out/", "photo.bmp"},
         DestCase{"target off keeps the folder", 2, Opt(false, "", false, "/out", "", ""), "/earlier/",
                  "photo.bmp"}));
+
+// The format job keeps the source's own spelling of an extension that names the chosen
+// format: on Linux a.JPG beside a.jpg would be a second photo, not the original changed.
+TEST(FileList, TheFormatKeepsTheSourcesOwnSpellingOfItsExtension) {
+  struct {
+    const char* source;
+    const char* format;
+    const char* dest;
+  } const cases[] = {{"a.jpg", "JPG", "a.jpg"},     {"a.JPG", "JPG", "a.JPG"},   {"a.jpeg", "JPG", "a.jpeg"},
+                     {"a.Jpeg", "JPG", "a.Jpeg"},   {"a.tiff", "TIF", "a.tiff"}, {"a.tif", "TIF", "a.tif"},
+                     {"a.bmp", "BMP", "a.bmp"},     {"a.gif", "GIF", "a.gif"},   {"a.png", "JPG", "a.JPG"},
+                     {"a.jpg", "BMP", "a.BMP"},     {"a.tif", "JPG", "a.JPG"},   {"a.jpeg.bmp", "JPG", "a.jpeg.JPG"},
+                     {"noext", "GIF", "noext.GIF"}};
+  for (const auto& c : cases) {
+    TBatchFileList list;
+    list.AddFiles({QStringLiteral("/photos/") + c.source});
+    list.BuildDestNames(TSavePlace::Beside, Opt(false, "", false, "", "변환_", c.format));
+    EXPECT_EQ(list.FFileList[0].FDstName, QStringLiteral("변환_") + c.dest) << c.source << " " << c.format;
+    // The format chosen afterwards on the page gives the same names.
+    list.BuildDestNames(TSavePlace::Beside, Opt(false, "", false, "", "", "PCX"));
+    list.SetDestFormat(c.format);
+    EXPECT_EQ(list.FFileList[0].FDstName, QString::fromUtf8(c.dest)) << c.source << " " << c.format;
+  }
+}
 
 TEST(FileList, AddingSkipsWhatIsListedAndDropsWhatIsGone) {
   const QString dir = test::NewFolder() + "/";
@@ -106,54 +131,7 @@ TEST(SubFolderName, StaysOneFolderDown) {
 
 TEST(Settings, EveryKeyRoundTrips) {
   const QString file = test::NewFolder() + "/zantbatcheditor.dat";
-  TBatchSettings s;
-  s.SavePlace = TSavePlace::Target;
-  s.PathSub = "작게";
-  s.PathTarget = "/home/me/out";
-  s.CheckAddString = true;
-  s.AddString = "x_";
-  s.CheckDeleteFile = true;
-  s.QuestionDuplicate = TDupRule::Overwrite;
-  s.JpegQuality = 77;
-  s.FileFormat = TSaveFormat::Pcx;
-  s.FileBit = 1;
-  s.ResizeWork = TResizeMode::OneSide;
-  s.RatioValue = 250;
-  s.SizePixelWidth = "1024";
-  s.SizePixelHeight = "768";
-  s.SizePixelCheck = false;
-  s.SizeSpecOption = TResizeSide::Short;
-  s.SizeSpecValue = "1600";
-  s.ResizeQuality = TQuality::High;
-  s.RotateWork = 1;
-  s.RotateOption = TRotateOp::Turn180;
-  s.RotateComboSpecOption = TRotateAxis::Short;
-  s.RotateSpecOption = 1;
-  s.RotateQuality = TQuality::High;
-  s.RenameWork = TRenameMode::Replace;
-  s.FrontString = "F";
-  s.BackString = "B";
-  s.ChangeSourceString = "DSC";
-  s.ChangeDstString = "_";
-  s.SignatureWork = 1;
-  s.OptionMake = s.OptionModel = s.OptionShutter = s.OptionAperture = s.OptionIso = s.OptionDateTime = true;
-  s.SignaturePos = 3;
-  s.SignatureFontName = "돋움";
-  s.SignatureFontColor = 0x123456;
-  s.SignatureFontShadow = false;
-  s.SignatureShadowColor = 0x654321;
-  s.SignatureBlendValue = 99;
-  for (int i = 0; i < 4; ++i) {
-    s.UseLogo[i] = i % 2 == 0;
-    s.LogoFileName[i] = QStringLiteral("/logos/%1.png").arg(i);
-    s.LogoRect[i] = TRect{-5 + i, 10, 300, 200 + i};
-    s.LogoAlpha[i] = 10 + i;
-  }
-  s.BorderWork = TBackgroundKind::Frame;
-  s.RandomBorder = true;
-  s.SelectBorderIndex = 4;
-  s.SelectFrameIndex = 6;
-  s.FilterWork = TBatchFilter::Sepia;
+  const TBatchSettings s = test::EverySettingChanged("/logos/");
   ASSERT_TRUE(SaveBatchSettings(s, file));
   EXPECT_TRUE(LoadBatchSettings(file) == s);
   TIniFile ini(file);

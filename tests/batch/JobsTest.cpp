@@ -325,6 +325,36 @@ TEST(LoadPictures, AlphaLoaderTakesOnlyPngAndTga) {
   EXPECT_TRUE(logo.Empty());
 }
 
+// A logo placed on the sample goes where it sits on the sample relative to each photo:
+// the same corner, in proportion, whole inside the photo.
+TEST(Logos, APlaceOnTheSampleIsTheSamePlaceOnEveryPhoto) {
+  struct {
+    const char* name;
+    TRect onSample;
+    TPoint sample, photo;
+    TRect expected;
+  } const cases[] = {
+      {"the sample itself", {300, 200, 400, 250}, {1000, 800}, {1000, 800}, {300, 200, 400, 250}},
+      {"bottom right of a tall sample on a panorama", {2000, 14500, 2300, 14900}, {2400, 15000}, {10240, 1536},
+       {9570, 1271, 9762, 1527}},
+      {"top left of a small sample on a camera photo", {5, 5, 65, 25}, {78, 100}, {4000, 3000},
+       {470, 139, 2778, 908}},
+      {"a portrait photo of the same camera: the same size", {3800, 2800, 3960, 2960}, {4000, 3000}, {3000, 4000},
+       {2810, 3786, 2970, 3946}},
+      {"centred stays centred", {450, 350, 550, 450}, {1000, 800}, {300, 500}, {131, 231, 169, 269}},
+      {"wider than the photo: shrunk to fit", {0, 0, 2900, 100}, {3000, 2000}, {2000, 3000}, {0, 0, 2000, 69}},
+      {"partly off the sample: moved inside", {-50, 700, 150, 900}, {1000, 800}, {1000, 800}, {0, 600, 200, 800}},
+      {"under a pixel on a tiny photo", {100, 100, 140, 110}, {4000, 3000}, {100, 75}, {}},
+  };
+  for (const auto& c : cases) {
+    const TRect r = PlaceLogo(c.onSample, c.sample.X, c.sample.Y, c.photo.X, c.photo.Y);
+    EXPECT_EQ(r, c.expected) << c.name << ": " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    if (!r.IsEmpty()) {
+      EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= c.photo.X && r.Bottom <= c.photo.Y) << c.name;
+    }
+  }
+}
+
 TEST(LoadPictures, GarbageLoadsNothingAndSaysWhy) {
   const QString path = test::NewFolder() + "/broken.jpg";
   QFile f(path);

@@ -197,7 +197,58 @@ TEST(Worker, ADamagedSourceIsChangedAsFarAsItDecodesNamedAndKept) {
   EXPECT_FALSE(QFileInfo::exists(sound));
 }
 
+// Written over in place, a damaged source would lose what this decoder cannot read: it
+// is left as it is and named among the photos not changed, with the reason.
+TEST(Worker, ADamagedSourceIsNeverWrittenOverInPlace) {
+  const QString dir = test::NewFolder() + "/";
+  ASSERT_TRUE(QFile::copy(zant::test::DataPath("damaged/restart-markers-out-of-step.jpg"), dir + "camera.jpg"));
+  const QByteArray original = test::FileBytes(dir + "camera.jpg");
+  const QString sound = WritePhoto(dir, "sound.jpg", 64, 64);
+  TBatchJob job = Job(TBatchJobKind::Resize, Items({dir + "camera.jpg", sound}));  // beside, same names
+  job.Resize = TResizeOptions{TResizeMode::Percent, 50, 0, 0, TResizeSide::Long, 0, TQuality::Middle};
+  job.DupRule = TDupRule::Overwrite;
+  TModifyThread worker(job);
+  worker.Execute();
+  EXPECT_EQ(worker.DoneCount(), 1);
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_EQ(test::FileBytes(dir + "camera.jpg"), original);
+  EXPECT_EQ(test::Identify("%w %h", sound), "32 32");
+  const QString text = worker.CompletionText();
+  EXPECT_TRUE(text.contains(QStringLiteral("변경하지 못한 파일 (원본은 그대로 남아 있습니다):\n"
+                                           "camera.jpg - 원본이 손상되어 있어 덮어쓰지 않았습니다.")))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("읽을 수 있는 부분만 변경한 파일"))) << text.toStdString();
+}
+
 // ---------------------------------------------------------------- jobs end to end
+
+// The logo goes where it sits on the sample relative to each photo, whatever its size; a
+// photo too small to take it is named and not counted as changed.
+TEST(Worker, TheLogoSitsOnEveryPhotoAsOnTheSample) {
+  const QString dir = test::NewFolder() + "/";
+  TBitmap32 red(30, 40);
+  red.Clear(Color32(255, 0, 0));
+  ASSERT_TRUE(SavePicture(red, dir + "logo.png"));
+  const QString wide = WritePhoto(dir, "wide.png", 1024, 153), tiny = WritePhoto(dir, "tiny.png", 4, 4);
+  TBatchJob job = Job(TBatchJobKind::Logo, Items({wide, tiny}, dir + "out/"));
+  job.UseLogo[0] = true;
+  job.LogoFile[0] = dir + "logo.png";
+  job.LogoSample = TPoint{240, 1500};             // a tall sample
+  job.LogoRect[0] = TRect{210, 1460, 240, 1500};  // in its bottom-right corner
+  TModifyThread worker(job);
+  worker.Execute();
+  EXPECT_EQ(worker.DoneCount(), 1);
+  EXPECT_EQ(worker.FailedCount(), 1);
+  EXPECT_TRUE(worker.CompletionText().contains(QStringLiteral("tiny.png - 사진이 너무 작아 로고를 넣을 수 없습니다.")))
+      << worker.CompletionText().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dir + "out/tiny.png"));
+  // Scaled as the short sides (153 / 240): a 19 x 26 logo in the bottom-right corner.
+  const TBitmap32 out = Load(dir + "out/wide.png");
+  EXPECT_EQ(out.Pixel(1015, 140) | 0xFF000000u, Color32(255, 0, 0));
+  EXPECT_EQ(out.Pixel(1023, 152) | 0xFF000000u, Color32(255, 0, 0));
+  EXPECT_NE(out.Pixel(1000, 140) | 0xFF000000u, Color32(255, 0, 0));
+  EXPECT_NE(out.Pixel(1015, 120) | 0xFF000000u, Color32(255, 0, 0));
+}
 
 TEST(Worker, ResizeWritesTheLongSideAndHonoursJpegQualityForDotJpeg) {
   const QString dir = test::NewFolder() + "/";

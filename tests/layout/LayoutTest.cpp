@@ -141,11 +141,14 @@ TEST(Layout, WindowsKeepTheirControlsPrivate) {
   EXPECT_EQ(PublicPointerFields("class TA : public QWidget {\n Q_OBJECT\n public:\n  explicit TA();\n"
                                 "  QAction *a, *b;\n QWidget* Part() const { return p; }\n private:\n QLabel* l;\n};"),
             std::vector<std::string>{"TA: QAction *a, *b"});
-  // Every window of the suite: its header is named after its form (frm..., dlg_..., ...Dlg).
+  // Every window of the suite: its header is named after its form (frm..., dlg_..., ...Dlg),
+  // and the pages a window is made of (a pages/ folder).
   size_t windows = 0;
   for (const auto& s : Sources()) {
     const std::string name = fs::path(s.Path).filename().string();
-    if (!s.Path.ends_with(".h") || !(name.starts_with("frm") || name.starts_with("dlg_") || name.ends_with("Dlg.h")))
+    const bool page = s.Path.find("/pages/") != std::string::npos;
+    if (!s.Path.ends_with(".h") ||
+        !(page || name.starts_with("frm") || name.starts_with("dlg_") || name.ends_with("Dlg.h")))
       continue;
     ++windows;
     for (const auto& field : PublicPointerFields(ReadText(kRoot / s.Path)))
@@ -202,6 +205,8 @@ TEST(Layout, NoIncludeCircle) {
 // show them, so each is built and tested without a window: the editor's model never
 // includes its windows, the story's page model neither, the effects never their dialog,
 // and the batch editor's core (jobs, workers, names, settings) no window code at all.
+// The pages a window is made of sit below the window that holds them: the output
+// dialog's and the batch window's pages never include their shell.
 struct TInnerFloor {
   const char* Routines;  // the files held down, by the start of their path
   const char* Above;     // what they never include: a path start, or "/ui/" anywhere
@@ -212,7 +217,9 @@ TEST(Layout, RoutinesNeverIncludeTheirWindows) {
   const TInnerFloor floors[] = {{"editor/model/", "editor/app/", 20},
                                 {"story/model/", "story/ui/", 5},
                                 {"effects/", "effects/ui/", 10},
-                                {"batch/core/", "/ui/", 10}};
+                                {"batch/core/", "/ui/", 10},
+                                {"editor/app/pages/", "editor/app/frmCommonDlg", 20},
+                                {"batch/ui/pages/", "batch/ui/frmBatch", 16}};
   const auto sources = Sources();
   std::multimap<std::string, std::string> byName;
   for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);

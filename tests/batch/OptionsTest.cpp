@@ -1,0 +1,60 @@
+// The window's options as values: the settings file's values come back whole through
+// them, and the job they make reads each page's part as the worker needs it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "BatchFixtures.h"
+#include "uBatchOptions.h"
+
+namespace zant::batch {
+namespace {
+
+// Every stored value, none at its default, survives the way through the pages' values:
+// also the choices of the way that is off (the plain turn while turning by an axis), the
+// prefix while its box is off and the depth of a format with two.
+TEST(Options, TheSettingsComeBackWholeThroughThePagesValues) {
+  const QString dir = test::NewFolder() + "/";
+  for (int i = 0; i < 4; ++i) test::WritePhoto(dir, QStringLiteral("%1.png").arg(i), 4, 4);
+  TBatchSettings s = test::EverySettingChanged(dir);
+  s.CheckAddString = false;  // the prefix is kept while its box is off
+  EXPECT_TRUE(SettingsFromOptions(OptionsFromSettings(s)) == s);
+  // The defaults too: the untouched sub-folder name is the request the file keeps.
+  EXPECT_TRUE(SettingsFromOptions(OptionsFromSettings(TBatchSettings{})) == TBatchSettings{});
+  EXPECT_EQ(OptionsFromSettings(TBatchSettings{}).Save.SubFolder, "");
+}
+
+// Each job takes its own page's part; the save options name the files alike for all.
+TEST(Options, EachJobTakesItsPagesPart) {
+  TBatchOptions o;
+  o.Save.PrefixOn = false;
+  o.Save.Prefix = "p_";
+  o.Save.DeleteSource = true;
+  o.Format.Format = TSaveFormat::Gif;
+  o.Rotate = TRotateValue{true, TRotateOp::Mirror, TRotateAxis::Short, true, TQuality::High};
+  TBatchJob rotate = MakeJob(TBatchJobKind::Rotate, {}, o);
+  EXPECT_EQ(rotate.RotateAxis, TRotateAxis::Short);
+  EXPECT_EQ(rotate.RotateOp, TRotateOp::Right90);
+  EXPECT_EQ(rotate.Dest.FormatExt, "");
+  EXPECT_EQ(rotate.Dest.Prefix, "");
+  EXPECT_TRUE(rotate.DeleteSource);
+  o.Rotate.ByAxis = false;
+  rotate = MakeJob(TBatchJobKind::Rotate, {}, o);
+  EXPECT_EQ(rotate.RotateAxis, TRotateAxis::Plain);
+  EXPECT_EQ(rotate.RotateOp, TRotateOp::Mirror);
+  o.Save.PrefixOn = true;
+  const TBatchJob format = MakeJob(TBatchJobKind::Format, {}, o);
+  EXPECT_EQ(format.Dest.FormatExt, "GIF");
+  EXPECT_EQ(format.Dest.Prefix, "p_");
+  EXPECT_FALSE(MakeJob(TBatchJobKind::Rename, {}, o).DeleteSource);  // the renamed file is the source
+  o.Background.Kind = TBackgroundKind::Frame;
+  o.Background.BorderFile = "border.png";
+  o.Background.FrameFile = "wood.ztframe";
+  o.Background.FrameFiles = QStringList{"wood.ztframe", "gold.ztframe"};
+  const TBatchJob background = MakeJob(TBatchJobKind::Background, {}, o);
+  EXPECT_EQ(background.BackgroundFile, "wood.ztframe");
+  EXPECT_EQ(background.RandomFiles, o.Background.FrameFiles);
+}
+
+}  // namespace
+}  // namespace zant::batch
