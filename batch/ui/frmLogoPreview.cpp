@@ -135,7 +135,7 @@ QStringList TLogoPreviewForm::SetLogos(const bool Use[4], const QString File[4],
       r = TRect{0, 0, layer->Bitmap.Width(), layer->Bitmap.Height()};
       CenterRectIn(r, TRect{0, 0, imgView->Bitmap.Width(), imgView->Bitmap.Height()});
     }
-    layer->SetLocation(TFloatRect{double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)});
+    layer->SetLocation(FloatRect(r));
   }
   return unreadable;
 }

@@ -114,9 +114,7 @@ void CQelImageLayer::Paint(TBitmap32& buffer) {
                QStringLiteral("포토영역"));
     return;
   }
-  const TFloatRect areaF{double(FAreaRect.Left), double(FAreaRect.Top), double(FAreaRect.Right),
-                         double(FAreaRect.Bottom)};
-  const TRect A = Rounded(layers->LocalToViewport(areaF, Scaled()));
+  const TRect A = Rounded(layers->LocalToViewport(FloatRect(FAreaRect), Scaled()));
   const TRect C = IntersectRect(A, D);
   if (C.IsEmpty() || D.IsEmpty()) return;
   const int32_t w = Bitmap.Width(), h = Bitmap.Height();
