@@ -127,6 +127,7 @@ class TBasketForm : public QWidget, public TPhotoRecords {
 
   TBasket FBasket;
   TWorkerRun FSaveWorker;  // save-all's writing, off the window's thread
+  TWorkerRun FLoadWorker;  // reading the thumbnails of added photos
   QString FWorkFolder;
   std::function<void(int Page, bool HtmlGray)> FShowOutputDialog;
 

@@ -304,6 +304,19 @@ TEST_F(Basket, DeletingWithoutAHighlightOrOutOfRangeIsHarmless) {
   EXPECT_EQ(dialogs.script.Messages().size(), 1);
 }
 
+// Photos go in one by one as their thumbnails arrive, while the window takes no clicks
+// or keys, so nobody picks or deletes a photo on the way; the gauge follows them.
+TEST_F(Basket, AddingTakesNoInputUntilEveryPhotoIsIn) {
+  QStringList seen;
+  QObject::connect(View()->model(), &QAbstractItemModel::rowsInserted, basket, [&] {
+    seen << QString("%1 %2 %3").arg(basket->window()->isEnabled()).arg(View()->count()).arg(Gauge()->value());
+  });
+  Gauge()->setRange(0, 3);
+  EXPECT_EQ(basket->AddFiles(Pictures(3)), 3);
+  EXPECT_EQ(seen, QStringList({"0 1 1", "0 2 2", "0 3 3"}));
+  EXPECT_TRUE(basket->window()->isEnabled());
+}
+
 TEST_F(Basket, SavingWithNothingToSaveSaysSo) {
   Action("actSave")->trigger();
   Action("actSaveAll")->trigger();
