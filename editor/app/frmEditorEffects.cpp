@@ -40,10 +40,10 @@ class TBusyCursor {
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// Runs effect on the work picture. When memory runs out on the way (on any of the
-// threads the effect splits its rows over) the reason is returned: the work picture is
-// then left unwritten and the photo stays as it was.
-QString RunOnWork(const std::function<void()>& effect) {
+// Runs effect here, on the calling thread (the effect may split its rows over threads
+// of its own). When memory runs out on the way, on any of those threads, the reason is
+// returned: the work picture is then left unwritten and the photo stays as it was.
+QString RunCatchingMemoryShortage(const std::function<void()>& effect) {
   try {
     effect();
     return {};
@@ -123,7 +123,7 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
   QString failure;
   {
     TBusyCursor busy;
-    failure = RunOnWork([&] {
+    failure = RunCatchingMemoryShortage([&] {
       if (whole) work.Assign(photo->FOriginal);
       apply(dialog, work);
     });
@@ -258,7 +258,7 @@ void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
   QString failure;
   {
     TBusyCursor busy;
-    failure = RunOnWork([&] { applied = ApplyPhotoEffect(work, Tag, rows); });
+    failure = RunCatchingMemoryShortage([&] { applied = ApplyPhotoEffect(work, Tag, rows); });
   }
   if (!failure.isEmpty()) Say(failure, int(TMsgIcon::Error));
   if (!applied) return;

@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -86,15 +85,6 @@ bool CtrlAlone(Qt::KeyboardModifiers shift) {
 }
 
 }  // namespace
-
-QString ProgramTitle() { return QStringLiteral("잔트포토 (Zant Photo Editor)"); }
-
-void CenterOnScreen(QWidget* window) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen || !window) return;
-  const QRect area = screen->geometry();
-  window->move((area.width() - window->width()) / 2, (area.height() - window->height()) / 2);
-}
 
 TMainUIForm::TMainUIForm(TEditorWindows windows) : QWidget(nullptr) {
   setObjectName("MainUIForm");
