@@ -228,10 +228,10 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   connect(actSaveMenu, &QAction::triggered, this, &TBasketForm::actSaveMenuExecute);
   connect(actSave, &QAction::triggered, this, &TBasketForm::actSaveExecute);
   connect(actSaveAll, &QAction::triggered, this, &TBasketForm::actSaveAllExecute);
-  connect(actSaveAnimationGif, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageGif, false); });
-  connect(actSavePdf, &QAction::triggered, this, [this] { OpenOutputPage(OutputPagePdf, false); });
-  connect(actSaveToHtmlColor, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageHtml, false); });
-  connect(actSaveToHtmlGray, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageHtml, true); });
+  connect(actSaveAnimationGif, &QAction::triggered, this, [this] { OpenOutputPage(pgAnimationGif, false); });
+  connect(actSavePdf, &QAction::triggered, this, [this] { OpenOutputPage(pgMultiPDF, false); });
+  connect(actSaveToHtmlColor, &QAction::triggered, this, [this] { OpenOutputPage(pgSaveToHtml, false); });
+  connect(actSaveToHtmlGray, &QAction::triggered, this, [this] { OpenOutputPage(pgSaveToHtml, true); });
   connect(actTransfer, &QAction::triggered, this, &TBasketForm::actTransferExecute);
   connect(actBasketLeft, &QAction::triggered, this, &TBasketForm::actBasketLeftExecute);
   connect(actBasketRight, &QAction::triggered, this, &TBasketForm::actBasketRightExecute);
@@ -514,7 +514,7 @@ void TBasketForm::actSaveAllExecute() {
 
 // ---- menus and the rest
 
-void TBasketForm::OpenOutputPage(int Page, bool HtmlGray) {
+void TBasketForm::OpenOutputPage(TCommonDlgPage Page, bool HtmlGray) {
   if (ItemCount() == 0) {
     Tell(this, "저장할 파일이 없습니다.", TMsgIcon::Error);
     return;

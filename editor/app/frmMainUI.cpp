@@ -233,7 +233,7 @@ void TMainUIForm::CreateChildForms(TEditorWindows windows) {
   FSelect->hide();
   FBasket = new TBasketForm;
   Embed(FBasket, pnlBasketBack);
-  FBasket->SetOutputDialog([this](int Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); });
+  FBasket->SetOutputDialog([this](TCommonDlgPage Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); });
   FContent = new TContentForm(FEditor);
   Embed(FContent, tshtContent);
   // The basket and the canvas know each other only through their narrow interfaces;
@@ -470,7 +470,7 @@ void TMainUIForm::PaintPixelInfo(QWidget* box) {
   }
 }
 
-void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {
+void TMainUIForm::ShowBasketOutputDialog(TCommonDlgPage Page, bool HtmlGray) {
   TCommonDlgForm dialog(this);
   CenterOnScreen(&dialog);
   dialog.SelectPage(Page);

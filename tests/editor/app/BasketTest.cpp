@@ -321,7 +321,7 @@ TEST_F(Basket, SavingWithNothingToSaveSaysSo) {
   Action("actSave")->trigger();
   Action("actSaveAll")->trigger();
   int opened = 0;
-  basket->SetOutputDialog([&](int, bool) { ++opened; });
+  basket->SetOutputDialog([&](TCommonDlgPage, bool) { ++opened; });
   for (QAction* a : {Action("actSaveAnimationGif"), Action("actSavePdf"), Action("actSaveToHtmlColor"),
                      Action("actSaveToHtmlGray")})
     a->trigger();
@@ -335,7 +335,7 @@ TEST_F(Basket, SavingWithNothingToSaveSaysSo) {
 TEST_F(Basket, OutputEntriesOpenTheirPage) {
   basket->AddFiles(Pictures(1));
   std::vector<std::pair<int, bool>> pages;
-  basket->SetOutputDialog([&](int page, bool gray) { pages.emplace_back(page, gray); });
+  basket->SetOutputDialog([&](TCommonDlgPage page, bool gray) { pages.emplace_back(int(page), gray); });
   for (QAction* a : {Action("actSaveAnimationGif"), Action("actSavePdf"), Action("actSaveToHtmlColor"),
                      Action("actSaveToHtmlGray")})
     a->trigger();
