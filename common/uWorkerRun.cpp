@@ -44,7 +44,7 @@ bool TWorkerRun::Run(const TJob& job, QString* error) {
   if (!thread->isFinished()) FStop.store(true);
   thread->wait();
   // Reports left over from a loop ended early would reach a caller that has returned.
-  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+  FReports.DropWaiting();
   FRunning = false;
   if (failure.isEmpty()) return true;
   if (error) *error = QStringLiteral("작업 중 오류가 발생했습니다.\n") + failure;
@@ -56,7 +56,7 @@ void TWorkerRun::RequestStop() {
 }
 
 void TWorkerRun::Post(std::function<void()> fn) {
-  QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+  FReports.Post(std::move(fn));
 }
 
 }  // namespace zant

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <functional>
 
+#include "ThreadHandOver.h"
+
 namespace zant {
 
 // Set by the window's thread, read by a worker between its steps.
@@ -42,6 +44,7 @@ class TWorkerRun : public QObject {
  private:
   TStopFlag FStop{false};
   bool FRunning = false;
+  TThreadHandOver FReports{this};  // what the job posts, run on this object's thread
 };
 
 }  // namespace zant

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "ThreadHandOver.h"
 
 namespace zant::movie {
 namespace {
@@ -173,11 +174,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::CancelMaking() {
   if (!FMaker) return;
   FMaker->Cancel();
-  delete FMaker;  // waits for the run's end
+  // Waits for the run's end; the reports still on their way go with the maker's hand-over,
+  // so no box comes for a run the user stopped.
+  delete FMaker;
   FMaker = nullptr;
-  // Progress and the end of the run may already be queued for the window: no box for a
-  // run the user stopped.
-  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
   lblSwfInfo->setText(QStringLiteral("INFO : "));
   gbarSwfProgress->setValue(0);
   btnOk->setEnabled(true);
@@ -295,9 +295,17 @@ void TMainForm::MakeSwf(const TMovieJob& job) {
   gbarSwfProgress->setValue(0);
   btnOk->setEnabled(false);
   FMaker = new TMovieMaker(job, this);
-  connect(FMaker, &TMovieMaker::StageChanged, this, &TMainForm::MakerStageChanged);
-  connect(FMaker, &TMovieMaker::Progress, this, &TMainForm::MakerProgress);
-  connect(FMaker, &TMovieMaker::Finished, this, &TMainForm::MakerFinished);
+  // The maker reports from its own thread; its reports reach the window's thread through
+  // a hand-over that goes with the maker, so a stopped run's reports go with it.
+  auto* handOver = new TThreadHandOver(FMaker);
+  ConnectHandedOver(FMaker, &TMovieMaker::StageChanged, handOver,
+                    [this](TMovieMaker::TStage stage) { MakerStageChanged(stage); });
+  ConnectHandedOver(FMaker, &TMovieMaker::Progress, handOver,
+                    [this](int done, int total) { MakerProgress(done, total); });
+  ConnectHandedOver(FMaker, &TMovieMaker::Finished, handOver,
+                    [this](TMovieMaker::TOutcome outcome, int skipped, const QString& error) {
+                      MakerFinished(outcome, skipped, error);
+                    });
   FMaker->Start();
 }
 

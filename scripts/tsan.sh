@@ -4,11 +4,15 @@
 # and -fsanitize=thread, builds only the tests labelled "threads" (zant_test THREADS)
 # and runs them. The README's test command runs it beside its sanitizer build; alone:
 #   scripts/tsan.sh [ctest arguments, e.g. -R batch]     (ZANT_TSAN_JOBS: build jobs)
-# Qt is not built with ThreadSanitizer: a report whose frames of ours end in Qt's own
-# locking or queued signals can be a false one; tests/tsan.supp names those.
+# Qt is not built with ThreadSanitizer, so its locks are invisible to it: our threads hand
+# their reports to the windows through platform/ThreadHandOver, a lock it sees, and
+# tests/tsan.supp names the few reports checked to be Qt's own locking.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
+# The suppressions name functions: without the symbolizer a report's frames are nameless,
+# none of them matches, and a false report of Qt's own locking fails the run.
+symbolizer=$(command -v llvm-symbolizer) || { echo "llvm-symbolizer is missing (Debian package llvm)"; exit 1; }
 jobs=${ZANT_TSAN_JOBS:-$(nproc)}
 build="$top/build/tsan"
 export QT_QPA_PLATFORM=offscreen
@@ -23,7 +27,7 @@ if [ ${#tests[@]} -eq 0 ]; then
 fi
 # The build itself runs instrumented programs (the content maker draws the icons and the
 # starter content), so they see the same options as the tests.
-export TSAN_OPTIONS="suppressions=$top/tests/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1:history_size=4"
+export TSAN_OPTIONS="external_symbolizer_path=$symbolizer:suppressions=$top/tests/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1:history_size=4"
 echo "== ThreadSanitizer build of: ${tests[*]}"
 cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 # clang 14's ThreadSanitizer stops with an internal check when Qt starts another program

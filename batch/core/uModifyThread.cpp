@@ -319,9 +319,19 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
 
 // The duplicate question, asked where SetAskDuplicate said; kAnswerCancel when it cannot
 // be asked or the run was cancelled meanwhile.
+void TModifyThread::SetAskDuplicate(std::function<int(const QString& text)> ask, QObject* context) {
+  FAskDuplicate = std::move(ask);
+  FAskContext = context;
+  FAskHandOver.reset();
+  if (context) {
+    FAskHandOver = std::make_unique<TThreadHandOver>();
+    FAskHandOver->moveToThread(context->thread());
+  }
+}
+
 int TModifyThread::AskDuplicate(const QString& text) {
   if (!FAskDuplicate) return kAnswerCancel;
-  if (!FAskContext) return FAskDuplicate(text);
+  if (!FAskHandOver) return FAskDuplicate(text);
   const auto answer = std::make_shared<TAnswer>();
   {
     QMutexLocker lock(&FCancelLock);
@@ -330,12 +340,9 @@ int TModifyThread::AskDuplicate(const QString& text) {
   }
   // Dropped unasked when the context is gone first, and not asked once the wait was
   // cancelled; Halt ends the wait.
-  QMetaObject::invokeMethod(
-      FAskContext,
-      [answer, ask = FAskDuplicate, text] {
-        if (!answer->IsDone()) answer->Give(ask(text));
-      },
-      Qt::QueuedConnection);
+  FAskHandOver->Post([answer, ask = FAskDuplicate, context = FAskContext, text] {
+    if (context && !answer->IsDone()) answer->Give(ask(text));
+  });
   const int value = answer->Wait();
   QMutexLocker lock(&FCancelLock);
   FPendingAnswer.reset();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMutex>
+#include <QPointer>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "Bitmap32.h"
 #include "Messages.h"
 #include "Random.h"
+#include "ThreadHandOver.h"
 #include "uBatchJob.h"
 
 namespace zant::batch {
@@ -46,10 +48,7 @@ class TModifyThread : public QThread {
   // called on the context's thread while the worker waits for the answer or for a
   // cancel, whichever comes first: a cancel, a closing window or a window that is gone
   // never leaves the worker waiting. Unset: the photo is skipped. Set before StartJob.
-  void SetAskDuplicate(std::function<int(const QString& text)> ask, QObject* context = nullptr) {
-    FAskDuplicate = std::move(ask);
-    FAskContext = context;
-  }
+  void SetAskDuplicate(std::function<int(const QString& text)> ask, QObject* context = nullptr);
 
   // Starts the thread on the job it was given.
   void StartJob();
@@ -103,7 +102,8 @@ class TModifyThread : public QThread {
   // Written before the thread starts, read by it only.
   TBatchJob FJob;
   std::function<int(const QString& text)> FAskDuplicate;
-  QObject* FAskContext = nullptr;
+  QPointer<QObject> FAskContext;
+  std::unique_ptr<TThreadHandOver> FAskHandOver;  // lives on the context's thread
   TRandomStream FRandom;  // the random border picks: the worker's own sequence
 
   // The worker's own, read by the window only after the run ended.

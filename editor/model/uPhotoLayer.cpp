@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "Arith.h"
@@ -19,6 +20,7 @@
 #include "PictureFile.h"
 #include "QtColor.h"
 #include "TextFit.h"
+#include "ThreadHandOver.h"
 #include "uContentClass.h"
 #include "uOutlineMask.h"
 #include "editor/model/uUtil.h"
@@ -91,14 +93,19 @@ TLayerFailureReport& FailureReport() {
   return report;
 }
 
+// Made with the report on the thread that talks to the user: a layer rebuilt on a worker
+// (an export) is told about there.
+std::unique_ptr<TThreadHandOver>& FailureHandOver() {
+  static std::unique_ptr<TThreadHandOver> handOver;
+  return handOver;
+}
+
 void ReportFailure(const QString& message, const char* detail) {
   if (!FailureReport()) return;
   const QString text = message + QStringLiteral("\n(") + QString::fromUtf8(detail) + ')';
-  // A layer rebuilt on a worker (an export) is told about on the thread that talks to
-  // the user.
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() != app->thread())
-    QMetaObject::invokeMethod(app, [text] { if (FailureReport()) FailureReport()(text); }, Qt::QueuedConnection);
+  TThreadHandOver* handOver = FailureHandOver().get();
+  if (handOver && QThread::currentThread() != handOver->thread())
+    handOver->Post([text] { if (FailureReport()) FailureReport()(text); });
   else
     FailureReport()(text);
 }
@@ -522,7 +529,10 @@ void CopyCalendarInfo(const TCalendarLayer& Src, TCalendarDefaultInfo& Dst) { Ds
 
 // ---------------------------------------------------------------- rotation
 
-void SetLayerFailureReport(TLayerFailureReport report) { FailureReport() = std::move(report); }
+void SetLayerFailureReport(TLayerFailureReport report) {
+  FailureHandOver().reset(report ? new TThreadHandOver : nullptr);
+  FailureReport() = std::move(report);
+}
 
 void RotateLayerBitmap(TBitmapLayer& Layer, const TBitmap32& Source, float Angle) {
   if (Source.Empty() || Layer.Bitmap.Empty()) return;

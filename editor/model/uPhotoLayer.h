@@ -52,7 +52,8 @@ class TLayerCanvas {
 
 // Where layers tell that they could not rebuild or paint their picture: memory ran out,
 // or a picture beyond the size limits. The layer stays as it was; the editor installs a
-// report that tells the user (in Korean). Without one, nothing is told.
+// report that tells the user (in Korean). Without one, nothing is told. Installed on the
+// thread that talks to the user; a failure on a worker is told there.
 using TLayerFailureReport = std::function<void(const QString& message)>;
 void SetLayerFailureReport(TLayerFailureReport report);
 

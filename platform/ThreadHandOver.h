@@ -1,0 +1,58 @@
+// How a thread of ours hands a report (progress, a result, a question) to the thread a
+// window lives on. The calls wait in a queue guarded by a standard mutex and are run on
+// the receiving thread one at a time, in the order posted; Qt only carries a wake-up
+// without arguments. Qt's own queued signals would carry the values under Qt's internal
+// lock, which the thread checker cannot see (Qt is not built for it), so every value
+// handed over that way looks unordered to it; through this queue the hand-over is a lock
+// it sees, and a report of a race is a race.
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+
+namespace zant {
+
+class TThreadHandOver : public QObject {
+  Q_OBJECT
+ public:
+  // Lives on the thread of parent (or the creating thread without one); calls run there.
+  explicit TThreadHandOver(QObject* parent = nullptr);
+  ~TThreadHandOver() override;
+
+  // From any thread: call runs on this object's thread, after every call posted before.
+  // Calls still waiting when the object goes are dropped unrun.
+  void Post(std::function<void()> call);
+  // On this object's thread: the calls still waiting are dropped unrun.
+  void DropWaiting();
+
+ private slots:
+  // One wake-up per call posted: runs the oldest waiting call, if any. A call may show a
+  // box (a nested event loop runs later calls meanwhile, still in order) or destroy
+  // this object; nothing of the object is touched after it.
+  void RunNext();
+
+ private:
+
+  std::mutex FLock;
+  std::deque<std::function<void()>> FCalls;
+};
+
+// Connects a signal emitted on a thread of ours to slot, which then runs on handOver's
+// thread with copies of the signal's arguments: the queued connection of the windows,
+// handed over through the queue above. The connection goes with handOver.
+template <typename Sender, typename... Args, typename Slot>
+QMetaObject::Connection ConnectHandedOver(const Sender* sender, void (Sender::*signal)(Args...),
+                                          TThreadHandOver* handOver, Slot slot) {
+  return QObject::connect(
+      sender, signal, handOver,
+      [handOver, slot](Args... args) {
+        handOver->Post([slot, ... copies = std::decay_t<Args>(args)]() mutable { slot(copies...); });
+      },
+      Qt::DirectConnection);
+}
+
+}  // namespace zant
