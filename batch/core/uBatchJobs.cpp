@@ -10,7 +10,9 @@
 #include "uContentClass.h"
 #include "uFiles.h"
 #include "uPhotoEffects.h"
-#include "batch/core/uUtils.h"
+#include "batch/core/uPictureLoaders.h"
+#include "Bitmap32.h"
+#include "Types.h"
 
 namespace zant::batch {
 

@@ -32,7 +32,9 @@
 #include "editor/app/frmEditor.h"
 #include "frmSelect.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace zant::editor {
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/model/uUtil.h"
+#include "editor/model/uStarPoints.h"
+#include "uRects.h"
+#include "Bitmap32.h"
 
 namespace zant {
 

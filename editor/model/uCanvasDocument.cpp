@@ -22,7 +22,10 @@
 #include "FileUtil.h"
 #include "LargeMemory.h"
 #include "PictureFile.h"
-#include "editor/model/uUtil.h"
+#include "uRects.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace zant {
 

@@ -20,7 +20,8 @@
 #include "frmMainUI.h"
 #include "uBasketItem.h"
 #include "uWorkingCopies.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "Bitmap32.h"
 #include "MainWindowParts.h"
 
 using namespace zant;
