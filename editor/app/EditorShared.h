@@ -1,5 +1,6 @@
 // What the editor's windows share without knowing each other: the caption of their
-// message boxes, the numbers of their messages to themselves, and the narrow
+// message boxes, the numbers of their messages to themselves, the output dialog's pages
+// they open, and the narrow
 // interfaces through which the photo basket, the canvas editor and the selection view
 // talk (what the basket needs of the canvas is the basket model's TBasketCanvas). The main window
 // wires the forms together through these; no form includes another form's header.

@@ -143,19 +143,27 @@ void TCaptureForm::GrabAndStore(std::optional<QRect> hole, std::function<void()>
   spSkinButton2->setEnabled(false);
   FGrabber.GrabScreen([form = QPointer<TCaptureForm>(this), hole, then](const QImage& grabbed, const QString& error) {
     if (!form) return;  // closed meanwhile: nothing to store to
+    // The window takes grabs again, and comes back, however storing ends.
+    struct TGrabEnd {
+      const QPointer<TCaptureForm>& form;
+      const std::function<void()>& then;
+      ~TGrabEnd() {
+        if (!form) return;
+        form->FGrabbing = false;
+        form->spSkinButton1->setEnabled(true);
+        form->spSkinButton2->setEnabled(true);
+        then();
+        emit form->CaptureDone();
+      }
+    } end{form, then};
     if (grabbed.isNull()) {
       ShowMessage(form, ProgramTitle(), "화면을 캡쳐하지 못했습니다.\n" + error, TMsgButtons::OK, TMsgIcon::Error);
-    } else {
-      const QImage screen = grabbed.convertToFormat(QImage::Format_RGB888);
-      const QRect part = hole ? hole->translated(-form->FGrabber.ScreenRect().topLeft()).intersected(screen.rect())
-                              : screen.rect();
-      if (!part.isEmpty()) (void)form->StoreCapture(screen.copy(part));  // tells the user of a failure itself
+      return;
     }
-    form->FGrabbing = false;
-    form->spSkinButton1->setEnabled(true);
-    form->spSkinButton2->setEnabled(true);
-    then();
-    emit form->CaptureDone();
+    const QImage screen = grabbed.convertToFormat(QImage::Format_RGB888);
+    const QRect part = hole ? hole->translated(-form->FGrabber.ScreenRect().topLeft()).intersected(screen.rect())
+                            : screen.rect();
+    if (!part.isEmpty()) (void)form->StoreCapture(screen.copy(part));  // tells the user of a failure itself
   });
 }
 
