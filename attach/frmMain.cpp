@@ -36,6 +36,7 @@
 #include "frmNew.h"
 #include "uAttachUtil.h"
 #include "uFiles.h"
+#include "uDamagedPhotos.h"
 #include "uPhotoThumbnail.h"
 #include "WidgetNames.h"
 
@@ -500,8 +501,7 @@ void TMainForm::btnAddImageClick() {
     Message(QStringLiteral("다음 사진은 읽을 수 없어 넣지 않았습니다.\n\n") + skipped.join('\n'), int(TMsgButtons::OK),
             int(TMsgIcon::Warning));
   if (!damaged.isEmpty())
-    Message(QStringLiteral("다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n") + damaged.join('\n'), int(TMsgButtons::OK),
-            int(TMsgIcon::Warning));
+    Message(PartlyReadPhotosText(damaged), int(TMsgButtons::OK), int(TMsgIcon::Warning));
   // A page refused for its size takes back the photos added for it.
   if (FPage->Count() > before && !CheckAndLayoutPage(true)) FPage->RemovePhotosFrom(before);
   ShowInfoPanel(FPage->Empty());

@@ -20,6 +20,7 @@
 
 #include "Dialogs.h"
 #include "ThreadHandOver.h"
+#include "uDamagedPhotos.h"
 
 namespace zant::movie {
 namespace {
@@ -303,9 +304,8 @@ void TMainForm::MakeSwf(const TMovieJob& job) {
   ConnectHandedOver(FMaker, &TMovieMaker::Progress, handOver,
                     [this](int done, int total) { MakerProgress(done, total); });
   ConnectHandedOver(FMaker, &TMovieMaker::Finished, handOver,
-                    [this](TMovieMaker::TOutcome outcome, int skipped, const QString& error) {
-                      MakerFinished(outcome, skipped, error);
-                    });
+                    [this](TMovieMaker::TOutcome outcome, int skipped, const QStringList& damaged,
+                           const QString& error) { MakerFinished(outcome, skipped, damaged, error); });
   FMaker->Start();
 }
 
@@ -321,7 +321,8 @@ void TMainForm::MakerProgress(int done, int total) {
   gbarSwfProgress->setValue(done);
 }
 
-void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const QString& error) {
+void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const QStringList& damaged,
+                              const QString& error) {
   if (!FMaker) return;
   const QString saveName = FMaker->Job().SaveName;
   FMaker->deleteLater();  // its thread has ended or is just returning
@@ -354,6 +355,7 @@ void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const 
     ShowMessage(this, windowTitle(),
                 QStringLiteral("%1 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.").arg(skipped), TMsgButtons::OK,
                 TMsgIcon::Warning);
+  if (!damaged.isEmpty()) ShowMessage(this, windowTitle(), PartlyReadPhotosText(damaged), TMsgButtons::OK, TMsgIcon::Warning);
 }
 
 }  // namespace zant::movie

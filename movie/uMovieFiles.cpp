@@ -18,7 +18,9 @@ void ListFolderFiles(QStringList& List, const QString& Folder, const QString& Ma
   ListFiles(true, List, Folder, Mask);
 }
 
-bool ResizeImageFile(const QString& Source, const QString& Destination, TResizeMode Mode, int Width, int Height) {
+bool ResizeImageFile(const QString& Source, const QString& Destination, TResizeMode Mode, int Width, int Height,
+                     bool* Damaged) {
+  if (Damaged) *Damaged = false;
   if (Width <= 0 || Height <= 0) return false;
   QByteArray data;
   if (!ReadWholeFile(Source, data, kMaxPhotoBytes)) return false;
@@ -43,6 +45,7 @@ bool ResizeImageFile(const QString& Source, const QString& Destination, TResizeM
   const TLoadResult loaded = LoadPictureFromMemory(data, picture, options, Source);
   if (!loaded.Ok || picture.Empty()) return false;
   data.clear();
+  if (Damaged) *Damaged = loaded.Damaged;
 
   TBitmap32 result(Width, Height);
   picture.DrawMode = TDrawMode::dmOpaque;

@@ -17,7 +17,9 @@ void ListFolderFiles(QStringList& List, const QString& Folder, const QString& Ma
 // extension (the same file may be both). Stretch resamples the whole picture (bicubic);
 // Fit scales it by the smaller ratio (small pictures grow too), resamples it (linear)
 // and centres it on white. False, with Destination untouched, when the source cannot be
-// read or the result cannot be written.
-[[nodiscard]] bool ResizeImageFile(const QString& Source, const QString& Destination, TResizeMode Mode, int Width, int Height);
+// read or the result cannot be written. A damaged source (cut short, corrupt data) gives
+// what could be read, the rest grey; *Damaged, when given, says so.
+[[nodiscard]] bool ResizeImageFile(const QString& Source, const QString& Destination, TResizeMode Mode, int Width, int Height,
+                                   bool* Damaged = nullptr);
 
 }  // namespace zant::movie

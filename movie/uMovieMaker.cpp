@@ -47,15 +47,16 @@ void TMovieMaker::Start() {
   if (FThread.joinable()) return;  // one run per maker
   FThread = std::thread([this] {
     int skipped = 0;
+    QStringList damaged;
     QString error;
     TOutcome outcome = TOutcome::NotWritten;
     try {
-      outcome = Make(skipped, error);
+      outcome = Make(skipped, damaged, error);
     } catch (const std::exception& e) {
       // Out of memory or a reader's refusal: what was made is thrown away by the guards.
       error = QString::fromLocal8Bit(e.what());
     }
-    emit Finished(outcome, skipped, error);
+    emit Finished(outcome, skipped, damaged, error);
   });
 }
 
@@ -63,17 +64,20 @@ void TMovieMaker::Wait() {
   if (FThread.joinable()) FThread.join();
 }
 
-TMovieMaker::TOutcome TMovieMaker::Make(int& skipped, QString& error) {
+TMovieMaker::TOutcome TMovieMaker::Make(int& skipped, QStringList& damaged, QString& error) {
   skipped = 0;
+  damaged.clear();
   error.clear();
   emit StageChanged(TStage::Copying);
   TCopies copies;
+  QStringList copiedFrom;  // the photo of each copy
   for (const QString& photo : FJob.Photos) {
     if (FCancelled) return TOutcome::Cancelled;
     // Unique names in the private temp folder: no two copies can meet.
     const QString copy = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
     if (QFile::copy(photo, copy)) {
       copies.Files << copy;
+      copiedFrom << photo;
     } else {
       ++skipped;
     }
@@ -107,12 +111,16 @@ TMovieMaker::TOutcome TMovieMaker::Make(int& skipped, QString& error) {
           const bool haveThumb = ResizeImageFile(next, thumb, TResizeMode::Stretch, kThumbSide, kThumbSide);
           const QString& copy = files.at(i);
           // A photo that cannot be fitted would fill the stage at its own size: leave it out.
-          const bool fitted = ResizeImageFile(copy, copy, TResizeMode::Fit, FJob.Width, FJob.Height);
+          bool partly = false;
+          const bool fitted = ResizeImageFile(copy, copy, TResizeMode::Fit, FJob.Width, FJob.Height, &partly);
           const int32_t added =
               fitted ? AddPhotoFrame(handle.Handle, QFile::encodeName(copy).constData(),
                                      haveThumb ? QFile::encodeName(thumb).constData() : "", FJob.FramesPerPhoto)
                      : ZANT_SWF_PHOTO_REFUSED;
-          if (added == ZANT_SWF_PHOTO_REFUSED) ++skipped;
+          if (added == ZANT_SWF_PHOTO_REFUSED)
+            ++skipped;
+          else if (partly)
+            damaged << copiedFrom.at(i);  // its slide is grey where the file could not be read
           QFile::remove(thumb);
           emit Progress(i + 1, count);
         }

@@ -50,14 +50,16 @@ class TMovieMaker : public QObject {
   void Wait();
 
   // The run itself on the calling thread (the worker calls it). skipped counts the
-  // photos left out (not copied, not readable); error says why a write failed.
-  [[nodiscard]] TOutcome Make(int& skipped, QString& error);
+  // photos left out (not copied, not readable); damaged names the photos whose files are
+  // damaged, in the movie as far as they could be read; error says why a write failed.
+  [[nodiscard]] TOutcome Make(int& skipped, QStringList& damaged, QString& error);
 
  signals:
   void StageChanged(zant::movie::TMovieMaker::TStage stage);
   // done of total slides are in the movie.
   void Progress(int done, int total);
-  void Finished(zant::movie::TMovieMaker::TOutcome outcome, int skipped, const QString& error);
+  void Finished(zant::movie::TMovieMaker::TOutcome outcome, int skipped, const QStringList& damaged,
+                const QString& error);
 
  private:
   const TMovieJob FJob;

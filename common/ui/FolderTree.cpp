@@ -70,6 +70,22 @@ void TFolderTree::KeepInView() {
   ScrollSidewaysTo(index);
 }
 
+// Every scroll to a folder comes here: the program's own, the view's after a click (a
+// moment later, once no double click came) and the keys'.
+void TFolderTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QScrollBar* bar = horizontalScrollBar();
+  const int sideways = bar->value();
+  QTreeView::scrollTo(index, hint);
+  bar->setValue(sideways);
+  if (index.isValid() && !NameInView(index)) ScrollSidewaysTo(index);
+}
+
+// The start of the folder's name lies in the left part of the tree, so some of it shows.
+bool TFolderTree::NameInView(const QModelIndex& index) const {
+  const int left = visualRect(index).left();
+  return left >= 0 && left <= viewport()->width() / 2;
+}
+
 // A deep folder sits far to the right: the tree scrolls sideways so that its name starts
 // near the left edge, one step of indentation left over to show its parent's line.
 void TFolderTree::ScrollSidewaysTo(const QModelIndex& index) {

@@ -27,6 +27,11 @@ class TFolderTree : public QTreeView {
   // The current folder's path; empty when none is current.
   QString CurrentFolder() const;
 
+  // Scrolls up or down as the tree view does, and sideways to the folder's name when it
+  // is not in view: the view itself would go back to the left edge of a names column
+  // wider than the tree, where a deep folder shows no name.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
  signals:
   void FolderChanged(const QString& folder);
 
@@ -39,6 +44,7 @@ class TFolderTree : public QTreeView {
  private:
   void KeepInView();
   void ScrollSidewaysTo(const QModelIndex& index);
+  bool NameInView(const QModelIndex& index) const;
 
   QFileSystemModel* FModel;
   QTimer* FRevealTimer;

@@ -18,6 +18,7 @@ class QWidget;
 namespace zant {
 class TBitmap32;
 class TImageLayer;
+enum class TOutlineStyle : uint8_t;
 }  // namespace zant
 
 namespace zant::editor {
@@ -32,8 +33,8 @@ struct TEditorWindows {
   // The lasso window on picture; on OK it has written the cut-out as a PNG to resultFile.
   std::function<bool(const TBitmap32& picture, const QString& resultFile)> Lasso;
   // The outline window with preview as its picture and the layer's current choice; on
-  // OK the chosen style, parameter and (style 4) mask file are in the arguments.
-  std::function<bool(const TBitmap32& preview, uint8_t& style, uint8_t& param, QString& maskFile)> Outline;
+  // OK the chosen style, parameter and (for a mask) mask file are in the arguments.
+  std::function<bool(const TBitmap32& preview, TOutlineStyle& style, uint8_t& param, QString& maskFile)> Outline;
   // The print window on the flattened canvas.
   std::function<void(const TBitmap32& canvas)> Print;
   // The webcam and the screen capture windows.

@@ -392,10 +392,7 @@ void TEditorForm::GetCanvasGradient(bool& use, TGradientStyle& style, TColor& en
 void TEditorForm::SetCanvasGradient(bool use, TGradientStyle style, TColor endColor, TColor startColor) {
   TBasketItem* item = CurrentRecord();
   if (!item) return;
-  item->FUseGradient = use;
-  item->FGradientStyle = int32_t(style);
-  item->FGradientEndColor = endColor;
-  item->FGradientStartColor = startColor;
+  item->SetGradient(use, style, endColor, startColor);
   if (use) {
     PaintGradient(FDocument->Canvas(), style, endColor, startColor);
     imgEditorView->Changed();

@@ -262,10 +262,7 @@ void TEditorForm::actReturnOriginalExecute() {
   }
   if (photo) {
     if (done) {
-      if (TBasketItem* item = CurrentRecord()) {
-        item->FCropCaption.clear();
-        item->FDpi = 0;
-      }
+      if (TBasketItem* item = CurrentRecord()) item->ClearCrop();
       UpdateBasketThumbnail();
     }
     SetEditMode(TEditMode::Layers);

@@ -17,6 +17,7 @@
 #include "FileUtil.h"
 #include "editor/app/frmEditor.h"
 #include "frmFilter.h"
+#include "uCanvasContent.h"
 #include "uColorAdjust.h"
 #include "uFiles.h"
 #include "uPhotoEffects.h"
@@ -88,8 +89,7 @@ void TEditorForm::PutEffectResult(TBitmap32& work) {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) return;
   // The work picture is spent: its memory becomes the photo's, with no second copy.
-  photo->FOriginal = std::move(work);
-  photo->ApplyEdits();
+  photo->TakePicture(std::move(work));
   Repaint();
 }
 
@@ -316,16 +316,7 @@ void TEditorForm::LassoCrop() {
     Say(QStringLiteral("잘라낸 사진을 읽지 못해 사진을 그대로 둡니다.\n") + error, int(TMsgIcon::Error));
     return;
   }
-  if (photo->FCutoutFile != resultFile && IsAutoSaveTempFile(photo->FCutoutFile)) QFile::remove(photo->FCutoutFile);
-  photo->FOriginal.Assign(cutout);
-  photo->FOriginal.DrawMode = TDrawMode::dmBlend;
-  TRect place = Rect(0, 0, cutout.Width(), cutout.Height());
-  CenterRectIn(place, Rect(0, 0, FDocument->Canvas().Width(), FDocument->Canvas().Height()));
-  const TFloatRect location = FloatRect(place.Left, place.Top, place.Right, place.Bottom);
-  photo->SetLocation(location);
-  if (TRubberbandLayer* band = FDocument->RubberBand()) band->SetLocation(location);
-  photo->FCutoutFile = resultFile;
-  photo->ApplyEdits();
+  PutCutout(*FDocument, *photo, std::move(cutout), resultFile);
   Repaint();
 }
 
@@ -338,15 +329,12 @@ void TEditorForm::OutlineDialog() {
   if (!WindowReady(FWindows.Outline, this)) return;
   TBitmap32 preview;
   if (!GetEffectSource(preview)) return;
-  uint8_t style = photo->FOutlineStyle;
+  TOutlineStyle style = photo->FOutlineStyle;
   uint8_t param = photo->FOutlineParam;
   QString mask = photo->FMaskFile;
   if (!FWindows.Outline(preview, style, param, mask)) return;
   TBusyCursor busy;
-  photo->FOutlineStyle = style;
-  photo->FOutlineParam = param;
-  if (style == 4) photo->FMaskFile = mask;
-  photo->ApplyEdits();
+  SetOutline(*photo, style, param, mask);
   Repaint();
 }
 

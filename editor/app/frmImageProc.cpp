@@ -20,6 +20,7 @@
 #include "uFiles.h"
 #include "uOutlineMask.h"
 #include "uPhotoEffects.h"
+#include "uPhotoLayer.h"
 #include "uRects.h"
 
 namespace zant::editor {
@@ -306,18 +307,18 @@ QString TImageProcForm::GetMaskFile() const {
 }
 
 void InstallOutlineWindow(TEditorWindows& windows) {
-  windows.Outline = [](const TBitmap32& preview, uint8_t& style, uint8_t& param, QString& maskFile) {
+  windows.Outline = [](const TBitmap32& preview, TOutlineStyle& style, uint8_t& param, QString& maskFile) {
     TImageProcForm dialog;
     CenterOnScreen(&dialog);
     dialog.SetPicture(preview);
-    dialog.ApplyStyle(style, param);
+    dialog.ApplyStyle(int(style), param);
     dialog.SelectMaskFile(maskFile);
     if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return false;
     int s = 0, p = 0;
     dialog.GetStyle(s, p);
-    style = uint8_t(s);
+    style = TOutlineStyle(s);  // the dialog's choices in the styles' order
     param = uint8_t(p);
-    if (s == 4) maskFile = dialog.GetMaskFile();
+    if (style == TOutlineStyle::MaskFile) maskFile = dialog.GetMaskFile();
     return true;
   };
 }

@@ -478,7 +478,7 @@ void TMainUIForm::CreatePainterTab() {
 
   // The painter starts with what the controls show.
   TPainterSettings painter;
-  painter.BrushStyle = 0;
+  painter.BrushStyle = TBrushStyle::None;
   painter.PenColor = cbtnPenColor->Color();
   painter.PenWidth = sbarPainterPenSize->value();
   painter.EraserWidth = sbarEraserPenSize->value();
@@ -665,7 +665,7 @@ void TMainUIForm::sbarShapePenSizeClick(int tag) {
 }
 
 void TMainUIForm::btnBrushStyle0Click(int tag) {
-  FEditor->Document().SetBrushStyle(uint8_t(tag));
+  FEditor->Document().SetBrushStyle(TBrushStyle(tag));  // the buttons in the styles' order
   ShowChoice(btnBrushStyle, tag);
 }
 

@@ -14,6 +14,7 @@
 #include "editor/app/frmEditor.h"
 #include "uAreaSelection.h"
 #include "uBasketItem.h"
+#include "uCanvasContent.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
 #include "uRects.h"
@@ -370,18 +371,10 @@ void TSelectForm::CompleteCropPreset() {
     else
       CropToPhoto();
     if (photo && !FSelection && !FPicture.Empty()) {
-      const int32_t w = FPicture.Width(), h = FPicture.Height();
-      photo->FOriginal.Assign(FPicture);
-      photo->ApplyEdits();
-      FEditor->NewCanvas(w, h, 0);
-      const TFloatRect whole{0, 0, double(w), double(h)};
-      photo->SetLocation(whole);
-      if (TRubberbandLayer* band = FEditor->Document().RubberBand()) band->SetLocation(whole);
+      FitCanvasToPhoto(FEditor->Document(), *photo, FPicture);
       ResetSelection(false, 1.0);
-      if (TBasketItem* item = FEditor->CurrentRecord()) {
-        item->FCropCaption = name;
-        item->FDpi = kSheetDpi;  // the sheet prints at its physical size
-      }
+      // The sheet prints at its physical size.
+      if (TBasketItem* item = FEditor->CurrentRecord()) item->SetCrop(name, kSheetDpi);
     }
   } catch (const std::exception& e) {
     // The photo keeps its picture; the user hears why the sheet was not made.

@@ -20,19 +20,20 @@ void Prepare(QPainter& painter) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
 }
 
-// The fill of a brush style (1..7); hatches leave the pixels between their lines alone.
-void FillShape(QPainter& painter, int style, const QColor& colour, const std::function<void()>& draw) {
+// The fill of a brush style; hatches leave the pixels between their lines alone.
+void FillShape(QPainter& painter, TBrushStyle style, const QColor& colour, const std::function<void()>& draw) {
+  // By style, from Horizontal on.
   static const Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                             Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-  if (style < 1 || style > 7) return;
+  if (style < TBrushStyle::Solid || style > TBrushStyle::DiagonalCross) return;
   painter.setPen(Qt::NoPen);
-  if (style == 1) {
+  if (style == TBrushStyle::Solid) {
     painter.setBrush(colour);
   } else {
     // Source mode would write the gaps as transparent; over an opaque colour the lines
     // are exact and the gaps keep what is there.
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setBrush(QBrush(colour, kHatches[style - 2]));
+    painter.setBrush(QBrush(colour, kHatches[int(style) - int(TBrushStyle::Horizontal)]));
   }
   draw();
   painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -133,7 +134,7 @@ void RestoreCanvasState(TCanvasPen& pen, const TCanvasState& state) {
   pen.BrushStyle = state.BrushStyle;
 }
 
-void DrawDot(TCanvasPen& pen, const TPoint& centre, int radius, int brushStyle) {
+void DrawDot(TCanvasPen& pen, const TPoint& centre, int radius, TBrushStyle brushStyle) {
   const TCanvasState saved = SaveCanvasState(pen);
   pen.PenWidth = 1;
   pen.BrushStyle = brushStyle;

@@ -9,6 +9,19 @@
 
 namespace zant {
 
+// The fill of rectangles and ellipses, numbered as the painter page's buttons: none (the
+// outline only), solid, then hatches in the brush colour over what is there.
+enum class TBrushStyle : uint8_t {
+  None = 0,
+  Solid = 1,
+  Horizontal = 2,
+  Vertical = 3,
+  ForwardDiagonal = 4,
+  BackwardDiagonal = 5,
+  Cross = 6,
+  DiagonalCross = 7,
+};
+
 class TCanvasPen {
  public:
   explicit TCanvasPen(TBitmap32& bitmap) : FBitmap(bitmap) {}
@@ -16,9 +29,7 @@ class TCanvasPen {
   TColor32 PenColor = clBlack32;
   int PenWidth = 1;
   TColor32 BrushColor = clWhite32;
-  // 0 outline only, 1 solid, 2..7 hatches in the brush colour over what is there:
-  // horizontal, vertical, forward diagonal, backward diagonal, cross, diagonal cross.
-  int BrushStyle = 1;
+  TBrushStyle BrushStyle = TBrushStyle::Solid;
 
   TPoint PenPos;
   void MoveTo(const TPoint& p) { PenPos = p; }
@@ -41,13 +52,13 @@ struct TCanvasState {
   TColor32 PenColor = clBlack32;
   int PenWidth = 1;
   TColor32 BrushColor = clWhite32;
-  int BrushStyle = 1;
+  TBrushStyle BrushStyle = TBrushStyle::Solid;
 };
 TCanvasState SaveCanvasState(const TCanvasPen& pen);
 void RestoreCanvasState(TCanvasPen& pen, const TCanvasState& state);
 // The line tool's start point: a circle of radius around centre with a one-pixel
 // outline and brushStyle, the pen's own settings kept.
-void DrawDot(TCanvasPen& pen, const TPoint& centre, int radius, int brushStyle);
+void DrawDot(TCanvasPen& pen, const TPoint& centre, int radius, TBrushStyle brushStyle);
 // The line tool's arrow head at `to`, pointing back along the line from `from`.
 inline void DrawArrowHead(TCanvasPen& pen, const TPoint& from, const TPoint& to) { pen.ArrowHead(from, to); }
 

@@ -10,6 +10,7 @@
 
 #include "Types.h"
 #include "uCalendarInfo.h"
+#include "uGradient.h"
 
 namespace zant {
 
@@ -17,7 +18,7 @@ namespace zant {
 struct TImageLayerRec {
   QString OriginalFile;  // the photo file the layer came from
   QString ImageFile;     // the working copy of the layer's picture
-  QString MaskFile;      // mask picture of outline style 4
+  QString MaskFile;      // mask picture of outline style 4 (TOutlineStyle::MaskFile)
   QString CutoutFile;    // lasso cut-out
   int32_t Left = 0;
   int32_t Top = 0;
@@ -115,6 +116,21 @@ class TBasketItem {
   void AddCalendarLayer(int Index, const TCalendarDefaultInfo& Rec);
   bool GetCalendarLayer(int Index, TCalendarDefaultInfo& Rec) const;
   void ClearCalendarLayers() { FCalendarLayers.clear(); }
+
+  // The crop preset applied last and the density its photo sheet prints at (0 for a
+  // crop without a sheet); the return to the original picture forgets both.
+  void SetCrop(const QString& caption, int32_t dpi) {
+    FCropCaption = caption;
+    FDpi = dpi;
+  }
+  void ClearCrop() { SetCrop(QString(), 0); }
+  // The canvas's gradient background, kept by the style's number.
+  void SetGradient(bool use, TGradientStyle style, TColor endColor, TColor startColor) {
+    FUseGradient = use;
+    FGradientStyle = int32_t(style);
+    FGradientEndColor = endColor;
+    FGradientStartColor = startColor;
+  }
 
   bool FNewPhoto = true;           // until the editor first opens the photo
   QString FCropCaption;            // crop preset last applied, shown on the thumbnail

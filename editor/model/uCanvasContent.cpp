@@ -134,7 +134,7 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
   TCalendarLayer* layer = doc.NewCalendarLayer();
   layer->FInfo = info;
   layer->FCalendarFile = file;
-  layer->Bitmap.Assign(calendar);
+  layer->SetPicture(calendar);
   layer->SetLocation(
       ToFloat(NewCalendarRect(doc.Canvas().Width(), doc.Canvas().Height(), calendar.Width(), calendar.Height())));
   doc.RestackLayers();
@@ -152,9 +152,8 @@ bool ReplaceCalendarPicture(TCalendarLayer& layer, const TBitmap32& calendar, co
   layer.FCalendarFile = file;
   const TFloatRect old = layer.Location();
   const double left = Round(old.Left), top = Round(old.Top);
-  layer.Bitmap.Assign(calendar);
+  layer.SetPicture(calendar);
   layer.SetLocation(TFloatRect{left, top, left + calendar.Width(), top + calendar.Height()});
-  layer.Changed();
   return true;
 }
 
@@ -319,6 +318,40 @@ bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error) {
   }
   if (error) *error = QStringLiteral("원본으로 되돌릴 사진 또는 아이콘을 선택해 주십시오.");
   return false;
+}
+
+namespace {
+
+// Layer at place, with its band when it is the one selected.
+void PlaceWithBand(TCanvasDocument& doc, TPositionedLayer& layer, const TFloatRect& place) {
+  layer.SetLocation(place);
+  if (TRubberbandLayer* band = doc.RubberBand()) band->SetLocation(place);
+}
+
+}  // namespace
+
+void SetOutline(TImageLayer& photo, TOutlineStyle style, uint8_t param, const QString& maskFile) {
+  photo.FOutlineStyle = style;
+  photo.FOutlineParam = param;
+  if (style == TOutlineStyle::MaskFile) photo.FMaskFile = maskFile;
+  photo.ApplyEdits();
+}
+
+void FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture) {
+  const int w = picture.Width(), h = picture.Height();
+  photo.TakePicture(std::move(picture));
+  doc.ResizeCanvas(w, h, 0);
+  PlaceWithBand(doc, photo, TFloatRect{0, 0, double(w), double(h)});
+}
+
+void PutCutout(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 cutout, const QString& file) {
+  if (photo.FCutoutFile != file && IsAutoSaveTempFile(photo.FCutoutFile)) QFile::remove(photo.FCutoutFile);
+  const TRect place = Centred(doc.Canvas().Width(), doc.Canvas().Height(), cutout.Width(), cutout.Height());
+  photo.FOriginal = std::move(cutout);
+  photo.FOriginal.DrawMode = TDrawMode::dmBlend;
+  PlaceWithBand(doc, photo, ToFloat(place));
+  photo.FCutoutFile = file;
+  photo.ApplyEdits();
 }
 
 }  // namespace zant

@@ -19,6 +19,8 @@ class TIconLayer;
 class TTextLayer;
 class TBalloonLayer;
 class TCalendarLayer;
+class TImageLayer;
+enum class TOutlineStyle : uint8_t;
 
 // ---- first places of new layers on a canvas of width x height
 TRect NewIconRect(int width, int height);     // (w div 8) x (h div 8), centred
@@ -82,5 +84,18 @@ bool FlipSelected(TCanvasDocument& doc, bool horizontal);
 // with *error. The photo then sits at its own size in the canvas's top-left corner; an
 // icon keeps its top-left corner and takes its picture's size.
 [[nodiscard]] bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error = nullptr);
+
+// ---- a photo given a new picture or shape by the editor's windows
+// Cuts photo to the outline style with param; maskFile is taken for the MaskFile style
+// only; any other leaves the mask named before, which the outline window offers again.
+void SetOutline(TImageLayer& photo, TOutlineStyle style, uint8_t param, const QString& maskFile);
+// Photo takes picture and the canvas becomes the picture's size (see-through, as a new
+// canvas is): the photo fills it, its band with it. A crop to a photo size or a photo
+// sheet made of the photo is the whole canvas so.
+void FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture);
+// The lasso's cut-out (file, which the layer keeps naming) becomes photo's picture,
+// drawn blended so its cut edges are see-through, centred on the canvas at its own
+// size, its band with it. The cut-out file before, one of this program's own, goes.
+void PutCutout(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 cutout, const QString& file);
 
 }  // namespace zant

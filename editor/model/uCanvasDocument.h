@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Bitmap32.h"
+#include "CanvasPainter.h"
 #include "Layers.h"
 #include "Types.h"
 #include "uGradient.h"
@@ -74,9 +75,7 @@ struct TPainterSettings {
   TColor ShapePenColor = clBlack;
   int ShapePenWidth = 3;
   TColor ShapeBrushColor = clWhite;
-  // Fill of rectangles and ellipses: 0 none, 1 solid, 2 horizontal lines, 3 vertical
-  // lines, 4 forward diagonal, 5 backward diagonal, 6 cross, 7 diagonal cross.
-  uint8_t BrushStyle = 0;
+  TBrushStyle BrushStyle = TBrushStyle::None;  // fill of rectangles and ellipses
 };
 
 class TCanvasDocument : public QObject {
@@ -205,7 +204,7 @@ class TCanvasDocument : public QObject {
   void SetPenColor(TColor colour) { FPainter.PenColor = colour; }
   void SetShapePenColor(TColor colour) { FPainter.ShapePenColor = colour; }
   void SetShapeBrushColor(TColor colour) { FPainter.ShapeBrushColor = colour; }
-  void SetBrushStyle(uint8_t style) { FPainter.BrushStyle = style; }
+  void SetBrushStyle(TBrushStyle style) { FPainter.BrushStyle = style; }
   // The painter page shows its draw or its shape tools: the tool of the page left is
   // remembered for the way back and the page shown gets its own last tool; the shape
   // preview shows on the shape page only.

@@ -69,7 +69,7 @@ void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& 
   if (FPaintTool == TPaintTool::Line) {
     pen.BrushColor = pen.PenColor;
     const bool moved = !(p == FStartPoint);
-    if (preview || moved) DrawDot(pen, FStartPoint, int(Trunc(1.5 * FPainter.ShapePenWidth)), 1);
+    if (preview || moved) DrawDot(pen, FStartPoint, int(Trunc(1.5 * FPainter.ShapePenWidth)), TBrushStyle::Solid);
     pen.MoveTo(FStartPoint);
     pen.LineTo(p);
     if (preview || moved) DrawArrowHead(pen, FStartPoint, p);

@@ -271,15 +271,20 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
   }
 }
 
+bool TImageLayer::TakePicture(TBitmap32 picture) {
+  FOriginal = std::move(picture);
+  return ApplyEdits();
+}
+
 bool TImageLayer::ApplyEdits() {
   const bool built = RebuildAside(Bitmap, [this](TBitmap32& bitmap) {
     CopyAndFlip(bitmap, FOriginal, FFlipHorz, FFlipVert);
     if (!bitmap.Empty()) {
       switch (FOutlineStyle) {
-        case 1: RoundRectMaskBitmap(bitmap, FOutlineParam); break;
-        case 2: EllipseMaskBitmap(bitmap); break;
-        case 3: FadeBitmapEdges(bitmap, FOutlineParam); break;
-        case 4: FileMaskBitmap(bitmap, FMaskFile); break;
+        case TOutlineStyle::RoundRect: RoundRectMaskBitmap(bitmap, FOutlineParam); break;
+        case TOutlineStyle::Ellipse: EllipseMaskBitmap(bitmap); break;
+        case TOutlineStyle::FadedEdges: FadeBitmapEdges(bitmap, FOutlineParam); break;
+        case TOutlineStyle::MaskFile: FileMaskBitmap(bitmap, FMaskFile); break;
         default: break;
       }
     }
@@ -336,7 +341,7 @@ void TImageLayer::ResetEdits() {
     WorkingCopies().Discard(FImageFile);
     RemoveIfExists(FImageFile);
   }
-  FOutlineStyle = 0;
+  FOutlineStyle = TOutlineStyle::None;
   FOutlineParam = 0;
   FAlpha = 255;
   FFlipHorz = false;
@@ -522,8 +527,13 @@ void TCalendarLayer::LoadCalendarImage() {
   } catch (const EZantError&) {
     return;
   }
+  SetPicture(picture);
+}
+
+void TCalendarLayer::SetPicture(const TBitmap32& picture) {
   Bitmap.Assign(picture);
   Bitmap.DrawMode = TDrawMode::dmBlend;
+  Bitmap.CombineMode = TCombineMode::cmMerge;
   Bitmap.MasterAlpha = 255;
   Changed();
 }

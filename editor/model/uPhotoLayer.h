@@ -58,6 +58,15 @@ using TLayerFailureReport = std::function<void(const QString& message)>;
 void SetLayerFailureReport(TLayerFailureReport report);
 
 // A photo on the canvas with its outline mask, flips, rotation and transparency.
+// The shape a photo is cut to, numbered as its record and the outline window keep it.
+enum class TOutlineStyle : uint8_t {
+  None = 0,
+  RoundRect = 1,   // corners rounded by the outline's parameter
+  Ellipse = 2,
+  FadedEdges = 3,  // edges faded; the parameter says which
+  MaskFile = 4,    // the shape of a mask picture (FMaskFile)
+};
+
 class TImageLayer : public TBitmapLayer {
  public:
   explicit TImageLayer(TLayerCollection* owner);
@@ -67,13 +76,13 @@ class TImageLayer : public TBitmapLayer {
   QString FOriginalFile;       // the photo file the layer came from
   QString FImageFile;          // where the picture was last loaded from or saved to
   QString FCutoutFile;         // lasso cut-out that replaces the picture while it exists
-  uint8_t FOutlineStyle = 0;   // 0 none, 1 round rectangle, 2 ellipse, 3 faded edges, 4 mask file
-  uint8_t FOutlineParam = 0;   // corner size (1) or fade kind (3)
+  TOutlineStyle FOutlineStyle = TOutlineStyle::None;
+  uint8_t FOutlineParam = 0;   // corner size (RoundRect) or fade kind (FadedEdges)
   int32_t FAlpha = 255;
   bool FFlipHorz = false;
   bool FFlipVert = false;
   int32_t FAngle = 0;          // degrees, counter-clockwise
-  QString FMaskFile;           // mask picture of outline style 4
+  QString FMaskFile;           // mask picture of the MaskFile outline
 
   // The cut-out when it loads, else FileName (FImageFile then names it): the picture
   // handed over for it when memory still holds it, else the file. A picture that
@@ -85,6 +94,9 @@ class TImageLayer : public TBitmapLayer {
   // name and sets *CutoutUnread (when given), so the caller can tell the user.
   void LoadFromFile(const QString& FileName, bool* Damaged = nullptr, bool LeaveHeld = false,
                     bool* CutoutUnread = nullptr);
+  // Picture becomes the unedited picture (its memory taken over, not copied) and the
+  // edits are applied to it (see ApplyEdits).
+  bool TakePicture(TBitmap32 picture);
   // Rebuilds Bitmap from FOriginal: flips, then the outline, then the rotation; master
   // alpha FAlpha. The new picture is made aside: when memory runs out (or the picture is
   // beyond the limits) Bitmap stays as it was, the failure is reported and false is
@@ -114,7 +126,7 @@ class TImageLayer : public TBitmapLayer {
 
  private:
   struct TEdits {
-    uint8_t OutlineStyle = 0;
+    TOutlineStyle OutlineStyle = TOutlineStyle::None;
     uint8_t OutlineParam = 0;
     QString MaskFile;
     bool FlipHorz = false;
@@ -238,7 +250,12 @@ class TCalendarLayer : public TBitmapLayer {
   QString FCalendarFile;  // the rendered calendar's bitmap file
   TCalendarDefaultInfo FInfo;
 
-  // Loads FCalendarFile (alpha kept) into Bitmap, drawn blended; nothing when missing.
+  // Shows picture as the calendar, whatever drawing settings it comes with: blended and
+  // merged, so that its see-through parts leave what lies below as it is, even where
+  // the canvas is see-through itself. A new calendar and one read back from its file
+  // look the same.
+  void SetPicture(const TBitmap32& picture);
+  // Loads FCalendarFile (alpha kept) with SetPicture; nothing when missing.
   void LoadCalendarImage();
 };
 

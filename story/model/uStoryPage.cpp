@@ -170,6 +170,17 @@ void TStoryPage::SetTextAreaText(const QByteArray& entry) {
   FTextAreas[size_t(index)]->FLines = lines;
 }
 
+void TStoryPage::EditTextArea(CQelTextLayer* area, const QString& fontName, int alignment, TColor color,
+                              const QString& text) {
+  if (!area) return;
+  if (!fontName.isEmpty()) area->FFontName = fontName;
+  if (alignment >= 0 && alignment <= 2) area->FAlignment = alignment;
+  area->FColor = color;
+  QString body = text;
+  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  area->FLines = body.isEmpty() ? QStringList() : body.split('\n');
+}
+
 void TStoryPage::ClearPage() {
   SelectLayer(nullptr);
   delete FRubberBand;
@@ -209,6 +220,11 @@ QString TStoryPage::SizeInfo() const { return QStringLiteral("%1*%2").arg(FPage.
 TFloatRect TStoryPage::ToPage(const TFloatRect& place) const {
   return TFloatRect{Snap(place.Left * FScaleX), Snap(place.Top * FScaleY), Snap(place.Right * FScaleX),
                     Snap(place.Bottom * FScaleY)};
+}
+
+void TStoryPage::SetPresetSize(int32_t width, int32_t height) {
+  FPresetWidth = width;
+  FPresetHeight = height;
 }
 
 bool TStoryPage::ResizePage(bool fromPreset, int32_t percent, QString* error) {

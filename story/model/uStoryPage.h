@@ -50,6 +50,11 @@ class TStoryPage {
   // A layout text entry: "index/nntext" puts the text's lines into that text area; an
   // index outside the text areas changes nothing.
   void SetTextAreaText(const QByteArray& entry);
+  // What the text dialog gives one of the page's text areas: a font name (empty keeps the
+  // area's own, as for a font the list does not hold), an alignment (0 left, 1 centre,
+  // 2 right; any other keeps the area's own), a colour and the text, cut into lines at
+  // "\r\n" or "\n" (empty: no lines).
+  void EditTextArea(CQelTextLayer* area, const QString& fontName, int alignment, TColor color, const QString& text);
   void ClearPage();
   void SetPageSize(int32_t W, int32_t H);
   // Photo areas first, the background, the frames, then the text areas; numbers follow.
@@ -71,6 +76,8 @@ class TStoryPage {
   // their layout rectangles, so resizing never piles up errors. A size beyond the
   // bitmap limits changes nothing and returns false with a sentence in *error.
   bool ResizePage(bool fromPreset, int32_t percent, QString* error = nullptr);
+  // The size a preset gives the page; the next ResizePage from a preset makes it.
+  void SetPresetSize(int32_t width, int32_t height);
   int32_t FPresetWidth = 2000;
   int32_t FPresetHeight = 1600;
   int32_t FLayoutWidth = 0;

@@ -314,14 +314,7 @@ void TEditorForm::WMEditTextArea() {
   form->SetFontColor(ToQColor(text->FColor));
   form->SetText(text->FLines.join(QStringLiteral("\r\n")));
   if (Dialogs().ExecDialog(form.get()) == QDialog::Accepted) {
-    // A font the list does not hold keeps the area's own name.
-    if (!form->FontName().isEmpty()) text->FFontName = form->FontName();
-    const int align = form->Alignment();
-    if (align >= 0 && align <= 2) text->FAlignment = align;
-    text->FColor = FromQColor(form->FontColor());
-    QString body = form->Text();
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text->FLines = body.isEmpty() ? QStringList() : body.split('\n');
+    FPage->EditTextArea(text, form->FontName(), form->Alignment(), FromQColor(form->FontColor()), form->Text());
   }
   FPage->SelectLayer(nullptr);
   Repaint();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +36,7 @@ namespace zant::story {
 namespace {
 
 const QString kIncompleteMessage = QStringLiteral("편집이 완료되지 않았습니다. 포토영역에 사진을 입력 하십시오.");
+const QString kNoPhotosMessage = QStringLiteral("넣을 사진이 없습니다. 사진이 있는 폴더를 선택해 주십시오.");
 const QString kContactAddress = QStringLiteral("zantphoto@example.com");
 constexpr int kThumbSide = 77;
 
@@ -102,9 +104,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   leftTitle->setObjectName("spSkinPanel3");
   ShellTreeView = new TFolderTree(pnlLeftBack);
   ShellTreeView->setObjectName("ShellTreeView");
-  // The user's pictures are in view at start; their thumbnails are read when asked for,
-  // so a large folder never holds up the start.
-  ShellTreeView->RevealFolder(PicturesFolder());
+  // The user's pictures are chosen and in view at start (the tree's focus would else
+  // choose its first row); their photos are listed once the window is up (showEvent), so
+  // a large folder never holds up its coming up.
+  ShellTreeView->SelectFolder(PicturesFolder());
   connect(ShellTreeView, &TFolderTree::FolderChanged, this, &TMainForm::ShowFolder);
   pnlLeftMenuBack = MakePanel(pnlLeftBack, "pnlLeftMenuBack");
   pnlLeftMenuBack->setFixedHeight(91);
@@ -318,6 +321,7 @@ void TMainForm::ShowLayoutOrFrameList(int kind) {
 }
 
 void TMainForm::ShowFolder(const QString& folder) {
+  FFolderShown = true;
   enmFileView->clear();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QFileInfoList pictures;
@@ -337,8 +341,7 @@ void TMainForm::cbxLayoutSizeChange() {
   const int index = cbxLayoutSize->currentIndex();
   tbarResize->setVisible(index == 0);
   if (index < 1 || index >= int(PagePresets().size())) return;
-  EditorForm->Page().FPresetWidth = PagePresets()[size_t(index)].Width;
-  EditorForm->Page().FPresetHeight = PagePresets()[size_t(index)].Height;
+  EditorForm->Page().SetPresetSize(PagePresets()[size_t(index)].Width, PagePresets()[size_t(index)].Height);
   EditorForm->ResizePage(true, tbarResize->value());
 }
 
@@ -404,7 +407,15 @@ void TMainForm::actInsertToSelectExecute() {
   SetProgress(0, 0);
 }
 
+// A command that puts the listed photos in says so when the list is empty.
+bool TMainForm::HavePhotosToInsert() {
+  if (enmFileView->count() > 0) return true;
+  ShowMessage(this, kStoryTitle, kNoPhotosMessage, TMsgButtons::OK, TMsgIcon::Information);
+  return false;
+}
+
 void TMainForm::actInsertToSeqExecute() {
+  if (!HavePhotosToInsert()) return;
   QStringList messages;
   EditorForm->Page().InsertInOrder(GetThumbnailFiles(), [this](int max, int value) { SetProgress(max, value); },
                                    &messages);
@@ -413,6 +424,7 @@ void TMainForm::actInsertToSeqExecute() {
 }
 
 void TMainForm::actInsertToRandomExecute() {
+  if (!HavePhotosToInsert()) return;
   QStringList messages;
   EditorForm->Page().InsertAtRandom(GetThumbnailFiles(), [this](int max, int value) { SetProgress(max, value); },
                                     &messages);
@@ -428,6 +440,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FStarted) return;
+  FStarted = true;
+  // The start folder's photos are listed once the window is up, unless another folder
+  // was chosen before that.
+  QTimer::singleShot(0, this, [this] {
+    if (!FFolderShown) ShowFolder(ShellTreeView->CurrentFolder());
+  });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

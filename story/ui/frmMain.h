@@ -49,6 +49,7 @@ class TMainForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -60,9 +61,13 @@ class TMainForm : public QWidget {
   void actInsertToSeqExecute();
   void actInsertToRandomExecute();
   void ReportInsertFailures(const QStringList& messages);
+  bool HavePhotosToInsert();
   void Error(const QString& text);
 
   TThumbCache FThumbs;
+  // A folder's photos have been listed; the start folder's are listed only when none were.
+  bool FFolderShown = false;
+  bool FStarted = false;
 
   TEditorForm* EditorForm = nullptr;
   TContentForm* ContentForm = nullptr;

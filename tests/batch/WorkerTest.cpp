@@ -327,13 +327,21 @@ TEST(Worker, AFixedBorderThatLoadsNothingIsReported) {
 
 // ---------------------------------------------------------------- the thread and its messages
 
+// The worker adds from its thread; the test reads after the run under the same lock, since
+// QThread::wait is no ordering the thread checker sees.
 struct Recorder {
-  QMutex lock;
-  QStringList events;
   void Add(const QString& e) {
     QMutexLocker l(&lock);
     events << e;
   }
+  QStringList Events() {
+    QMutexLocker l(&lock);
+    return events;
+  }
+
+ private:
+  QMutex lock;
+  QStringList events;
 };
 
 // A format change whose result cannot be written says why, and a run that wrote nothing
@@ -370,9 +378,9 @@ TEST(WorkerThread, OnePhotoReportsOneProgressThenDone) {
                    Qt::DirectConnection);
   worker->StartJob();
   ASSERT_TRUE(worker->wait(20000));
-  EXPECT_EQ(r.events, QStringList({"progress 0 one.bmp", "done 0"}));
+  EXPECT_EQ(r.Events(), QStringList({"progress 0 one.bmp", "done 0"}));
   worker->CancelWork();  // after the end: nothing
-  EXPECT_EQ(r.events.size(), 2);
+  EXPECT_EQ(r.Events().size(), 2);
   delete worker;
 }
 
@@ -397,7 +405,7 @@ TEST(WorkerThread, CancelIsReportedAtOnceAndNothingFollows) {
                    Qt::DirectConnection);
   worker->StartJob();
   ASSERT_TRUE(worker->wait(20000));
-  EXPECT_EQ(r.events, QStringList({"progress", "cancel"}));
+  EXPECT_EQ(r.Events(), QStringList({"progress", "cancel"}));
   EXPECT_LE(QDir(dir + "out").entryList(QDir::Files).size(), 1);
   delete worker;
 }
@@ -512,7 +520,7 @@ TEST(RenameWorker, ACancelKeepsWhatWasRenamedAndReportsItFirst) {
   QStringList expected;
   for (int i = 0; i < 4; ++i) expected << QStringLiteral("progress %1 p%1.png").arg(i) << QStringLiteral("renamed p%1.png").arg(i);
   expected << "progress 4 p4.png" << "cancel 0";
-  EXPECT_EQ(r.events, expected);
+  EXPECT_EQ(r.Events(), expected);
   for (int i = 0; i < 10; ++i) {
     const QString n = QStringLiteral("p%1.png").arg(i);
     EXPECT_EQ(QFileInfo::exists(dir + "new_" + n), i < 4) << i;

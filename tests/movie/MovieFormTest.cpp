@@ -279,6 +279,31 @@ TEST_F(MovieForm, UnreadablePhotosAreLeftOutAndReported) {
   EXPECT_EQ(swftest::ReadFile(data).FrameCount, 30);
 }
 
+// Damaged photos go in as far as they can be read, and the user is told which they are:
+// one cut short, one with its restart markers out of step.
+TEST_F(MovieForm, DamagedPhotosAreNamedAfterTheMovieIsMade) {
+  const QString good = dir + "/good.jpg", cut = dir + "/cut.jpg";
+  WriteJpeg(good, 64, 64, Color32(10, 200, 30));
+  {
+    TBitmap32 b(320, 240);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
+    ASSERT_TRUE(SavePicture(b, cut, TSaveOptions{95}));
+    QFile f(cut);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  }
+  const QString markers = test::DataPath("damaged/restart-markers-out-of-step.jpg");
+  AddFiles({good, cut, markers});
+  ChooseSaveName(dir + "/some.swf");
+  MakeMovie();
+
+  EXPECT_EQ(dialogs.script.Messages(),
+            (QStringList{kDone, QStringLiteral("다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n") + cut +
+                                    "\n" + markers}));
+  const swftest::Bytes data = swftest::LoadBytes((dir + "/some.swf").toStdString());
+  EXPECT_EQ(swftest::ReadFile(data).FrameCount, 90);  // all three slides
+}
+
 // A new user presses everything: no button or shown action of the window does nothing.
 TEST_F(MovieForm, EveryButtonAndActionDoesSomething) {
   const QStringList dead = test::DeadControls(&form);

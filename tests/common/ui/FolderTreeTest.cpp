@@ -3,8 +3,10 @@
 // shown; a folder that is gone is announced as nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,15 +18,29 @@ using namespace zant;
 
 namespace {
 
+QModelIndex RowOf(const TFolderTree& tree, const QString& folder) {
+  for (QModelIndex i = tree.model()->index(0, 0); i.isValid(); i = tree.indexBelow(i))
+    if (QDir(tree.model()->data(i, Qt::UserRole + 1).toString()) == QDir(folder)) return i;  // the file path role
+  return {};
+}
+
 bool InView(const TFolderTree& tree, const QString& folder) {
-  for (QModelIndex i = tree.model()->index(0, 0); i.isValid(); i = tree.indexBelow(i)) {
-    if (QDir(tree.model()->data(i, Qt::UserRole + 1).toString()) != QDir(folder)) continue;  // the file path role
+  if (const QModelIndex i = RowOf(tree, folder); i.isValid()) {
     // Its name shown from its start, however deep the folder lies (TMPDIR may be deep).
     const QRect row = tree.visualRect(i);
     return tree.viewport()->rect().contains(QPoint(row.left(), row.center().y()));
   }
   return false;
 }
+
+// A window of the given size that the tree fills.
+struct TTreeWindow : QWidget {
+  TFolderTree* tree = new TFolderTree(this);
+  TTreeWindow(int width, int height) {
+    (new QVBoxLayout(this))->addWidget(tree);
+    resize(width, height);
+  }
+};
 
 TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   const QString root = test::NewFolder("tree");
@@ -71,17 +87,57 @@ TEST(FolderTree, DeepFolderIsScrolledSidewaysIntoANarrowTree) {
   QString deep = root;
   for (int level = 0; level < 14; ++level) deep += QStringLiteral("/level%1").arg(level);
   ASSERT_TRUE(QDir().mkpath(deep));
-  QWidget window;
-  auto* tree = new TFolderTree(&window);
-  auto* layout = new QVBoxLayout(&window);
-  layout->addWidget(tree);
-  window.resize(160, 160);
+  TTreeWindow window(160, 160);
+  TFolderTree* tree = window.tree;
   tree->SelectFolder(deep);
   window.show();
   EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, deep); }, 5000));
   const QString shallow = QDir::rootPath();
   tree->SelectFolder(shallow);
   EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, shallow); }, 5000));
+}
+
+// A folder the user picks in a narrow tree, deep down and with long names, stays in view
+// with its name shown: by a click (the view scrolls to it only after the double-click
+// time) and by the keys, also once the model has read what lies around it.
+TEST(FolderTree, FolderTheUserPicksStaysInView) {
+  const QString root = test::NewFolder("picked");
+  QStringList levels;
+  QString path = root;
+  for (int level = 1; level <= 8; ++level) {
+    path += QStringLiteral("/%1단계 우리 가족 여름 휴가 바닷가 여행 사진 모음").arg(level);
+    levels << path;
+  }
+  ASSERT_TRUE(QDir().mkpath(levels.last() + QStringLiteral("/그 안의 폴더")));
+  const QString seventh = levels[6], eighth = levels[7];
+  TTreeWindow window(220, 260);
+  TFolderTree* tree = window.tree;
+  tree->SelectFolder(seventh);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(*tree, seventh); }, 5000));
+  tree->expand(RowOf(*tree, seventh));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, eighth).isValid(); }, 5000));
+
+  // Long enough for the view's delayed scroll after a click and for the model's reading.
+  const auto settle = [] { QTest::qWait(QApplication::doubleClickInterval() + 300); };
+  const QRect row = tree->visualRect(RowOf(*tree, eighth));
+  ASSERT_TRUE(tree->viewport()->rect().contains(QPoint(row.left() + 4, row.center().y())));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 4, row.center().y()));
+  ASSERT_EQ(QDir(tree->CurrentFolder()), QDir(eighth));
+  settle();
+  EXPECT_TRUE(InView(*tree, eighth)) << "after a click, scrolled to " << tree->horizontalScrollBar()->value();
+
+  const struct {
+    Qt::Key key;
+    QString folder;
+  } keys[] = {{Qt::Key_Up, seventh}, {Qt::Key_Down, eighth}, {Qt::Key_Right, eighth}, {Qt::Key_Up, seventh}};
+  for (const auto& k : keys) {
+    QTest::keyClick(tree, k.key);
+    SCOPED_TRACE(int(k.key));
+    ASSERT_EQ(QDir(tree->CurrentFolder()), QDir(k.folder));
+    settle();
+    EXPECT_TRUE(InView(*tree, k.folder)) << "scrolled to " << tree->horizontalScrollBar()->value();
+  }
 }
 
 }  // namespace

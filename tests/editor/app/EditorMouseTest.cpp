@@ -170,7 +170,7 @@ TEST_F(EditorMouse, ShapesAreTheSameWhicheverWayTheyAreDragged) {
   form->Document().SetShapePenColor(clRed);
   form->Document().SetShapeBrushColor(clBlue);
   form->Document().SetShapePenWidth(2);
-  form->Document().SetBrushStyle(1);
+  form->Document().SetBrushStyle(TBrushStyle::Solid);
   for (int tool : {3, 4}) {
     Painter(tool);
     form->ClearPainter();

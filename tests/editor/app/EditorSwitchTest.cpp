@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "Dialogs.h"
@@ -132,7 +135,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   photo->FAlpha = 100;
   photo->FFlipHorz = true;
   photo->SetAngle(90);
-  photo->FOutlineStyle = 2;
+  photo->FOutlineStyle = TOutlineStyle::Ellipse;
   photo->ApplyEdits();
   photo->SetLocation({10, 20, 110, 95});
 
@@ -196,7 +199,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   EXPECT_EQ(p->FAlpha, 100);
   EXPECT_TRUE(p->FFlipHorz);
   EXPECT_EQ(p->FAngle, 90);
-  EXPECT_EQ(p->FOutlineStyle, 2);
+  EXPECT_EQ(p->FOutlineStyle, TOutlineStyle::Ellipse);
   EXPECT_TRUE(IsAutoSaveTempFile(p->FImageFile));  // rebuilt from its working copy
   EXPECT_FALSE(p->FOriginal.Empty());
 
@@ -238,7 +241,8 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
 
 // Leaving a photo for another and coming back shows its canvas as it was left, pixel for
 // pixel, whatever kinds of layers it holds; each is made the way the user makes it. A
-// canvas shows a border or a frame, so the two take turns.
+// canvas shows a border or a frame, so the two take turns, over the photo as it is and
+// over the photo made half see-through, where the canvas below shows through.
 TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
   const QString frame = QStringLiteral(ZANT_BUILT_CONTENT_DIR "/_ZANTTOOLS_/_FRAMES_/frame_01_wood.ztframe");
   // A border see-through in its middle, as the ones the suite comes with.
@@ -254,8 +258,13 @@ TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
     options.KeepAlpha = true;
     return SavePicture(CutPolygon(picture, path), file, options);
   };
-  for (const QString& content : {border, frame}) {
-    SCOPED_TRACE(content.toStdString());
+  struct TCase {
+    QString content;
+    int photoAlpha;
+  };
+  for (const TCase& c : {TCase{border, 255}, TCase{frame, 255}, TCase{border, 128}, TCase{frame, 128}}) {
+    const QString& content = c.content;
+    SCOPED_TRACE(content.toStdString() + " under a photo of alpha " + std::to_string(c.photoAlpha));
     delete form;  // a fresh editor for each canvas
     form = new TEditorForm;
     form->resize(500, 400);
@@ -265,6 +274,8 @@ TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
     ASSERT_EQ(files.size(), 2);
     form->ShowBasketItem(files[0], 0);
     TCanvasDocument& doc = form->Document();
+    doc.ImageLayers()[0]->FAlpha = c.photoAlpha;
+    doc.ImageLayers()[0]->ApplyEdits();
 
     // A second photo, turned, mirrored, half see-through, in the shape of a mask file.
     ASSERT_TRUE(form->AddPhotoLayer(WritePattern(folder + "/p.png", 60, 40, false)));
@@ -272,7 +283,7 @@ TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
     photo->FAlpha = 180;
     photo->FFlipHorz = true;
     photo->SetAngle(30);
-    photo->FOutlineStyle = 4;
+    photo->FOutlineStyle = TOutlineStyle::MaskFile;
     photo->FMaskFile = WritePattern(folder + "/mask.png", 30, 20, false);
     photo->ApplyEdits();
     photo->SetLocation({20, 30, 80, 70});
@@ -302,9 +313,10 @@ TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
     dialogs.script.dialogHandlers.push_back([](QDialog* d) {
       auto* dialog = dynamic_cast<TCalendarForm*>(d);
       if (!dialog) return int(QDialog::Rejected);
-      // What the calendar window draws: a see-through picture, shown blended.
-      dialog->Calendar().FBitmap.Assign(Pattern(90, 70, true));
-      dialog->Calendar().FBitmap.DrawMode = TDrawMode::dmBlend;
+      // The default calendar, drawn by the window at a size that leaves the canvas around it.
+      Named<QSpinBox>(dialog, "sedtWidth")->setValue(120);
+      Named<QSpinBox>(dialog, "sedtHeight")->setValue(100);
+      Named<QPushButton>(dialog, "btnPreview")->click();
       return int(QDialog::Accepted);
     });
     form->AddCalendarLayer();

@@ -276,7 +276,7 @@ TEST_F(MainCommands, PainterTab) {
   EXPECT_EQ(Doc().Painter().ShapePenWidth, 1);
   EXPECT_EQ(Doc().Painter().ShapePenColor, clYellow);
   EXPECT_EQ(Doc().Painter().ShapeBrushColor, clGreen);
-  EXPECT_EQ(Doc().Painter().BrushStyle, 0);
+  EXPECT_EQ(Doc().Painter().BrushStyle, TBrushStyle::None);
   EXPECT_FALSE(Named<QPushButton>(form, "btnLine")->isEnabled());
   EXPECT_FALSE(Named<QPushButton>(form, "btnBrushStyle0")->isEnabled());
 
@@ -293,7 +293,7 @@ TEST_F(MainCommands, PainterTab) {
   EXPECT_EQ(Named<QLabel>(form, "lblShapeInfo")->text(), "2px");
 
   Named<QPushButton>(form, "btnBrushStyle6")->click();
-  EXPECT_EQ(Doc().Painter().BrushStyle, 6);
+  EXPECT_EQ(Doc().Painter().BrushStyle, TBrushStyle::Cross);
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(Named<QPushButton>(form, QString("btnBrushStyle%1").arg(i))->isEnabled(), i != 6) << i;
 
@@ -423,9 +423,9 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
     picture.Clear(clBlack32);
     return true;
   };
-  w.Outline = [&](const TBitmap32& preview, uint8_t& style, uint8_t& param, QString& mask) {
-    reached << QString("outline %1 %2").arg(preview.Width()).arg(style);
-    style = 4;
+  w.Outline = [&](const TBitmap32& preview, TOutlineStyle& style, uint8_t& param, QString& mask) {
+    reached << QString("outline %1 %2").arg(preview.Width()).arg(int(style));
+    style = TOutlineStyle::MaskFile;
     param = 0;
     mask = "/masks/heart.png";
     return true;
@@ -437,7 +437,7 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
   form->ExecuteAction("actCurveImage");
   EXPECT_EQ(std::memcmp(photo->FOriginal.Bits(), before.Bits(), 40 * 30 * 4), 0);
   form->ExecuteAction("actFilterImageProc");
-  EXPECT_EQ(photo->FOutlineStyle, 4);
+  EXPECT_EQ(photo->FOutlineStyle, TOutlineStyle::MaskFile);
   EXPECT_EQ(photo->FMaskFile, "/masks/heart.png");
   form->ExecuteAction("actFilterWarping");
   EXPECT_EQ(photo->FOriginal.Pixel(3, 3), clBlack32);

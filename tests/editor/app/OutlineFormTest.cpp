@@ -137,10 +137,10 @@ TEST(LineTool, DotKeepsPenStateAndArrowHeadStrokes) {
   TCanvasPen pen(b);
   pen.PenColor = clBlack32;
   pen.PenWidth = 3;
-  pen.BrushStyle = 4;
-  DrawDot(pen, Point(30, 30), 4, 1);
+  pen.BrushStyle = TBrushStyle::ForwardDiagonal;
+  DrawDot(pen, Point(30, 30), 4, TBrushStyle::Solid);
   EXPECT_EQ(pen.PenWidth, 3);
-  EXPECT_EQ(pen.BrushStyle, 4);
+  EXPECT_EQ(pen.BrushStyle, TBrushStyle::ForwardDiagonal);
   b.Clear(clWhite32);
   DrawArrowHead(pen, Point(10, 10), Point(10, 50));
   EXPECT_EQ(b.Pixel(12, 48), clBlack32);  // on the stroke to (13, 47)

@@ -21,7 +21,7 @@ TEST(PainterBrush, HatchesDrawExactLinesAndKeepTheGaps) {
     p.PenColor = pen;
     p.PenWidth = 1;
     p.BrushColor = brush;
-    p.BrushStyle = style;
+    p.BrushStyle = TBrushStyle(style);
     p.Rectangle(Point(5, 5), Point(35, 35));
     std::set<TColor32> inside;
     for (int y = 8; y < 32; ++y)
@@ -41,7 +41,7 @@ TEST(PainterBrush, HatchesDrawExactLinesAndKeepTheGaps) {
   b.Clear(kPainterKeyColor);
   TCanvasPen p(b);
   p.BrushColor = brush;
-  p.BrushStyle = 2;
+  p.BrushStyle = TBrushStyle::Horizontal;
   p.Rectangle(Point(0, 0), Point(40, 40));
   for (int y = 2; y < 38; ++y) {
     std::set<TColor32> row;

@@ -82,7 +82,7 @@ TEST(PhotoLayers, StartWithTheirDefaults) {
   auto* image = new TImageLayer(&layers);
   EXPECT_TRUE(image->FOriginal.Empty());
   EXPECT_EQ(image->FAlpha, 255);
-  EXPECT_EQ(image->FOutlineStyle, 0);
+  EXPECT_EQ(image->FOutlineStyle, TOutlineStyle::None);
   EXPECT_EQ(image->GetPictureWidth(), -1);
   EXPECT_EQ(image->GetPictureHeight(), -1);
 
@@ -348,7 +348,7 @@ TEST(PhotoLayerEdits, OutlineFollowsTheMirrorAndAlphaIsSetLast) {
   TLayerCollection layers;
   auto* layer = new TImageLayer(&layers);
   layer->FOriginal = Quadrants(100);
-  layer->FOutlineStyle = 3;  // faded left edge
+  layer->FOutlineStyle = TOutlineStyle::FadedEdges;  // faded left edge
   layer->FOutlineParam = 0;
   layer->FFlipHorz = true;
   layer->FAlpha = 128;
@@ -361,7 +361,7 @@ TEST(PhotoLayerEdits, OutlineFollowsTheMirrorAndAlphaIsSetLast) {
   EXPECT_EQ(layer->FOriginal.Pixel(0, 0), kRed) << "the original is never changed";
 
   // A missing mask file keeps the whole picture; an empty original gives an empty layer.
-  layer->FOutlineStyle = 4;
+  layer->FOutlineStyle = TOutlineStyle::MaskFile;
   layer->FMaskFile = test::NewFolder() + "/missing.png";
   layer->FFlipHorz = false;
   layer->ApplyEdits();
@@ -623,7 +623,7 @@ TEST(PhotoLayerFiles, ResetDeletesOnlyFilesTheProgramMade) {
     layer->FImageFile = c.image;
     layer->FCutoutFile = c.cutout;
     layer->FMaskFile = "mask.png";
-    layer->FOutlineStyle = 2;
+    layer->FOutlineStyle = TOutlineStyle::Ellipse;
     layer->FOutlineParam = 9;
     layer->FAlpha = 7;
     layer->FFlipHorz = layer->FFlipVert = true;
@@ -634,7 +634,8 @@ TEST(PhotoLayerFiles, ResetDeletesOnlyFilesTheProgramMade) {
     EXPECT_EQ(layer->FImageFile, c.image);
     EXPECT_EQ(layer->FCutoutFile, c.cutout);
     EXPECT_EQ(layer->FMaskFile, QString("mask.png"));
-    EXPECT_EQ(layer->FOutlineStyle + layer->FOutlineParam + layer->FAngle, 0);
+    EXPECT_EQ(layer->FOutlineStyle, TOutlineStyle::None);
+    EXPECT_EQ(layer->FOutlineParam + layer->FAngle, 0);
     EXPECT_EQ(layer->FAlpha, 255);
     EXPECT_FALSE(layer->FFlipHorz || layer->FFlipVert);
   }

@@ -316,6 +316,34 @@ TEST_F(PageFixture, DeleteAsksOnlyWhenSomethingIsLost) {
   EXPECT_EQ(page.SelectedLayer(), nullptr);
 }
 
+// The text dialog's choices on a text area: an empty font name or an alignment out of
+// range keeps the area's own; the text is cut into lines at either line end.
+TEST_F(PageFixture, TextAreaTakesTheTextDialogsChoices) {
+  Load();
+  CQelTextLayer* area = page.FTextAreas[0];
+  const struct {
+    QString font;
+    int alignment;
+    QString text;
+    QString wantFont;
+    int wantAlignment;
+    QStringList wantLines;
+  } cases[] = {
+      {"굴림", 1, "하나\r\n둘", "굴림", 1, {"하나", "둘"}},
+      {"", 7, "셋\n넷\n", "굴림", 1, {"셋", "넷", ""}},
+      {"돋움", -1, "", "돋움", 1, {}},
+      {"돋움", 2, "다섯", "돋움", 2, {"다섯"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    page.EditTextArea(area, c.font, c.alignment, clRed, c.text);
+    EXPECT_EQ(area->FFontName, c.wantFont);
+    EXPECT_EQ(area->FAlignment, c.wantAlignment);
+    EXPECT_EQ(area->FColor, clRed);
+    EXPECT_EQ(area->FLines, c.wantLines);
+  }
+}
+
 TEST_F(PageFixture, InsertInOrderAndAtRandom) {
   page.ApplyLayout(Layout500x400());
   page.AddPhotoArea({10, 10, 60, 60}, 2);

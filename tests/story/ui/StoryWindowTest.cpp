@@ -23,6 +23,7 @@
 
 #include "Dialogs.h"
 #include "FileUtil.h"
+#include "FolderTree.h"
 #include "Folders.h"
 #include "ImageView.h"
 #include "PictureFile.h"
@@ -506,6 +507,21 @@ TEST_F(StoryWindow, PageMenuShowsReadableCaptionsOnly) {
 }
 
 // A new user presses everything: no button or shown action of the window does nothing.
+// Putting photos in from a folder without any says so and changes nothing, in order and
+// at random alike.
+TEST_F(StoryWindow, InsertingFromAnEmptyFolderSaysThereAreNoPhotos) {
+  ChooseLayout("family");
+  form->ShowFolder(test::NewFolder("empty"));
+  for (const char* action : {"actInsertToSeq", "actInsertToRandom"}) {
+    SCOPED_TRACE(action);
+    dialogs.script.shown.clear();
+    Named<QAction>(form.get(), action)->trigger();
+    EXPECT_EQ(dialogs.script.Messages(),
+              QStringList{QStringLiteral("넣을 사진이 없습니다. 사진이 있는 폴더를 선택해 주십시오.")});
+    EXPECT_FALSE(Editor()->Page().HasPhoto());
+  }
+}
+
 TEST_F(StoryWindow, EveryButtonAndActionDoesSomething) {
   const QStringList dead = test::DeadControls(form.get());
   EXPECT_TRUE(dead.isEmpty()) << dead.join('\n').toStdString();
@@ -514,6 +530,31 @@ TEST_F(StoryWindow, EveryButtonAndActionDoesSomething) {
 }  // namespace
 
 // Shown as the program shows it, the window fits a 1280 x 768 screen.
+// The program starts with the user's pictures folder chosen and its photos listed once
+// the window is up; a folder chosen before that stays.
+TEST(StoryStart, StartFolderIsChosenAndListedOnceTheWindowShows) {
+  TScopedDialogs dialogs;
+  const QString start = PicturesFolder();
+  TBitmap32 b(30, 20);
+  b.Clear(Color32(10, 20, 30));
+  ASSERT_TRUE(SavePicture(b, start + "start-photo.png"));
+  {
+    TMainForm form;
+    form.show();
+    auto* photos = Named<QListWidget>(&form, "enmFileView");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return photos->count() == 1; }, 5000));
+    EXPECT_EQ(QDir(Named<TFolderTree>(&form, "ShellTreeView")->CurrentFolder()), QDir(start));
+  }
+  {
+    TMainForm form;
+    form.show();
+    form.ShowFolder(WritePhotos(2));
+    QTest::qWait(100);
+    EXPECT_EQ(Named<QListWidget>(&form, "enmFileView")->count(), 2);
+  }
+  QFile::remove(start + "start-photo.png");
+}
+
 TEST(StoryWindowSize, FitsACommonScreen) {
   TScopedDialogs dialogs;
   WriteLayouts();

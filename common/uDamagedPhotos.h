@@ -1,0 +1,13 @@
+// The warning a program gives after photos went in although their files are damaged:
+// each was read in part, and what could not be read shows grey.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zant {
+
+// "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다." followed by one name a line.
+[[nodiscard]] QString PartlyReadPhotosText(const QStringList& names);
+
+}  // namespace zant
