@@ -8,7 +8,8 @@
 #include "editor/app/frmEditor.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace zant::bench {
 

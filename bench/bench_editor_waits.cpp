@@ -42,7 +42,8 @@
 #include "editor/app/frmEditor.h"
 #include "frmWarping.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ void BM_AnimatedGifOf20Photos(benchmark::State& state) {
   job.FileName = work.path() + "/show.gif";
   job.Width = 640;
   job.Height = 480;
-  job.EffectIndex = 4;  // push right: every photo gets its ten in-between frames
+  job.Transition = TTransitionChoice::PushRight;  // every photo gets its ten in-between frames
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -17,7 +17,8 @@
 #include "frmBasket.h"
 #include "editor/app/frmEditor.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace {
 

@@ -26,11 +26,36 @@ constexpr int kEffectUnfoldRight = 17;    // the new picture unfolds from the le
 constexpr int kEffectUnfoldDown = 21;     // ... from the top edge
 constexpr int kEffectUnfoldFourWays = 29; // ... from the centre in all four directions
 
-// The transition combos of the GIF and video pages: item index -> effect number; item 0
-// ("랜덤") is drawn per photo by the maker and has no number of its own (-1).
-constexpr std::array<int, 10> TransitionEffectNumbers = {
-    -1, kEffectNone, kEffectAppear, kEffectShowThenVanish, kEffectPushRight,
-    kEffectPushLeft, kEffectPushDown, kEffectUnfoldFourWays, kEffectUnfoldRight, kEffectUnfoldDown};
+// What the transition combos of the GIF and video pages offer, by their item numbers:
+// an effect the maker draws anew for each photo ("랜덤"), or one effect for all.
+enum class TTransitionChoice : uint8_t {
+  Random = 0,
+  None = 1,
+  Appear = 2,
+  ShowThenVanish = 3,
+  PushRight = 4,
+  PushLeft = 5,
+  PushDown = 6,
+  UnfoldFourWays = 7,
+  UnfoldRight = 8,
+  UnfoldDown = 9,
+};
+constexpr int kTransitionChoiceCount = 10;
+
+// The choice of combo item; an item outside the list (only from a hand-edited settings
+// file) gives no transition.
+constexpr TTransitionChoice TransitionChoiceOf(int item) {
+  return item >= 0 && item < kTransitionChoiceCount ? TTransitionChoice(item) : TTransitionChoice::None;
+}
+
+// The effect number of a choice; Random has none of its own and gives kEffectNone.
+constexpr int TransitionEffectOf(TTransitionChoice choice) {
+  constexpr std::array<int, kTransitionChoiceCount> numbers = {
+      kEffectNone,     kEffectAppear, kEffectShowThenVanish, kEffectPushRight,   kEffectPushLeft,
+      kEffectPushDown, kEffectUnfoldFourWays, kEffectUnfoldRight, kEffectUnfoldDown};
+  const int index = int(choice) - 1;
+  return index >= 0 && index < int(numbers.size()) ? numbers[size_t(index)] : kEffectNone;
+}
 
 // Draws the frame of transition `effect` at `progress` (0..1000, clamped) from source to
 // target into dest. dest takes the target's size; a source of another size is stretched

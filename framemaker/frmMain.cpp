@@ -31,7 +31,10 @@
 #include "framemaker/frmPreview.h"
 #include "uFiles.h"
 #include "uFolderConversion.h"
-#include "framemaker/uUtils.h"
+#include "framemaker/uFrameFolders.h"
+#include "framemaker/uDateTimeNames.h"
+#include "framemaker/uViewZoom.h"
+#include "Bitmap32.h"
 #include "WidgetNames.h"
 
 namespace zant::framemaker {

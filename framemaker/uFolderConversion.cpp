@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "uPhotoWorksToZFrame.h"
-#include "framemaker/uUtils.h"
+#include "framemaker/uSkinPicture.h"
 
 namespace zant::framemaker {
 

@@ -5,7 +5,8 @@
 #include <exception>
 
 #include "uPhotoScapeToZFrame.h"
-#include "framemaker/uUtils.h"
+#include "framemaker/uSkinPicture.h"
+#include "Bitmap32.h"
 
 namespace zant::framemaker {
 

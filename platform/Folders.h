@@ -22,9 +22,11 @@ QString PicturesFolder();
 // The temp folder of this run of the program, private to it (mode 0700): $ZANT_TEMP_DIR
 // as it stands when set (tests), else <system temp>/zant-<uid>/run-XXXXXX/. The first
 // call makes it, holding a lock on it for as long as the program runs, and removes the
-// folders there whose program is gone (its lock released: ended or killed); a normal
-// exit removes this run's folder with everything in it. Only folders of this user with
-// a lock nobody holds are ever removed.
+// folders there whose program is gone (its lock released: ended or killed), with what
+// a start killed early left (a folder still being made, a fallback folder beside the
+// user's); a normal exit removes this run's folder with everything in it. Only folders
+// of this user with a lock nobody holds, or without a lock file and older than a
+// start takes to lock one, are ever removed.
 QString TempFolder();
 // The folder of the running program (its read-only install folder): $ZANT_PROGRAM_DIR,
 // else the executable's folder.

@@ -5,8 +5,15 @@
 // Each run's folder holds a lock file locked with flock for as long as the program runs.
 // The kernel releases that lock however the program ends, so a lock another start can
 // take means its program is gone; a process id alone could have been handed to a new
-// program meanwhile. A folder is made under a name no start looks at, locked, and only
-// then renamed into view, so no start can find it unlocked.
+// program meanwhile. A folder is made under a name no start takes for a run's, locked,
+// and only then renamed into view, so no start can find a run's folder unlocked. The lock
+// file itself is locked under a making name and only then renamed to its own, so a lock
+// file that can be taken always means its program is gone.
+//
+// A start killed before its rename leaves a making folder; one killed while the user's
+// folder was another's leaves a fallback folder beside it. A later start removes either
+// once its lock can be taken, or, without a lock file, once it is older than any start
+// takes to lock it: younger, it may be a start still on its way.
 #include "Folders.h"
 
 #include <QDir>
@@ -19,6 +26,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +36,10 @@ namespace {
 constexpr const char* kRunPrefix = "run-";
 constexpr const char* kMakingPrefix = ".new-";
 constexpr const char* kLockName = ".lock";
+constexpr const char* kLockMakingName = ".lock-new";
+// A folder without a lock file this much older than now is no start on its way: a start
+// locks its folder within moments of making it.
+constexpr time_t kLocklessAge = 5 * 60;
 
 // One run folder this process made and holds.
 struct TRunFolder {
@@ -83,38 +95,62 @@ bool RemoveTree(const std::string& path) {
   return gone;
 }
 
-// Removes every run folder in base whose lock nobody holds: its program has ended. A
-// folder of another user, a link or a folder without its lock file is left alone.
-void RemoveGoneRuns(const std::string& base) {
-  const int baseFd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (baseFd < 0) return;
-  DIR* dir = ::fdopendir(baseFd);
+// What a start may do with a folder it finds: whether it is the user's own and its
+// program is gone. A folder of another user, a link or a lock file that is no plain file
+// of the user is never gone; a lock held by a running program (this one's too: each open
+// file is its own lock) refuses. Without a lock file the folder is gone only when
+// locklessGone says so.
+bool FolderIsGone(int parent, const char* name, bool (*locklessGone)(const struct stat& folder)) {
+  struct stat st {};
+  if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    return false;
+  const int folderFd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folderFd < 0) return false;
+  const int lock = ::openat(folderFd, kLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  const int openError = errno;
+  ::close(folderFd);
+  if (lock < 0) return openError == ENOENT && locklessGone(st);
+  struct stat lockSt {};
+  // The lock is let go again when the descriptor closes; the folder goes all the same,
+  // as a start on its way never lets a taken lock file be seen.
+  const bool gone = ::fstat(lock, &lockSt) == 0 && S_ISREG(lockSt.st_mode) && lockSt.st_uid == ::geteuid() &&
+                    ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+  ::close(lock);
+  return gone;
+}
+
+bool NeverWithoutLock(const struct stat&) { return false; }
+
+bool OlderThanAnyStart(const struct stat& folder) {
+  const time_t now = std::time(nullptr);
+  return folder.st_mtime < now && now - folder.st_mtime > kLocklessAge;
+}
+
+// Removes each folder in parent whose name begins with prefix and whose program is gone
+// (FolderIsGone).
+void RemoveGoneFolders(const std::string& parent, const char* prefix,
+                       bool (*locklessGone)(const struct stat& folder)) {
+  const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (parentFd < 0) return;
+  DIR* dir = ::fdopendir(parentFd);
   if (!dir) {
-    ::close(baseFd);
+    ::close(parentFd);
     return;
   }
   std::vector<std::string> names;
   while (const dirent* entry = ::readdir(dir))
-    if (std::string(entry->d_name).rfind(kRunPrefix, 0) == 0) names.push_back(entry->d_name);
-  for (const std::string& name : names) {
-    struct stat st {};
-    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::geteuid())
-      continue;
-    const int runFd = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (runFd < 0) continue;
-    const int lock = ::openat(runFd, kLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    ::close(runFd);
-    if (lock < 0) continue;
-    struct stat lockSt {};
-    // A lock held by a running program (this one's too: each open file is its own lock)
-    // refuses; one taken here means the folder's program is gone.
-    if (::fstat(lock, &lockSt) == 0 && S_ISREG(lockSt.st_mode) && lockSt.st_uid == ::geteuid() &&
-        ::flock(lock, LOCK_EX | LOCK_NB) == 0)
-      RemoveTreeAt(::dirfd(dir), name.c_str());
-    ::close(lock);
-  }
+    if (std::string(entry->d_name).rfind(prefix, 0) == 0) names.push_back(entry->d_name);
+  for (const std::string& name : names)
+    if (FolderIsGone(::dirfd(dir), name.c_str(), locklessGone)) RemoveTreeAt(::dirfd(dir), name.c_str());
   ::closedir(dir);
+}
+
+// Removes the folders in base whose program is gone: run folders of programs that ended
+// without a normal exit, and making folders of starts killed before their rename. A run
+// folder without its lock file was never one of ours and stays.
+void RemoveGoneRuns(const std::string& base) {
+  RemoveGoneFolders(base, kRunPrefix, NeverWithoutLock);
+  RemoveGoneFolders(base, kMakingPrefix, OlderThanAnyStart);
 }
 
 // Makes a folder from pattern (ending with "XXXXXX", mode 0700) with its lock file
@@ -122,9 +158,10 @@ void RemoveGoneRuns(const std::string& base) {
 TRunFolder MakeLockedFolder(const std::string& parent, const char* prefix, bool inView) {
   std::string made = parent + prefix + "XXXXXX";
   if (!::mkdtemp(made.data())) return {};
-  const std::string lockPath = made + "/" + kLockName;
-  const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+  const std::string makingLock = made + "/" + kLockMakingName;
+  const int lock = ::open(makingLock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0 ||
+      ::rename(makingLock.c_str(), (made + "/" + kLockName).c_str()) != 0) {
     if (lock >= 0) ::close(lock);
     RemoveTree(made);
     return {};
@@ -189,6 +226,9 @@ QString TempFolder() {
   const std::lock_guard<std::mutex> hold(g_runMutex);
   for (const TRunFolder& run : Runs())
     if (run.base == base && run.owner == ::getpid()) return QFile::decodeName(QByteArray::fromStdString(run.dir));
+  // Fallback folders of earlier runs, whoever holds the usual name now.
+  const std::string fallbackPrefix = "zant-" + uid + "-";
+  RemoveGoneFolders(WithSlash(system), fallbackPrefix.c_str(), OlderThanAnyStart);
   TRunFolder run;
   if (PrivateFolder(base.substr(0, base.size() - 1))) {
     RemoveGoneRuns(base);
@@ -196,7 +236,7 @@ QString TempFolder() {
     if (run.dir.empty()) return QFile::decodeName(QByteArray::fromStdString(base));  // a full disk: the shared one
   } else {
     // Someone else holds the usual name: a fresh private folder beside it for this run.
-    run = MakeLockedFolder(WithSlash(system), ("zant-" + uid + "-").c_str(), false);
+    run = MakeLockedFolder(WithSlash(system), fallbackPrefix.c_str(), false);
     if (run.dir.empty()) return QFile::decodeName(QByteArray::fromStdString(WithSlash(system)));
   }
   run.base = base;

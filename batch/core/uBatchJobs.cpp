@@ -11,7 +11,9 @@
 #include "uFiles.h"
 #include "uPhotoEffects.h"
 #include "uRects.h"
-#include "batch/core/uUtils.h"
+#include "batch/core/uPictureLoaders.h"
+#include "Bitmap32.h"
+#include "Types.h"
 
 namespace zant::batch {
 

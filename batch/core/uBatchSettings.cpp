@@ -5,7 +5,8 @@
 #include "IniFile.h"
 #include "uBatchJobs.h"
 #include "uFiles.h"
-#include "batch/core/uUtils.h"
+#include "batch/core/uRectText.h"
+#include "Types.h"
 
 namespace zant::batch {
 

@@ -39,7 +39,9 @@
 #include "uBatchMessages.h"
 #include "uBrowseForFolder.h"
 #include "uFiles.h"
-#include "batch/core/uUtils.h"
+#include "batch/core/uPhotoListing.h"
+#include "Bitmap32.h"
+#include "Types.h"
 #include "WidgetNames.h"
 
 namespace zant::batch {

@@ -11,7 +11,9 @@
 #include "Arith.h"
 #include "ImageView.h"
 #include "uRects.h"
-#include "batch/core/uUtils.h"
+#include "batch/core/uPictureLoaders.h"
+#include "Bitmap32.h"
+#include "Types.h"
 #include "uBatchJobs.h"
 
 namespace zant::batch {

@@ -1,5 +1,6 @@
 // What the editor's windows share without knowing each other: the caption of their
-// message boxes, the numbers of their messages to themselves, and the narrow
+// message boxes, the numbers of their messages to themselves, the output dialog's pages
+// they open, and the narrow
 // interfaces through which the photo basket, the canvas editor and the selection view
 // talk (what the basket needs of the canvas is the basket model's TBasketCanvas). The main window
 // wires the forms together through these; no form includes another form's header.
@@ -13,6 +14,8 @@ class QWidget;
 
 namespace zant {
 enum class TEditMode : uint8_t;
+enum class TSelectShape : uint8_t;
+enum class TCropPresetKind : uint8_t;
 class TBasketItem;
 class TBitmap32;
 }
@@ -24,6 +27,13 @@ constexpr int WM_SHOWABOUT = 1024 + 101;
 constexpr int WM_EDITLAYER = 1024 + 108;
 constexpr int WM_MAKEMOVIE = 1024 + 519;
 constexpr int WM_LOADCONTENT = 1024 + 701;
+
+// The pages of the output dialog, as callers name them; none before one is shown.
+enum class TCommonDlgPage : uint8_t {
+  pgNone = 0, pgNewCanvas = 1, pgText = 2, pgSlideAlbum = 3, pgAnimationGif = 4, pgSaveToHtml = 5,
+  pgBalloon = 6, pgContentPathLink = 7, pgPaypal = 8, pgMultiPDF = 9, pgMakeMovie = 10
+};
+using enum TCommonDlgPage;
 
 // The caption of every message box of the editor.
 QString ProgramTitle();
@@ -68,17 +78,17 @@ class TSelectionView {
   virtual ~TSelectionView() = default;
   // The view's own mode: one of the selection modes, or Layers for none.
   virtual TEditMode SelectMode() const = 0;
-  // Empties the view's picture and frees its selection.
-  virtual void ResetSelection(bool keepPicture, int mode) = 0;
+  // Show false empties the view's picture and frees its selection; show true makes the
+  // selection anew for the view's mode, with the view at zoom scale (1 for 0 or less).
+  virtual void ResetSelection(bool show, double scale) = 0;
   // A copy of the selected area; an empty bitmap when no area is chosen.
   virtual void GetAreaBitmap(TBitmap32& area) = 0;
   // Pastes area back where it came from, clipped to the selection shape.
   virtual void PutAreaBitmap(const TBitmap32& area) = 0;
-  // Crop presets 0..4 (ID, passport, half card, card, civil service).
-  virtual void SetCropPreset(int preset) = 0;
-  // Selection shapes 0..6 (rectangle, round rectangle, ellipse, triangle, diamond,
-  // polygon, star).
-  virtual void SetSelectShape(int shape) = 0;
+  // The photo size the crop-preset mode crops to.
+  virtual void SetCropPreset(TCropPresetKind preset) = 0;
+  // The shape of the area the effects are limited to.
+  virtual void SetSelectShape(TSelectShape shape) = 0;
   // The editor's edit mode changed to mode; for the selection modes picture is the
   // selected photo's picture and scale the canvas zoom.
   virtual void EditModeChanged(TEditMode mode, const TBitmap32* picture, double scale) {}

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "IniFile.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
 
 namespace zant::editor {
 

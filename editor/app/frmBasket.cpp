@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <memory>
 
 #include "Dialogs.h"
 #include "Errors.h"
@@ -64,10 +65,6 @@ class TWaitCursor {
   TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-// Lets the gauge and the view repaint between photos without taking clicks or keys, so
-// nobody can pick or delete a photo while the basket walks through them.
-void LetPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 // "저장 실패", the photos that were not saved, and why (each reason once: a missing
 // folder or a full disk fails them all alike).
@@ -231,10 +228,10 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   connect(actSaveMenu, &QAction::triggered, this, &TBasketForm::actSaveMenuExecute);
   connect(actSave, &QAction::triggered, this, &TBasketForm::actSaveExecute);
   connect(actSaveAll, &QAction::triggered, this, &TBasketForm::actSaveAllExecute);
-  connect(actSaveAnimationGif, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageGif, false); });
-  connect(actSavePdf, &QAction::triggered, this, [this] { OpenOutputPage(OutputPagePdf, false); });
-  connect(actSaveToHtmlColor, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageHtml, false); });
-  connect(actSaveToHtmlGray, &QAction::triggered, this, [this] { OpenOutputPage(OutputPageHtml, true); });
+  connect(actSaveAnimationGif, &QAction::triggered, this, [this] { OpenOutputPage(pgAnimationGif, false); });
+  connect(actSavePdf, &QAction::triggered, this, [this] { OpenOutputPage(pgMultiPDF, false); });
+  connect(actSaveToHtmlColor, &QAction::triggered, this, [this] { OpenOutputPage(pgSaveToHtml, false); });
+  connect(actSaveToHtmlGray, &QAction::triggered, this, [this] { OpenOutputPage(pgSaveToHtml, true); });
   connect(actTransfer, &QAction::triggered, this, &TBasketForm::actTransferExecute);
   connect(actBasketLeft, &QAction::triggered, this, &TBasketForm::actBasketLeftExecute);
   connect(actBasketRight, &QAction::triggered, this, &TBasketForm::actBasketRightExecute);
@@ -306,28 +303,45 @@ int TBasketForm::AddFilesAndShowLast(const QStringList& Files) {
 bool TBasketForm::AddFilesOrOne(const QStringList& Files, bool AdvanceGauge, int& Added) {
   bool limited = false;
   QStringList unread;
+  QString error;
   {
     TThumbnailTimerPause timer(FBasket.Canvas());
-    for (int i = 0; i < int(Files.size()); ++i) {
-      if (ItemCount() >= BasketLimit) {
-        Tell(this, "한번에 편집할 수 있는 사진의 갯수는 [" + QString::number(BasketLimit) + "] 장 입니다.",
-             TMsgIcon::Information);
-        limited = true;
-        break;
-      }
-      if (AdvanceGauge) gbarProgress->setValue(i + 1);
-      TBitmap32 thumbnail;
-      const QString why = LoadPhotoThumbnail(Files[i], ThumbnailSide, ThumbnailSide, thumbnail);
-      if (!why.isEmpty()) {
-        unread << QFileInfo(Files[i]).fileName() + QStringLiteral(": ") + why;
-        continue;
-      }
-      if (AddItem(thumbnail.ToQImage(), Files[i])) ++Added;
-      LetPaint();
-    }
+    // The thumbnails are read on a worker and each goes into the basket on this thread as
+    // it arrives, so the gauge and the view repaint meanwhile; the window takes no clicks
+    // or keys, so nobody can pick or delete a photo while the basket walks through them.
+    QWidget* main = window();
+    main->setEnabled(false);
+    const bool ran = FLoadWorker.Run(
+        [&](const TStopFlag& stop) {
+          for (int i = 0; i < int(Files.size()) && !StopRequested(&stop); ++i) {
+            auto thumbnail = std::make_shared<TBitmap32>();
+            const QString why = LoadPhotoThumbnail(Files[i], ThumbnailSide, ThumbnailSide, *thumbnail);
+            FLoadWorker.Post([&, i, why, thumbnail] {
+              if (limited) return;  // read before the stop reached the worker
+              if (ItemCount() >= BasketLimit) {
+                limited = true;
+                FLoadWorker.RequestStop();
+                return;
+              }
+              if (AdvanceGauge) gbarProgress->setValue(i + 1);
+              if (!why.isEmpty())
+                unread << QFileInfo(Files[i]).fileName() + QStringLiteral(": ") + why;
+              else if (AddItem(thumbnail->ToQImage(), Files[i]))
+                ++Added;
+            });
+          }
+        },
+        &error);
+    main->setEnabled(true);
+    // A stop the basket did not ask for comes only when the program is closing.
+    if (FLoadWorker.StopAsked() && !limited) return false;
+    if (!ran) unread << error;
   }
   enBasketView->viewport()->update();
   UpdateCountLabel();
+  if (limited)
+    Tell(this, "한번에 편집할 수 있는 사진의 갯수는 [" + QString::number(BasketLimit) + "] 장 입니다.",
+         TMsgIcon::Information);
   // The files left out are told once, together, after the rest went in.
   if (!unread.isEmpty())
     Tell(this, QStringLiteral("다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\n") + unread.join('\n'), TMsgIcon::Error);
@@ -500,7 +514,7 @@ void TBasketForm::actSaveAllExecute() {
 
 // ---- menus and the rest
 
-void TBasketForm::OpenOutputPage(int Page, bool HtmlGray) {
+void TBasketForm::OpenOutputPage(TCommonDlgPage Page, bool HtmlGray) {
   if (ItemCount() == 0) {
     Tell(this, "저장할 파일이 없습니다.", TMsgIcon::Error);
     return;

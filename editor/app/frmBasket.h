@@ -33,10 +33,6 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   static constexpr int BasketLimit = TBasket::Limit;
   // Side of the square a thumbnail is fitted into.
   static constexpr int ThumbnailSide = 55;
-  // Pages of the output dialog that the save menu opens.
-  static constexpr int OutputPageGif = 4;
-  static constexpr int OutputPageHtml = 5;
-  static constexpr int OutputPagePdf = 9;
 
   explicit TBasketForm(QWidget* parent = nullptr);
   ~TBasketForm() override;  // frees every item and its working copies
@@ -49,7 +45,7 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   // The save menu's entries for the output dialog (GIF, HTML and PDF makers) end in
   // this call, made with the page to open and, for HTML, whether the text is black;
   // whoever owns the output dialog sets it.
-  void SetOutputDialog(std::function<void(int Page, bool HtmlGray)> show) { FShowOutputDialog = std::move(show); }
+  void SetOutputDialog(std::function<void(TCommonDlgPage Page, bool HtmlGray)> show) { FShowOutputDialog = std::move(show); }
 
   // The open dialog, then AddFiles with the chosen files; the canvas stays as it is.
   void OpenPhotos();
@@ -123,12 +119,13 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   // progress; the canvas keeps its photo meanwhile. Afterwards the highlighted photo is
   // current, or the last one when none was highlighted.
   [[nodiscard]] TBasket::TSaveResult SaveEachPhoto(const QString& Folder);
-  void OpenOutputPage(int Page, bool HtmlGray);
+  void OpenOutputPage(TCommonDlgPage Page, bool HtmlGray);
 
   TBasket FBasket;
   TWorkerRun FSaveWorker;  // save-all's writing, off the window's thread
+  TWorkerRun FLoadWorker;  // reading the thumbnails of added photos
   QString FWorkFolder;
-  std::function<void(int Page, bool HtmlGray)> FShowOutputDialog;
+  std::function<void(TCommonDlgPage Page, bool HtmlGray)> FShowOutputDialog;
 
   QListWidget* enBasketView;
   QPushButton* btnOpen;

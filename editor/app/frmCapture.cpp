@@ -1,17 +1,19 @@
 #include "frmCapture.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
+
+#include <optional>
 
 #include "Bitmap32.h"
 #include "Dialogs.h"
@@ -91,6 +93,9 @@ TCaptureForm::TCaptureForm(IScreenGrabber& Grabber, QWidget* parent)
   connect(spSkinButton1, &QPushButton::clicked, this, &TCaptureForm::spSkinButton1Click);
   connect(spSkinButton3, &QPushButton::clicked, this, &TCaptureForm::spSkinButton3Click);
   connect(spSkinButton4, &QPushButton::clicked, this, &TCaptureForm::spSkinButton4Click);
+  FOffScreenWait = new QTimer(this);
+  FOffScreenWait->setSingleShot(true);
+  connect(FOffScreenWait, &QTimer::timeout, this, &TCaptureForm::OffScreen);
   UpdateCount();
 }
 
@@ -132,63 +137,95 @@ void TCaptureForm::showEvent(QShowEvent* e) {
   activateWindow();
 }
 
-QImage TCaptureForm::GrabScreen() {
-  QString error;
-  QImage screen = FGrabber.GrabScreen(&error);
-  if (screen.isNull())
-    ShowMessage(this, ProgramTitle(), "화면을 캡쳐하지 못했습니다.\n" + error, TMsgButtons::OK, TMsgIcon::Error);
-  return screen.convertToFormat(QImage::Format_RGB888);
+void TCaptureForm::GrabAndStore(std::optional<QRect> hole, std::function<void()> then) {
+  FGrabbing = true;
+  spSkinButton1->setEnabled(false);
+  spSkinButton2->setEnabled(false);
+  FGrabber.GrabScreen([form = QPointer<TCaptureForm>(this), hole, then](const QImage& grabbed, const QString& error) {
+    if (!form) return;  // closed meanwhile: nothing to store to
+    // The window takes grabs again, and comes back, however storing ends.
+    struct TGrabEnd {
+      const QPointer<TCaptureForm>& form;
+      const std::function<void()>& then;
+      ~TGrabEnd() {
+        if (!form) return;
+        form->FGrabbing = false;
+        form->spSkinButton1->setEnabled(true);
+        form->spSkinButton2->setEnabled(true);
+        then();
+        emit form->CaptureDone();
+      }
+    } end{form, then};
+    if (grabbed.isNull()) {
+      ShowMessage(form, ProgramTitle(), "화면을 캡쳐하지 못했습니다.\n" + error, TMsgButtons::OK, TMsgIcon::Error);
+      return;
+    }
+    const QImage screen = grabbed.convertToFormat(QImage::Format_RGB888);
+    const QRect part = hole ? hole->translated(-form->FGrabber.ScreenRect().topLeft()).intersected(screen.rect())
+                            : screen.rect();
+    if (!part.isEmpty()) (void)form->StoreCapture(screen.copy(part));  // tells the user of a failure itself
+  });
 }
 
 void TCaptureForm::spSkinButton2Click() {
-  const QImage screen = GrabScreen();
-  if (screen.isNull()) return;
-  const QRect hole(mapToGlobal(HoleRect().topLeft()), HoleRect().size());
-  const QRect part = hole.translated(-FGrabber.ScreenRect().topLeft()).intersected(screen.rect());
-  if (part.isEmpty()) return;
-  (void)StoreCapture(screen.copy(part));  // tells the user of a failure itself
+  if (FGrabbing) return;
+  GrabAndStore(QRect(mapToGlobal(HoleRect().topLeft()), HoleRect().size()), [] {});
 }
 
 int TCaptureForm::exec() {
-  // Hiding the window for a whole-screen grab ends a modal run; the run goes on once the
-  // window is back.
-  int result = Rejected;
-  do {
-    FBackFromGrab = false;
-    result = QDialog::exec();
-  } while (FBackFromGrab && isVisible());
-  return result;
+  // The run ends when the window is closed (finished), not when it is hidden: a
+  // whole-screen grab hides it for a moment.
+  setResult(0);
+  const Qt::WindowModality before = windowModality();
+  setWindowModality(Qt::ApplicationModal);
+  const QPointer<TCaptureForm> alive(this);
+  QEventLoop run;
+  connect(this, &QDialog::finished, &run, &QEventLoop::quit);
+  connect(this, &QObject::destroyed, &run, &QEventLoop::quit);
+  show();
+  run.exec();
+  if (!alive) return Rejected;
+  setWindowModality(before);
+  return result();
 }
 
 void TCaptureForm::spSkinButton1Click() {
+  if (FGrabbing) return;
+  FGrabbing = true;
   // The window leaves the screen while it is read, and comes back however that ends.
   // Hidden, not moved away: a window manager keeps a moved window partly on the screen.
-  struct TComeBack {
-    TCaptureForm* form;
-    QPoint at;
-    ~TComeBack() {
-      form->move(at);
-      form->show();
-      form->FBackFromGrab = true;
-    }
-  } comeBack{this, pos()};
+  FComeBackAt = pos();
   hide();
-  // First the window system takes the window off (its last expose says so), then the
-  // desktop gets the settle time to redraw what it covered.
-  QElapsedTimer waited;
-  waited.start();
-  const QWindow* native = windowHandle();
-  while (native && native->isExposed() && waited.elapsed() < 2000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
+  // First the window system takes the window off (its last expose says so), for two
+  // seconds at most.
+  QWindow* native = windowHandle();
+  if (native && native->isExposed()) {
+    native->installEventFilter(this);
+    FOffScreenWait->start(2000);
+  } else {
+    OffScreen();
   }
-  waited.restart();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (waited.elapsed() < FSettleMs) QThread::msleep(10);
-  } while (waited.elapsed() < FSettleMs);
-  const QImage screen = GrabScreen();
-  if (!screen.isNull()) (void)StoreCapture(screen);  // tells the user of a failure itself
+}
+
+bool TCaptureForm::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Expose && FOffScreenWait->isActive() && watched == windowHandle())
+    // Looked at once the expose has been handled and the window knows it.
+    QTimer::singleShot(0, this, [this] {
+      if (FOffScreenWait->isActive() && !(windowHandle() && windowHandle()->isExposed())) OffScreen();
+    });
+  return QDialog::eventFilter(watched, e);
+}
+
+void TCaptureForm::OffScreen() {
+  FOffScreenWait->stop();
+  if (QWindow* native = windowHandle()) native->removeEventFilter(this);
+  // The desktop gets the settle time to redraw what the window covered.
+  QTimer::singleShot(FSettleMs, this, [this] {
+    GrabAndStore(std::nullopt, [this] {
+      move(FComeBackAt);
+      show();
+    });
+  });
 }
 
 bool TCaptureForm::StoreCapture(const QImage& Picture) {

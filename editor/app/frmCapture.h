@@ -6,11 +6,14 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 
 namespace zant {
 class IScreenGrabber;
@@ -40,6 +43,13 @@ class TCaptureForm : public QDialog {
   // Runs the window modally until it is closed; a whole-screen grab, which hides the
   // window for a moment, does not end the run.
   int exec() override;
+  // True from a click on a capture button until its picture is stored or told failed.
+  bool Grabbing() const { return FGrabbing; }
+
+ signals:
+  // A capture ended: its picture was stored, or the user was told why not; after a
+  // whole-screen grab the window is back.
+  void CaptureDone();
 
  public slots:
   void spSkinButton2Click();  // the hole
@@ -51,6 +61,7 @@ class TCaptureForm : public QDialog {
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   QFrame* pnlTopMenu;
@@ -61,13 +72,20 @@ class TCaptureForm : public QDialog {
   QPushButton* spSkinButton3;
   QPushButton* spSkinButton4;
 
-  QImage GrabScreen();
+  // Reads the screen; then stores the part of it under hole (in desktop coordinates;
+  // the whole screen without one) and calls then.
+  void GrabAndStore(std::optional<QRect> hole, std::function<void()> then);
+  // The whole-screen grab's steps: the window is off the screen, the desktop has had
+  // the settle time to redraw, the picture is read and the window comes back.
+  void OffScreen();
   void UpdateCount();
 
   IScreenGrabber& FGrabber;
   QStringList FCapturedFiles;
   int FSettleMs = 500;
-  bool FBackFromGrab = false;  // shown again after a grab hid it
+  bool FGrabbing = false;
+  QTimer* FOffScreenWait;      // how long the window system gets to take the window off
+  QPoint FComeBackAt;          // where the window was before a whole-screen grab
   QString FFolder;            // the private folder of the captures
   QStringList FKeptInPlace;   // captures the user saved into their own folder
 };

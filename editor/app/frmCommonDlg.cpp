@@ -116,15 +116,15 @@ TCommonDlgForm::~TCommonDlgForm() = default;
 
 // ------------------------------------------------------------------------ page selection
 
-void TCommonDlgForm::SelectPage(int page) {
-  if (page == FPage || page < 1 || page > 10) return;
-  const TPageInfo& info = kPages[page - 1];
+void TCommonDlgForm::SelectPage(TCommonDlgPage page) {
+  if (page == FPage || page < pgNewCanvas || page > pgMakeMovie) return;
+  const TPageInfo& info = kPages[int(page) - 1];
   setWindowTitle(QString::fromUtf8(info.caption));
-  pctrlCommon->setCurrentIndex(page - 1);
+  pctrlCommon->setCurrentIndex(int(page) - 1);
   btnOk->setText(QString::fromUtf8(info.okCaption));
   if (page == pgContentPathLink) LoadContentPaths();
   if (page == pgMakeMovie) FMoviePage->EmbedPicker();
-  FPage = uint8_t(page);
+  FPage = page;
 }
 
 // ---------------------------------------------------- the pages' values, for the callers
@@ -278,7 +278,7 @@ TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgres
 void TCommonDlgForm::btnOkClick() {
   if (FBusy) return;
   switch (FPage) {
-    case 0:
+    case pgNone:
     case pgPaypal:
     case pgText:
     case pgBalloon:

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "EditorShared.h"
 #include "Types.h"
 #include "uBasket.h"
 #include "uNewCanvasSettings.h"
@@ -43,22 +44,17 @@ class TMoviePage;
 
 namespace zant::editor {
 
-// The dialog's pages, as callers name them.
-enum TCommonDlgPage : int {
-  pgNewCanvas = 1, pgText = 2, pgSlideAlbum = 3, pgAnimationGif = 4, pgSaveToHtml = 5,
-  pgBalloon = 6, pgContentPathLink = 7, pgPaypal = 8, pgMultiPDF = 9, pgMakeMovie = 10
-};
-
 class TCommonDlgForm : public QDialog {
   Q_OBJECT
  public:
   explicit TCommonDlgForm(QWidget* owner = nullptr);
   ~TCommonDlgForm() override;
 
-  // Shows page (1..10) with its caption and OK caption; the same page again does nothing.
-  // The content-folder page reads its folders; the video page embeds the border picker.
-  void SelectPage(int page);
-  int Page() const { return FPage; }
+  // Shows page with its caption and OK caption; the same page again, or none, does
+  // nothing. The content-folder page reads its folders; the video page embeds the border
+  // picker.
+  void SelectPage(TCommonDlgPage page);
+  TCommonDlgPage Page() const { return FPage; }
 
   // ---- the new-canvas page as the editor fills and reads it
   void ShowNewCanvasSettings(const TNewCanvasSettings& settings);
@@ -210,7 +206,7 @@ class TCommonDlgForm : public QDialog {
   pages::TPdfPage* FPdfPage;
   pages::TMoviePage* FMoviePage;
 
-  uint8_t FPage = 0;
+  TCommonDlgPage FPage = pgNone;
   bool FBusy = false;
   bool FCloseAsked = false;  // closed during a run: close once it has ended
   TWorkerRun FWorker;

@@ -166,11 +166,8 @@ bool TCommonDlgForm::MakeMovie() {
     Say(QStringLiteral("먼저 동영상으로 제작할 저장이름을 추가 하십시오."), false);
     return false;
   }
-  const int effectIndex = settings.EffectIndex;
-  const bool random = effectIndex == 0;
-  const uint8_t effect = effectIndex > 0 && effectIndex < int(TransitionEffectNumbers.size())
-                             ? uint8_t(TransitionEffectNumbers[size_t(effectIndex)])
-                             : uint8_t(kEffectNone);
+  const bool random = settings.Transition == TTransitionChoice::Random;
+  const uint8_t effect = uint8_t(TransitionEffectOf(settings.Transition));
   static const int kSizes[4][2] = {{320, 240}, {400, 300}, {640, 480}, {800, 600}};
   const int sizeIndex = settings.ResolutionIndex;
   const int* size = sizeIndex >= 0 && sizeIndex < 4 ? kSizes[sizeIndex] : kSizes[0];

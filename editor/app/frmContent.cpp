@@ -154,7 +154,7 @@ void TContentForm::btnContentSetupClick() {
   // The extra border and icon folders are chosen on the output dialog's content page.
   TCommonDlgForm dialog(this);
   CenterOnScreen(&dialog);
-  dialog.SelectPage(7);
+  dialog.SelectPage(pgContentPathLink);
   if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
   if (FContentKind == KindBorders) ListBorders();
   else if (FContentKind == KindIcons) ListIcons();

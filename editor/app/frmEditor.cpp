@@ -27,7 +27,7 @@
 #include "WrapRow.h"
 #include "uBasketItem.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "Bitmap32.h"
 #include "uWorkingCopies.h"
 
 namespace zant::editor {

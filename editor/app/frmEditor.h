@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -34,6 +35,7 @@ class QImage;
 namespace zant {
 class TBasketItem;
 class TFilterForm;
+enum class TFilterPage : uint8_t;
 class TCanvasDocument;
 class TImageLayer;
 class TIconLayer;
@@ -348,8 +350,10 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   bool GetEffectSource(TBitmap32& work);
   // Puts the result back into the area or the photo; work is spent.
   void PutEffectResult(TBitmap32& work);
-  // Runs the filter dialog on page for the selected photo; apply changes work after OK.
-  void RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply);
+  // Runs the filter dialog on page (on the filters page with kind) for the selected photo;
+  // apply changes work after OK.
+  void RunFilterDialog(TFilterPage page, std::optional<TFilterKind> kind,
+                       const std::function<void(TFilterForm&, TBitmap32&)>& apply);
 
   // The routines the filter dialog commands call.
   TEffectRoutines FEffects = TEffectRoutines::Standard();

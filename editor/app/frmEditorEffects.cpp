@@ -41,10 +41,10 @@ class TBusyCursor {
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// Runs effect on the work picture. When memory runs out on the way (on any of the
-// threads the effect splits its rows over) the reason is returned: the work picture is
-// then left unwritten and the photo stays as it was.
-QString RunOnWork(const std::function<void()>& effect) {
+// Runs effect here, on the calling thread (the effect may split its rows over threads
+// of its own). When memory runs out on the way, on any of those threads, the reason is
+// returned: the work picture is then left unwritten and the photo stays as it was.
+QString RunCatchingMemoryShortage(const std::function<void()>& effect) {
   try {
     effect();
     return {};
@@ -95,7 +95,8 @@ void TEditorForm::PutEffectResult(TBitmap32& work) {
 
 // ---------------------------------------------------------------- the filter dialog
 
-void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(TFilterForm&, TBitmap32&)>& apply) {
+void TEditorForm::RunFilterDialog(TFilterPage page, std::optional<TFilterKind> kind,
+                                  const std::function<void(TFilterForm&, TBitmap32&)>& apply) {
   if (!IsImageLayerSelected()) {
     Say(kSelectPhoto, int(TMsgIcon::Error));
     return;
@@ -110,9 +111,9 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
   // Over the main window, where the user's eyes are, as the message boxes open.
   TFilterForm dialog(window());
   PlaceOverWhenShown(&dialog, window());
-  dialog.ShowPage(uint8_t(page));
-  if (page == 5) dialog.SetFilterKind(TFilterKind(kind));
-  if (page != 6) {  // the noise reducer has no preview
+  dialog.ShowPage(page);
+  if (kind) dialog.SetFilterKind(*kind);
+  if (page != TFilterPage::NoiseReducer) {  // the noise reducer has no preview
     // The preview shows the picture as an opaque one; told so, the dialog needs no copy.
     const TDrawMode mode = source.DrawMode;
     source.DrawMode = TDrawMode::dmOpaque;
@@ -123,7 +124,7 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
   QString failure;
   {
     TBusyCursor busy;
-    failure = RunOnWork([&] {
+    failure = RunCatchingMemoryShortage([&] {
       if (whole) work.Assign(photo->FOriginal);
       apply(dialog, work);
     });
@@ -136,7 +137,7 @@ void TEditorForm::RunFilterDialog(int page, int kind, const std::function<void(T
 }
 
 void TEditorForm::AdjustRGBDialog() {
-  RunFilterDialog(0, 0, [this](TFilterForm& d, TBitmap32& work) {
+  RunFilterDialog(TFilterPage::RGB, std::nullopt, [this](TFilterForm& d, TBitmap32& work) {
     int r = 0, g = 0, b = 0;
     d.GetRGBValues(r, g, b);
     FEffects.AdjustRGB(work, r, g, b);
@@ -144,7 +145,7 @@ void TEditorForm::AdjustRGBDialog() {
 }
 
 void TEditorForm::AdjustHSLDialog() {
-  RunFilterDialog(1, 0, [this](TFilterForm& d, TBitmap32& work) {
+  RunFilterDialog(TFilterPage::HSL, std::nullopt, [this](TFilterForm& d, TBitmap32& work) {
     int h = 0, s = 0, l = 0;
     d.GetHSLValues(h, s, l);
     FEffects.AdjustHSL(work, h, s, l);
@@ -152,7 +153,7 @@ void TEditorForm::AdjustHSLDialog() {
 }
 
 void TEditorForm::AdjustCMYKDialog() {
-  RunFilterDialog(2, 0, [this](TFilterForm& d, TBitmap32& work) {
+  RunFilterDialog(TFilterPage::CMYK, std::nullopt, [this](TFilterForm& d, TBitmap32& work) {
     int c = 0, m = 0, k = 0, y = 0;
     d.GetCMYKValues(c, m, k, y);
     FEffects.AdjustCMYK(work, c, m, k, y);
@@ -160,7 +161,7 @@ void TEditorForm::AdjustCMYKDialog() {
 }
 
 void TEditorForm::AdjustCBGDialog() {
-  RunFilterDialog(3, 0, [this](TFilterForm& d, TBitmap32& work) {
+  RunFilterDialog(TFilterPage::ContrastBrightnessGamma, std::nullopt, [this](TFilterForm& d, TBitmap32& work) {
     double contrast = 0, brightness = 0, gamma = 1;
     d.GetCBGValues(contrast, brightness, gamma);
     FEffects.AdjustContrast(work, contrast);
@@ -170,7 +171,7 @@ void TEditorForm::AdjustCBGDialog() {
 }
 
 void TEditorForm::MosaicDialog() {
-  RunFilterDialog(4, 0, [this](TFilterForm& d, TBitmap32& work) {
+  RunFilterDialog(TFilterPage::Mosaic, std::nullopt, [this](TFilterForm& d, TBitmap32& work) {
     int v = 0;
     d.GetMosaicValue(v);
     FEffects.Mosaic(work, v);
@@ -178,7 +179,7 @@ void TEditorForm::MosaicDialog() {
 }
 
 void TEditorForm::FilterEffect(TFilterKind Kind) {
-  RunFilterDialog(5, int(Kind), [this, Kind](TFilterForm& d, TBitmap32& work) {
+  RunFilterDialog(TFilterPage::Filters, Kind, [this, Kind](TFilterForm& d, TBitmap32& work) {
     int v = 0;
     d.GetFilterValue(v);
     FEffects.Filter(work, Kind, v);
@@ -186,7 +187,7 @@ void TEditorForm::FilterEffect(TFilterKind Kind) {
 }
 
 void TEditorForm::NoiseReducerDialog() {
-  RunFilterDialog(6, 0, [this](TFilterForm& d, TBitmap32& work) {
+  RunFilterDialog(TFilterPage::NoiseReducer, std::nullopt, [this](TFilterForm& d, TBitmap32& work) {
     int radius = 0, threshold = 0;
     d.GetNoiseReducerValues(radius, threshold);
     FEffects.ReduceNoise(work, work, radius, threshold);
@@ -194,7 +195,7 @@ void TEditorForm::NoiseReducerDialog() {
 }
 
 void TEditorForm::BBoshasyDialog() {
-  RunFilterDialog(7, 0, [this](TFilterForm& d, TBitmap32& work) {
+  RunFilterDialog(TFilterPage::BBoshasy, std::nullopt, [this](TFilterForm& d, TBitmap32& work) {
     int v = 0;
     d.GetBBoshasyValue(v);
     FEffects.BBoshasy(work, v, 0);
@@ -202,11 +203,11 @@ void TEditorForm::BBoshasyDialog() {
 }
 
 void TEditorForm::EmbossDialog() {
-  RunFilterDialog(8, 0, [](TFilterForm& d, TBitmap32& work) { d.ApplyEmboss(work); });
+  RunFilterDialog(TFilterPage::Emboss, std::nullopt, [](TFilterForm& d, TBitmap32& work) { d.ApplyEmboss(work); });
 }
 
 void TEditorForm::ChannelMixDialog() {
-  RunFilterDialog(9, 0, [](TFilterForm& d, TBitmap32& work) { d.ApplyChannelMix(work); });
+  RunFilterDialog(TFilterPage::ChannelMix, std::nullopt, [](TFilterForm& d, TBitmap32& work) { d.ApplyChannelMix(work); });
 }
 
 // ---------------------------------------------------------------- one-shot effects
@@ -258,7 +259,7 @@ void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
   QString failure;
   {
     TBusyCursor busy;
-    failure = RunOnWork([&] { applied = ApplyPhotoEffect(work, Tag, rows); });
+    failure = RunCatchingMemoryShortage([&] { applied = ApplyPhotoEffect(work, Tag, rows); });
   }
   if (!failure.isEmpty()) Say(failure, int(TMsgIcon::Error));
   if (!applied) return;

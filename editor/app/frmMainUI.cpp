@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,7 +32,9 @@
 #include "editor/app/frmEditor.h"
 #include "frmSelect.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace zant::editor {
 
@@ -86,15 +87,6 @@ bool CtrlAlone(Qt::KeyboardModifiers shift) {
 }
 
 }  // namespace
-
-QString ProgramTitle() { return QStringLiteral("잔트포토 (Zant Photo Editor)"); }
-
-void CenterOnScreen(QWidget* window) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen || !window) return;
-  const QRect area = screen->geometry();
-  window->move((area.width() - window->width()) / 2, (area.height() - window->height()) / 2);
-}
 
 TMainUIForm::TMainUIForm(TEditorWindows windows) : QWidget(nullptr) {
   setObjectName("MainUIForm");
@@ -243,7 +235,7 @@ void TMainUIForm::CreateChildForms(TEditorWindows windows) {
   FSelect->hide();
   FBasket = new TBasketForm;
   Embed(FBasket, pnlBasketBack);
-  FBasket->SetOutputDialog([this](int Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); });
+  FBasket->SetOutputDialog([this](TCommonDlgPage Page, bool HtmlGray) { ShowBasketOutputDialog(Page, HtmlGray); });
   FContent = new TContentForm(FEditor);
   Embed(FContent, tshtContent);
   // The basket and the canvas know each other only through their narrow interfaces;
@@ -480,7 +472,7 @@ void TMainUIForm::PaintPixelInfo(QWidget* box) {
   }
 }
 
-void TMainUIForm::ShowBasketOutputDialog(int Page, bool HtmlGray) {
+void TMainUIForm::ShowBasketOutputDialog(TCommonDlgPage Page, bool HtmlGray) {
   TCommonDlgForm dialog(this);
   CenterOnScreen(&dialog);
   dialog.SelectPage(Page);

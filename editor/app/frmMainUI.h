@@ -54,7 +54,7 @@ class TMainUIForm : public QWidget {
   void WMShowAbout();
   // The output dialog on a page the basket's makers use (GIF, HTML, PDF); the makers
   // work on edited copies of the basket's photos.
-  void ShowBasketOutputDialog(int Page, bool HtmlGray);
+  void ShowBasketOutputDialog(TCommonDlgPage Page, bool HtmlGray);
   // A photo the webcam saved: into the basket past its limit, deleted at exit; false
   // when the basket did not take it.
   [[nodiscard]] bool AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName);
@@ -173,7 +173,7 @@ class TMainUIForm : public QWidget {
   void AreaReset();
   // False, with the user told, when no photo is selected.
   bool RequirePhoto();
-  void ShowOutputPage(int page);
+  void ShowOutputPage(TCommonDlgPage page);
   void NewCanvasCommand();
   void HelpCommand();
   void MovieMakerCommand();

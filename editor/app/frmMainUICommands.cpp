@@ -517,7 +517,7 @@ void TMainUIForm::AreaReset() {
   rbtnSelectLayer->setChecked(false);
 }
 
-void TMainUIForm::ShowOutputPage(int page) {
+void TMainUIForm::ShowOutputPage(TCommonDlgPage page) {
   TCommonDlgForm dialog;
   CenterOnScreen(&dialog);
   dialog.SelectPage(page);
@@ -627,7 +627,7 @@ void TMainUIForm::popSelectCutStyle(int tag) {
                                          "자르기 - 반명함", "자르기 - 명  함", "자르기 - 공무원"};
   if (tag < 0 || tag > 5) return;
   if (tag >= 1) {
-    if (TSelectionView* view = FEditor->SelectionView()) view->SetCropPreset(tag - 1);
+    if (TSelectionView* view = FEditor->SelectionView()) view->SetCropPreset(CropPresetOf(tag - 1));
     if (FEditor->CanvasEditMode() != TEditMode::CropPreset) FEditor->SetEditMode(TEditMode::CropPreset);
   } else if (FEditor->CanvasEditMode() != TEditMode::FreeCrop) {
     FEditor->SetEditMode(TEditMode::FreeCrop);
@@ -636,7 +636,7 @@ void TMainUIForm::popSelectCutStyle(int tag) {
 }
 
 void TMainUIForm::SelectStyleClick(int tag) {
-  if (TSelectionView* view = FEditor ? FEditor->SelectionView() : nullptr) view->SetSelectShape(tag);
+  if (TSelectionView* view = FEditor ? FEditor->SelectionView() : nullptr) view->SetSelectShape(SelectShapeOf(tag));
 }
 
 void TMainUIForm::btnPainterPenSizeClick(int tag) {

@@ -195,13 +195,13 @@ QPoint TSelectForm::RedEyeMenuPoint() const {
   return imgSelectView->mapToGlobal(QPoint(p.X, p.Y));
 }
 
-void TSelectForm::SetSelectShape(int shape) {
-  FSelectShape = uint8_t(std::clamp(shape, 0, kSelectShapeCount - 1));
+void TSelectForm::SetSelectShape(TSelectShape shape) {
+  FSelectShape = shape;
   imgSelectView->Changed();
 }
 
-void TSelectForm::SetCropPreset(int preset) {
-  FCropPreset = uint8_t(std::clamp(preset, 0, kCropPresetCount - 1));
+void TSelectForm::SetCropPreset(TCropPresetKind preset) {
+  FCropPreset = preset;
   if (FSelectMode != TEditMode::CropPreset) return;
   SetSelectMode(TEditMode::CropPreset);
   FitSelectionToPreset();

@@ -10,6 +10,7 @@
 #include "Bitmap32.h"
 #include "EditorShared.h"
 #include "Layers.h"
+#include "uAreaSelection.h"
 #include "uCanvasDocument.h"
 #include "uCropPresets.h"
 
@@ -37,18 +38,15 @@ class TSelectForm : public QWidget, public TSelectionView {
 
   // ---- TSelectionView
   TEditMode SelectMode() const override { return FSelectMode; }
-  void ResetSelection(bool show, int scale) override { ResetSelection(show, double(scale)); }
+  void ResetSelection(bool show, double scale) override;
   void GetAreaBitmap(TBitmap32& area) override;
   void PutAreaBitmap(const TBitmap32& area) override;
-  void SetCropPreset(int preset) override;
-  void SetSelectShape(int shape) override;
+  void SetCropPreset(TCropPresetKind preset) override;
+  void SetSelectShape(TSelectShape shape) override;
   void EditModeChanged(TEditMode mode, const TBitmap32* picture, double scale) override;
 
   // Caption of btnComplete follows the mode.
   void SetSelectMode(TEditMode mode);
-  // Show false empties the picture and frees the selection; true (re)creates the
-  // selection for the mode at the view zoom scale.
-  void ResetSelection(bool show, double scale);
 
   // The selection rectangle in picture pixels; empty without a selection.
   TRect SelectionRect() const;
@@ -60,8 +58,8 @@ class TSelectForm : public QWidget, public TSelectionView {
   QPoint RedEyeMenuPoint() const;
 
   const TBitmap32& Picture() const { return FPicture; }
-  int SelectShape() const { return FSelectShape; }
-  int CropPreset() const { return FCropPreset; }
+  TSelectShape SelectShape() const { return FSelectShape; }
+  TCropPresetKind CropPreset() const { return FCropPreset; }
   bool AreaEdited() const { return FAreaEdited; }
 
   // The sheet (Yes) or the single photo with its margins (No) from the crop preset.
@@ -99,8 +97,8 @@ class TSelectForm : public QWidget, public TSelectionView {
   TRubberbandLayer* FSelection = nullptr;
   TCustomLayer* FFrame = nullptr;
   TEditMode FSelectMode = TEditMode::Layers;
-  uint8_t FSelectShape = 0;
-  uint8_t FCropPreset = 0;
+  TSelectShape FSelectShape = TSelectShape::Rectangle;
+  TCropPresetKind FCropPreset = TCropPresetKind::Id;
   bool FAreaEdited = false;
   bool FCompleting = false;
 };

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "editor/model/uUtil.h"
+#include "editor/model/uColorText.h"
+#include "Bitmap32.h"
 
 namespace zant {
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/model/uUtil.h"
+#include "editor/model/uStarPoints.h"
+#include "uRects.h"
+#include "Bitmap32.h"
 
 namespace zant {
 
@@ -29,7 +31,7 @@ TRect ClampRectToPicture(const TRect& r, int32_t width, int32_t height) {
   return c;
 }
 
-QPainterPath SelectionShapePath(int shape, const TRect& r) {
+QPainterPath SelectionShapePath(TSelectShape shape, const TRect& r) {
   const int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, W = r.Width(), H = r.Height();
   QPainterPath path;
   path.setFillRule(Qt::WindingFill);
@@ -38,26 +40,26 @@ QPainterPath SelectionShapePath(int shape, const TRect& r) {
     path.closeSubpath();
   };
   switch (shape) {
-    case 1:
+    case TSelectShape::RoundRectangle:
       // One corner size (a sixth of each side) for the frame and the clip alike, so the
       // pasted area is exactly what the frame shows.
       path.addRoundedRect(QRectF(L, T, W, H), W / 6 / 2.0, H / 6 / 2.0);
       break;
-    case 2:
+    case TSelectShape::Ellipse:
       path.addEllipse(QRectF(L, T, W, H));
       break;
-    case 3:
+    case TSelectShape::Triangle:
       polygon({QPointF(L + W / 2, T), QPointF(L, T + H - 1), QPointF(L + W - 1, T + H - 1)});
       break;
-    case 4:
+    case TSelectShape::Diamond:
       polygon({QPointF(L + W / 2, T), QPointF(L + W - 1, T + H / 2), QPointF(L + W / 2, T + H - 1),
                QPointF(L, T + H / 2)});
       break;
-    case 5:
+    case TSelectShape::Polygon:
       polygon({QPointF(L + W / 2, T), QPointF(L, T + H / 3), QPointF(L + W / 4, B), QPointF(R - W / 4, B),
                QPointF(R, T + H / 3)});
       break;
-    case 6: {
+    case TSelectShape::Star: {
       const int side = std::min(W, H);
       TRect square = Rect(0, 0, side, side);
       CenterRectIn(square, r);
@@ -67,6 +69,7 @@ QPainterPath SelectionShapePath(int shape, const TRect& r) {
       path.closeSubpath();
       break;
     }
+    case TSelectShape::Rectangle:
     default:
       path.addRect(QRectF(L, T, W, H));
   }
@@ -82,15 +85,15 @@ void CopyArea(const TBitmap32& picture, const TRect& r, TBitmap32& area) {
   picture.DrawTo(area, inside.Left - r.Left, inside.Top - r.Top, inside);
 }
 
-bool PasteArea(TBitmap32& picture, const TBitmap32& area, const TRect& r, int shape) {
+bool PasteArea(TBitmap32& picture, const TBitmap32& area, const TRect& r, TSelectShape shape) {
   if (r.Width() < kMinPutAreaSide || r.Height() < kMinPutAreaSide || area.Empty() || picture.Empty()) return false;
   TBitmap32 stretched(r.Width(), r.Height());
   area.DrawTo(stretched, Rect(0, 0, r.Width(), r.Height()));
   // The shape as a one-bit mask over r: polygon edges decide by pixel centres, with no
   // blending, so the paste is exactly the area inside the frame.
   QImage mask(r.Width(), r.Height(), QImage::Format_Grayscale8);
-  mask.fill(shape == 0 ? 255 : 0);
-  if (shape != 0) {
+  mask.fill(shape == TSelectShape::Rectangle ? 255 : 0);
+  if (shape != TSelectShape::Rectangle) {
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(-r.Left, -r.Top);

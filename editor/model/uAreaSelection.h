@@ -9,7 +9,21 @@
 
 namespace zant {
 
-constexpr int kSelectShapeCount = 7;  // rectangle ... star
+// The shapes of an area selection, by the numbers of the main window's shape menu.
+enum class TSelectShape : uint8_t {
+  Rectangle = 0,
+  RoundRectangle = 1,  // corners of a sixth of each side
+  Ellipse = 2,
+  Triangle = 3,
+  Diamond = 4,
+  Polygon = 5,  // a pentagon
+  Star = 6,
+};
+constexpr int kSelectShapeCount = 7;
+// The shape of menu item number; a number outside the menu gives the nearest shape.
+constexpr TSelectShape SelectShapeOf(int number) {
+  return TSelectShape(number < 0 ? 0 : number >= kSelectShapeCount ? kSelectShapeCount - 1 : number);
+}
 constexpr int kMinPutAreaSide = 10;
 
 // Moves r, without resizing it, to lie inside a picture of width x height: right and down
@@ -20,15 +34,15 @@ TRect SnapRectInside(TRect r, int32_t width, int32_t height);
 // r cut to the picture (possibly empty).
 TRect ClampRectToPicture(const TRect& r, int32_t width, int32_t height);
 
-// The outline of shape 0..6 over r (picture coordinates), filled with the winding rule;
-// the same path draws the frame and clips the paste.
-QPainterPath SelectionShapePath(int shape, const TRect& r);
+// The outline of shape over r (picture coordinates), filled with the winding rule; the
+// same path draws the frame and clips the paste.
+QPainterPath SelectionShapePath(TSelectShape shape, const TRect& r);
 
 // area := the part of picture under r: sized to r, opaque black where r leaves the picture.
 void CopyArea(const TBitmap32& picture, const TRect& r, TBitmap32& area);
 // Stretches area into r on picture, clipped to the shape. Does nothing when r is
 // narrower or lower than 10 pixels or area is empty; false then.
-bool PasteArea(TBitmap32& picture, const TBitmap32& area, const TRect& r, int shape);
+bool PasteArea(TBitmap32& picture, const TBitmap32& area, const TRect& r, TSelectShape shape);
 
 // Inside the ellipse inscribed in r (cut to the picture), pixels whose red clearly
 // dominates green and blue get their red lowered toward the mean of green and blue, fully

@@ -13,7 +13,8 @@
 #include "uPhotoLayer.h"
 #include "uRects.h"
 #include "Exif.h"
-#include "editor/model/uUtil.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace zant {
 namespace {

@@ -15,7 +15,10 @@
 #include "uPhotoWorksToZFrame.h"
 #include "FileUtil.h"
 #include "PictureFile.h"
-#include "editor/model/uUtil.h"
+#include "uRects.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace zant {
 

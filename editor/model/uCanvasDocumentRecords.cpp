@@ -20,7 +20,9 @@
 #include "uGradient.h"
 #include "uPhotoLayer.h"
 #include "uWorkingCopies.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 namespace zant {
 

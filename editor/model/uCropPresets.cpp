@@ -21,7 +21,10 @@ TBitmap32 WhitePicture(int32_t width, int32_t height) {
 
 }  // namespace
 
-const TCropPreset& CropPresetAt(int index) { return kPresets[index >= 0 && index < kCropPresetCount ? index : 0]; }
+const TCropPreset& CropPresetAt(TCropPresetKind kind) {
+  const int index = int(kind);
+  return kPresets[index < kCropPresetCount ? index : 0];
+}
 
 TRect FitRectToPreset(const TCropPreset& preset, int32_t width, int32_t height) {
   TRect r = Rect(0, 0, preset.Width, preset.Height);
@@ -66,12 +69,12 @@ TBitmap32 CropToPresetSize(const TBitmap32& picture, const TRect& r, const TCrop
   return photo;
 }
 
-TBitmap32 AddPresetMargins(const TBitmap32& photo, int index) {
-  const TCropPreset& p = CropPresetAt(index);
+TBitmap32 AddPresetMargins(const TBitmap32& photo, TCropPresetKind kind) {
+  const TCropPreset& p = CropPresetAt(kind);
   TBitmap32 source;
   source.Assign(photo);
   int32_t cw = p.Width + 2 * p.MarginX, ch = p.Height + 2 * p.MarginY;
-  if (index == kTurnedPreset) {
+  if (kind == TCropPresetKind::CivilService) {
     source.RotateClockwise90();
     cw = p.Height + 2 * p.MarginY;
     ch = p.Width + 2 * p.MarginX;
@@ -81,11 +84,11 @@ TBitmap32 AddPresetMargins(const TBitmap32& photo, int index) {
   return cell;
 }
 
-TBitmap32 MakePhotoSheet(const TBitmap32& cell, int index) {
-  const TCropPreset& p = CropPresetAt(index);
+TBitmap32 MakePhotoSheet(const TBitmap32& cell, TCropPresetKind kind) {
+  const TCropPreset& p = CropPresetAt(kind);
   TBitmap32 sheet = WhitePicture(kSheetWidth, kSheetHeight);
   const int32_t cw = cell.Width(), ch = cell.Height();
-  if (index == kTurnedPreset) {
+  if (kind == TCropPresetKind::CivilService) {
     for (int32_t y : {0, 450})
       for (int32_t x : {0, 550}) cell.DrawTo(sheet, x, y);
   } else if (cw > 0 && ch > 0) {

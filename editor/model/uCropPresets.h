@@ -20,14 +20,25 @@ struct TCropPreset {
   int16_t SheetX, SheetY;   // where the finished sheet lies on the white page
 };
 
+// The presets, by the numbers of the main window's crop menu (less one).
+enum class TCropPresetKind : uint8_t {
+  Id = 0,            // 증명
+  Passport = 1,      // 여권
+  HalfCard = 2,      // 반명함
+  Card = 3,          // 명함
+  CivilService = 4,  // 공무원: laid on the sheet on its side
+  Visa = 5,          // 비자
+};
 constexpr int kCropPresetCount = 6;
-constexpr int kTurnedPreset = 4;  // laid on the sheet on its side
+// The preset of menu number; a number outside the presets gives the nearest one.
+constexpr TCropPresetKind CropPresetOf(int number) {
+  return TCropPresetKind(number < 0 ? 0 : number >= kCropPresetCount ? kCropPresetCount - 1 : number);
+}
 constexpr int32_t kSheetWidth = 1520;
 constexpr int32_t kSheetHeight = 1020;
 constexpr int kSheetDpi = 254;  // one pixel per tenth of a millimetre
 
-// Preset 0..5; an index out of range gives preset 0.
-const TCropPreset& CropPresetAt(int index);
+const TCropPreset& CropPresetAt(TCropPresetKind kind);
 
 // The largest rectangle of the preset's ratio that fits a width x height picture,
 // centred in it.
@@ -42,8 +53,8 @@ void KeepPresetRatio(const TFloatRect& oldRect, TFloatRect& newRect, TDragState 
 TBitmap32 CropToPresetSize(const TBitmap32& picture, const TRect& r, const TCropPreset& preset);
 // The photo in its white cell: margins on each side; the turned preset is first rotated
 // a quarter turn clockwise.
-TBitmap32 AddPresetMargins(const TBitmap32& photo, int index);
+TBitmap32 AddPresetMargins(const TBitmap32& photo, TCropPresetKind kind);
 // A white 1520 x 1020 sheet of copies of cell, placed at the preset's sheet offset.
-TBitmap32 MakePhotoSheet(const TBitmap32& cell, int index);
+TBitmap32 MakePhotoSheet(const TBitmap32& cell, TCropPresetKind kind);
 
 }  // namespace zant

@@ -75,11 +75,8 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
   Randomize();
   TImageEffectEngine engine;
   engine.InitEffect(job.Width, job.Height, Color32FromColor(job.Color));
-  const bool random = job.EffectIndex == 0;
-  // A combo index outside the list (only from a hand-edited settings file) gets no transition.
-  const int fixedEffect = job.EffectIndex > 0 && job.EffectIndex < int(TransitionEffectNumbers.size())
-                              ? TransitionEffectNumbers[size_t(job.EffectIndex)]
-                              : kEffectNone;
+  const bool random = job.Transition == TTransitionChoice::Random;
+  const int fixedEffect = TransitionEffectOf(job.Transition);
   TBitmap32 photo, frame;
   const int total = int(photos.size());
   // The writer discards the unfinished file; an old one stays.

@@ -10,6 +10,7 @@
 
 #include "Bitmap32.h"
 #include "Types.h"
+#include "uTransitionEffects.h"
 #include "uWorkerRun.h"
 
 namespace zant {
@@ -19,7 +20,7 @@ struct TGifJob {
   int32_t Width = 300;
   int32_t Height = 300;
   QString Interval = QStringLiteral("1000");  // milliseconds as typed; not a number counts as 1000
-  int EffectIndex = 0;  // item of the transition combo: 0 drawn per photo, 1..9 the catalogue's
+  TTransitionChoice Transition = TTransitionChoice::Random;
   TColor Color = clBlack;
   bool ImageFull = false;  // fit the whole photo; false covers the frame with its middle
 };

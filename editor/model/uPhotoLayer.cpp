@@ -23,7 +23,10 @@
 #include "ThreadHandOver.h"
 #include "uContentClass.h"
 #include "uOutlineMask.h"
-#include "editor/model/uUtil.h"
+#include "uRects.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 #include "uWorkingCopies.h"
 
 namespace zant {

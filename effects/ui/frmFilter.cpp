@@ -27,7 +27,7 @@ namespace {
 constexpr int kPreviewWidth = 275;
 constexpr int kPreviewHeight = 199;
 
-const char* const kPageCaptions[10] = {"RGB 조정",      "색조/채도/명도 조정", "CMYK 조정",        "대비/밝기/감마 조정",
+const char* const kPageCaptions[kFilterPageCount] = {"RGB 조정",      "색조/채도/명도 조정", "CMYK 조정",        "대비/밝기/감마 조정",
                                        "모자이크 효과", "필터 효과",           "노이즈 제거 효과", "화사한 효과",
                                        "고급 엠보스 효과", "채널 합성"};
 
@@ -275,13 +275,14 @@ void TFilterForm::BuildPages() {
 
 // ---------------------------------------------------------------- calls of the editor
 
-void TFilterForm::ShowPage(uint8_t page) {
-  if (page > 9) return;
-  setWindowTitle(QString::fromUtf8(kPageCaptions[page]));
-  pctrlFilter->setCurrentIndex(page);
+void TFilterForm::ShowPage(TFilterPage page) {
+  const int index = int(page);
+  if (index >= kFilterPageCount) return;
+  setWindowTitle(QString::fromUtf8(kPageCaptions[index]));
+  pctrlFilter->setCurrentIndex(index);
   FPage = page;
   resize(535, height());
-  if (page == 9) {
+  if (page == TFilterPage::ChannelMix) {
     FMixer = std::make_unique<TChannelMixer>();
     LoadMixerControls();
   }
@@ -311,7 +312,7 @@ void TFilterForm::SetPreviewSource(const TBitmap32& bitmap) {
     plain.DrawMode = TDrawMode::dmOpaque;
     plain.DrawTo(FPreview, FPreview.BoundsRect());
   }
-  if (FPage == 9) {
+  if (FPage == TFilterPage::ChannelMix) {
     ShowMixedPreview();
   } else if (TImgView32* view = PagePreview(FPage)) {
     FreshPreview(view);
@@ -386,10 +387,10 @@ void TFilterForm::done(int result) {
 
 // ---------------------------------------------------------------- previews
 
-TImgView32* TFilterForm::PagePreview(int page) const {
-  TImgView32* const views[10] = {imgRGB,       imgHSL,  imgCMYK,     imgCBG,    imgMosaic,
-                                 imgFilterETC, nullptr, imgBBoshasy, imgEmboss, imgChannelMix};
-  return page >= 0 && page < 10 ? views[page] : nullptr;
+TImgView32* TFilterForm::PagePreview(TFilterPage page) const {
+  TImgView32* const views[kFilterPageCount] = {imgRGB,       imgHSL,  imgCMYK,     imgCBG,    imgMosaic,
+                                               imgFilterETC, nullptr, imgBBoshasy, imgEmboss, imgChannelMix};
+  return int(page) < kFilterPageCount ? views[int(page)] : nullptr;
 }
 
 TBitmap32& TFilterForm::FreshPreview(TImgView32* view) {

@@ -25,6 +25,21 @@ namespace zant {
 
 class TImgView32;
 
+// The dialog's pages, one per effect, in the order of its tabs.
+enum class TFilterPage : uint8_t {
+  RGB = 0,
+  HSL = 1,
+  CMYK = 2,
+  ContrastBrightnessGamma = 3,
+  Mosaic = 4,
+  Filters = 5,  // the effect of a TFilterKind
+  NoiseReducer = 6,
+  BBoshasy = 7,
+  Emboss = 8,
+  ChannelMix = 9,
+};
+constexpr int kFilterPageCount = 10;
+
 class TFilterForm : public QDialog {
   Q_OBJECT
 
@@ -32,9 +47,9 @@ class TFilterForm : public QDialog {
   explicit TFilterForm(QWidget* owner = nullptr);
   ~TFilterForm() override;
 
-  // Shows page 0..9 with its caption; page 9 makes a fresh channel mixer and loads its
-  // controls from it.
-  void ShowPage(uint8_t page);
+  // Shows page with its caption; the channel mix page makes a fresh channel mixer and
+  // loads its controls from it. A value outside the pages changes nothing.
+  void ShowPage(TFilterPage page);
   // The filters page's kind: caption, slider range, slider at 0. A value outside the
   // kinds changes nothing.
   void SetFilterKind(TFilterKind kind);
@@ -54,10 +69,11 @@ class TFilterForm : public QDialog {
 
   void ApplyEmboss(TBitmap32& bitmap);
   void ApplyChannelMix(TBitmap32& bitmap);
-  // Maps src through the page's mixer into dst; nothing before page 9 was shown.
+  // Maps src through the page's mixer into dst; nothing before the channel mix page was
+  // shown.
   void MixChannels(const TBitmap32& src, TBitmap32& dst);
 
-  uint8_t Page() const { return FPage; }
+  TFilterPage Page() const { return FPage; }
   TFilterKind FilterKind() const { return FFilterKind; }
   const TBitmap32& Preview() const { return FPreview; }
   const TChannelMixer* Mixer() const { return FMixer.get(); }
@@ -117,14 +133,14 @@ class TFilterForm : public QDialog {
 
   void BuildPages();
   // The preview of the shown page (none on page 6).
-  TImgView32* PagePreview(int page) const;
+  TImgView32* PagePreview(TFilterPage page) const;
   // Gives the preview a fresh copy of the thumbnail and returns its picture.
   TBitmap32& FreshPreview(TImgView32* view);
   void LoadMixerControls();
   void ShowMixedPreview();
 
   TBitmap32 FPreview;
-  uint8_t FPage = 0;
+  TFilterPage FPage = TFilterPage::RGB;
   TFilterKind FFilterKind = TFilterKind::Noise;
   TEmbossFilter FEmboss;
   std::unique_ptr<TChannelMixer> FMixer;

@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -20,39 +19,61 @@ namespace {
 constexpr char kPortalService[] = "org.freedesktop.portal.Desktop";
 constexpr char kPortalPath[] = "/org/freedesktop/portal/desktop";
 
-// Waits for the portal's answer to one request (its Response signal).
+// The portal's answer to one request (its Response signal), or none within a minute:
+// hands the picture to the caller once and then goes.
 class TPortalResponse : public QObject {
   Q_OBJECT
  public:
-  uint Code = 2;  // 0 done, 1 cancelled by the user, 2 other
-  QString Uri;
-  bool Arrived = false;
-  QEventLoop Loop;
+  explicit TPortalResponse(IScreenGrabber::TGrabbed done) : FDone(std::move(done)) {
+    FTimeout.setSingleShot(true);
+    connect(&FTimeout, &QTimer::timeout, this, [this] { Finish(QImage(), QStringLiteral("화면을 캡쳐하지 못했습니다.")); });
+    FTimeout.start(60000);
+  }
+
+  // Ends the request before its answer (the call itself failed).
+  void Finish(const QImage& screen, const QString& error) {
+    if (!FDone) return;
+    FTimeout.stop();
+    const IScreenGrabber::TGrabbed done = std::move(FDone);
+    FDone = nullptr;
+    deleteLater();
+    done(screen, error);
+  }
 
  public slots:
   void Response(uint code, const QVariantMap& results) {
-    Code = code;
-    Uri = results.value(QStringLiteral("uri")).toString();
-    Arrived = true;
-    Loop.quit();
+    if (code != 0) {  // 1 cancelled by the user, 2 other
+      Finish(QImage(), QStringLiteral("화면을 캡쳐하지 못했습니다."));
+      return;
+    }
+    const QString file = QUrl(results.value(QStringLiteral("uri")).toString()).toLocalFile();
+    QImage image(file);
+    // The portal leaves its picture in the user's pictures folder; it was only our
+    // transport, the capture window keeps its own copy.
+    if (!file.isEmpty()) QFile::remove(file);
+    Finish(image, image.isNull() ? QStringLiteral("캡쳐한 화면을 읽지 못했습니다.") : QString());
   }
+
+ private:
+  IScreenGrabber::TGrabbed FDone;
+  QTimer FTimeout;
 };
 
-QImage GrabThroughPortal(QString* error) {
+void GrabThroughPortal(IScreenGrabber::TGrabbed done) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
-    if (error) *error = QStringLiteral("데스크톱 세션에 연결할 수 없습니다.");
-    return {};
+    done(QImage(), QStringLiteral("데스크톱 세션에 연결할 수 없습니다."));
+    return;
   }
   const QString token = QStringLiteral("zant%1").arg(QRandomGenerator::global()->generate());
   QString sender = bus.baseService().mid(1);
   sender.replace('.', '_');
   // The request's path is known before the call, so its answer cannot slip past.
   const QString expected = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-  TPortalResponse response;
+  auto* response = new TPortalResponse(std::move(done));
   const auto listen = [&](const QString& path) {
     bus.connect(kPortalService, path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
-                &response, SLOT(Response(uint, QVariantMap)));
+                response, SLOT(Response(uint, QVariantMap)));
   };
   listen(expected);
   QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
@@ -64,25 +85,10 @@ QImage GrabThroughPortal(QString* error) {
   call << QString() << options;
   const QDBusReply<QDBusObjectPath> reply = bus.call(call);
   if (!reply.isValid()) {
-    if (error) *error = QStringLiteral("화면 캡쳐 서비스를 사용할 수 없습니다.\n") + reply.error().message();
-    return {};
+    response->Finish(QImage(), QStringLiteral("화면 캡쳐 서비스를 사용할 수 없습니다.\n") + reply.error().message());
+    return;
   }
   if (reply.value().path() != expected) listen(reply.value().path());
-  if (!response.Arrived) {
-    QTimer::singleShot(60000, &response.Loop, &QEventLoop::quit);
-    response.Loop.exec();
-  }
-  if (!response.Arrived || response.Code != 0) {
-    if (error) *error = QStringLiteral("화면을 캡쳐하지 못했습니다.");
-    return {};
-  }
-  const QString file = QUrl(response.Uri).toLocalFile();
-  QImage image(file);
-  // The portal leaves its picture in the user's pictures folder; it was only our
-  // transport, the capture window keeps its own copy.
-  if (!file.isEmpty()) QFile::remove(file);
-  if (image.isNull() && error) *error = QStringLiteral("캡쳐한 화면을 읽지 못했습니다.");
-  return image;
 }
 
 }  // namespace
@@ -92,15 +98,17 @@ QRect TQtScreenGrabber::ScreenRect() const {
   return screen ? screen->geometry() : QRect();
 }
 
-QImage TQtScreenGrabber::GrabScreen(QString* error) {
-  if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return GrabThroughPortal(error);
+void TQtScreenGrabber::GrabScreen(TGrabbed done) {
+  if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+    GrabThroughPortal(std::move(done));
+    return;
+  }
   QScreen* screen = QGuiApplication::primaryScreen();
   QImage image = screen ? screen->grabWindow(0).toImage() : QImage();
-  if (image.isNull() && error) *error = QStringLiteral("화면을 캡쳐하지 못했습니다.");
   // A high-density screen gives device pixels; the window works in desktop pixels.
   if (!image.isNull() && image.size() != ScreenRect().size())
     image = image.scaled(ScreenRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return image;
+  done(image, image.isNull() ? QStringLiteral("화면을 캡쳐하지 못했습니다.") : QString());
 }
 
 }  // namespace zant

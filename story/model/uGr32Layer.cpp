@@ -8,7 +8,8 @@
 #include "Fonts.h"
 #include "SeeThrough.h"
 #include "uGraphicLib.h"
-#include "story/model/uUtil.h"
+#include "story/model/uAreaRects.h"
+#include "Types.h"
 
 namespace zant::story {
 

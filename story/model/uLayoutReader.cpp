@@ -8,7 +8,8 @@
 #include "PictureFile.h"
 #include "uContentClass.h"
 #include "uPhotoWorksToZFrame.h"
-#include "story/model/uUtil.h"
+#include "story/model/uLayoutTokens.h"
+#include "Types.h"
 
 namespace zant::story {
 

@@ -5,7 +5,8 @@
 #include "PictureFile.h"
 #include "Streams.h"
 #include "uPhotoWorksToZFrame.h"
-#include "story/model/uUtil.h"
+#include "story/model/uAreaRects.h"
+#include "Types.h"
 
 namespace zant::story {
 

@@ -10,7 +10,8 @@
 #include "Random.h"
 #include "uLayoutReader.h"
 #include "uPhotoWorksToZFrame.h"
-#include "story/model/uUtil.h"
+#include "story/model/uAreaRects.h"
+#include "Types.h"
 
 namespace zant::story {
 

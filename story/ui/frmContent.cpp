@@ -9,7 +9,6 @@
 #include "story/ui/frmEditor.h"
 #include "uLayoutReader.h"
 #include "uFiles.h"
-#include "story/model/uUtil.h"
 
 namespace zant::story {
 

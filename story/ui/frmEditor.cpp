@@ -23,7 +23,9 @@
 #include "frmExif.h"
 #include "story/ui/frmPreview.h"
 #include "frmText.h"
-#include "story/model/uUtil.h"
+#include "story/model/uStoryFolders.h"
+#include "story/model/uTimeStampNames.h"
+#include "Types.h"
 #include "WidgetNames.h"
 
 namespace zant::story {

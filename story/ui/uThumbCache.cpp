@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "story/model/uUtil.h"
+#include "story/model/uAreaRects.h"
+#include "Types.h"
 
 namespace zant::story {
 

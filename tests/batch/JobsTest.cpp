@@ -7,7 +7,11 @@
 #include "BatchFixtures.h"
 #include "ZantTestSupport.h"
 #include "uBatchJobs.h"
-#include "batch/core/uUtils.h"
+#include "batch/core/uRectText.h"
+#include "batch/core/uPhotoListing.h"
+#include "batch/core/uPictureLoaders.h"
+#include "Bitmap32.h"
+#include "Types.h"
 
 namespace zant::batch {
 namespace {

@@ -131,9 +131,9 @@ TEST(TransitionEffects, NamedEffectsKeepTheirMeaning) {
   EXPECT_EQ(f.Pixel(2, 2), s.Pixel(2, 2));
   EXPECT_EQ(f.Pixel(60, 45), s.Pixel(60, 45));
   // The combo items map onto these numbers.
-  EXPECT_EQ(TransitionEffectNumbers[1], kEffectNone);
-  EXPECT_EQ(TransitionEffectNumbers[7], 29);
-  EXPECT_EQ(TransitionEffectNumbers[8], 17);
+  EXPECT_EQ(TransitionEffectOf(TransitionChoiceOf(1)), kEffectNone);
+  EXPECT_EQ(TransitionEffectOf(TransitionChoiceOf(7)), 29);
+  EXPECT_EQ(TransitionEffectOf(TransitionChoiceOf(8)), 17);
 }
 
 TEST(TransitionEffects, SourceOfAnotherSizeIsStretchedAndEmptyTargetEmpties) {

@@ -27,7 +27,8 @@
 #include "framemaker/frmMain.h"
 #include "framemaker/frmPreview.h"
 #include "uPhotoWorksToZFrame.h"
-#include "framemaker/uUtils.h"
+#include "framemaker/uFrameFolders.h"
+#include "Bitmap32.h"
 
 using namespace zant;
 using namespace zant::framemaker;

@@ -16,7 +16,10 @@
 #include "uFolderConversion.h"
 #include "uFrameDocument.h"
 #include "uPhotoScapeToZFrame.h"
-#include "framemaker/uUtils.h"
+#include "framemaker/uDateTimeNames.h"
+#include "framemaker/uSkinPicture.h"
+#include "framemaker/uViewZoom.h"
+#include "Bitmap32.h"
 #include "uFiles.h"
 
 using namespace zant;

@@ -5,12 +5,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "FileUtil.h"
@@ -415,6 +418,96 @@ TEST(TempFolderRuns, AStartRemovesOnlyTheFoldersOfProgramsThatAreGone) {
   if (root) {
     EXPECT_TRUE(QFileInfo::exists(user + "run-other/.lock"));
   }
+  EXPECT_TRUE(next.End());
+  EXPECT_TRUE(running.End());
+}
+
+namespace {
+// Dates path's last change long before any start now running began.
+void MakeOld(const QString& path) {
+  const timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A lock file of a start on its way, held by this program.
+struct THeldLock {
+  explicit THeldLock(const QString& path) {
+    fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  }
+  ~THeldLock() { ::close(fd); }
+  int fd = -1;
+};
+}  // namespace
+
+// A start killed before it renamed its folder into view leaves it half made. A later
+// start removes it once its lock can be taken, or, with no lock file, once it is older
+// than any start takes to lock one; it never takes the folder of a start on its way.
+TEST(TempFolderRuns, AStartRemovesTheFoldersOfStartsThatWereKilled) {
+  const QString system = test::NewFolder("system");
+  const QString user = system + "/zant-" + QString::number(::geteuid()) + "/";
+  THeldFolder running(system);
+  ASSERT_FALSE(running.Folder.isEmpty());
+  struct Case {
+    const char* name;
+    bool lockFile, held, old, removed;
+  };
+  const Case cases[] = {
+      {".new-dead", true, false, false, true},       // lock free: its start is gone
+      {".new-deadold", true, false, true, true},     //
+      {".new-stale", false, false, true, true},      // never locked, long ago
+      {".new-starting", false, false, false, false}, // not locked yet: may be on its way
+      {".new-held", true, true, true, false},        // locked by a start still running
+  };
+  std::vector<std::unique_ptr<THeldLock>> locks;
+  for (const Case& c : cases) {
+    const QString dir = user + c.name;
+    ASSERT_TRUE(ForceFolder(dir));
+    test::WriteBytes(dir + "/ZantSave_cut.png", "working copy");
+    if (c.held)
+      locks.push_back(std::make_unique<THeldLock>(dir + "/.lock"));
+    else if (c.lockFile)
+      test::WriteBytes(dir + "/.lock", "");
+    if (c.old) MakeOld(dir);
+  }
+  const QString elsewhere = test::NewFolder("elsewhere");  // a link is never followed
+  test::WriteBytes(elsewhere + "/photo.jpg", "mine");
+  ASSERT_TRUE(QFile::link(elsewhere, user + ".new-link"));
+  MakeOld(user + ".new-link");
+
+  THeldFolder next(system);
+  ASSERT_FALSE(next.Folder.isEmpty());
+  for (const Case& c : cases) EXPECT_EQ(!QFileInfo::exists(user + c.name), c.removed) << c.name;
+  EXPECT_EQ(test::ContentsOrMissing(elsewhere + "/photo.jpg"), "mine");
+  EXPECT_TRUE(QFileInfo::exists(running.Folder + "ZantSave_cut.png"));
+  EXPECT_TRUE(next.End());
+  EXPECT_TRUE(running.End());
+}
+
+// A program that found the usual name taken by another user ran in a fallback folder
+// beside it; when it was killed, a later start removes that folder under the same rules,
+// and leaves the fallback folder of a program still running.
+TEST(TempFolderRuns, AStartRemovesTheFallbackFoldersOfProgramsThatAreGone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  const QString system = test::NewFolder("system");
+  const QString taken = system + "/zant-" + QString::number(::geteuid());
+  ASSERT_TRUE(ForceFolder(taken));
+  ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+  THeldFolder running(system);
+  THeldFolder killed(system);
+  ASSERT_TRUE(killed.Folder.startsWith(taken + "-")) << killed.Folder.toStdString();
+  killed.Kill();
+  ASSERT_TRUE(QFileInfo::exists(killed.Folder + "ZantSave_cut.png"));
+  ASSERT_TRUE(ForceFolder(taken + "-stale"));  // killed before it locked its folder
+  MakeOld(taken + "-stale");
+  ASSERT_TRUE(ForceFolder(taken + "-starting"));  // a start on its way
+
+  THeldFolder next(system);
+  ASSERT_FALSE(next.Folder.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(killed.Folder));
+  EXPECT_FALSE(QFileInfo::exists(taken + "-stale"));
+  EXPECT_TRUE(QFileInfo::exists(taken + "-starting"));
+  EXPECT_TRUE(QFileInfo::exists(running.Folder + "ZantSave_cut.png"));
   EXPECT_TRUE(next.End());
   EXPECT_TRUE(running.End());
 }

@@ -81,7 +81,7 @@ void TGifPage::Show(const TGifJob& job) {
   edtGifSaveName->setText(job.FileName);
   SetDigits(edtGifWidth, QString::number(job.Width));
   SetDigits(edtGifHeight, QString::number(job.Height));
-  cboxGifEffect->setCurrentIndex(job.EffectIndex);
+  cboxGifEffect->setCurrentIndex(int(job.Transition));
   SetDigits(edtFrameSecond, job.Interval);
   spGifColor->SetColor(job.Color);
   (job.ImageFull ? rbtnGifImageFull : rbtnGifPaperFull)->setChecked(true);
@@ -93,7 +93,7 @@ TGifJob TGifPage::Value() const {
   job.Width = edtGifWidth->text().toInt();
   job.Height = edtGifHeight->text().toInt();
   job.Interval = edtFrameSecond->text();
-  job.EffectIndex = cboxGifEffect->currentIndex();
+  job.Transition = TransitionChoiceOf(cboxGifEffect->currentIndex());
   job.Color = spGifColor->Color();
   job.ImageFull = rbtnGifImageFull->isChecked();
   return job;

@@ -106,7 +106,7 @@ TMovieSettings TMoviePage::Value() const {
   settings.Photos = FLists->Photos();
   settings.Music = FLists->Music();
   settings.Seconds = cboxMovieEffectTime->currentIndex() + 1;
-  settings.EffectIndex = cboxMovieEffect->currentIndex();
+  settings.Transition = TransitionChoiceOf(cboxMovieEffect->currentIndex());
   settings.ResolutionIndex = cboxMovieResolution->currentIndex();
   settings.BpsIndex = cboxMovieBps->currentIndex();
   if (rbtnUseMovieBorder->isChecked() && dlg_ComboBoxExForm) settings.BorderFile = dlg_ComboBoxExForm->SelectedFile();

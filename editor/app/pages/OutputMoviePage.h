@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "OutputPhotoLists.h"
+#include "uTransitionEffects.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +30,7 @@ struct TMovieSettings {
   QStringList Photos;
   QStringList Music;
   int Seconds = 3;          // per photo, 1..10
-  int EffectIndex = 0;      // item of the transition combo: 0 drawn per photo
+  TTransitionChoice Transition = TTransitionChoice::Random;
   int ResolutionIndex = 1;  // 320x240, 400x300, 640x480, 800x600
   int BpsIndex = 1;         // high, middle, low
   QString BorderFile;       // the border picture laid over the video; empty for none

@@ -20,7 +20,8 @@
 #include "frmMainUI.h"
 #include "uBasketItem.h"
 #include "uWorkingCopies.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "Bitmap32.h"
 #include "MainWindowParts.h"
 
 using namespace zant;
@@ -304,11 +305,24 @@ TEST_F(Basket, DeletingWithoutAHighlightOrOutOfRangeIsHarmless) {
   EXPECT_EQ(dialogs.script.Messages().size(), 1);
 }
 
+// Photos go in one by one as their thumbnails arrive, while the window takes no clicks
+// or keys, so nobody picks or deletes a photo on the way; the gauge follows them.
+TEST_F(Basket, AddingTakesNoInputUntilEveryPhotoIsIn) {
+  QStringList seen;
+  QObject::connect(View()->model(), &QAbstractItemModel::rowsInserted, basket, [&] {
+    seen << QString("%1 %2 %3").arg(basket->window()->isEnabled()).arg(View()->count()).arg(Gauge()->value());
+  });
+  Gauge()->setRange(0, 3);
+  EXPECT_EQ(basket->AddFiles(Pictures(3)), 3);
+  EXPECT_EQ(seen, QStringList({"0 1 1", "0 2 2", "0 3 3"}));
+  EXPECT_TRUE(basket->window()->isEnabled());
+}
+
 TEST_F(Basket, SavingWithNothingToSaveSaysSo) {
   Action("actSave")->trigger();
   Action("actSaveAll")->trigger();
   int opened = 0;
-  basket->SetOutputDialog([&](int, bool) { ++opened; });
+  basket->SetOutputDialog([&](TCommonDlgPage, bool) { ++opened; });
   for (QAction* a : {Action("actSaveAnimationGif"), Action("actSavePdf"), Action("actSaveToHtmlColor"),
                      Action("actSaveToHtmlGray")})
     a->trigger();
@@ -322,7 +336,7 @@ TEST_F(Basket, SavingWithNothingToSaveSaysSo) {
 TEST_F(Basket, OutputEntriesOpenTheirPage) {
   basket->AddFiles(Pictures(1));
   std::vector<std::pair<int, bool>> pages;
-  basket->SetOutputDialog([&](int page, bool gray) { pages.emplace_back(page, gray); });
+  basket->SetOutputDialog([&](TCommonDlgPage page, bool gray) { pages.emplace_back(int(page), gray); });
   for (QAction* a : {Action("actSaveAnimationGif"), Action("actSavePdf"), Action("actSaveToHtmlColor"),
                      Action("actSaveToHtmlGray")})
     a->trigger();

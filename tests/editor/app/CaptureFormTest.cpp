@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <vector>
 
 #include "Dialogs.h"
 #include "PictureFile.h"
@@ -27,18 +29,18 @@ namespace {
 class FakeGrabber : public IScreenGrabber {
  public:
   QRect ScreenRect() const override { return QRect(0, 0, 800, 600); }
-  QImage GrabScreen(QString* error) override {
+  void GrabScreen(TGrabbed done) override {
     ++grabs;
     if (onGrab) onGrab();
     if (fail) {
-      *error = "no screen";
-      return {};
+      done(QImage(), "no screen");
+      return;
     }
     QImage screen(800, 600, QImage::Format_RGB32);
     screen.fill(Qt::red);
     for (int y = 0; y < 600; ++y)
       for (int x = 400; x < 800; ++x) screen.setPixel(x, y, qRgb(0, 0, 255));
-    return screen;
+    done(screen, QString());
   }
   int grabs = 0;
   bool fail = false;
@@ -88,7 +90,9 @@ TEST(CaptureForm, WholeScreenIsReadWithTheWindowOffItAndTheWindowComesBack) {
   grabber.onGrab = [&] {
     offScreen = !form.isVisible() && !(form.windowHandle() && form.windowHandle()->isVisible());
   };
+  QSignalSpy done(&form, &TCaptureForm::CaptureDone);
   test::Named<QPushButton>(&form, "spSkinButton1")->click();
+  ASSERT_TRUE(done.wait());
   EXPECT_TRUE(offScreen);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.pos(), before);
@@ -98,6 +102,7 @@ TEST(CaptureForm, WholeScreenIsReadWithTheWindowOffItAndTheWindowComesBack) {
   // A screen that cannot be read is told; nothing is listed and the window comes back.
   grabber.fail = true;
   test::Named<QPushButton>(&form, "spSkinButton1")->click();
+  ASSERT_TRUE(done.wait());
   EXPECT_EQ(form.CapturedFiles().size(), 1);
   EXPECT_EQ(form.pos(), before);
   ASSERT_EQ(dialogs.script.shown.size(), 1u);
@@ -113,18 +118,67 @@ TEST(CaptureForm, AModalRunOutlastsAWholeScreenGrab) {
   TCaptureForm form(grabber);
   form.SetSettleTime(0);
   bool openAfterGrab = false;
-  QTimer::singleShot(0, &form, [&] {
-    test::Named<QPushButton>(&form, "spSkinButton1")->click();
+  QObject::connect(&form, &TCaptureForm::CaptureDone, &form, [&] {
     QTimer::singleShot(0, &form, [&] {
       openAfterGrab = form.isVisible();
       dialogs.script.messageAnswers = {idYes};  // end the capture
       test::Named<QPushButton>(&form, "spSkinButton4")->click();
     });
   });
+  QTimer::singleShot(0, &form, [&] { test::Named<QPushButton>(&form, "spSkinButton1")->click(); });
   EXPECT_EQ(form.exec(), int(QDialog::Accepted));
   EXPECT_TRUE(openAfterGrab);
   EXPECT_EQ(grabber.grabs, 1);
   EXPECT_EQ(form.CapturedFiles().size(), 1);
+}
+
+// A desktop that answers later (as the portal does): the window goes on meanwhile, takes
+// no second grab, stores the picture once it comes, and a window closed before the
+// answer is left alone by it.
+class LateGrabber : public IScreenGrabber {
+ public:
+  QRect ScreenRect() const override { return QRect(0, 0, 800, 600); }
+  void GrabScreen(TGrabbed done) override { pending.push_back(std::move(done)); }
+  void Answer() {
+    QImage screen(800, 600, QImage::Format_RGB32);
+    screen.fill(Qt::green);
+    for (auto& done : pending) done(screen, QString());
+    pending.clear();
+  }
+  std::vector<TGrabbed> pending;
+};
+
+TEST(CaptureForm, AnAnswerThatComesLaterIsStoredOnce) {
+  TScopedDialogs dialogs;
+  LateGrabber grabber;
+  {
+    TCaptureForm form(grabber);
+    form.setGeometry(100, 100, 300, 300);
+    form.show();
+    QSignalSpy done(&form, &TCaptureForm::CaptureDone);
+    auto* hole = test::Named<QPushButton>(&form, "spSkinButton2");
+    auto* whole = test::Named<QPushButton>(&form, "spSkinButton1");
+    hole->click();
+    EXPECT_TRUE(form.Grabbing());
+    EXPECT_FALSE(hole->isEnabled());
+    EXPECT_FALSE(whole->isEnabled());
+    form.spSkinButton2Click();  // a second grab while the first waits is not taken
+    form.spSkinButton1Click();
+    EXPECT_EQ(grabber.pending.size(), 1u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.CapturedFiles().isEmpty());
+
+    grabber.Answer();
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_FALSE(form.Grabbing());
+    EXPECT_TRUE(hole->isEnabled());
+    ASSERT_EQ(form.CapturedFiles().size(), 1);
+    EXPECT_EQ(FileSize(form.CapturedFiles()[0]), form.HoleRect().size());
+
+    hole->click();
+  }
+  grabber.Answer();  // the window is gone: nothing is stored, nothing breaks
+  EXPECT_TRUE(dialogs.script.shown.empty());
 }
 
 TEST(CaptureForm, SavingCopiesEveryCaptureWithoutReplacingAndClosingDeletesOnlyTheCaptures) {

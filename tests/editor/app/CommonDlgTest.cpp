@@ -54,7 +54,7 @@ TEST_P(OutputDialogSize, ChecksInOrder) {
   const SizeCase& c = GetParam();
   TScopedDialogs dialogs;
   TCommonDlgForm form;
-  form.SelectPage(c.page);
+  form.SelectPage(TCommonDlgPage(c.page));
   Ctl<QCheckBox>(form, "chkNewInput")->click();  // the size edits take the focus only when they are enabled
   form.show();
   QApplication::setActiveWindow(&form);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OutputDialog, PagesShowTheirCaptionsAndOkCaptions) {
   TCommonDlgForm form;
-  EXPECT_EQ(form.Page(), 0);
+  EXPECT_EQ(form.Page(), pgNone);
   const struct {
     int page;
     const char* sheet;
@@ -110,8 +110,8 @@ TEST(OutputDialog, PagesShowTheirCaptionsAndOkCaptions) {
                {7, "tshtContentPathLink", "외부콘텐츠 링크 설정", "확인"},
                {9, "tshtMultiPDF", "PDF 파일 저장", "저장"}};
   for (const auto& p : pages) {
-    form.SelectPage(p.page);
-    EXPECT_EQ(form.Page(), p.page);
+    form.SelectPage(TCommonDlgPage(p.page));
+    EXPECT_EQ(int(form.Page()), p.page);
     EXPECT_EQ(Ctl<QTabWidget>(form, "pctrlCommon")->currentWidget()->objectName(), p.sheet);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8(p.caption));
     EXPECT_EQ(Ctl<QPushButton>(form, "btnOk")->text(), QString::fromUtf8(p.ok));
@@ -122,7 +122,7 @@ TEST(OutputDialog, PagesShowTheirCaptionsAndOkCaptions) {
 
 TEST(OutputDialog, PaperRadiosWriteThePrintSize) {
   TCommonDlgForm form;
-  form.SelectPage(1);
+  form.SelectPage(pgNewCanvas);
   Ctl<QRadioButton>(form, "rbtnNewCanvas5")->click();
   EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewWidth")->text(), "2970");
   EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewHeight")->text(), "2100");
@@ -144,7 +144,7 @@ TEST(OutputDialog, ANewCanvasPageShowsAPanoramaSizeWhole) {
   settings.Width = 12000;
   settings.Height = 3000;
   form.ShowNewCanvasSettings(settings);
-  form.SelectPage(1);
+  form.SelectPage(pgNewCanvas);
   QLineEdit* width = Ctl<QLineEdit>(form, "edtNewWidth");
   EXPECT_EQ(width->text(), "12000");
   EXPECT_EQ(Ctl<QLineEdit>(form, "edtNewHeight")->text(), "3000");
@@ -173,7 +173,7 @@ TEST(OutputDialog, SaveNamesMustNameAnExistingFolder) {
   for (const auto& c : cases) {
     TScopedDialogs dialogs;
     TCommonDlgForm form;
-    form.SelectPage(c.page);
+    form.SelectPage(TCommonDlgPage(c.page));
     Ctl<QLineEdit>(form, c.edit)->setText(c.value);
     ClickOk(form);
     EXPECT_EQ(dialogs.script.Messages(), QStringList{c.message}) << c.page;
@@ -187,7 +187,7 @@ TEST(OutputDialog, SaveNamesMustNameAnExistingFolder) {
 class OutputDialogExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    form.SelectPage(4);
+    form.SelectPage(pgAnimationGif);
     Ctl<QLineEdit>(form, "edtGifSaveName")->setText(zant::test::NewFolder("gif") + "/movie.gif");
     // Read on the dialog's thread when the maker starts, with the page saying so; the
     // copies are written on the worker.
@@ -292,7 +292,7 @@ TEST(OutputDialog, HtmlPageClosesOnlyWhenItsPagesWereMade) {
   for (const bool result : {false, true}) {
     TScopedDialogs dialogs;
     TCommonDlgForm form;
-    form.SelectPage(5);
+    form.SelectPage(pgSaveToHtml);
     Ctl<QLineEdit>(form, "edtHtmlSavePath")->setText(zant::test::NewFolder("html"));
     form.SetPhotoExport([]() -> TCommonDlgForm::TExportJob { return {}; });
     form.SetPhotoMaker(pgSaveToHtml, [&](TCommonDlgForm&, const QStringList&) { return result; });
@@ -310,7 +310,7 @@ TEST(OutputDialog, ContentFoldersAreAddedOnceAndSaved) {
     TScopedDialogs dialogs;
     dialogs.script.folderAnswers = {a, b, a, root + "/none", "", c, a};
     TCommonDlgForm form;
-    form.SelectPage(7);
+    form.SelectPage(pgContentPathLink);
     for (int i = 0; i < 5; ++i) Ctl<QPushButton>(form, "btnAddBorderPath")->click();
     Ctl<QPushButton>(form, "btnAddIconPath")->click();
     Ctl<QPushButton>(form, "btnAddIconPath")->click();  // the same folder may be in both lists
@@ -332,7 +332,7 @@ TEST(OutputDialog, ContentFoldersAreAddedOnceAndSaved) {
 
   ASSERT_TRUE(QDir(a).removeRecursively());
   TCommonDlgForm form;
-  form.SelectPage(7);
+  form.SelectPage(pgContentPathLink);
   ASSERT_EQ(Ctl<QListWidget>(form, "lbBorderPath")->count(), 1);
   EXPECT_EQ(Ctl<QListWidget>(form, "lbBorderPath")->item(0)->text(), b);
   QDir(b).removeRecursively();
@@ -343,7 +343,7 @@ TEST(OutputDialog, ContentFoldersAreAddedOnceAndSaved) {
 TEST(OutputDialog, SettingsButtonsSaveAndLoadThePageControls) {
   {
     TCommonDlgForm form;
-    form.SelectPage(2);
+    form.SelectPage(pgText);
     Ctl<QPlainTextEdit>(form, "memoText")->setPlainText("첫째 줄\n둘째 줄");
     TCommonDlgForm::SelectFontName(Ctl<QComboBox>(form, "spFontName"), "돋움");
     Ctl<TColorButton>(form, "spTextColor")->SetColor(0x0000FF);
@@ -428,7 +428,7 @@ TEST(OutputDialog, MoviePagePicksTheSecondBorder) {
     ASSERT_TRUE(SavePicture(picture, borders + name + ".png"));
   }
   TCommonDlgForm form;
-  form.SelectPage(10);
+  form.SelectPage(pgMakeMovie);
   ASSERT_NE(form.findChild<Tdlg_ComboBoxExForm*>(), nullptr);
   EXPECT_EQ(form.findChild<Tdlg_ComboBoxExForm*>()->parentWidget(), Ctl<QFrame>(form, "pnlBorderBack"));
   EXPECT_EQ(form.findChild<Tdlg_ComboBoxExForm*>()->GetItemIndex(), 1);
@@ -439,7 +439,7 @@ TEST(OutputDialog, MoviePagePicksTheSecondBorder) {
 
 TEST(OutputDialog, MovieMakerRunsAfterTheClickWithThePageLocked) {
   TCommonDlgForm form;
-  form.SelectPage(10);
+  form.SelectPage(pgMakeMovie);
   Ctl<QLineEdit>(form, "edtMovieSaveName")->setText(zant::test::NewFolder("movie") + "/a.flv");
   bool locked = false;
   int runs = 0;

@@ -239,7 +239,7 @@ TEST_F(ContentForms, SettingsRelistBordersAndIconsButNotFrames) {
 
   int page = 0;
   dialogs.script.dialogHandlers.push_back([&page](QDialog* d) {
-    page = static_cast<TCommonDlgForm*>(d)->Page();
+    page = int(static_cast<TCommonDlgForm*>(d)->Page());
     return int(QDialog::Rejected);
   });
   setup->click();

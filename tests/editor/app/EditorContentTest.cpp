@@ -86,7 +86,7 @@ TEST_F(EditorContent, TextCommandEditsTheSelectedBoxOnYes) {
   dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
     auto* dialog = qobject_cast<TCommonDlgForm*>(d);
     if (!dialog) return int(QDialog::Rejected);
-    page = dialog->Page();
+    page = int(dialog->Page());
     memo = Ctl<QPlainTextEdit>(*dialog, "memoText")->toPlainText();
     EXPECT_TRUE(Ctl<QRadioButton>(*dialog, "rbtnRight")->isChecked());
     EXPECT_TRUE(Ctl<QCheckBox>(*dialog, "rbtnUseShadow")->isChecked());
@@ -147,7 +147,7 @@ TEST_F(EditorContent, DoubleClickOpensTheBalloonPage) {
     auto* dialog = qobject_cast<TCommonDlgForm*>(d);
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return int(QDialog::Rejected);
-    EXPECT_EQ(dialog->Page(), int(pgBalloon));
+    EXPECT_EQ(int(dialog->Page()), int(pgBalloon));
     EXPECT_TRUE(Ctl<QRadioButton>(*dialog, "rbtnBalloonTail3")->isChecked());
     Ctl<QRadioButton>(*dialog, "rbtnBalloonTail1")->setChecked(true);
     Ctl<QRadioButton>(*dialog, "rbtnBalloonRight")->setChecked(true);

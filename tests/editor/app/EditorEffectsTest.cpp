@@ -40,14 +40,14 @@ using test::SamePixels;
 class FakeAreaSelection : public TSelectionView {
  public:
   TEditMode SelectMode() const override { return TEditMode(mode); }
-  void ResetSelection(bool, int) override { ++resets; }
+  void ResetSelection(bool, double) override { ++resets; }
   void GetAreaBitmap(TBitmap32& out) override { out.Assign(area); }
   void PutAreaBitmap(const TBitmap32& in) override {
     put.Assign(in);
     ++puts;
   }
-  void SetCropPreset(int preset) override { presets.push_back(preset); }
-  void SetSelectShape(int shape) override { shapes.push_back(shape); }
+  void SetCropPreset(TCropPresetKind preset) override { presets.push_back(int(preset)); }
+  void SetSelectShape(TSelectShape shape) override { shapes.push_back(int(shape)); }
   int mode = 1;
   int resets = 0;
   int puts = 0;
@@ -92,7 +92,7 @@ class EditorEffects : public ::testing::Test {
     dialogs.script.dialogHandlers.push_back([=, this](QDialog* d) {
       auto* f = dynamic_cast<TFilterForm*>(d);
       if (!f) return int(QDialog::Rejected);
-      shownPage = f->Page();
+      shownPage = int(f->Page());
       shownKind = int(f->FilterKind());
       set(*f);
       return result;

@@ -26,7 +26,9 @@
 #include "uBasketItem.h"
 #include "uLassoCut.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 #include "uWorkingCopies.h"
 #include "NamedControl.h"
 

@@ -45,11 +45,11 @@ const QString kSelectPhotoText = "사진을 선택해 주세요.";
 class FakeModeSelection : public TSelectionView {
  public:
   TEditMode SelectMode() const override { return TEditMode(mode); }
-  void ResetSelection(bool keep, int m) override { resets << QString("%1 %2").arg(keep).arg(m); }
+  void ResetSelection(bool keep, double m) override { resets << QString("%1 %2").arg(keep).arg(m); }
   void GetAreaBitmap(TBitmap32& out) override { out.SetSize(20, 20); }
   void PutAreaBitmap(const TBitmap32&) override {}
-  void SetCropPreset(int preset) override { presets.push_back(preset); }
-  void SetSelectShape(int shape) override { shapes.push_back(shape); }
+  void SetCropPreset(TCropPresetKind preset) override { presets.push_back(int(preset)); }
+  void SetSelectShape(TSelectShape shape) override { shapes.push_back(int(shape)); }
   int mode = 0;
   QStringList resets;
   std::vector<int> presets, shapes;
@@ -87,8 +87,8 @@ class MainCommands : public ::testing::Test {
   // The next modal window tells its name and page, then is cancelled.
   void WatchDialog() {
     dialogs.script.dialogHandlers.push_back([this](QDialog* d) {
-      if (auto* f = dynamic_cast<TFilterForm*>(d)) seen << QString("filter %1 %2").arg(f->Page()).arg(int(f->FilterKind()));
-      if (auto* c = dynamic_cast<TCommonDlgForm*>(d)) seen << QString("common %1").arg(c->Page());
+      if (auto* f = dynamic_cast<TFilterForm*>(d)) seen << QString("filter %1 %2").arg(int(f->Page())).arg(int(f->FilterKind()));
+      if (auto* c = dynamic_cast<TCommonDlgForm*>(d)) seen << QString("common %1").arg(int(c->Page()));
       return int(QDialog::Rejected);
     });
   }

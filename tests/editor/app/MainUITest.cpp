@@ -32,7 +32,9 @@
 #include "editor/app/frmEditor.h"
 #include "frmMainUI.h"
 #include "frmSelect.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 #include "DeadControls.h"
 #include "ScreenFit.h"
 #include "ScreenGrabber.h"
@@ -413,7 +415,7 @@ TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
   dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
     auto* output = qobject_cast<TCommonDlgForm*>(dialog);
     if (!output) return int(QDialog::Rejected);
-    page = output->Page();
+    page = int(output->Page());
     Ctl<QLineEdit>(*output, "edtPdfSaveName")->setText(test::NewFolder("export") + "/book.pdf");
     // The copies exist while the maker runs; it reads them here.
     output->SetPhotoMaker(pgMultiPDF, [&](TCommonDlgForm&, const QStringList& photos) {
@@ -581,9 +583,9 @@ TEST_F(MainUI, WindowsFitCommonScreens) {
   TQtScreenGrabber grabber;
   std::vector<std::unique_ptr<QDialog>> dialogs;
   dialogs.push_back(std::make_unique<TAboutMeForm>(form));
-  for (int page = 0; page <= pgMakeMovie; ++page) {
+  for (int page = 0; page <= int(pgMakeMovie); ++page) {
     auto common = std::make_unique<TCommonDlgForm>(form);
-    common->SelectPage(page);
+    common->SelectPage(TCommonDlgPage(page));
     common->setObjectName(QStringLiteral("CommonDlgForm page %1").arg(page));
     dialogs.push_back(std::move(common));
   }

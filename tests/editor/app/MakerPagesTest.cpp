@@ -58,7 +58,7 @@ struct TGaugeAtMessage : TScriptedDialogs {
 // A maker that has finished shows its gauge full beside the "완료" box, and leaves it so.
 TEST(MakerPages, FinishedMakerShowsItsGaugeFull) {
   struct Case {
-    int page;
+    TCommonDlgPage page;
     const char* gauge;
     std::function<void(TCommonDlgForm&, const QString&)> target;
     const char* done;

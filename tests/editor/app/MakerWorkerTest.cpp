@@ -84,7 +84,7 @@ struct TGatedRun {
 };
 
 struct PageCase {
-  int page;
+  TCommonDlgPage page;
   std::function<void(TCommonDlgForm&, TGatedRun&)> setUp;
   std::function<void(TCommonDlgForm&)> start;
   std::function<QProgressBar*(TCommonDlgForm&)> gauge;
@@ -124,7 +124,7 @@ TEST(MakerWorker, DialogAnswersDuringTheRunAndClosingStopsTheMaker) {
        [](TCommonDlgForm& form) { return Ctl<QProgressBar>(form, "gbarMakeMovie"); }},
   };
   for (const PageCase& c : cases) {
-    SCOPED_TRACE(c.page);
+    SCOPED_TRACE(int(c.page));
     TScopedDialogs dialogs;
     TCommonDlgForm form;
     form.SelectPage(c.page);

@@ -80,7 +80,7 @@ TEST_F(SelectFormTest, AreaModeWorksOnCopyAndCompletesIntoPhoto) {
   select->GetAreaBitmap(area);
   EXPECT_EQ(area.Width(), 30);
   EXPECT_EQ(area.Pixel(0, 0), before.Pixel(30, 20));
-  select->SetSelectShape(2);
+  select->SetSelectShape(TSelectShape::Ellipse);
   select->PutAreaBitmap(White(30, 20));
   EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));  // the photo waits for "완료"
   select->findChild<QAbstractButton*>("btnComplete")->click();
@@ -219,11 +219,11 @@ TEST_F(SelectFormTest, CropPresetMakesSheetOrSinglePhoto) {
   OneRecord records;
   editor->SetPhotoRecords(&records);
   editor->Document().SetBasketIndex(0);
-  select->SetCropPreset(1);  // the crop menu chooses the preset, then the mode
+  select->SetCropPreset(TCropPresetKind::Passport);  // the crop menu chooses the preset, then the mode
   editor->SetEditMode(TEditMode::CropPreset);
   EXPECT_EQ(select->findChild<QAbstractButton*>("btnComplete")->text(), "여권제작");
-  EXPECT_EQ(select->SelectionRect(), FitRectToPreset(CropPresetAt(1), 90, 60));
-  select->SetCropPreset(0);
+  EXPECT_EQ(select->SelectionRect(), FitRectToPreset(CropPresetAt(TCropPresetKind::Passport), 90, 60));
+  select->SetCropPreset(TCropPresetKind::Id);
   EXPECT_EQ(select->findChild<QAbstractButton*>("btnComplete")->text(), "증명제작");
 
   dialogs.script.messageAnswers.push_back(idCancel);

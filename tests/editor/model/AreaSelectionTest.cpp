@@ -29,24 +29,24 @@ TEST(AreaSelection, ShapeMasksAtCornersAndCentre) {
   const TRect r = Rect(10, 20, 70, 80);
   for (int shape = 0; shape < kSelectShapeCount; ++shape) {
     TBitmap32 picture = Filled(100, 100, clBlack32);
-    ASSERT_TRUE(PasteArea(picture, Filled(5, 5, clWhite32), r, shape)) << shape;
+    ASSERT_TRUE(PasteArea(picture, Filled(5, 5, clWhite32), r, SelectShapeOf(shape))) << shape;
     EXPECT_EQ(picture.Pixel(40, 50), clWhite32) << "centre, shape " << shape;
     EXPECT_EQ(picture.Pixel(9, 50), clBlack32) << "outside, shape " << shape;
     EXPECT_EQ(picture.Pixel(10, 20) == clWhite32, shape == 0) << "top-left corner, shape " << shape;
     EXPECT_EQ(picture.Pixel(69, 79) == clWhite32, shape == 0) << "bottom-right corner, shape " << shape;
   }
   // The rounded rectangle's frame and clip agree: the path's corner is a sixth of each side.
-  const QRectF corner = SelectionShapePath(1, Rect(0, 0, 60, 120)).boundingRect();
+  const QRectF corner = SelectionShapePath(TSelectShape::RoundRectangle, Rect(0, 0, 60, 120)).boundingRect();
   EXPECT_EQ(corner, QRectF(0, 0, 60, 120));
-  EXPECT_FALSE(SelectionShapePath(1, Rect(0, 0, 60, 120)).contains(QPointF(0.2, 6)));
-  EXPECT_TRUE(SelectionShapePath(1, Rect(0, 0, 60, 120)).contains(QPointF(0.2, 11)));
+  EXPECT_FALSE(SelectionShapePath(TSelectShape::RoundRectangle, Rect(0, 0, 60, 120)).contains(QPointF(0.2, 6)));
+  EXPECT_TRUE(SelectionShapePath(TSelectShape::RoundRectangle, Rect(0, 0, 60, 120)).contains(QPointF(0.2, 11)));
 }
 
 TEST(AreaSelection, PasteNeedsTenPixelsAndCopyPadsOutsideBlack) {
   TBitmap32 picture = Filled(50, 50, clBlack32);
-  EXPECT_FALSE(PasteArea(picture, Filled(9, 20, clWhite32), Rect(5, 5, 14, 25), 0));
+  EXPECT_FALSE(PasteArea(picture, Filled(9, 20, clWhite32), Rect(5, 5, 14, 25), TSelectShape::Rectangle));
   EXPECT_EQ(picture.Pixel(6, 6), clBlack32);
-  EXPECT_TRUE(PasteArea(picture, Filled(10, 20, clWhite32), Rect(5, 5, 15, 25), 0));
+  EXPECT_TRUE(PasteArea(picture, Filled(10, 20, clWhite32), Rect(5, 5, 15, 25), TSelectShape::Rectangle));
   EXPECT_EQ(picture.Pixel(14, 24), clWhite32);
   EXPECT_EQ(picture.Pixel(15, 24), clBlack32);
 

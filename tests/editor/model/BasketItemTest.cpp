@@ -4,7 +4,6 @@
 
 #include "ZantTestSupport.h"
 #include "uBasketItem.h"
-#include "editor/model/uUtil.h"
 
 using namespace zant;
 

@@ -14,7 +14,9 @@
 #include "uBasketItem.h"
 #include "uCanvasDocument.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 using namespace zant;
 

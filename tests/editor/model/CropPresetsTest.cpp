@@ -7,7 +7,7 @@ using namespace zant;
 namespace {
 
 TEST(CropPresets, FitPlacesLargestRatioRectCentred) {
-  const TRect r = FitRectToPreset(CropPresetAt(1), 1000, 1000);
+  const TRect r = FitRectToPreset(CropPresetAt(TCropPresetKind::Passport), 1000, 1000);
   EXPECT_EQ(r.Width(), 778);
   EXPECT_EQ(r.Height(), 1000);
   EXPECT_EQ(r.Left, 111);
@@ -43,15 +43,16 @@ TEST(CropPresets, SheetsHoldTheirGridOfPhotosWithMargins) {
   TBitmap32 black(40, 30);
   black.Clear(clBlack32);
   for (const Row& r : rows) {
-    const TCropPreset& p = CropPresetAt(r.preset);
+    const TCropPresetKind kind = CropPresetOf(r.preset);
+    const TCropPreset& p = CropPresetAt(kind);
     const TBitmap32 photo = CropToPresetSize(black, Rect(0, 0, 40, 30), p);
     ASSERT_EQ(photo.Width(), p.Width);
-    const TBitmap32 cell = AddPresetMargins(photo, r.preset);
+    const TBitmap32 cell = AddPresetMargins(photo, kind);
     ASSERT_EQ(cell.Width(), r.cellW) << r.preset;
     ASSERT_EQ(cell.Height(), r.cellH) << r.preset;
     EXPECT_EQ(cell.Pixel(p.MarginX - 1, p.MarginY - 1), clWhite32) << r.preset;
     EXPECT_EQ(cell.Pixel(p.MarginX, p.MarginY), clBlack32) << r.preset;
-    const TBitmap32 sheet = MakePhotoSheet(cell, r.preset);
+    const TBitmap32 sheet = MakePhotoSheet(cell, kind);
     ASSERT_EQ(sheet.Width(), 1520);
     ASSERT_EQ(sheet.Height(), 1020);
     int photos = 0;
@@ -64,7 +65,8 @@ TEST(CropPresets, SheetsHoldTheirGridOfPhotosWithMargins) {
     EXPECT_EQ(sheet.Pixel(p.SheetX - 1, p.SheetY - 1), clWhite32) << r.preset;
   }
   // The turned preset lies on its side: its cell is wider than high.
-  EXPECT_GT(AddPresetMargins(CropToPresetSize(black, Rect(0, 0, 40, 30), CropPresetAt(4)), 4).Width(), 500);
+  const TCropPresetKind turned = TCropPresetKind::CivilService;
+  EXPECT_GT(AddPresetMargins(CropToPresetSize(black, Rect(0, 0, 40, 30), CropPresetAt(turned)), turned).Width(), 500);
 }
 
 }  // namespace

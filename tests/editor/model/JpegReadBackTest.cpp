@@ -10,7 +10,8 @@
 #include "ZantTestSupport.h"
 #include "pqGR32_JPEG.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 using namespace zant;
 

@@ -128,7 +128,7 @@ TEST(MakeAnimatedGif, FramesDelaysAndLoopReadBack) {
     job.FileName = dir + "/out.gif";
     job.Width = 40;
     job.Height = 30;
-    job.EffectIndex = c.effectIndex;
+    job.Transition = TransitionChoiceOf(c.effectIndex);
     job.Interval = c.interval;
     const TGifResult r = MakeAnimatedGif(photos, job);
     ASSERT_TRUE(r.Ok) << r.Message.toStdString();
@@ -165,7 +165,7 @@ TEST(MakeAnimatedGif, SkipsUnreadablePhotosAndKeepsOldFileOnFailure) {
   TGifJob job;
   job.FileName = dir + "/out.gif";
   job.Width = job.Height = 16;
-  job.EffectIndex = 1;
+  job.Transition = TTransitionChoice::None;
   TGifResult r = MakeAnimatedGif({bad.fileName(), dir + "/missing.jpg", cut, good}, job);
   ASSERT_TRUE(r.Ok);
   EXPECT_EQ(r.Frames, 1);

@@ -61,7 +61,7 @@ const StopCase kStopCases[] = {
        TGifJob job;
        job.FileName = out + "/show.gif";
        job.Width = job.Height = 32;
-       job.EffectIndex = 1;
+       job.Transition = TTransitionChoice::None;
        return MakeAnimatedGif(photos, job, progress, &stop).Stopped;
      }},
     {"pdf", "book.pdf",

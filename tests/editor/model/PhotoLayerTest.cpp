@@ -11,7 +11,9 @@
 #include "pqGR32_JPEG.h"
 #include "uWorkingCopies.h"
 #include "uPhotoLayer.h"
-#include "editor/model/uUtil.h"
+#include "uFiles.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 
 using namespace zant;
 

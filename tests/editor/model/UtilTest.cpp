@@ -13,7 +13,10 @@
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "pqGR32_JPEG.h"
-#include "editor/model/uUtil.h"
+#include "editor/model/uStarPoints.h"
+#include "editor/model/uColorText.h"
+#include "uRects.h"
+#include "uFiles.h"
 
 using namespace zant;
 

@@ -15,7 +15,8 @@
 #include "LargeMemory.h"
 #include "LargeMemoryRelease.h"
 #include "ZantTestSupport.h"
-#include "editor/model/uUtil.h"
+#include "uPictureFiles.h"
+#include "Bitmap32.h"
 #include "pqGR32_JPEG.h"
 #include "uWorkingCopies.h"
 

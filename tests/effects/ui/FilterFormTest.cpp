@@ -35,7 +35,7 @@ int ExecPressing(TFilterForm& form, QPushButton* button) {
 }
 
 struct PageCase {
-  int page;
+  TFilterPage page;
   const char* sheet;
   const char* caption;
   std::vector<const char*> sliders;
@@ -46,7 +46,7 @@ class FilterPage : public ::testing::TestWithParam<PageCase> {};
 TEST_P(FilterPage, OpensWithItsCaptionRangesAndValues) {
   const PageCase& c = GetParam();
   TFilterForm form;
-  form.ShowPage(uint8_t(c.page));
+  form.ShowPage(c.page);
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
   EXPECT_EQ(test::Named<QTabWidget>(&form, "pctrlFilter")->currentWidget()->objectName(), QString::fromLatin1(c.sheet));
   EXPECT_EQ(form.width(), 535);
@@ -62,19 +62,19 @@ TEST_P(FilterPage, OpensWithItsCaptionRangesAndValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, FilterPage,
-    ::testing::Values(PageCase{0, "tshtRgb", "RGB 조정", {"tbarRed", "tbarGreen", "tbarBlue"}, 0, 100, 0},
-                      PageCase{1, "tshtHSL", "색조/채도/명도 조정", {"tbarHue", "tbarSaturation", "tbarLightness"}, 0, 100, 0},
-                      PageCase{2, "tshtCMYK", "CMYK 조정", {"tbarCyan", "tbarMagenta", "tbarYellow", "tbarBlack"}, 0, 100, 0},
-                      PageCase{3, "tshtCBG", "대비/밝기/감마 조정", {"tbarContrast", "tbarBrightness"}, -100, 100, 0},
-                      PageCase{3, "tshtCBG", "대비/밝기/감마 조정", {"tbarGamma"}, 50, 500, 100},
-                      PageCase{4, "tshtMosaic", "모자이크 효과", {"tbarMosaic"}, 0, 50, 0},
-                      PageCase{6, "tshtNoiseReducer", "노이즈 제거 효과", {"tbarRadius", "tbarThreshold"}, 0, 50, 0},
-                      PageCase{7, "tshtBBoshasy", "화사한 효과", {"tbarBBoshasy"}, 0, 255, 0},
-                      PageCase{8, "tshtEmboss", "고급 엠보스 효과", {"tbarAzimuth"}, 0, 360, 0},
-                      PageCase{8, "tshtEmboss", "고급 엠보스 효과", {"tbarElevation"}, 0, 180, 90},
-                      PageCase{8, "tshtEmboss", "고급 엠보스 효과", {"tbarDepth"}, 1, 100, 10},
-                      PageCase{9, "tshtChannelMix", "채널 합성", {"gbarCMRedScale"}, 0, 400, 300},
-                      PageCase{9, "tshtChannelMix", "채널 합성", {"gbarCMGreenScale", "gbarCMBlueScale"}, 0, 400, 200}));
+    ::testing::Values(PageCase{TFilterPage::RGB, "tshtRgb", "RGB 조정", {"tbarRed", "tbarGreen", "tbarBlue"}, 0, 100, 0},
+                      PageCase{TFilterPage::HSL, "tshtHSL", "색조/채도/명도 조정", {"tbarHue", "tbarSaturation", "tbarLightness"}, 0, 100, 0},
+                      PageCase{TFilterPage::CMYK, "tshtCMYK", "CMYK 조정", {"tbarCyan", "tbarMagenta", "tbarYellow", "tbarBlack"}, 0, 100, 0},
+                      PageCase{TFilterPage::ContrastBrightnessGamma, "tshtCBG", "대비/밝기/감마 조정", {"tbarContrast", "tbarBrightness"}, -100, 100, 0},
+                      PageCase{TFilterPage::ContrastBrightnessGamma, "tshtCBG", "대비/밝기/감마 조정", {"tbarGamma"}, 50, 500, 100},
+                      PageCase{TFilterPage::Mosaic, "tshtMosaic", "모자이크 효과", {"tbarMosaic"}, 0, 50, 0},
+                      PageCase{TFilterPage::NoiseReducer, "tshtNoiseReducer", "노이즈 제거 효과", {"tbarRadius", "tbarThreshold"}, 0, 50, 0},
+                      PageCase{TFilterPage::BBoshasy, "tshtBBoshasy", "화사한 효과", {"tbarBBoshasy"}, 0, 255, 0},
+                      PageCase{TFilterPage::Emboss, "tshtEmboss", "고급 엠보스 효과", {"tbarAzimuth"}, 0, 360, 0},
+                      PageCase{TFilterPage::Emboss, "tshtEmboss", "고급 엠보스 효과", {"tbarElevation"}, 0, 180, 90},
+                      PageCase{TFilterPage::Emboss, "tshtEmboss", "고급 엠보스 효과", {"tbarDepth"}, 1, 100, 10},
+                      PageCase{TFilterPage::ChannelMix, "tshtChannelMix", "채널 합성", {"gbarCMRedScale"}, 0, 400, 300},
+                      PageCase{TFilterPage::ChannelMix, "tshtChannelMix", "채널 합성", {"gbarCMGreenScale", "gbarCMBlueScale"}, 0, 400, 200}));
 
 TEST(FilterForm, ControlsCarryTheirNamesAndCaptions) {
   TFilterForm form;
@@ -148,7 +148,7 @@ class FilterKind : public ::testing::TestWithParam<KindCase> {};
 TEST_P(FilterKind, SetsCaptionRangeAndPassedValue) {
   const KindCase& c = GetParam();
   TFilterForm form;
-  form.ShowPage(5);
+  form.ShowPage(TFilterPage::Filters);
   test::Named<QSlider>(&form, "tbarFilterEtc")->setValue(7);
   form.SetFilterKind(TFilterKind(c.kind));
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FilterKind,
 
 TEST(FilterPreview, FitsThePictureAndFollowsTheSlider) {
   TFilterForm form;
-  form.ShowPage(0);
+  form.ShowPage(TFilterPage::RGB);
   form.SetPreviewSource(Picture(550, 100, Color32(10, 20, 30)));
   EXPECT_EQ(form.Preview().Width(), 275);
   EXPECT_EQ(form.Preview().Height(), 50);
@@ -187,7 +187,7 @@ TEST(FilterPreview, FitsThePictureAndFollowsTheSlider) {
 }
 
 struct SliderCase {
-  int page;
+  TFilterPage page;
   const char* slider;
   int value;
   const char* label;
@@ -199,7 +199,7 @@ class SliderPreview : public ::testing::TestWithParam<SliderCase> {};
 TEST_P(SliderPreview, MovingTheSliderChangesThePreview) {
   const SliderCase& c = GetParam();
   TFilterForm form;
-  form.ShowPage(uint8_t(c.page));
+  form.ShowPage(c.page);
   TBitmap32 source(60, 40);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 60; ++x) source.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y * 6), uint8_t(128 + x - y)));
@@ -216,18 +216,18 @@ TEST_P(SliderPreview, MovingTheSliderChangesThePreview) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, SliderPreview,
-    ::testing::Values(SliderCase{0, "tbarBlue", 30, "lblBlueInfo", "imgRGB"},
-                      SliderCase{1, "tbarHue", 40, "lblHueInfo", "imgHSL"},
-                      SliderCase{2, "tbarYellow", 50, "lblYellowInfo", "imgCMYK"},
-                      SliderCase{3, "tbarGamma", 300, "lblGammaInfo", "imgCBG"},
-                      SliderCase{4, "tbarMosaic", 5, "lblMosaicInfo", "imgMosaic"},
-                      SliderCase{5, "tbarFilterEtc", 3, "lblFilterEtcInfo", "imgFilterETC"},
-                      SliderCase{7, "tbarBBoshasy", 100, "lblBBoshasyInfo", "imgBBoshasy"},
-                      SliderCase{8, "tbarAzimuth", 120, "lblAzimuth", "imgEmboss"}));
+    ::testing::Values(SliderCase{TFilterPage::RGB, "tbarBlue", 30, "lblBlueInfo", "imgRGB"},
+                      SliderCase{TFilterPage::HSL, "tbarHue", 40, "lblHueInfo", "imgHSL"},
+                      SliderCase{TFilterPage::CMYK, "tbarYellow", 50, "lblYellowInfo", "imgCMYK"},
+                      SliderCase{TFilterPage::ContrastBrightnessGamma, "tbarGamma", 300, "lblGammaInfo", "imgCBG"},
+                      SliderCase{TFilterPage::Mosaic, "tbarMosaic", 5, "lblMosaicInfo", "imgMosaic"},
+                      SliderCase{TFilterPage::Filters, "tbarFilterEtc", 3, "lblFilterEtcInfo", "imgFilterETC"},
+                      SliderCase{TFilterPage::BBoshasy, "tbarBBoshasy", 100, "lblBBoshasyInfo", "imgBBoshasy"},
+                      SliderCase{TFilterPage::Emboss, "tbarAzimuth", 120, "lblAzimuth", "imgEmboss"}));
 
 TEST(FilterPreview, FiltersPageRunsTheKindsEffect) {
   TFilterForm form;
-  form.ShowPage(5);
+  form.ShowPage(TFilterPage::Filters);
   form.SetFilterKind(TFilterKind::Solarize);
   form.SetPreviewSource(Picture(40, 40, Color32(200, 200, 200)));
   // Solarize at slider 255 passes 0: every pixel with a channel mean above 0 inverts.
@@ -238,7 +238,7 @@ TEST(FilterPreview, FiltersPageRunsTheKindsEffect) {
 
 TEST(FilterPreview, NoisePageHasNoPreviewAndClosesAtZero) {
   TFilterForm form;
-  form.ShowPage(6);
+  form.ShowPage(TFilterPage::NoiseReducer);
   test::Named<QSlider>(&form, "tbarRadius")->setValue(10);
   EXPECT_EQ(Label(form, "lblRadiusInfo"), "10");
   test::Named<QSlider>(&form, "tbarRadius")->setValue(0);
@@ -255,7 +255,7 @@ TEST(FilterPreview, NoisePageHasNoPreviewAndClosesAtZero) {
 
 TEST(FilterForm, CancelReturnsRejected) {
   TFilterForm form;
-  form.ShowPage(1);
+  form.ShowPage(TFilterPage::HSL);
   form.SetPreviewSource(Picture(10, 10, clWhite32));
   EXPECT_EQ(ExecPressing(form, test::Named<QPushButton>(&form, "btnCancel")), QDialog::Rejected);
 }
@@ -263,7 +263,7 @@ TEST(FilterForm, CancelReturnsRejected) {
 TEST(FilterForm, StaysUsableAfterClosing) {
   // The editor reads the values and applies the emboss after the modal call returns.
   TFilterForm form;
-  form.ShowPage(8);
+  form.ShowPage(TFilterPage::Emboss);
   form.SetPreviewSource(Picture(30, 30, clWhite32));
   test::Named<QSlider>(&form, "tbarAzimuth")->setValue(45);
   test::Named<QSlider>(&form, "tbarDepth")->setValue(30);
@@ -291,7 +291,7 @@ TEST(FilterForm, StaysUsableAfterClosing) {
 
 TEST(ChannelMixPage, OpensAtTheMixersValuesAndResets) {
   TFilterForm form;
-  form.ShowPage(9);
+  form.ShowPage(TFilterPage::ChannelMix);
   form.SetPreviewSource(Picture(20, 20, Color32(100, 50, 25)));
   EXPECT_EQ(Label(form, "lblCMRedScale"), "50%");
   EXPECT_EQ(Label(form, "lblCMGreenScale"), "0%");
@@ -313,7 +313,7 @@ TEST(ChannelMixPage, OpensAtTheMixersValuesAndResets) {
 
 TEST(ChannelMixPage, KeyboardAndWheelMovesChangeTheMixer) {
   TFilterForm form;
-  form.ShowPage(9);
+  form.ShowPage(TFilterPage::ChannelMix);
   form.SetPreviewSource(Picture(20, 20, Color32(100, 50, 25)));
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -331,7 +331,7 @@ TEST(ChannelMixPage, KeyboardAndWheelMovesChangeTheMixer) {
 
 TEST(ChannelMixPage, DraggingChangesTheMixerOnRelease) {
   TFilterForm form;
-  form.ShowPage(9);
+  form.ShowPage(TFilterPage::ChannelMix);
   test::Named<QSlider>(&form, "gbarCMBlueScale")->setSliderDown(true);
   test::Named<QSlider>(&form, "gbarCMBlueScale")->setValue(300);
   EXPECT_EQ(Label(form, "lblCMBlueScale"), "50%");
@@ -342,7 +342,7 @@ TEST(ChannelMixPage, DraggingChangesTheMixerOnRelease) {
 
 TEST(ChannelMixPage, OutputChannelChoosesTheEditedRow) {
   TFilterForm form;
-  form.ShowPage(9);
+  form.ShowPage(TFilterPage::ChannelMix);
   test::Named<QComboBox>(&form, "cboxOutputChannel")->setCurrentIndex(1);
   EXPECT_EQ(form.Mixer()->OutputChannel, 1);
   EXPECT_EQ(test::Named<QSlider>(&form, "gbarCMRedScale")->value(), 200);

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "ZantTestSupport.h"
-#include "story/model/uUtil.h"
+#include "story/model/uAreaRects.h"
+#include "story/model/uStoryFolders.h"
+#include "story/model/uTimeStampNames.h"
+#include "story/model/uLayoutTokens.h"
+#include "uFiles.h"
+#include "Types.h"
 
 using namespace zant;
 using namespace zant::story;

@@ -1,4 +1,4 @@
-#include "editor/model/uUtil.h"
+#include "editor/model/uStarPoints.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,8 +6,6 @@
 #include "Arith.h"
 
 namespace zant {
-
-// ---- shapes
 
 std::vector<TPoint> MakeStarPoints(bool Star, int Corners, const TRect& R) {
   std::vector<TPoint> points;
@@ -23,11 +21,6 @@ std::vector<TPoint> MakeStarPoints(bool Star, int Corners, const TRect& R) {
                             R.Top + r - int32_t(Round(std::sin(angle) * radius))});
   }
   return points;
-}
-
-QString ColorToHtmlHex(TColor Color) {
-  const int32_t rgb = ColorToRGB(Color);
-  return QString::asprintf("%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
 }  // namespace zant

@@ -1,0 +1,22 @@
+#include "framemaker/uSkinPicture.h"
+
+#include <QFileInfo>
+
+#include "PictureFile.h"
+
+namespace zant::framemaker {
+
+bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap) {
+  if (!QFileInfo(fileName).isFile()) return false;
+  bitmap.Delete();
+  TBitmap32 loaded;
+  const TLoadResult result = LoadPicture(fileName, loaded);
+  if (!result.Ok) throw EZantError(result.Error.isEmpty() ? "unreadable picture" : result.Error.toStdString());
+  if (result.Damaged) throw EPictureDamaged((QStringLiteral("사진 파일이 손상되었습니다: ") + fileName).toStdString());
+  if (loaded.Empty()) return false;
+  loaded.ResetAlpha(255);
+  bitmap = std::move(loaded);
+  return !bitmap.Empty();
+}
+
+}  // namespace zant::framemaker

@@ -1,0 +1,24 @@
+// Loading any picture as the skin of a new frame, opaque, refusing a damaged one.
+#pragma once
+
+#include <QString>
+
+#include "Bitmap32.h"
+#include "Errors.h"
+
+namespace zant::framemaker {
+
+// A picture that decoded only in part: a frame made from it would carry the grey gap.
+class EPictureDamaged : public EZantError {
+ public:
+  using EZantError::EZantError;
+};
+
+// Loads a picture of any readable format into bitmap, opaque (a picture's own alpha is
+// dropped: the skin is cut into pieces by colour). False, bitmap untouched, when the
+// file does not exist; otherwise bitmap is emptied first and a picture that cannot be
+// read throws EZantError with the reader's reason, one that is damaged EPictureDamaged
+// (bitmap left empty). True when bitmap is not empty.
+[[nodiscard]] bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap);
+
+}  // namespace zant::framemaker
