@@ -46,9 +46,9 @@ class CrispPainter : public QPainter {
 
 // Edges rounded to whole pixels, left/top before right/bottom.
 TRect NormalRect(const TFloatRect& f) {
-  const int32_t l = int32_t(Round(f.Left)), t = int32_t(Round(f.Top));
-  const int32_t r = int32_t(Round(f.Right)), b = int32_t(Round(f.Bottom));
-  return Rect(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
+  const TRect r = Rounded(f);
+  return Rect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+              std::max(r.Top, r.Bottom));
 }
 
 TRect Shrunk(const TRect& r, int32_t dx, int32_t dy) { return Rect(r.Left + dx, r.Top + dy, r.Right - dx, r.Bottom - dy); }
