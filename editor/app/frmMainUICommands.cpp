@@ -22,6 +22,7 @@
 #include "ColorButton.h"
 #include "Dialogs.h"
 #include "HelpPages.h"
+#include "MemoryShortage.h"
 #include "EditorWindows.h"
 #include "frmCommonDlg.h"
 #include "editor/app/frmEditor.h"
@@ -141,8 +142,9 @@ void TMainUIForm::CreateActions() {
   actSwf = NewAction(l, "actSwf", "플래쉬(SWF)", "플래쉬(SWF) 앨범을 제작 합니다.");
   actPaypal = NewAction(l, "actPaypal", "지원금, (Paypal)");
 
+  // Every command stops at a memory shortage and says so: none ends the editor.
   auto on = [this](QAction* action, std::function<void()> run) {
-    connect(action, &QAction::triggered, this, std::move(run));
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { (void)RunWithinMemory(this, run); });
   };
   // The filters first leave free crop, so they work on the photo the user sees.
   auto filter = [this, on](QAction* action, void (TEditorForm::*command)()) {
@@ -300,7 +302,8 @@ void TMainUIForm::CreatePopups() {
     QAction* a = popFilterEx->addAction(QString::fromUtf8(item.Caption));
     a->setData(int(item.Tag));
     a->setVisible(item.Visible);
-    connect(a, &QAction::triggered, this, [this, tag = item.Tag] { ChangeFilterEx(tag); });
+    connect(a, &QAction::triggered, this,
+            [this, tag = item.Tag] { (void)RunWithinMemory(this, [this, tag] { ChangeFilterEx(tag); }); });
   }
 
   popAutoColor = new QMenu(this);

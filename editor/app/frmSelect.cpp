@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "ImageView.h"
 #include "editor/app/frmEditor.h"
 #include "uAreaSelection.h"
@@ -385,7 +386,7 @@ void TSelectForm::CompleteCropPreset() {
     }
   } catch (const std::exception& e) {
     // The photo keeps its picture; the user hears why the sheet was not made.
-    ShowMessage(this, ProgramTitle(), QString("사진을 만들지 못했습니다.\n%1").arg(QString::fromLocal8Bit(e.what())),
+    ShowMessage(this, ProgramTitle(), QString("사진을 만들지 못했습니다.\n%1").arg(UserErrorText(e)),
                 TMsgButtons::OK, TMsgIcon::Error);
   }
   if (FEditor) {
