@@ -102,6 +102,7 @@ class TSelectForm : public QWidget, public TSelectionView {
   uint8_t FSelectShape = 0;
   uint8_t FCropPreset = 0;
   bool FAreaEdited = false;
+  bool FEdited = false;  // the working picture changed since the mode began
   bool FCompleting = false;
 };
 
