@@ -354,13 +354,18 @@ void TBasketForm::enBasketViewImageSelect(int Index) {
 }
 
 void TBasketForm::SelectPhoto(int Index) {
+  const bool inBasket = Index >= 0 && Index < ItemCount();
+  // The counter names the photo being opened before any box its opening brings up.
+  if (inBasket) ShowCount(Index);
   FBasket.SelectPhoto(Index);
-  if (Index >= 0 && Index < ItemCount()) UpdateCountLabel();
+  if (inBasket) UpdateCountLabel();
 }
 
-void TBasketForm::UpdateCountLabel() {
-  lblBasketCountInfo->setText("[ " + QString::number(HighlightedIndex() + 1) + "/" +
-                              QString::number(enBasketView->count()) + " ] (" + QString::number(BasketLimit) + ")");
+void TBasketForm::UpdateCountLabel() { ShowCount(HighlightedIndex()); }
+
+void TBasketForm::ShowCount(int Index) {
+  lblBasketCountInfo->setText("[ " + QString::number(Index + 1) + "/" + QString::number(enBasketView->count()) +
+                              " ] (" + QString::number(BasketLimit) + ")");
 }
 
 void TBasketForm::enBasketViewImageDraw(QPainter& Painter, int Index, int Left, int Top) {

@@ -489,6 +489,37 @@ TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {
   EXPECT_EQ(dialogs.script.Messages().size(), 3);
 }
 
+// A box that opening a photo brings up is read beside the counter of that photo, not
+// of the one shown before.
+TEST_F(Basket, TheCounterNamesThePhotoBeingOpenedWhileItsWarningIsUp) {
+  TBitmap32 detail(64, 160);  // detail in every row, so the cut leaves whole rows before it
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 64; ++x) detail.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y), uint8_t((x * y) & 255)));
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(detail, TPictureFormat::Jpeg, jpeg));
+  const QString cut = WriteBytes(folder + "/cut.jpg", jpeg.left(jpeg.size() * 6 / 10));
+  ASSERT_TRUE(basket->AddFile(Pictures(1).first()));
+  ASSERT_EQ(basket->AddFiles({cut}), 1);
+  ASSERT_EQ(Label(), "[ 1/2 ] (50)");
+  struct TCounterAtMessage : TScriptedDialogs {
+    QLabel* counter = nullptr;
+    QStringList seen;
+    int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
+                   TMsgIcon icon) override {
+      seen << counter->text();
+      return TScriptedDialogs::MessageBox(parent, text, caption, buttons, icon);
+    }
+  } noting;
+  noting.counter = basket->findChild<QLabel*>("lblBasketCountInfo");
+  SetDialogs(&noting);
+  ClickThumbnail(1);
+  SetDialogs(&dialogs.script);
+  ASSERT_EQ(noting.Messages().size(), 1);
+  EXPECT_TRUE(noting.Messages()[0].contains("일부만 열었습니다")) << noting.Messages()[0].toStdString();
+  EXPECT_EQ(noting.seen, QStringList{"[ 2/2 ] (50)"});
+  EXPECT_EQ(Label(), "[ 2/2 ] (50)");
+}
+
 TEST_F(Basket, TransferHasNoAddress) {
   Action("actTransfer")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"전송할 주소가 없습니다."});
