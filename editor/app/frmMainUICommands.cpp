@@ -263,7 +263,10 @@ void TMainUIForm::CreateCommandTabs() {
   rbtnSelectLayer->setToolTip("사진에 부분적으로 필터를 적용합니다.");
   effects->addWidget(rbtnSelectLayer);
   // The box toggles itself on the click; the command reads the state from before it.
-  connect(rbtnSelectLayer, &QCheckBox::clicked, this, [this](bool nowTicked) { rbtnSelectLayerMouseUp(!nowTicked); });
+  // Area mode copies the photo into the selection view: a shortage there is told too.
+  connect(rbtnSelectLayer, &QCheckBox::clicked, this, [this](bool nowTicked) {
+    (void)RunWithinMemory(this, [this, nowTicked] { rbtnSelectLayerMouseUp(!nowTicked); });
+  });
   // The box shows whether area mode is on, however the mode changed (the box, a photo
   // picked in the basket, a tab, a command that ends area mode).
   connect(&FEditor->Document(), &TCanvasDocument::EditModeChanged, rbtnSelectLayer,
@@ -288,7 +291,8 @@ void TMainUIForm::CreateCommandTabs() {
   NewCommandButton(f, effects, "채널합성", actFilterChannelMix)->setToolTip("RGB 채널 합성");
   effects->addStretch(1);
 
-  connect(pctrlEdit, &QTabWidget::currentChanged, this, [this](int index) { pctrlEditChange(index); });
+  connect(pctrlEdit, &QTabWidget::currentChanged, this,
+          [this](int index) { (void)RunWithinMemory(this, [this, index] { pctrlEditChange(index); }); });
 }
 
 void TMainUIForm::CreatePopups() {
@@ -322,7 +326,8 @@ void TMainUIForm::CreatePopups() {
       member->setCheckable(true);
       cropGroup->addAction(member);
     }
-    connect(member, &QAction::triggered, this, [this, tag] { popSelectCutStyle(tag); });
+    connect(member, &QAction::triggered, this,
+            [this, tag] { (void)RunWithinMemory(this, [this, tag] { popSelectCutStyle(tag); }); });
   };
   cropItem(mnuFreeSelect, "mnuFreeSelect", "자유선택", 0, true);
   mnuFreeSelect->setChecked(true);
