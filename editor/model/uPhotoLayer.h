@@ -57,6 +57,25 @@ class TLayerCanvas {
 using TLayerFailureReport = std::function<void(const QString& message)>;
 void SetLayerFailureReport(TLayerFailureReport report);
 
+// While one lives, the failures of the layers rebuilt on this thread name what was being
+// done in its words rather than an edit: opening a photo builds its layers too, and a
+// user who only opened one has nothing to hear about edits. failed is the whole sentence
+// ("사진을 열지 못했습니다."); a memory shortage puts its cause before it. The innermost
+// one counts.
+class TLayerRebuildPurpose {
+ public:
+  explicit TLayerRebuildPurpose(QString failed);
+  ~TLayerRebuildPurpose();
+  TLayerRebuildPurpose(const TLayerRebuildPurpose&) = delete;
+  TLayerRebuildPurpose& operator=(const TLayerRebuildPurpose&) = delete;
+  // The sentence of the innermost purpose on this thread; empty without one.
+  static QString Failed();
+
+ private:
+  QString FFailed;
+  const TLayerRebuildPurpose* FOuter;
+};
+
 // A photo on the canvas with its outline mask, flips, rotation and transparency.
 // The shape a photo is cut to, numbered as its record and the outline window keep it.
 enum class TOutlineStyle : uint8_t {
