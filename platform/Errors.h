@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -35,5 +36,13 @@ class EIJLError : public EZantError {
  private:
   int FCode;
 };
+
+// What a user reads for a failure caught as e: a memory shortage in Korean words (its
+// own message is C++ jargon), any other error by its message, which the platform's errors
+// word for users.
+inline QString UserErrorText(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("메모리가 부족합니다.");
+  return QString::fromUtf8(e.what());
+}
 
 }  // namespace zant

@@ -11,6 +11,7 @@
 #include "Arith.h"
 #include "Dialogs.h"
 #include "EditorWindows.h"
+#include "MemoryShortage.h"
 #include "uPhotoLayer.h"
 
 namespace zant::editor {
@@ -135,6 +136,9 @@ TfrmGimpCurves::TfrmGimpCurves(TImageLayer& photo, const TBitmap32& source, TBit
   connect(btnCurvesResetAllChannels, &QPushButton::clicked, this, [this] { btnCurvesResetAllChannelsClick(); });
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // The tool keeps a copy of the photo: made before the window opens, so a memory
+  // shortage stops the command that opens it instead of the window's first showing.
+  FCurvesTool = std::make_unique<TGimpCurvesTool32>(FSource);
 }
 
 TfrmGimpCurves::~TfrmGimpCurves() = default;
@@ -158,7 +162,13 @@ void TfrmGimpCurves::FormShow() {
   lblXCoord->clear();
   lblYCoord->clear();
   // The curves start fresh on every showing, on the photo as it was before the dialog.
-  FCurvesTool = std::make_unique<TGimpCurvesTool32>(FSource);
+  if (FCurvesTool) {
+    FCurvesTool->Init();
+  } else if (!RunWithinMemory(this, [this] { FCurvesTool = std::make_unique<TGimpCurvesTool32>(FSource); })) {
+    // Shown again after a close, with no memory for the tool: nothing to work with.
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    return;
+  }
   FDragging = false;
   {
     const QSignalBlocker block(cmbbxCurvesChannel);
@@ -184,7 +194,9 @@ void TfrmGimpCurves::DrawParts(int flags) {
 
 void TfrmGimpCurves::Apply() {
   if (!FCurvesTool) return;
-  FCurvesTool->ApplyToBitmap(FResult);
+  // The photo takes the result only once it is complete: a shortage leaves it showing
+  // the curves applied last.
+  if (!RunWithinMemory(this, [this] { FCurvesTool->ApplyToBitmap(FResult); })) return;
   FPhoto.TakePicture(FResult);
 }
 

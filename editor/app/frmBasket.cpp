@@ -368,13 +368,18 @@ void TBasketForm::enBasketViewImageSelect(int Index) {
 }
 
 void TBasketForm::SelectPhoto(int Index) {
+  const bool inBasket = Index >= 0 && Index < ItemCount();
+  // The counter names the photo being opened before any box its opening brings up.
+  if (inBasket) ShowCount(Index);
   FBasket.SelectPhoto(Index);
-  if (Index >= 0 && Index < ItemCount()) UpdateCountLabel();
+  if (inBasket) UpdateCountLabel();
 }
 
-void TBasketForm::UpdateCountLabel() {
-  lblBasketCountInfo->setText("[ " + QString::number(HighlightedIndex() + 1) + "/" +
-                              QString::number(enBasketView->count()) + " ] (" + QString::number(BasketLimit) + ")");
+void TBasketForm::UpdateCountLabel() { ShowCount(HighlightedIndex()); }
+
+void TBasketForm::ShowCount(int Index) {
+  lblBasketCountInfo->setText("[ " + QString::number(Index + 1) + "/" + QString::number(enBasketView->count()) +
+                              " ] (" + QString::number(BasketLimit) + ")");
 }
 
 void TBasketForm::enBasketViewImageDraw(QPainter& Painter, int Index, int Left, int Top) {
@@ -445,7 +450,15 @@ void TBasketForm::actSaveExecute() {
   }
   if (typed.isEmpty()) return;
   QString ext;
-  const QString fileName = SaveFileNameFor(typed, TBasket::SaveFilterIndex(filter), ext);
+  const int type = TBasket::SaveFilterIndex(filter);
+  const QString fileName = SaveFileNameFor(typed, type, ext);
+  // "a.png" typed with Jpeg chosen is written as a JPEG: the user hears the name first.
+  if (TBasket::NamesAnotherType(typed, type) &&
+      ShowMessage(this, ProgramTitle(),
+                  QStringLiteral("고른 형식은 %1입니다. 다음 이름으로 저장할까요?\n%2")
+                      .arg(TBasket::SaveFilterText(type).section(QStringLiteral(" ("), 0, 0), QFileInfo(fileName).fileName()),
+                  TMsgButtons::OKCancel, TMsgIcon::Question) != idOk)
+    return;
   QString why;
   if (FBasket.SaveShown(fileName, ext, &why))
     Tell(this, "저장되었습니다.", TMsgIcon::Information);

@@ -120,6 +120,8 @@ class TBasketForm : public QWidget, public TPhotoRecords {
   // current, or the last one when none was highlighted.
   [[nodiscard]] TBasket::TSaveResult SaveEachPhoto(const QString& Folder);
   void OpenOutputPage(TCommonDlgPage Page, bool HtmlGray);
+  // The counter as "[ Index + 1/count ] (limit)".
+  void ShowCount(int Index);
 
   TBasket FBasket;
   TWorkerRun FSaveWorker;  // save-all's writing, off the window's thread

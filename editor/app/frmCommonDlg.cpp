@@ -218,7 +218,8 @@ std::function<void(int, int)> TCommonDlgForm::GaugeProgress(QProgressBar* gauge)
   };
 }
 
-void TCommonDlgForm::EndGauge(QProgressBar* gauge, bool made) {
+void TCommonDlgForm::EndJob(QLabel* info, QProgressBar* gauge, bool made) {
+  info->setText(made ? QStringLiteral("INFO : 완료되었습니다.") : QString::fromUtf8(pages::kInfo));
   if (!made) {
     gauge->setValue(0);
     return;

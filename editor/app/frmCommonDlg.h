@@ -159,9 +159,10 @@ class TCommonDlgForm : public QDialog {
 
   // A maker's progress, called on the worker: gauge follows on the dialog's thread.
   std::function<void(int, int)> GaugeProgress(QProgressBar* gauge);
-  // After a run: a made file leaves gauge full (100 %) beside the box that says so;
-  // otherwise it goes back to 0.
-  static void EndGauge(QProgressBar* gauge, bool made);
+  // After a run: a made file leaves gauge full (100 %) and info saying it is done beside
+  // the box that says so; otherwise gauge goes back to 0 and info to its idle text, so
+  // no line says the work is still going on.
+  static void EndJob(QLabel* info, QProgressBar* gauge, bool made);
 
   void btnOkClick();
   // ---- the makers run over the pages' values (frmCommonDlgMakers.cpp)

@@ -76,7 +76,7 @@ bool TCommonDlgForm::MakeAlbum() {
   const bool ran = RunOnWorker([&result, job, viewer, progress](const TStopFlag& stop) {
     result = zant::MakeAlbum(job, viewer, progress, &stop);
   });
-  EndGauge(gauge, ran && result.Ok);
+  EndJob(info, gauge, ran && result.Ok);
   if (!ran || result.Stopped) return false;
   if (!result.Ok) {
     // The dialog adds "앨범 생성이 실패 하였습니다." itself; the reasons before it are said here.
@@ -95,7 +95,7 @@ bool TCommonDlgForm::MakeAnimatedGif(const QStringList& photos) {
   const bool ran = RunOnWorker([&result, photos, job, progress](const TStopFlag& stop) {
     result = zant::MakeAnimatedGif(photos, job, progress, &stop);
   });
-  EndGauge(FGifPage->Gauge(), ran && result.Ok);
+  EndJob(FGifPage->Info(), FGifPage->Gauge(), ran && result.Ok);
   if (!ran || result.Stopped) return false;
   // On failure the OK click adds the dialog's own failure line after the reason.
   Say(result.Message, !result.Ok);
@@ -112,7 +112,7 @@ bool TCommonDlgForm::MakePdf(const QStringList& photos) {
     result = zant::MakePdf(photos, job, progress, &stop);
   });
   QApplication::restoreOverrideCursor();
-  EndGauge(FPdfPage->Gauge(), ran && result.Ok);
+  EndJob(FPdfPage->Info(), FPdfPage->Gauge(), ran && result.Ok);
   if (!ran || result.Stopped) return false;
   Say(result.Message, !result.Ok);
   return result.Ok;
@@ -149,7 +149,7 @@ bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
     result = zant::MakeHtmlFiles(photos, folder, grey, font, onPage, &metrics, &stop);
   });
   FHtmlPage->ClearPhoto();
-  EndGauge(gauge, ran && result.Ok);
+  EndJob(FHtmlPage->Info(), gauge, ran && result.Ok);
   QApplication::restoreOverrideCursor();
   if (!ran || result.Stopped) return false;
   Say(result.Message, !result.Ok);
@@ -199,7 +199,7 @@ bool TCommonDlgForm::MakeMovie() {
   const bool ran = RunOnWorker([&made, &maker, photos = settings.Photos, music = settings.Music](const TStopFlag& stop) {
     made = maker.Execute(photos, music, &stop);
   });
-  EndGauge(gauge, ran && made);
+  EndJob(info, gauge, ran && made);
   if (!ran || maker.Stopped()) return false;
   if (!made) {
     Say(maker.Message(), true);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -126,10 +127,19 @@ TContentForm::TContentForm(TContentTarget* target, QWidget* parent) : QWidget(pa
   connect(btnFrame, &QPushButton::clicked, this, &TContentForm::btnFrameClick);
   connect(btnIcon, &QPushButton::clicked, this, &TContentForm::btnIconClick);
   connect(btnContentSetup, &QPushButton::clicked, this, &TContentForm::btnContentSetupClick);
+  // A click applies the item under the mouse whether it is chosen already or not: the
+  // choice stays as the user goes from photo to photo, and the same border goes on the
+  // next photo, a second star beside the first. A choice the keys move applies too.
+  lstContentView->viewport()->installEventFilter(this);
   connect(lstContentView, &QListWidget::itemSelectionChanged, this, [this] {
-    if (FFilling) return;
+    if (FFilling || FClicking) return;
     const QList<QListWidgetItem*> selected = lstContentView->selectedItems();
     if (!selected.isEmpty()) lstContentViewSelectItem(lstContentView->row(selected.first()));
+  });
+  connect(lstContentView, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+    if (!FClicking) return;
+    FClicking = false;
+    lstContentViewSelectItem(index.row());
   });
 
   // FormCreate
@@ -143,6 +153,18 @@ TContentForm::TContentForm(TContentTarget* target, QWidget* parent) : QWidget(pa
 // The list's items go only after this form's own part is gone (Qt deletes the children
 // last): the count must not hear of them then.
 TContentForm::~TContentForm() { disconnect(lstContentView->model(), nullptr, this, nullptr); }
+
+bool TContentForm::eventFilter(QObject* watched, QEvent* event) {
+  // The press is marked before the list handles it: the choice it makes is then applied
+  // once, as the click's, and a click on the chosen item applies it again.
+  if (watched == lstContentView->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+      FClicking = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    else if (event->type() == QEvent::MouseButtonRelease)
+      FClicking = false;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void TContentForm::WMLoadContent() { ListBorders(); }
 

@@ -44,6 +44,9 @@ class TContentForm : public QWidget {
   // selection handler).
   void lstContentViewSelectItem(int index);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void btnBorderClick();
   void btnFrameClick();
@@ -66,6 +69,7 @@ class TContentForm : public QWidget {
   // they are first drawn (and pictures whose cache could not be written).
   QHash<QString, QImage> FThumbnails;
   bool FFilling = false;
+  bool FClicking = false;  // a left press on the list is being handled
 
   QPushButton* btnBorder;
   QPushButton* btnFrame;

@@ -28,6 +28,7 @@
 #include "uBasketItem.h"
 #include "uPhotoLayer.h"
 #include "Bitmap32.h"
+#include "MemoryShortage.h"
 #include "uWorkingCopies.h"
 
 namespace zant::editor {
@@ -39,6 +40,8 @@ constexpr int kVertRulerWidth = 25;
 constexpr int kThumbnailSide = 55;  // the basket's thumbnail square
 
 const QString kNoPhotoText = QStringLiteral("먼저 바구니에서 사진을 선택해 주세요.");
+// What a photo being opened that could not be shown did not do.
+const QString kOpenFailed = QStringLiteral("사진을 열지 못했습니다.");
 
 // A damaged photo that decoded in part is on the canvas: a warning that says what shows.
 QString PartlyOpenedText(const QStringList& names) {
@@ -140,7 +143,7 @@ void TEditorForm::CreateActions() {
   connect(actDelAllBalloonLayer, &QAction::triggered, this, [this] { actDelAllBalloonLayerExecute(); });
   connect(actDelCalendar, &QAction::triggered, this, [this] { actDelCalendarExecute(); });
   connect(actDelContent, &QAction::triggered, this, [this] { actDelContentExecute(); });
-  connect(actAddPhoto, &QAction::triggered, this, [this] { actAddPhotoExecute(); });
+  connect(actAddPhoto, &QAction::triggered, this, [this] { (void)RunWithinMemory(this, [this] { actAddPhotoExecute(); }); });
   connect(actZoomIn, &QAction::triggered, this, [this] { ZoomBy(10); });
   connect(actZoomOut, &QAction::triggered, this, [this] { ZoomBy(-5); });
   connect(actZoomActual, &QAction::triggered, this, [this] { SetZoom(1); });
@@ -405,6 +408,7 @@ bool TEditorForm::AddPhotoLayer(const QString& fileName) {
   if (!HasCanvas()) return false;
   FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
   QString error, warning;
+  const TLayerRebuildPurpose opening(kOpenFailed);
   if (!FDocument->AddPhotoLayer(fileName, &error, &warning)) {
     Say(error, int(TMsgIcon::Error));
     return false;
@@ -418,6 +422,7 @@ int TEditorForm::AddPhotoLayers(const QStringList& fileNames) {
   FDocument->SetFixedRatio(rbtnSelectSize->isChecked());
   QStringList unread, partial;
   int added = 0;
+  const TLayerRebuildPurpose opening(kOpenFailed);
   for (const QString& file : fileNames) {
     QString error, warning;
     if (FDocument->AddPhotoLayer(file, &error, &warning))
@@ -766,6 +771,7 @@ bool TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item,
   // A caller that lists the problems itself (saving every photo) gets the damaged photos
   // among them, as files not read whole.
   QStringList partial;
+  const TLayerRebuildPurpose opening(kOpenFailed);
   const QStringList unread = FDocument->LoadFromBasketItem(fileName, item, false, problems ? nullptr : &partial);
   tbarMasterAlpha->setEnabled(false);
   tbarMasterAlpha->setValue(255);

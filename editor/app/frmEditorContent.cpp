@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "Dialogs.h"
+#include "MemoryShortage.h"
 #include "Messages.h"
 #include "frmCalendar.h"
 #include "frmCommonDlg.h"
@@ -26,14 +27,19 @@ using messages::kSelectPhoto;
 }  // namespace
 
 void TEditorForm::ConnectContentCommands() {
-  connect(actRotateLeft5, &QAction::triggered, this, [this] { actRotateExecute(5); });
-  connect(actRotateRight5, &QAction::triggered, this, [this] { actRotateExecute(-5); });
-  connect(actRotateLeft90, &QAction::triggered, this, [this] { actRotate90Execute(false); });
-  connect(actRotateRight90, &QAction::triggered, this, [this] { actRotate90Execute(true); });
-  connect(actFlip, &QAction::triggered, this, [this] { actFlipExecute(true); });
-  connect(actFlop, &QAction::triggered, this, [this] { actFlipExecute(false); });
-  connect(actReturnOriginal, &QAction::triggered, this, [this] { actReturnOriginalExecute(); });
-  connect(actTextExif, &QAction::triggered, this, [this] { actTextExifExecute(); });
+  // Turning the photo with the background unlocked turns the canvas too: a command
+  // stopped by a memory shortage says so rather than ending the editor.
+  auto on = [this](QAction* action, std::function<void()> run) {
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { (void)RunWithinMemory(this, run); });
+  };
+  on(actRotateLeft5, [this] { actRotateExecute(5); });
+  on(actRotateRight5, [this] { actRotateExecute(-5); });
+  on(actRotateLeft90, [this] { actRotate90Execute(false); });
+  on(actRotateRight90, [this] { actRotate90Execute(true); });
+  on(actFlip, [this] { actFlipExecute(true); });
+  on(actFlop, [this] { actFlipExecute(false); });
+  on(actReturnOriginal, [this] { actReturnOriginalExecute(); });
+  on(actTextExif, [this] { actTextExifExecute(); });
   connect(actZoomAuto, &QAction::triggered, this, [this] { FitToWindow(); });
   connect(tbarMasterAlpha, &QSlider::valueChanged, this, [this](int value) { tbarMasterAlphaChange(value); });
 }

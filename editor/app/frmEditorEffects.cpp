@@ -9,10 +9,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <functional>
-#include <new>
 
 #include "Dialogs.h"
 #include "EditorWindows.h"
+#include "Errors.h"
+#include "MemoryShortage.h"
 #include "uContentClass.h"
 #include "FileUtil.h"
 #include "editor/app/frmEditor.h"
@@ -40,18 +41,6 @@ class TBusyCursor {
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
-
-// Runs effect here, on the calling thread (the effect may split its rows over threads
-// of its own). When memory runs out on the way, on any of those threads, the reason is
-// returned: the work picture is then left unwritten and the photo stays as it was.
-QString RunCatchingMemoryShortage(const std::function<void()>& effect) {
-  try {
-    effect();
-    return {};
-  } catch (const std::bad_alloc&) {
-    return QStringLiteral("메모리가 부족하여 사진에 효과를 적용하지 못했습니다.\n사진은 효과를 적용하기 전 그대로입니다.");
-  }
-}
 
 // Reads a row count typed into the puzzle's input box: -1 when it is not a whole number.
 int RowsFromText(const QString& text) {
@@ -101,39 +90,34 @@ void TEditorForm::RunFilterDialog(TFilterPage page, std::optional<TFilterKind> k
     Say(kSelectPhoto, int(TMsgIcon::Error));
     return;
   }
-  // The area is copied out at once; the whole photo only after OK; till then the
-  // preview is made from the photo itself.
   TBitmap32 work;
-  TImageLayer* photo = SelectedImageLayer();
-  const bool whole = FDocument->EditMode() != TEditMode::Area;
-  if (whole ? photo->FOriginal.Empty() : !GetEffectSource(work)) return;
-  TBitmap32& source = whole ? photo->FOriginal : work;
-  // Over the main window, where the user's eyes are, as the message boxes open.
-  TFilterForm dialog(window());
-  PlaceOverWhenShown(&dialog, window());
-  dialog.ShowPage(page);
-  if (kind) dialog.SetFilterKind(*kind);
-  if (page != TFilterPage::NoiseReducer) {  // the noise reducer has no preview
-    // The preview shows the picture as an opaque one; told so, the dialog needs no copy.
-    const TDrawMode mode = source.DrawMode;
-    source.DrawMode = TDrawMode::dmOpaque;
-    dialog.SetPreviewSource(source);
-    source.DrawMode = mode;
-  }
-  if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
-  QString failure;
-  {
+  bool done = false;
+  (void)RunWithinMemory(this, [&] {
+    // The area is copied out at once; the whole photo only after OK; till then the
+    // preview is made from the photo itself.
+    TImageLayer* photo = SelectedImageLayer();
+    const bool whole = FDocument->EditMode() != TEditMode::Area;
+    if (whole ? photo->FOriginal.Empty() : !GetEffectSource(work)) return;
+    TBitmap32& source = whole ? photo->FOriginal : work;
+    // Over the main window, where the user's eyes are, as the message boxes open.
+    TFilterForm dialog(window());
+    PlaceOverWhenShown(&dialog, window());
+    dialog.ShowPage(page);
+    if (kind) dialog.SetFilterKind(*kind);
+    if (page != TFilterPage::NoiseReducer) {  // the noise reducer has no preview
+      // The preview shows the picture as an opaque one; told so, the dialog needs no copy.
+      const TDrawMode mode = source.DrawMode;
+      source.DrawMode = TDrawMode::dmOpaque;
+      dialog.SetPreviewSource(source);
+      source.DrawMode = mode;
+    }
+    if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
     TBusyCursor busy;
-    failure = RunCatchingMemoryShortage([&] {
-      if (whole) work.Assign(photo->FOriginal);
-      apply(dialog, work);
-    });
-  }
-  if (!failure.isEmpty()) {
-    Say(failure, int(TMsgIcon::Error));
-    return;
-  }
-  PutEffectResult(work);
+    if (whole) work.Assign(photo->FOriginal);
+    apply(dialog, work);
+    done = true;
+  }, EffectOutOfMemoryText());
+  if (done) PutEffectResult(work);
 }
 
 void TEditorForm::AdjustRGBDialog() {
@@ -254,16 +238,13 @@ void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
     }
   }
   TBitmap32 work;
-  if (!GetEffectSource(work)) return;
   bool applied = false;
-  QString failure;
-  {
+  (void)RunWithinMemory(this, [&] {
+    if (!GetEffectSource(work)) return;
     TBusyCursor busy;
-    failure = RunCatchingMemoryShortage([&] { applied = ApplyPhotoEffect(work, Tag, rows); });
-  }
-  if (!failure.isEmpty()) Say(failure, int(TMsgIcon::Error));
-  if (!applied) return;
-  PutEffectResult(work);
+    applied = ApplyPhotoEffect(work, Tag, rows);
+  }, EffectOutOfMemoryText());
+  if (applied) PutEffectResult(work);
 }
 
 // ---------------------------------------------------------------- windows of their own
@@ -272,14 +253,14 @@ void TEditorForm::actCurveImageExecute() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo || !WindowReady(FWindows.Curves, this)) return;
   EnterLayerMode();
-  TBitmap32 before, result;
-  before.Assign(photo->FOriginal);
-  // The dialog edits the photo live; Cancel puts back the photo as it was.
-  const bool ok = FWindows.Curves(*photo, before, result);
-  if (ok)
-    photo->ApplyEdits();
-  else
-    photo->TakePicture(std::move(before));
+  (void)RunWithinMemory(this, [&] {
+    TBitmap32 before, result;
+    before.Assign(photo->FOriginal);
+    // The dialog edits the photo live; Cancel puts back the photo as it was.
+    const bool ok = FWindows.Curves(*photo, before, result);
+    if (!ok) photo->FOriginal.Assign(before);
+  });
+  photo->ApplyEdits();
   Repaint();
 }
 
@@ -287,7 +268,9 @@ void TEditorForm::WarpSelectedPhoto() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo || !WindowReady(FWindows.Warping, this)) return;
   // The window works on copies of its own and writes the photo only on OK.
-  if (!FWindows.Warping(photo->FOriginal)) return;
+  bool warped = false;
+  (void)RunWithinMemory(this, [&] { warped = FWindows.Warping(photo->FOriginal); });
+  if (!warped) return;
   photo->ApplyEdits();
   Repaint();
 }
@@ -311,7 +294,7 @@ void TEditorForm::LassoCrop() {
     picture.ToBitmap32(cutout);
     if (cutout.Empty()) error = QStringLiteral("그림을 읽을 수 없습니다.");
   } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
+    error = UserErrorText(e);
   }
   if (!error.isEmpty()) {
     QFile::remove(resultFile);

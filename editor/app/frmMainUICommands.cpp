@@ -22,6 +22,7 @@
 #include "ColorButton.h"
 #include "Dialogs.h"
 #include "HelpPages.h"
+#include "MemoryShortage.h"
 #include "EditorWindows.h"
 #include "frmCommonDlg.h"
 #include "editor/app/frmEditor.h"
@@ -141,8 +142,9 @@ void TMainUIForm::CreateActions() {
   actSwf = NewAction(l, "actSwf", "플래쉬(SWF)", "플래쉬(SWF) 앨범을 제작 합니다.");
   actPaypal = NewAction(l, "actPaypal", "지원금, (Paypal)");
 
+  // Every command stops at a memory shortage and says so: none ends the editor.
   auto on = [this](QAction* action, std::function<void()> run) {
-    connect(action, &QAction::triggered, this, std::move(run));
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { (void)RunWithinMemory(this, run); });
   };
   // The filters first leave free crop, so they work on the photo the user sees.
   auto filter = [this, on](QAction* action, void (TEditorForm::*command)()) {
@@ -261,7 +263,10 @@ void TMainUIForm::CreateCommandTabs() {
   rbtnSelectLayer->setToolTip("사진에 부분적으로 필터를 적용합니다.");
   effects->addWidget(rbtnSelectLayer);
   // The box toggles itself on the click; the command reads the state from before it.
-  connect(rbtnSelectLayer, &QCheckBox::clicked, this, [this](bool nowTicked) { rbtnSelectLayerMouseUp(!nowTicked); });
+  // Area mode copies the photo into the selection view: a shortage there is told too.
+  connect(rbtnSelectLayer, &QCheckBox::clicked, this, [this](bool nowTicked) {
+    (void)RunWithinMemory(this, [this, nowTicked] { rbtnSelectLayerMouseUp(!nowTicked); });
+  });
   // The box shows whether area mode is on, however the mode changed (the box, a photo
   // picked in the basket, a tab, a command that ends area mode).
   connect(&FEditor->Document(), &TCanvasDocument::EditModeChanged, rbtnSelectLayer,
@@ -286,7 +291,8 @@ void TMainUIForm::CreateCommandTabs() {
   NewCommandButton(f, effects, "채널합성", actFilterChannelMix)->setToolTip("RGB 채널 합성");
   effects->addStretch(1);
 
-  connect(pctrlEdit, &QTabWidget::currentChanged, this, [this](int index) { pctrlEditChange(index); });
+  connect(pctrlEdit, &QTabWidget::currentChanged, this,
+          [this](int index) { (void)RunWithinMemory(this, [this, index] { pctrlEditChange(index); }); });
 }
 
 void TMainUIForm::CreatePopups() {
@@ -300,7 +306,8 @@ void TMainUIForm::CreatePopups() {
     QAction* a = popFilterEx->addAction(QString::fromUtf8(item.Caption));
     a->setData(int(item.Tag));
     a->setVisible(item.Visible);
-    connect(a, &QAction::triggered, this, [this, tag = item.Tag] { ChangeFilterEx(tag); });
+    connect(a, &QAction::triggered, this,
+            [this, tag = item.Tag] { (void)RunWithinMemory(this, [this, tag] { ChangeFilterEx(tag); }); });
   }
 
   popAutoColor = new QMenu(this);
@@ -319,7 +326,8 @@ void TMainUIForm::CreatePopups() {
       member->setCheckable(true);
       cropGroup->addAction(member);
     }
-    connect(member, &QAction::triggered, this, [this, tag] { popSelectCutStyle(tag); });
+    connect(member, &QAction::triggered, this,
+            [this, tag] { (void)RunWithinMemory(this, [this, tag] { popSelectCutStyle(tag); }); });
   };
   cropItem(mnuFreeSelect, "mnuFreeSelect", "자유선택", 0, true);
   mnuFreeSelect->setChecked(true);

@@ -165,6 +165,14 @@ void TPccamForm::btnCamPreviewClick() {
 }
 
 void TPccamForm::btnCam5CaptureClick() {
+  // Without a running camera there is nothing to count down to: the user hears why.
+  if (!FCamera.Running() && !FCamera.Start()) {
+    if (FCamera.Devices().empty())
+      ShowMessage(this, ProgramTitle(), "연결된 카메라가 없습니다.", TMsgButtons::OK, TMsgIcon::Error);
+    else
+      TellCameraOff();
+    return;
+  }
   if (VideoWindow->isHidden()) btnCamPreviewClick();
   FCountdown = 3;
   After5Timer->start();

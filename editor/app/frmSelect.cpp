@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "ImageView.h"
 #include "editor/app/frmEditor.h"
 #include "uAreaSelection.h"
@@ -24,6 +25,9 @@ namespace zant::editor {
 namespace {
 
 const QString kKeepAreaEdits = QStringLiteral("선택 영역에 적용한 효과를 사진에 반영하시겠습니까?");
+const QString kNoRedEyeRemoved = QStringLiteral(
+    "아직 적목을 제거하지 않았습니다.\n눈 주위를 드래그하여 영역을 선택한 뒤, 나타나는 메뉴에서 "
+    "\"선택한 영역에서 적목제거\"를 골라 주세요.\n그만두려면 취소를 누르세요.");
 
 // The picture pixels a selection frame covers. A frame dragged on an enlarged view sits
 // on half pixels; its halves go away from zero rather than to the even neighbour (as the
@@ -112,6 +116,7 @@ void TSelectForm::SetSelectMode(TEditMode mode) {
 void TSelectForm::EditModeChanged(TEditMode mode, const TBitmap32* picture, double scale) {
   if (FSelectMode == TEditMode::Area && mode != TEditMode::Area && !FCompleting) KeepAreaEditsOnLeave();
   FAreaEdited = false;
+  FEdited = false;
   if (IsSelectionMode(mode) && picture) {
     FPicture.Assign(*picture);
     SetSelectMode(mode);
@@ -214,6 +219,7 @@ void TSelectForm::FitSelectionToPreset() {
 
 void TSelectForm::ImageChanged() {
   imgSelectView->Changed();
+  FEdited = true;
   if (FSelectMode == TEditMode::Area) FAreaEdited = true;
 }
 
@@ -278,7 +284,7 @@ void TSelectForm::PutAreaBitmap(const TBitmap32& area) {
 
 void TSelectForm::actRemoveRedeyeExecute() {
   if (!FSelection || !RemoveRedEye(FPicture, SelectionRect())) return;
-  imgSelectView->Changed();
+  ImageChanged();
 }
 
 // ---------------------------------------------------------------- complete and cancel
@@ -310,6 +316,11 @@ void TSelectForm::btnCompleteClick() {
       CompleteCropPreset();
       return;
     case TEditMode::RedEye:
+      if (!FEdited) {
+        // 완료 would change nothing: the removal is chosen from the menu over the area.
+        ShowMessage(this, ProgramTitle(), kNoRedEyeRemoved, TMsgButtons::OK, TMsgIcon::Information);
+        return;
+      }
       if (photo && !FPicture.Empty()) {
         // Same size as before: the layer keeps its own place on the canvas.
         photo->TakePicture(FPicture);
@@ -365,7 +376,7 @@ void TSelectForm::CompleteCropPreset() {
     }
   } catch (const std::exception& e) {
     // The photo keeps its picture; the user hears why the sheet was not made.
-    ShowMessage(this, ProgramTitle(), QString("사진을 만들지 못했습니다.\n%1").arg(QString::fromLocal8Bit(e.what())),
+    ShowMessage(this, ProgramTitle(), QString("사진을 만들지 못했습니다.\n%1").arg(UserErrorText(e)),
                 TMsgButtons::OK, TMsgIcon::Error);
   }
   if (FEditor) {

@@ -100,6 +100,7 @@ class TSelectForm : public QWidget, public TSelectionView {
   TSelectShape FSelectShape = TSelectShape::Rectangle;
   TCropPresetKind FCropPreset = TCropPresetKind::Id;
   bool FAreaEdited = false;
+  bool FEdited = false;  // the working picture changed since the mode began
   bool FCompleting = false;
 };
 

@@ -121,8 +121,13 @@ class TBasket {
   static QString NewSavePath(const QString& folder, const QTime& time, QStringList& taken);
 
   // The file name a save gets for the typed name and the chosen filter (1..7), and the
-  // format extension in ext. An extension already there, in any letter case, is kept.
+  // format extension in ext. An extension the chosen type is known by, in any letter
+  // case, is kept (a.jpeg for Jpeg, a.TIFF for Tiff); otherwise ext is added.
   static QString SaveFileNameFor(const QString& typed, int filterIndex, QString& ext);
+  // True when typed ends in the extension of another picture type than the chosen one
+  // (a.png with Jpeg chosen): the file is still written in the chosen type, under a name
+  // the user did not type, so the user is told the name first.
+  static bool NamesAnotherType(const QString& typed, int filterIndex);
   // The save dialog's filters, in the order of their index from 1.
   static QString SaveDialogFilter();
   static QString SaveFilterText(int filterIndex);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "Arith.h"
+#include "Errors.h"
 #include "FileUtil.h"
 #include "PictureFile.h"
 #include "uCanvasDocument.h"
@@ -37,7 +38,7 @@ bool ReadContentPicture(const QString& fileName, TBitmap32& picture, QString& wh
     content.ToBitmap32(picture);
   } catch (const std::exception& e) {
     picture.Delete();
-    why = QString::fromUtf8(e.what());
+    why = UserErrorText(e);
   }
   return !picture.Empty();
 }

@@ -229,7 +229,7 @@ bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error, QSt
     layer->FAlpha = 255;
     layer->ApplyEdits();
   } catch (const std::exception& e) {
-    failure = QString::fromUtf8(e.what());
+    failure = UserErrorText(e);
   }
   if (layer->GetPictureWidth() <= 0 || layer->GetPictureHeight() <= 0) {
     delete layer;
@@ -261,7 +261,7 @@ bool TCanvasDocument::LoadContent(const QString& fileName, QString* error,
     try {
       decode(picture);
     } catch (const std::exception& e) {
-      failure = kNotAPicture + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')');
+      failure = kNotAPicture + QStringLiteral(" (") + UserErrorText(e) + QLatin1Char(')');
     }
   }
   if (picture.Empty()) {

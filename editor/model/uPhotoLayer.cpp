@@ -96,6 +96,8 @@ TLayerFailureReport& FailureReport() {
   return report;
 }
 
+thread_local const TLayerRebuildPurpose* tPurpose = nullptr;
+
 // Made with the report on the thread that talks to the user: a layer rebuilt on a worker
 // (an export) is told about there.
 std::unique_ptr<TThreadHandOver>& FailureHandOver() {
@@ -103,9 +105,11 @@ std::unique_ptr<TThreadHandOver>& FailureHandOver() {
   return handOver;
 }
 
+// Tells what failed. A memory shortage is told by its cause alone; another failure
+// (a picture beyond the size limits) adds its own words.
 void ReportFailure(const QString& message, const char* detail) {
   if (!FailureReport()) return;
-  const QString text = message + QStringLiteral("\n(") + QString::fromUtf8(detail) + ')';
+  const QString text = detail ? message + QStringLiteral("\n(") + QString::fromUtf8(detail) + ')' : message;
   TThreadHandOver* handOver = FailureHandOver().get();
   if (handOver && QThread::currentThread() != handOver->thread())
     handOver->Post([text] { if (FailureReport()) FailureReport()(text); });
@@ -113,11 +117,15 @@ void ReportFailure(const QString& message, const char* detail) {
     FailureReport()(text);
 }
 
-const QString kEditOutOfMemory =
-    QStringLiteral("메모리가 부족하여 사진에 편집을 적용하지 못했습니다.\n사진은 편집하기 전 그대로입니다.");
+const QString kOutOfMemory = QStringLiteral("메모리가 부족하여 ");
 const QString kEditFailed = QStringLiteral("사진에 편집을 적용하지 못했습니다.\n사진은 편집하기 전 그대로입니다.");
-const QString kPaintOutOfMemory = QStringLiteral("메모리가 부족하여 사진을 화면에 그리지 못했습니다.");
 const QString kPaintFailed = QStringLiteral("사진을 화면에 그리지 못했습니다.");
+
+// What a rebuild that failed did not do: the purpose on this thread, else an edit.
+QString RebuildFailed() {
+  const QString purpose = TLayerRebuildPurpose::Failed();
+  return purpose.isEmpty() ? kEditFailed : purpose;
+}
 
 // Builds a layer's shown picture aside with build and puts it in place only when it is
 // complete. When memory runs out, or the picture is beyond the size limits, the shown
@@ -131,10 +139,10 @@ bool RebuildAside(TBitmap32& shown, Build build) {
     // come across.
     shown = std::move(built);
     return true;
-  } catch (const std::bad_alloc& e) {
-    ReportFailure(kEditOutOfMemory, e.what());
+  } catch (const std::bad_alloc&) {
+    ReportFailure(kOutOfMemory + RebuildFailed(), nullptr);
   } catch (const EZantError& e) {
-    ReportFailure(kEditFailed, e.what());
+    ReportFailure(RebuildFailed(), e.what());
   }
   return false;
 }
@@ -147,8 +155,8 @@ void PaintReportingOnce(bool& failed, Paint paint) {
     paint();
     failed = false;
     return;
-  } catch (const std::bad_alloc& e) {
-    if (!failed) ReportFailure(kPaintOutOfMemory, e.what());
+  } catch (const std::bad_alloc&) {
+    if (!failed) ReportFailure(kOutOfMemory + kPaintFailed, nullptr);
   } catch (const EZantError& e) {
     if (!failed) ReportFailure(kPaintFailed, e.what());
   }
@@ -271,8 +279,13 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
   }
 }
 
-bool TImageLayer::TakePicture(TBitmap32 picture) {
+bool TImageLayer::TakePicture(TBitmap32&& picture) {
   FOriginal = std::move(picture);
+  return ApplyEdits();
+}
+
+bool TImageLayer::TakePicture(const TBitmap32& picture) {
+  FOriginal.Assign(picture);
   return ApplyEdits();
 }
 
@@ -546,6 +559,14 @@ void SetLayerFailureReport(TLayerFailureReport report) {
   FailureHandOver().reset(report ? new TThreadHandOver : nullptr);
   FailureReport() = std::move(report);
 }
+
+TLayerRebuildPurpose::TLayerRebuildPurpose(QString failed) : FFailed(std::move(failed)), FOuter(tPurpose) {
+  tPurpose = this;
+}
+
+TLayerRebuildPurpose::~TLayerRebuildPurpose() { tPurpose = FOuter; }
+
+QString TLayerRebuildPurpose::Failed() { return tPurpose ? tPurpose->FFailed : QString(); }
 
 void RotateLayerBitmap(TBitmapLayer& Layer, const TBitmap32& Source, float Angle) {
   if (Source.Empty() || Layer.Bitmap.Empty()) return;

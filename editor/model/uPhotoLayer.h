@@ -57,6 +57,25 @@ class TLayerCanvas {
 using TLayerFailureReport = std::function<void(const QString& message)>;
 void SetLayerFailureReport(TLayerFailureReport report);
 
+// While one lives, the failures of the layers rebuilt on this thread name what was being
+// done in its words rather than an edit: opening a photo builds its layers too, and a
+// user who only opened one has nothing to hear about edits. failed is the whole sentence
+// ("사진을 열지 못했습니다."); a memory shortage puts its cause before it. The innermost
+// one counts.
+class TLayerRebuildPurpose {
+ public:
+  explicit TLayerRebuildPurpose(QString failed);
+  ~TLayerRebuildPurpose();
+  TLayerRebuildPurpose(const TLayerRebuildPurpose&) = delete;
+  TLayerRebuildPurpose& operator=(const TLayerRebuildPurpose&) = delete;
+  // The sentence of the innermost purpose on this thread; empty without one.
+  static QString Failed();
+
+ private:
+  QString FFailed;
+  const TLayerRebuildPurpose* FOuter;
+};
+
 // A photo on the canvas with its outline mask, flips, rotation and transparency.
 // The shape a photo is cut to, numbered as its record and the outline window keep it.
 enum class TOutlineStyle : uint8_t {
@@ -96,7 +115,10 @@ class TImageLayer : public TBitmapLayer {
                     bool* CutoutUnread = nullptr);
   // Picture becomes the unedited picture (its memory taken over, not copied) and the
   // edits are applied to it (see ApplyEdits).
-  bool TakePicture(TBitmap32 picture);
+  bool TakePicture(TBitmap32&& picture);
+  // The same with a copy of picture, made in the memory the photo's unedited picture
+  // holds already (no new block for a picture of the same size or smaller).
+  bool TakePicture(const TBitmap32& picture);
   // Rebuilds Bitmap from FOriginal: flips, then the outline, then the rotation; master
   // alpha FAlpha. The new picture is made aside: when memory runs out (or the picture is
   // beyond the limits) Bitmap stays as it was, the failure is reported and false is

@@ -10,6 +10,7 @@
 #include <exception>
 #include <vector>
 
+#include "Errors.h"
 #include "FileUtil.h"
 #include "LargeMemoryRelease.h"
 #include "SplitRows.h"
@@ -366,7 +367,7 @@ void TWorkingCopies::Run() {
         }
       }
     } catch (const std::exception& e) {
-      reason = QString::fromUtf8(e.what());
+      reason = UserErrorText(e);
     } catch (...) {
       reason = QStringLiteral("unknown error");
     }

@@ -72,11 +72,19 @@ TEST(SplitRows, AStripeThatThrowsOnTheCallingThreadEndsTheCallWithItsException) 
   // Whichever stripes the calling thread runs, the one that fails there is thrown once
   // every stripe begun elsewhere has ended, and the next call runs as usual.
   const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> callerFailed{false};
   EXPECT_THROW(SplitRows(16, 1 << 20,
                          [&](int32_t, int32_t) {
-                           if (std::this_thread::get_id() == caller) throw std::runtime_error("stripe failed");
-                           // Slow elsewhere, so the calling thread surely gets a stripe.
-                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                           if (std::this_thread::get_id() == caller) {
+                             callerFailed = true;
+                             throw std::runtime_error("stripe failed");
+                           }
+                           // Held elsewhere until the calling thread has failed, so it surely
+                           // gets a stripe however busy the machine is (the limit only turns a
+                           // hang into a failure).
+                           const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                           while (!callerFailed && std::chrono::steady_clock::now() < limit)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
                          }),
                std::runtime_error);
   EXPECT_TRUE(AllOnce(RunCounts(64, 1 << 20)));

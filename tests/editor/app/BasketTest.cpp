@@ -135,7 +135,9 @@ TEST(BasketSaveName, FilterGivesTheExtensionAndAnExistingOneIsKept) {
       {"/d/a", 5, "/d/a.png", ".png"},         {"/d/a.png", 5, "/d/a.png", ".png"},
       {"/d/a", 6, "/d/a.wbmp", ".wbmp"},       {"/d/a", 7, "/d/a.pdf", ".pdf"},
       {"/d/a.JPG", 1, "/d/a.JPG", ".jpg"},     {"/d/a.Png", 5, "/d/a.Png", ".png"},
-      {"/d/a.png", 1, "/d/a.png.jpg", ".jpg"}, {"/d/a.tiff", 3, "/d/a.tiff.tif", ".tif"},
+      {"/d/a.png", 1, "/d/a.png.jpg", ".jpg"}, {"/d/a.tiff", 3, "/d/a.tiff", ".tif"},
+      {"/d/a.jpeg", 1, "/d/a.jpeg", ".jpg"},   {"/d/a.TIFF", 3, "/d/a.TIFF", ".tif"},
+      {"/d/a.jpeg", 5, "/d/a.jpeg.png", ".png"},
       {"/d/a", 0, "/d/a.jpg", ".jpg"},         {"/d/a", 8, "/d/a.jpg", ".jpg"},
   };
   for (const Case& c : cases) {
@@ -501,10 +503,69 @@ TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {
   EXPECT_EQ(dialogs.script.Messages().size(), 3);
 }
 
+// A box that opening a photo brings up is read beside the counter of that photo, not
+// of the one shown before.
+TEST_F(Basket, TheCounterNamesThePhotoBeingOpenedWhileItsWarningIsUp) {
+  TBitmap32 detail(64, 160);  // detail in every row, so the cut leaves whole rows before it
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 64; ++x) detail.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y), uint8_t((x * y) & 255)));
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(detail, TPictureFormat::Jpeg, jpeg));
+  const QString cut = WriteBytes(folder + "/cut.jpg", jpeg.left(jpeg.size() * 6 / 10));
+  ASSERT_TRUE(basket->AddFile(Pictures(1).first()));
+  ASSERT_EQ(basket->AddFiles({cut}), 1);
+  ASSERT_EQ(Label(), "[ 1/2 ] (50)");
+  struct TCounterAtMessage : TScriptedDialogs {
+    QLabel* counter = nullptr;
+    QStringList seen;
+    int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
+                   TMsgIcon icon) override {
+      seen << counter->text();
+      return TScriptedDialogs::MessageBox(parent, text, caption, buttons, icon);
+    }
+  } noting;
+  noting.counter = basket->findChild<QLabel*>("lblBasketCountInfo");
+  SetDialogs(&noting);
+  ClickThumbnail(1);
+  SetDialogs(&dialogs.script);
+  ASSERT_EQ(noting.Messages().size(), 1);
+  EXPECT_TRUE(noting.Messages()[0].contains("일부만 열었습니다")) << noting.Messages()[0].toStdString();
+  EXPECT_EQ(noting.seen, QStringList{"[ 2/2 ] (50)"});
+  EXPECT_EQ(Label(), "[ 2/2 ] (50)");
+}
+
 TEST_F(Basket, TransferHasNoAddress) {
   Action("actTransfer")->trigger();
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"전송할 주소가 없습니다."});
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Information);
+}
+
+// A name that ends in another picture type's extension than the chosen one is told
+// before anything is written; the other names are taken without a word.
+TEST(BasketSaveName, OnlyAnotherTypesExtensionIsTold) {
+  const struct {
+    const char* typed;
+    int filter;
+    bool told;
+  } cases[] = {{"/d/a.png", 1, true},  {"/d/a.GIF", 1, true},   {"/d/a.jpeg", 5, true}, {"/d/a.tif", 2, true},
+               {"/d/a", 1, false},     {"/d/a.jpeg", 1, false}, {"/d/a.2024", 1, false}, {"/d/a.png", 5, false},
+               {"/d/a.tiff", 3, false}};
+  for (const auto& c : cases) EXPECT_EQ(TBasket::NamesAnotherType(c.typed, c.filter), c.told) << c.typed << " " << c.filter;
+}
+
+TEST_F(Basket, SavingUnderAnotherTypesNameSaysTheNameFirst) {
+  ASSERT_TRUE(basket->AddFile(Pictures(1).first()));
+  const QString out = test::NewFolder("save-type");
+  dialogs.script.saveAnswers = {out + "/a.png", out + "/b.png"};
+  dialogs.script.messageAnswers = {idCancel, idOk};
+  Action("actSave")->trigger();  // cancelled at the question: nothing written
+  Action("actSave")->trigger();
+  const QStringList told = dialogs.script.Messages();
+  ASSERT_EQ(told.size(), 3);
+  EXPECT_EQ(told[0], "고른 형식은 Jpeg 파일입니다. 다음 이름으로 저장할까요?\na.png.jpg");
+  EXPECT_EQ(told[2], "저장되었습니다.");
+  EXPECT_FALSE(QFileInfo::exists(out + "/a.png.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(out + "/b.png.jpg"));
 }
 
 TEST_F(Basket, SaveReportsWhatTheWriterDid) {

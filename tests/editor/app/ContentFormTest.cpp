@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Dialogs.h"
@@ -227,6 +228,54 @@ TEST_F(ContentForms, PickingPutsTheContentOnThePhoto) {
   content.lstContentViewSelectItem(0);
   EXPECT_EQ(editor.Document().ContentFile(), tools + "_FRAMES_/film.ztframe");
   EXPECT_EQ(editor.Document().ContentLayer()->Bitmap.Width(), 800);
+}
+
+// The picks a browser hands on, in order.
+class RecordingTarget : public TContentTarget {
+ public:
+  void LoadBorder(const QString& file) override { picks << "border " + QFileInfo(file).fileName(); }
+  void LoadFrame(const QString& file) override { picks << "frame " + QFileInfo(file).fileName(); }
+  void AddIconLayer(const QString& file) override { picks << "icon " + QFileInfo(file).fileName(); }
+  QStringList picks;
+};
+
+// A click applies its item whether it is chosen already or not (the same border on the
+// next photo, a second star), once per click; a choice the keys make applies too.
+TEST_F(ContentForms, EveryClickAppliesItsItemOnceChosenOrNot) {
+  for (const char* name : {"a.png", "b.png"}) {
+    WritePng(tools + "_BORDERS_/" + name, 40, 30, 0xFF0000FFu);
+    WritePng(tools + "_STAMP_/" + name, 16, 16, 0xFFFF8000u);
+  }
+  ASSERT_TRUE(QFile::copy(kBuilt + "_FRAMES_/frame_03_film.ztframe", tools + "_FRAMES_/film.ztframe"));
+  const struct {
+    void (TContentForm::*list)();
+    int row;
+    const char* pick;
+  } rows[] = {{&TContentForm::ListBorders, 1, "border b.png"},
+              {&TContentForm::ListFrames, 0, "frame film.ztframe"},
+              {&TContentForm::ListIcons, 1, "icon b.png"}};
+  for (const auto& row : rows) {
+    RecordingTarget target;
+    TContentForm content(&target);
+    content.resize(200, 600);
+    content.show();
+    (content.*row.list)();
+    auto* list = content.findChild<QListWidget*>("lstContentView");
+    ASSERT_GT(list->count(), row.row);
+    const QPoint at = list->visualItemRect(list->item(row.row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(list->item(row.row)->isSelected()) << row.pick;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(target.picks, QStringList({row.pick, row.pick}));
+  }
+  // The keys: each move applies the item it lands on.
+  RecordingTarget target;
+  TContentForm content(&target);
+  content.ListIcons();
+  auto* list = content.findChild<QListWidget*>("lstContentView");
+  list->setCurrentRow(0);
+  list->setCurrentRow(1);
+  EXPECT_EQ(target.picks, QStringList({"icon a.png", "icon b.png"}));
 }
 
 TEST_F(ContentForms, SettingsRelistBordersAndIconsButNotFrames) {

@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "EditorWindows.h"
 #include "GimpCurvesDlg.h"
+#include "LargeMemoryLimit.h"
 #include "NamedControl.h"
 #include "PictureFile.h"
 #include "EditorWithPhoto.h"
@@ -85,6 +86,23 @@ TEST_F(CurvesDialog, ClickAddsPointLiftsCurveAndAppliesOnRelease) {
   // "모두 초기화" brings the photo back to the identity curves.
   test::Named<QPushButton>(dialog, "btnCurvesResetAllChannels")->click();
   EXPECT_TRUE(SamePixels(form->SelectedImageLayer()->FOriginal, source));
+}
+
+// A release that finds no memory for the curves' result leaves the photo as it was and
+// says so in words a user reads; the dialog goes on and the next release applies.
+TEST_F(CurvesDialog, AReleaseWithoutMemoryKeepsThePhotoAndSaysSo) {
+  TScopedDialogs dialogs;
+  dialog->GraphMouseDown(128, 3);
+  SetLargeBlockLimit(4000);  // the photo's copy takes 4800 bytes
+  dialog->GraphMouseUp();
+  SetLargeBlockLimit(0);
+  EXPECT_TRUE(SamePixels(form->SelectedImageLayer()->FOriginal, source));
+  ASSERT_EQ(dialogs.script.shown.size(), 1u);
+  EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+  EXPECT_TRUE(dialogs.script.shown[0].text.startsWith("메모리가 부족하여")) << dialogs.script.shown[0].text.toStdString();
+  dialog->GraphMouseDown(128, 3);
+  dialog->GraphMouseUp();
+  EXPECT_FALSE(SamePixels(form->SelectedImageLayer()->FOriginal, source));
 }
 
 TEST_F(CurvesDialog, PointDraggedPastNeighbourDisappearsAndComesBack) {

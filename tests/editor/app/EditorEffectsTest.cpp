@@ -17,6 +17,8 @@
 #include "editor/app/frmEditor.h"
 #include "uBasketItem.h"
 #include "frmFilter.h"
+#include "GimpCurvesDlg.h"
+#include "frmWarping.h"
 #include "LargeMemory.h"
 #include "LargeMemoryLimit.h"
 #include "SplitRows.h"
@@ -306,6 +308,33 @@ TEST_F(EditorEffects, AnEffectThatRunsOutOfMemoryLeavesThePhotoAndSaysSoOnce) {
   AnswerDialog([](TFilterForm&) {}, QDialog::Accepted);
   form->FilterEffect(TFilterKind::Twist);
   EXPECT_EQ(Photo()->FOriginal.Pixel(0, 0), Color32(1, 2, 3));
+}
+
+// Every command on the photo that finds no memory for its copies leaves the photo as it
+// was and says so once, in words a user reads; the editor goes on.
+TEST_F(EditorEffects, CommandsThatRunOutOfMemoryLeaveThePhotoAndSaySo) {
+  InstallCurvesWindow(form->Windows());
+  InstallWarpingWindow(form->Windows());
+  const struct {
+    const char* name;
+    std::function<void()> command;
+  } rows[] = {
+      {"curves", [&] { form->actCurveImageExecute(); }},
+      {"warping", [&] { form->WarpSelectedPhoto(); }},
+      {"quick effect", [&] { form->ApplyQuickEffect(TPhotoEffect::Sepia); }},
+  };
+  for (const auto& row : rows) {
+    dialogs.script.shown.clear();
+    SetLargeBlockLimit(4000);  // every copy of the photo (4800 bytes) is refused
+    row.command();
+    SetLargeBlockLimit(0);
+    EXPECT_TRUE(SamePixels(Photo()->FOriginal, before)) << row.name;
+    ASSERT_EQ(dialogs.script.shown.size(), 1u) << row.name;
+    EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error) << row.name;
+    const QString told = dialogs.script.shown[0].text;
+    EXPECT_TRUE(told.startsWith("메모리가 부족하여")) << row.name << ": " << told.toStdString();
+    EXPECT_FALSE(told.contains("std::")) << row.name;
+  }
 }
 
 // Without a selected photo every command that needs one says so and opens nothing.

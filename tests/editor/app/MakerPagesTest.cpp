@@ -42,39 +42,44 @@ void ExportPhotos(TCommonDlgForm& form, int count, QSize size = QSize(64, 48)) {
   });
 }
 
-// Dialogs answered as the scripted ones, noting what the gauge said whenever a box showed.
+// Dialogs answered as the scripted ones, noting what the gauge and the information line
+// said whenever a box showed.
 struct TGaugeAtMessage : TScriptedDialogs {
   QProgressBar* gauge = nullptr;
-  QStringList seen;
+  QLabel* info = nullptr;
+  QStringList seen, infoSeen;
   int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgButtons buttons,
                  TMsgIcon icon) override {
     if (gauge) seen << gauge->text();
+    if (info) infoSeen << info->text();
     return TScriptedDialogs::MessageBox(parent, text, caption, buttons, icon);
   }
 };
 
 }  // namespace
 
-// A maker that has finished shows its gauge full beside the "완료" box, and leaves it so.
+// A maker that has finished shows its gauge full beside the "완료" box, and leaves it so;
+// its information line no longer says the work is going on.
 TEST(MakerPages, FinishedMakerShowsItsGaugeFull) {
   struct Case {
     TCommonDlgPage page;
     const char* gauge;
+    const char* info;
     std::function<void(TCommonDlgForm&, const QString&)> target;
     const char* done;
   };
   const Case cases[] = {
-      {pgAnimationGif, "gbarGifProgress",
+      {pgAnimationGif, "gbarGifProgress", "lblGifInfo",
        [](TCommonDlgForm& form, const QString& folder) {
          Ctl<QLineEdit>(form, "edtGifSaveName")->setText(folder + "/a.gif");
          Ctl<QLineEdit>(form, "edtGifWidth")->setText("16");
          Ctl<QLineEdit>(form, "edtGifHeight")->setText("16");
        },
        "GIF 생성 \"완료\""},
-      {pgSaveToHtml, "gbarHtmlProgress",
+      {pgSaveToHtml, "gbarHtmlProgress", "lblHtmlInfo",
        [](TCommonDlgForm& form, const QString& folder) { Ctl<QLineEdit>(form, "edtHtmlSavePath")->setText(folder + "/"); },
        "Html 생성 \"완료\""},
-      {pgMultiPDF, "gbarPdfProgress",
+      {pgMultiPDF, "gbarPdfProgress", "lblPdfInfo",
        [](TCommonDlgForm& form, const QString& folder) { Ctl<QLineEdit>(form, "edtPdfSaveName")->setText(folder + "/a.pdf"); },
        "PDF 생성 \"완료\""},
   };
@@ -86,11 +91,13 @@ TEST(MakerPages, FinishedMakerShowsItsGaugeFull) {
     form.SelectPage(c.page);
     c.target(form, test::NewFolder("gaugedone"));
     dialogs.gauge = Ctl<QProgressBar>(form, c.gauge);
+    dialogs.info = Ctl<QLabel>(form, c.info);
     ExportPhotos(form, 3);
     ClickOk(form);
     SetDialogs(nullptr);
     EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromUtf8(c.done)});
     EXPECT_EQ(dialogs.seen, QStringList{"100%"});
+    EXPECT_EQ(dialogs.infoSeen, QStringList{"INFO : 완료되었습니다."});
     EXPECT_EQ(dialogs.gauge->text(), "100%");
   }
 }

@@ -198,6 +198,30 @@ TEST(PccamForm, ACameraThatWillNotStartIsTold) {
   }
 }
 
+// Without a camera that runs, "3초후 캡쳐" starts no countdown and the user hears why.
+TEST(PccamForm, ACaptureWithoutARunningCameraSaysWhy) {
+  const struct {
+    const char* name;
+    bool devices, startFails;
+    QString told;
+  } rows[] = {{"no camera", false, false, "연결된 카메라가 없습니다."},
+              {"held by another program", true, true, "카메라를 켤 수 없습니다."}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TScopedDialogs dialogs;
+    FakeCamera camera;
+    if (!row.devices) camera.devices.clear();
+    camera.startFails = row.startFails;
+    TPccamForm form(camera);
+    form.show();
+    dialogs.script.shown.clear();
+    test::Named<QPushButton>(&form, "btnCam5Capture")->click();
+    EXPECT_EQ(dialogs.script.Messages(), QStringList{row.told});
+    EXPECT_FALSE(test::Named<QTimer>(&form, "After5Timer")->isActive());
+    EXPECT_TRUE(test::Named<QPushButton>(&form, "btnCam5Capture")->isEnabled());
+  }
+}
+
 TEST(PccamForm, DeviceMenuFollowsPluggingAndKeepsTheChosenCamera) {
   TScopedDialogs dialogs;
   FakeCamera camera;

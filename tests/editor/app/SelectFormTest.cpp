@@ -183,6 +183,21 @@ TEST_F(SelectFormTest, RedEyeRemovalCompletesInPlace) {
   EXPECT_EQ(Photo()->Location().Right, loc.Right);
 }
 
+// 완료 before any removal was chosen from the area's menu would change nothing: the user
+// hears how the removal is made and stays in red-eye mode; 취소 still leaves.
+TEST_F(SelectFormTest, CompletingRedEyeWithNothingRemovedSaysHowAndStays) {
+  editor->SetEditMode(TEditMode::RedEye);
+  select->SetSelectionRect(Rect(20, 10, 40, 30));
+  select->findChild<QAbstractButton*>("btnComplete")->click();
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.script.Messages()[0].contains("선택한 영역에서 적목제거")) << dialogs.script.Messages()[0].toStdString();
+  EXPECT_EQ(editor->CanvasEditMode(), TEditMode::RedEye);
+  EXPECT_TRUE(SamePixels(Photo()->FOriginal, before));
+  select->findChild<QAbstractButton*>("btnCancel")->click();
+  EXPECT_EQ(editor->CanvasEditMode(), TEditMode::Layers);
+  EXPECT_EQ(dialogs.script.Messages().size(), 1);
+}
+
 TEST_F(SelectFormTest, FlipsMirrorTheWorkingPicture) {
   editor->SetEditMode(TEditMode::Area);
   select->findChild<QAbstractButton*>("btnSelectFlip")->click();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "Folders.h"
 #include "LargeMemoryLimit.h"
@@ -472,6 +473,34 @@ TEST(PhotoLayerEdits, AnEditThatRunsOutOfMemoryKeepsTheLayerAsItWasAndSaysSoOnce
   }
   EXPECT_TRUE(stored->Bitmap.Empty());
   EXPECT_EQ(stored->FAngle, 90);
+}
+
+// A shortage is told in words a user reads, never by its C++ name; and a layer rebuilt
+// while a photo opens names the opening, not an edit nobody made.
+TEST(PhotoLayerEdits, AShortageNamesWhatWasBeingDoneWithoutJargon) {
+  TLayerCollection layers;
+  auto* layer = new TImageLayer(&layers);
+  layer->FOriginal = Quadrants(200);  // 160 KB
+  const struct {
+    const char* purpose;  // none: an edit
+    QString told;
+  } rows[] = {
+      {nullptr, "메모리가 부족하여 사진에 편집을 적용하지 못했습니다.\n사진은 편집하기 전 그대로입니다."},
+      {"사진을 열지 못했습니다.", "메모리가 부족하여 사진을 열지 못했습니다."},
+  };
+  for (const auto& row : rows) {
+    TMemoryRunsOut memory(100 * 1024);
+    std::optional<TLayerRebuildPurpose> purpose;
+    if (row.purpose) purpose.emplace(QString::fromUtf8(row.purpose));
+    EXPECT_FALSE(layer->ApplyEdits());
+    ASSERT_EQ(memory.told.size(), 1);
+    EXPECT_EQ(memory.told[0], row.told);
+  }
+  // The purpose ends with its scope.
+  TMemoryRunsOut memory(100 * 1024);
+  EXPECT_FALSE(layer->ApplyEdits());
+  ASSERT_EQ(memory.told.size(), 1);
+  EXPECT_TRUE(memory.told[0].contains("편집")) << memory.told[0].toStdString();
 }
 
 TEST(IconLayerEdits, FlipsTurnAndReset) {
