@@ -345,6 +345,24 @@ TEST(PhotoLayerEdits, MirrorComesBeforeTheTurn) {
   }
 }
 
+TEST(PhotoLayerEdits, ATakenPictureIsShownWithTheEditsAndACopyNeedsNoNewMemory) {
+  TLayerCollection layers;
+  auto* layer = new TImageLayer(&layers);
+  layer->FFlipHorz = true;
+  TBitmap32 picture = Quadrants(100);
+  const TColor32* held = picture.Bits();
+  ASSERT_TRUE(layer->TakePicture(std::move(picture)));
+  EXPECT_EQ(layer->FOriginal.Bits(), held);  // taken over, not copied
+  EXPECT_EQ(layer->Bitmap.Pixel(25, 25), kGreen);
+
+  // A photo of the same size handed over as a copy lands in the memory held already.
+  const TBitmap32 edited = Quadrants(100);
+  ASSERT_TRUE(layer->TakePicture(edited));
+  EXPECT_EQ(layer->FOriginal.Bits(), held);
+  EXPECT_EQ(edited.Width(), 100);  // the caller keeps its own
+  EXPECT_EQ(layer->FOriginal.Pixel(25, 25), kRed);
+}
+
 TEST(PhotoLayerEdits, OutlineFollowsTheMirrorAndAlphaIsSetLast) {
   TLayerCollection layers;
   auto* layer = new TImageLayer(&layers);
