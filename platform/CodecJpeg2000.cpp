@@ -223,8 +223,8 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
   return true;
 }
 
-// How much of the picture the tile-parts of a code stream hold: Begun when the data
-// ends inside the first tile-part.
+// How much of the picture the tile-parts of a code stream hold: Begun when not one
+// tile-part is whole.
 enum class TFill { Nothing, Begun, Part, Whole };
 
 // Judged from the tile-part headers alone (SOT: Lsot 16 bits, Isot 16, Psot 32, TPsot 8,
@@ -232,17 +232,20 @@ enum class TFill { Nothing, Begun, Part, Whole };
 // has no tile-part, fewer than it declares, or one cut short by the end of the data
 // (Psot 0 runs to the end, which then must be an EOC marker), when no EOC marker
 // follows the last tile-part, or when the 'jp2c' box is cut. A tile whose packets are
-// damaged inside still counts as held. Only for a layout AcceptLayout let through.
-TFill FillOf(const TLayout& layout) {
+// damaged inside still counts as held. overrun is where the SOT marker of a tile-part
+// that runs past the end of the data is (from the stream's first byte), else 0. Only for
+// a layout AcceptLayout let through.
+TFill FillOf(const TLayout& layout, size_t& overrun) {
+  overrun = 0;
   if (layout.FirstTilePart == 0) return TFill::Nothing;
   const uint8_t* bytes = layout.Stream;
   const size_t size = layout.StreamBytes;
   // Tile numbers have 16 bits: tiles beyond them cannot be held. AcceptLayout has
   // bounded the count by the bytes present.
-  if (layout.Tiles > 65536) return TFill::Part;
-  std::vector<uint16_t> parts(size_t(layout.Tiles), 0);
-  std::vector<uint8_t> declared(size_t(layout.Tiles), 0);
-  bool cut = layout.BoxCut, any = false, ended = false;
+  const auto addressable = size_t(std::min<uint64_t>(layout.Tiles, 65536));
+  std::vector<uint16_t> parts(addressable, 0);
+  std::vector<uint8_t> declared(addressable, 0);
+  bool cut = layout.BoxCut || layout.Tiles > addressable, any = false, ended = false;
   size_t pos = layout.FirstTilePart, whole = 0;
   while (size - pos >= 12 && Be16At(bytes + pos) == 0xFF90) {
     const uint16_t tile = Be16At(bytes + pos + 4);
@@ -257,6 +260,7 @@ TFill FillOf(const TLayout& layout) {
     parts[tile] = uint16_t(std::min(parts[tile] + 1, 0xFFFF));
     if (bytes[pos + 11] != 0) declared[tile] = bytes[pos + 11];
     if (length > size - pos || (toEnd && (size < 2 || Be16At(bytes + size - 2) != 0xFFD9))) {
+      if (!toEnd) overrun = pos;
       cut = true;
       break;
     }
@@ -376,10 +380,11 @@ uint32_t Reduction(const opj_image_t* image, uint32_t levels, const TLoadOptions
 }
 
 // One decode of data by OpenJPEG after the layout checks, leaving out as many resolution
-// levels as options allow (at most `levels`). True when it left some out and then
-// failed, as it does when a tile-part header gives fewer levels than the main header:
-// the caller decodes again at full resolution.
-bool Decode(const QByteArray& data, bool jp2, uint32_t levels, TFill fill, const TLoadOptions& options,
+// levels as options allow (at most `levels`); with partial, packets cut short decode as
+// far as they go. True when it left levels out and then failed, as it does when a
+// tile-part header gives fewer levels than the main header: the caller decodes again at
+// full resolution.
+bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFill fill, const TLoadOptions& options,
             TBitmap32& bitmap, TLoadResult& result) {
   TMemoryStream memory{reinterpret_cast<const uint8_t*>(data.constData()), OPJ_UINT64(data.size()), 0, {}};
   opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);
@@ -404,8 +409,7 @@ bool Decode(const QByteArray& data, bool jp2, uint32_t levels, TFill fill, const
       Refuse(result, QStringLiteral("The JPEG 2000 file could not be read: %1").arg(detail));
     };
     uint32_t reduce = 0;
-    // Not strict: the packets of a cut file decode as far as they go.
-    if (!opj_setup_decoder(codec, &parameters) || !opj_decoder_set_strict_mode(codec, OPJ_FALSE) ||
+    if (!opj_setup_decoder(codec, &parameters) || !opj_decoder_set_strict_mode(codec, partial ? OPJ_FALSE : OPJ_TRUE) ||
         !opj_read_header(stream, codec, &image) || !image) {
       fail("not a JPEG 2000 file");
     } else if (image->x1 <= image->x0 || image->y1 <= image->y0) {
@@ -452,6 +456,7 @@ bool ReadJpeg2000Size(const QByteArray& data, int64_t& width, int64_t& height) {
 }
 
 void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
   const bool jp2 = IsJp2(data);
   // The layout is checked before OpenJPEG reads the header, as it allocates for every
   // tile and component there. A file cut short is read as far as it goes and marked
@@ -459,15 +464,21 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions&
   TLayout layout;
   const bool laidOut = ReadLayout(data, jp2, layout);
   TFill fill = TFill::Whole;
+  size_t overrun = 0;
   if (laidOut && !AcceptLayout(layout, result)) return;
-  if (laidOut && (fill = FillOf(layout)) == TFill::Nothing) {
+  if (laidOut && (fill = FillOf(layout, overrun)) == TFill::Nothing) {
     Refuse(result, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
     return;
   }
+  // Reading a cut file, OpenJPEG allocates a tile-part's declared length, not the bytes
+  // left: the tile-part that runs past the end is told to run to the end instead (a
+  // length of 0), in a copy.
+  QByteArray input = data;
+  if (overrun > 0) std::memset(input.data() + (layout.Stream - bytes) + overrun + 6, 0, 4);
   const TLoadResult start = result;
-  if (Decode(data, jp2, laidOut ? layout.Levels : 0, fill, options, bitmap, result)) {
+  if (Decode(input, jp2, laidOut, laidOut ? layout.Levels : 0, fill, options, bitmap, result)) {
     result = start;
-    Decode(data, jp2, 0, fill, TLoadOptions(), bitmap, result);
+    Decode(input, jp2, laidOut, 0, fill, TLoadOptions(), bitmap, result);
   }
 }
 

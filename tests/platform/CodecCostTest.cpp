@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <algorithm>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <zlib.h>
 
@@ -36,6 +39,22 @@ long PeakGrowthKb(const std::function<void()>& f) {
   f();
   const long peak = StatusKb("VmHWM:");
   return before < 0 || peak < 0 ? -1 : std::max(0L, peak - before);
+}
+
+// Runs f in a child process whose address space may grow by no more than kb kB from
+// what it is now (an allocation beyond fails there); true when f returned true. -1
+// when the system cannot say.
+int InBoundedChild(long kb, const std::function<bool()>& f) {
+  const long size = StatusKb("VmSize:");
+  if (size < 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const rlimit limit{rlim_t(size + kb) * 1024, rlim_t(size + kb) * 1024};
+    _exit(setrlimit(RLIMIT_AS, &limit) == 0 && f() ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
 }
 
 QByteArray Fixture(const char* name) {
@@ -260,6 +279,23 @@ TEST(BlankPicture, TilesMissingAtTheEndOpenMarkedDamaged) {
     EXPECT_EQ(r.Damaged, c.damaged) << c.name;
     EXPECT_FALSE(b.Empty());
   }
+}
+
+// A cut file's last tile-part may declare gigabytes: opening what is there, marked
+// damaged, costs what the file holds, not what it declares.
+TEST(BlankPicture, ATilePartDeclaringGigabytesCostsWhatItHolds) {
+  const uint32_t tiles = ((600 + 255) / 256) * ((400 + 255) / 256);
+  QByteArray data = test::J2kStream(600, 400, 256, 1, tiles);
+  const qsizetype last = data.lastIndexOf("\xFF\x90");
+  ASSERT_GT(last, 0);
+  for (int i = 0; i < 4; ++i) data[last + 6 + i] = "\x7E\0\0\0"[i];  // Psot
+  const int verdict = InBoundedChild(256 * 1024, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "cut.j2k");
+    return r.Ok && r.Damaged && b.Width() == 600;
+  });
+  if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(verdict, 1);
 }
 
 }  // namespace
