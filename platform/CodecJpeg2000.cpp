@@ -381,9 +381,11 @@ uint32_t Reduction(const opj_image_t* image, uint32_t levels, const TLoadOptions
 
 // One decode of data by OpenJPEG after the layout checks, leaving out as many resolution
 // levels as options allow (at most `levels`); with partial, packets cut short decode as
-// far as they go. True when it left levels out and then failed, as it does when a
-// tile-part header gives fewer levels than the main header: the caller decodes again at
-// full resolution.
+// far as they go. This OpenJPEG reads outside its buffers when it skips packets of a cut
+// file (levels or components left out), so a partial decode reads every packet of at
+// most the four components shown, and a file of more stays refused. True when it left
+// levels out and then failed, as it does when a tile-part header gives fewer levels
+// than the main header: the caller decodes again at full resolution.
 bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFill fill, const TLoadOptions& options,
             TBitmap32& bitmap, TLoadResult& result) {
   TMemoryStream memory{reinterpret_cast<const uint8_t*>(data.constData()), OPJ_UINT64(data.size()), 0, {}};
@@ -409,13 +411,15 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
       Refuse(result, QStringLiteral("The JPEG 2000 file could not be read: %1").arg(detail));
     };
     uint32_t reduce = 0;
-    if (!opj_setup_decoder(codec, &parameters) || !opj_decoder_set_strict_mode(codec, partial ? OPJ_FALSE : OPJ_TRUE) ||
+    if (!opj_setup_decoder(codec, &parameters) || !opj_decoder_set_strict_mode(codec, OPJ_TRUE) ||
         !opj_read_header(stream, codec, &image) || !image) {
       fail("not a JPEG 2000 file");
     } else if (image->x1 <= image->x0 || image->y1 <= image->y0) {
       AcceptSize(0, 0, result);
     } else if (!AcceptSize(int64_t(image->x1) - image->x0, int64_t(image->y1) - image->y0, result)) {
       // refused with its reason
+    } else if (partial && image->numcomps <= std::size(kShown) && !opj_decoder_set_strict_mode(codec, OPJ_FALSE)) {
+      fail("the decoder could not be set up");
     } else if (image->numcomps > std::size(kShown) &&
                !opj_set_decoded_components(codec, std::size(kShown), kShown, OPJ_FALSE)) {
       fail("the components could not be chosen");
@@ -475,10 +479,11 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions&
   // length of 0), in a copy.
   QByteArray input = data;
   if (overrun > 0) std::memset(input.data() + (layout.Stream - bytes) + overrun + 6, 0, 4);
+  const bool partial = laidOut && fill != TFill::Whole;
   const TLoadResult start = result;
-  if (Decode(input, jp2, laidOut, laidOut ? layout.Levels : 0, fill, options, bitmap, result)) {
+  if (Decode(input, jp2, partial, laidOut && !partial ? layout.Levels : 0, fill, options, bitmap, result)) {
     result = start;
-    Decode(input, jp2, laidOut, 0, fill, TLoadOptions(), bitmap, result);
+    Decode(input, jp2, partial, 0, fill, TLoadOptions(), bitmap, result);
   }
 }
 
