@@ -53,8 +53,10 @@ QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t Bo
       !BitmapSizeAllowed(loaded.FullWidth, loaded.FullHeight))
     return kTooLarge + QStringLiteral(" (%1 x %2)").arg(loaded.FullWidth).arg(loaded.FullHeight);
   if (!loaded.Ok || picture.Empty()) return kNotAPicture;
-  // A JPEG decoded small may round its sides up; the full size gives the exact aspect.
-  const bool scaled = loaded.Format == TPictureFormat::Jpeg && loaded.FullWidth > 0 && loaded.FullHeight > 0;
+  // A JPEG or JPEG 2000 decoded small may round its sides up; the full size gives the
+  // exact aspect.
+  const bool scaled = (loaded.Format == TPictureFormat::Jpeg || loaded.Format == TPictureFormat::Jpeg2000) &&
+                      loaded.FullWidth > 0 && loaded.FullHeight > 0;
   const QSize size = PhotoThumbnailSize(scaled ? loaded.FullWidth : picture.Width(),
                                         scaled ? loaded.FullHeight : picture.Height(), BoxWidth, BoxHeight, Enlarge);
   if (size.isEmpty()) return kNotAPicture;

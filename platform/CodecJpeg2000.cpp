@@ -2,7 +2,9 @@
 // The size in the header is checked before the decoder allocates, and so is the layout
 // of tiles and components, which OpenJPEG sets up in full while reading the header;
 // only the components we show are decoded. Components of any precision and
-// subsampling become 8-bit grey, RGB or RGBA, sYCC turned into RGB.
+// subsampling become 8-bit grey, RGB or RGBA, sYCC turned into RGB. A file cut short
+// is read as far as it goes and marked damaged; a picture wanted small (thumbnails)
+// is decoded with the finest resolution levels left out.
 #include <openjpeg.h>
 
 #include <QtEndian>
@@ -63,16 +65,29 @@ void ErrorFn(const char* message, void* user) {
 
 void QuietFn(const char*, void*) {}
 
-// One component sample of the picture pixel (x, y), scaled to 8 bits.
+// v / 2^levels rounded up, as the grid of a reduced resolution has it.
+uint32_t CeilShift(uint32_t v, uint32_t levels) {
+  return uint32_t((uint64_t(v) + (uint64_t(1) << levels) - 1) >> levels);
+}
+
+// One side of the picture from a0 to a1 on the grid with `levels` resolution levels left
+// out.
+int64_t ReducedSide(uint32_t a0, uint32_t a1, uint32_t levels) {
+  return int64_t(CeilShift(a1, levels)) - CeilShift(a0, levels);
+}
+
+// One component sample of the picture pixel (x, y), scaled to 8 bits. The picture's and
+// the component's origins are on the grid of the resolution decoded.
 struct TComponent {
   const opj_image_comp_t* C;
   uint32_t ImageX0, ImageY0;
+  uint32_t X0, Y0;  // the component's origin
   int Shift;     // right shift for precisions above 8
   int Max;       // largest value for precisions below 8
   int Offset;    // added to signed samples
   int Sample(uint32_t x, uint32_t y) const {
-    const int64_t cx = std::clamp<int64_t>(int64_t((ImageX0 + x) / C->dx) - C->x0, 0, int64_t(C->w) - 1);
-    const int64_t cy = std::clamp<int64_t>(int64_t((ImageY0 + y) / C->dy) - C->y0, 0, int64_t(C->h) - 1);
+    const int64_t cx = std::clamp<int64_t>(int64_t((ImageX0 + x) / C->dx) - X0, 0, int64_t(C->w) - 1);
+    const int64_t cy = std::clamp<int64_t>(int64_t((ImageY0 + y) / C->dy) - Y0, 0, int64_t(C->h) - 1);
     int64_t v = int64_t(C->data[cy * int64_t(C->w) + cx]) + Offset;
     if (Shift > 0) v >>= Shift;
     else if (Max < 255) v = v * 255 / Max;
@@ -94,6 +109,9 @@ struct TLayout {
   // log2 of the smallest code-block area any coding style of the main header gives,
   // code blocks being cut to the precincts.
   int BlockAreaLog = 12;
+  // The fewest decomposition levels any coding style of the main header gives: how many
+  // resolution levels a decode may leave out.
+  uint32_t Levels = 0;
   size_t StreamBytes = 0;  // the code stream from its SOC marker to the end of the data
   const uint8_t* Stream = nullptr;  // its first byte
   size_t FirstTilePart = 0;  // where its first SOT marker is; 0 when the main header ends without one
@@ -178,6 +196,11 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
   }
   // The main header's marker segments up to the first tile-part.
   const size_t componentBytes = layout.Components < 257 ? 1 : 2;
+  bool styled = false;
+  auto levels = [&](uint8_t count) {
+    layout.Levels = styled ? std::min<uint32_t>(layout.Levels, count) : count;
+    styled = true;
+  };
   while (r.Left() >= 4) {
     const uint8_t* marker = r.Take(4);
     const uint16_t code = Be16At(marker), length = Be16At(marker + 2);
@@ -185,38 +208,45 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
     if (code == 0xFF90 || length < 2) break;
     const uint8_t* body = r.Take(length - 2u);
     if (!body) break;
-    if (code == 0xFF52 && length - 2u >= 10)  // COD: Scod, SGcod, SPcod
+    if (code == 0xFF52 && length - 2u >= 10) {  // COD: Scod, SGcod, SPcod
       layout.BlockAreaLog = std::min(layout.BlockAreaLog, BlockAreaLog(body + 5, length - 2u - 5, body[0] & 1));
-    else if (code == 0xFF53 && length - 2u >= componentBytes + 6)  // COC: Ccoc, Scoc, SPcoc
+      levels(body[5]);
+    } else if (code == 0xFF53 && length - 2u >= componentBytes + 6) {  // COC: Ccoc, Scoc, SPcoc
       layout.BlockAreaLog = std::min(layout.BlockAreaLog,
                                      BlockAreaLog(body + componentBytes + 1, length - 2u - componentBytes - 1,
                                                   body[componentBytes] & 1));
+      levels(body[componentBytes + 1]);
+    }
   }
   layout.StreamBytes = end - start;
   layout.Stream = bytes + start;
   return true;
 }
 
-// How much of the picture the tile-parts of a code stream hold.
-enum class TFill { Nothing, Part, Whole };
+// How much of the picture the tile-parts of a code stream hold: Begun when not one
+// tile-part is whole.
+enum class TFill { Nothing, Begun, Part, Whole };
 
 // Judged from the tile-part headers alone (SOT: Lsot 16 bits, Isot 16, Psot 32, TPsot 8,
-// TNsot 8): Nothing when no tile-part follows the main header; Part when a tile has no
-// tile-part, fewer than it declares, or one cut short by the end of the data (Psot 0
-// runs to the end, which then must be an EOC marker), or when the 'jp2c' box is cut.
-// A tile whose packets are damaged inside still counts as held. Only for a layout
-// AcceptLayout let through.
-TFill FillOf(const TLayout& layout) {
+// TNsot 8): Nothing when no tile-part follows the main header; Begun or Part when a tile
+// has no tile-part, fewer than it declares, or one cut short by the end of the data
+// (Psot 0 runs to the end, which then must be an EOC marker), when no EOC marker
+// follows the last tile-part, or when the 'jp2c' box is cut. A tile whose packets are
+// damaged inside still counts as held. overrun is where the SOT marker of a tile-part
+// that runs past the end of the data is (from the stream's first byte), else 0. Only for
+// a layout AcceptLayout let through.
+TFill FillOf(const TLayout& layout, size_t& overrun) {
+  overrun = 0;
   if (layout.FirstTilePart == 0) return TFill::Nothing;
   const uint8_t* bytes = layout.Stream;
   const size_t size = layout.StreamBytes;
   // Tile numbers have 16 bits: tiles beyond them cannot be held. AcceptLayout has
   // bounded the count by the bytes present.
-  if (layout.Tiles > 65536) return TFill::Part;
-  std::vector<uint16_t> parts(size_t(layout.Tiles), 0);
-  std::vector<uint8_t> declared(size_t(layout.Tiles), 0);
-  bool cut = layout.BoxCut, any = false;
-  size_t pos = layout.FirstTilePart;
+  const auto addressable = size_t(std::min<uint64_t>(layout.Tiles, 65536));
+  std::vector<uint16_t> parts(addressable, 0);
+  std::vector<uint8_t> declared(addressable, 0);
+  bool cut = layout.BoxCut || layout.Tiles > addressable, any = false, ended = false;
+  size_t pos = layout.FirstTilePart, whole = 0;
   while (size - pos >= 12 && Be16At(bytes + pos) == 0xFF90) {
     const uint16_t tile = Be16At(bytes + pos + 4);
     const uint32_t psot = Be32At(bytes + pos + 6);
@@ -230,14 +260,21 @@ TFill FillOf(const TLayout& layout) {
     parts[tile] = uint16_t(std::min(parts[tile] + 1, 0xFFFF));
     if (bytes[pos + 11] != 0) declared[tile] = bytes[pos + 11];
     if (length > size - pos || (toEnd && (size < 2 || Be16At(bytes + size - 2) != 0xFFD9))) {
+      if (!toEnd) overrun = pos;
       cut = true;
+      break;
+    }
+    ++whole;
+    if (toEnd) {
+      ended = true;
       break;
     }
     pos += length;
   }
   if (!any) return TFill::Nothing;
+  if (!cut && !ended && (size - pos < 2 || Be16At(bytes + pos) != 0xFFD9)) cut = true;
   for (size_t t = 0; t < parts.size() && !cut; ++t) cut = parts[t] == 0 || parts[t] < declared[t];
-  return cut ? TFill::Part : TFill::Whole;
+  return !cut ? TFill::Whole : whole == 0 ? TFill::Begun : TFill::Part;
 }
 
 // Refuses a picture too large to open, and a layout that cannot be real for the bytes
@@ -272,7 +309,20 @@ bool AcceptLayout(const TLayout& layout, TLoadResult& result) {
 
 uint8_t Clamp8(double v) { return uint8_t(std::clamp(v + 0.5, 0.0, 255.0)); }
 
-bool Convert(const opj_image_t* image, TBitmap32& bitmap, TLoadResult& result) {
+// A file cut inside its first tile-part before the first coefficient decodes gives every
+// sample the same value: nothing of the picture, as a JPEG cut before its first row.
+bool NothingDecoded(const opj_image_t* image) {
+  for (uint32_t i = 0; i < std::min<uint32_t>(image->numcomps, std::size(kShown)); ++i) {
+    const opj_image_comp_t& c = image->comps[i];
+    if (!c.data) continue;
+    const size_t n = size_t(c.w) * c.h;
+    if (std::find_if(c.data, c.data + n, [&](OPJ_INT32 v) { return v != c.data[0]; }) != c.data + n) return false;
+  }
+  return true;
+}
+
+// The decoded image as a bitmap; `reduce` resolution levels were left out.
+bool Convert(const opj_image_t* image, uint32_t reduce, TBitmap32& bitmap, TLoadResult& result) {
   const uint32_t n = image->numcomps;
   if (n == 0 || !image->comps) return Refuse(result, QStringLiteral("The JPEG 2000 file holds no picture."));
   std::vector<TComponent> comps;
@@ -281,15 +331,18 @@ bool Convert(const opj_image_t* image, TBitmap32& bitmap, TLoadResult& result) {
     if (!c.data || c.w == 0 || c.h == 0 || c.dx == 0 || c.dy == 0 || c.prec == 0 || c.prec > 31)
       return Refuse(result, QStringLiteral("The JPEG 2000 file has a damaged component."));
     const int prec = int(c.prec);
-    comps.push_back(TComponent{&c, image->x0, image->y0, prec > 8 ? prec - 8 : 0, prec < 8 ? (1 << prec) - 1 : 255,
-                               c.sgnd ? (1 << (prec - 1)) : 0});
+    comps.push_back(TComponent{&c, CeilShift(image->x0, reduce), CeilShift(image->y0, reduce),
+                               CeilShift(uint32_t((uint64_t(image->x0) + c.dx - 1) / c.dx), reduce),
+                               CeilShift(uint32_t((uint64_t(image->y0) + c.dy - 1) / c.dy), reduce), prec > 8 ? prec - 8 : 0,
+                               prec < 8 ? (1 << prec) - 1 : 255, c.sgnd ? (1 << (prec - 1)) : 0});
   }
   const bool rgb = comps.size() >= 3;
   const bool alpha = comps.size() == 2 || comps.size() == 4;
   const bool ycc = rgb && (image->color_space == OPJ_CLRSPC_SYCC ||
                            (image->color_space <= OPJ_CLRSPC_UNSPECIFIED &&
                             (image->comps[1].dx > 1 || image->comps[1].dy > 1)));
-  const uint32_t w = image->x1 - image->x0, h = image->y1 - image->y0;
+  const auto w = uint32_t(ReducedSide(image->x0, image->x1, reduce)),
+             h = uint32_t(ReducedSide(image->y0, image->y1, reduce));
   bitmap.SetSize(int32_t(w), int32_t(h));
   for (uint32_t y = 0; y < h; ++y) {
     TColor32* row = bitmap.ScanLine(int32_t(y));
@@ -314,22 +367,32 @@ bool Convert(const opj_image_t* image, TBitmap32& bitmap, TLoadResult& result) {
   return true;
 }
 
-}  // namespace
-
-bool ReadJpeg2000Size(const QByteArray& data, int64_t& width, int64_t& height) {
-  TLayout layout;
-  if (!ReadLayout(data, IsJp2(data), layout)) return false;
-  width = layout.Width;
-  height = layout.Height;
-  return true;
+// How many resolution levels to leave out so that the picture still covers the minimum
+// size of options: none when no minimum is asked for, at most `levels`.
+uint32_t Reduction(const opj_image_t* image, uint32_t levels, const TLoadOptions& options) {
+  if (options.MinWidth <= 0 && options.MinHeight <= 0) return 0;
+  uint32_t reduce = 0;
+  while (reduce < std::min<uint32_t>(levels, 31) &&
+         ReducedSide(image->x0, image->x1, reduce + 1) >= options.MinWidth &&
+         ReducedSide(image->y0, image->y1, reduce + 1) >= options.MinHeight)
+    ++reduce;
+  return reduce;
 }
 
-void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
-  const bool jp2 = IsJp2(data);
+// One decode of data by OpenJPEG after the layout checks, leaving out as many resolution
+// levels as options allow (at most `levels`); with partial, packets cut short decode as
+// far as they go. This OpenJPEG reads outside its buffers when it skips packets of a cut
+// file (levels or components left out), so a partial decode reads every packet of at
+// most the four components shown, and a file of more stays refused. True when it left
+// levels out and then failed, as it does when a tile-part header gives fewer levels
+// than the main header: the caller decodes again at full resolution.
+bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFill fill, const TLoadOptions& options,
+            TBitmap32& bitmap, TLoadResult& result) {
   TMemoryStream memory{reinterpret_cast<const uint8_t*>(data.constData()), OPJ_UINT64(data.size()), 0, {}};
   opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);
   opj_codec_t* codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
   opj_image_t* image = nullptr;
+  bool retry = false;
   if (!stream || !codec) {
     Refuse(result, QStringLiteral("The JPEG 2000 decoder could not be started."));
   } else {
@@ -347,43 +410,81 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result
       const QString detail = memory.Message[0] ? QString::fromLatin1(memory.Message) : QString::fromLatin1(what);
       Refuse(result, QStringLiteral("The JPEG 2000 file could not be read: %1").arg(detail));
     };
-    // The layout is checked before OpenJPEG reads the header, as it allocates for every
-    // tile and component there.
-    // A file cut short is read as far as it goes and marked damaged, as a cut JPEG is;
-    // one cut before any tile holds no picture at all.
-    TLayout layout;
-    const bool laidOut = ReadLayout(data, jp2, layout);
-    TFill fill = TFill::Whole;
-    if (laidOut && !AcceptLayout(layout, result)) {
-      // refused with its reason
-    } else if (laidOut && (fill = FillOf(layout)) == TFill::Nothing) {
-      Refuse(result, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
-    } else if (!opj_setup_decoder(codec, &parameters) || !opj_read_header(stream, codec, &image) || !image) {
+    uint32_t reduce = 0;
+    if (!opj_setup_decoder(codec, &parameters) || !opj_decoder_set_strict_mode(codec, OPJ_TRUE) ||
+        !opj_read_header(stream, codec, &image) || !image) {
       fail("not a JPEG 2000 file");
     } else if (image->x1 <= image->x0 || image->y1 <= image->y0) {
       AcceptSize(0, 0, result);
-    } else if (AcceptSize(int64_t(image->x1) - image->x0, int64_t(image->y1) - image->y0, result)) {
-      if (image->numcomps > std::size(kShown) &&
-          !opj_set_decoded_components(codec, std::size(kShown), kShown, OPJ_FALSE)) {
-        fail("the components could not be chosen");
-      } else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) {
-        fail("damaged picture data");
-      } else {
-        try {
-          result.Ok = Convert(image, bitmap, result);
-          result.Damaged = result.Ok && fill == TFill::Part;
-        } catch (...) {
-          opj_image_destroy(image);
-          opj_destroy_codec(codec);
-          opj_stream_destroy(stream);
-          throw;
-        }
+    } else if (!AcceptSize(int64_t(image->x1) - image->x0, int64_t(image->y1) - image->y0, result)) {
+      // refused with its reason
+    } else if (partial && image->numcomps <= std::size(kShown) && !opj_decoder_set_strict_mode(codec, OPJ_FALSE)) {
+      fail("the decoder could not be set up");
+    } else if (image->numcomps > std::size(kShown) &&
+               !opj_set_decoded_components(codec, std::size(kShown), kShown, OPJ_FALSE)) {
+      fail("the components could not be chosen");
+    } else if ((reduce = Reduction(image, levels, options)) > 0 &&
+               !opj_set_decoded_resolution_factor(codec, reduce)) {
+      retry = true;
+    } else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) {
+      retry = reduce > 0;
+      fail("damaged picture data");
+    } else if (fill == TFill::Begun && NothingDecoded(image)) {
+      Refuse(result, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
+    } else {
+      try {
+        result.Ok = Convert(image, reduce, bitmap, result);
+        result.Damaged = result.Ok && fill != TFill::Whole;
+      } catch (...) {
+        opj_image_destroy(image);
+        opj_destroy_codec(codec);
+        opj_stream_destroy(stream);
+        throw;
       }
     }
   }
   if (image) opj_image_destroy(image);
   if (codec) opj_destroy_codec(codec);
   if (stream) opj_stream_destroy(stream);
+  return retry;
+}
+
+}  // namespace
+
+bool ReadJpeg2000Size(const QByteArray& data, int64_t& width, int64_t& height) {
+  TLayout layout;
+  if (!ReadLayout(data, IsJp2(data), layout)) return false;
+  width = layout.Width;
+  height = layout.Height;
+  return true;
+}
+
+void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+  const bool jp2 = IsJp2(data);
+  // The layout is checked before OpenJPEG reads the header, as it allocates for every
+  // tile and component there. A file cut short is read as far as it goes and marked
+  // damaged, as a cut JPEG is; one cut before any tile holds no picture at all.
+  TLayout layout;
+  const bool laidOut = ReadLayout(data, jp2, layout);
+  TFill fill = TFill::Whole;
+  size_t overrun = 0;
+  if (laidOut && !AcceptLayout(layout, result)) return;
+  if (laidOut && (fill = FillOf(layout, overrun)) == TFill::Nothing) {
+    Refuse(result, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
+    return;
+  }
+  // Reading a cut file, OpenJPEG allocates a tile-part's declared length, not the bytes
+  // left: the tile-part that runs past the end is told to run to the end instead (a
+  // length of 0), in a copy.
+  QByteArray input = data;
+  if (overrun > 0) std::memset(input.data() + (layout.Stream - bytes) + overrun + 6, 0, 4);
+  const bool partial = laidOut && fill != TFill::Whole;
+  const TLoadResult start = result;
+  if (Decode(input, jp2, partial, laidOut && !partial ? layout.Levels : 0, fill, options, bitmap, result)) {
+    result = start;
+    Decode(input, jp2, partial, 0, fill, TLoadOptions(), bitmap, result);
+  }
 }
 
 }  // namespace zant::codec

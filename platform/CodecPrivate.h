@@ -25,7 +25,7 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadWbmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
-void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
 // The picture size the main header of a JPEG 2000 file (or of its first part) declares,
 // read without decoding; false when data holds no readable code stream header.
 [[nodiscard]] bool ReadJpeg2000Size(const QByteArray& data, int64_t& width, int64_t& height);

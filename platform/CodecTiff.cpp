@@ -64,7 +64,17 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
 
 int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t h) { return FileSize(static_cast<TMemoryFile*>(h)); }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
+// A file being read is in memory already, so libtiff is handed it as a mapped file: that
+// is the read path it tests with every file on disk. Without a map it reads uncompressed
+// tiles through a path that refuses sound files ("Invalid tile byte count"). libtiff
+// only reads a mapping (files on disk are mapped read-only).
+int MapProc(thandle_t h, void** base, toff_t* size) {
+  auto* f = static_cast<TMemoryFile*>(h);
+  if (f->Out || !f->Data) return 0;
+  *base = const_cast<uint8_t*>(f->Data);
+  *size = f->Size;
+  return 1;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 int ErrorHandler(TIFF*, void* user, const char* module, const char* format, va_list args) {
@@ -231,7 +241,7 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   TMemoryFile file;
   file.Data = reinterpret_cast<const uint8_t*>(data.constData());
   file.Size = uint64_t(data.size());
-  TIFF* tif = OpenMemory(file, "rm");
+  TIFF* tif = OpenMemory(file, "r");
   auto fail = [&](const char* what) {
     const QString detail = file.Message[0] ? QString::fromLocal8Bit(file.Message) : QString::fromLatin1(what);
     Refuse(result, QStringLiteral("The TIFF file could not be read: %1").arg(detail));

@@ -91,7 +91,7 @@ void Dispatch(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
     case TPictureFormat::Pcx: ReadPcx(data, bitmap, result); return;
     case TPictureFormat::Wbmp: ReadWbmp(data, bitmap, result); return;
     case TPictureFormat::Tga: ReadTga(data, bitmap, result); return;
-    case TPictureFormat::Jpeg2000: ReadJpeg2000(data, bitmap, result); return;
+    case TPictureFormat::Jpeg2000: ReadJpeg2000(data, bitmap, options, result); return;
     case TPictureFormat::Raw: ReadRaw(data, bitmap, options, result); return;
     case TPictureFormat::Pdf:
       result.Error = QStringLiteral("PDF 파일은 사진으로 열 수 없습니다.");

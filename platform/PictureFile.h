@@ -20,7 +20,8 @@ enum class TPictureFormat {
 
 struct TLoadOptions {
   // When above 0, the reader may deliver a smaller picture whose sides are still at
-  // least this size (JPEG DCT scaling by 1/2, 1/4, 1/8; RAW embedded thumbnail).
+  // least this size (JPEG DCT scaling by 1/2, 1/4, 1/8; JPEG 2000 resolution levels;
+  // RAW embedded thumbnail).
   // 0 loads the full picture.
   int32_t MinWidth = 0;
   int32_t MinHeight = 0;

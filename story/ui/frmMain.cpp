@@ -327,9 +327,10 @@ void TMainForm::ShowFolder(const QString& folder) {
   QFileInfoList pictures;
   const QStringList masks = ExtensionMasks(ReadablePictureExtensions());
   for (const QString& file : ListFolder(folder, masks, QDir::Files | QDir::Hidden)) pictures << QFileInfo(file);
-  // A folder of camera photos takes a while the first time: the gauge shows how far.
+  // A folder of camera photos takes a while the first time: the gauge shows how many
+  // are read, before each one, as a single large photo may take a while on its own.
   for (qsizetype i = 0; i < pictures.size(); ++i) {
-    if (i % 8 == 0) SetProgress(int(pictures.size()), int(i) + 1);
+    SetProgress(int(pictures.size()), int(i));
     const QIcon icon = FThumbs.Get(pictures[i].absoluteFilePath(), kThumbSide, kThumbSide, LoadListThumbnail);
     auto* item = new QListWidgetItem(icon, pictures[i].fileName(), enmFileView);
     item->setData(Qt::UserRole, pictures[i].absoluteFilePath());

@@ -5,9 +5,13 @@
 
 #include <QFile>
 #include <algorithm>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <zlib.h>
 
+#include "J2kStream.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 
@@ -35,6 +39,22 @@ long PeakGrowthKb(const std::function<void()>& f) {
   f();
   const long peak = StatusKb("VmHWM:");
   return before < 0 || peak < 0 ? -1 : std::max(0L, peak - before);
+}
+
+// Runs f in a child process whose address space may grow by no more than kb kB from
+// what it is now (an allocation beyond fails there); true when f returned true. -1
+// when the system cannot say.
+int InBoundedChild(long kb, const std::function<bool()>& f) {
+  const long size = StatusKb("VmSize:");
+  if (size < 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const rlimit limit{rlim_t(size + kb) * 1024, rlim_t(size + kb) * 1024};
+    _exit(setrlimit(RLIMIT_AS, &limit) == 0 && f() ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
 }
 
 QByteArray Fixture(const char* name) {
@@ -145,38 +165,6 @@ QByteArray ShortStripTiff() {
   return d + QByteArray(1000, '\x80');
 }
 
-void Be16(QByteArray& d, uint32_t v) {
-  d += char((v >> 8) & 0xFF);
-  d += char(v & 0xFF);
-}
-
-// A JPEG 2000 code stream of width x height in tiles of tile x tile, with the given
-// number of 8-bit components, each tile one tile-part of empty packets: a blank
-// picture, or a declared layout the bytes cannot hold.
-QByteArray J2kStream(uint32_t width, uint32_t height, uint32_t tile, uint32_t components, uint32_t tilesWritten,
-                     char blockExponent = 4) {
-  QByteArray d("\xFF\x4F\xFF\x51", 4);  // SOC, SIZ
-  Be16(d, 38 + 3 * components);
-  Be16(d, 0);
-  for (uint32_t v : {width, height, 0u, 0u, tile, tile, 0u, 0u}) Be32(d, v);
-  Be16(d, components);
-  for (uint32_t i = 0; i < components; ++i) d += QByteArray("\x07\x01\x01", 3);
-  // COD: one layer, five levels, code blocks of 2^(blockExponent + 2) square, reversible;
-  // QCD without quantisation.
-  d += QByteArray("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x05", 10) + blockExponent + blockExponent +
-       QByteArray("\x00\x01", 2);
-  d += QByteArray("\xFF\x5C\x00\x13\x40", 5) + QByteArray(16, '\x48');
-  for (uint32_t t = 0; t < tilesWritten; ++t) {
-    const QByteArray packets(components, '\0');
-    d += QByteArray("\xFF\x90\x00\x0A", 4);  // SOT
-    Be16(d, t);
-    Be32(d, uint32_t(12 + 2 + packets.size()));
-    d += QByteArray("\x00\x01\xFF\x93", 4);  // one tile-part, SOD
-    d += packets;
-  }
-  return d + QByteArray("\xFF\xD9", 2);
-}
-
 QByteArray Box(const char* type, const QByteArray& body) {
   QByteArray d;
   Be32(d, uint32_t(8 + body.size()));
@@ -228,12 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"runs.tga", RunsEndEarlyTga}, ClaimCase{"garbage.png", [] { return GarbagePng(8); }},
         ClaimCase{"garbage16.png", [] { return GarbagePng(16); }}, ClaimCase{"strip.tif", ShortStripTiff},
         // 255 x 255 in tiles of one pixel: 65025 tiles declared, one present (97 bytes).
-        ClaimCase{"tiles.j2k", [] { return J2kStream(255, 255, 1, 1, 1); }},
-        ClaimCase{"tiles.jp2", [] { return Jp2File(J2kStream(255, 255, 1, 1, 1), 255, 255); }},
+        ClaimCase{"tiles.j2k", [] { return test::J2kStream(255, 255, 1, 1, 1); }},
+        ClaimCase{"tiles.jp2", [] { return Jp2File(test::J2kStream(255, 255, 1, 1, 1), 255, 255); }},
         // 1500 x 1500 in 350 components (1.5 KB).
-        ClaimCase{"components.j2k", [] { return J2kStream(1500, 1500, 1500, 350, 1); }},
+        ClaimCase{"components.j2k", [] { return test::J2kStream(1500, 1500, 1500, 350, 1); }},
         // 4000 x 3000 RGB in code blocks of 4 x 4 (105 bytes).
-        ClaimCase{"blocks.j2k", [] { return J2kStream(4000, 3000, 4000, 3, 1, 0); }}),
+        ClaimCase{"blocks.j2k", [] { return test::J2kStream(4000, 3000, 4000, 3, 1, 0); }}),
     [](const auto& info) {
       std::string n = info.param.Name;
       n[n.find('.')] = '_';
@@ -243,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 500 x 500 in 350 components, all packets empty: the reader decodes the four it shows,
 // so the blank picture costs about what a four-component one does.
 TEST(ManyComponents, CostNoMoreThanTheFourShown) {
-  const QByteArray data = J2kStream(500, 500, 500, 350, 1);
+  const QByteArray data = test::J2kStream(500, 500, 500, 350, 1);
   TBitmap32 b;
   TLoadResult r;
   const long growth = PeakGrowthKb([&] { r = LoadPictureFromMemory(data, b, {}, "components.j2k"); });
@@ -258,7 +246,7 @@ TEST(ManyComponents, CostNoMoreThanTheFourShown) {
 TEST(BlankPicture, ReadsInOneTileOrMany) {
   for (const uint32_t tile : {6000u, 256u}) {
     const uint32_t tiles = tile == 6000 ? 1 : ((6000 + 255) / 256) * ((4000 + 255) / 256);
-    const QByteArray data = J2kStream(6000, 4000, tile, 1, tiles);
+    const QByteArray data = test::J2kStream(6000, 4000, tile, 1, tiles);
     TBitmap32 b;
     const TLoadResult r = LoadPictureFromMemory(data, b, {}, "blank.j2k");
     ASSERT_TRUE(r.Ok) << tile << ": " << r.Error.toStdString();
@@ -270,18 +258,19 @@ TEST(BlankPicture, ReadsInOneTileOrMany) {
 
 // A code stream whose data ends before the picture is filled opens with what it has and
 // is marked damaged, as a cut JPEG is, so every program says so: a tile short of the
-// tile-parts it declares. (Tiles missing, a tile-part cut inside or a stream without its
-// end marker the decoder refuses outright.)
+// tile-parts it declares, the last tiles missing, a stream without its end marker.
 TEST(BlankPicture, TilesMissingAtTheEndOpenMarkedDamaged) {
   const uint32_t tiles = ((6000 + 255) / 256) * ((4000 + 255) / 256);
-  const QByteArray whole = J2kStream(6000, 4000, 256, 1, tiles);
+  const QByteArray whole = test::J2kStream(6000, 4000, 256, 1, tiles);
   struct { const char* name; QByteArray data; bool damaged; } cases[] = {
       {"whole", whole, false},
       {"a tile short of its tile-parts", [] {
-         QByteArray d = J2kStream(600, 400, 600, 1, 1);
+         QByteArray d = test::J2kStream(600, 400, 600, 1, 1);
          d[d.indexOf("\xFF\x90") + 11] = 2;  // TNsot: two tile-parts, one present
          return d;
        }(), true},
+      {"the last tiles missing", test::J2kStream(6000, 4000, 256, 1, tiles - 3), true},
+      {"no end marker", whole.left(whole.size() - 2), true},
   };
   for (const auto& c : cases) {
     TBitmap32 b;
@@ -290,6 +279,23 @@ TEST(BlankPicture, TilesMissingAtTheEndOpenMarkedDamaged) {
     EXPECT_EQ(r.Damaged, c.damaged) << c.name;
     EXPECT_FALSE(b.Empty());
   }
+}
+
+// A cut file's last tile-part may declare gigabytes: opening what is there, marked
+// damaged, costs what the file holds, not what it declares.
+TEST(BlankPicture, ATilePartDeclaringGigabytesCostsWhatItHolds) {
+  const uint32_t tiles = ((600 + 255) / 256) * ((400 + 255) / 256);
+  QByteArray data = test::J2kStream(600, 400, 256, 1, tiles);
+  const qsizetype last = data.lastIndexOf("\xFF\x90");
+  ASSERT_GT(last, 0);
+  for (int i = 0; i < 4; ++i) data[last + 6 + i] = "\x7E\0\0\0"[i];  // Psot
+  const int verdict = InBoundedChild(256 * 1024, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "cut.j2k");
+    return r.Ok && r.Damaged && b.Width() == 600;
+  });
+  if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(verdict, 1);
 }
 
 }  // namespace

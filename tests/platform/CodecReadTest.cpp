@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include "J2kStream.h"
 #include "PictureFile.h"
 #include "Random.h"
 #include "ZantTestSupport.h"
@@ -177,6 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"TiffGrey", TSource::Grey, IM "-type Grayscale {out}", "o.tif", TPictureFormat::Tiff, 0, 0},
         ToolCase{"TiffPalette", TSource::Colour, IM "-type Palette {out}", "o.tif", TPictureFormat::Tiff, 0, 0},
         ToolCase{"TiffTiled", TSource::Colour, IM "-compress LZW -define tiff:tile-geometry=16x16 {out}", "o.tif",
+                 TPictureFormat::Tiff, 0, 0},
+        // Uncompressed tiles, as three different writers lay them out.
+        ToolCase{"TiffTiledPlain16", TSource::Colour, IM "-compress None -define tiff:tile-geometry=16x16 {out}",
+                 "o.tif", TPictureFormat::Tiff, 0, 0},
+        ToolCase{"TiffTiledPlain48", TSource::Colour, IM "-compress None -define tiff:tile-geometry=48x48 {out}",
+                 "o.tif", TPictureFormat::Tiff, 0, 0},
+        ToolCase{"TiffTiledPlainTiffcp", TSource::Colour,
+                 IM "{out}.strips.tif && tiffcp -c none -t -w 16 -l 16 {out}.strips.tif {out}", "o.tif",
+                 TPictureFormat::Tiff, 0, 0},
+        ToolCase{"TiffTiledPlainVips", TSource::Colour,
+                 "/usr/bin/vips tiffsave {in} {out} --tile --tile-width 16 --tile-height 16", "o.tif",
                  TPictureFormat::Tiff, 0, 0},
         ToolCase{"TiffAlpha", TSource::Alpha, IM "{out}", "o.tif", TPictureFormat::Tiff, 1, 1},
         ToolCase{"TiffCmyk", TSource::Colour, IM "-colorspace CMYK {out}", "o.tif", TPictureFormat::Tiff, 2, 1},
@@ -832,35 +844,166 @@ TEST(DamagedJpeg, AFileWithNoPictureDataIsStillAnError) {
   }
 }
 
-// A JPEG 2000 file cut short never passes for a sound one; one cut before its first
-// tile has no picture and is an error, as a JPEG cut before its picture data is.
-TEST(DamagedJpeg2000, ACutFileIsNeverSoundAndOneWithoutTileDataIsAnError) {
-  const QString dir = test::NewFolder();
-  for (const char* name : {"p.jp2", "p.j2k"}) {
-    const QString path = dir + "/" + name;
-    ASSERT_TRUE(RunTool("convert", {"-size", "300x200", "plasma:fractal", "-quality", "100", path})) << name;
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray whole = f.readAll();
-    TBitmap32 b;
-    const TLoadResult wholeResult = LoadPictureFromMemory(whole, b, {}, name);
-    ASSERT_TRUE(wholeResult.Ok) << name << wholeResult.Error.toStdString();
-    EXPECT_FALSE(wholeResult.Damaged) << name;
-    // Cut inside the tile's data the decoder refuses it; a cut never passes for sound.
-    for (const qsizetype cut : {whole.size() * 6 / 10, whole.size() - 2}) {
-      const TLoadResult r = LoadPictureFromMemory(whole.left(cut), b, {}, name);
-      EXPECT_TRUE(!r.Ok || r.Damaged) << name << " cut at " << cut;
-      EXPECT_EQ(r.Ok, !b.Empty());
-    }
-    const qsizetype firstTile = whole.indexOf("\xFF\x90");
-    ASSERT_GT(firstTile, 0) << name;
-    for (const qsizetype cut : {firstTile, firstTile + 20}) {
-      const TLoadResult r = LoadPictureFromMemory(whole.left(cut), b, {}, name);
-      EXPECT_FALSE(r.Ok) << name << " cut at " << cut;
-      EXPECT_FALSE(r.Error.isEmpty());
-      EXPECT_TRUE(b.Empty());
-    }
+// Mean channel difference of two pictures of one size over the rectangle (x0, y0) to
+// (x1, y1), the whole picture when x1 is 0.
+double MeanDifference(const TBitmap32& a, const TBitmap32& b, int x0 = 0, int y0 = 0, int x1 = 0, int y1 = 0) {
+  if (x1 == 0) {
+    x1 = a.Width();
+    y1 = a.Height();
   }
+  long long sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      for (int shift = 0; shift < 24; shift += 8)
+        sum += std::abs(int((a.Pixel(x, y) >> shift) & 0xFF) - int((b.Pixel(x, y) >> shift) & 0xFF));
+  return double(sum) / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
+// A 300 x 200 photo-like picture as a binary PPM, for the JPEG 2000 writers.
+QString WritePlasma(const QString& folder) {
+  const QString path = folder + "/plasma.ppm";
+  EXPECT_TRUE(RunTool("convert", {"-size", "300x200", "plasma:fractal", "-depth", "8", path}));
+  return path;
+}
+
+bool HaveOpenJpegTools() {
+  return QFile::exists("/usr/bin/opj_compress") && QFile::exists("/usr/bin/opj_decompress");
+}
+
+struct CutJp2Case {
+  const char* Name;
+  const char* Program;  // the writer, run with the source ({in}) and the file ({out}) put in
+  const char* Arguments;
+  const char* Output;
+  bool Tiled;  // in tiles of 64 x 64
+};
+
+class CutJpeg2000 : public ::testing::TestWithParam<CutJp2Case> {};
+
+// A JPEG 2000 file cut short opens as far as it goes and is marked damaged, as a cut
+// JPEG does; one cut before its first tile, or before any of its data decodes, holds no
+// picture and is an error.
+TEST_P(CutJpeg2000, OpensInPartMarkedDamagedUnlessNoPictureDataIsLeft) {
+  const CutJp2Case& c = GetParam();
+  if (!QFile::exists(QString("/usr/bin/") + c.Program)) GTEST_SKIP() << c.Program << " is not installed";
+  const QString dir = test::NewFolder();
+  const QString path = dir + "/" + c.Output;
+  const QStringList arguments =
+      QString(c.Arguments).replace("{in}", WritePlasma(dir)).replace("{out}", path).split(' ');
+  ASSERT_TRUE(RunTool(c.Program, arguments));
+  const QByteArray whole = test::ReadBytes(path);
+  TBitmap32 full, b;
+  const TLoadResult wholeResult = LoadPictureFromMemory(whole, full, {}, c.Output);
+  ASSERT_TRUE(wholeResult.Ok) << wholeResult.Error.toStdString();
+  EXPECT_FALSE(wholeResult.Damaged);
+  for (const qsizetype cut : {whole.size() * 6 / 10, whole.size() - 2}) {
+    const TLoadResult r = LoadPictureFromMemory(whole.left(cut), b, {}, c.Output);
+    ASSERT_TRUE(r.Ok) << "cut at " << cut << ": " << r.Error.toStdString();
+    EXPECT_TRUE(r.Damaged) << "cut at " << cut;
+    ASSERT_EQ(b.Width(), 300);
+    ASSERT_EQ(b.Height(), 200);
+    // A file in one tile loses its finest detail first; a tiled one its last tiles, its
+    // first row of tiles is whole at either cut.
+    if (c.Tiled)
+      EXPECT_EQ(MeanDifference(b, full, 0, 0, 300, 64), 0) << "cut at " << cut;
+    else
+      EXPECT_LT(MeanDifference(b, full), 12) << "cut at " << cut;
+  }
+  const qsizetype firstTile = whole.indexOf("\xFF\x90");
+  ASSERT_GT(firstTile, 0);
+  for (const qsizetype cut : {firstTile, firstTile + 20}) {
+    const TLoadResult r = LoadPictureFromMemory(whole.left(cut), b, {}, c.Output);
+    EXPECT_FALSE(r.Ok) << "cut at " << cut;
+    EXPECT_FALSE(r.Error.isEmpty());
+    EXPECT_TRUE(b.Empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, CutJpeg2000,
+    ::testing::Values(CutJp2Case{"ImageMagickJp2", "convert", "{in} -quality 100 {out}", "p.jp2", false},
+                      CutJp2Case{"ImageMagickJ2k", "convert", "{in} -quality 100 {out}", "p.j2k", false},
+                      CutJp2Case{"OpenJpegTiled", "opj_compress", "-i {in} -o {out} -t 64,64", "p.j2k", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- JPEG 2000 read small: as many resolution levels left out as the minimum size
+// allows, pixel for pixel what OpenJPEG's own tool decodes at that reduction.
+
+struct ReducedCase {
+  const char* Name;
+  const char* Options;  // opj_compress's, for the 300 x 200 source
+  int MinWidth, MinHeight;
+  int Width, Height;  // the picture delivered
+  int Reduce;         // the levels it leaves out
+};
+
+class Jpeg2000Reduced : public ::testing::TestWithParam<ReducedCase> {};
+
+TEST_P(Jpeg2000Reduced, LeavesOutTheLevelsTheMinimumAllows) {
+  const ReducedCase& c = GetParam();
+  if (!HaveOpenJpegTools()) GTEST_SKIP() << "opj_compress is not installed";
+  const QString dir = test::NewFolder();
+  QStringList compress = {"-i", WritePlasma(dir), "-o", dir + "/p.j2k"};
+  compress << QString(c.Options).split(' ');
+  ASSERT_TRUE(RunTool("/usr/bin/opj_compress", compress));
+  ASSERT_TRUE(RunTool("/usr/bin/opj_decompress",
+                      {"-i", dir + "/p.j2k", "-o", dir + "/expected.png", "-r", QString::number(c.Reduce)}));
+  TBitmap32 b, expected;
+  TLoadOptions options;
+  options.MinWidth = c.MinWidth;
+  options.MinHeight = c.MinHeight;
+  const TLoadResult r = LoadPicture(dir + "/p.j2k", b, options);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_FALSE(r.Damaged);
+  EXPECT_EQ(r.FullWidth, 300);
+  EXPECT_EQ(r.FullHeight, 200);
+  ASSERT_EQ(b.Width(), c.Width);
+  ASSERT_EQ(b.Height(), c.Height);
+  ASSERT_TRUE(LoadPicture(dir + "/expected.png", expected).Ok);
+  ASSERT_EQ(expected.Width(), c.Width);
+  EXPECT_EQ(MeanDifference(b, expected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Jpeg2000Reduced,
+    ::testing::Values(ReducedCase{"NoMinimumReadsItAll", "-n 6", 0, 0, 300, 200, 0},
+                      ReducedCase{"Half", "-n 6", 150, 100, 150, 100, 1},
+                      ReducedCase{"AnEighthRoundsUp", "-n 6", 38, 25, 38, 25, 3},
+                      ReducedCase{"JustAboveAQuarterTakesAHalf", "-n 6", 76, 50, 150, 100, 1},
+                      ReducedCase{"OneSideDecides", "-n 6", 1, 100, 150, 100, 1},
+                      ReducedCase{"NoFewerThanTheLevelsStored", "-n 3 -t 64,64", 10, 10, 75, 50, 2},
+                      ReducedCase{"NoLevelsStored", "-n 1", 10, 10, 300, 200, 0},
+                      ReducedCase{"ShiftedOriginAndTiles", "-n 6 -d 7,5 -t 64,64 -T 3,3", 38, 25, 38, 25, 3}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A small file declaring a huge picture is read small when asked: what a thumbnail
+// list needs of it is a few of its levels, not the 196 million pixels.
+TEST(Jpeg2000Reduced, AHugeDeclaredPictureDecodesAtALowResolution) {
+  const QByteArray stream = test::J2kStream(14000, 14000, 14000, 3, 1);
+  TBitmap32 b;
+  TLoadOptions options;
+  options.MinWidth = options.MinHeight = 77;
+  const TLoadResult r = LoadPictureFromMemory(stream, b, options, "huge.j2k");
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_EQ(r.FullWidth, 14000);
+  EXPECT_EQ(r.FullHeight, 14000);
+  EXPECT_EQ(b.Width(), 438);
+  EXPECT_EQ(b.Height(), 438);
+  EXPECT_EQ(b.Pixel(200, 300), Color32(128, 128, 128));
+}
+
+// A tile-part may give fewer levels than the main header: the reader then decodes at
+// full size rather than refusing the file.
+TEST(Jpeg2000Reduced, ATileWithFewerLevelsIsReadWhole) {
+  TBitmap32 b;
+  TLoadOptions options;
+  options.MinWidth = options.MinHeight = 10;
+  const TLoadResult r = LoadPictureFromMemory(test::J2kStream(160, 120, 160, 1, 1, 4, 1), b, options, "x.j2k");
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_FALSE(r.Damaged);
+  EXPECT_GE(b.Width(), 10);
+  EXPECT_GE(b.Height(), 10);
+  EXPECT_EQ(b.Width() * 120, b.Height() * 160);
 }
 
 // ---- camera RAW: a small linear DNG written with libtiff, developed by the RAW reader.

@@ -206,6 +206,29 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   EXPECT_TRUE(form->close());
 }
 
+// Reading a folder's thumbnails, the gauge is painted before each photo with the count
+// already read, so one slow photo (even a folder's only one) shows where the list is;
+// it goes when the list is full.
+TEST_F(StoryWindow, TheGaugeIsPaintedBeforeEachPhotoOfAFolder) {
+  struct TPaints : QObject {
+    QList<int> Values;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint) Values << static_cast<QProgressBar*>(o)->value();
+      return false;
+    }
+  } paints;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto* gauge = Named<QProgressBar>(form.get(), "Gauge");
+  gauge->installEventFilter(&paints);
+  for (const int count : {3, 1}) {
+    paints.Values.clear();
+    form->ShowFolder(WritePhotos(count));
+    ASSERT_EQ(Named<QListWidget>(form.get(), "enmFileView")->count(), count);
+    for (int done = 0; done < count; ++done) EXPECT_TRUE(paints.Values.contains(done)) << count << " " << done;
+    EXPECT_FALSE(gauge->isVisible());
+  }
+}
+
 TEST_F(StoryWindow, ClosingWithoutALayoutAsksNothing) {
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(dialogs.script.shown.empty());
