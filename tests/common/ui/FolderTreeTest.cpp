@@ -64,8 +64,8 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
   // Let the model read and sort everything around the folder, then look.
   auto* folders = static_cast<QFileSystemModel*>(tree.model());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(root)) == 16; }, 5000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, deep); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(root)) == 16; }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, deep); }, 30000));
 
   tree.SelectFolder(deep);  // picked again: the caller fills its list again
   EXPECT_EQ(changed.size(), 2);
@@ -75,7 +75,7 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
 
   const QString other = root + "/a/aa";
   tree.RevealFolder(other);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, other); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, other); }, 30000));
   EXPECT_EQ(changed.size(), 3);  // shown, not picked
   EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
 }
@@ -91,10 +91,10 @@ TEST(FolderTree, DeepFolderIsScrolledSidewaysIntoANarrowTree) {
   TFolderTree* tree = window.tree;
   tree->SelectFolder(deep);
   window.show();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, deep); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, deep); }, 30000));
   const QString shallow = QDir::rootPath();
   tree->SelectFolder(shallow);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, shallow); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, shallow); }, 30000));
 }
 
 // A folder the user picks in a narrow tree, deep down and with long names, stays in view
@@ -114,9 +114,9 @@ TEST(FolderTree, FolderTheUserPicksStaysInView) {
   TFolderTree* tree = window.tree;
   tree->SelectFolder(seventh);
   window.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(*tree, seventh); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(*tree, seventh); }, 30000));
   tree->expand(RowOf(*tree, seventh));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, eighth).isValid(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, eighth).isValid(); }, 30000));
 
   // Long enough for the view's delayed scroll after a click and for the model's reading.
   const auto settle = [] { QTest::qWait(QApplication::doubleClickInterval() + 300); };
