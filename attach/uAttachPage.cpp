@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Errors.h"
 #include "PictureFile.h"
 #include "uAttachJPEG.h"
 #include "uRects.h"
@@ -45,7 +46,7 @@ TImageLayer* TAttachPage::AddPhoto(const QString& fileName, QString* error) {
     SetError(error, MemoryMessage());
   } catch (const std::exception& e) {
     // The decoder's own words say what is wrong with the file.
-    SetError(error, QString::fromStdString(e.what()).replace('\r', '\n'));
+    SetError(error, UserErrorText(e).replace('\r', '\n'));
   }
   if (!loaded) {
     delete layer;
@@ -197,7 +198,7 @@ bool TAttachPage::LayoutPage(bool render, const TProgress& progress, QString* er
     SetError(error, MemoryMessage());
     return false;
   } catch (const std::exception& e) {
-    SetError(error, QStringLiteral("사진을 배치하지 못했습니다.\n") + QString::fromStdString(e.what()));
+    SetError(error, QStringLiteral("사진을 배치하지 못했습니다.\n") + UserErrorText(e));
     return false;
   }
 

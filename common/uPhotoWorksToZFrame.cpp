@@ -246,7 +246,7 @@ bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap) {
       if (!result.Ok) error = result.Error.isEmpty() ? QStringLiteral("unreadable") : result.Error;
     }
   } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
+    error = UserErrorText(e);
   }
   if (!error.isEmpty()) {
     (void)stream.Seek(start);  // where the block began, so a place the reader has been

@@ -1,5 +1,6 @@
 // TWorkerRun: one QThread per run and a local event loop on the caller's thread that
 // ends on the thread's finished signal, queued behind every report the job posted.
+#include "Errors.h"
 #include "uWorkerRun.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ bool TWorkerRun::Run(const TJob& job, QString* error) {
     try {
       job(FStop);
     } catch (const std::exception& e) {
-      failure = QString::fromStdString(e.what());
+      failure = UserErrorText(e);
       if (failure.isEmpty()) failure = QStringLiteral("알 수 없는 오류입니다.");
     } catch (...) {
       failure = QStringLiteral("알 수 없는 오류입니다.");

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 
+#include "Errors.h"
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "Random.h"
@@ -91,7 +92,7 @@ void TPreviewForm::ShowFrame(const QString& path) {
   try {
     if (!frame.LoadFromZTFrame(path)) why = path;
   } catch (const std::exception& e) {
-    why = QString::fromUtf8(e.what());
+    why = UserErrorText(e);
   }
   if (!why.isEmpty()) {
     ShowMessage(this, AppTitle(), QStringLiteral("액자 파일을 읽을 수 없습니다.\n") + why, TMsgButtons::OK,

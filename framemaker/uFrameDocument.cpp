@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "Errors.h"
 #include "uPhotoScapeToZFrame.h"
 #include "framemaker/uSkinPicture.h"
 #include "Bitmap32.h"
@@ -112,7 +113,7 @@ bool TFrameDocument::TakeSkin(const QString& pictureFile, QString* error) {
     SetError(error, QStringLiteral("손상된 사진 파일이라 액자로 만들 수 없습니다.\n") + pictureFile);
     return false;
   } catch (const std::exception& e) {
-    SetError(error, Unreadable(pictureFile, QString::fromUtf8(e.what())));
+    SetError(error, Unreadable(pictureFile, UserErrorText(e)));
     return false;
   }
   FSkin = std::move(skin);
@@ -162,7 +163,7 @@ bool TFrameDocument::OpenPhotoScape(const QString& fileName, QString* error) {
       return false;
     }
   } catch (const std::exception& e) {
-    SetError(error, Unreadable(fileName, QString::fromUtf8(e.what())));
+    SetError(error, Unreadable(fileName, UserErrorText(e)));
     return false;
   }
   if (!TakeSkin(frame.FBmpPath, error)) return false;
@@ -181,7 +182,7 @@ bool TFrameDocument::OpenZTFrame(const QString& fileName, QString* error) {
       return false;
     }
   } catch (const std::exception& e) {
-    SetError(error, Unreadable(fileName, QString::fromUtf8(e.what())));
+    SetError(error, Unreadable(fileName, UserErrorText(e)));
     return false;
   }
   if (frame.FFrameBitmap.Empty()) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <exception>
 
+#include "Errors.h"
 #include "FileUtil.h"
 #include "ZantMakeSWF.h"
 #include "uMovieFiles.h"
@@ -54,7 +55,7 @@ void TMovieMaker::Start() {
       outcome = Make(skipped, damaged, error);
     } catch (const std::exception& e) {
       // Out of memory or a reader's refusal: what was made is thrown away by the guards.
-      error = QString::fromLocal8Bit(e.what());
+      error = UserErrorText(e);
     }
     emit Finished(outcome, skipped, damaged, error);
   });

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "Errors.h"
 #include "PictureFile.h"
 
 namespace zant::batch {
@@ -75,7 +76,7 @@ void TRawFileThread::Execute() {
         ok = SavePicture(picture, targets[i], options, &why);
       }
     } catch (const std::exception& e) {
-      why = QString::fromUtf8(e.what());
+      why = UserErrorText(e);
     }
     if (ok) {
       ++FConverted;

@@ -138,7 +138,7 @@ bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t 
     made = frame.LoadFromZTFrame(FileName) && frame.MakeFrame(FBackground, Width, Height);
   } catch (const EZantError& e) {
     FBackground.Delete();
-    why = QString::fromUtf8(e.what());
+    why = UserErrorText(e);
     return false;
   }
   if (!made || FBackground.Empty()) {
@@ -162,7 +162,7 @@ void TModifyThread::Execute() {
       outcome = renaming ? RenameItem(FIndex) : ProcessItem(FIndex, why);
     } catch (const std::exception& e) {
       outcome = TOutcome::Failed;
-      why = QString::fromUtf8(e.what());
+      why = UserErrorText(e);
     }
     switch (outcome) {
       case TOutcome::Done:

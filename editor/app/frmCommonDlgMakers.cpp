@@ -184,7 +184,7 @@ bool TCommonDlgForm::MakeMovie() {
       border.ToBitmap32(overlay);
     } catch (const EZantError& e) {
       // The video is still worth making; the user learns why it has no border.
-      Say(QStringLiteral("테두리 그림을 읽지 못해 테두리 없이 만듭니다.\n%1").arg(QString::fromStdString(e.what())), true);
+      Say(QStringLiteral("테두리 그림을 읽지 못해 테두리 없이 만듭니다.\n%1").arg(UserErrorText(e)), true);
       overlay.Delete();
     }
   }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <iterator>
 
+#include "Errors.h"
 #include "uBasketItem.h"
 #include "uFiles.h"
 #include "uPictureFiles.h"
@@ -199,7 +200,7 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
     } catch (const std::bad_alloc&) {
       why = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
     } catch (const std::exception& e) {
-      why = QString::fromUtf8(e.what());
+      why = UserErrorText(e);
     }
     if (progress) progress(i + 1, total);
     if (!result.Written.isEmpty() && result.Written.back() == file) continue;

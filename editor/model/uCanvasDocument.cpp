@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "Errors.h"
 #include "Arith.h"
 #include "uCanvasDocumentShared.h"
 #include "uContentClass.h"
@@ -541,7 +542,7 @@ bool TCanvasDocument::SaveFlattened(const QString& fileName, const QString& ext,
   } catch (const std::bad_alloc&) {
     if (error) *error = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
   } catch (const std::exception& e) {
-    if (error) *error = QString::fromUtf8(e.what());
+    if (error) *error = UserErrorText(e);
   }
   return false;
 }

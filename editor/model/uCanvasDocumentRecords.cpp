@@ -258,7 +258,7 @@ bool TCanvasDocument::StoreRecords(TBasketItem& item, QString* error, bool handO
     for (const TTextLayer* layer : FTextLayers) records.Texts.push_back(TextRecord(*layer));
     for (const TBalloonLayer* layer : FBalloonLayers) records.Balloons.push_back(BalloonRecord(*layer));
   } catch (const std::exception& e) {
-    if (error) *error = Problem(writing, QString::fromUtf8(e.what()));
+    if (error) *error = Problem(writing, UserErrorText(e));
     return false;
   }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <chrono>
 #include <semaphore>
+#include <new>
 #include <stdexcept>
 
 #include "uWorkerRun.h"
@@ -58,4 +59,8 @@ TEST(WorkerRun, AJobThatThrowsFailsWithItsReason) {
   EXPECT_TRUE(error.endsWith("disk gone")) << error.toStdString();
   EXPECT_FALSE(worker.Running());
   EXPECT_TRUE(worker.Run([](const TStopFlag&) {}));
+  // A memory shortage is told in the user's words, not the library's.
+  EXPECT_FALSE(worker.Run([](const TStopFlag&) { throw std::bad_alloc(); }, &error));
+  EXPECT_TRUE(error.endsWith(QStringLiteral("메모리가 부족합니다."))) << error.toStdString();
+  EXPECT_FALSE(error.contains("bad_alloc")) << error.toStdString();
 }
