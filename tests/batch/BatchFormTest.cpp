@@ -323,9 +323,7 @@ TEST(BatchRunQuestion, GoesWhenTheJobEndsFirst) {
 // A folder without a photo to list says so instead of adding nothing without a word.
 TEST_F(BatchFormTest, AFolderWithoutPhotosSaysSo) {
   const QString dir = test::NewFolder() + "/";
-  QFile notes(dir + "notes.txt");
-  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-  notes.close();
+  zant::test::WriteBytes(dir + "notes.txt", QByteArray());
   TBatchForm form;
   dialogs.script.folderAnswers.push_back(dir);
   Ctl<QPushButton>(form, "btnOpenFolder")->click();
@@ -408,9 +406,7 @@ TEST_F(BatchFormTest, ARunWithADamagedSourceEndsWithAWarning) {
 // photo failed.
 TEST_F(BatchFormTest, ARunThatWroteNothingEndsWithAnError) {
   const QString dir = test::NewFolder() + "/";
-  QFile blocker(dir + "notes");
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
+  zant::test::WriteBytes(dir + "notes", QByteArray());
   TBatchForm form;
   Ctl<QPushButton>(form, "btnMenu_7")->click();
   form.AddFiles({WritePhoto(dir, "a.jpg", 8, 8), WritePhoto(dir, "b.jpg", 8, 8)});
