@@ -169,7 +169,10 @@ void TModifyThread::Execute() {
         ++FDone;
         if (FSourceDamaged && FDamagedNames.size() < kNamedFailures) FDamagedNames << files[size_t(FIndex)].FSrcName;
         break;
-      case TOutcome::Skipped: ++FSkipped; break;
+      case TOutcome::Skipped:
+        ++FSkipped;
+        if (renaming && FSkippedNames.size() < kNamedFailures) FSkippedNames << files[size_t(FIndex)].FSrcName;
+        break;
       case TOutcome::Failed:
         ++FFailed;
         if (FFailedNames.size() < kNamedFailures) {
@@ -191,6 +194,12 @@ QString TModifyThread::CompletionText() const {
     if (FFailed > 0)
       text += QStringLiteral("\n\n이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\n") +
               FFailedNames.join(QLatin1Char('\n'));
+    // A rename skips a file only when the rule leaves its name as it is.
+    if (FSkipped > 0) {
+      text += QStringLiteral("\n\n이름을 바꾸지 않은 파일 (새 이름이 지금 이름과 같음):\n") +
+              FSkippedNames.join(QLatin1Char('\n'));
+      if (FSkipped > FSkippedNames.size()) text += QStringLiteral("\n외 %1개").arg(FSkipped - FSkippedNames.size());
+    }
     return text;
   }
   if (FFailed > 0) {

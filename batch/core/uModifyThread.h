@@ -118,6 +118,7 @@ class TModifyThread : public QThread {
   int FSkipped = 0;
   int FFailed = 0;
   QStringList FFailedNames;
+  QStringList FSkippedNames;  // renaming: the files the rule left as they were
   QStringList FDamagedNames;
   bool FSourceDamaged = false;  // the current photo's source decoded only with damage
   TPoint FResizeFull;  // the current photo's size in its file (resize job)

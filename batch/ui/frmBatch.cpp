@@ -390,8 +390,15 @@ void TBatchForm::ShowSaveValue(const TSaveValue& save) {
 
 QString TBatchForm::DestFormatExt() const { return FJob == 0 ? FFormatPage->FormatExt() : QString(); }
 
+// On the rename page the names are the rule's whatever else changed (photos added,
+// another save place): the names shown are the names the run gives.
 void TBatchForm::BuildDestNames(TSavePlace Place) {
-  FFileList.BuildDestNames(Place, DestNameOptions(SaveValue(), DestFormatExt()));
+  if (FJob == 3) {
+    const TRenameValue rule = FRenamePage->Value();
+    FFileList.ApplyRenameRule(rule.Mode, rule.Front, rule.Back, rule.Find, rule.Replace);
+  } else {
+    FFileList.BuildDestNames(Place, DestNameOptions(SaveValue(), DestFormatExt()));
+  }
   RefreshList();
 }
 
@@ -470,11 +477,7 @@ void TBatchForm::cbxFormat_FormatChange() { FFormatPage->FormatChosen(); }
 
 void TBatchForm::ckboxSizePixelWidthKeyUp(int Tag) { FResizePage->SizeEdited(Tag); }
 
-void TBatchForm::edtFrontEndStrKeyUp() {
-  const TRenameValue rule = FRenamePage->Value();
-  FFileList.ApplyRenameRule(rule.Mode, rule.Front, rule.Back, rule.Find, rule.Replace);
-  RefreshList();
-}
+void TBatchForm::edtFrontEndStrKeyUp() { BuildDestNames(SavePlace()); }
 
 QStringList TBatchForm::LogoSamples() const {
   QStringList samples;

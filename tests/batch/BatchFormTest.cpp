@@ -481,6 +481,51 @@ TEST_F(BatchFormTest, RenameNeverOverwritesAndRefusesSeparators) {
   EXPECT_TRUE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
 }
 
+// The names on the rename page are the rule's whatever changed after it was typed
+// (photos added, another save place, the other rule chosen), and the run gives exactly
+// those; a file the rule leaves as it is is skipped and the end box says why.
+TEST_F(BatchFormTest, RenameGivesTheNamesTheRuleShowsWhateverChangedAfterIt) {
+  const QString dir = test::NewFolder() + "/";
+  for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) WritePhoto(dir, n, 4, 4);
+  TBatchForm form;
+  form.show();
+  QTreeWidget* list = Ctl<QTreeWidget>(form, "lvFileList");
+  const auto shown = [&] {
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) names << list->topLevelItem(i)->text(1);
+    return names;
+  };
+  Ctl<QPushButton>(form, "btnMenu_3")->click();
+  form.AddFiles({dir + "a.jpg"});
+  QTest::keyClicks(Ctl<QLineEdit>(form, "edtFrontStr"), "new_");
+  EXPECT_EQ(shown(), QStringList{"new_a.jpg"});
+  form.AddFiles({dir + "b.jpg"});
+  EXPECT_EQ(shown(), QStringList({"new_a.jpg", "new_b.jpg"}));
+  Ctl<QRadioButton>(form, "ckboxSavePath_Same")->click();
+  Ctl<QCheckBox>(form, "ckboxSaveAddString")->click();  // the save prefix has no part in a rename
+  EXPECT_EQ(shown(), QStringList({"new_a.jpg", "new_b.jpg"}));
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_TRUE(dialogs.script.Messages().last().contains("변경 2개, 건너뜀 0개, 실패 0개"))
+      << dialogs.script.Messages().last().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dir + "new_a.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "new_b.jpg"));
+
+  // The other rule, chosen after the texts were typed, is the rule.
+  Ctl<QLineEdit>(form, "edtChangeSrc")->setText("new_a");
+  Ctl<QLineEdit>(form, "edtChangeDst")->setText("A");
+  Ctl<QRadioButton>(form, "ckboxChangeStr")->click();
+  form.AddFiles({dir + "c.jpg"});
+  EXPECT_EQ(shown(), QStringList({"A.jpg", "new_b.jpg", "c.jpg"}));
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  const QString text = dialogs.script.Messages().last();
+  EXPECT_TRUE(text.contains("변경 1개, 건너뜀 2개, 실패 0개")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith("이름을 바꾸지 않은 파일 (새 이름이 지금 이름과 같음):\nnew_b.jpg\nc.jpg")) << text.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dir + "A.jpg"));
+  form.hide();
+}
+
 // Closing the window during a rename stops it after the file in hand: the window waits
 // for the worker to finish (the close is put off, nothing blocks), every file has one of
 // its two names, none is lost, and the list names each file as it now is.
