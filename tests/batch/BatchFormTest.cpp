@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSemaphore>
@@ -526,6 +527,37 @@ TEST_F(BatchFormTest, RenameGivesTheNamesTheRuleShowsWhateverChangedAfterIt) {
   form.hide();
 }
 
+// After the end of a run was reported nothing of it reaches the window: a progress report
+// sent after the cancel report, or after the completion report, is not shown.
+TEST_F(BatchFormTest, NothingOfARunIsShownAfterItsEndReport) {
+  const QString dir = test::NewFolder() + "/";
+  QStringList photos;
+  for (int i = 0; i < 3; ++i) photos << WritePhoto(dir, QStringLiteral("p%1.png").arg(i), 16, 16);
+  for (const bool cancel : {true, false}) {
+    TBatchForm form;
+    Ctl<QPushButton>(form, "btnMenu_7")->click();
+    form.AddFiles(photos);
+    Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText(cancel ? "cancelled" : "done");
+    Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+    const qsizetype before = dialogs.script.Messages().size();
+    Ctl<QPushButton>(form, "btnStartWork")->click();
+    auto* worker = form.findChild<TModifyThread*>();
+    ASSERT_NE(worker, nullptr);
+    if (cancel) {
+      worker->CancelWork();  // (or the run has ended already: its end was reported then)
+      emit worker->WorkProgress(1, "late.png");
+    } else {
+      // Sent on the worker's thread right after its completion report.
+      QObject::connect(worker, &TModifyThread::WorkDone, worker,
+                       [worker] { emit worker->WorkProgress(1, "late.png"); }, Qt::DirectConnection);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !form.Running() && dialogs.script.Messages().size() > before; })) << cancel;
+    QApplication::processEvents();
+    EXPECT_FALSE(Ctl<QProgressBar>(form, "gbarProgress")->format().contains("late.png")) << cancel;
+    EXPECT_TRUE(Ctl<QProgressBar>(form, "gbarProgress")->isHidden()) << cancel;
+  }
+}
+
 // Closing the window during a rename stops it after the file in hand: the window waits
 // for the worker to finish (the close is put off, nothing blocks), every file has one of
 // its two names, none is lost, and the list names each file as it now is.
@@ -862,6 +894,9 @@ TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
   ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
   EXPECT_TRUE(btnStartWork->isEnabled());
   EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
+  // The worker's reports reach the window: its completion is shown.
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다."))
+      << dialogs.script.Messages().last().toStdString();
 }
 
 // Closing the RAW window during a run waits for the file in hand: the close is put off
