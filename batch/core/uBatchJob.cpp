@@ -19,7 +19,7 @@ const QString& SeparatorMessage() {
 }
 
 // A rename moves a file within its folder only: neither the rule's texts nor the names
-// they gave (the save prefix included) may lead anywhere else.
+// they gave may lead anywhere else.
 TJobCheck CheckRename(const TBatchJob& job) {
   for (const QString& t : job.RenameTexts)
     if (!RenameTextAllowed(t)) return Refuse(SeparatorMessage());

@@ -215,8 +215,18 @@ void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle&
   if (photo.Empty() || Text.isEmpty()) return;
   photo.Font.Name = style.FontName;
   FitSignatureFont(photo, Text);
-  const int32_t tw = photo.TextWidth(Text), th = photo.TextHeight(Text);
   const int32_t s = style.Shadow ? 1 : 0;
+  // On a small photo even the smallest fitted size may not fit beside the margin
+  // ("8:13 09:47:23" left of a cut-off date): smaller until the signature, shadow
+  // included, is whole on the photo at its place.
+  const int32_t W = photo.Width(), H = photo.Height();
+  const auto whole = [&] {
+    const int32_t w = photo.TextWidth(Text) + s, h = photo.TextHeight(Text) + s;
+    const TPoint at = PlaceSignature(style.Place, W, H, w, h);
+    return at.X >= 0 && at.Y >= 0 && at.X + w <= W && at.Y + h <= H;
+  };
+  while (photo.Font.Size > 1 && !whole()) --photo.Font.Size;
+  const int32_t tw = photo.TextWidth(Text), th = photo.TextHeight(Text);
   // Glyphs are written crisp onto a transparent black sheet; every pixel that took a
   // colour then becomes opaque, which is why pure black is nudged to the value 1.
   const TColor shadowColor = style.ShadowColor == 0 ? 1 : style.ShadowColor;

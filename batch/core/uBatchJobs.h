@@ -115,7 +115,8 @@ struct TSignatureStyle {
   uint8_t Alpha = 255;
   int Place = 8;
 };
-// Draws Text onto photo: font fitted, shadow one pixel down-right, blended with Alpha.
+// Draws Text onto photo: font fitted, then made smaller where needed so that the whole
+// signature lies on the photo at its place; shadow one pixel down-right, blended with Alpha.
 void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle& style);
 
 // ---- logos and backgrounds

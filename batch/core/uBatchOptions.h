@@ -87,7 +87,8 @@ QList<int> BitDepthChoices(TSaveFormat Format);
 // format's extension on the format page, empty on the others.
 TDestNameOptions DestNameOptions(const TSaveValue& Save, const QString& FormatExt);
 // The job of Kind over Files as the options describe it (renaming never deletes: the
-// renamed file is the source).
+// renamed file is the source; its new names are the rename rule's, whatever names Files
+// carried).
 TBatchJob MakeJob(TBatchJobKind Kind, const TBatchFileList& Files, const TBatchOptions& o);
 
 // The settings file's values as options: an untouched sub-folder name is the request

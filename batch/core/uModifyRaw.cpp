@@ -25,8 +25,17 @@ TRawFileThread::~TRawFileThread() {
 
 void TRawFileThread::CancelWork() {
   if (FTerminated.exchange(true)) return;
-  FCancelled = true;
+  {
+    std::lock_guard lock(FCancelLock);
+    FCancelled = true;
+  }
   emit WorkCancel();
+}
+
+// Under the cancel lock: never sent after the cancel report.
+void TRawFileThread::ReportProgress(int index, const QString& path) {
+  std::lock_guard lock(FCancelLock);
+  if (!FCancelled) emit WorkProgress(index, path);
 }
 
 QStringList TRawFileThread::Targets() const {
@@ -58,7 +67,7 @@ void TRawFileThread::Execute() {
       if (!QFileInfo::exists(path)) {
         why = QStringLiteral("원본 파일이 없습니다.");
       } else if (FDecoder(path, picture, why)) {
-        emit WorkProgress(i, path);
+        ReportProgress(i, path);
         if (FJob.SkipExisting && QFileInfo::exists(targets[i])) {
           ++FSkipped;
           continue;

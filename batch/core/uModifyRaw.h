@@ -1,12 +1,13 @@
 // The RAW window's worker: develops each camera RAW file of its own copy of the list and
 // writes a JPEG of quality 100 into one target folder, optionally at half size, and
-// reports to the window with queued signals as the main worker does.
+// reports through its signals as the main worker does.
 #pragma once
 
 #include <QStringList>
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 #include "Bitmap32.h"
 
@@ -57,12 +58,18 @@ class TRawFileThread : public QThread {
   void run() override { Execute(); }
 
  private:
+  void ReportProgress(int index, const QString& path);
+
+ private:
   // Written before the thread starts, read by it only.
   TRawJob FJob;
   TDecoder FDecoder;
   // Shared with the window's thread.
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FTerminated{false};
+  // Held by a progress report and by CancelWork while it sets FCancelled, so no progress
+  // follows WorkCancel. Recursive: a report's handler on the worker's thread may cancel.
+  std::recursive_mutex FCancelLock;
   int FConverted = 0, FSkipped = 0, FFailed = 0;
   QStringList FFailedNames;
   QByteArray FDecodedExif;  // the EXIF block of the file in hand

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <condition_variable>
 #include <mutex>
 
@@ -125,9 +124,17 @@ void TModifyThread::CancelWork() {
 // No photo is begun after the one in hand, and a duplicate question the worker waits on
 // is answered "this file only". A rename in hand finishes and is reported first.
 void TModifyThread::Halt() {
-  QMutexLocker lock(&FCancelLock);
+  std::lock_guard lock(FCancelLock);
   FCancelled = true;
   if (FPendingAnswer) FPendingAnswer->Give(kAnswerCancel);
+}
+
+// Under the cancel lock: a progress report is never sent after the cancel report, and a
+// cancel asked for meanwhile is reported after it.
+void TModifyThread::ReportProgress(int index, const QString& name) {
+  std::lock_guard lock(FCancelLock);
+  if (FCancelled) return;
+  emit WorkProgress(index, name);
 }
 
 bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why) {
@@ -169,7 +176,10 @@ void TModifyThread::Execute() {
         ++FDone;
         if (FSourceDamaged && FDamagedNames.size() < kNamedFailures) FDamagedNames << files[size_t(FIndex)].FSrcName;
         break;
-      case TOutcome::Skipped: ++FSkipped; break;
+      case TOutcome::Skipped:
+        ++FSkipped;
+        if (renaming && FSkippedNames.size() < kNamedFailures) FSkippedNames << files[size_t(FIndex)].FSrcName;
+        break;
       case TOutcome::Failed:
         ++FFailed;
         if (FFailedNames.size() < kNamedFailures) {
@@ -191,6 +201,12 @@ QString TModifyThread::CompletionText() const {
     if (FFailed > 0)
       text += QStringLiteral("\n\n이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\n") +
               FFailedNames.join(QLatin1Char('\n'));
+    // A rename skips a file only when the rule leaves its name as it is.
+    if (FSkipped > 0) {
+      text += QStringLiteral("\n\n이름을 바꾸지 않은 파일 (새 이름이 지금 이름과 같음):\n") +
+              FSkippedNames.join(QLatin1Char('\n'));
+      if (FSkipped > FSkippedNames.size()) text += QStringLiteral("\n외 %1개").arg(FSkipped - FSkippedNames.size());
+    }
     return text;
   }
   if (FFailed > 0) {
@@ -207,10 +223,10 @@ QString TModifyThread::CompletionText() const {
 
 TModifyThread::TOutcome TModifyThread::RenameItem(int index) {
   TFileNameList& item = FJob.Files.FFileList[size_t(index)];
-  emit WorkProgress(index, item.FSrcName);
+  ReportProgress(index, item.FSrcName);
   if (item.FDstName == item.FSrcName || item.FDstName.isEmpty()) return TOutcome::Skipped;
   const QString from = item.FSrcFolder + item.FSrcName, to = item.FSrcFolder + item.FDstName;
-  QMutexLocker lock(&FCancelLock);
+  std::lock_guard lock(FCancelLock);
   if (FCancelled) return TOutcome::Skipped;  // the loop stops before the next one
   // One rename of the file system: the file has either name, never a copy of both. It
   // never replaces a file that is already there.
@@ -225,7 +241,7 @@ TModifyThread::TOutcome TModifyThread::ProcessItem(int index, QString& why) {
   FSrcPath = item.FSrcFolder + item.FSrcName;
   TBitmap32 picture;
   if (!LoadSource(FSrcPath, picture, why)) return TOutcome::Failed;
-  emit WorkProgress(index, item.FDstName);
+  ReportProgress(index, item.FDstName);
 
   const QString target = item.FDstFolder + item.FDstName;
   // A damaged source may hold more than this decoder could read: it is never written
@@ -339,7 +355,7 @@ int TModifyThread::AskDuplicate(const QString& text) {
   if (!FAskHandOver) return FAskDuplicate(text);
   const auto answer = std::make_shared<TAnswer>();
   {
-    QMutexLocker lock(&FCancelLock);
+    std::lock_guard lock(FCancelLock);
     if (FCancelled) return kAnswerCancel;
     FPendingAnswer = answer;
   }
@@ -349,7 +365,7 @@ int TModifyThread::AskDuplicate(const QString& text) {
     if (context && !answer->IsDone()) answer->Give(ask(text));
   });
   const int value = answer->Wait();
-  QMutexLocker lock(&FCancelLock);
+  std::lock_guard lock(FCancelLock);
   FPendingAnswer.reset();
   return value;
 }

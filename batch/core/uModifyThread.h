@@ -1,16 +1,17 @@
 // The batch editor's worker: carries out one job over its own copy of the job value, one
 // photo after the other (load, check the destination, change, write, then delete the
 // source when asked; or, for renaming, give the file its new name in its folder), and
-// reports to the window with queued signals. One object serves one run.
+// reports through its signals, which the window hears through platform/ThreadHandOver.
+// One object serves one run.
 #pragma once
 
-#include <QMutex>
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "Bitmap32.h"
 #include "Messages.h"
@@ -90,6 +91,7 @@ class TModifyThread : public QThread {
   enum class TOutcome { Done, Skipped, Failed };
   TOutcome ProcessItem(int index, QString& why);
   TOutcome RenameItem(int index);
+  void ReportProgress(int index, const QString& name);
   [[nodiscard]] bool LoadSource(const QString& path, TBitmap32& picture, QString& why);
   TOutcome PrepareTarget(const QString& target, QString& why);
   int AskDuplicate(const QString& text);
@@ -118,6 +120,7 @@ class TModifyThread : public QThread {
   int FSkipped = 0;
   int FFailed = 0;
   QStringList FFailedNames;
+  QStringList FSkippedNames;  // renaming: the files the rule left as they were
   QStringList FDamagedNames;
   bool FSourceDamaged = false;  // the current photo's source decoded only with damage
   TPoint FResizeFull;  // the current photo's size in its file (resize job)
@@ -126,9 +129,11 @@ class TModifyThread : public QThread {
   // Shared with the window's thread.
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FTerminated{false};
-  // Held by a rename from the cancel test to its report and by CancelWork, so a rename
-  // is either reported before WorkCancel or not made; guards FPendingAnswer too.
-  QMutex FCancelLock;
+  // Held by a rename from the cancel test to its report, by a progress report and by
+  // CancelWork, so a rename or a progress is either reported before WorkCancel or not at
+  // all; guards FPendingAnswer too. Recursive: a report's handler on the worker's thread
+  // (a direct connection) may itself cancel. A standard lock, seen by the thread checker.
+  std::recursive_mutex FCancelLock;
   // The duplicate question the worker waits on, shared with the call that answers it.
   struct TAnswer;
   std::shared_ptr<TAnswer> FPendingAnswer;

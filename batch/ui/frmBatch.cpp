@@ -69,9 +69,10 @@ TBatchForm::TBatchForm(QWidget* parent) : QWidget(parent) {
   LoadSettings();
 }
 
-// A worker still running here (the window closed, it waits for the worker) is a child:
-// its own destructor stops it after the photo in hand and joins it.
-TBatchForm::~TBatchForm() = default;
+// A worker still running here (the window closed, it waits for the worker) is stopped
+// after the photo in hand and joined by its own destructor, before the hand-over its
+// reports go to is gone.
+TBatchForm::~TBatchForm() { delete FThread.data(); }
 
 // ------------------------------------------------------------------ building
 
@@ -390,8 +391,15 @@ void TBatchForm::ShowSaveValue(const TSaveValue& save) {
 
 QString TBatchForm::DestFormatExt() const { return FJob == 0 ? FFormatPage->FormatExt() : QString(); }
 
+// On the rename page the names are the rule's whatever else changed (photos added,
+// another save place): the names shown are the names the run gives.
 void TBatchForm::BuildDestNames(TSavePlace Place) {
-  FFileList.BuildDestNames(Place, DestNameOptions(SaveValue(), DestFormatExt()));
+  if (FJob == 3) {
+    const TRenameValue rule = FRenamePage->Value();
+    FFileList.ApplyRenameRule(rule.Mode, rule.Front, rule.Back, rule.Find, rule.Replace);
+  } else {
+    FFileList.BuildDestNames(Place, DestNameOptions(SaveValue(), DestFormatExt()));
+  }
   RefreshList();
 }
 
@@ -470,11 +478,7 @@ void TBatchForm::cbxFormat_FormatChange() { FFormatPage->FormatChosen(); }
 
 void TBatchForm::ckboxSizePixelWidthKeyUp(int Tag) { FResizePage->SizeEdited(Tag); }
 
-void TBatchForm::edtFrontEndStrKeyUp() {
-  const TRenameValue rule = FRenamePage->Value();
-  FFileList.ApplyRenameRule(rule.Mode, rule.Front, rule.Back, rule.Find, rule.Replace);
-  RefreshList();
-}
+void TBatchForm::edtFrontEndStrKeyUp() { BuildDestNames(SavePlace()); }
 
 QStringList TBatchForm::LogoSamples() const {
   QStringList samples;
@@ -499,10 +503,19 @@ void TBatchForm::btnStartWorkClick() {
 void TBatchForm::StartWorker(const TBatchJob& job) {
   auto* worker = new TModifyThread(job, this);
   FThread = worker;
-  connect(worker, &TModifyThread::WorkProgress, this, &TBatchForm::WMWorkProgress, Qt::QueuedConnection);
-  connect(worker, &TModifyThread::WorkDone, this, &TBatchForm::WMWorkDone, Qt::QueuedConnection);
-  connect(worker, &TModifyThread::WorkCancel, this, &TBatchForm::WMWorkCancel, Qt::QueuedConnection);
-  connect(worker, &TModifyThread::ItemRenamed, this, &TBatchForm::WMItemRenamed, Qt::QueuedConnection);
+  // The reports are handed over to the window's thread in the order sent; only the run
+  // in progress is heard, and its end report ends that (CloseReports).
+  const int run = ++FRunNumber;
+  FHeardRun = run;
+  const auto heard = [this, run](auto handler) {
+    return [this, run, handler](const auto&... args) {
+      if (run == FHeardRun) (this->*handler)(args...);
+    };
+  };
+  ConnectHandedOver(worker, &TModifyThread::WorkProgress, &FReports, heard(&TBatchForm::WMWorkProgress));
+  ConnectHandedOver(worker, &TModifyThread::WorkDone, &FReports, heard(&TBatchForm::WMWorkDone));
+  ConnectHandedOver(worker, &TModifyThread::WorkCancel, &FReports, heard(&TBatchForm::WMWorkCancel));
+  ConnectHandedOver(worker, &TModifyThread::ItemRenamed, &FReports, heard(&TBatchForm::WMItemRenamed));
   connect(worker, &QThread::finished, this, &TBatchForm::WorkerFinished);
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
   // The question about an existing file is shown on the window's thread while the worker
@@ -565,11 +578,18 @@ void TBatchForm::ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon) 
   CloseWhenStopped();
 }
 
+void TBatchForm::CloseReports() {
+  FHeardRun = 0;
+  FReports.DropWaiting();
+}
+
 void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed, bool damaged) {
+  CloseReports();
   ReportRunEnd(deleted, text, CompletionIcon(written, failed, damaged));
 }
 
 void TBatchForm::WMWorkCancel(bool deleted) {
+  CloseReports();
   ReportRunEnd(deleted, QStringLiteral("변경작업을 취소 합니다."), TMsgIcon::Information);
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "Dialogs.h"
+#include "ThreadHandOver.h"
 #include "uBatchMessages.h"
 #include "uModifyRaw.h"
 
@@ -63,6 +64,9 @@ class TRawFileForm : public QDialog {
   QLabel* spSkinLabel1;
   QStringList FFileList;
   QPointer<TRawFileThread> FThread;  // until the worker's thread has finished
+  TThreadHandOver FReports{this};    // the worker's reports, run on the window's thread
+  int FRunNumber = 0;                // runs started so far
+  int FHeardRun = 0;                 // the run whose reports are heard; 0 once its end was reported
   bool FClosing = false;             // the user chose to close; the window waits for the worker
   bool FReporting = false;
   TRunQuestion FRunQuestion;  // the close question while a job runs           // the end of a run is being shown

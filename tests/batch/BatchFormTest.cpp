@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSemaphore>
@@ -481,6 +482,82 @@ TEST_F(BatchFormTest, RenameNeverOverwritesAndRefusesSeparators) {
   EXPECT_TRUE(Ctl<QPushButton>(form, "btnCancelWork")->isHidden());
 }
 
+// The names on the rename page are the rule's whatever changed after it was typed
+// (photos added, another save place, the other rule chosen), and the run gives exactly
+// those; a file the rule leaves as it is is skipped and the end box says why.
+TEST_F(BatchFormTest, RenameGivesTheNamesTheRuleShowsWhateverChangedAfterIt) {
+  const QString dir = test::NewFolder() + "/";
+  for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) WritePhoto(dir, n, 4, 4);
+  TBatchForm form;
+  form.show();
+  QTreeWidget* list = Ctl<QTreeWidget>(form, "lvFileList");
+  const auto shown = [&] {
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) names << list->topLevelItem(i)->text(1);
+    return names;
+  };
+  Ctl<QPushButton>(form, "btnMenu_3")->click();
+  form.AddFiles({dir + "a.jpg"});
+  QTest::keyClicks(Ctl<QLineEdit>(form, "edtFrontStr"), "new_");
+  EXPECT_EQ(shown(), QStringList{"new_a.jpg"});
+  form.AddFiles({dir + "b.jpg"});
+  EXPECT_EQ(shown(), QStringList({"new_a.jpg", "new_b.jpg"}));
+  Ctl<QRadioButton>(form, "ckboxSavePath_Same")->click();
+  Ctl<QCheckBox>(form, "ckboxSaveAddString")->click();  // the save prefix has no part in a rename
+  EXPECT_EQ(shown(), QStringList({"new_a.jpg", "new_b.jpg"}));
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_TRUE(dialogs.script.Messages().last().contains("변경 2개, 건너뜀 0개, 실패 0개"))
+      << dialogs.script.Messages().last().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dir + "new_a.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "new_b.jpg"));
+
+  // The other rule, chosen after the texts were typed, is the rule.
+  Ctl<QLineEdit>(form, "edtChangeSrc")->setText("new_a");
+  Ctl<QLineEdit>(form, "edtChangeDst")->setText("A");
+  Ctl<QRadioButton>(form, "ckboxChangeStr")->click();
+  form.AddFiles({dir + "c.jpg"});
+  EXPECT_EQ(shown(), QStringList({"A.jpg", "new_b.jpg", "c.jpg"}));
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  const QString text = dialogs.script.Messages().last();
+  EXPECT_TRUE(text.contains("변경 1개, 건너뜀 2개, 실패 0개")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith("이름을 바꾸지 않은 파일 (새 이름이 지금 이름과 같음):\nnew_b.jpg\nc.jpg")) << text.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dir + "A.jpg"));
+  form.hide();
+}
+
+// After the end of a run was reported nothing of it reaches the window: a progress report
+// sent after the cancel report, or after the completion report, is not shown.
+TEST_F(BatchFormTest, NothingOfARunIsShownAfterItsEndReport) {
+  const QString dir = test::NewFolder() + "/";
+  QStringList photos;
+  for (int i = 0; i < 3; ++i) photos << WritePhoto(dir, QStringLiteral("p%1.png").arg(i), 16, 16);
+  for (const bool cancel : {true, false}) {
+    TBatchForm form;
+    Ctl<QPushButton>(form, "btnMenu_7")->click();
+    form.AddFiles(photos);
+    Ctl<QLineEdit>(form, "edtSavePath_Sub")->setText(cancel ? "cancelled" : "done");
+    Ctl<QRadioButton>(form, "ckboxSavePath_Sub")->click();
+    const qsizetype before = dialogs.script.Messages().size();
+    Ctl<QPushButton>(form, "btnStartWork")->click();
+    auto* worker = form.findChild<TModifyThread*>();
+    ASSERT_NE(worker, nullptr);
+    if (cancel) {
+      worker->CancelWork();  // (or the run has ended already: its end was reported then)
+      emit worker->WorkProgress(1, "late.png");
+    } else {
+      // Sent on the worker's thread right after its completion report.
+      QObject::connect(worker, &TModifyThread::WorkDone, worker,
+                       [worker] { emit worker->WorkProgress(1, "late.png"); }, Qt::DirectConnection);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !form.Running() && dialogs.script.Messages().size() > before; })) << cancel;
+    QApplication::processEvents();
+    EXPECT_FALSE(Ctl<QProgressBar>(form, "gbarProgress")->format().contains("late.png")) << cancel;
+    EXPECT_TRUE(Ctl<QProgressBar>(form, "gbarProgress")->isHidden()) << cancel;
+  }
+}
+
 // Closing the window during a rename stops it after the file in hand: the window waits
 // for the worker to finish (the close is put off, nothing blocks), every file has one of
 // its two names, none is lost, and the list names each file as it now is.
@@ -817,6 +894,9 @@ TEST_F(BatchFormTest, RawWindowRefusesAnEmptyListAndRunsBackToIdle) {
   ASSERT_TRUE(WaitFor([&] { return !raw.Running(); }));
   EXPECT_TRUE(btnStartWork->isEnabled());
   EXPECT_TRUE(QFileInfo::exists(dir + "a.jpg"));
+  // The worker's reports reach the window: its completion is shown.
+  EXPECT_TRUE(dialogs.script.Messages().last().startsWith("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다."))
+      << dialogs.script.Messages().last().toStdString();
 }
 
 // Closing the RAW window during a run waits for the file in hand: the close is put off

@@ -196,6 +196,47 @@ TEST(Signature, IsDrawnOpaqueInItsCornerOnly) {
   EXPECT_GT(dark, 10);
 }
 
+// A signature on a small photo is whole at every place: nothing of it falls off an edge
+// (the date cut to "8:13 09:47:23" on a 78 x 100 photo). Whole: as many pixels are
+// written as the same text in the same font takes on a large sheet.
+struct SmallPhotoCase {
+  int32_t w, h;
+  int place;
+};
+
+class SignatureOnASmallPhoto : public ::testing::TestWithParam<SmallPhotoCase> {};
+
+TEST_P(SignatureOnASmallPhoto, IsWhole) {
+  const SmallPhotoCase& c = GetParam();
+  const QString text = QStringLiteral("2026:08:13 09:47:23");
+  const TColor32 grey = Color32(128, 128, 128);
+  TBitmap32 photo(c.w, c.h);
+  photo.Clear(grey);
+  TSignatureStyle style;
+  style.FontColor = clWhite;
+  style.Shadow = false;
+  style.Place = c.place;
+  DrawSignature(photo, text, style);
+  int written = 0;
+  for (int32_t y = 0; y < c.h; ++y)
+    for (int32_t x = 0; x < c.w; ++x) written += photo.Pixel(x, y) != grey;
+  TBitmap32 sheet(1000, 200);  // the font DrawSignature chose is left on the photo
+  sheet.Clear(0);
+  sheet.Font = photo.Font;
+  sheet.Font.Color = clWhite;
+  sheet.TextOut(10, 10, text);
+  int whole = 0;
+  for (int32_t y = 0; y < sheet.Height(); ++y)
+    for (int32_t x = 0; x < sheet.Width(); ++x) whole += (sheet.Pixel(x, y) & 0x00FFFFFFu) != 0;
+  EXPECT_GT(whole, 20);
+  EXPECT_EQ(written, whole) << c.w << "x" << c.h << " place " << c.place << ", size " << photo.Font.Size;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SignatureOnASmallPhoto,
+                         ::testing::Values(SmallPhotoCase{78, 100, 8}, SmallPhotoCase{78, 100, 0},
+                                           SmallPhotoCase{78, 100, 4}, SmallPhotoCase{100, 78, 8},
+                                           SmallPhotoCase{120, 40, 6}, SmallPhotoCase{400, 300, 8}));
+
 struct ExifCase {
   const char* name;
   TSignatureFields fields;

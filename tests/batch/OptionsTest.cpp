@@ -56,5 +56,41 @@ TEST(Options, EachJobTakesItsPagesPart) {
   EXPECT_EQ(background.RandomFiles, o.Background.FrameFiles);
 }
 
+// A rename job's names are its rule's, whatever names the list carried when it was made
+// (the save place's, with or without the prefix, after photos were added).
+struct RenameRuleCase {
+  const char* name;
+  TRenameValue rule;
+  const char* listed;    // the destination name the list carried
+  const char* expected;  // the name the job gives photo.jpg
+};
+
+class RenameJobNames : public ::testing::TestWithParam<RenameRuleCase> {};
+
+TEST_P(RenameJobNames, AreTheRulesWhateverTheListCarried) {
+  const RenameRuleCase& c = GetParam();
+  TBatchFileList files;
+  files.AddFiles({QStringLiteral("/photos/photo.jpg")});
+  files.FFileList[0].FDstName = QString::fromUtf8(c.listed);
+  TBatchOptions o;
+  o.Rename = c.rule;
+  o.Save.PrefixOn = true;
+  const TBatchJob job = MakeJob(TBatchJobKind::Rename, files, o);
+  ASSERT_EQ(job.Files.Count(), 1);
+  EXPECT_EQ(job.Files.FFileList[0].FDstName, QString::fromUtf8(c.expected)) << c.name;
+  EXPECT_EQ(job.Files.FFileList[0].FSrcName, "photo.jpg") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenameJobNames,
+    ::testing::Values(
+        RenameRuleCase{"front text, plain name listed", {TRenameMode::AddText, "new_", "", "", ""}, "photo.jpg",
+                       "new_photo.jpg"},
+        RenameRuleCase{"front and back, prefix name listed", {TRenameMode::AddText, "A_", "_B", "", ""},
+                       "변환_photo.jpg", "A_photo_B.jpg"},
+        RenameRuleCase{"replace", {TRenameMode::Replace, "x", "", "pho", "PHO"}, "photo.jpg", "PHOto.jpg"},
+        RenameRuleCase{"no rule text: the name as it is", {TRenameMode::AddText, "", "", "", ""},
+                       "변환_photo.jpg", "photo.jpg"}));
+
 }  // namespace
 }  // namespace zant::batch

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
 
 #include "BatchFixtures.h"
 #include "CameraPhotos.h"
@@ -53,6 +56,41 @@ TEST(RawWorker, HalvesNamesAndKeepsTwoCamerasApart) {
   again.Execute();
   EXPECT_EQ(again.SkippedCount(), 1);
   EXPECT_TRUE(again.CompletionText().startsWith("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다."));
+}
+
+// A cancel that comes while a file is being developed is the last report: the progress
+// of the file in hand is not sent after it, and nothing more is written.
+TEST(RawWorkerThread, NothingFollowsTheCancelReport) {
+  const QString dir = test::NewFolder() + "/";
+  for (const char* n : {"a.cr2", "b.cr2"}) {
+    QFile f(dir + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QSemaphore decoding, release;
+  TRawFileThread worker(TRawJob{{dir + "a.cr2", dir + "b.cr2"}, dir});
+  worker.SetDecoder([&](const QString& path, TBitmap32& picture, QString& why) {
+    decoding.release();
+    release.acquire();  // the file in hand takes its time
+    return FakeRaw(path, picture, why);
+  });
+  QMutex lock;
+  QStringList events;
+  const auto add = [&](const QString& e) {
+    QMutexLocker l(&lock);
+    events << e;
+  };
+  QObject::connect(&worker, &TRawFileThread::WorkProgress, &worker, [&](int i) { add(QStringLiteral("progress %1").arg(i)); },
+                   Qt::DirectConnection);
+  QObject::connect(&worker, &TRawFileThread::WorkDone, &worker, [&] { add("done"); }, Qt::DirectConnection);
+  QObject::connect(&worker, &TRawFileThread::WorkCancel, &worker, [&] { add("cancel"); }, Qt::DirectConnection);
+  worker.start();
+  ASSERT_TRUE(decoding.tryAcquire(1, 30000));
+  worker.CancelWork();
+  release.release(2);
+  ASSERT_TRUE(worker.wait(30000));
+  QMutexLocker l(&lock);
+  EXPECT_EQ(events, QStringList{"cancel"});
+  EXPECT_FALSE(QFileInfo::exists(dir + "b.jpg"));
 }
 
 TEST(RawWorker, DevelopsARealRawFileThroughTheReader) {

@@ -529,7 +529,8 @@ TEST(RenameWorker, RenamesInPlaceSkipsTheUnchangedAndNeverReplacesAFile) {
   EXPECT_EQ(worker.FailedCount(), 1);
   EXPECT_EQ(worker.CompletionText(),
             "이름변경 작업이 완료 되었습니다.\n\n변경 1개, 건너뜀 1개, 실패 1개\n\n"
-            "이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\nDSC0002.JPG -> 0002.JPG");
+            "이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\nDSC0002.JPG -> 0002.JPG\n\n"
+            "이름을 바꾸지 않은 파일 (새 이름이 지금 이름과 같음):\nkeep.JPG");
   EXPECT_TRUE(QFileInfo::exists(dir + "0001.JPG"));
   EXPECT_FALSE(QFileInfo::exists(dir + "DSC0001.JPG"));
   EXPECT_TRUE(QFileInfo::exists(dir + "DSC0002.JPG"));

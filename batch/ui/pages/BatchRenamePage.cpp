@@ -45,7 +45,10 @@ TRenamePage::TRenamePage() {
   l->addWidget(ckboxChangeStr, 1, 0);
   l->addWidget(pnlRenameChangeStr, 1, 1);
   l->setRowStretch(2, 1);
-  connect(FRenameModeGroup, &QButtonGroup::idClicked, this, [this] { UpdatePanels(); });
+  connect(FRenameModeGroup, &QButtonGroup::idClicked, this, [this] {
+    UpdatePanels();
+    if (FOnRuleEdited) FOnRuleEdited();  // the other rule is the rule now
+  });
   for (QLineEdit* e : {edtFrontStr, edtBackStr, edtChangeSrc, edtChangeDst})
     connect(e, &QLineEdit::textEdited, this, [this] {
       if (FOnRuleEdited) FOnRuleEdited();

@@ -23,7 +23,7 @@ class TRenamePage : public QWidget {
   TRenameValue Value() const;
   // Only the chosen rule's texts can be edited.
   void UpdatePanels();
-  // Called whenever a text of the rule was edited.
+  // Called whenever a text of the rule was edited or the other rule was chosen.
   void SetOnRuleEdited(std::function<void()> f) { FOnRuleEdited = std::move(f); }
 
  private:
