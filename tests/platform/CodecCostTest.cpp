@@ -298,4 +298,19 @@ TEST(BlankPicture, ATilePartDeclaringGigabytesCostsWhatItHolds) {
   EXPECT_EQ(verdict, 1);
 }
 
+// 40 x 30 in six tiles (444 bytes): the first tile-part's length lands one byte short of
+// the next, and the last declares 2 GB. The decoder finds the later tile-parts by their
+// markers all the same; the file opens, marked damaged, at the cost of what it holds.
+TEST(BlankPicture, ATilePartDeclaringGigabytesBehindAWrongLengthCostsWhatItHolds) {
+  const QByteArray data = Fixture("tile-part-off-by-one-then-gigabytes.j2k");
+  ASSERT_EQ(data.size(), 444);
+  const int verdict = InBoundedChild(256 * 1024, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "cut.j2k");
+    return r.Ok && r.Damaged && b.Width() == 40 && b.Height() == 30;
+  });
+  if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(verdict, 1);
+}
+
 }  // namespace
