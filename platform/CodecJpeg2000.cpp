@@ -233,9 +233,9 @@ enum class TFill { Nothing, Begun, Part, Whole };
 // (Psot 0 runs to the end, which then must be an EOC marker), when no EOC marker
 // follows the last tile-part, or when the 'jp2c' box is cut. A tile whose packets are
 // damaged inside still counts as held. overruns are where the SOT markers of tile-parts
-// that run past the end of the data are (from the stream's first byte): the one the walk
-// from tile-part to tile-part stops at, and, when the walk loses its way (a length that
-// lands on no marker), every later one, as the decoder finds those by their markers.
+// that run past the end of the data are (from the stream's first byte): in a stream not
+// whole, every one there is, as the decoder finds tile-parts by their markers when a
+// length lands on no marker.
 // Only for a layout AcceptLayout let through.
 TFill FillOf(const TLayout& layout, std::vector<size_t>& overruns) {
   overruns.clear();
@@ -275,10 +275,11 @@ TFill FillOf(const TLayout& layout, std::vector<size_t>& overruns) {
   }
   if (!any) return TFill::Nothing;
   if (!cut && !ended && (size - pos < 2 || Be16At(bytes + pos) != 0xFFD9)) cut = true;
-  // Coded data never holds 0xFF90 (a byte after 0xFF stays below 0x90), so past where the
-  // walk stopped the marker with its length of 10 starts a tile-part.
-  for (size_t at = pos + 1; cut && at + 12 <= size; ++at)
-    if (Be16At(bytes + at) == 0xFF90 && Be16At(bytes + at + 2) == 10 && Be32At(bytes + at + 6) > size - at)
+  // In a damaged stream the decoder may take an SOT marker with its length of 10 for the
+  // start of a tile-part wherever it stands, even inside another tile-part's data.
+  for (size_t at = layout.FirstTilePart; cut && at + 12 <= size; ++at)
+    if (Be16At(bytes + at) == 0xFF90 && Be16At(bytes + at + 2) == 10 && Be32At(bytes + at + 6) > size - at &&
+        std::find(overruns.begin(), overruns.end(), at) == overruns.end())
       overruns.push_back(at);
   for (size_t t = 0; t < parts.size() && !cut; ++t) cut = parts[t] == 0 || parts[t] < declared[t];
   return !cut ? TFill::Whole : whole == 0 ? TFill::Begun : TFill::Part;

@@ -298,19 +298,23 @@ TEST(BlankPicture, ATilePartDeclaringGigabytesCostsWhatItHolds) {
   EXPECT_EQ(verdict, 1);
 }
 
-// 40 x 30 in six tiles (444 bytes): the first tile-part's length lands one byte short of
-// the next, and the last declares 2 GB. The decoder finds the later tile-parts by their
-// markers all the same; the file opens, marked damaged, at the cost of what it holds.
-TEST(BlankPicture, ATilePartDeclaringGigabytesBehindAWrongLengthCostsWhatItHolds) {
-  const QByteArray data = Fixture("tile-part-off-by-one-then-gigabytes.j2k");
-  ASSERT_EQ(data.size(), 444);
-  const int verdict = InBoundedChild(256 * 1024, [&] {
-    TBitmap32 b;
-    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "cut.j2k");
-    return r.Ok && r.Damaged && b.Width() == 40 && b.Height() == 30;
-  });
-  if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
-  EXPECT_EQ(verdict, 1);
+// 40 x 30 in six tiles, a few hundred bytes: a tile-part whose length lands on no marker,
+// then one declaring 2 GB; a tile-part declaring 2 GB inside another's data. The decoder
+// finds tile-parts by their markers all the same; each file opens, marked damaged, at
+// the cost of what it holds.
+TEST(BlankPicture, ATilePartDeclaringGigabytesWhereTheLengthsLoseTheirWayCostsWhatItHolds) {
+  for (const char* name :
+       {"tile-part-off-by-one-then-gigabytes.j2k", "tile-part-inside-another-declares-gigabytes.j2k"}) {
+    const QByteArray data = Fixture(name);
+    ASSERT_FALSE(data.isEmpty()) << name;
+    const int verdict = InBoundedChild(256 * 1024, [&] {
+      TBitmap32 b;
+      const TLoadResult r = LoadPictureFromMemory(data, b, {}, "cut.j2k");
+      return r.Ok && r.Damaged && b.Width() == 40 && b.Height() == 30;
+    });
+    if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+    EXPECT_EQ(verdict, 1) << name;
+  }
 }
 
 }  // namespace
