@@ -275,13 +275,13 @@ TFill FillOf(const TLayout& layout, std::vector<size_t>& overruns) {
   }
   if (!any) return TFill::Nothing;
   if (!cut && !ended && (size - pos < 2 || Be16At(bytes + pos) != 0xFFD9)) cut = true;
+  for (size_t t = 0; t < parts.size() && !cut; ++t) cut = parts[t] == 0 || parts[t] < declared[t];
   // In a damaged stream the decoder may take an SOT marker with its length of 10 for the
   // start of a tile-part wherever it stands, even inside another tile-part's data.
   for (size_t at = layout.FirstTilePart; cut && at + 12 <= size; ++at)
     if (Be16At(bytes + at) == 0xFF90 && Be16At(bytes + at + 2) == 10 && Be32At(bytes + at + 6) > size - at &&
         std::find(overruns.begin(), overruns.end(), at) == overruns.end())
       overruns.push_back(at);
-  for (size_t t = 0; t < parts.size() && !cut; ++t) cut = parts[t] == 0 || parts[t] < declared[t];
   return !cut ? TFill::Whole : whole == 0 ? TFill::Begun : TFill::Part;
 }
 
