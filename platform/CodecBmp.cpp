@@ -172,7 +172,8 @@ void DecodeRow(const uint8_t* src, const TBmpHeader& h, const std::vector<TColor
 bool DecodeRle(const QByteArray& data, const TBmpHeader& h, const std::vector<TColor32>& palette, TBitmap32* bitmap,
                TLoadResult& result) {
   THeaderReader r(data);
-  r.Seek(h.PixelStart);
+  // A file cut before its runs begin has none to follow (not the header's bytes).
+  if (!r.Seek(h.PixelStart)) return Refuse(result, QStringLiteral("The BMP file is truncated."));
   const int64_t w = h.Width, ht = h.Height;
   const bool four = h.Compression == kBiRle4;
   int64_t x = 0, y = 0;

@@ -232,11 +232,13 @@ enum class TFill { Nothing, Begun, Part, Whole };
 // has no tile-part, fewer than it declares, or one cut short by the end of the data
 // (Psot 0 runs to the end, which then must be an EOC marker), when no EOC marker
 // follows the last tile-part, or when the 'jp2c' box is cut. A tile whose packets are
-// damaged inside still counts as held. overrun is where the SOT marker of a tile-part
-// that runs past the end of the data is (from the stream's first byte), else 0. Only for
-// a layout AcceptLayout let through.
-TFill FillOf(const TLayout& layout, size_t& overrun) {
-  overrun = 0;
+// damaged inside still counts as held. overruns are where the SOT markers of tile-parts
+// that run past the end of the data are (from the stream's first byte): in a stream not
+// whole, every one there is, as the decoder finds tile-parts by their markers when a
+// length lands on no marker.
+// Only for a layout AcceptLayout let through.
+TFill FillOf(const TLayout& layout, std::vector<size_t>& overruns) {
+  overruns.clear();
   if (layout.FirstTilePart == 0) return TFill::Nothing;
   const uint8_t* bytes = layout.Stream;
   const size_t size = layout.StreamBytes;
@@ -260,7 +262,7 @@ TFill FillOf(const TLayout& layout, size_t& overrun) {
     parts[tile] = uint16_t(std::min(parts[tile] + 1, 0xFFFF));
     if (bytes[pos + 11] != 0) declared[tile] = bytes[pos + 11];
     if (length > size - pos || (toEnd && (size < 2 || Be16At(bytes + size - 2) != 0xFFD9))) {
-      if (!toEnd) overrun = pos;
+      if (!toEnd) overruns.push_back(pos);
       cut = true;
       break;
     }
@@ -274,6 +276,12 @@ TFill FillOf(const TLayout& layout, size_t& overrun) {
   if (!any) return TFill::Nothing;
   if (!cut && !ended && (size - pos < 2 || Be16At(bytes + pos) != 0xFFD9)) cut = true;
   for (size_t t = 0; t < parts.size() && !cut; ++t) cut = parts[t] == 0 || parts[t] < declared[t];
+  // In a damaged stream the decoder may take an SOT marker with its length of 10 for the
+  // start of a tile-part wherever it stands, even inside another tile-part's data.
+  for (size_t at = layout.FirstTilePart; cut && at + 12 <= size; ++at)
+    if (Be16At(bytes + at) == 0xFF90 && Be16At(bytes + at + 2) == 10 && Be32At(bytes + at + 6) > size - at &&
+        std::find(overruns.begin(), overruns.end(), at) == overruns.end())
+      overruns.push_back(at);
   return !cut ? TFill::Whole : whole == 0 ? TFill::Begun : TFill::Part;
 }
 
@@ -468,17 +476,17 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions&
   TLayout layout;
   const bool laidOut = ReadLayout(data, jp2, layout);
   TFill fill = TFill::Whole;
-  size_t overrun = 0;
+  std::vector<size_t> overruns;
   if (laidOut && !AcceptLayout(layout, result)) return;
-  if (laidOut && (fill = FillOf(layout, overrun)) == TFill::Nothing) {
+  if (laidOut && (fill = FillOf(layout, overruns)) == TFill::Nothing) {
     Refuse(result, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
     return;
   }
-  // Reading a cut file, OpenJPEG allocates a tile-part's declared length, not the bytes
-  // left: the tile-part that runs past the end is told to run to the end instead (a
-  // length of 0), in a copy.
+  // Reading a damaged file, OpenJPEG allocates a tile-part's declared length, not the
+  // bytes left: a tile-part that runs past the end is told to run to the end instead (a
+  // length of 0), in a copy, so a small file costs what it holds.
   QByteArray input = data;
-  if (overrun > 0) std::memset(input.data() + (layout.Stream - bytes) + overrun + 6, 0, 4);
+  for (const size_t overrun : overruns) std::memset(input.data() + (layout.Stream - bytes) + overrun + 6, 0, 4);
   const bool partial = laidOut && fill != TFill::Whole;
   const TLoadResult start = result;
   if (Decode(input, jp2, partial, laidOut && !partial ? layout.Levels : 0, fill, options, bitmap, result)) {

@@ -5,6 +5,7 @@
 // Writing uses the full interface because density (pHYs) is only reachable there.
 #include <png.h>
 
+#include <QtEndian>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +113,19 @@ bool ReadPngRows(png_structp png, png_infop info, TPngReadState& s, const TPngHe
   return true;
 }
 
+// True when the chunks run on whole to the closing IEND chunk. libpng stops reading
+// once the picture data is in, so a file cut in the chunks behind it would pass as sound.
+bool EndsWhole(const QByteArray& data) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+  const uint64_t size = uint64_t(data.size());
+  for (uint64_t pos = 8; pos < size && size - pos >= 12;) {
+    const uint64_t length = qFromBigEndian<uint32_t>(bytes + pos);
+    if (std::memcmp(bytes + pos + 4, "IEND", 4) == 0) return true;
+    pos += 12 + length;
+  }
+  return false;
+}
+
 // The full-interface reader for 16-bit files.
 void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   TPngReadState state;
@@ -140,6 +154,7 @@ void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result)
     return;
   }
   result.HasAlpha = header.HasAlpha;
+  result.Damaged = !EndsWhole(data);
   result.Ok = true;
 }
 
@@ -182,6 +197,7 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     return;
   }
   png_image_free(&image);
+  result.Damaged = !EndsWhole(data);
   result.Ok = true;
 }
 

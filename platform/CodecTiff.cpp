@@ -1,8 +1,10 @@
 // TIFF through libtiff, in memory both ways. Reading goes through libtiff's RGBA
 // interface (every photometric and depth it knows) after the size is checked, except
 // 16-bit and floating-point samples, which it refuses or cuts to their high byte and
-// which are scaled here; writing
-// makes LZW-compressed RGB or RGBA (unassociated alpha) files.
+// which are scaled here. A strip or tile that is missing or cut short (a file cut short)
+// leaves its pixels grey and the picture marked damaged; a file of which no strip or tile
+// can be read is refused. Writing makes LZW-compressed RGB or RGBA (unassociated alpha)
+// files.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "CodecPrivate.h"
+#include "ExifData.h"
 
 namespace zant::codec {
 
@@ -94,6 +97,27 @@ TIFF* OpenMemory(TMemoryFile& file, const char* mode) {
                                 UnmapProc, options);
   TIFFOpenOptionsFree(options);
   return tif;
+}
+
+// True when the first directory and every value it points to lie within the file. A file
+// cut in its directory loses tags that libtiff then quietly does without, though every
+// strip may be there. BigTIFF directories are not looked at here.
+bool DirectoryWhole(const QByteArray& data) {
+  static constexpr uint8_t kTypeBytes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+  const TTiffBlock tiff(data, 0, data.size());
+  uint32_t ifd = 0, next = 0;
+  uint16_t count = 0;
+  if (!tiff.FirstDirectory(ifd)) return true;
+  if (!tiff.U16(ifd, count) || !tiff.U32(qint64(ifd) + 2 + 12 * qint64(count), next)) return false;
+  for (uint16_t i = 0; i < count; ++i) {
+    const qint64 entry = qint64(ifd) + 2 + 12 * qint64(i);
+    uint16_t type = 0;
+    uint32_t n = 0, offset = 0;
+    if (!tiff.U16(entry + 2, type) || !tiff.U32(entry + 4, n) || !tiff.U32(entry + 8, offset)) return false;
+    const uint64_t bytes = uint64_t(n) * (type < std::size(kTypeBytes) ? kTypeBytes[type] : 0);
+    if (bytes > 4 && uint64_t(offset) + bytes > uint64_t(data.size())) return false;
+  }
+  return true;
 }
 
 // libtiff hands out RGBA with colours multiplied by alpha; our bitmaps are straight.
@@ -203,8 +227,28 @@ TColor32 SamplesToPixel(const uint8_t* p, const TSampleLayout& l) {
   return Color32(r, g, b, l.Alpha ? ToByte(a) : 255);
 }
 
-// Reads every pixel through strips or tiles into bitmap (already sized).
-bool ReadSamples(TIFF* tif, const TSampleLayout& l, TBitmap32& bitmap) {
+// The strips or tiles of a picture read, and where those are that could not be: missing,
+// running past the end of the file, or failing to decode.
+struct TBands {
+  struct TArea {
+    uint32_t X, Y, Width, Height;
+  };
+  size_t Read = 0;
+  std::vector<TArea> Missing;
+};
+
+// The pixels that could not be read become grey, as a cut JPEG's missing rows are. Only
+// once something was read: a file that claims a huge picture and holds none of it is
+// refused without the picture ever being touched.
+void FillMissing(TBitmap32& bitmap, const TBands& bands) {
+  for (const TBands::TArea& a : bands.Missing)
+    for (uint32_t row = a.Y; row < a.Y + a.Height; ++row)
+      std::fill_n(bitmap.ScanLine(int32_t(row)) + a.X, a.Width, Color32(128, 128, 128));
+}
+
+// Reads every pixel through strips or tiles into bitmap (already sized). False when the
+// layout does not fit the samples.
+bool ReadSamples(TIFF* tif, const TSampleLayout& l, TBitmap32& bitmap, TBands& bands) {
   const size_t pixelBytes = size_t(l.Samples) * (l.Bits / 8);
   if (TIFFIsTiled(tif)) {
     uint32_t tw = 0, th = 0;
@@ -215,24 +259,85 @@ bool ReadSamples(TIFF* tif, const TSampleLayout& l, TBitmap32& bitmap) {
     std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
     for (uint32_t ty = 0; ty < l.Height; ty += th)
       for (uint32_t tx = 0; tx < l.Width; tx += tw) {
-        if (TIFFReadTile(tif, tile.data(), tx, ty, 0, 0) < 0) return false;
-        for (uint32_t y = ty; y < std::min(l.Height, ty + th); ++y) {
+        const uint32_t w = std::min(tw, l.Width - tx), h = std::min(th, l.Height - ty);
+        if (TIFFReadTile(tif, tile.data(), tx, ty, 0, 0) < 0) {
+          bands.Missing.push_back({tx, ty, w, h});
+          continue;
+        }
+        ++bands.Read;
+        for (uint32_t y = ty; y < ty + h; ++y) {
           TColor32* row = bitmap.ScanLine(int32_t(y));
-          for (uint32_t x = tx; x < std::min(l.Width, tx + tw); ++x)
+          for (uint32_t x = tx; x < tx + w; ++x)
             row[x] = SamplesToPixel(tile.data() + (size_t(y - ty) * tw + (x - tx)) * pixelBytes, l);
         }
       }
     return true;
   }
+  // Row by row, so that a large strip is never held decoded; a row of a strip that cannot
+  // be read counts as a band of its own.
   const tmsize_t lineBytes = TIFFScanlineSize(tif);
   if (lineBytes < tmsize_t(size_t(l.Width) * pixelBytes)) return false;
   std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
   for (uint32_t y = 0; y < l.Height; ++y) {
-    if (TIFFReadScanline(tif, line.data(), y, 0) < 0) return false;
+    if (TIFFReadScanline(tif, line.data(), y, 0) < 0) {
+      bands.Missing.push_back({0, y, l.Width, 1});
+      continue;
+    }
+    ++bands.Read;
     TColor32* row = bitmap.ScanLine(int32_t(y));
     for (uint32_t x = 0; x < l.Width; ++x) row[x] = SamplesToPixel(line.data() + size_t(x) * pixelBytes, l);
   }
   return true;
+}
+
+// Reads the picture through the RGBA interface one strip, or one row of tiles, at a time,
+// straight into bitmap (already sized; rows as stored). Left to itself, libtiff would
+// carry on past a strip it cannot read with the pixels of the last one it read; here
+// such a band is read again tile by tile, and what cannot be read stays grey. The image
+// must have been begun with stoponerr set.
+TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
+  const uint32_t width = image.width, height = image.height;
+  TBands bands;
+  auto get = [&](uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t* raster) {
+    image.col_offset = int(x);
+    image.row_offset = int(y);
+    return TIFFRGBAImageGet(&image, raster, w, h) != 0;
+  };
+  auto rows = [&](uint32_t y) { return reinterpret_cast<uint32_t*>(bitmap.ScanLine(int32_t(y))); };
+  uint32_t bandWidth = width, bandHeight = 0;
+  if (TIFFIsTiled(tif)) {
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &bandWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &bandHeight);
+  } else {
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &bandHeight);
+  }
+  bandWidth = std::clamp<uint32_t>(bandWidth, 1, width);
+  bandHeight = std::clamp<uint32_t>(bandHeight, 1, height);
+  const size_t across = (width + bandWidth - 1) / bandWidth;
+  std::vector<uint32_t> tile;
+  for (uint32_t y = 0; y < height; y += bandHeight) {
+    const uint32_t h = std::min(bandHeight, height - y);
+    if (get(0, y, width, h, rows(y))) {
+      bands.Read += across;
+      continue;
+    }
+    if (across == 1) {
+      bands.Missing.push_back({0, y, width, h});
+      continue;
+    }
+    for (uint32_t x = 0; x < width; x += bandWidth) {
+      const uint32_t w = std::min(bandWidth, width - x);
+      tile.resize(size_t(w) * h);
+      if (!get(x, y, w, h, tile.data())) {
+        bands.Missing.push_back({x, y, w, h});
+        continue;
+      }
+      ++bands.Read;
+      for (uint32_t row = 0; row < h; ++row)
+        std::copy_n(tile.data() + size_t(row) * w, w, rows(y + row) + x);
+    }
+  }
+  return bands;
 }
 
 }  // namespace
@@ -265,13 +370,16 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
       TIFFClose(tif);
       throw;
     }
-    if (!ReadSamples(tif, layout, bitmap)) {
+    TBands bands;
+    if (!ReadSamples(tif, layout, bitmap, bands) || bands.Read == 0) {
       fail("damaged picture data");
     } else {
+      FillMissing(bitmap, bands);
       result.HasAlpha = layout.Alpha;
+      result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data);
       result.Ok = true;
     }
-  } else if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message)) {
+  } else if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message)) {
     if (!file.Message[0]) std::snprintf(file.Message, sizeof file.Message, "%s", message);
     fail("unsupported kind of TIFF");
   } else {
@@ -288,9 +396,12 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
       TIFFClose(tif);
       throw;
     }
-    if (!TIFFRGBAImageGet(&image, reinterpret_cast<uint32_t*>(bitmap.Bits()), width, height)) {
+    const TBands bands = ReadRgbaBands(tif, image, bitmap);
+    if (bands.Read == 0) {
       fail("damaged picture data");
     } else {
+      FillMissing(bitmap, bands);
+      result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data);
       // The raster holds R, G, B, A bytes; our pixels are B, G, R, A.
       const size_t n = size_t(width) * size_t(height);
       TColor32* p = bitmap.Bits();

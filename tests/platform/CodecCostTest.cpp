@@ -298,4 +298,25 @@ TEST(BlankPicture, ATilePartDeclaringGigabytesCostsWhatItHolds) {
   EXPECT_EQ(verdict, 1);
 }
 
+// 40 x 30 in six tiles, a few hundred bytes: a tile-part whose length lands on no marker,
+// then one declaring 2 GB; a tile-part declaring 2 GB inside another's data; the first
+// tile-part running to the end (its tiles missing), one declaring 2 GB inside it. The
+// decoder finds tile-parts by their markers all the same; each file opens, marked
+// damaged, at the cost of what it holds.
+TEST(BlankPicture, ATilePartDeclaringGigabytesWhereTheLengthsLoseTheirWayCostsWhatItHolds) {
+  for (const char* name :
+       {"tile-part-off-by-one-then-gigabytes.j2k", "tile-part-inside-another-declares-gigabytes.j2k",
+        "tile-part-to-the-end-then-gigabytes.j2k"}) {
+    const QByteArray data = Fixture(name);
+    ASSERT_FALSE(data.isEmpty()) << name;
+    const int verdict = InBoundedChild(256 * 1024, [&] {
+      TBitmap32 b;
+      const TLoadResult r = LoadPictureFromMemory(data, b, {}, "cut.j2k");
+      return r.Ok && r.Damaged && b.Width() == 40 && b.Height() == 30;
+    });
+    if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+    EXPECT_EQ(verdict, 1) << name;
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <cstring>
 #include <gif_lib.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -1107,5 +1108,286 @@ TEST(CodecRead, CameraRawIsDevelopedOrItsPreviewTaken) {
   // The same bytes named as a TIFF are read as one, not as a camera file.
   EXPECT_EQ(DetectPictureFormat(test::ReadBytes(folder + "/plain.DNG").left(16), "photo.tif"), TPictureFormat::Tiff);
 }
+
+
+// ---- files cut short. Scanners and many editors write a TIFF's directory before its
+// picture data, so a copy stopped half-way still has its directory and only part of its
+// strips or tiles. libtiff writes the directory last: the files here are laid out again
+// by a small writer of our own, directory first.
+
+uint32_t Le16At(const QByteArray& d, qsizetype p) { return uint32_t(uint8_t(d[p])) | uint32_t(uint8_t(d[p + 1])) << 8; }
+uint32_t Le32At(const QByteArray& d, qsizetype p) { return Le16At(d, p) | Le16At(d, p + 2) << 16; }
+void PutLe16(QByteArray& d, uint32_t v) { d += char(v & 0xFF), d += char((v >> 8) & 0xFF); }
+void PutLe32(QByteArray& d, uint32_t v) { PutLe16(d, v & 0xFFFF), PutLe16(d, v >> 16); }
+
+// Where each strip or tile of a directory-first file lies.
+struct TDataBlock {
+  uint32_t Offset, Size;
+};
+
+// A classic little-endian TIFF's first directory put at the front, the values too large
+// for an entry behind it, then the strips or tiles in order; blocks (when given) says
+// where each went. Later directories are left out.
+QByteArray DirectoryFirst(const QByteArray& in, std::vector<TDataBlock>* blocks = nullptr) {
+  static const uint32_t kTypeSize[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+  struct TEntry {
+    uint32_t Tag, Type, Count;
+    QByteArray Value;  // inline (4 bytes) or out of line
+  };
+  const uint32_t ifd = Le32At(in, 4), n = Le16At(in, ifd);
+  std::vector<TEntry> entries;
+  std::vector<uint32_t> offsets, sizes;
+  auto values = [&](const TEntry& e) {
+    std::vector<uint32_t> v;
+    for (uint32_t i = 0; i < e.Count; ++i) v.push_back(e.Type == 3 ? Le16At(e.Value, 2 * i) : Le32At(e.Value, 4 * i));
+    return v;
+  };
+  for (uint32_t i = 0; i < n; ++i) {
+    const qsizetype at = ifd + 2 + 12 * qsizetype(i);
+    TEntry e{Le16At(in, at), Le16At(in, at + 2), Le32At(in, at + 4), {}};
+    const uint32_t size = e.Count * kTypeSize[e.Type];
+    e.Value = size <= 4 ? in.mid(at + 8, 4) : in.mid(Le32At(in, at + 8), size);
+    if (e.Tag == 273 || e.Tag == 324) offsets = values(e);
+    if (e.Tag == 279 || e.Tag == 325) sizes = values(e);
+    entries.push_back(e);
+  }
+  EXPECT_EQ(offsets.size(), sizes.size());
+  uint32_t pos = 8 + 2 + 12 * n + 4;
+  for (TEntry& e : entries) {
+    if (e.Tag == 273 || e.Tag == 324) {  // rewritten below, always as LONG
+      e.Type = 4;
+      e.Value = QByteArray(std::max<qsizetype>(4, 4 * qsizetype(e.Count)), '\0');
+    }
+    if (e.Value.size() > 4) pos += uint32_t(e.Value.size() + (e.Value.size() & 1));
+  }
+  QByteArray data;
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    if (blocks) blocks->push_back({pos + uint32_t(data.size()), sizes[i]});
+    const uint32_t at = pos + uint32_t(data.size());
+    for (TEntry& e : entries)
+      if (e.Tag == 273 || e.Tag == 324)
+        for (int k = 0; k < 4; ++k) e.Value[qsizetype(4 * i) + k] = char((at >> (8 * k)) & 0xFF);
+    data += in.mid(offsets[i], sizes[i]);
+  }
+  QByteArray out("II*\0", 4), behind;
+  PutLe32(out, 8);
+  PutLe16(out, n);
+  const uint32_t behindStart = 8 + 2 + 12 * n + 4;
+  for (const TEntry& e : entries) {
+    PutLe16(out, e.Tag);
+    PutLe16(out, e.Type);
+    PutLe32(out, e.Count);
+    if (e.Value.size() <= 4) {
+      out += e.Value;
+      continue;
+    }
+    PutLe32(out, behindStart + uint32_t(behind.size()));
+    behind += e.Value;
+    if (behind.size() & 1) behind += '\0';
+  }
+  PutLe32(out, 0);
+  return out + behind + data;
+}
+
+// A picture in which every pixel differs from its neighbours' rows and columns, so a
+// strip or tile standing in for another shows.
+TColor32 CutSource(int x, int y) { return Color32(uint8_t(x * 2), uint8_t(y * 3), uint8_t((x * 5 + y * 7) & 255)); }
+
+struct CutTiffCase {
+  const char* Name;
+  bool Tiled;        // tiles of 16 x 16, else strips of 8 rows
+  uint16_t Compression;
+  int Bits;          // 8 (the RGBA interface) or 16 (read sample by sample)
+};
+
+// A 96 x 64 RGB TIFF of CutSource written by libtiff, laid out directory first.
+QByteArray CutTiffFile(const CutTiffCase& c, std::vector<TDataBlock>& blocks) {
+  const int w = 96, h = 64;
+  const QString path = test::NewFolder() + "/source.tif";
+  TIFF* t = TIFFOpen(path.toLocal8Bit().constData(), "w");
+  EXPECT_NE(t, nullptr);
+  if (!t) return {};
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, c.Bits);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, c.Compression);
+  const int bw = c.Tiled ? 16 : w, bh = c.Tiled ? 16 : 8;
+  if (c.Tiled) {
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, bw);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, bh);
+  } else {
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, bh);
+  }
+  const int bytes = c.Bits / 8;
+  std::vector<uint8_t> block(size_t(bw) * bh * 3 * size_t(bytes));
+  for (int by = 0; by < h; by += bh)
+    for (int bx = 0; bx < w; bx += bw) {
+      uint8_t* p = block.data();
+      for (int y = by; y < by + bh; ++y)
+        for (int x = bx; x < bx + bw; ++x) {
+          const TColor32 s = CutSource(x, y);
+          for (const uint8_t v : {RedComponent(s), GreenComponent(s), BlueComponent(s)}) {
+            if (bytes == 2) {
+              const uint16_t word = uint16_t(v * 257);
+              std::memcpy(p, &word, 2);
+            } else {
+              *p = v;
+            }
+            p += bytes;
+          }
+        }
+      const tmsize_t size = tmsize_t(block.size());
+      if (c.Tiled)
+        EXPECT_EQ(TIFFWriteTile(t, block.data(), uint32_t(bx), uint32_t(by), 0, 0), size);
+      else
+        EXPECT_EQ(TIFFWriteEncodedStrip(t, uint32_t(by / bh), block.data(), size), size);
+    }
+  TIFFClose(t);
+  return DirectoryFirst(test::ReadBytes(path), &blocks);
+}
+
+class CutTiff : public ::testing::TestWithParam<CutTiffCase> {};
+
+// Each strip or tile wholly in the file reads as written; each one missing or cut short
+// is grey, never a copy of another, and the picture is marked damaged. With not one of
+// them whole, the file is refused.
+TEST_P(CutTiff, KeepsTheWholeStripsAndTilesGreysTheRestAndIsMarked) {
+  const CutTiffCase& c = GetParam();
+  std::vector<TDataBlock> blocks;
+  const QByteArray whole = CutTiffFile(c, blocks);
+  ASSERT_EQ(blocks.size(), c.Tiled ? 24u : 8u);
+  TBitmap32 b;
+  TLoadResult r = LoadPictureFromMemory(whole, b, {}, "cut.tif");
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_FALSE(r.Damaged);
+  const uint32_t dataStart = blocks.front().Offset;
+  const uint32_t dataBytes = uint32_t(whole.size()) - dataStart;
+  for (const double share : {0.0, 0.3, 0.55, 0.8, 0.97}) {
+    const uint32_t cut = dataStart + uint32_t(share * dataBytes);
+    SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+    b.SetSize(3, 3);
+    r = LoadPictureFromMemory(whole.left(cut), b, {}, "cut.tif");
+    const bool anyWhole = blocks.front().Offset + blocks.front().Size <= cut;
+    if (!anyWhole) {
+      EXPECT_FALSE(r.Ok);
+      EXPECT_FALSE(r.Error.isEmpty());
+      EXPECT_TRUE(b.Empty());
+      continue;
+    }
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_TRUE(r.Damaged);
+    ASSERT_EQ(b.Width(), 96);
+    ASSERT_EQ(b.Height(), 64);
+    int wrong = 0;
+    for (size_t k = 0; k < blocks.size(); ++k) {
+      const bool held = blocks[k].Offset + blocks[k].Size <= cut;
+      const int bx = c.Tiled ? int(k % 6) * 16 : 0, by = c.Tiled ? int(k / 6) * 16 : int(k) * 8;
+      for (int y = by; y < by + (c.Tiled ? 16 : 8); ++y)
+        for (int x = bx; x < bx + (c.Tiled ? 16 : 96); ++x)
+          wrong += b.Pixel(x, y) != (held ? CutSource(x, y) : Color32(128, 128, 128));
+    }
+    EXPECT_EQ(wrong, 0) << "pixels neither as written nor grey";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CutTiff,
+    ::testing::Values(CutTiffCase{"Strips", false, COMPRESSION_NONE, 8},
+                      CutTiffCase{"StripsLzw", false, COMPRESSION_LZW, 8},
+                      CutTiffCase{"Strips16", false, COMPRESSION_NONE, 16},
+                      CutTiffCase{"StripsDeflate16", false, COMPRESSION_ADOBE_DEFLATE, 16},
+                      CutTiffCase{"Tiles", true, COMPRESSION_NONE, 8},
+                      CutTiffCase{"TilesDeflate", true, COMPRESSION_ADOBE_DEFLATE, 8},
+                      CutTiffCase{"Tiles16", true, COMPRESSION_NONE, 16},
+                      CutTiffCase{"TilesLzw16", true, COMPRESSION_LZW, 16}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Every reader, a file cut at ten points from 5 % to 98 % of its length: it opens marked
+// damaged, or is refused with a reason; it never passes as a sound photo.
+struct CutFormatCase {
+  const char* Name;
+  const char* Output;   // file name of the picture
+  const char* Command;  // shell command writing it from {in} (a 96 x 64 PPM) to {out}; none: made here
+};
+
+class CutAnywhere : public ::testing::TestWithParam<CutFormatCase> {};
+
+QString WriteCutSource(const QString& folder) {
+  QByteArray data("P6\n96 64\n255\n");
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const TColor32 c = CutSource(x, y);
+      data += char(RedComponent(c)), data += char(GreenComponent(c)), data += char(BlueComponent(c));
+    }
+  test::WriteBytes(folder + "/source.ppm", data);
+  return folder + "/source.ppm";
+}
+
+TEST_P(CutAnywhere, OpensMarkedDamagedOrIsRefused) {
+  const CutFormatCase& c = GetParam();
+  const QString folder = test::NewFolder();
+  const QString out = folder + "/" + c.Output;
+  QByteArray whole;
+  std::vector<TDataBlock> blocks;
+  if (QByteArray(c.Name) == "TiffStrips") {
+    whole = CutTiffFile({"", false, COMPRESSION_LZW, 8}, blocks);
+  } else if (QByteArray(c.Name) == "TiffTiles") {
+    whole = CutTiffFile({"", true, COMPRESSION_NONE, 16}, blocks);
+  } else if (QByteArray(c.Name) == "Dng") {
+    WriteLinearDng(out + ".libtiff", false);
+    whole = DirectoryFirst(test::ReadBytes(out + ".libtiff"));
+  } else {
+    const QString command = QString::fromLatin1(c.Command);
+    const QString tool = command.section(' ', 0, 0);
+    if (!QFile::exists(tool)) GTEST_SKIP() << tool.toStdString() << " is not installed";
+    const QString line = QString(command).replace("{in}", WriteCutSource(folder)).replace("{out}", out);
+    ASSERT_TRUE(RunTool("/bin/sh", {"-c", line})) << line.toStdString();
+    whole = test::ReadBytes(out);
+  }
+  test::WriteBytes(out, whole);
+  TBitmap32 b;
+  TLoadResult r = LoadPicture(out, b);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  ASSERT_FALSE(r.Damaged);
+  for (const int percent : {5, 15, 25, 35, 50, 60, 70, 80, 90, 98}) {
+    const qsizetype cut = whole.size() * percent / 100;
+    test::WriteBytes(out, whole.left(cut));
+    b.SetSize(3, 3);
+    r = LoadPicture(out, b);
+    if (r.Ok) {
+      EXPECT_TRUE(r.Damaged) << "cut at " << percent << " % passes as sound";
+      EXPECT_FALSE(b.Empty());
+    } else {
+      EXPECT_FALSE(r.Error.isEmpty()) << "cut at " << percent << " %";
+      EXPECT_TRUE(b.Empty()) << "cut at " << percent << " %";
+    }
+  }
+}
+
+#define IM "/usr/bin/convert {in} "
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CutAnywhere,
+    ::testing::Values(CutFormatCase{"Jpeg", "o.jpg", IM "-quality 90 {out}"},
+                      CutFormatCase{"JpegProgressive", "o.jpg", IM "-quality 90 -interlace JPEG {out}"},
+                      CutFormatCase{"Png", "o.png", IM "{out}"},
+                      CutFormatCase{"PngInterlaced", "o.png", IM "-interlace PNG {out}"},
+                      CutFormatCase{"Gif", "o.gif", IM "{out}"},
+                      CutFormatCase{"Bmp", "o.bmp", IM "-type TrueColor BMP3:{out}"},
+                      CutFormatCase{"BmpRle8", "o.bmp", IM "-colors 200 -type Palette -compress RLE BMP3:{out}"},
+                      CutFormatCase{"Pcx", "o.pcx", IM "-type TrueColor {out}"},
+                      CutFormatCase{"Tga", "o.tga", "/usr/bin/ppmtotga -rgb -norle {in} > {out}"},
+                      CutFormatCase{"TgaRle", "o.tga", "/usr/bin/ppmtotga -rgb {in} > {out}"},
+                      CutFormatCase{"Wbmp", "o.wbmp", IM "-threshold 50% {out}"},
+                      CutFormatCase{"TiffStrips", "o.tif", nullptr},
+                      CutFormatCase{"TiffTiles", "o.tif", nullptr},
+                      CutFormatCase{"TiffByLibtiff", "o.tif", IM "-compress LZW {out}"},
+                      CutFormatCase{"Jp2", "o.jp2", IM "-quality 100 {out}"},
+                      CutFormatCase{"J2kTiled", "o.j2k", "/usr/bin/opj_compress -i {in} -o {out} -t 32,32"},
+                      CutFormatCase{"Dng", "o.dng", nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
+#undef IM
 
 }  // namespace
