@@ -77,6 +77,14 @@ void ReadErrorFn(png_structp png, png_const_charp message) {
   std::longjmp(s->Jump, 1);
 }
 
+// What a libpng failure means for the user, from its message (libpng has no codes).
+TLoadFailure PngFailure(const char* message) {
+  const QString text = QString::fromLatin1(message);
+  if (text.contains(QLatin1String("memory"), Qt::CaseInsensitive)) return TLoadFailure::NoMemory;
+  if (text.contains(QLatin1String("Not a PNG file"), Qt::CaseInsensitive)) return TLoadFailure::NotAPicture;
+  return TLoadFailure::Damaged;
+}
+
 // The header of a file read through the full interface.
 struct TPngHeader {
   png_uint_32 Width = 0, Height = 0;
@@ -123,7 +131,7 @@ void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result)
   bool ok = png && info && ReadPngHeader(png, info, state, header);
   if (ok) ok = AcceptSize(header.Width, header.Height, result);
   if (ok && (uint64_t(header.Width + 7) / 8 + 1) * header.Height > 1032 * uint64_t(data.size())) {
-    Refuse(result, QStringLiteral("The PNG file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PNG file is truncated."));
     ok = false;
   }
   std::vector<png_bytep> rows;
@@ -135,8 +143,8 @@ void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result)
   }
   png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
   if (!ok) {
-    if (result.Error.isEmpty())
-      Refuse(result, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(state.Message)));
+    if (result.Failure == TLoadFailure::None)
+      Refuse(result, PngFailure(state.Message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(state.Message)));
     return;
   }
   result.HasAlpha = header.HasAlpha;
@@ -156,7 +164,7 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.constData(), size_t(data.size()))) {
-    Refuse(result, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
+    Refuse(result, PngFailure(image.message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
     png_image_free(&image);
     return;
   }
@@ -167,7 +175,7 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   // Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at
   // least one bit a pixel: a smaller file cannot hold the picture it claims.
   if ((uint64_t(image.width + 7) / 8 + 1) * image.height > 1032 * uint64_t(data.size())) {
-    Refuse(result, QStringLiteral("The PNG file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PNG file is truncated."));
     png_image_free(&image);
     return;
   }
@@ -177,7 +185,7 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   image.format = PNG_FORMAT_BGRA;
   bitmap.SetSizeUninitialized(int32_t(image.width), int32_t(image.height));  // every row is read
   if (!png_image_finish_read(&image, nullptr, bitmap.Bits(), int32_t(image.width) * 4, nullptr)) {
-    Refuse(result, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
+    Refuse(result, PngFailure(image.message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
     png_image_free(&image);
     return;
   }
