@@ -1,5 +1,7 @@
 #include "uContentClass.h"
 
+#include <new>
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -75,6 +77,7 @@ void CQelImage::LoadFromFile(const QString& fileName) {
     if (DetectPictureFormat(data.left(64), fileName) != wanted) return;
     TBitmap32 loaded;
     const TLoadResult result = LoadPictureFromMemory(data, loaded, {}, fileName);
+    if (result.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
     if (!result.Ok || loaded.Empty()) return;
     TBitmap32 alpha;
     if (result.HasAlpha) alpha = AlphaAsGrey(loaded);
@@ -83,6 +86,8 @@ void CQelImage::LoadFromFile(const QString& fileName) {
       FAlpha = std::move(alpha);
       FHasAlpha = true;
     }
+  } catch (const std::bad_alloc&) {
+    throw;  // the caller tells a shortage as one, never as a picture that shows nothing
   } catch (const std::exception&) {
     // A content picture that cannot be read simply shows nothing.
   }

@@ -28,8 +28,9 @@ class CQelImage {
 
   // By the lower-cased extension: ".png", ".tga" (when enabled), ".qimg", ".qtxt".
   // A missing file or another extension loads nothing. Errors of ".png", ".tga" and
-  // ".qimg" are swallowed (the object keeps what was loaded so far); ".qtxt" errors
-  // throw EZantError.
+  // ".qimg" are swallowed (the object keeps what was loaded so far), except that a
+  // ".png" or ".tga" that finds no memory throws std::bad_alloc; ".qtxt" errors throw
+  // EZantError.
   void LoadFromFile(const QString& fileName);
   void LoadQimgFile(const QString& fileName);
   // Colour block (JPEG or BMP) into the picture, then mask block (BMP or PNG) into the
