@@ -224,16 +224,20 @@ bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error, QSt
   layer->SetScaled(true);
   layer->FOriginalFile = fileName;
   TLoadFailure failure = TLoadFailure::None;
-  bool damaged = false;
+  bool damaged = false, shown = true;
   try {
     layer->LoadFromFile(fileName, &damaged, false, nullptr, &failure);
     layer->FAlpha = 255;
-    layer->ApplyEdits();
+    shown = layer->ApplyEdits();
   } catch (const std::exception& e) {
     failure = LoadFailureOf(e);
   }
   if (layer->GetPictureWidth() <= 0 || layer->GetPictureHeight() <= 0) {
+    // A picture read whose shown copy could not be made (no memory for it) was told by
+    // the layers' failure report: the user hears of it once.
+    const bool told = !shown && !layer->FOriginal.Empty();
     delete layer;
+    if (told) return fail(QString());
     return fail(QStringLiteral("사진을 읽을 수 없습니다. %1.\n%2").arg(UnreadReason(fileName, failure), fileName));
   }
   if (damaged && warning) *warning = Problem(fileName, kDamaged);
