@@ -1,7 +1,5 @@
 #include "uContentClass.h"
 
-#include <new>
-
 #include <QFileInfo>
 #include <algorithm>
 
@@ -57,6 +55,7 @@ void CQelImage::SetPicture(TBitmap32&& picture) {
 }
 
 void CQelImage::LoadFromFile(const QString& fileName) {
+  FFailure = TLoadFailure::None;
   if (!QFileInfo(fileName).isFile()) return;
   const QString ext = LowerExt(fileName);
   if (ext == ".qimg") {
@@ -71,14 +70,22 @@ void CQelImage::LoadFromFile(const QString& fileName) {
   if (!png && !(ext == ".tga" && FReadTga)) return;
   try {
     QByteArray data;
-    if (!ReadWholeFile(fileName, data, kMaxContentFileBytes)) return;
+    if (!ReadWholeFile(fileName, data, kMaxContentFileBytes)) {
+      FFailure = TLoadFailure::DiskFault;
+      return;
+    }
     // Each reader takes only its own format: a ".png" that holds a JPEG loads nothing.
     const TPictureFormat wanted = png ? TPictureFormat::Png : TPictureFormat::Tga;
-    if (DetectPictureFormat(data.left(64), fileName) != wanted) return;
+    if (DetectPictureFormat(data.left(64), fileName) != wanted) {
+      FFailure = TLoadFailure::NotAPicture;
+      return;
+    }
     TBitmap32 loaded;
     const TLoadResult result = LoadPictureFromMemory(data, loaded, {}, fileName);
-    if (result.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
-    if (!result.Ok || loaded.Empty()) return;
+    if (!result.Ok || loaded.Empty()) {
+      FFailure = result.Ok ? TLoadFailure::Damaged : result.Failure;
+      return;
+    }
     TBitmap32 alpha;
     if (result.HasAlpha) alpha = AlphaAsGrey(loaded);
     SetPicture(std::move(loaded));
@@ -86,10 +93,9 @@ void CQelImage::LoadFromFile(const QString& fileName) {
       FAlpha = std::move(alpha);
       FHasAlpha = true;
     }
-  } catch (const std::bad_alloc&) {
-    throw;  // the caller tells a shortage as one, never as a picture that shows nothing
-  } catch (const std::exception&) {
-    // A content picture that cannot be read simply shows nothing.
+  } catch (const std::exception& e) {
+    // A content picture that cannot be read simply shows nothing; Failure() says why.
+    FFailure = LoadFailureOf(e);
   }
 }
 

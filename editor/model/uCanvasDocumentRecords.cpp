@@ -437,6 +437,7 @@ void TRecordReader::Icons(const TBasketItem& item) {
       CQelImage picture;
       picture.LoadFromFile(rec.IconFile);
       picture.ToBitmap32(layer->FOriginal);
+      failure = picture.Failure();
     } catch (const std::exception& e) {
       // Reported below by its kind, as every unreadable file of the record is.
       failure = LoadFailureOf(e);

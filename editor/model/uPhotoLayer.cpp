@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numbers>
 
 #include "Arith.h"
@@ -236,6 +237,7 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
     try {
       CQelImage cutout;
       cutout.LoadFromFile(FCutoutFile);
+      if (cutout.Failure() == TLoadFailure::NoMemory) throw std::bad_alloc();
       TBitmap32 picture;
       cutout.ToBitmap32(picture);
       // A cut-out that gives no picture counts as broken: the photo file stands in.
