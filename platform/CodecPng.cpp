@@ -136,8 +136,13 @@ void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result)
   }
   std::vector<png_bytep> rows;
   if (ok) {
-    bitmap.SetSizeUninitialized(int32_t(header.Width), int32_t(header.Height));  // every row is read
-    rows.resize(header.Height);
+    try {
+      bitmap.SetSizeUninitialized(int32_t(header.Width), int32_t(header.Height));  // every row is read
+      rows.resize(header.Height);
+    } catch (...) {
+      png_destroy_read_struct(&png, &info, nullptr);  // no memory for the picture: libpng's state goes too
+      throw;
+    }
     for (png_uint_32 y = 0; y < header.Height; ++y) rows[y] = reinterpret_cast<png_bytep>(bitmap.ScanLine(int32_t(y)));
     ok = ReadPngRows(png, info, state, header, rows.data());
   }
@@ -183,7 +188,12 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   // 16-bit files without gamma information are sRGB like 8-bit ones, not linear light.
   image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   image.format = PNG_FORMAT_BGRA;
-  bitmap.SetSizeUninitialized(int32_t(image.width), int32_t(image.height));  // every row is read
+  try {
+    bitmap.SetSizeUninitialized(int32_t(image.width), int32_t(image.height));  // every row is read
+  } catch (...) {
+    png_image_free(&image);  // no memory for the picture: libpng's state goes too
+    throw;
+  }
   if (!png_image_finish_read(&image, nullptr, bitmap.Bits(), int32_t(image.width) * 4, nullptr)) {
     Refuse(result, PngFailure(image.message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
     png_image_free(&image);
