@@ -28,14 +28,14 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damag
   TBitmap32 picture;
   if (Scale == 0) {
     if (!ReadWholeFile(FileName, data, kMaxJpegFileBytes))
-      throw EIJLError(kStageTexts[1], FileName, QStringLiteral("파일을 읽을 수 없습니다."), 0);
+      throw EIJLError(kStageTexts[1], FileName, TLoadFailure::DiskFault);
     TJpegDecodeReport report;
     if (!DecodeJpeg(data, picture, false, report)) ThrowJpegDecodeFailure(FileName, report);
     // The page is a new file made from the photo: a photo that decoded only in part
     // would put grey into it, so it counts as unreadable unless the caller takes it with
     // a warning for the user.
     if (report.Damaged && Damaged) *Damaged = true;
-    else if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, QStringLiteral("파일이 손상되었습니다: ") + report.Text, report.Code);
+    else if (report.Damaged) throw EIJLError(kStageTexts[2], FileName, TLoadFailure::Damaged, report.Code);
     // The decoder delivers opaque pixels already.
     *Bitmap = std::move(picture);
     return;
@@ -60,9 +60,11 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damag
   *Bitmap = std::move(picture);
 }
 
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32_t W, int32_t H, bool* Damaged) {
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32_t W, int32_t H, bool* Damaged,
+                     TLoadFailure* Failure) {
   Bitmap.Delete();
   if (Damaged) *Damaged = false;
+  if (Failure) *Failure = TLoadFailure::None;
   TBitmap32 picture;
   if (LowerExt(FileName) == ".jpg") LoadJPEG(&picture, FileName, 0, Damaged);
   if (picture.Empty()) {
@@ -70,10 +72,15 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit, int32
       const TLoadResult result = LoadPicture(FileName, picture);
       // A damaged file would put a part-grey photo on the page: it is refused unless the
       // caller takes it with a warning.
-      if (!result.Ok || (result.Damaged && !Damaged)) return false;
+      if (!result.Ok || (result.Damaged && !Damaged)) {
+        if (Failure) *Failure = result.Ok ? TLoadFailure::Damaged : result.Failure;
+        return false;
+      }
       if (Damaged) *Damaged = result.Damaged;
-    } catch (const EZantError&) {
-      return false;  // a picture beyond the size limits is refused like any unreadable file
+    } catch (const EZantError& e) {
+      // A picture beyond the size limits is refused like any unreadable file.
+      if (Failure) *Failure = LoadFailureOf(e);
+      return false;
     }
   }
   if (picture.Empty()) return false;

@@ -41,8 +41,8 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damag
 // W x H, otherwise kept at its size. Pictures with transparency keep it (JPEG photos are
 // opaque). False when Bitmap ends empty.
 // A damaged file is refused, unless Damaged is given: then what decodes is kept and
-// *Damaged says so.
+// *Damaged says so. *Failure, when given, says why a quiet failure failed.
 [[nodiscard]] bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool Fit = false, int32_t W = 0, int32_t H = 0,
-                     bool* Damaged = nullptr);
+                     bool* Damaged = nullptr, TLoadFailure* Failure = nullptr);
 
 }  // namespace zant::attach

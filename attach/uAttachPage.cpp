@@ -38,14 +38,19 @@ TImageLayer* TAttachPage::AddPhoto(const QString& fileName, QString* error) {
   bool loaded = false;
   try {
     bool damaged = false;
-    loaded = layer->LoadSource(fileName, &damaged);
-    if (!loaded) SetError(error, QStringLiteral("사진 파일을 읽을 수 없습니다."));
+    TLoadFailure failure = TLoadFailure::None;
+    loaded = layer->LoadSource(fileName, &damaged, &failure);
+    if (!loaded && failure == TLoadFailure::NoMemory)
+      SetError(error, MemoryMessage());
+    else if (!loaded)
+      SetError(error, QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1.")
+                          .arg(LoadFailureText(failure == TLoadFailure::None ? TLoadFailure::Damaged : failure)));
     // A damaged photo goes onto the page as far as it decodes; the user is told.
     if (loaded && damaged) SetError(error, kDamagedPhotoMessage);
   } catch (const std::bad_alloc&) {
     SetError(error, MemoryMessage());
   } catch (const std::exception& e) {
-    // The decoder's own words say what is wrong with the file.
+    // The step, the file and the kind of the failure, in Korean words.
     SetError(error, UserErrorText(e).replace('\r', '\n'));
   }
   if (!loaded) {

@@ -14,10 +14,10 @@ TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {
   Cropped = true;
 }
 
-bool TImageLayer::LoadSource(const QString& file, bool* damaged) {
+bool TImageLayer::LoadSource(const QString& file, bool* damaged, TLoadFailure* failure) {
   FSourceFile = file;
   try {
-    if (!LoadPictureFile(file, FSource, false, 0, 0, damaged)) FSourceFile.clear();
+    if (!LoadPictureFile(file, FSource, false, 0, 0, damaged, failure)) FSourceFile.clear();
     FSource.DrawMode = TDrawMode::dmOpaque;
     FSeeThrough = HasSeeThrough(FSource);
   } catch (...) {

@@ -8,6 +8,7 @@
 
 #include "Bitmap32.h"
 #include "Layers.h"
+#include "LoadFailure.h"
 #include "Types.h"
 
 namespace zant::attach {
@@ -36,7 +37,8 @@ class TImageLayer : public TBitmapLayer {
   // Loads the photo. False (and FSourceFile empty) when it cannot be read; JPEG decoder
   // errors (EIJLError) reach the caller, also with FSourceFile emptied.
   // A damaged file loads what decodes when damaged is given, and *damaged says so.
-  [[nodiscard]] bool LoadSource(const QString& file, bool* damaged = nullptr);
+  // *failure, when given, says why a file that gave no picture failed.
+  [[nodiscard]] bool LoadSource(const QString& file, bool* damaged = nullptr, TLoadFailure* failure = nullptr);
 
   // Renders the layer bitmap for the current location and fit mode (only when render is
   // set; otherwise the existing bitmap is kept) and rounds its corners.

@@ -90,7 +90,7 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged, bool Op
   QFile file(FileName);
   thread_local QByteArray data;
   if (!file.open(QIODevice::ReadOnly) || !ReadJpegFile(file, data))
-    throw EIJLError(kStageTexts[stParams], FileName, QStringLiteral("파일을 읽을 수 없습니다."), 0);
+    throw EIJLError(kStageTexts[stParams], FileName, TLoadFailure::DiskFault);
   // The picture is decoded beside Bitmap, which stays as it was should the decoder fail.
   TBitmap32 decoded;
   TJpegDecodeReport report;
@@ -111,7 +111,7 @@ void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality)
   QByteArray bytes;
   QString error;
   if (!EncodePicture(Bitmap, TPictureFormat::Jpeg, bytes, options, &error))
-    throw EIJLError(kStageTexts[stSave], FileName, error, 0);
+    throw EIJLError(kStageTexts[stSave], FileName, error);
   QString written;
   if (!WriteFileAtomically(FileName, bytes, &written))
     throw EZantError((QStringLiteral("사진을 저장할 수 없습니다.\r") + written).toStdString());

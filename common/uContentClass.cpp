@@ -55,6 +55,7 @@ void CQelImage::SetPicture(TBitmap32&& picture) {
 }
 
 void CQelImage::LoadFromFile(const QString& fileName) {
+  FFailure = TLoadFailure::None;
   if (!QFileInfo(fileName).isFile()) return;
   const QString ext = LowerExt(fileName);
   if (ext == ".qimg") {
@@ -69,13 +70,22 @@ void CQelImage::LoadFromFile(const QString& fileName) {
   if (!png && !(ext == ".tga" && FReadTga)) return;
   try {
     QByteArray data;
-    if (!ReadWholeFile(fileName, data, kMaxContentFileBytes)) return;
+    if (!ReadWholeFile(fileName, data, kMaxContentFileBytes)) {
+      FFailure = TLoadFailure::DiskFault;
+      return;
+    }
     // Each reader takes only its own format: a ".png" that holds a JPEG loads nothing.
     const TPictureFormat wanted = png ? TPictureFormat::Png : TPictureFormat::Tga;
-    if (DetectPictureFormat(data.left(64), fileName) != wanted) return;
+    if (DetectPictureFormat(data.left(64), fileName) != wanted) {
+      FFailure = TLoadFailure::NotAPicture;
+      return;
+    }
     TBitmap32 loaded;
     const TLoadResult result = LoadPictureFromMemory(data, loaded, {}, fileName);
-    if (!result.Ok || loaded.Empty()) return;
+    if (!result.Ok || loaded.Empty()) {
+      FFailure = result.Ok ? TLoadFailure::Damaged : result.Failure;
+      return;
+    }
     TBitmap32 alpha;
     if (result.HasAlpha) alpha = AlphaAsGrey(loaded);
     SetPicture(std::move(loaded));
@@ -83,8 +93,9 @@ void CQelImage::LoadFromFile(const QString& fileName) {
       FAlpha = std::move(alpha);
       FHasAlpha = true;
     }
-  } catch (const std::exception&) {
-    // A content picture that cannot be read simply shows nothing.
+  } catch (const std::exception& e) {
+    // A content picture that cannot be read simply shows nothing; Failure() says why.
+    FFailure = LoadFailureOf(e);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Bitmap32.h"
+#include "LoadFailure.h"
 #include "Streams.h"
 #include "Types.h"
 
@@ -31,6 +32,9 @@ class CQelImage {
   // ".qimg" are swallowed (the object keeps what was loaded so far); ".qtxt" errors
   // throw EZantError.
   void LoadFromFile(const QString& fileName);
+  // Why the last LoadFromFile of a ".png" or ".tga" loaded nothing (a memory shortage is
+  // not a broken picture); None after one that loaded, and for the other kinds of file.
+  TLoadFailure Failure() const { return FFailure; }
   void LoadQimgFile(const QString& fileName);
   // Colour block (JPEG or BMP) into the picture, then mask block (BMP or PNG) into the
   // alpha channel; a count of 0 or less skips a block. Stops silently at the first
@@ -64,6 +68,7 @@ class CQelImage {
   TBitmap32 FPicture;   // colours only
   TBitmap32 FAlpha;     // grey mask, its own size
   bool FHasAlpha = false;
+  TLoadFailure FFailure = TLoadFailure::None;
 };
 
 }  // namespace zant

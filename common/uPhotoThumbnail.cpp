@@ -14,7 +14,6 @@ namespace zant {
 namespace {
 
 const QString kTooLarge = QStringLiteral("사진이 너무 큽니다");
-const QString kNotAPicture = QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
 
 }  // namespace
 
@@ -44,22 +43,21 @@ QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t Bo
     loaded = LoadPicture(FileName, picture, options);
   } catch (const EBitmapSize&) {
     return kTooLarge;
-  } catch (const std::bad_alloc&) {
-    return kTooLarge;
-  } catch (const std::exception&) {
-    return kNotAPicture;
+  } catch (const std::exception& e) {
+    return LoadFailureText(LoadFailureOf(e));
   }
   if (!loaded.Ok && loaded.FullWidth > 0 && loaded.FullHeight > 0 &&
       !BitmapSizeAllowed(loaded.FullWidth, loaded.FullHeight))
     return kTooLarge + QStringLiteral(" (%1 x %2)").arg(loaded.FullWidth).arg(loaded.FullHeight);
-  if (!loaded.Ok || picture.Empty()) return kNotAPicture;
+  if (!loaded.Ok) return LoadFailureText(loaded.Failure);
+  if (picture.Empty()) return LoadFailureText(TLoadFailure::Damaged);
   // A JPEG or JPEG 2000 decoded small may round its sides up; the full size gives the
   // exact aspect.
   const bool scaled = (loaded.Format == TPictureFormat::Jpeg || loaded.Format == TPictureFormat::Jpeg2000) &&
                       loaded.FullWidth > 0 && loaded.FullHeight > 0;
   const QSize size = PhotoThumbnailSize(scaled ? loaded.FullWidth : picture.Width(),
                                         scaled ? loaded.FullHeight : picture.Height(), BoxWidth, BoxHeight, Enlarge);
-  if (size.isEmpty()) return kNotAPicture;
+  if (size.isEmpty()) return LoadFailureText(TLoadFailure::Damaged);
   try {
     Thumbnail.SetSize(size.width(), size.height());
     Thumbnail.Clear(clWhite32);
@@ -67,9 +65,9 @@ QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t Bo
     picture.DrawMode = loaded.HasAlpha ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
     picture.DrawTo(Thumbnail, Thumbnail.BoundsRect());
     Thumbnail.ResetAlpha(255);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     Thumbnail.Delete();
-    return kTooLarge;
+    return LoadFailureText(LoadFailureOf(e));
   }
   return {};
 }

@@ -55,8 +55,9 @@ bool SaveFormatForExt(const QString& ext, TPictureFormat& format) {
 
 }  // namespace
 
-bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged, bool* Opaque) {
+bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged, bool* Opaque, TLoadFailure* Failure) {
   if (Damaged) *Damaged = false;
+  if (Failure) *Failure = TLoadFailure::None;
   const bool opaque = Opaque && *Opaque;
   if (Opaque) *Opaque = false;
   if (DottedLowerExt(FileName) == ".jpg") {
@@ -75,12 +76,14 @@ bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged, 
       const TLoadResult result = LoadPicture(FileName, Bitmap);
       if (!result.Ok) {
         Bitmap.Delete();
+        if (Failure) *Failure = result.Failure;
         return false;
       }
       if (Damaged) *Damaged = result.Damaged;
       AsGdiCopy(Bitmap, result.HasAlpha);
-    } catch (const EZantError&) {
+    } catch (const EZantError& e) {
       Bitmap.Delete();
+      if (Failure) *Failure = LoadFailureOf(e);
       return false;
     }
   }

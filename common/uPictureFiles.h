@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "Bitmap32.h"
+#include "LoadFailure.h"
 
 namespace zant {
 
@@ -18,8 +19,10 @@ namespace zant {
 // when Bitmap is not empty afterwards. A damaged file (cut short, corrupt data) loads
 // what could be decoded, the rest grey; *Damaged, when given, says so. With Opaque
 // given, a ".jpg" arrives with alpha 255 instead and *Opaque says whether it did (the
-// caller then need not set it).
-[[nodiscard]] bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged = nullptr, bool* Opaque = nullptr);
+// caller then need not set it). *Failure, when given, says why a quiet failure failed
+// (None after a load that worked).
+[[nodiscard]] bool LoadPictureFile(const QString& FileName, TBitmap32& Bitmap, bool* Damaged = nullptr, bool* Opaque = nullptr,
+                                   TLoadFailure* Failure = nullptr);
 // Saves Bitmap (alpha dropped) in the format that Ext names exactly: ".jpg" (quality
 // 80), ".bmp", ".gif", ".tif", ".pcx", ".png", ".wbmp", ".pdf" (one JPEG page, quality
 // 100). The file is replaced atomically; false, with the old file untouched, for an

@@ -47,7 +47,7 @@ struct TBmpHeader {
 
 bool ReadHeader(const QByteArray& data, TBmpHeader& h, TLoadResult& result) {
   THeaderReader r(data);
-  if (r.U16() != 0x4D42) return Refuse(result, QStringLiteral("The file is not a BMP picture."));
+  if (r.U16() != 0x4D42) return Refuse(result, TLoadFailure::NotAPicture, QStringLiteral("The file is not a BMP picture."));
   r.Skip(8);
   const uint32_t offBits = r.U32();
   const uint32_t headerSize = r.U32();
@@ -71,9 +71,9 @@ bool ReadHeader(const QByteArray& data, TBmpHeader& h, TLoadResult& result) {
       for (int i = 0; i < (headerSize >= 56 ? 4 : 3); ++i) masks[i] = r.U32();
     }
   } else {
-    return Refuse(result, QStringLiteral("The BMP file has an unknown header (%1 bytes).").arg(headerSize));
+    return Refuse(result, TLoadFailure::Unsupported, QStringLiteral("The BMP file has an unknown header (%1 bytes).").arg(headerSize));
   }
-  if (!r.Ok()) return Refuse(result, QStringLiteral("The BMP file is truncated."));
+  if (!r.Ok()) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The BMP file is truncated."));
   size_t afterHeader = 14 + size_t(headerSize);
   if (h.Compression == kBiBitFields || h.Compression == kBiAlphaBitFields) {
     if (headerSize < 52) {
@@ -81,7 +81,7 @@ bool ReadHeader(const QByteArray& data, TBmpHeader& h, TLoadResult& result) {
       const int count = h.Compression == kBiAlphaBitFields ? 4 : 3;
       r.Seek(afterHeader);
       for (int i = 0; i < count; ++i) masks[i] = r.U32();
-      if (!r.Ok()) return Refuse(result, QStringLiteral("The BMP file is truncated."));
+      if (!r.Ok()) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The BMP file is truncated."));
       afterHeader += size_t(count) * 4;
     }
     h.HasMasks = true;
@@ -101,7 +101,7 @@ bool ReadHeader(const QByteArray& data, TBmpHeader& h, TLoadResult& result) {
       (h.Compression == kBiRle8 && h.Bpp == 8) || (h.Compression == kBiRle4 && h.Bpp == 4) ||
       (h.HasMasks && (h.Bpp == 16 || h.Bpp == 32));
   if (!supported)
-    return Refuse(result, QStringLiteral("BMP files with %1 bits per pixel and compression %2 are not supported.")
+    return Refuse(result, TLoadFailure::Unsupported, QStringLiteral("BMP files with %1 bits per pixel and compression %2 are not supported.")
                               .arg(h.Bpp)
                               .arg(h.Compression));
   if (h.Compression == kBiRgb && h.Bpp == 16) {
@@ -173,7 +173,7 @@ bool DecodeRle(const QByteArray& data, const TBmpHeader& h, const std::vector<TC
                TLoadResult& result) {
   THeaderReader r(data);
   // A file cut before its runs begin has none to follow (not the header's bytes).
-  if (!r.Seek(h.PixelStart)) return Refuse(result, QStringLiteral("The BMP file is truncated."));
+  if (!r.Seek(h.PixelStart)) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The BMP file is truncated."));
   const int64_t w = h.Width, ht = h.Height;
   const bool four = h.Compression == kBiRle4;
   int64_t x = 0, y = 0;
@@ -182,7 +182,7 @@ bool DecodeRle(const QByteArray& data, const TBmpHeader& h, const std::vector<TC
     ++x;
   };
   while (y < ht) {
-    if (r.Left() < 2) return Refuse(result, QStringLiteral("The BMP file is truncated."));
+    if (r.Left() < 2) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The BMP file is truncated."));
     const uint8_t n = r.U8(), v = r.U8();
     if (n > 0) {
       if (!bitmap) {
@@ -197,14 +197,14 @@ bool DecodeRle(const QByteArray& data, const TBmpHeader& h, const std::vector<TC
       break;
     } else if (v == 2) {
       const uint8_t dx = r.U8(), dy = r.U8();
-      if (!r.Ok()) return Refuse(result, QStringLiteral("The BMP file is truncated."));
+      if (!r.Ok()) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The BMP file is truncated."));
       x += dx;
       y += dy;
     } else {
       size_t bytes = four ? (size_t(v) + 1) / 2 : v;
       bytes += bytes & 1;  // absolute runs are padded to a whole word
       const uint8_t* p = r.Take(bytes);
-      if (!p) return Refuse(result, QStringLiteral("The BMP file is truncated."));
+      if (!p) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The BMP file is truncated."));
       if (!bitmap) {
         x += v;
       } else {
@@ -235,7 +235,7 @@ void ReadBmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   // The last row may lack its padding; anything shorter is a truncated file.
   const size_t need = stride * size_t(ht - 1) + rowBytes;
   if (h.PixelStart > size_t(data.size()) || size_t(data.size()) - h.PixelStart < need) {
-    Refuse(result, QStringLiteral("The BMP file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The BMP file is truncated."));
     return;
   }
   bitmap.SetSize(w, ht);

@@ -36,8 +36,15 @@ QString GifError(int code) {
   return text ? QString::fromLatin1(text) : QStringLiteral("error %1").arg(code);
 }
 
+// What a giflib read error means for the user; other errors are broken data.
+TLoadFailure GifFailure(int code) {
+  if (code == D_GIF_ERR_NOT_ENOUGH_MEM) return TLoadFailure::NoMemory;
+  if (code == D_GIF_ERR_NOT_GIF_FILE) return TLoadFailure::NotAPicture;
+  return TLoadFailure::Damaged;
+}
+
 bool ReadFirstFrame(GifFileType* gif, TBitmap32& bitmap, TLoadResult& result) {
-  auto fail = [&](const QString& why) { return Refuse(result, QStringLiteral("The GIF file could not be read: %1").arg(why)); };
+  auto fail = [&](const QString& why) { return Refuse(result, GifFailure(gif->Error), QStringLiteral("The GIF file could not be read: %1").arg(why)); };
   int transparent = -1;
   for (;;) {
     GifRecordType type;
@@ -173,7 +180,7 @@ void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   int error = 0;
   GifFileType* gif = DGifOpen(&in, ReadMemory, &error);
   if (!gif) {
-    Refuse(result, QStringLiteral("The GIF file could not be read: %1").arg(GifError(error)));
+    Refuse(result, GifFailure(error), QStringLiteral("The GIF file could not be read: %1").arg(GifError(error)));
     return;
   }
   try {

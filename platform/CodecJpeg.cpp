@@ -192,6 +192,27 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   return true;
 }
 
+// What a libjpeg failure means for the user. Its warnings that stop a decode (data cut
+// short, a flood of corrupt data) and every other error are broken data.
+TLoadFailure JpegFailure(int code) {
+  switch (code) {
+    case JERR_NO_SOI: return TLoadFailure::NotAPicture;
+    case JERR_OUT_OF_MEMORY: return TLoadFailure::NoMemory;
+    // Beyond the library's limits, or the working memory we allow it (kJpegMemoryLimit).
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+    case JERR_NO_BACKING_STORE: return TLoadFailure::TooLarge;
+    case JERR_ARITH_NOTIMPL:
+    case JERR_BAD_PRECISION:
+    case JERR_CCIR601_NOTIMPL:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_FRACT_SAMPLE_NOTIMPL:
+    case JERR_NOTIMPL:
+    case JERR_NOT_COMPILED: return TLoadFailure::Unsupported;
+    default: return TLoadFailure::Damaged;
+  }
+}
+
 // Runs one decode and fills the report; the library is freed either way.
 bool RunDecode(const QByteArray& data, TBitmap32& bitmap, const TDecodeRequest& request, TJpegDecodeReport& report) {
   TDecodeState state{};
@@ -208,6 +229,7 @@ bool RunDecode(const QByteArray& data, TBitmap32& bitmap, const TDecodeRequest& 
     report.Stage = state.Error.Stage;
     report.Code = state.Error.Manager.msg_code;
     report.Text = report.TooLarge ? QString() : QString::fromLocal8Bit(state.Error.Message);
+    report.Failure = report.TooLarge ? TLoadFailure::TooLarge : JpegFailure(report.Code);
   }
   report.Damaged = ok && state.Error.Damaged;
   jpeg_destroy_decompress(&state.Info);
@@ -323,8 +345,7 @@ void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
     return;
   }
   if (!ok) {
-    Refuse(result, report.Text.isEmpty() ? QStringLiteral("The JPEG file could not be read.")
-                                         : QStringLiteral("The JPEG file could not be read: %1").arg(report.Text));
+    Refuse(result, report.Failure, report.Text);
     return;
   }
   result.Ok = true;

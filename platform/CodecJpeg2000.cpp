@@ -292,7 +292,7 @@ bool AcceptLayout(const TLayout& layout, TLoadResult& result) {
   // Every tile has at least one tile-part: an SOT segment and an SOD marker.
   constexpr uint64_t kTilePartBytes = 12 + 2;
   if (layout.Tiles > layout.StreamBytes / kTilePartBytes)
-    return Refuse(result, QStringLiteral("The JPEG 2000 file is truncated (it declares %1 tiles).").arg(layout.Tiles));
+    return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file is truncated (it declares %1 tiles).").arg(layout.Tiles));
   // OpenJPEG keeps coding parameters for every tile and every component of each tile
   // from the header on, and sets up every code block of every component of a tile
   // before decoding it; about these sizes. That must stay within what decoding the
@@ -306,7 +306,7 @@ bool AcceptLayout(const TLayout& layout, TLoadResult& result) {
   const uint64_t pixels = uint64_t(layout.Width) * layout.Height;
   const uint64_t needed = pixels * sizeof(TColor32) + std::min(layout.ShownSamples, pixels * 4) * sizeof(OPJ_INT32);
   if (bookkeeping > std::max(kAllowance, needed))
-    return Refuse(result,
+    return Refuse(result, TLoadFailure::Unsupported,
                   QStringLiteral("The JPEG 2000 file has an implausible layout (%1 tiles of %2 components, code "
                                  "blocks of %3 pixels).")
                       .arg(layout.Tiles)
@@ -332,12 +332,12 @@ bool NothingDecoded(const opj_image_t* image) {
 // The decoded image as a bitmap; `reduce` resolution levels were left out.
 bool Convert(const opj_image_t* image, uint32_t reduce, TBitmap32& bitmap, TLoadResult& result) {
   const uint32_t n = image->numcomps;
-  if (n == 0 || !image->comps) return Refuse(result, QStringLiteral("The JPEG 2000 file holds no picture."));
+  if (n == 0 || !image->comps) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file holds no picture."));
   std::vector<TComponent> comps;
   for (uint32_t i = 0; i < std::min<uint32_t>(n, std::size(kShown)); ++i) {
     const opj_image_comp_t& c = image->comps[i];
     if (!c.data || c.w == 0 || c.h == 0 || c.dx == 0 || c.dy == 0 || c.prec == 0 || c.prec > 31)
-      return Refuse(result, QStringLiteral("The JPEG 2000 file has a damaged component."));
+      return Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file has a damaged component."));
     const int prec = int(c.prec);
     comps.push_back(TComponent{&c, CeilShift(image->x0, reduce), CeilShift(image->y0, reduce),
                                CeilShift(uint32_t((uint64_t(image->x0) + c.dx - 1) / c.dx), reduce),
@@ -402,7 +402,7 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
   opj_image_t* image = nullptr;
   bool retry = false;
   if (!stream || !codec) {
-    Refuse(result, QStringLiteral("The JPEG 2000 decoder could not be started."));
+    Refuse(result, TLoadFailure::NoMemory, QStringLiteral("The JPEG 2000 decoder could not be started."));
   } else {
     opj_stream_set_user_data(stream, &memory, nullptr);
     opj_stream_set_user_data_length(stream, memory.Size);
@@ -416,7 +416,10 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
     opj_set_default_decoder_parameters(&parameters);
     auto fail = [&](const char* what) {
       const QString detail = memory.Message[0] ? QString::fromLatin1(memory.Message) : QString::fromLatin1(what);
-      Refuse(result, QStringLiteral("The JPEG 2000 file could not be read: %1").arg(detail));
+      // OpenJPEG says a shortage only in its words ("Not enough memory ...").
+      const bool shortage = detail.contains(QLatin1String("memory"), Qt::CaseInsensitive);
+      Refuse(result, shortage ? TLoadFailure::NoMemory : TLoadFailure::Damaged,
+             QStringLiteral("The JPEG 2000 file could not be read: %1").arg(detail));
     };
     uint32_t reduce = 0;
     if (!opj_setup_decoder(codec, &parameters) || !opj_decoder_set_strict_mode(codec, OPJ_TRUE) ||
@@ -438,7 +441,7 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
       retry = reduce > 0;
       fail("damaged picture data");
     } else if (fill == TFill::Begun && NothingDecoded(image)) {
-      Refuse(result, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
+      Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
     } else {
       try {
         result.Ok = Convert(image, reduce, bitmap, result);
@@ -479,7 +482,7 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions&
   std::vector<size_t> overruns;
   if (laidOut && !AcceptLayout(layout, result)) return;
   if (laidOut && (fill = FillOf(layout, overruns)) == TFill::Nothing) {
-    Refuse(result, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
     return;
   }
   // Reading a damaged file, OpenJPEG allocates a tile-part's declared length, not the

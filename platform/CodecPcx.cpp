@@ -60,23 +60,23 @@ void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   const uint8_t planes = r.U8();
   const size_t bytesPerLine = r.U16();
   if (!r.Ok() || data.size() < qsizetype(kHeaderSize) || maker != 0x0A || version > 5 || encoding > 1) {
-    Refuse(result, QStringLiteral("The file is not a PCX picture."));
+    Refuse(result, TLoadFailure::NotAPicture, QStringLiteral("The file is not a PCX picture."));
     return;
   }
   if (!AcceptSize(xMax - xMin + 1, yMax - yMin + 1, result)) return;
   const int32_t w = int32_t(xMax - xMin + 1), h = int32_t(yMax - yMin + 1);
   const bool mono = bits == 1 && planes == 1, indexed = bits == 8 && planes == 1, rgb = bits == 8 && planes == 3;
   if (!mono && !indexed && !rgb) {
-    Refuse(result, QStringLiteral("PCX files with %1 planes of %2 bits are not supported.").arg(planes).arg(bits));
+    Refuse(result, TLoadFailure::Unsupported, QStringLiteral("PCX files with %1 planes of %2 bits are not supported.").arg(planes).arg(bits));
     return;
   }
   if (bytesPerLine * 8 < size_t(w) * bits) {
-    Refuse(result, QStringLiteral("The PCX file is damaged (its lines are too short)."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PCX file is damaged (its lines are too short)."));
     return;
   }
   // A run of two bytes stands for at most 63: a shorter file cannot fill the picture.
   if (uint64_t(h) * planes * bytesPerLine > 32 * uint64_t(data.size() - kHeaderSize)) {
-    Refuse(result, QStringLiteral("The PCX file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PCX file is truncated."));
     return;
   }
   TColor32 palette[256];
@@ -99,7 +99,7 @@ void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   TRleReader check(reinterpret_cast<const uint8_t*>(data.constData()) + kHeaderSize, size_t(data.size()) - kHeaderSize,
                    encoding == 1);
   if (!check.ReadLine(nullptr, size_t(h) * planes * bytesPerLine)) {
-    Refuse(result, QStringLiteral("The PCX file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PCX file is truncated."));
     return;
   }
   bitmap.SetSizeUninitialized(w, h);
@@ -108,7 +108,7 @@ void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   std::vector<uint8_t> line(bytesPerLine * planes);
   for (int32_t y = 0; y < h; ++y) {
     if (!rle.ReadLine(line.data(), line.size())) {
-      Refuse(result, QStringLiteral("The PCX file is truncated."));
+      Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PCX file is truncated."));
       return;
     }
     TColor32* dst = bitmap.ScanLine(y);

@@ -78,6 +78,14 @@ void ReadErrorFn(png_structp png, png_const_charp message) {
   std::longjmp(s->Jump, 1);
 }
 
+// What a libpng failure means for the user, from its message (libpng has no codes).
+TLoadFailure PngFailure(const char* message) {
+  const QString text = QString::fromLatin1(message);
+  if (text.contains(QLatin1String("memory"), Qt::CaseInsensitive)) return TLoadFailure::NoMemory;
+  if (text.contains(QLatin1String("Not a PNG file"), Qt::CaseInsensitive)) return TLoadFailure::NotAPicture;
+  return TLoadFailure::Damaged;
+}
+
 // The header of a file read through the full interface.
 struct TPngHeader {
   png_uint_32 Width = 0, Height = 0;
@@ -137,20 +145,25 @@ void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result)
   bool ok = png && info && ReadPngHeader(png, info, state, header);
   if (ok) ok = AcceptSize(header.Width, header.Height, result);
   if (ok && (uint64_t(header.Width + 7) / 8 + 1) * header.Height > 1032 * uint64_t(data.size())) {
-    Refuse(result, QStringLiteral("The PNG file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PNG file is truncated."));
     ok = false;
   }
   std::vector<png_bytep> rows;
   if (ok) {
-    bitmap.SetSizeUninitialized(int32_t(header.Width), int32_t(header.Height));  // every row is read
-    rows.resize(header.Height);
+    try {
+      bitmap.SetSizeUninitialized(int32_t(header.Width), int32_t(header.Height));  // every row is read
+      rows.resize(header.Height);
+    } catch (...) {
+      png_destroy_read_struct(&png, &info, nullptr);  // no memory for the picture: libpng's state goes too
+      throw;
+    }
     for (png_uint_32 y = 0; y < header.Height; ++y) rows[y] = reinterpret_cast<png_bytep>(bitmap.ScanLine(int32_t(y)));
     ok = ReadPngRows(png, info, state, header, rows.data());
   }
   png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
   if (!ok) {
-    if (result.Error.isEmpty())
-      Refuse(result, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(state.Message)));
+    if (result.Failure == TLoadFailure::None)
+      Refuse(result, PngFailure(state.Message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(state.Message)));
     return;
   }
   result.HasAlpha = header.HasAlpha;
@@ -171,7 +184,7 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.constData(), size_t(data.size()))) {
-    Refuse(result, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
+    Refuse(result, PngFailure(image.message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
     png_image_free(&image);
     return;
   }
@@ -182,7 +195,7 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   // Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at
   // least one bit a pixel: a smaller file cannot hold the picture it claims.
   if ((uint64_t(image.width + 7) / 8 + 1) * image.height > 1032 * uint64_t(data.size())) {
-    Refuse(result, QStringLiteral("The PNG file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PNG file is truncated."));
     png_image_free(&image);
     return;
   }
@@ -190,9 +203,14 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   // 16-bit files without gamma information are sRGB like 8-bit ones, not linear light.
   image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   image.format = PNG_FORMAT_BGRA;
-  bitmap.SetSizeUninitialized(int32_t(image.width), int32_t(image.height));  // every row is read
+  try {
+    bitmap.SetSizeUninitialized(int32_t(image.width), int32_t(image.height));  // every row is read
+  } catch (...) {
+    png_image_free(&image);  // no memory for the picture: libpng's state goes too
+    throw;
+  }
   if (!png_image_finish_read(&image, nullptr, bitmap.Bits(), int32_t(image.width) * 4, nullptr)) {
-    Refuse(result, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
+    Refuse(result, PngFailure(image.message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
     png_image_free(&image);
     return;
   }

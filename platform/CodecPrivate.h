@@ -15,8 +15,9 @@ struct GifFileType;  // giflib's writer state
 
 namespace zant::codec {
 
-// ---- readers. Each fills bitmap and result (Ok, FullWidth/FullHeight, HasAlpha, Error);
-// the caller empties the bitmap when Ok is false.
+// ---- readers. Each fills bitmap and result (Ok, FullWidth/FullHeight, HasAlpha, and on
+// failure Failure with the codec's words in Detail); the caller empties the bitmap and
+// words Error when Ok is false.
 void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
 void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadBmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
@@ -63,10 +64,12 @@ struct TPdfJpegPage {
 [[nodiscard]] bool WritePdf(const std::vector<const TBitmap32*>& pages, int quality, QByteArray& out, QString& error);
 
 // ---- shared helpers
-// Records the size in the file and refuses sizes of 0 or outside the bitmap limits.
+// Records the size in the file and refuses sizes of 0 (damaged) or outside the bitmap
+// limits (too large, Error naming the size).
 bool AcceptSize(int64_t width, int64_t height, TLoadResult& result);
-// Sets the error of result and returns false, for one-line refusals.
-bool Refuse(TLoadResult& result, const QString& error);
+// Sets the kind of the failure and the codec's words (Detail, never shown) and returns
+// false, for one-line refusals.
+bool Refuse(TLoadResult& result, TLoadFailure kind, const QString& detail);
 // True when some pixel is not opaque.
 bool AnyTranslucent(const TBitmap32& bitmap);
 // Writers that leave the alpha bytes of a 32-bit format at zero mean an opaque picture,

@@ -21,13 +21,25 @@ struct TProcessedImage {
 
 QString RawError(int code) { return QString::fromLatin1(libraw_strerror(code)); }
 
+// What a LibRaw error code means for the user; other codes are broken or cut data.
+TLoadFailure RawFailure(int code) {
+  switch (code) {
+    case LIBRAW_UNSUFFICIENT_MEMORY: return TLoadFailure::NoMemory;
+    case LIBRAW_FILE_UNSUPPORTED:
+    case LIBRAW_NOT_IMPLEMENTED: return TLoadFailure::Unsupported;
+    case LIBRAW_TOO_BIG:
+    case LIBRAW_MEMPOOL_OVERFLOW: return TLoadFailure::TooLarge;
+    default: return TLoadFailure::Damaged;
+  }
+}
+
 // 8-bit RGB rows (as LibRaw's memory images are) into the bitmap.
 bool CopyRgb(const libraw_processed_image_t* image, TBitmap32& bitmap, TLoadResult& result) {
   if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 || image->colors != 3)
-    return Refuse(result, QStringLiteral("카메라 RAW 사진의 구성이 예상과 다릅니다."));
+    return Refuse(result, TLoadFailure::Unsupported, QStringLiteral("unexpected developed picture layout"));
   if (!BitmapSizeAllowed(image->width, image->height) || image->width == 0 || image->height == 0 ||
       image->data_size < size_t(image->width) * image->height * 3)
-    return Refuse(result, QStringLiteral("카메라 RAW 사진의 크기가 예상과 다릅니다."));
+    return Refuse(result, TLoadFailure::Damaged, QStringLiteral("unexpected developed picture size"));
   bitmap.SetSizeUninitialized(image->width, image->height);  // every pixel is set below
   const uint8_t* src = image->data;
   for (int32_t y = 0; y < bitmap.Height(); ++y) {
@@ -101,7 +113,7 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
   int code = raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size()));
   if (code != LIBRAW_SUCCESS) {
-    Refuse(result, QStringLiteral("카메라 RAW 파일을 읽을 수 없습니다. (%1)").arg(RawError(code)));
+    Refuse(result, RawFailure(code), RawError(code));
     return;
   }
   const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
@@ -126,13 +138,13 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   raw->imgdata.params.use_camera_wb = 1;
   raw->imgdata.params.output_bps = 8;
   if ((code = raw->unpack()) != LIBRAW_SUCCESS || (code = raw->dcraw_process()) != LIBRAW_SUCCESS) {
-    Refuse(result, QStringLiteral("카메라 RAW 파일을 현상할 수 없습니다. (%1)").arg(RawError(code)));
+    Refuse(result, RawFailure(code), RawError(code));
     return;
   }
   TProcessedImage developed;
   developed.Image = raw->dcraw_make_mem_image(&code);
   if (!developed.Image) {
-    Refuse(result, QStringLiteral("카메라 RAW 파일을 현상할 수 없습니다. (%1)").arg(RawError(code)));
+    Refuse(result, RawFailure(code), RawError(code));
     return;
   }
   result.Ok = CopyRgb(developed.Image, bitmap, result);

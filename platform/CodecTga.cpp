@@ -67,12 +67,12 @@ void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
                        (kind == 2 && (h.Depth == 15 || h.Depth == 16 || h.Depth == 24 || h.Depth == 32)) ||
                        (kind == 3 && h.Depth == 8);
   if (!r.Ok() || h.MapType > 1 || (h.ImageType & ~11) != 0 || kind == 0) {
-    Refuse(result, QStringLiteral("The file is not a TGA picture."));
+    Refuse(result, TLoadFailure::NotAPicture, QStringLiteral("The file is not a TGA picture."));
     return;
   }
   if (!AcceptSize(h.Width, h.Height, result)) return;
   if (!depthOk) {
-    Refuse(result, QStringLiteral("TGA files of type %1 with %2 bits per pixel are not supported.")
+    Refuse(result, TLoadFailure::Unsupported, QStringLiteral("TGA files of type %1 with %2 bits per pixel are not supported.")
                        .arg(h.ImageType)
                        .arg(h.Depth));
     return;
@@ -83,13 +83,13 @@ void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   if (h.MapType == 1) {
     const int mapDepth = h.MapDepth;
     if (mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32) {
-      Refuse(result, QStringLiteral("The TGA file has a colour map of %1 bits, which is not supported.").arg(mapDepth));
+      Refuse(result, TLoadFailure::Unsupported, QStringLiteral("The TGA file has a colour map of %1 bits, which is not supported.").arg(mapDepth));
       return;
     }
     const size_t entry = (size_t(mapDepth) + 7) / 8;
     const uint8_t* map = r.Take(entry * h.MapLength);
     if (!map) {
-      Refuse(result, QStringLiteral("The TGA file is truncated."));
+      Refuse(result, TLoadFailure::Damaged, QStringLiteral("The TGA file is truncated."));
       return;
     }
     if (kind == 1) {
@@ -101,14 +101,14 @@ void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     }
   }
   if (!r.Ok()) {
-    Refuse(result, QStringLiteral("The TGA file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The TGA file is truncated."));
     return;
   }
   const size_t bytes = (size_t(h.Depth) + 7) / 8;
   const size_t count = size_t(h.Width) * size_t(h.Height);
   // A run packet of two bytes or more stands for at most 128 pixels.
   if ((!rle && r.Left() / bytes < count) || (rle && (r.Left() < count / 64 || !RunsFillPicture(r, count, bytes)))) {
-    Refuse(result, QStringLiteral("The TGA file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The TGA file is truncated."));
     return;
   }
   auto pixel = [&](const uint8_t* p) { return kind == 1 ? palette[p[0]] : Decode(p, h.Depth, alphaBits); };
@@ -139,7 +139,7 @@ void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     }
   }
   if (!r.Ok()) {
-    Refuse(result, QStringLiteral("The TGA file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The TGA file is truncated."));
     return;
   }
   const int pixelDepth = kind == 1 ? h.MapDepth : h.Depth;

@@ -347,9 +347,12 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   file.Data = reinterpret_cast<const uint8_t*>(data.constData());
   file.Size = uint64_t(data.size());
   TIFF* tif = OpenMemory(file, "r");
-  auto fail = [&](const char* what) {
+  // libtiff says a shortage only in its words ("Out of memory", "No space for ...").
+  auto fail = [&](const char* what, TLoadFailure kind = TLoadFailure::Damaged) {
     const QString detail = file.Message[0] ? QString::fromLocal8Bit(file.Message) : QString::fromLatin1(what);
-    Refuse(result, QStringLiteral("The TIFF file could not be read: %1").arg(detail));
+    const bool shortage = detail.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
+                          detail.contains(QLatin1String("No space"), Qt::CaseInsensitive);
+    Refuse(result, shortage ? TLoadFailure::NoMemory : kind, QStringLiteral("The TIFF file could not be read: %1").arg(detail));
   };
   if (!tif) {
     fail("not a TIFF file");
@@ -381,7 +384,7 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     }
   } else if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message)) {
     if (!file.Message[0]) std::snprintf(file.Message, sizeof file.Message, "%s", message);
-    fail("unsupported kind of TIFF");
+    fail("unsupported kind of TIFF", TLoadFailure::Unsupported);
   } else {
     begun = true;
     // Rows come as stored; the picture loader turns them as the orientation tag says,

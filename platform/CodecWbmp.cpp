@@ -34,19 +34,19 @@ void ReadWbmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   THeaderReader r(data);
   uint32_t type = 0, width = 0, height = 0;
   if (!ReadMultiByte(r, type) || type != 0) {
-    Refuse(result, QStringLiteral("The file is not a WBMP picture of type 0."));
+    Refuse(result, TLoadFailure::NotAPicture, QStringLiteral("The file is not a WBMP picture of type 0."));
     return;
   }
   // The fixed header byte; its extension headers (high bit) are not used by type 0.
   const uint8_t fixed = r.U8();
   if (!r.Ok() || (fixed & 0x9F) != 0 || !ReadMultiByte(r, width) || !ReadMultiByte(r, height)) {
-    Refuse(result, QStringLiteral("The file is not a WBMP picture of type 0."));
+    Refuse(result, TLoadFailure::NotAPicture, QStringLiteral("The file is not a WBMP picture of type 0."));
     return;
   }
   if (!AcceptSize(width, height, result)) return;
   const size_t stride = (size_t(width) + 7) / 8;
   if (r.Left() / stride < height) {
-    Refuse(result, QStringLiteral("The WBMP file is truncated."));
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The WBMP file is truncated."));
     return;
   }
   bitmap.SetSize(int32_t(width), int32_t(height));

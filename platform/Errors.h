@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "LoadFailure.h"
+
 namespace zant {
 
 class EZantError : public std::runtime_error {
@@ -20,21 +22,26 @@ class EBitmapSize : public EZantError {
   using EZantError::EZantError;
 };
 
-// The JPEG codec refused a file: the step it was on ("사진을 읽는", "사진을 저장하는",
-// ...), the file, the codec's own words and its code, in the one message every program
-// shows for it.
+// The JPEG codec refused a file, or a JPEG could not be saved: the step it was on
+// ("사진을 읽는", "사진을 저장하는", ...), the file and the reason in Korean words, in the one
+// message every program shows for it. A refused read names its kind; the codec's own
+// words and code are kept for diagnostics and never shown.
 class EIJLError : public EZantError {
  public:
-  EIJLError(const QString& stage, const QString& fileName, const QString& errorText, int code)
-      : EZantError(QStringLiteral("%1 중 오류가 났습니다.\r%2\r오류: %3\r(JPEG 오류 번호: %4)")
-                       .arg(stage, fileName, errorText)
-                       .arg(code)
-                       .toStdString()),
-        FCode(code) {}
+  EIJLError(const QString& stage, const QString& fileName, TLoadFailure kind, int code = 0)
+      : EZantError(Text(stage, fileName, LoadFailureText(kind) + QLatin1Char('.'))), FCode(code), FKind(kind) {}
+  // reason: a whole Korean sentence (a save's failure as the writer words it).
+  EIJLError(const QString& stage, const QString& fileName, const QString& reason)
+      : EZantError(Text(stage, fileName, reason)), FCode(0), FKind(TLoadFailure::None) {}
   int Code() const { return FCode; }
+  TLoadFailure Kind() const { return FKind; }
 
  private:
+  static std::string Text(const QString& stage, const QString& fileName, const QString& reason) {
+    return QStringLiteral("%1 중 오류가 났습니다.\r%2\r%3").arg(stage, fileName, reason).toStdString();
+  }
   int FCode;
+  TLoadFailure FKind;
 };
 
 // What a user reads for a failure caught as e: a memory shortage in Korean words (its

@@ -94,11 +94,12 @@ void Dispatch(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
     case TPictureFormat::Jpeg2000: ReadJpeg2000(data, bitmap, options, result); return;
     case TPictureFormat::Raw: ReadRaw(data, bitmap, options, result); return;
     case TPictureFormat::Pdf:
+      result.Failure = TLoadFailure::Unsupported;
       result.Error = QStringLiteral("PDF 파일은 사진으로 열 수 없습니다.");
       return;
     case TPictureFormat::Unknown: break;
   }
-  result.Error = QStringLiteral("사진 파일이 아니거나 알 수 없는 형식입니다.");
+  result.Failure = TLoadFailure::NotAPicture;
 }
 
 }  // namespace
@@ -140,6 +141,7 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
   TLoadResult result;
   result.Format = DetectPictureFormat(data.left(64), nameHint);
   if (data.isEmpty()) {
+    result.Failure = TLoadFailure::NotAPicture;
     result.Error = QStringLiteral("사진 파일이 비어 있습니다.");
   } else {
     try {
@@ -157,19 +159,25 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
         if (result.Format == TPictureFormat::Jpeg) result.Exif = JpegExifBlock(data);
         if (result.Format == TPictureFormat::Tiff) result.Exif = TiffCameraExif(data);
       }
-    } catch (const std::bad_alloc&) {
-      result.Ok = false;
-      result.Error = QStringLiteral("메모리가 부족하여 사진을 열 수 없습니다.");
     } catch (const std::exception& e) {
       result.Ok = false;
-      result.Error = QString::fromUtf8(e.what());
+      result.Failure = LoadFailureOf(e);
+      result.Error.clear();
+      result.Detail = QString::fromUtf8(e.what());
     }
   }
   if (!result.Ok) {
     bitmap.Delete();
-    result.Error = ForTheUser(QStringLiteral("%1 사진을 읽을 수 없습니다. 파일이 손상되었거나 지원하지 않는 방식입니다.")
-                                  .arg(FormatName(result.Format)),
-                              result.Error);
+    // A reader that refused without a kind had found broken data.
+    if (result.Failure == TLoadFailure::None) result.Failure = TLoadFailure::Damaged;
+    // A file that does not even begin as its format does was only named so: it is no
+    // picture rather than a damaged one. TGA and WBMP carry no mark, and camera RAW
+    // files are known by their names.
+    const bool marked = result.Format != TPictureFormat::Tga && result.Format != TPictureFormat::Wbmp &&
+                        result.Format != TPictureFormat::Raw;
+    if (result.Failure == TLoadFailure::Damaged && marked && DetectPictureFormat(data.left(64)) != result.Format)
+      result.Failure = TLoadFailure::NotAPicture;
+    if (result.Error.isEmpty()) result.Error = LoadFailureText(result.Failure) + QLatin1Char('.');
   }
   return result;
 }
@@ -179,8 +187,8 @@ TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadO
   if (!ReadWholeFile(fileName, data)) {
     bitmap.Delete();
     TLoadResult result;
-    result.Error = QFileInfo::exists(fileName) ? QStringLiteral("파일을 읽을 수 없습니다. (%1)").arg(fileName)
-                                               : QStringLiteral("파일이 없습니다. (%1)").arg(fileName);
+    result.Failure = QFileInfo::exists(fileName) ? TLoadFailure::DiskFault : TLoadFailure::NoFile;
+    result.Error = QStringLiteral("%1. (%2)").arg(LoadFailureText(result.Failure), fileName);
     return result;
   }
   return LoadPictureFromMemory(data, bitmap, options, fileName);
@@ -305,23 +313,28 @@ bool SaveJpegPdf(const std::vector<const TBitmap32*>& pages, const QString& file
 
 namespace codec {
 
-bool Refuse(TLoadResult& result, const QString& error) {
+bool Refuse(TLoadResult& result, TLoadFailure kind, const QString& detail) {
   result.Ok = false;
-  result.Error = error;
+  result.Failure = kind;
+  result.Error.clear();
+  result.Detail = detail;
   return false;
 }
 
 bool AcceptSize(int64_t width, int64_t height, TLoadResult& result) {
   result.FullWidth = int32_t(std::min<int64_t>(std::max<int64_t>(width, 0), INT32_MAX));
   result.FullHeight = int32_t(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX));
-  if (width <= 0 || height <= 0) return Refuse(result, QStringLiteral("사진에 픽셀이 없습니다."));
-  if (!BitmapSizeAllowed(width, height))
-    return Refuse(result, QStringLiteral("사진이 너무 큽니다 (%1 x %2 픽셀). 한 변이 %3 픽셀, 전체가 %4 백만 "
-                                         "픽셀까지인 사진만 열 수 있습니다.")
-                              .arg(width)
-                              .arg(height)
-                              .arg(kMaxBitmapSide)
-                              .arg(kMaxBitmapPixels / 1000000));
+  if (width <= 0 || height <= 0) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("no pixels"));
+  if (!BitmapSizeAllowed(width, height)) {
+    Refuse(result, TLoadFailure::TooLarge, {});
+    result.Error = QStringLiteral("사진이 너무 큽니다 (%1 x %2 픽셀). 한 변이 %3 픽셀, 전체가 %4 백만 "
+                                  "픽셀까지인 사진만 열 수 있습니다.")
+                       .arg(width)
+                       .arg(height)
+                       .arg(kMaxBitmapSide)
+                       .arg(kMaxBitmapPixels / 1000000);
+    return false;
+  }
   return true;
 }
 
@@ -365,9 +378,11 @@ void ThrowJpegDecodeFailure(const QString& fileName, const TJpegDecodeReport& re
                           .arg(report.Width)
                           .arg(report.Height)
                           .toStdString());
+  if (report.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
   static const QString kStages[] = {QStringLiteral("사진을 읽을 준비를 하는"), QStringLiteral("사진 정보를 읽는"),
                                     QStringLiteral("사진을 읽는")};
-  throw EIJLError(kStages[std::clamp(report.Stage, 0, 2)], fileName, report.Text, report.Code);
+  const TLoadFailure kind = report.Failure == TLoadFailure::None ? TLoadFailure::Damaged : report.Failure;
+  throw EIJLError(kStages[std::clamp(report.Stage, 0, 2)], fileName, kind, report.Code);
 }
 
 }  // namespace zant

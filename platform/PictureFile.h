@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Bitmap32.h"
+#include "LoadFailure.h"
 
 namespace zant {
 
@@ -32,7 +33,12 @@ struct TLoadOptions {
 struct TLoadResult {
   bool Ok = false;
   TPictureFormat Format = TPictureFormat::Unknown;
-  QString Error;          // a sentence for the user (English technical detail), when !Ok
+  // When !Ok: the kind of the failure, and Error says it to the user in Korean (the
+  // reason for the kind; a picture too large names its size). Detail keeps the codec's
+  // or library's own words for tests and diagnostics: it is never shown.
+  TLoadFailure Failure = TLoadFailure::None;
+  QString Error;
+  QString Detail;
   int32_t FullWidth = 0;  // the picture's upright size in the file (before any scaling)
   int32_t FullHeight = 0;
   bool HasAlpha = false;  // the file carried an alpha channel
@@ -107,7 +113,8 @@ struct TJpegDecodeReport {
   bool TooLarge = false;  // beyond the bitmap limits; nothing was decoded
   int Stage = 0;        // where it failed: 0 setting up, 1 reading the header, 2 the pixels
   int Code = 0;         // the library's message code of the failure
-  QString Text;         // the library's message
+  QString Text;         // the library's message (diagnostics only, never shown)
+  TLoadFailure Failure = TLoadFailure::None;  // what the failure means for the user
 };
 // Decodes a whole JPEG into bitmap, sized without clearing (memory it already holds is
 // reused when large enough), turned upright as its EXIF orientation says (report's
@@ -116,8 +123,10 @@ struct TJpegDecodeReport {
 // their four channels as stored, in byte order. False, with report telling why, on
 // failure; the bitmap's pixels are then unspecified.
 [[nodiscard]] bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels, TJpegDecodeReport& report);
-// Throws what a failed DecodeJpeg of fileName means for the user: EBitmapSize for a
-// picture beyond the limits, else EIJLError with the stage it failed at.
+// Throws what a failed DecodeJpeg of fileName means for the user: std::bad_alloc when
+// the decoder ran out of memory (every caller already tells a shortage as one),
+// EBitmapSize for a picture beyond the limits, else EIJLError with the stage it failed at
+// and the kind of the failure.
 [[noreturn]] void ThrowJpegDecodeFailure(const QString& fileName, const TJpegDecodeReport& report);
 // Reads the size (upright, as DecodeJpeg and LoadPicture turn the picture) and component
 // count without decoding; false when not a JPEG.

@@ -182,8 +182,9 @@ bool TCommonDlgForm::MakeMovie() {
       CQelImage border;
       border.LoadFromFile(borderFile);
       border.ToBitmap32(overlay);
-    } catch (const EZantError& e) {
-      // The video is still worth making; the user learns why it has no border.
+    } catch (const std::exception& e) {
+      // The video is still worth making; the user learns why it has no border (a memory
+      // shortage in Korean words too).
       Say(QStringLiteral("테두리 그림을 읽지 못해 테두리 없이 만듭니다.\n%1").arg(UserErrorText(e)), true);
       overlay.Delete();
     }

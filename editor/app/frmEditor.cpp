@@ -410,7 +410,7 @@ bool TEditorForm::AddPhotoLayer(const QString& fileName) {
   QString error, warning;
   const TLayerRebuildPurpose opening(kOpenFailed);
   if (!FDocument->AddPhotoLayer(fileName, &error, &warning)) {
-    Say(error, int(TMsgIcon::Error));
+    if (!error.isEmpty()) Say(error, int(TMsgIcon::Error));  // empty: told already
     return false;
   }
   if (!warning.isEmpty()) ReportUnreadable({}, {QFileInfo(fileName).fileName()});
@@ -427,7 +427,7 @@ int TEditorForm::AddPhotoLayers(const QStringList& fileNames) {
     QString error, warning;
     if (FDocument->AddPhotoLayer(file, &error, &warning))
       ++added;
-    else
+    else if (!error.isEmpty())  // empty: told already
       unread << error;
     if (!warning.isEmpty()) partial << QFileInfo(file).fileName();
   }

@@ -244,55 +244,51 @@ void TBitmapCalendar::DrawDayGrid(const TCalendarInfo& info, const TCalendarLayo
 }
 
 void TBitmapCalendar::DrawMiniMonth(TBitmap32& cell, bool previous) const {
-  try {
-    int32_t year = FYear;
-    int32_t month = FMonth + (previous ? -1 : 1);
-    if (month < 1) { month = 12; --year; }
-    if (month > 12) { month = 1; ++year; }
-    const int32_t cw = cell.Width();
-    const int32_t rh = cell.Height();
-    const int32_t w = cw - cw / 10;
-    const int32_t h = rh - rh / 10;
-    if (w <= 0 || h <= 0) return;
-    TBitmap32 mini(w, h);
-    mini.Clear(0x01010101u);
-    mini.CombineMode = TCombineMode::cmMerge;
-    auto put = [&mini](const QString& text, int32_t size, TColor color, int32_t boxLeft, int32_t boxWidth,
-                       int32_t y, bool centreInBox) {
-      SetFont(mini, kSmallFace, size, color, true);
-      const int32_t tw = mini.TextWidth(text);
-      const int32_t x = centreInBox ? boxLeft + (boxWidth - tw) / 2 : boxLeft;
-      DrawTextAlpha(mini, text, y, x, 255);
-    };
-    const QString title = QString::number(month);
-    put(title, FitFontSize(TRect{0, 0, w, h / 4 - 3}, title), clBlack, 0, w, 1, true);
+  int32_t year = FYear;
+  int32_t month = FMonth + (previous ? -1 : 1);
+  if (month < 1) { month = 12; --year; }
+  if (month > 12) { month = 1; ++year; }
+  const int32_t cw = cell.Width();
+  const int32_t rh = cell.Height();
+  const int32_t w = cw - cw / 10;
+  const int32_t h = rh - rh / 10;
+  if (w <= 0 || h <= 0) return;
+  TBitmap32 mini(w, h);
+  mini.Clear(0x01010101u);
+  mini.CombineMode = TCombineMode::cmMerge;
+  auto put = [&mini](const QString& text, int32_t size, TColor color, int32_t boxLeft, int32_t boxWidth,
+                     int32_t y, bool centreInBox) {
+    SetFont(mini, kSmallFace, size, color, true);
+    const int32_t tw = mini.TextWidth(text);
+    const int32_t x = centreInBox ? boxLeft + (boxWidth - tw) / 2 : boxLeft;
+    DrawTextAlpha(mini, text, y, x, 255);
+  };
+  const QString title = QString::number(month);
+  put(title, FitFontSize(TRect{0, 0, w, h / 4 - 3}, title), clBlack, 0, w, 1, true);
 
-    const int32_t bw = w / 7;
-    const int32_t bh = h / 10;
-    const TRect box{0, 0, bw, bh};
-    for (int32_t j = 0; j < 7; ++j) {
-      QString letter = QString::number(j);
-      TColor color = clBlack;
-      WeekdayShortName(QStringLiteral("eng"), letter, color);
-      put(letter, FitFontSize(box, QString::number(j)), clBlack, j * bw, bw, h / 4, true);
-    }
-    const int32_t first = WeekdayOf(year, month, 1);
-    const int32_t days = DaysInMonth(year, month);
-    for (int32_t d = 1; d <= days; ++d) {
-      const int32_t i = first + d - 1;
-      const int32_t y = h / 4 + bh + (i / 7) * (bh + 1);
-      bool holiday = false;
-      QString names;
-      HolidayName(year, month, d, holiday, names);
-      const QString text = QString::number(d);
-      put(text, FitFontSize(box, text), (i % 7 == 0 || holiday) ? clRed : clBlack, (i % 7) * bw, bw, y, true);
-    }
-    mini.DrawMode = TDrawMode::dmBlend;
-    mini.MasterAlpha = 255;
-    mini.DrawTo(cell, (cw - w) / 2, (rh - h) / 2);
-  } catch (...) {
-    // A mini calendar that cannot be drawn is left out; the month itself stands.
+  const int32_t bw = w / 7;
+  const int32_t bh = h / 10;
+  const TRect box{0, 0, bw, bh};
+  for (int32_t j = 0; j < 7; ++j) {
+    QString letter = QString::number(j);
+    TColor color = clBlack;
+    WeekdayShortName(QStringLiteral("eng"), letter, color);
+    put(letter, FitFontSize(box, QString::number(j)), clBlack, j * bw, bw, h / 4, true);
   }
+  const int32_t first = WeekdayOf(year, month, 1);
+  const int32_t days = DaysInMonth(year, month);
+  for (int32_t d = 1; d <= days; ++d) {
+    const int32_t i = first + d - 1;
+    const int32_t y = h / 4 + bh + (i / 7) * (bh + 1);
+    bool holiday = false;
+    QString names;
+    HolidayName(year, month, d, holiday, names);
+    const QString text = QString::number(d);
+    put(text, FitFontSize(box, text), (i % 7 == 0 || holiday) ? clRed : clBlack, (i % 7) * bw, bw, y, true);
+  }
+  mini.DrawMode = TDrawMode::dmBlend;
+  mini.MasterAlpha = 255;
+  mini.DrawTo(cell, (cw - w) / 2, (rh - h) / 2);
 }
 
 }  // namespace zant

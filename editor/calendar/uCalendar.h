@@ -39,7 +39,8 @@ int32_t FitFontSize(const TRect& rect, const QString& text);
 class TBitmapCalendar {
  public:
   // Draws the month (1..12) into a new FBitmap of width x height. Sizes beyond the
-  // bitmap limits throw EBitmapSize.
+  // bitmap limits throw EBitmapSize, a memory shortage (for the month or a mini month)
+  // std::bad_alloc: the caller says what was not drawn.
   void DrawCalendar(int32_t year, int32_t month, const TCalendarInfo& monthInfo, const TCalendarInfo& weekInfo,
                     const TCalendarInfo& dayInfo, int32_t width, int32_t height);
 

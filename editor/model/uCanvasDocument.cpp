@@ -223,20 +223,22 @@ bool TCanvasDocument::AddPhotoLayer(const QString& fileName, QString* error, QSt
   layer->Cropped = true;
   layer->SetScaled(true);
   layer->FOriginalFile = fileName;
-  QString failure;
-  bool damaged = false;
+  TLoadFailure failure = TLoadFailure::None;
+  bool damaged = false, shown = true;
   try {
-    layer->LoadFromFile(fileName, &damaged);
+    layer->LoadFromFile(fileName, &damaged, false, nullptr, &failure);
     layer->FAlpha = 255;
-    layer->ApplyEdits();
+    shown = layer->ApplyEdits();
   } catch (const std::exception& e) {
-    failure = UserErrorText(e);
+    failure = LoadFailureOf(e);
   }
   if (layer->GetPictureWidth() <= 0 || layer->GetPictureHeight() <= 0) {
+    // A picture read whose shown copy could not be made (no memory for it) was told by
+    // the layers' failure report: the user hears of it once.
+    const bool told = !shown && !layer->FOriginal.Empty();
     delete layer;
-    QString text = QStringLiteral("사진을 읽을 수 없습니다. 사진 파일이 아니거나 손상된 파일입니다.\n") + fileName;
-    if (!failure.isEmpty()) text += QStringLiteral("\n") + failure;
-    return fail(text);
+    if (told) return fail(QString());
+    return fail(QStringLiteral("사진을 읽을 수 없습니다. %1.\n%2").arg(UnreadReason(fileName, failure), fileName));
   }
   if (damaged && warning) *warning = Problem(fileName, kDamaged);
   TRect r{0, 0, layer->GetPictureWidth(), layer->GetPictureHeight()};
@@ -262,7 +264,7 @@ bool TCanvasDocument::LoadContent(const QString& fileName, QString* error,
     try {
       decode(picture);
     } catch (const std::exception& e) {
-      failure = kNotAPicture + QStringLiteral(" (") + UserErrorText(e) + QLatin1Char(')');
+      failure = UnreadReason(fileName, LoadFailureOf(e));
     }
   }
   if (picture.Empty()) {

@@ -125,8 +125,10 @@ class TCanvasDocument : public QObject {
 
   // Adds fileName as a new photo layer, fitted into (never enlarged) and centred on the
   // canvas, and selects it. The picture is read first: without a canvas or when it
-  // cannot be read nothing is added, false, and *error (when given) says why. A damaged
-  // file that decodes in part is added, and *warning (when given) names it.
+  // cannot be read nothing is added, false, and *error (when given) says why; it is left
+  // empty when the picture was read but its shown copy could not be made, which the
+  // layers' failure report has told already. A damaged file that decodes in part is
+  // added, and *warning (when given) names it.
   [[nodiscard]] bool AddPhotoLayer(const QString& fileName, QString* error = nullptr, QString* warning = nullptr);
   // A border picture (".png" and the other content pictures) or a frame file
   // (".ztframe") stretched over the whole canvas. False with *error when there is no

@@ -341,19 +341,20 @@ void TRecordReader::Note(const QString& file, const QString& reason, const QStri
 }
 
 void TRecordReader::ReadPhoto(TImageLayer& layer, const QString& file) {
-  const QString reason = QFileInfo(file).isFile() ? kNotAPicture : kNoFile;
+  TLoadFailure failure = TLoadFailure::None;
   bool damaged = false, cutoutUnread = false;
   try {
-    layer.LoadFromFile(file, &damaged, FLeaveHeld, &cutoutUnread);
-  } catch (const std::exception&) {
-    // No picture at all: the layer stays empty and is reported below with the reason
-    // a person can act on; the decoder's own words help nobody here.
+    layer.LoadFromFile(file, &damaged, FLeaveHeld, &cutoutUnread, &failure);
+  } catch (const std::exception& e) {
+    // No picture at all: the layer stays empty and is reported below by the kind of
+    // failure, a shortage as a shortage, so nobody takes a good photo for a broken one.
+    failure = LoadFailureOf(e);
   }
   // The lasso's shape is lost while its file cannot be read: the user is told, and the
   // layer keeps naming it so the record does not forget it.
   if (cutoutUnread) Note(layer.FCutoutFile, kCutoutUnread, layer.FOriginalFile);
   if (layer.FOriginal.Empty()) {
-    Note(file, reason, layer.FOriginalFile);
+    Note(file, UnreadReason(file, failure), layer.FOriginalFile);
   } else if (damaged && FPartial) {
     const QString name = QFileInfo(Told(file, layer.FOriginalFile)).fileName();
     if (!FPartial->contains(name)) *FPartial << name;
@@ -399,10 +400,12 @@ void TRecordReader::Strokes(const TBasketItem& item) {
   const bool held = FLeaveHeld ? WorkingCopies().CopyOf(item.FPaintFile, strokes)
                                : WorkingCopies().Take(item.FPaintFile, strokes);
   TBitmap32& painter = FDoc.PainterLayer()->Bitmap;
+  TLoadFailure failure = TLoadFailure::None;
   if (!held && !QFileInfo(item.FPaintFile).isFile()) {
     Note(item.FPaintFile, kNoFile);
-  } else if ((!held && !LoadPictureFile(item.FPaintFile, strokes)) || !SameSize(strokes, FDoc.Canvas())) {
-    Note(item.FPaintFile, kNotAPicture);
+  } else if ((!held && !LoadPictureFile(item.FPaintFile, strokes, nullptr, nullptr, &failure)) ||
+             !SameSize(strokes, FDoc.Canvas())) {
+    Note(item.FPaintFile, UnreadReason(item.FPaintFile, failure));
   } else {
     strokes.ResetAlpha(255);
     painter.SwapPixels(strokes);
@@ -429,15 +432,17 @@ void TRecordReader::Icons(const TBasketItem& item) {
     TIconLayerRec rec;
     item.GetIconLayer(i, rec);
     TIconLayer* layer = FDoc.NewIconLayer();
-    const QString reason = QFileInfo(rec.IconFile).isFile() ? kNotAPicture : kNoFile;
+    TLoadFailure failure = TLoadFailure::None;
     try {
       CQelImage picture;
       picture.LoadFromFile(rec.IconFile);
       picture.ToBitmap32(layer->FOriginal);
-    } catch (const std::exception&) {
-      // Reported below as a damaged picture, as every unreadable file of the record is.
+      failure = picture.Failure();
+    } catch (const std::exception& e) {
+      // Reported below by its kind, as every unreadable file of the record is.
+      failure = LoadFailureOf(e);
     }
-    if (layer->FOriginal.Empty()) Note(rec.IconFile, reason);
+    if (layer->FOriginal.Empty()) Note(rec.IconFile, UnreadReason(rec.IconFile, failure));
     layer->FIconFile = rec.IconFile;
     LoadLook(rec, *layer);
     layer->SetLocation(RecRect(rec));

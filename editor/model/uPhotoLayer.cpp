@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numbers>
 
 #include "Arith.h"
@@ -226,14 +227,17 @@ void TLayerCanvas::LineTo(int32_t x, int32_t y) {
 
 TImageLayer::TImageLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
-void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool LeaveHeld, bool* CutoutUnread) {
+void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool LeaveHeld, bool* CutoutUnread,
+                               TLoadFailure* Failure) {
   if (Damaged) *Damaged = false;
+  if (Failure) *Failure = TLoadFailure::None;
   if (CutoutUnread) *CutoutUnread = !FCutoutFile.isEmpty();  // until it has loaded
   FSource = {};
   if (!FCutoutFile.isEmpty() && QFileInfo(FCutoutFile).isFile()) {
     try {
       CQelImage cutout;
       cutout.LoadFromFile(FCutoutFile);
+      if (cutout.Failure() == TLoadFailure::NoMemory) throw std::bad_alloc();
       TBitmap32 picture;
       cutout.ToBitmap32(picture);
       // A cut-out that gives no picture counts as broken: the photo file stands in.
@@ -245,8 +249,9 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
         if (CutoutUnread) *CutoutUnread = false;
         return;
       }
-    } catch (...) {
-      // A cut-out that cannot be read counts as broken too: the photo file stands in.
+    } catch (const EZantError&) {
+      // A cut-out that cannot be read counts as broken too: the photo file stands in. A
+      // memory shortage goes on to the caller, which tells it as one.
     }
   }
   // A working copy whose picture is still in memory is not decoded again; a JPEG is
@@ -260,7 +265,7 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
   } else {
     // Taken before the decode: a file changed meanwhile no longer matches it.
     if (LowerExt(FileName) == QLatin1String(".jpg")) source = TPictureSource::Of(FileName);
-    if (!LoadPictureFile(FileName, FOriginal, &damaged, &opaque)) {
+    if (!LoadPictureFile(FileName, FOriginal, &damaged, &opaque, Failure)) {
       if (Damaged) *Damaged = damaged;
       return;
     }

@@ -12,6 +12,7 @@
 
 #include "Bitmap32.h"
 #include "Layers.h"
+#include "LoadFailure.h"
 #include "Types.h"
 #include "uCalendarInfo.h"
 #include "uWorkingCopies.h"
@@ -110,9 +111,11 @@ class TImageLayer : public TBitmapLayer {
   // touched: the caller follows with ApplyEdits. LeaveHeld copies a held picture
   // instead of taking it, for a layer read beside the editor's own. A cut-out that is
   // named but missing or unreadable leaves FileName's picture in its place, keeps its
-  // name and sets *CutoutUnread (when given), so the caller can tell the user.
+  // name and sets *CutoutUnread (when given), so the caller can tell the user. *Failure
+  // (when given) says why a picture that did not load failed quietly. A memory shortage
+  // throws std::bad_alloc, from the cut-out as from the photo.
   void LoadFromFile(const QString& FileName, bool* Damaged = nullptr, bool LeaveHeld = false,
-                    bool* CutoutUnread = nullptr);
+                    bool* CutoutUnread = nullptr, TLoadFailure* Failure = nullptr);
   // Picture becomes the unedited picture (its memory taken over, not copied) and the
   // edits are applied to it (see ApplyEdits).
   bool TakePicture(TBitmap32&& picture);

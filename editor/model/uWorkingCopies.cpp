@@ -369,7 +369,7 @@ void TWorkingCopies::Run() {
     } catch (const std::exception& e) {
       reason = UserErrorText(e);
     } catch (...) {
-      reason = QStringLiteral("unknown error");
+      reason = QStringLiteral("작업 사본을 쓰는 중 알 수 없는 오류가 났습니다.");
     }
     // Told before the write counts as ended, so whoever waited for it hears of it.
     if (!reason.isEmpty()) emit WriteFailed(job->file, reason);

@@ -230,7 +230,9 @@ bool CGraphicLib::LoadFromFile(const QString& fileName, QString* message) {
   if (!result.Ok || loaded.Empty()) {
     FBitmap.Delete();
     FWidth = FHeight = 0;
-    if (message) *message = QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1").arg(fileName);
+    // Why, by its kind: a photo short of memory is not to be taken for a broken one.
+    const QString why = result.Ok ? LoadFailureText(TLoadFailure::Damaged) + QLatin1Char('.') : result.Error;
+    if (message) *message = QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1\n%2").arg(fileName, why);
     return false;
   }
   // A damaged photo shows what decodes (often all of it, where only a restart marker was

@@ -12,6 +12,7 @@
 #include "BatchFixtures.h"
 #include "CameraPhotos.h"
 #include "PictureFile.h"
+#include "LargeMemoryLimit.h"
 #include "ZantTestSupport.h"
 #include "uModifyThread.h"
 #include "uPhotoWorksToZFrame.h"
@@ -150,6 +151,25 @@ TEST(Worker, HundredPhotosWithTenCorruptConvertNinetyAndNameTheRest) {
     EXPECT_FALSE(QFileInfo::exists(s));  // deleted only once its result was there
   }
   EXPECT_EQ(written, 90);
+}
+
+// Each source that cannot be read is named with its Korean reason by kind, never with the
+// decoder's words; a good photo short of memory is told so.
+TEST(Worker, ASourceThatCannotBeReadIsNamedWithItsKindInKorean) {
+  const QString dir = test::NewFolder() + "/";
+  zant::test::WriteBytes(dir + "letter.jpg", "gallery opening on friday");
+  zant::test::WriteBytes(dir + "cut.tif", QByteArray("II*\0\x40\0\0\0", 8) + QByteArray(8, '\0'));
+  const QString big = WritePhoto(dir, "big.png", 400, 300);
+  TBatchJob job = Job(TBatchJobKind::Filter, Items({dir + "letter.jpg", dir + "cut.tif", big}, dir + "out/"));
+  job.Filter = TBatchFilter::Gray;
+  TModifyThread worker(job);
+  SetLargeBlockLimit(100 * 1024);
+  worker.Execute();
+  SetLargeBlockLimit(0);
+  EXPECT_EQ(worker.FailedNames(),
+            QStringList({"letter.jpg - 사진 파일이 아니거나 알 수 없는 형식입니다.",
+                         "cut.tif - 파일이 손상되어 사진을 읽을 수 없습니다.",
+                         "big.png - 메모리가 부족하여 사진을 열지 못했습니다."}));
 }
 
 TEST(Worker, AFailedWriteKeepsTheSource) {

@@ -201,8 +201,9 @@ TEST(JpegErrors, ChecksAndCodecFailuresGiveTheirTexts) {
     ADD_FAILURE() << "garbage loaded";
   } catch (const EIJLError& e) {
     const QString text = QString::fromUtf8(e.what());
-    EXPECT_TRUE(text.startsWith("사진 정보를 읽는 중 오류가 났습니다.\r" + garbage + "\r오류: ")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\r(JPEG 오류 번호: %1)").arg(e.Code()))) << text.toStdString();
+    // The kind of the failure in Korean words; the codec's own words and code are not shown.
+    EXPECT_EQ(text, "사진 정보를 읽는 중 오류가 났습니다.\r" + garbage + "\r" + LoadFailureText(e.Kind()) + ".");
+    EXPECT_NE(e.Kind(), TLoadFailure::None);
   }
   EXPECT_EQ(b.Width(), 3);  // a failed load leaves the bitmap as it was
 

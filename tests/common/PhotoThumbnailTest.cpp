@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uPhotoThumbnail.h"
@@ -76,8 +77,24 @@ TEST(PhotoThumbnail, SaysWhyAFileIsLeftOut) {
   EXPECT_EQ(LoadPhotoThumbnail(folder + "/missing.jpg", 55, 55, thumb), QStringLiteral("파일이 없습니다"));
   EXPECT_TRUE(thumb.Empty());
   EXPECT_EQ(LoadPhotoThumbnail(folder + "/junk.jpg", 55, 55, thumb),
-            QStringLiteral("사진 파일이 아니거나 손상된 파일입니다"));
+            QStringLiteral("사진 파일이 아니거나 알 수 없는 형식입니다"));
   EXPECT_TRUE(thumb.Empty());
+  // A good photo with no memory left for it is short of memory, never damaged: nobody is
+  // to delete it on our word. Every format alike.
+  for (const char* name : {"photo.png", "photo.bmp", "photo.jpg"}) {
+    TBitmap32 photo(400, 300);
+    photo.Clear(0xFF3366CCu);
+    const QString path = folder + "/" + name;
+    QByteArray bytes;
+    const TPictureFormat format = DetectPictureFormat({}, path);
+    ASSERT_TRUE(EncodePicture(photo, format, bytes));
+    test::WriteBytes(path, bytes);
+    SetLargeBlockLimit(100 * 1024);
+    const QString why = LoadPhotoThumbnail(path, 400, 300, thumb);
+    SetLargeBlockLimit(0);
+    EXPECT_EQ(why, QStringLiteral("메모리가 부족하여 사진을 열지 못했습니다")) << name;
+    EXPECT_TRUE(thumb.Empty());
+  }
   EXPECT_EQ(LoadPhotoThumbnail(folder, 55, 55, thumb), QStringLiteral("파일이 없습니다"));  // a folder
 }
 

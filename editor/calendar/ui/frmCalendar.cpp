@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Errors.h"
 #include "Folders.h"
 #include "IniFile.h"
 #include "PictureFile.h"
@@ -508,8 +509,15 @@ void TCalendarForm::btnPreviewClick() {
                             sedtWidth->value(), sedtHeight->value());
     FCalendar->FBitmap.DrawTo(view, 0, 0);
     imgCalendar->SetScale(1);
-  } catch (...) {
-    // The preview keeps what was drawn so far; the settings stay as they are.
+  } catch (const std::exception& e) {
+    // The preview keeps what was drawn so far and the settings stay as they are; the
+    // user hears why it is not whole.
+    imgCalendar->Changed();
+    const QString why = dynamic_cast<const std::bad_alloc*>(&e)
+                            ? QStringLiteral("메모리가 부족하여 달력 미리 보기를 그리지 못했습니다.")
+                            : QStringLiteral("달력 미리 보기를 그리지 못했습니다.\n") + UserErrorText(e);
+    ShowMessage(this, kCaption, why, TMsgButtons::OK, TMsgIcon::Warning);
+    return;
   }
   imgCalendar->Changed();
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "CameraPhotos.h"
+#include "LargeMemoryLimit.h"
 #include "Layers.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -105,6 +106,46 @@ TEST_F(PageFixture, ARefusedLayoutLeavesThePageAsItWas) {
   EXPECT_EQ(error, PageTooLargeMessage());
   EXPECT_EQ(LocationOf(0), before);
   EXPECT_EQ(canvas.Width(), canvasWidth);
+}
+
+// A photo that cannot go onto the page says why in Korean, by its kind, without the
+// decoder's words: text named as a photo, a picture too large, a photo short of memory.
+TEST_F(PageFixture, AnUnreadablePhotoSaysItsKindInKorean) {
+  test::WriteBytes(dir + "/letter.jpg", "gallery opening on friday");
+  TBitmap32 small(8, 8);
+  small.Clear(0xFF808080u);
+  QByteArray png;
+  ASSERT_TRUE(EncodePicture(small, TPictureFormat::Png, png));
+  // The header made to say 30000 x 30000, its checksum to match.
+  for (int at : {16, 20}) png[at] = 0, png[at + 1] = 0, png[at + 2] = char(30000 >> 8), png[at + 3] = char(30000 & 0xFF);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : png.mid(12, 17)) {
+    crc ^= uint8_t(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  for (int i = 0; i < 4; ++i) png[29 + i] = char(~crc >> (24 - 8 * i));
+  test::WriteBytes(dir + "/huge.png", png);
+  TBitmap32 photo(400, 300);
+  photo.Clear(0xFF3366CCu);
+  ASSERT_TRUE(SavePicture(photo, dir + "/big.jpg"));
+  ASSERT_TRUE(SavePicture(photo, dir + "/big.png"));
+  const struct {
+    const char* name;
+    QString error;
+  } rows[] = {
+      {"letter.jpg", "사진 정보를 읽는 중 오류가 났습니다.\n" + dir + "/letter.jpg\n사진 파일이 아니거나 알 수 없는 형식입니다."},
+      {"huge.png", "사진 파일을 읽을 수 없습니다.\n사진이 너무 커서 이 프로그램에서 열 수 없습니다."},
+      {"big.jpg", "메모리가 부족하여 사진을 그릴 수 없습니다."},
+      {"big.png", "메모리가 부족하여 사진을 그릴 수 없습니다."},
+  };
+  for (const auto& row : rows) {
+    QString error;
+    SetLargeBlockLimit(100 * 1024);
+    EXPECT_EQ(page.AddPhoto(dir + "/" + row.name, &error), nullptr) << row.name;
+    SetLargeBlockLimit(0);
+    EXPECT_EQ(error, row.error) << row.name;
+  }
+  EXPECT_EQ(layers.Count(), 0);
 }
 
 TEST_F(PageFixture, UnreadablePhotosAreNotAddedAndAddedOnesCanBeTakenBack) {

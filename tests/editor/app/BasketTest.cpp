@@ -165,7 +165,7 @@ TEST_F(Basket, OpeningSixtyFilesAddsFiftyReadableInOrderWithOneMessage) {
   // The limit is told where it is reached, the unreadable file once at the end with why.
   EXPECT_EQ(dialogs.script.Messages(),
             QStringList({kLimitMessage, "다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\n"
-                                        "broken.jpg: 사진 파일이 아니거나 손상된 파일입니다"}));
+                                        "broken.jpg: 사진 파일이 아니거나 알 수 없는 형식입니다"}));
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
   EXPECT_EQ(dialogs.script.shown.back().caption, ProgramTitle());
   EXPECT_EQ(dialogs.script.shown.front().caption, "사진 열기");
@@ -205,7 +205,7 @@ TEST_F(Basket, AddFilePicksTheNewPhotoAndSkipsWhatDoesNotLoad) {
   EXPECT_EQ(basket->ItemCount(), 2);
   EXPECT_EQ(basket->CurrentIndex(), 1);
   EXPECT_EQ(dialogs.script.Messages(),
-            QStringList({"다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\njunk.png: 사진 파일이 아니거나 손상된 파일입니다",
+            QStringList({"다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\njunk.png: 사진 파일이 아니거나 알 수 없는 형식입니다",
                          "다음 파일은 열 수 없어 바구니에 넣지 못했습니다.\nmissing.jpg: 파일이 없습니다"}));
 }
 

@@ -462,7 +462,7 @@ TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
   EXPECT_EQ(Part<TBasketForm>()->ItemCount(), 1);
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   const QString text = dialogs.script.Messages()[0];
-  EXPECT_TRUE(text.contains("junk.jpg: 사진 파일이 아니거나 손상된 파일입니다")) << text.toStdString();
+  EXPECT_TRUE(text.contains("junk.jpg: 사진 파일이 아니거나 알 수 없는 형식입니다")) << text.toStdString();
   EXPECT_TRUE(text.contains("gone.png: 파일이 없습니다")) << text.toStdString();
   EXPECT_TRUE(text.contains("huge.bmp: 사진이 너무 큽니다 (40000 x 40000)")) << text.toStdString();
   EXPECT_FALSE(text.contains("good.png")) << text.toStdString();

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "CameraPhotos.h"
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uBasketItem.h"
@@ -34,6 +35,24 @@ QString WriteBytes(const QString& path, const QByteArray& bytes) {
   EXPECT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
   return path;
+}
+
+// A PNG whose header says 30000 x 30000 (its checksum made to match): beyond the area
+// the editor opens.
+QByteArray SquarePng30000() {
+  TBitmap32 b(8, 8);
+  b.Clear(0xFF808080u);
+  QByteArray d;
+  EXPECT_TRUE(EncodePicture(b, TPictureFormat::Png, d));
+  for (int at : {16, 20}) d[at] = 0, d[at + 1] = 0, d[at + 2] = char(30000 >> 8), d[at + 3] = char(30000 & 0xFF);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : d.mid(12, 17)) {
+    crc ^= uint8_t(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  for (int i = 0; i < 4; ++i) d[29 + i] = char(crc >> (24 - 8 * i));
+  return d;
 }
 
 class CanvasDocument : public ::testing::Test {
@@ -221,6 +240,61 @@ TEST_F(CanvasDocument, ADamagedWorkingCopyKeepsTheOtherLayersAndIsNamedOnce) {
   TImageLayerRec rec;
   ASSERT_TRUE(item.GetImageLayer(1, rec));
   EXPECT_EQ(rec.ImageFile, damaged.ImageFile);
+}
+
+// Every file of a record that gives no picture is named with why: a photo that found no
+// memory is said to be short of memory, never damaged, whatever its format, so nobody
+// deletes a good photo on our word; other files by the kind of their refusal.
+TEST_F(CanvasDocument, AFileOfARecordThatGivesNoPictureIsNamedByItsKindAndAShortageIsNoDamage) {
+  TBasketItem item;
+  item.FNewPhoto = false;
+  item.FCanvasWidth = 60;
+  item.FCanvasHeight = 40;
+  const struct {
+    const char* name;
+    QByteArray bytes;  // null: a picture of 400 x 300, more than the memory left
+    QString reason;
+  } rows[] = {
+      {"big.jpg", {}, "메모리가 부족하여 사진을 열지 못했습니다"},
+      {"big.png", {}, "메모리가 부족하여 사진을 열지 못했습니다"},
+      {"big.bmp", {}, "메모리가 부족하여 사진을 열지 못했습니다"},
+      {"letter.jpg", "gallery opening on friday", "사진 파일이 아니거나 알 수 없는 형식입니다"},
+      {"cut.jpg", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), "파일이 손상되어 사진을 읽을 수 없습니다"},
+      {"gone.png", QByteArray(), "파일이 없습니다"},
+      {"huge.png", SquarePng30000(), "사진이 너무 커서 이 프로그램에서 열 수 없습니다"},
+  };
+  QStringList expected;
+  for (int i = 0; i < int(std::size(rows)); ++i) {
+    TImageLayerRec rec;
+    rec.ImageFile = folder + "/" + rows[i].name;
+    if (rows[i].bytes.isNull() && QString(rows[i].name).startsWith("big"))
+      WritePicture(rec.ImageFile, 400, 300, 0xFF3366CCu);
+    else if (!rows[i].bytes.isNull())
+      WriteBytes(rec.ImageFile, rows[i].bytes);
+    rec.Right = rec.Bottom = 10;
+    item.AddImageLayer(i, rec);
+    expected << QStringLiteral("%1: %2").arg(rows[i].name, rows[i].reason);
+  }
+  TIconLayerRec icon;
+  icon.IconFile = WritePicture(folder + "/stamp.png", 400, 300, 0xFF00FF00u);
+  icon.Right = icon.Bottom = 10;
+  item.AddIconLayer(0, icon);
+  expected << "stamp.png: 메모리가 부족하여 사진을 열지 못했습니다";
+
+  QStringList problems;
+  {
+    SetLargeBlockLimit(200 * 1024);  // the canvas fits, none of the 480 KB pictures
+    problems = doc.LoadFromBasketItem("photo.jpg", item);
+    SetLargeBlockLimit(0);
+  }
+  EXPECT_EQ(problems, expected);
+
+  // Added as a layer, a photo short of memory is told so as well.
+  QString error;
+  SetLargeBlockLimit(200 * 1024);
+  EXPECT_FALSE(doc.AddPhotoLayer(folder + "/big.jpg", &error));
+  SetLargeBlockLimit(0);
+  EXPECT_TRUE(error.startsWith("사진을 읽을 수 없습니다. 메모리가 부족하여 사진을 열지 못했습니다.")) << error.toStdString();
 }
 
 TEST_F(CanvasDocument, AddPhotoLayerReadsFirstAndAddsNothingOnFailure) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "uGraphicLib.h"
@@ -217,6 +218,25 @@ TEST(PictureWorker, LoadFromFileNeedsADecodablePicture) {
   EXPECT_EQ(lib.FWidth, 640);
   ASSERT_TRUE(lib.LoadFromFile(dir + "/a.png", &message));
   EXPECT_TRUE(message.isEmpty());
+}
+
+// A photo that gives no picture is named with why, by its kind: one short of memory is
+// never passed off as a file that cannot be read.
+TEST(GraphicLib, APhotoThatCannotBeOpenedSaysWhy) {
+  const QString dir = test::NewFolder();
+  TBitmap32 big(400, 300);
+  big.Clear(0xFF3366CCu);
+  ASSERT_TRUE(SavePicture(big, dir + "/big.png"));
+  test::WriteBytes(dir + "/letter.jpg", "gallery opening on friday");
+  CGraphicLib lib;
+  QString message;
+  SetLargeBlockLimit(100 * 1024);
+  EXPECT_FALSE(lib.LoadFromFile(dir + "/big.png", &message));
+  SetLargeBlockLimit(0);
+  EXPECT_EQ(message, "사진 파일을 읽을 수 없습니다.\n" + dir + "/big.png\n메모리가 부족하여 사진을 열지 못했습니다.");
+  EXPECT_FALSE(lib.LoadFromFile(dir + "/letter.jpg", &message));
+  EXPECT_EQ(message,
+            "사진 파일을 읽을 수 없습니다.\n" + dir + "/letter.jpg\n사진 파일이 아니거나 알 수 없는 형식입니다.");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "LargeMemoryLimit.h"
 #include "ZantTestSupport.h"
 #include "frmCalendar.h"
 #include "ui/Dialogs.h"
@@ -177,6 +178,24 @@ TEST_F(CalendarFormTest, PreviewDrawsTheCalendarOverTheTilesWithABorderUnlikeIts
   EXPECT_EQ(view->Bitmap.Height(), 250);
   EXPECT_DOUBLE_EQ(view->Scale(), 1.0);
   EXPECT_EQ(AlphaComponent(view->Bitmap.Pixel(150, l.TitleHeight)), 255);  // a gap shows the tile
+}
+
+// A preview that runs out of memory says so once; the form and its settings stay.
+TEST_F(CalendarFormTest, APreviewWithoutMemoryIsToldAndTheFormStays) {
+  TCalendarForm form;
+  TCalendarDefaultInfo info;
+  info.Width = 300;
+  info.Height = 250;
+  form.LoadFromDefaultInfo(info);
+  SetLargeBlockLimit(100 * 1024);  // less than one 300 x 250 picture
+  QTest::mouseClick(Control<QPushButton>(form, "btnPreview"), Qt::LeftButton);
+  SetLargeBlockLimit(0);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList({"메모리가 부족하여 달력 미리 보기를 그리지 못했습니다."}));
+  EXPECT_EQ(Control<QSpinBox>(form, "sedtWidth")->value(), 300);
+  // With the memory back the same preview is drawn.
+  QTest::mouseClick(Control<QPushButton>(form, "btnPreview"), Qt::LeftButton);
+  EXPECT_EQ(form.PreviewView()->Bitmap.Width(), 300);
+  EXPECT_EQ(dialogs.script.Messages().size(), 1);
 }
 
 TEST_F(CalendarFormTest, ZoomStepsAndLimits) {

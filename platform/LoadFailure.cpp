@@ -1,0 +1,31 @@
+#include "LoadFailure.h"
+
+#include <new>
+
+#include "Errors.h"
+
+namespace zant {
+
+QString LoadFailureText(TLoadFailure kind) {
+  switch (kind) {
+    case TLoadFailure::None: break;
+    case TLoadFailure::NotAPicture: return QStringLiteral("사진 파일이 아니거나 알 수 없는 형식입니다");
+    case TLoadFailure::Damaged: return QStringLiteral("파일이 손상되어 사진을 읽을 수 없습니다");
+    case TLoadFailure::TooLarge: return QStringLiteral("사진이 너무 커서 이 프로그램에서 열 수 없습니다");
+    case TLoadFailure::Unsupported: return QStringLiteral("지원하지 않는 방식으로 저장된 사진입니다");
+    case TLoadFailure::NoMemory: return QStringLiteral("메모리가 부족하여 사진을 열지 못했습니다");
+    case TLoadFailure::DiskFault: return QStringLiteral("디스크에서 파일을 읽지 못했습니다");
+    case TLoadFailure::NoFile: return QStringLiteral("파일이 없습니다");
+  }
+  return {};
+}
+
+TLoadFailure LoadFailureOf(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return TLoadFailure::NoMemory;
+  if (dynamic_cast<const EBitmapSize*>(&e)) return TLoadFailure::TooLarge;
+  if (const auto* picture = dynamic_cast<const EIJLError*>(&e))
+    if (picture->Kind() != TLoadFailure::None) return picture->Kind();
+  return TLoadFailure::Damaged;
+}
+
+}  // namespace zant

@@ -1,0 +1,156 @@
+// Why a picture could not be opened, by kind, in the words a user reads: files made to
+// fail in each way, read through the picture loader, and the JPEG path's own error.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <new>
+
+#include "Errors.h"
+#include "LargeMemoryLimit.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+
+using namespace zant;
+
+namespace {
+
+// Text a user reads holds no words of a library: no two Latin small letters in a row
+// (format names such as JPEG and RAW are capitals; a size reads "30000 x 30000").
+bool HasNoLibraryWords(const QString& text) {
+  int run = 0;
+  for (const QChar c : text) {
+    run = c >= QLatin1Char('a') && c <= QLatin1Char('z') ? run + 1 : 0;
+    if (run >= 2) return false;
+  }
+  return true;
+}
+
+uint32_t Crc32(const QByteArray& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : bytes) {
+    crc ^= uint8_t(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray Encoded(TPictureFormat format, int w = 40, int h = 30) {
+  TBitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 5), uint8_t(y * 7), uint8_t(x * y)));
+  QByteArray out;
+  EXPECT_TRUE(EncodePicture(b, format, out));
+  return out;
+}
+
+// A PNG whose header says 30000 x 30000 (the checksum made to match): a side the
+// programs allow, an area they do not.
+QByteArray SquarePng30000() {
+  QByteArray d = Encoded(TPictureFormat::Png);
+  for (int at : {16, 20}) {
+    d[at] = 0, d[at + 1] = 0, d[at + 2] = char(30000 >> 8), d[at + 3] = char(30000 & 0xFF);
+  }
+  const uint32_t crc = Crc32(d.mid(12, 17));
+  for (int i = 0; i < 4; ++i) d[29 + i] = char(crc >> (24 - 8 * i));
+  return d;
+}
+
+struct KindCase {
+  const char* name;
+  QByteArray (*make)();
+  TLoadFailure kind;
+  const char* error;  // the start of what the user reads
+};
+
+class LoadFailureKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(LoadFailureKind, IsToldInKoreanWithoutTheDecodersWords) {
+  const KindCase& c = GetParam();
+  TBitmap32 b(3, 3);
+  const TLoadResult r = LoadPictureFromMemory(c.make(), b, {}, c.name);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(r.Failure, c.kind) << r.Error.toStdString() << " / " << r.Detail.toStdString();
+  EXPECT_TRUE(r.Error.startsWith(QString::fromUtf8(c.error))) << r.Error.toStdString();
+  EXPECT_TRUE(HasNoLibraryWords(r.Error)) << r.Error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadFailureKind,
+    ::testing::Values(
+        // Text named as a photo: libjpeg would say "Not a JPEG file: starts with 0x67 0x61".
+        KindCase{"letter.jpg", [] { return QByteArray("gallery opening on friday"); }, TLoadFailure::NotAPicture,
+                 "사진 파일이 아니거나 알 수 없는 형식입니다."},
+        KindCase{"notes.png", [] { return QByteArray("plain text, not a picture"); }, TLoadFailure::NotAPicture,
+                 "사진 파일이 아니거나 알 수 없는 형식입니다."},
+        KindCase{"notes.tif", [] { return QByteArray("plain text, not a picture"); }, TLoadFailure::NotAPicture,
+                 "사진 파일이 아니거나 알 수 없는 형식입니다."},
+        // A TIFF whose first directory lies past the end ("Can not read TIFF directory count").
+        KindCase{"cut.tif", [] { return QByteArray("II*\0\x40\0\0\0", 8) + QByteArray(8, '\0'); },
+                 TLoadFailure::Damaged, "파일이 손상되어 사진을 읽을 수 없습니다."},
+        KindCase{"cut.jpg", [] { return QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10); }, TLoadFailure::Damaged,
+                 "파일이 손상되어 사진을 읽을 수 없습니다."},
+        KindCase{"cut.png", [] { const QByteArray d = Encoded(TPictureFormat::Png); return d.left(d.size() / 2); },
+                 TLoadFailure::Damaged, "파일이 손상되어 사진을 읽을 수 없습니다."},
+        KindCase{"cut.gif", [] { const QByteArray d = Encoded(TPictureFormat::Gif); return d.left(20); },
+                 TLoadFailure::Damaged, "파일이 손상되어 사진을 읽을 수 없습니다."},
+        KindCase{"huge.png", SquarePng30000, TLoadFailure::TooLarge, "사진이 너무 큽니다 (30000 x 30000 픽셀)."},
+        KindCase{"page.pdf", [] { return QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }, TLoadFailure::Unsupported,
+                 "PDF 파일은 사진으로 열 수 없습니다."},
+        // A camera RAW file cut after its first bytes (LibRaw: "Input/output error").
+        KindCase{"cut.nef", [] { return QByteArray("II*\0\x08\0\0\0\x10\0", 10); }, TLoadFailure::Damaged,
+                 "파일이 손상되어 사진을 읽을 수 없습니다."}),
+    [](const ::testing::TestParamInfo<KindCase>& info) {
+      QString name = QString::fromLatin1(info.param.name);
+      name.replace('.', '_');
+      return name.toStdString();
+    });
+
+// No memory for the picture is a shortage whatever the format, never a damaged file.
+TEST(LoadFailure, AShortageIsNeverCalledDamage) {
+  for (TPictureFormat format : {TPictureFormat::Jpeg, TPictureFormat::Png, TPictureFormat::Bmp, TPictureFormat::Gif,
+                                TPictureFormat::Tiff}) {
+    const QByteArray data = Encoded(format, 400, 300);
+    TBitmap32 b;
+    SetLargeBlockLimit(100 * 1024);
+    const TLoadResult r = LoadPictureFromMemory(data, b);
+    SetLargeBlockLimit(0);
+    EXPECT_FALSE(r.Ok) << int(format);
+    EXPECT_EQ(r.Failure, TLoadFailure::NoMemory) << int(format);
+    EXPECT_EQ(r.Error, "메모리가 부족하여 사진을 열지 못했습니다.") << int(format);
+  }
+}
+
+// A file that is not there, or cannot be read from the disk, says so with its name.
+TEST(LoadFailure, AFileThatCannotBeReadIsNoPictureFault) {
+  const QString folder = test::NewFolder();
+  TBitmap32 b;
+  const TLoadResult missing = LoadPicture(folder + "/missing.png", b);
+  EXPECT_EQ(missing.Failure, TLoadFailure::NoFile);
+  EXPECT_EQ(missing.Error, "파일이 없습니다. (" + folder + "/missing.png)");
+  const TLoadResult unreadable = LoadPicture(folder, b);  // a folder: there, but no file to read
+  EXPECT_EQ(unreadable.Failure, TLoadFailure::DiskFault);
+  EXPECT_EQ(unreadable.Error, "디스크에서 파일을 읽지 못했습니다. (" + folder + ")");
+}
+
+// The JPEG path's own error names the step, the file and the kind; a shortage inside the
+// decoder reaches the caller as one.
+TEST(LoadFailure, AJpegDecodeFailureSaysItsKind) {
+  TBitmap32 b;
+  TJpegDecodeReport report;
+  ASSERT_FALSE(DecodeJpeg(QByteArray("gallery opening on friday"), b, false, report));
+  EXPECT_EQ(report.Failure, TLoadFailure::NotAPicture);
+  try {
+    ThrowJpegDecodeFailure("letter.jpg", report);
+  } catch (const EIJLError& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()),
+              "사진 정보를 읽는 중 오류가 났습니다.\rletter.jpg\r사진 파일이 아니거나 알 수 없는 형식입니다.");
+    EXPECT_EQ(e.Kind(), TLoadFailure::NotAPicture);
+    EXPECT_EQ(LoadFailureOf(e), TLoadFailure::NotAPicture);
+  }
+  report.Failure = TLoadFailure::NoMemory;
+  EXPECT_THROW(ThrowJpegDecodeFailure("big.jpg", report), std::bad_alloc);
+}
+
+}  // namespace
