@@ -13,6 +13,7 @@
 
 #include "uBasketItem.h"
 #include "uCanvasDocument.h"
+#include "uSaveTypes.h"
 #include "uWorkerRun.h"
 
 namespace zant {
@@ -120,19 +121,17 @@ class TBasket {
   // extension, so several saves within one millisecond need no wait.
   static QString NewSavePath(const QString& folder, const QTime& time, QStringList& taken);
 
-  // The file name a save gets for the typed name and the chosen filter (1..7), and the
-  // format extension in ext. An extension the chosen type is known by, in any letter
-  // case, is kept (a.jpeg for Jpeg, a.TIFF for Tiff); otherwise ext is added.
-  static QString SaveFileNameFor(const QString& typed, int filterIndex, QString& ext);
-  // True when typed ends in the extension of another picture type than the chosen one
-  // (a.png with Jpeg chosen): the file is still written in the chosen type, under a name
-  // the user did not type, so the user is told the name first.
-  static bool NamesAnotherType(const QString& typed, int filterIndex);
-  // The save dialog's filters, in the order of their index from 1.
-  static QString SaveDialogFilter();
-  static QString SaveFilterText(int filterIndex);
-  // The index from 1 of a filter text; 1 for one not known.
-  static int SaveFilterIndex(const QString& filterText);
+  // The save dialog's types and names (see uSaveTypes.h), under the names the basket's
+  // callers know them by.
+  static QString SaveFileNameFor(const QString& typed, int filterIndex, QString& ext) {
+    return zant::SaveFileNameFor(typed, filterIndex, ext);
+  }
+  static bool NamesAnotherType(const QString& typed, int filterIndex) {
+    return zant::NamesAnotherType(typed, filterIndex);
+  }
+  static QString SaveDialogFilter() { return SaveTypesDialogFilter(); }
+  static QString SaveFilterText(int filterIndex) { return SaveTypeFilterText(filterIndex); }
+  static int SaveFilterIndex(const QString& filterText) { return SaveTypeOfFilter(filterText); }
 
  private:
   struct TPhoto;
