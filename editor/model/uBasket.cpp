@@ -139,7 +139,8 @@ std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot(TCanvasDocument* show
 }
 
 TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& photos, const QString& folder,
-                                           const std::function<void(int, int)>& progress, const TStopFlag* stop) {
+                                           const std::function<void(int, int)>& progress, const TStopFlag* stop,
+                                           TDamagedPhotos damaged) {
   TSaveResult result;
   QStringList used;
   const int total = int(photos.size());
@@ -162,14 +163,20 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
         // dies on this thread.
         TCanvasDocument canvas;
         TBasketItem record = photo.Record;
-        const QStringList problems = canvas.LoadFromBasketItem(photo.File, record, true);
+        // Damaged files that opened in part are named here instead of among the problems
+        // when their readable part is wanted.
+        QStringList partial;
+        const QStringList problems = canvas.LoadFromBasketItem(
+            photo.File, record, true, damaged == TDamagedPhotos::ReadablePart ? &partial : nullptr);
         if (!problems.isEmpty())
           // Writing it would save a picture without the parts that are missing.
           why = QStringLiteral("다음 파일을 읽지 못했습니다.\n") + problems.join('\n');
         else if (!canvas.HasCanvas())
           why = QStringLiteral("사진을 편집 화면에 열지 못했습니다.");
-        else if (canvas.SaveFlattened(file, QStringLiteral(".jpg"), photo.Dpi, &why))
+        else if (canvas.SaveFlattened(file, QStringLiteral(".jpg"), photo.Dpi, &why)) {
           result.Written << file;
+          if (!partial.isEmpty()) result.Partial << photo.File;
+        }
       }
     } catch (const std::bad_alloc&) {
       why = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
