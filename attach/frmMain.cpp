@@ -707,6 +707,13 @@ void TMainForm::btnSaveClick() {
   FPage->SelectPhoto(nullptr);
   QString file = Dialogs().SaveFile(this, Title(), GetWorkFolder(), QStringLiteral("Jpg Files (*.jpg *.JPG)"));
   if (file.isEmpty()) return;
+  // A name of spaces alone (" .jpg" on the disk) is no name: the file is hard to see in
+  // a folder and to open again.
+  const QString name = QFileInfo(file).fileName();
+  if ((LowerExt(name) == ".jpg" ? name.chopped(4) : name).trimmed().isEmpty()) {
+    Message(QStringLiteral("저장할 파일 이름을 입력해 주십시오."), int(TMsgButtons::OK), int(TMsgIcon::Warning));
+    return;
+  }
   if (LowerExt(file) != ".jpg") file += ".jpg";
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString error;

@@ -455,8 +455,7 @@ void TBasketForm::actSaveExecute() {
   // "a.png" typed with Jpeg chosen is written as a JPEG: the user hears the name first.
   if (TBasket::NamesAnotherType(typed, type) &&
       ShowMessage(this, ProgramTitle(),
-                  QStringLiteral("고른 형식은 %1입니다. 다음 이름으로 저장할까요?\n%2")
-                      .arg(TBasket::SaveFilterText(type).section(QStringLiteral(" ("), 0, 0), QFileInfo(fileName).fileName()),
+                  AnotherTypeQuestion(type, QFileInfo(fileName).fileName()),
                   TMsgButtons::OKCancel, TMsgIcon::Question) != idOk)
     return;
   QString why;

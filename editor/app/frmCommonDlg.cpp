@@ -27,6 +27,7 @@
 #include "pages/OutputPdfPage.h"
 #include "pages/OutputTextPage.h"
 #include "uCommonConfig.h"
+#include "uDamagedPhotos.h"
 
 namespace zant::editor {
 
@@ -254,6 +255,9 @@ TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgres
       gauge->setValue(0);  // the maker shows its own progress
     }
     const QStringList& failed = exported.Failed;
+    // Why the photos were left out, after their names.
+    const QString reasons =
+        exported.Reasons.isEmpty() ? QString() : QStringLiteral("\n\n") + exported.Reasons.join('\n');
     // A photo that cannot be read is left out; the file is made of the copies that were
     // written, and made of none only when none was.
     if (FCloseAsked) {
@@ -261,14 +265,18 @@ TCommonDlgForm::TMakeResult TCommonDlgForm::ExportAndMake(QLabel* info, QProgres
     } else if (!ran) {
       result = TMakeResult::ExportFailed;  // the reason was said
     } else if (!failed.isEmpty() && exported.Written.isEmpty()) {
-      Say(QStringLiteral("다음 사진을 내보내지 못했습니다.\n") + failed.join('\n') +
+      Say(QStringLiteral("다음 사진을 내보내지 못했습니다.\n") + failed.join('\n') + reasons +
               QStringLiteral("\n\n내보낸 사진이 없어 파일을 만들지 않았습니다."),
           true);
       result = TMakeResult::ExportFailed;
     } else {
       if (!failed.isEmpty())
-        Say(QStringLiteral("다음 사진을 내보내지 못해 빼고 만듭니다.\n") + failed.join('\n'), true);
+        Say(QStringLiteral("다음 사진을 내보내지 못해 빼고 만듭니다.\n") + failed.join('\n') + reasons, true);
       if (!maker || !maker(*this, QStringList(exported.Written))) result = TMakeResult::MakerFailed;
+      // The photos that went in with only their readable part are named once the file
+      // is made, as every program that takes such a photo does.
+      else if (!exported.Partial.isEmpty() && !FCloseAsked)
+        ShowMessage(this, ProgramTitle(), PartlyReadPhotosText(exported.Partial), TMsgButtons::OK, TMsgIcon::Warning);
     }
   }
   info->setText(QString::fromUtf8(pages::kInfo));

@@ -144,9 +144,10 @@ class TCommonDlgForm : public QDialog {
   static bool FolderOfExists(const QString& fileName);
   // Exports the basket's edited photos on the worker into a private temp folder, runs
   // maker on them with the page's controls locked, and deletes the copies afterwards in
-  // every case. The photos that cannot be exported are named to the user and left out;
-  // when none could be, the maker does not run. The maker's own failure is the caller's
-  // to report.
+  // every case. The photos that cannot be exported are named to the user with the
+  // reasons and left out; when none could be, the maker does not run. Photos the export
+  // took in part (damaged files) are named once the maker has made its file. The maker's
+  // own failure is the caller's to report.
   // Stopped: the user closed the dialog meanwhile, and it is closed.
   enum class TMakeResult { Made, ExportFailed, MakerFailed, Stopped };
   [[nodiscard]] TMakeResult ExportAndMake(QLabel* info, QProgressBar* gauge, const TPhotoMaker& maker);

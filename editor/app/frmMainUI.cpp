@@ -483,8 +483,9 @@ void TMainUIForm::ShowBasketOutputDialog(TCommonDlgPage Page, bool HtmlGray) {
     // of every other photo's record. The worker gets these values only.
     auto photos = std::make_shared<const std::vector<TBasket::TExportPhoto>>(
         FBasket->Basket().ExportSnapshot());
+    // A damaged photo goes into the file as the editor shows it; the dialog names it.
     return [photos](const QString& folder, const std::function<void(int, int)>& progress, const TStopFlag& stop) {
-      return TBasket::ExportPhotos(*photos, folder, progress, &stop);
+      return TBasket::ExportPhotos(*photos, folder, progress, &stop, TBasket::TDamagedPhotos::ReadablePart);
     };
   });
   Dialogs().ExecDialog(&dialog);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <iterator>
 
 #include "Errors.h"
 #include "uBasketItem.h"
@@ -19,31 +18,6 @@ struct TBasket::TPhoto {
 };
 
 namespace {
-
-// The save dialog's filters, in the order of their 1-based index, with the extension
-// each one writes.
-struct TSaveFilter {
-  const char* caption;
-  const char* ext;
-  const char* others = nullptr;  // other extensions the type is known by, space-separated
-};
-constexpr TSaveFilter kSaveFilters[] = {
-    {"Jpeg 파일", ".jpg", ".jpeg .jpe .jfif"}, {"Bmp 파일", ".bmp"},   {"Tiff 파일", ".tif", ".tiff"},
-    {"Pcx 파일", ".pcx"},                      {"Png 파일", ".png"},   {"WBmp 파일", ".wbmp"},
-    {"PDF 파일", ".pdf"},
-};
-constexpr int kFilterCount = int(std::size(kSaveFilters));
-
-int ValidFilter(int filterIndex) { return filterIndex >= 1 && filterIndex <= kFilterCount ? filterIndex : 1; }
-
-// Whether name ends in an extension filter's type is known by, in any letter case.
-bool EndsInTypeOf(const QString& name, const TSaveFilter& filter) {
-  QStringList exts{QString::fromLatin1(filter.ext)};
-  if (filter.others) exts << QString::fromLatin1(filter.others).split(' ');
-  for (const QString& ext : exts)
-    if (name.endsWith(ext, Qt::CaseInsensitive)) return true;
-  return false;
-}
 
 void AddOnce(QStringList& list, const QString& line) {
   if (!line.isEmpty() && !list.contains(line)) list << line;
@@ -165,7 +139,8 @@ std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot(TCanvasDocument* show
 }
 
 TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& photos, const QString& folder,
-                                           const std::function<void(int, int)>& progress, const TStopFlag* stop) {
+                                           const std::function<void(int, int)>& progress, const TStopFlag* stop,
+                                           TDamagedPhotos damaged) {
   TSaveResult result;
   QStringList used;
   const int total = int(photos.size());
@@ -188,14 +163,20 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
         // dies on this thread.
         TCanvasDocument canvas;
         TBasketItem record = photo.Record;
-        const QStringList problems = canvas.LoadFromBasketItem(photo.File, record, true);
+        // Damaged files that opened in part are named here instead of among the problems
+        // when their readable part is wanted.
+        QStringList partial;
+        const QStringList problems = canvas.LoadFromBasketItem(
+            photo.File, record, true, damaged == TDamagedPhotos::ReadablePart ? &partial : nullptr);
         if (!problems.isEmpty())
           // Writing it would save a picture without the parts that are missing.
           why = QStringLiteral("다음 파일을 읽지 못했습니다.\n") + problems.join('\n');
         else if (!canvas.HasCanvas())
           why = QStringLiteral("사진을 편집 화면에 열지 못했습니다.");
-        else if (canvas.SaveFlattened(file, QStringLiteral(".jpg"), photo.Dpi, &why))
+        else if (canvas.SaveFlattened(file, QStringLiteral(".jpg"), photo.Dpi, &why)) {
           result.Written << file;
+          if (!partial.isEmpty()) result.Partial << photo.File;
+        }
       }
     } catch (const std::bad_alloc&) {
       why = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
@@ -211,39 +192,6 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
     AddOnce(result.Reasons, why);
   }
   return result;
-}
-
-QString TBasket::SaveFilterText(int filterIndex) {
-  const TSaveFilter& f = kSaveFilters[ValidFilter(filterIndex) - 1];
-  const QString mask = QStringLiteral("*") + QString::fromLatin1(f.ext);
-  return QString::fromUtf8(f.caption) + " (" + mask + " " + mask.toUpper() + ")";
-}
-
-QString TBasket::SaveDialogFilter() {
-  QStringList parts;
-  for (int i = 1; i <= kFilterCount; ++i) parts << SaveFilterText(i);
-  return parts.join(";;");
-}
-
-int TBasket::SaveFilterIndex(const QString& filterText) {
-  for (int i = 1; i <= kFilterCount; ++i)
-    if (filterText == SaveFilterText(i)) return i;
-  return 1;
-}
-
-QString TBasket::SaveFileNameFor(const QString& typed, int filterIndex, QString& ext) {
-  const TSaveFilter& filter = kSaveFilters[ValidFilter(filterIndex) - 1];
-  ext = QString::fromLatin1(filter.ext);
-  // "x.JPG" and "x.jpeg" are JPEGs already: no second extension.
-  if (EndsInTypeOf(typed, filter)) return typed;
-  return typed + ext;
-}
-
-bool TBasket::NamesAnotherType(const QString& typed, int filterIndex) {
-  const int chosen = ValidFilter(filterIndex);
-  for (int i = 1; i <= kFilterCount; ++i)
-    if (i != chosen && EndsInTypeOf(typed, kSaveFilters[i - 1])) return true;
-  return typed.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
 }
 
 }  // namespace zant

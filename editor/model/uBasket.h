@@ -13,6 +13,7 @@
 
 #include "uBasketItem.h"
 #include "uCanvasDocument.h"
+#include "uSaveTypes.h"
 #include "uWorkerRun.h"
 
 namespace zant {
@@ -79,6 +80,9 @@ class TBasket {
     QStringList Written;  // the files written, in photo order
     QStringList Failed;   // the photo files that were not written
     QStringList Reasons;  // why, each reason once
+    // The photo files written from what could be read of them: a file of the photo is
+    // damaged and opened in part (only with TDamagedPhotos::ReadablePart).
+    QStringList Partial;
     bool Stopped = false;  // a stop was asked for before the last photo
   };
   // Flattens the photo the canvas shows into fileName (format of ext) with its record's
@@ -104,35 +108,40 @@ class TBasket {
   std::vector<TExportPhoto> ExportSnapshot(TCanvasDocument* shown) const;
   // The same with the basket's own canvas (none: every photo from its record).
   std::vector<TExportPhoto> ExportSnapshot() const;
+  // What an export does with a photo one of whose files is damaged and opens in part:
+  // save-all refuses it (the user's copy would quietly lack what is missing); the makers
+  // take what can be read, as the editor shows it, and name the photo afterwards.
+  enum class TDamagedPhotos { Refuse, ReadablePart };
   // Writes each photo with its edits as a new "ZantSave_" JPEG into folder. Save-all
   // and the makers run it off the window's thread: it needs only the snapshot, the photo
   // shown stays on the canvas, and the pictures the editor keeps in memory for working
   // copies stay with the editor. A photo whose files could not all be read is not
   // written (it would be saved without the parts that are missing) and counts as
-  // failed. progress (may be empty) is called with the number of photos done and their
-  // total after each photo. Between photos a stop asked for ends it with Stopped set;
-  // the files written so far are listed.
+  // failed; a damaged file that opened in part counts so too unless damaged is
+  // ReadablePart, which writes the photo and lists it in Partial. progress (may be
+  // empty) is called with the number of photos done and their total after each photo.
+  // Between photos a stop asked for ends it with Stopped set; the files written so far
+  // are listed.
   [[nodiscard]] static TSaveResult ExportPhotos(const std::vector<TExportPhoto>& photos, const QString& folder,
-                                  const std::function<void(int, int)>& progress = {}, const TStopFlag* stop = nullptr);
+                                  const std::function<void(int, int)>& progress = {}, const TStopFlag* stop = nullptr,
+                                  TDamagedPhotos damaged = TDamagedPhotos::Refuse);
 
   // A "ZantSave_" + time-of-day name for a JPEG in folder that is neither on the disk
   // nor in taken, which gets it: a name taken already gets "_2", "_3" ... before its
   // extension, so several saves within one millisecond need no wait.
   static QString NewSavePath(const QString& folder, const QTime& time, QStringList& taken);
 
-  // The file name a save gets for the typed name and the chosen filter (1..7), and the
-  // format extension in ext. An extension the chosen type is known by, in any letter
-  // case, is kept (a.jpeg for Jpeg, a.TIFF for Tiff); otherwise ext is added.
-  static QString SaveFileNameFor(const QString& typed, int filterIndex, QString& ext);
-  // True when typed ends in the extension of another picture type than the chosen one
-  // (a.png with Jpeg chosen): the file is still written in the chosen type, under a name
-  // the user did not type, so the user is told the name first.
-  static bool NamesAnotherType(const QString& typed, int filterIndex);
-  // The save dialog's filters, in the order of their index from 1.
-  static QString SaveDialogFilter();
-  static QString SaveFilterText(int filterIndex);
-  // The index from 1 of a filter text; 1 for one not known.
-  static int SaveFilterIndex(const QString& filterText);
+  // The save dialog's types and names (see uSaveTypes.h), under the names the basket's
+  // callers know them by.
+  static QString SaveFileNameFor(const QString& typed, int filterIndex, QString& ext) {
+    return zant::SaveFileNameFor(typed, filterIndex, ext);
+  }
+  static bool NamesAnotherType(const QString& typed, int filterIndex) {
+    return zant::NamesAnotherType(typed, filterIndex);
+  }
+  static QString SaveDialogFilter() { return SaveTypesDialogFilter(); }
+  static QString SaveFilterText(int filterIndex) { return SaveTypeFilterText(filterIndex); }
+  static int SaveFilterIndex(const QString& filterText) { return SaveTypeOfFilter(filterText); }
 
  private:
   struct TPhoto;

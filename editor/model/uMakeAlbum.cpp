@@ -8,8 +8,10 @@
 #include "Cp949.h"
 #include "FileUtil.h"
 #include "Folders.h"
+#include "PictureFile.h"
 #include "UEncrypt.h"
 #include "uAlbumPackage.h"
+#include "uDamagedPhotos.h"
 #include "uFiles.h"
 
 namespace zant {
@@ -71,6 +73,17 @@ class TAlbumUndo {
   QStringList FFiles;
   bool FKept = false;
 };
+
+// Whether the photo's file is damaged, so that the viewer will show only part of it. The
+// picture is decoded at its smallest (a JPEG at an eighth): the whole data is still read,
+// which is where the damage shows.
+bool OpensInPart(const QString& photo) {
+  TBitmap32 look;
+  TLoadOptions smallest;
+  smallest.MinWidth = smallest.MinHeight = 1;
+  const TLoadResult loaded = LoadPicture(photo, look, smallest);
+  return loaded.Ok && loaded.Damaged;
+}
 
 }  // namespace
 
@@ -139,6 +152,7 @@ TAlbumResult MakeAlbum(const TAlbumJob& job, const QByteArray& viewerProgram,
     if (CopyFileOverwrite(job.Photos[k - 1], dataFolder + name)) {
       photoNames << name;
       ++r.PhotosCopied;
+      if (OpensInPart(job.Photos[k - 1])) r.Partial << job.Photos[k - 1];
     } else {
       ++r.FailedCopies;
     }
@@ -159,6 +173,7 @@ TAlbumResult MakeAlbum(const TAlbumJob& job, const QByteArray& viewerProgram,
   r.Message = QFileInfo(r.IndexPath).absolutePath() + QStringLiteral(" 폴더에 앨범이 생성되었습니다.");
   if (r.FailedCopies > 0)
     r.Message += QStringLiteral("\n복사하지 못한 파일 %1개는 앨범에서 빠졌습니다.").arg(r.FailedCopies);
+  if (!r.Partial.isEmpty()) r.Message += QStringLiteral("\n\n") + PartlyReadPhotosText(r.Partial);
   return r;
 }
 

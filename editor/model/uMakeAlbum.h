@@ -30,6 +30,7 @@ struct TAlbumResult {
   int PhotosCopied = 0;
   int MusicCopied = 0;
   int FailedCopies = 0;  // photos and music left out because they could not be copied
+  QStringList Partial;   // damaged photos: the viewer shows what can be read of them
   bool Stopped = false;  // the run was asked to stop and took back what it had written
 };
 
@@ -47,7 +48,9 @@ QByteArray AlbumIndexText(const QStringList& musicNames, int seconds, const QStr
 // extension, music with its own; a music file without extension is not copied), the index
 // D/stem/stem.zabm and Autorun.INF. Every write is checked: a viewer program that cannot
 // be written, no photo copied or an index that cannot be written fail (no index is left
-// half-written); copies that fail are left out and counted. progress(k, n) is called
+// half-written); copies that fail are left out and counted. A photo whose file is
+// damaged is copied as it is (the viewer shows what can be read of it, the rest grey)
+// and named after the success text. progress(k, n) is called
 // after each photo. stop is checked after every copy. A run that fails or stops takes
 // back what it wrote: the folders it created go whole, and so do the files it added to
 // folders that were there; a file it replaced keeps its new copy.

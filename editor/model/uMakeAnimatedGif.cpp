@@ -7,6 +7,7 @@
 #include "GifWriter.h"
 #include "PictureFile.h"
 #include "Random.h"
+#include "uDamagedPhotos.h"
 #include "uImageEffectEngine.h"
 #include "uRects.h"
 #include "uTransitionEffects.h"
@@ -89,11 +90,12 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
   for (int i = 0; i < total; ++i) {
     if (stopped()) return result;
     const TLoadResult loaded = LoadPicture(photos[i], photo);
-    if (!loaded.Ok || loaded.Damaged) {
+    if (!loaded.Ok) {
       result.Skipped << photos[i];
       if (progress) progress(i + 1, total);
       continue;
     }
+    if (loaded.Damaged) result.Partial << photos[i];
     ComposeGifFrame(photo, job.Width, job.Height, job.Color, job.ImageFull, frame);
     photo.Delete();
     int effect = fixedEffect;
@@ -119,7 +121,7 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
   if (stopped()) return result;
   QString skipped;
   if (!result.Skipped.isEmpty())
-    skipped = QStringLiteral("\n\n다음 사진은 읽을 수 없거나 손상되어 건너뛰었습니다.\n") + result.Skipped.join('\n');
+    skipped = QStringLiteral("\n\n다음 사진은 읽을 수 없어 건너뛰었습니다.\n") + result.Skipped.join('\n');
   if (result.Frames == 0) {
     result.Message = QStringLiteral("Gif 로 만들 수 있는 사진이 없습니다.") + skipped;
     return result;  // the writer discards the unfinished file; an old one stays
@@ -130,6 +132,7 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
   }
   result.Ok = true;
   result.Message = QStringLiteral("GIF 생성 \"완료\"") + skipped;
+  if (!result.Partial.isEmpty()) result.Message += QStringLiteral("\n\n") + PartlyReadPhotosText(result.Partial);
   return result;
 }
 

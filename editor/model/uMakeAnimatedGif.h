@@ -28,7 +28,8 @@ struct TGifJob {
 struct TGifResult {
   bool Ok = false;
   QString Message;      // the box to show: the success text, or why nothing was saved
-  QStringList Skipped;  // photos that could not be read or are damaged
+  QStringList Skipped;  // photos that could not be read
+  QStringList Partial;  // damaged photos that went in with what could be read of them
   int Frames = 0;
   bool Stopped = false;  // the run was asked to stop; no file was written
 };
@@ -49,8 +50,9 @@ int GifIntervalMs(const QString& text);
 // full) or the whole photo scaled to fit and centred (image full, nearest pixel).
 void ComposeGifFrame(const TBitmap32& photo, int32_t w, int32_t h, TColor colour, bool imageFull, TBitmap32& frame);
 
-// Writes the GIF of job for photos in order. A photo that cannot be read or that the
-// loader marks as damaged adds no frame and is named in the message. The old file of
+// Writes the GIF of job for photos in order. A photo that cannot be read adds no frame
+// and is named in the message; one the loader marks as damaged adds its frame from what
+// could be read (the rest grey) and is named after the success text. The old file of
 // that name stays until the new one is complete. progress(done, total) runs after every
 // frame and photo; stop is checked there too, and a stopped run writes no file.
 [[nodiscard]] TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,

@@ -3,6 +3,7 @@
 #include "uMakePdf.h"
 
 #include "PictureFile.h"
+#include "uDamagedPhotos.h"
 
 namespace zant {
 
@@ -22,11 +23,12 @@ TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
   for (int i = 0; i < total; ++i) {
     const TLoadResult loaded = LoadPicture(photos[i], photo);
     QString error;
-    if (!loaded.Ok || loaded.Damaged) {
+    if (!loaded.Ok) {
       result.Message = QStringLiteral("사진을 읽을 수 없어 PDF 파일을 만들지 않았습니다.\n%1\n%2")
-                           .arg(photos[i], loaded.Ok ? QStringLiteral("손상된 파일입니다.") : loaded.Error);
+                           .arg(photos[i], loaded.Error);
       return result;
     }
+    if (loaded.Damaged) result.Partial << photos[i];
     if (!writer.AddPage(photo, &error)) {
       result.Message = QStringLiteral("PDF 파일 저장이 실패 하였습니다.\n%1").arg(error);
       return result;
@@ -47,6 +49,7 @@ TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,
   }
   result.Ok = true;
   result.Message = QStringLiteral("PDF 생성 \"완료\"");
+  if (!result.Partial.isEmpty()) result.Message += QStringLiteral("\n\n") + PartlyReadPhotosText(result.Partial);
   return result;
 }
 

@@ -21,14 +21,16 @@ struct TPdfJob {
 struct TPdfResult {
   bool Ok = false;
   QString Message;  // the success text, or why no file was written
+  QStringList Partial;  // damaged photos whose pages hold what could be read of them
   bool Stopped = false;  // the run was asked to stop; no file was written
 };
 
 // The creator and producer text of every PDF the editor makes.
 QString PdfCreatorText();
 
-// Writes the PDF of job for photos. A photo that cannot be read, or that the loader marks
-// as damaged, fails the whole file: no file is written and an old one stays. An empty list
+// Writes the PDF of job for photos. A photo that cannot be read fails the whole file: no
+// file is written and an old one stays. A photo the loader marks as damaged gets its page
+// from what could be read (the rest grey) and is named after the success text. An empty list
 // is refused. progress(done, total) runs after every page; stop is checked there, and a
 // stopped run writes no file.
 [[nodiscard]] TPdfResult MakePdf(const QStringList& photos, const TPdfJob& job,

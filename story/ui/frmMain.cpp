@@ -28,6 +28,7 @@
 #include "story/ui/frmEditor.h"
 #include "frmFrame.h"
 #include "uFiles.h"
+#include "uSaveTypes.h"
 #include "uPhotoThumbnail.h"
 #include "WidgetNames.h"
 
@@ -374,6 +375,13 @@ void TMainForm::actSaveToFileExecute() {
   const bool bmp = chosenFilter.startsWith(QLatin1String("Bmp"));
   const QFileInfo info(chosen);
   const QString target = info.dir().filePath(info.completeBaseName() + (bmp ? ".bmp" : ".jpg"));
+  // "page2.bmp" typed with Jpeg chosen is written as a JPEG under another name: the user
+  // hears the name first, as the editor asks.
+  const int type = bmp ? kSaveTypeBmp : kSaveTypeJpeg;
+  if (NamesAnotherType(chosen, type) &&
+      ShowMessage(this, kStoryTitle, AnotherTypeQuestion(type, QFileInfo(target).fileName()), TMsgButtons::OKCancel,
+                  TMsgIcon::Question) != idOk)
+    return;
   // The dialog asked about the name that was typed; a changed extension may name
   // another file that exists.
   if (target != chosen && QFileInfo::exists(target) &&

@@ -283,6 +283,22 @@ TEST_F(AttachForm, SavingAddsJpgUnlessTheNameEndsInIt) {
   EXPECT_FALSE(QFile::exists(dir + "/page.JPG.jpg"));
 }
 
+// A name of spaces alone, with or without its extension, is refused with a word and
+// writes nothing.
+TEST_F(AttachForm, SavingUnderABlankNameIsRefused) {
+  Photo("a.jpg", 40, 30);
+  Open();
+  AddRows({0});
+  for (const char* typed : {" ", "   ", " .jpg", ".jpg", "  .JPG"}) {
+    SCOPED_TRACE(typed);
+    dialogs.script.shown.clear();
+    dialogs.script.saveAnswers.push_back(dir + "/" + typed);
+    Find<QPushButton>("btnSave")->click();
+    EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("저장할 파일 이름을 입력해 주십시오.")});
+  }
+  EXPECT_EQ(QDir(dir).entryList({"*.jpg", "*.JPG", ".jpg", ".JPG"}, QDir::Files | QDir::Hidden).size(), 1);  // a.jpg
+}
+
 TEST_F(AttachForm, SavingNothingOrToNowhereIsReported) {
   Open();
   Find<QPushButton>("btnSave")->click();

@@ -205,7 +205,9 @@ class OutputDialogExport : public ::testing::Test {
           QFile f(folder + photo + ".jpg");
           EXPECT_TRUE(f.open(QIODevice::WriteOnly));
           result.Written << f.fileName();
+          if (photo.startsWith("damaged")) result.Partial << photo;
         }
+        result.Reasons = reasons;
         progress(int(photos.size()), int(photos.size()));
         return result;
       };
@@ -227,6 +229,7 @@ class OutputDialogExport : public ::testing::Test {
   TScopedDialogs dialogs;
   TCommonDlgForm form;
   QStringList photos{"one", "two"};
+  QStringList reasons;  // the export's reasons for the photos it could not write
   QStringList exportFolders;
   QStringList made;
   int makerRuns = 0;
@@ -274,6 +277,30 @@ TEST_F(OutputDialogExport, PhotosThatFailToExportAreNamedAndLeftOutOfTheFile) {
   EXPECT_EQ(dialogs.script.Messages()[0], "다음 사진을 내보내지 못해 빼고 만듭니다.\nbad-photo.jpg");
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
   EXPECT_TRUE(QDir(exportFolders[0]).entryList(QDir::Files).isEmpty());
+}
+
+// Left out, a photo is named with the reason it could not be written; a damaged photo
+// goes in with what could be read of it and is named once the file is made.
+TEST_F(OutputDialogExport, LeftOutPhotosComeWithTheirReasonAndDamagedOnesAreNamedAfterTheFile) {
+  photos = {"one", "bad-photo.jpg", "damaged-photo.jpg"};
+  reasons = {"다음 파일을 읽지 못했습니다.\nbad-photo.jpg: 파일이 없습니다"};
+  ClickOk(form);
+  ASSERT_EQ(makerRuns, 1);
+  ASSERT_EQ(made.size(), 2);
+  EXPECT_TRUE(made[1].endsWith("damaged-photo.jpg.jpg"));
+  EXPECT_EQ(dialogs.script.Messages(),
+            (QStringList{"다음 사진을 내보내지 못해 빼고 만듭니다.\nbad-photo.jpg\n\n다음 파일을 읽지 못했습니다.\n"
+                         "bad-photo.jpg: 파일이 없습니다",
+                         "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\ndamaged-photo.jpg"}));
+  EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Warning);
+
+  // A maker that fails made no file to name them in.
+  dialogs.script.shown.clear();
+  photos = {"damaged-photo.jpg"};
+  reasons.clear();
+  makerResult = false;
+  ClickOk(form);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"Gif 파일 저장이 실패 하였습니다."});
 }
 
 TEST_F(OutputDialogExport, WhenNoPhotoCouldBeExportedTheUserHearsThatNoFileWasMade) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -432,6 +433,41 @@ TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
   ASSERT_EQ(exported.size(), 1);
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());  // no photo failed
   EXPECT_EQ(copyWidth, 4);
+}
+
+// A basket photo whose file is damaged goes into the PDF with what could be read of it,
+// and the user hears which photo that was once the file is made.
+TEST_F(MainUI, ADamagedBasketPhotoGoesIntoThePdfAndIsNamed) {
+  Open();
+  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
+  const QString folder = test::NewFolder("damagedpdf");
+  const QString cut = folder + "/cut.jpg";
+  ASSERT_TRUE(SavePicture(b, cut));
+  {
+    QFile f(cut);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  }
+  ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));  // shown
+  // Opened among several, the damaged photo is listed and goes by its file.
+  ASSERT_EQ(Part<TBasketForm>()->AddFiles({cut}), 1);
+  dialogs.script.shown.clear();
+  const QString pdf = folder + "/book.pdf";
+  dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
+    auto* output = qobject_cast<TCommonDlgForm*>(dialog);
+    if (!output) return int(QDialog::Rejected);
+    Ctl<QLineEdit>(*output, "edtPdfSaveName")->setText(pdf);
+    ClickOk(*output);
+    return int(QDialog::Rejected);
+  });
+  Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
+  EXPECT_EQ(dialogs.script.Messages(),
+            (QStringList{"PDF 생성 \"완료\"", "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + cut}));
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\n")));
 }
 
 TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {

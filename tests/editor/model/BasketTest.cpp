@@ -302,3 +302,45 @@ TEST(BasketExport, APhotoLeftWithStrokesExportsThemFromMemory) {
   EXPECT_TRUE(WorkingCopies().Holds(item.FPaintFile));
   WorkingCopies().Discard(item.FPaintFile);
 }
+
+// A photo whose file is damaged opens in part. Save-all refuses it, so the user's saved
+// copy never quietly lacks what is missing; the makers take what can be read and get
+// the photo named.
+TEST(BasketExport, ADamagedPhotoIsRefusedBySaveAllAndTakenInPartByTheMakers) {
+  const QString folder = test::NewFolder("exportdamaged");
+  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
+  const QString good = folder + "/good.jpg", cut = folder + "/cut.jpg";
+  ASSERT_TRUE(SavePicture(b, good));
+  ASSERT_TRUE(SavePicture(b, cut));
+  {
+    QFile f(cut);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  }
+  const QString outOfStep = test::DataPath("damaged/restart-markers-out-of-step.jpg");
+  std::vector<TBasket::TExportPhoto> photos(3);
+  photos[0].File = good;
+  photos[1].File = cut;
+  photos[2].File = outOfStep;
+
+  const TBasket::TSaveResult refused = TBasket::ExportPhotos(photos, folder);
+  EXPECT_EQ(refused.Written.size(), 1);
+  EXPECT_EQ(refused.Failed, (QStringList{cut, outOfStep}));
+  EXPECT_TRUE(refused.Partial.isEmpty());
+
+  const TBasket::TSaveResult taken =
+      TBasket::ExportPhotos(photos, folder, {}, nullptr, TBasket::TDamagedPhotos::ReadablePart);
+  EXPECT_TRUE(taken.Failed.isEmpty()) << taken.Reasons.join('\n').toStdString();
+  ASSERT_EQ(taken.Written.size(), 3);
+  EXPECT_EQ(taken.Partial, (QStringList{cut, outOfStep}));
+  TBitmap32 back;
+  const TLoadResult loaded = LoadPicture(taken.Written[1], back);
+  ASSERT_TRUE(loaded.Ok);
+  EXPECT_FALSE(loaded.Damaged);  // the copy is whole: what could be read, the rest grey
+  EXPECT_EQ(back.Width(), 320);
+  const TColor32 missing = back.Pixel(310, 235);  // the part the file no longer holds
+  EXPECT_NEAR(RedComponent(missing), 128, 8);
+  EXPECT_NEAR(GreenComponent(missing), 128, 8);
+  EXPECT_NEAR(BlueComponent(missing), 128, 8);
+}

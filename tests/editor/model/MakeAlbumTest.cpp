@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "PictureFile.h"
 #include "UEncrypt.h"
 #include "ZantTestSupport.h"
 #include "uMakeAlbum.h"
@@ -121,4 +122,32 @@ TEST(MakeAlbum, FailuresAreReportedAndLeaveNoIndex) {
       EXPECT_FALSE(QFileInfo::exists(r.IndexPath));
     }
   }
+}
+
+// A damaged photo goes into the album byte for byte, as the viewer shows what can be
+// read of it, and the user hears which photos those are.
+TEST(MakeAlbum, DamagedPhotosGoInAndAreNamed) {
+  const QString src = test::NewFolder("albumdamaged");
+  const QString out = test::NewFolder("albumdamagedout");
+  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
+  const QString good = src + "/good.jpg", cut = src + "/cut.jpg";
+  ASSERT_TRUE(SavePicture(b, good));
+  ASSERT_TRUE(SavePicture(b, cut));
+  {
+    QFile f(cut);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  }
+  const QString outOfStep = test::DataPath("damaged/restart-markers-out-of-step.jpg");
+  TAlbumJob job;
+  job.SaveName = out + "/trip";
+  job.Photos = {good, cut, outOfStep};
+  const TAlbumResult r = MakeAlbum(job, kViewer);
+  ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+  EXPECT_EQ(r.PhotosCopied, 3);
+  EXPECT_EQ(r.Partial, (QStringList{cut, outOfStep}));
+  EXPECT_EQ(test::ContentsOrMissing(r.AlbumFolder + "AlbumData/Album_0000002"), test::ContentsOrMissing(cut));
+  EXPECT_EQ(r.Message, out + "/trip 폴더에 앨범이 생성되었습니다.\n\n다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" +
+                           cut + "\n" + outOfStep);
 }

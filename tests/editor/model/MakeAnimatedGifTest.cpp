@@ -63,9 +63,9 @@ QString WritePhoto(const QString& folder, const QString& name, int w, int h, TCo
 
 // A JPEG cut off in the middle of its pixels: the loader marks it as damaged.
 QString CutJpeg(const QString& folder) {
-  TBitmap32 b(64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y * 4), uint8_t(x ^ y)));
+  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
   const QString path = folder + "/cut.jpg";
   EXPECT_TRUE(SavePicture(b, path));
   QFile f(path);
@@ -154,7 +154,9 @@ TEST(MakeAnimatedGif, FramesDelaysAndLoopReadBack) {
   EXPECT_EQ(lines[10], "40x30 100");
 }
 
-TEST(MakeAnimatedGif, SkipsUnreadablePhotosAndKeepsOldFileOnFailure) {
+// An unreadable photo adds no frame and is named; a damaged one adds the frame of what
+// could be read and is named as such after the success text.
+TEST(MakeAnimatedGif, SkipsUnreadablePhotosTakesDamagedOnesInPartAndKeepsOldFileOnFailure) {
   const QString dir = test::NewFolder("gifbad");
   QFile bad(dir + "/bad.jpg");
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -168,9 +170,13 @@ TEST(MakeAnimatedGif, SkipsUnreadablePhotosAndKeepsOldFileOnFailure) {
   job.Transition = TTransitionChoice::None;
   TGifResult r = MakeAnimatedGif({bad.fileName(), dir + "/missing.jpg", cut, good}, job);
   ASSERT_TRUE(r.Ok);
-  EXPECT_EQ(r.Frames, 1);
-  EXPECT_EQ(r.Skipped, QStringList({bad.fileName(), dir + "/missing.jpg", cut}));
-  EXPECT_TRUE(r.Message.contains("bad.jpg"));
+  EXPECT_EQ(r.Frames, 2);
+  EXPECT_EQ(ReadGifFrames(job.FileName).size(), 2u);
+  EXPECT_EQ(r.Skipped, QStringList({bad.fileName(), dir + "/missing.jpg"}));
+  EXPECT_EQ(r.Partial, QStringList{cut});
+  EXPECT_EQ(r.Message, QStringLiteral("GIF 생성 \"완료\"\n\n다음 사진은 읽을 수 없어 건너뛰었습니다.\n") +
+                           bad.fileName() + "\n" + dir + "/missing.jpg" +
+                           "\n\n다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + cut);
 
   // Nothing readable: no new file, the old one untouched.
   QFile old(job.FileName);

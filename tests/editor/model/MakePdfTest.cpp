@@ -89,3 +89,27 @@ TEST(MakePdf, RefusesEmptyListsAndUnreadablePhotosLeavingNoFile) {
   EXPECT_TRUE(r.Message.contains("bad.jpg"));
   EXPECT_FALSE(QFileInfo::exists(job.FileName));
 }
+
+// A damaged photo gets its page from what could be read and is named after the success
+// text; the file is made.
+TEST(MakePdf, ADamagedPhotoGetsItsPageAndIsNamed) {
+  const QString dir = test::NewFolder("pdfdamaged");
+  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
+  const QString cut = dir + "/cut.jpg";
+  ASSERT_TRUE(SavePicture(b, cut));
+  {
+    QFile f(cut);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  }
+  TPdfJob job;
+  job.FileName = dir + "/out.pdf";
+  const TPdfResult r = MakePdf({WritePhoto(dir, "a.jpg", 80, 60), cut}, job);
+  ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+  EXPECT_EQ(r.Partial, QStringList{cut});
+  EXPECT_EQ(r.Message, QStringLiteral("PDF 생성 \"완료\"\n\n다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n") + cut);
+  const QString info = RunTool("pdfinfo", {"-f", "1", "-l", "2", job.FileName});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page    2 size:\\s+320 x 240 pts"))) << info.toStdString();
+}

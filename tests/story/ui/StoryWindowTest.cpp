@@ -169,6 +169,7 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   const QString out = test::NewFolder("out");
   dialogs.script.shown.clear();
   dialogs.script.saveAnswers.push_back(out + "/page.png");  // typed with the JPEG filter
+  dialogs.script.messageAnswers.push_back(idOk);            // the name it gets is told first
   Named<QAction>(form.get(), "actSaveToFile")->trigger();
   EXPECT_TRUE(QFileInfo::exists(out + "/page.jpg"));
   EXPECT_FALSE(QFileInfo::exists(out + "/page.png"));
@@ -177,6 +178,7 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   // page.png again: page.jpg exists now, so the changed name asks first; No keeps it.
   const qint64 before = QFileInfo(out + "/page.jpg").lastModified().toMSecsSinceEpoch();
   dialogs.script.saveAnswers.push_back(out + "/page.png");
+  dialogs.script.messageAnswers.push_back(idOk);
   dialogs.script.messageAnswers.push_back(idNo);
   Named<QAction>(form.get(), "actSaveToFile")->trigger();
   EXPECT_EQ(dialogs.script.shown.back().buttons, TMsgButtons::YesNo);
@@ -209,6 +211,46 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
 // Reading a folder's thumbnails, the gauge is painted before each photo with the count
 // already read, so one slow photo (even a folder's only one) shows where the list is;
 // it goes when the list is full.
+// A typed name of another picture type is saved as the chosen type under another name:
+// the user is asked about that name first, as the editor asks; Cancel writes nothing.
+TEST_F(StoryWindow, SavingUnderAnotherTypesNameAsksFirst) {
+  ChooseLayout("family");
+  form->ShowFolder(WritePhotos(5));
+  Named<QAction>(form.get(), "actInsertToSeq")->trigger();
+  ASSERT_EQ(Editor()->Page().FirstUnfilledPhotoArea(), -1);
+  const QString out = test::NewFolder("savetype");
+  struct Case { const char* typed; const char* asked; const char* written; };
+  const Case cases[] = {
+      {"page2.bmp", "page2.jpg", "page2.jpg"},  // typed with the JPEG filter
+      {"page3.PNG", "page3.jpg", "page3.jpg"},
+      {"page4.gif", "page4.jpg", "page4.jpg"},
+      {"page5.JPG", nullptr, "page5.jpg"},      // the chosen type's own names ask nothing
+      {"page6.jpeg", nullptr, "page6.jpg"},
+      {"page7", nullptr, "page7.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const int answer : {int(idCancel), int(idOk)}) {
+      dialogs.script.shown.clear();
+      dialogs.script.saveAnswers.push_back(out + "/" + c.typed);
+      if (c.asked) dialogs.script.messageAnswers.push_back(answer);
+      Named<QAction>(form.get(), "actSaveToFile")->trigger();
+      const QStringList told = dialogs.script.Messages();
+      if (c.asked) {
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told[0], QStringLiteral("고른 형식은 Jpeg 파일입니다. 다음 이름으로 저장할까요?\n") + c.asked);
+        EXPECT_EQ(dialogs.script.shown[1].buttons, TMsgButtons::OKCancel);
+      }
+      const bool saves = !c.asked || answer == idOk;
+      EXPECT_EQ(QFileInfo::exists(out + "/" + c.written), saves);
+      EXPECT_EQ(told.isEmpty() ? QString() : told.last(), saves ? QStringLiteral("저장되었습니다.") : told.value(0));
+      if (!c.asked) break;  // nothing to answer
+    }
+    QFile::remove(out + "/" + c.written);
+  }
+  EXPECT_FALSE(QFileInfo::exists(out + "/page2.bmp"));
+}
+
 TEST_F(StoryWindow, TheGaugeIsPaintedBeforeEachPhotoOfAFolder) {
   struct TPaints : QObject {
     QList<int> Values;
