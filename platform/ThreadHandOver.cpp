@@ -9,6 +9,7 @@ TThreadHandOver::~TThreadHandOver() { DropWaiting(); }
 void TThreadHandOver::Post(std::function<void()> call) {
   {
     std::lock_guard lock(FLock);
+    if (FClosed) return;
     FCalls.push_back(std::move(call));
   }
   // By name and without arguments: Qt carries nothing of ours across, only the wake-up.
@@ -19,6 +20,18 @@ void TThreadHandOver::DropWaiting() {
   std::deque<std::function<void()>> dropped;
   std::lock_guard lock(FLock);
   dropped.swap(FCalls);
+}
+
+void TThreadHandOver::Close() {
+  std::deque<std::function<void()>> dropped;
+  std::lock_guard lock(FLock);
+  FClosed = true;
+  dropped.swap(FCalls);
+}
+
+void TThreadHandOver::Open() {
+  std::lock_guard lock(FLock);
+  FClosed = false;
 }
 
 void TThreadHandOver::RunNext() {

@@ -28,6 +28,11 @@ class TThreadHandOver : public QObject {
   void Post(std::function<void()> call);
   // On this object's thread: the calls still waiting are dropped unrun.
   void DropWaiting();
+  // For a window that hears one run of a worker at a time: after Close the calls waiting
+  // and every call posted later are dropped unrun, until Open takes calls again (a new
+  // object is open). Nothing a run reports after its end report then reaches the window.
+  void Close();
+  void Open();
 
  private slots:
   // One wake-up per call posted: runs the oldest waiting call, if any. A call may show a
@@ -39,6 +44,7 @@ class TThreadHandOver : public QObject {
 
   std::mutex FLock;
   std::deque<std::function<void()>> FCalls;
+  bool FClosed = false;
 };
 
 // Connects a signal emitted on a thread of ours to slot, which then runs on handOver's
@@ -53,6 +59,16 @@ QMetaObject::Connection ConnectHandedOver(const Sender* sender, void (Sender::*s
         handOver->Post([slot, ... copies = std::decay_t<Args>(args)]() mutable { slot(copies...); });
       },
       Qt::DirectConnection);
+}
+
+// The same with a member function of receiver as the slot (receiver outlives handOver, as
+// a window outlives the hand-over it holds).
+template <typename Sender, typename... Args, typename Receiver, typename... SlotArgs>
+QMetaObject::Connection ConnectHandedOver(const Sender* sender, void (Sender::*signal)(Args...),
+                                          TThreadHandOver* handOver, Receiver* receiver,
+                                          void (Receiver::*slot)(SlotArgs...)) {
+  return ConnectHandedOver(sender, signal, handOver,
+                           [receiver, slot](const auto&... args) { (receiver->*slot)(args...); });
 }
 
 }  // namespace zant

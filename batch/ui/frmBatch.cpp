@@ -503,19 +503,13 @@ void TBatchForm::btnStartWorkClick() {
 void TBatchForm::StartWorker(const TBatchJob& job) {
   auto* worker = new TModifyThread(job, this);
   FThread = worker;
-  // The reports are handed over to the window's thread in the order sent; only the run
-  // in progress is heard, and its end report ends that (CloseReports).
-  const int run = ++FRunNumber;
-  FHeardRun = run;
-  const auto heard = [this, run](auto handler) {
-    return [this, run, handler](const auto&... args) {
-      if (run == FHeardRun) (this->*handler)(args...);
-    };
-  };
-  ConnectHandedOver(worker, &TModifyThread::WorkProgress, &FReports, heard(&TBatchForm::WMWorkProgress));
-  ConnectHandedOver(worker, &TModifyThread::WorkDone, &FReports, heard(&TBatchForm::WMWorkDone));
-  ConnectHandedOver(worker, &TModifyThread::WorkCancel, &FReports, heard(&TBatchForm::WMWorkCancel));
-  ConnectHandedOver(worker, &TModifyThread::ItemRenamed, &FReports, heard(&TBatchForm::WMItemRenamed));
+  // The reports are handed over to the window's thread in the order sent; the run's end
+  // report closes the hand-over, so nothing of the run follows it.
+  FReports.Open();
+  ConnectHandedOver(worker, &TModifyThread::WorkProgress, &FReports, this, &TBatchForm::WMWorkProgress);
+  ConnectHandedOver(worker, &TModifyThread::WorkDone, &FReports, this, &TBatchForm::WMWorkDone);
+  ConnectHandedOver(worker, &TModifyThread::WorkCancel, &FReports, this, &TBatchForm::WMWorkCancel);
+  ConnectHandedOver(worker, &TModifyThread::ItemRenamed, &FReports, this, &TBatchForm::WMItemRenamed);
   connect(worker, &QThread::finished, this, &TBatchForm::WorkerFinished);
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
   // The question about an existing file is shown on the window's thread while the worker
@@ -578,18 +572,13 @@ void TBatchForm::ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon) 
   CloseWhenStopped();
 }
 
-void TBatchForm::CloseReports() {
-  FHeardRun = 0;
-  FReports.DropWaiting();
-}
-
 void TBatchForm::WMWorkDone(bool deleted, const QString& text, int written, int failed, bool damaged) {
-  CloseReports();
+  FReports.Close();
   ReportRunEnd(deleted, text, CompletionIcon(written, failed, damaged));
 }
 
 void TBatchForm::WMWorkCancel(bool deleted) {
-  CloseReports();
+  FReports.Close();
   ReportRunEnd(deleted, QStringLiteral("변경작업을 취소 합니다."), TMsgIcon::Information);
 }
 

@@ -158,10 +158,6 @@ class TBatchForm : public QWidget {
   TBatchFileList FFileList;
   QPointer<TModifyThread> FThread;  // a child of the window until its thread has finished
   TThreadHandOver FReports{this};   // the worker's reports, run on the window's thread
-  int FRunNumber = 0;               // runs started so far
-  int FHeardRun = 0;                // the run whose reports are heard; 0 once its end was reported
-  // The run's end was reported: nothing else of it reaches the window.
-  void CloseReports();
   bool FClosing = false;            // the user chose to close; the window waits for the worker
   bool FReporting = false;          // the end of a run is being shown
   void ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon);

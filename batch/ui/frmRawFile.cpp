@@ -157,18 +157,12 @@ bool TRawFileForm::StartInto(const QString& Folder, std::function<bool(const QSt
   job.HalfSize = ckboxHalfResize->isChecked();
   auto* worker = new TRawFileThread(job);
   if (decoder) worker->SetDecoder(std::move(decoder));
-  // The reports are handed over to the window's thread in the order sent; only the run
-  // in progress is heard, and its end report ends that (Finish).
-  const int run = ++FRunNumber;
-  FHeardRun = run;
-  const auto heard = [this, run](auto handler) {
-    return [this, run, handler](const auto&... args) {
-      if (run == FHeardRun) (this->*handler)(args...);
-    };
-  };
-  ConnectHandedOver(worker, &TRawFileThread::WorkProgress, &FReports, heard(&TRawFileForm::WMWorkProgress));
-  ConnectHandedOver(worker, &TRawFileThread::WorkDone, &FReports, heard(&TRawFileForm::WMWorkDone));
-  ConnectHandedOver(worker, &TRawFileThread::WorkCancel, &FReports, heard(&TRawFileForm::WMWorkCancel));
+  // The reports are handed over to the window's thread in the order sent; the run's end
+  // report closes the hand-over (Finish), so nothing of the run follows it.
+  FReports.Open();
+  ConnectHandedOver(worker, &TRawFileThread::WorkProgress, &FReports, this, &TRawFileForm::WMWorkProgress);
+  ConnectHandedOver(worker, &TRawFileThread::WorkDone, &FReports, this, &TRawFileForm::WMWorkDone);
+  ConnectHandedOver(worker, &TRawFileThread::WorkCancel, &FReports, this, &TRawFileForm::WMWorkCancel);
   connect(worker, &QThread::finished, this, &TRawFileForm::WorkerFinished);
   connect(worker, &QThread::finished, worker, &QObject::deleteLater);
   FThread = worker;
@@ -191,8 +185,7 @@ void TRawFileForm::WMWorkProgress(int index, const QString& path) {
 // which still finishes the file in hand after a cancel.
 void TRawFileForm::Finish(const QString& text, TMsgIcon icon) {
   // Nothing of the run reaches the window after its end report.
-  FHeardRun = 0;
-  FReports.DropWaiting();
+  FReports.Close();
   FRunQuestion.Close(this);
   btnStartWork->setEnabled(!FThread);
   gbarProgress->hide();

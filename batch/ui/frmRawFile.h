@@ -65,11 +65,9 @@ class TRawFileForm : public QDialog {
   QStringList FFileList;
   QPointer<TRawFileThread> FThread;  // until the worker's thread has finished
   TThreadHandOver FReports{this};    // the worker's reports, run on the window's thread
-  int FRunNumber = 0;                // runs started so far
-  int FHeardRun = 0;                 // the run whose reports are heard; 0 once its end was reported
   bool FClosing = false;             // the user chose to close; the window waits for the worker
-  bool FReporting = false;
-  TRunQuestion FRunQuestion;  // the close question while a job runs           // the end of a run is being shown
+  bool FReporting = false;           // the end of a run is being shown
+  TRunQuestion FRunQuestion;         // the close question while a job runs
   // Closes the window that waits to close once the worker has finished and its report
   // was seen.
   void CloseWhenStopped();

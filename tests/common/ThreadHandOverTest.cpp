@@ -110,6 +110,24 @@ TEST(ThreadHandOver, NestedLoopsKeepTheOrderAndWaitingCallsGoWithTheObject) {
   EXPECT_EQ(order.size(), 4);
 }
 
+// A closed hand-over drops what waits and what a worker posts later, until it is opened
+// again: a window that closes it on a run's end report hears nothing more of that run.
+TEST(ThreadHandOver, AClosedHandOverTakesNothingUntilOpened) {
+  QList<int> order;
+  TThreadHandOver handOver;
+  handOver.Post([&] { order << 1; });
+  handOver.Close();
+  std::thread late([&] { handOver.Post([&] { order << 2; }); });
+  late.join();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(order.isEmpty());
+  handOver.Open();
+  handOver.Post([&] { order << 3; });
+  EXPECT_TRUE(HandleEventsUntil([&] { return !order.isEmpty(); }));
+  EXPECT_EQ(order, QList<int>{3});
+}
+
 // A signal emitted on a worker reaches the slot on the receiver's thread with copies of
 // its arguments; once the hand-over is gone the connection is too.
 TEST(ThreadHandOver, ConnectedSignalsArriveOnTheReceiverWithCopies) {
