@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "LargeMemoryLimit.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 
 using namespace zant;
@@ -26,15 +27,6 @@ bool HasNoLibraryWords(const QString& text) {
   return true;
 }
 
-uint32_t Crc32(const QByteArray& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (const char ch : bytes) {
-    crc ^= uint8_t(ch);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 QByteArray Encoded(TPictureFormat format, int w = 40, int h = 30) {
   TBitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
@@ -46,15 +38,7 @@ QByteArray Encoded(TPictureFormat format, int w = 40, int h = 30) {
 
 // A PNG whose header says 30000 x 30000 (the checksum made to match): a side the
 // programs allow, an area they do not.
-QByteArray SquarePng30000() {
-  QByteArray d = Encoded(TPictureFormat::Png);
-  for (int at : {16, 20}) {
-    d[at] = 0, d[at + 1] = 0, d[at + 2] = char(30000 >> 8), d[at + 3] = char(30000 & 0xFF);
-  }
-  const uint32_t crc = Crc32(d.mid(12, 17));
-  for (int i = 0; i < 4; ++i) d[29 + i] = char(crc >> (24 - 8 * i));
-  return d;
-}
+QByteArray SquarePng30000() { return test::PngClaiming(30000, 30000); }
 
 struct KindCase {
   const char* name;

@@ -10,6 +10,7 @@
 #include "LargeMemoryLimit.h"
 #include "Layers.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uAttachPage.h"
 
@@ -112,19 +113,8 @@ TEST_F(PageFixture, ARefusedLayoutLeavesThePageAsItWas) {
 // decoder's words: text named as a photo, a picture too large, a photo short of memory.
 TEST_F(PageFixture, AnUnreadablePhotoSaysItsKindInKorean) {
   test::WriteBytes(dir + "/letter.jpg", "gallery opening on friday");
-  TBitmap32 small(8, 8);
-  small.Clear(0xFF808080u);
-  QByteArray png;
-  ASSERT_TRUE(EncodePicture(small, TPictureFormat::Png, png));
-  // The header made to say 30000 x 30000, its checksum to match.
-  for (int at : {16, 20}) png[at] = 0, png[at + 1] = 0, png[at + 2] = char(30000 >> 8), png[at + 3] = char(30000 & 0xFF);
-  uint32_t crc = 0xFFFFFFFFu;
-  for (const char ch : png.mid(12, 17)) {
-    crc ^= uint8_t(ch);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  for (int i = 0; i < 4; ++i) png[29 + i] = char(~crc >> (24 - 8 * i));
-  test::WriteBytes(dir + "/huge.png", png);
+  // The header says 30000 x 30000.
+  test::WriteBytes(dir + "/huge.png", test::PngClaiming(30000, 30000));
   TBitmap32 photo(400, 300);
   photo.Clear(0xFF3366CCu);
   ASSERT_TRUE(SavePicture(photo, dir + "/big.jpg"));

@@ -26,6 +26,7 @@
 #include "Folders.h"
 #include "IniFile.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "frmAboutMe.h"
 #include "frmBasket.h"
 #include "frmCommonDlg.h"
@@ -439,16 +440,9 @@ TEST_F(MainUI, BasketOpensTheOutputDialogWithItsExport) {
 // and the user hears which photo that was once the file is made.
 TEST_F(MainUI, ADamagedBasketPhotoGoesIntoThePdfAndIsNamed) {
   Open();
-  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
   const QString folder = test::NewFolder("damagedpdf");
   const QString cut = folder + "/cut.jpg";
-  ASSERT_TRUE(SavePicture(b, cut));
-  {
-    QFile f(cut);
-    ASSERT_TRUE(f.resize(f.size() / 2));
-  }
+  ASSERT_NO_FATAL_FAILURE(test::WriteCutJpeg(cut));
   ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));  // shown
   // Opened among several, the damaged photo is listed and goes by its file.
   ASSERT_EQ(Part<TBasketForm>()->AddFiles({cut}), 1);

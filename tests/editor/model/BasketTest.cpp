@@ -6,6 +6,7 @@
 
 #include "Folders.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uBasket.h"
 #include "uPictureFiles.h"
@@ -308,16 +309,8 @@ TEST(BasketExport, APhotoLeftWithStrokesExportsThemFromMemory) {
 // the photo named.
 TEST(BasketExport, ADamagedPhotoIsRefusedBySaveAllAndTakenInPartByTheMakers) {
   const QString folder = test::NewFolder("exportdamaged");
-  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
   const QString good = folder + "/good.jpg", cut = folder + "/cut.jpg";
-  ASSERT_TRUE(SavePicture(b, good));
-  ASSERT_TRUE(SavePicture(b, cut));
-  {
-    QFile f(cut);
-    ASSERT_TRUE(f.resize(f.size() / 2));
-  }
+  ASSERT_NO_FATAL_FAILURE(test::WriteCutJpeg(cut, good));
   const QString outOfStep = test::DataPath("damaged/restart-markers-out-of-step.jpg");
   std::vector<TBasket::TExportPhoto> photos(3);
   photos[0].File = good;

@@ -11,6 +11,7 @@
 #include "CameraPhotos.h"
 #include "LargeMemoryLimit.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uBasketItem.h"
 #include "uCanvasDocument.h"
@@ -39,21 +40,7 @@ QString WriteBytes(const QString& path, const QByteArray& bytes) {
 
 // A PNG whose header says 30000 x 30000 (its checksum made to match): beyond the area
 // the editor opens.
-QByteArray SquarePng30000() {
-  TBitmap32 b(8, 8);
-  b.Clear(0xFF808080u);
-  QByteArray d;
-  EXPECT_TRUE(EncodePicture(b, TPictureFormat::Png, d));
-  for (int at : {16, 20}) d[at] = 0, d[at + 1] = 0, d[at + 2] = char(30000 >> 8), d[at + 3] = char(30000 & 0xFF);
-  uint32_t crc = 0xFFFFFFFFu;
-  for (const char ch : d.mid(12, 17)) {
-    crc ^= uint8_t(ch);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  crc = ~crc;
-  for (int i = 0; i < 4; ++i) d[29 + i] = char(crc >> (24 - 8 * i));
-  return d;
-}
+QByteArray SquarePng30000() { return test::PngClaiming(30000, 30000); }
 
 class CanvasDocument : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "UEncrypt.h"
 #include "ZantTestSupport.h"
 #include "uMakeAlbum.h"
@@ -129,16 +130,8 @@ TEST(MakeAlbum, FailuresAreReportedAndLeaveNoIndex) {
 TEST(MakeAlbum, DamagedPhotosGoInAndAreNamed) {
   const QString src = test::NewFolder("albumdamaged");
   const QString out = test::NewFolder("albumdamagedout");
-  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
   const QString good = src + "/good.jpg", cut = src + "/cut.jpg";
-  ASSERT_TRUE(SavePicture(b, good));
-  ASSERT_TRUE(SavePicture(b, cut));
-  {
-    QFile f(cut);
-    ASSERT_TRUE(f.resize(f.size() / 2));
-  }
+  ASSERT_NO_FATAL_FAILURE(test::WriteCutJpeg(cut, good));
   const QString outOfStep = test::DataPath("damaged/restart-markers-out-of-step.jpg");
   TAlbumJob job;
   job.SaveName = out + "/trip";

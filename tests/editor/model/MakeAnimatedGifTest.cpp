@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uImageEffectEngine.h"
 #include "uMakeAnimatedGif.h"
@@ -63,15 +64,8 @@ QString WritePhoto(const QString& folder, const QString& name, int w, int h, TCo
 
 // A JPEG cut off in the middle of its pixels: the loader marks it as damaged.
 QString CutJpeg(const QString& folder) {
-  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
   const QString path = folder + "/cut.jpg";
-  EXPECT_TRUE(SavePicture(b, path));
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-  const QByteArray all = f.readAll();
-  f.resize(all.size() / 2);
+  test::WriteCutJpeg(path);
   return path;
 }
 

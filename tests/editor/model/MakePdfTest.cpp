@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uMakePdf.h"
 
@@ -94,15 +95,8 @@ TEST(MakePdf, RefusesEmptyListsAndUnreadablePhotosLeavingNoFile) {
 // text; the file is made.
 TEST(MakePdf, ADamagedPhotoGetsItsPageAndIsNamed) {
   const QString dir = test::NewFolder("pdfdamaged");
-  TBitmap32 b(320, 240);  // large enough that half its file holds whole rows
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x * y)));
   const QString cut = dir + "/cut.jpg";
-  ASSERT_TRUE(SavePicture(b, cut));
-  {
-    QFile f(cut);
-    ASSERT_TRUE(f.resize(f.size() / 2));
-  }
+  ASSERT_NO_FATAL_FAILURE(test::WriteCutJpeg(cut));
   TPdfJob job;
   job.FileName = dir + "/out.pdf";
   const TPdfResult r = MakePdf({WritePhoto(dir, "a.jpg", 80, 60), cut}, job);
