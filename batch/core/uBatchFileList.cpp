@@ -114,9 +114,11 @@ int TBatchFileList::SourceRenamed(const QString& folder, const QString& oldName,
 }
 
 void TBatchFileList::ApplyRenameRule(TRenameMode Mode, const QString& Front, const QString& Back, const QString& Find,
-                                     const QString& Replace) {
+                                     const QString& Replace, const QString& SavePrefix) {
+  const bool ruleSaysNothing = Mode == TRenameMode::AddText ? Front.isEmpty() && Back.isEmpty() : Find.isEmpty();
   for (TFileNameList& item : FFileList)
-    item.FDstName = RenameDestName(item.FSrcName, Mode, Front, Back, Find, Replace);
+    item.FDstName = ruleSaysNothing ? SavePrefix + item.FSrcName
+                                    : RenameDestName(item.FSrcName, Mode, Front, Back, Find, Replace);
 }
 
 QString TBatchFileList::FindDestCollision() const {

@@ -71,9 +71,11 @@ class TBatchFileList {
   // A file the renaming worker renamed: the item whose source is folder + oldName now has
   // the source newName. Its index, -1 when no item has that source (any more).
   int SourceRenamed(const QString& folder, const QString& oldName, const QString& newName);
-  // The renaming rule of the rename page for every item.
+  // The renaming rule of the rename page for every item. A rule that changes no name (no
+  // text to add, nothing to find) leaves the names the save prefix gives, when one is
+  // set, as the page shows them before a rule is typed.
   void ApplyRenameRule(TRenameMode Mode, const QString& Front, const QString& Back, const QString& Find,
-                       const QString& Replace);
+                       const QString& Replace, const QString& SavePrefix = QString());
   // Two photos written to one file, or a photo written over another listed photo's
   // source before that one is read: the two names, empty when there is none.
   QString FindDestCollision() const;

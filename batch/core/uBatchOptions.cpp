@@ -81,7 +81,8 @@ TBatchJob MakeJob(TBatchJobKind Kind, const TBatchFileList& Files, const TBatchO
       job.RenameTexts = {o.Rename.Front, o.Rename.Back, o.Rename.Find, o.Rename.Replace};
       // The names come from the rule as it stands, whatever changed the list's names
       // since the rule was last edited (photos added, another save place).
-      job.Files.ApplyRenameRule(o.Rename.Mode, o.Rename.Front, o.Rename.Back, o.Rename.Find, o.Rename.Replace);
+      job.Files.ApplyRenameRule(o.Rename.Mode, o.Rename.Front, o.Rename.Back, o.Rename.Find, o.Rename.Replace,
+                                DestNameOptions(o.Save, QString()).Prefix);
       break;
   }
   return job;

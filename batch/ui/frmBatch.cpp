@@ -396,7 +396,8 @@ QString TBatchForm::DestFormatExt() const { return FJob == 0 ? FFormatPage->Form
 void TBatchForm::BuildDestNames(TSavePlace Place) {
   if (FJob == 3) {
     const TRenameValue rule = FRenamePage->Value();
-    FFileList.ApplyRenameRule(rule.Mode, rule.Front, rule.Back, rule.Find, rule.Replace);
+    FFileList.ApplyRenameRule(rule.Mode, rule.Front, rule.Back, rule.Find, rule.Replace,
+                              DestNameOptions(SaveValue(), QString()).Prefix);
   } else {
     FFileList.BuildDestNames(Place, DestNameOptions(SaveValue(), DestFormatExt()));
   }

@@ -89,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         RenameRuleCase{"front and back, prefix name listed", {TRenameMode::AddText, "A_", "_B", "", ""},
                        "변환_photo.jpg", "A_photo_B.jpg"},
         RenameRuleCase{"replace", {TRenameMode::Replace, "x", "", "pho", "PHO"}, "photo.jpg", "PHOto.jpg"},
-        RenameRuleCase{"no rule text: the name as it is", {TRenameMode::AddText, "", "", "", ""},
-                       "변환_photo.jpg", "photo.jpg"}));
+        RenameRuleCase{"no rule text: the save prefix's name, as listed before a rule is typed",
+                       {TRenameMode::AddText, "", "", "", ""}, "photo.jpg", "변환_photo.jpg"},
+        RenameRuleCase{"nothing to find: the save prefix's name", {TRenameMode::Replace, "x", "", "", "y"},
+                       "photo.jpg", "변환_photo.jpg"}));
 
 }  // namespace
 }  // namespace zant::batch
