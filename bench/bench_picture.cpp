@@ -1,6 +1,8 @@
 // Picture files and bitmap drawing at photo size (4000 x 3000): JPEG load, thumbnail
 // load and save through the picture-file layer, with libjpeg-turbo's own decode of the
-// same file to BGRA as the reference, and blend and stretch of the bitmap.
+// same file to BGRA as the reference; TIFF load (LZW strips as the suite writes them),
+// which reads strip by strip to find missing ones, with libtiff's own whole-picture RGBA
+// read of the same file as the reference; and blend and stretch of the bitmap.
 // Targets: a full load into a reused bitmap at most 1.15x the reference (aim 1.05x); a
 // thumbnail (fits 130 x 100) at
 // least 5x faster than a full load. On a busy machine compare the load with the
@@ -9,12 +11,16 @@
 
 #include "BenchSupport.h"
 
+#include <QDir>
+#include <QTemporaryFile>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
+#include <tiffio.h>
 
 #include "PictureFile.h"
 #include "Random.h"
@@ -96,6 +102,44 @@ void BM_JpegReferenceDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JpegReferenceDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const QByteArray& PhotoTiff() {
+  static const QByteArray tiff = [] {
+    QByteArray data;
+    if (!EncodePicture(Photo(), TPictureFormat::Tiff, data)) qFatal("the benchmark photo could not be encoded");
+    return data;
+  }();
+  return tiff;
+}
+
+void BM_TiffLoadReused(benchmark::State& state) {
+  const QByteArray& tiff = PhotoTiff();
+  TBitmap32 b;
+  for (auto _ : state) {
+    const TLoadResult r = LoadPictureFromMemory(tiff, b);
+    if (!r.Ok || r.Damaged) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(b.Bits());
+  }
+}
+BENCHMARK(BM_TiffLoadReused)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: libtiff's own RGBA read of the whole picture in one call, from a file
+// in the temporary folder (its usual way in), into a buffer allocated once.
+void BM_TiffReferenceDecode(benchmark::State& state) {
+  const QByteArray& tiff = PhotoTiff();
+  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zant-bench-XXXXXX.tif"));
+  if (!file.open() || file.write(tiff) != tiff.size() || !file.flush()) qFatal("the reference file could not be written");
+  const QByteArray path = file.fileName().toLocal8Bit();
+  std::vector<uint32_t> raster(size_t(kWidth) * kHeight);
+  for (auto _ : state) {
+    TIFF* t = TIFFOpen(path.constData(), "r");
+    if (!t || !TIFFReadRGBAImageOriented(t, kWidth, kHeight, raster.data(), ORIENTATION_TOPLEFT, 0))
+      state.SkipWithError("reference read failed");
+    if (t) TIFFClose(t);
+    benchmark::DoNotOptimize(raster.data());
+  }
+}
+BENCHMARK(BM_TiffReferenceDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_JpegThumbnailLoad(benchmark::State& state) {
   const QByteArray& jpeg = PhotoJpeg();
