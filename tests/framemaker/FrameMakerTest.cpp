@@ -395,8 +395,6 @@ TEST(Document, BrokenFramesAreSaidInKorean) {
       {"cut.ztframe", &TFrameDocument::OpenZTFrame, damaged},
       {"photo.ztframe", &TFrameDocument::OpenZTFrame, damaged},
       {"frame.ztframe", &TFrameDocument::OpenZTFrame, damaged},
-      {"huge.psi", &TFrameDocument::OpenPhotoScape,
-       QStringLiteral("파일이 너무 커서 열지 않았습니다. (") + dir + "/huge.psi)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -408,6 +406,11 @@ TEST(Document, BrokenFramesAreSaidInKorean) {
     EXPECT_TRUE(test::HasNoLibraryWords(error, {path})) << error.toStdString();
     EXPECT_TRUE(doc.Empty());
   }
+  // A file the disk would not give names itself in its cause: the name is shown once.
+  TFrameDocument doc;
+  QString error;
+  EXPECT_FALSE(doc.OpenPhotoScape(dir + "/huge.psi", &error));
+  EXPECT_EQ(error, QStringLiteral("파일을 열 수 없습니다.\n파일이 너무 커서 열지 않았습니다. (") + dir + "/huge.psi)");
 }
 
 TEST(Document, ValuesBeyondTheControlsAreClamped) {
