@@ -105,7 +105,7 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged, bool Op
 }
 
 void SaveJPEG(const TBitmap32& Bitmap, const QString& FileName, uint8_t Quality) {
-  if (Bitmap.Empty()) throw EZantError("No image to save");
+  if (Bitmap.Empty()) throw EZantError(QStringLiteral("저장할 사진이 없습니다.").toStdString());
   TSaveOptions options;
   options.Quality = Quality > 100 ? 100 : Quality;
   QByteArray bytes;

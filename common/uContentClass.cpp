@@ -13,6 +13,9 @@ namespace {
 
 constexpr qint64 kMaxContentFileBytes = qint64(256) << 20;
 
+// A text frame file whose rectangle or picture block is cut short or broken.
+EZantError TextFrameDamaged() { return EZantError(QStringLiteral("글상자 그림 파일이 잘렸거나 손상되었습니다.").toStdString()); }
+
 // A grey bitmap whose level is the picture's alpha.
 TBitmap32 AlphaAsGrey(const TBitmap32& picture) {
   TBitmap32 grey(picture.Width(), picture.Height());
@@ -153,7 +156,7 @@ void CQelImage::LoadQimgStream(TByteReader& stream) {
 void CQelImage::LoadQtxtFile(const QString& fileName) {
   QByteArray data;
   if (!ReadWholeFile(fileName, data, kMaxContentFileBytes))
-    throw EZantError("cannot read the text frame " + fileName.toStdString());
+    throw EZantError(ReadErrorText(fileName, kMaxContentFileBytes).toStdString());
   LoadQtxtData(data);
 }
 
@@ -163,14 +166,16 @@ void CQelImage::LoadQtxtData(const QByteArray& data) {
   int32_t count = 0;
   if (!stream.ReadInt32(r.Left) || !stream.ReadInt32(r.Top) || !stream.ReadInt32(r.Right) ||
       !stream.ReadInt32(r.Bottom) || !stream.ReadInt32(count))
-    throw EZantError("the text frame file is cut short");
+    throw TextFrameDamaged();
   QByteArray block;
-  if (count <= 0 || count > stream.Remaining() || !stream.ReadBytes(count, block))
-    throw EZantError("the text frame's picture is missing or cut short");
+  if (count <= 0 || count > stream.Remaining() || !stream.ReadBytes(count, block)) throw TextFrameDamaged();
   TBitmap32 picture;
   const TLoadResult result = LoadPictureFromMemory(block, picture);
-  if (!result.Ok || picture.Empty())
-    throw EZantError("the text frame's picture cannot be read: " + result.Error.toStdString());
+  if (!result.Ok || picture.Empty()) {
+    // The picture reader names the cause (damaged, too large, no memory) in Korean.
+    if (result.Error.isEmpty()) throw TextFrameDamaged();
+    throw EZantError((QStringLiteral("글상자 그림을 읽을 수 없습니다.\n") + result.Error).toStdString());
+  }
   TBitmap32 alpha;
   if (result.HasAlpha) alpha = AlphaAsGrey(picture);
   FTextRect = r;

@@ -26,10 +26,15 @@ int32_t Coord(int64_t v) { return int32_t(std::clamp(v, -kCoordLimit, kCoordLimi
 
 TRect MakeRect(int64_t l, int64_t t, int64_t r, int64_t b) { return TRect{Coord(l), Coord(t), Coord(r), Coord(b)}; }
 
-// Reader position restored when a field cannot be read whole.
-[[noreturn]] void FieldCutShort(TByteReader& stream, int64_t start, const char* what) {
+// What a user reads for a frame file whose bytes do not hold a frame: which field
+// broke helps nobody at home, so every field says the same.
+EZantError FrameFileDamaged() { return EZantError(QStringLiteral("액자 파일이 잘렸거나 손상되었습니다.").toStdString()); }
+
+// Reader position restored when a field cannot be read whole. what names the field
+// ("integer", "text", "skin", ...) for whoever reads this code in a debugger.
+[[noreturn]] void FieldCutShort(TByteReader& stream, int64_t start, [[maybe_unused]] const char* what) {
   (void)stream.Seek(start);  // where the field began, so a place the reader has been
-  throw EZantError(std::string("frame file is cut short or damaged: ") + what);
+  throw FrameFileDamaged();
 }
 
 // Reads a picture block's count and bytes; false when the count is 0 or less.
@@ -148,7 +153,7 @@ void TJpegImage::LoadFromBytes(const QByteArray& data) {
   int32_t w = 0, h = 0;
   int components = 0;
   if (!ReadJpegInfo(data, w, h, components) || w <= 0 || h <= 0)
-    throw EZantError("the thumbnail block is not a readable JPEG picture");
+    throw FrameFileDamaged();  // the thumbnail block is no JPEG
   FData = data;
   FWidth = w;
   FHeight = h;
@@ -160,7 +165,7 @@ void TJpegImage::Assign(const TBitmap32& bitmap, int quality) {
   QByteArray data;
   QString error;
   if (bitmap.Empty() || !EncodePicture(bitmap, TPictureFormat::Jpeg, data, options, &error))
-    throw EZantError("the thumbnail could not be encoded: " + error.toStdString());
+    throw EZantError((QStringLiteral("액자의 미리 보기 그림을 만들지 못했습니다.\n") + error).toStdString());
   FData = data;
   FWidth = bitmap.Width();
   FHeight = bitmap.Height();
@@ -237,20 +242,26 @@ bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap) {
   QByteArray bytes;
   if (!ReadBlockBytes(stream, bytes, "skin")) return false;
   TBitmap32 loaded;
-  QString error;
+  // A skin that is no BMP, or a BMP the reader refuses, is a damaged frame file; only a
+  // shortage of memory or a skin beyond the size limits is told as such.
+  TLoadFailure failure = TLoadFailure::None;
   try {
     if (DetectPictureFormat(bytes) != TPictureFormat::Bmp) {
-      error = QStringLiteral("not a BMP file");
+      failure = TLoadFailure::Damaged;
     } else {
       const TLoadResult result = LoadPictureFromMemory(bytes, loaded);
-      if (!result.Ok) error = result.Error.isEmpty() ? QStringLiteral("unreadable") : result.Error;
+      if (!result.Ok) failure = result.Failure == TLoadFailure::None ? TLoadFailure::Damaged : result.Failure;
     }
   } catch (const std::exception& e) {
-    error = UserErrorText(e);
+    failure = LoadFailureOf(e);
   }
-  if (!error.isEmpty()) {
+  if (failure != TLoadFailure::None) {
     (void)stream.Seek(start);  // where the block began, so a place the reader has been
-    throw EZantError("the skin block is not a readable BMP picture: " + error.toStdString());
+    if (failure == TLoadFailure::NoMemory)
+      throw EZantError(QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다.").toStdString());
+    if (failure == TLoadFailure::TooLarge)
+      throw EZantError(QStringLiteral("액자 그림이 너무 커서 열 수 없습니다.").toStdString());
+    throw FrameFileDamaged();
   }
   bitmap = std::move(loaded);
   return true;
@@ -263,7 +274,7 @@ void WriteBitmapToStream(TByteWriter& stream, const TBitmap32& bitmap) {
     TSaveOptions options;
     options.BmpBitCount = 24;
     if (!EncodePicture(bitmap, TPictureFormat::Bmp, data, options, &error))
-      throw EZantError("the skin could not be encoded: " + error.toStdString());
+      throw EZantError((QStringLiteral("액자 그림을 저장하지 못했습니다.\n") + error).toStdString());
   }
   stream.WriteBlock(data);
 }
@@ -309,7 +320,7 @@ QString TPhotoWorksToZFrame::PointToString(const TPoint& p) { return QStringLite
 bool TPhotoWorksToZFrame::LoadFromZTFrame(const QString& fileName) {
   QByteArray data;
   if (!ReadWholeFile(fileName, data, kMaxFrameFileBytes))
-    throw EZantError("cannot read the frame file " + fileName.toStdString());
+    throw EZantError(ReadErrorText(fileName, kMaxFrameFileBytes).toStdString());
   return LoadFromZTFrameData(data);
 }
 
@@ -441,7 +452,7 @@ bool TPhotoWorksToZFrame::MakeFrame(TBitmap32& bitmap, int32_t width, int32_t he
     skin = FFrameBitmap;
   } else if (!FBmpPath.isEmpty()) {
     const TLoadResult result = LoadPicture(FBmpPath, skin);
-    if (!result.Ok) throw EZantError("cannot read the frame skin " + FBmpPath.toStdString() + ": " + result.Error.toStdString());
+    if (!result.Ok) throw EZantError((QStringLiteral("액자 그림을 읽을 수 없습니다.\n") + result.Error).toStdString());
   }
   if (skin.Empty() || width <= 0 || height <= 0) return false;
   skin.ResetAlpha(255);

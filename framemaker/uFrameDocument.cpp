@@ -1,5 +1,6 @@
 #include "uFrameDocument.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <exception>
@@ -22,6 +23,9 @@ TPoint ClampPoint(const TPoint& p) { return TPoint{ClampValue(p.X), ClampValue(p
 QString Missing(const QString& path) { return path + QStringLiteral(" 파일이 없습니다."); }
 
 QString Unreadable(const QString& path, const QString& reason) {
+  // A reason that names the file already (a read the disk refused) is said as it is, so
+  // the name is not shown twice.
+  if (reason.contains(QDir::toNativeSeparators(path))) return QStringLiteral("파일을 열 수 없습니다.\n") + reason;
   QString text = QStringLiteral("파일을 열 수 없습니다.\n") + path;
   if (!reason.isEmpty()) text += QStringLiteral("\n(") + reason + ')';
   return text;

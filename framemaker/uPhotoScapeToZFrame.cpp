@@ -64,7 +64,7 @@ bool TPhotoScapeToZFrame::LoadPsiFile(const QString& fileName, QString* refused)
   if (!QFileInfo(fileName).isFile()) return false;
   QByteArray data;
   if (!ReadWholeFile(fileName, data, kMaxPsiBytes))
-    throw EZantError("cannot read the frame description " + fileName.toStdString());
+    throw EZantError(ReadErrorText(fileName, kMaxPsiBytes).toStdString());
   QStringList lines = FromCp949(data).split('\n');
   for (QString& line : lines)
     if (line.endsWith('\r')) line.chop(1);

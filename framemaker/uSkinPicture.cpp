@@ -11,7 +11,10 @@ bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap) {
   bitmap.Delete();
   TBitmap32 loaded;
   const TLoadResult result = LoadPicture(fileName, loaded);
-  if (!result.Ok) throw EZantError(result.Error.isEmpty() ? "unreadable picture" : result.Error.toStdString());
+  if (!result.Ok) {
+    const TLoadFailure kind = result.Failure == TLoadFailure::None ? TLoadFailure::Damaged : result.Failure;
+    throw EZantError((result.Error.isEmpty() ? LoadFailureText(kind) + QLatin1Char('.') : result.Error).toStdString());
+  }
   if (result.Damaged) throw EPictureDamaged((QStringLiteral("사진 파일이 손상되었습니다: ") + fileName).toStdString());
   if (loaded.Empty()) return false;
   loaded.ResetAlpha(255);

@@ -10,6 +10,16 @@
 
 namespace zant {
 
+namespace {
+
+// What a user reads when a picture would be larger than the programs make (a canvas, a
+// calendar, a resize): the size asked for, in the words the picture readers use.
+std::string TooLargeText(int32_t width, int32_t height) {
+  return QStringLiteral("사진이 너무 큽니다 (%1 x %2 픽셀).").arg(width).arg(height).toStdString();
+}
+
+}  // namespace
+
 bool BitmapSizeAllowed(int64_t width, int64_t height) {
   return width >= 0 && height >= 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
          width * height <= kMaxBitmapPixels;
@@ -103,7 +113,7 @@ bool TBitmap32::SetSize(int32_t width, int32_t height) {
     return changed;
   }
   if (!BitmapSizeAllowed(width, height))
-    throw EBitmapSize("picture too large: " + std::to_string(width) + " x " + std::to_string(height));
+    throw EBitmapSize(TooLargeText(width, height));
   const bool changed = width != FWidth || height != FHeight;
   // The size changes only once the memory is there: a failed resize keeps the picture.
   FBits.assign(size_t(width) * size_t(height), 0);
@@ -115,7 +125,7 @@ bool TBitmap32::SetSize(int32_t width, int32_t height) {
 bool TBitmap32::SetSizeUninitialized(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return SetSize(width, height);
   if (!BitmapSizeAllowed(width, height))
-    throw EBitmapSize("picture too large: " + std::to_string(width) + " x " + std::to_string(height));
+    throw EBitmapSize(TooLargeText(width, height));
   const bool changed = width != FWidth || height != FHeight;
   const size_t count = size_t(width) * size_t(height);
   // A larger block is taken fresh rather than grown, which would copy the old pixels.

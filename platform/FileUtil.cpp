@@ -52,9 +52,7 @@ QString WriteErrorText(int errorCode, const QString& fileName) {
     case ETXTBSY: cause = QStringLiteral("파일이 사용 중입니다."); break;
     case ENOMEM: cause = QStringLiteral("메모리가 부족합니다."); break;
     case 0: cause = QStringLiteral("파일을 쓸 수 없습니다."); break;
-    default:
-      cause = QStringLiteral("파일을 쓸 수 없습니다. (%1)").arg(QString::fromLocal8Bit(std::strerror(errorCode)));
-      break;
+    default: cause = QStringLiteral("파일을 쓸 수 없습니다."); break;  // the system's own words are English
   }
   return fileName.isEmpty() ? cause : cause + QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(fileName));
 }
@@ -118,6 +116,20 @@ bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes) {
   if (buffer.size() > maxBytes || file.error() != QFileDevice::NoError) return false;
   data = std::move(buffer);
   return true;
+}
+
+QString ReadErrorText(const QString& fileName, qint64 maxBytes) {
+  const QFileInfo info(fileName);
+  QString cause;
+  if (!info.exists())
+    cause = QStringLiteral("파일이 없습니다.");
+  else if (!info.isFile())
+    cause = QStringLiteral("파일이 아니라 폴더입니다.");
+  else if (info.size() > maxBytes)
+    cause = QStringLiteral("파일이 너무 커서 열지 않았습니다.");
+  else
+    cause = QStringLiteral("디스크에서 파일을 읽지 못했습니다.");
+  return cause + QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(fileName));
 }
 
 // ---------------------------------------------------------------- file name order

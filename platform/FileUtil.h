@@ -43,6 +43,9 @@ QString UniqueTempPath(const QString& prefix, const QString& ext);
 // Whole file into memory, refusing files above maxBytes; false when missing,
 // unreadable or too large.
 [[nodiscard]] bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes = qint64(1) << 31);
+// Why ReadWholeFile refused fileName, in words for the user (Korean) with the file, as
+// WriteErrorText says a write: not there, larger than maxBytes, or a read the disk refused.
+QString ReadErrorText(const QString& fileName, qint64 maxBytes);
 
 // ---- the order of file names, the one every folder listing shows
 // Letter case aside, runs of digits by their value (IMG_2.jpg before IMG_10.jpg), other

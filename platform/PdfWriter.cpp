@@ -24,7 +24,8 @@ bool TJpegPdfWriter::AddPage(const TBitmap32& picture, QString* error) {
   }
   codec::TPdfJpegPage page{QByteArray(), picture.Width(), picture.Height()};
   if (!codec::WriteJpeg(picture, FQuality, 0, 0, page.Jpeg, message)) {
-    if (error) *error = QStringLiteral("PDF 페이지의 사진을 JPEG 으로 만들 수 없습니다. (%1)").arg(message);
+    // The encoder's message is its library's English; the page's failure is what helps.
+    if (error) *error = QStringLiteral("PDF 페이지의 사진을 JPEG 으로 만들 수 없습니다.");
     return false;
   }
   if (!FPages) FPages = std::make_shared<TPages>();

@@ -26,17 +26,14 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr AVRational kTime100ns{1, 10'000'000};
 
-QString AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return QString::fromLocal8Bit(text);
-}
-
-// A failure of the file itself (full disk, no permission, ...) named as every writer of
-// the suite names it; any other failure with the library's words.
-QString AvFileError(int code, const QString& fileName) {
-  const int cause = code < 0 ? LikelyWriteCause(AVUNERROR(code), fileName) : 0;
-  return cause ? WriteErrorText(cause, fileName) : AvError(code);
+// A step that failed, with its cause where a user can act on it: a failure of the file
+// itself (full disk, no permission, ...) named as every writer of the suite names it, or
+// a shortage of memory. The library's own words (English, for its developers) are not
+// shown; the step alone is said then.
+QString WithCause(const QString& step, int code, const QString& fileName) {
+  if (code == AVERROR(ENOMEM)) return step + QStringLiteral("\n메모리가 부족합니다.");
+  const int cause = code < 0 && !fileName.isEmpty() ? LikelyWriteCause(AVUNERROR(code), fileName) : 0;
+  return cause ? step + '\n' + WriteErrorText(cause, fileName) : step;
 }
 
 }  // namespace
@@ -121,8 +118,8 @@ TVideoEncoder::TVideoEncoder() = default;
 QString TVideoEncoder::StepFailure(const QString& step, int code) const {
   // Whatever was being encoded, a file that cannot be written is said as such: the
   // sound or pictures were fine.
-  if (d->WriteFailed) return QStringLiteral("동영상 파일을 쓰지 못했습니다.\n") + AvFileError(code, d->FileName);
-  return step + '\n' + AvFileError(code, d->FileName);
+  if (d->WriteFailed) return WithCause(QStringLiteral("동영상 파일을 쓰지 못했습니다."), code, d->FileName);
+  return WithCause(step, code, d->FileName);
 }
 TVideoEncoder::~TVideoEncoder() = default;
 
@@ -142,15 +139,15 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
   if (width < 16 || height < 16 || width > 4096 || height > 4096 || width % 2 || height % 2)
     return fail(QStringLiteral("%1 x %2 크기의 동영상은 만들 수 없습니다.").arg(width).arg(height));
   const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
-  if (!videoCodec) return fail(QStringLiteral("이 컴퓨터의 FFmpeg 에 FLV1 동영상 인코더가 없습니다."));
+  if (!videoCodec) return fail(QStringLiteral("이 컴퓨터에는 동영상 인코더가 없어 동영상을 만들 수 없습니다."));
   const AVCodec* audioCodec = avcodec_find_encoder_by_name("libmp3lame");
-  if (!audioCodec) return fail(QStringLiteral("이 컴퓨터의 FFmpeg 에 MP3 인코더(libmp3lame)가 없습니다."));
+  if (!audioCodec) return fail(QStringLiteral("이 컴퓨터에는 MP3 소리 인코더가 없어 동영상을 만들 수 없습니다."));
   d = std::make_unique<TPrivate>();
   d->FileName = fileName;
   d->Width = width;
   d->Height = height;
   int r = avformat_alloc_output_context2(&d->Format, nullptr, "flv", nullptr);
-  if (r < 0 || !d->Format) return fail(QStringLiteral("FLV 파일 기록을 시작할 수 없습니다: %1").arg(AvError(r)));
+  if (r < 0 || !d->Format) return fail(WithCause(QStringLiteral("동영상 파일 기록을 시작할 수 없습니다."), r, QString()));
 
   d->Video = avcodec_alloc_context3(videoCodec);
   d->Video->width = width;
@@ -162,7 +159,7 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
   d->Video->gop_size = fps;
   if (d->Format->oformat->flags & AVFMT_GLOBALHEADER) d->Video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   r = avcodec_open2(d->Video, videoCodec, nullptr);
-  if (r < 0) return fail(QStringLiteral("FLV1 인코더를 시작할 수 없습니다: %1").arg(AvError(r)));
+  if (r < 0) return fail(WithCause(QStringLiteral("동영상 인코더를 시작할 수 없습니다."), r, QString()));
   d->VideoStream = avformat_new_stream(d->Format, nullptr);
   avcodec_parameters_from_context(d->VideoStream->codecpar, d->Video);
   d->VideoStream->time_base = d->Video->time_base;
@@ -175,7 +172,7 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
   d->Audio->time_base = AVRational{1, kSampleRate};
   if (d->Format->oformat->flags & AVFMT_GLOBALHEADER) d->Audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   r = avcodec_open2(d->Audio, audioCodec, nullptr);
-  if (r < 0) return fail(QStringLiteral("MP3 인코더를 시작할 수 없습니다: %1").arg(AvError(r)));
+  if (r < 0) return fail(WithCause(QStringLiteral("MP3 소리 인코더를 시작할 수 없습니다."), r, QString()));
   d->AudioStream = avformat_new_stream(d->Format, nullptr);
   avcodec_parameters_from_context(d->AudioStream->codecpar, d->Audio);
   d->AudioStream->time_base = d->Audio->time_base;
@@ -200,9 +197,9 @@ bool TVideoEncoder::Open(const QString& fileName, int width, int height, int bit
   if (!d->Replace.Open(QFile::encodeName(fileName).toStdString()))
     return fail(QStringLiteral("동영상 파일을 만들 수 없습니다.\n") + WriteErrorText(d->Replace.ErrorCode(), fileName));
   r = avio_open(&d->Format->pb, d->Replace.TempPath().c_str(), AVIO_FLAG_WRITE);
-  if (r < 0) return fail(QStringLiteral("동영상 파일을 만들 수 없습니다.\n") + AvFileError(r, fileName));
+  if (r < 0) return fail(WithCause(QStringLiteral("동영상 파일을 만들 수 없습니다."), r, fileName));
   r = avformat_write_header(d->Format, nullptr);
-  if (r < 0) return fail(QStringLiteral("동영상 파일을 쓸 수 없습니다.\n") + AvFileError(r, fileName));
+  if (r < 0) return fail(WithCause(QStringLiteral("동영상 파일을 쓸 수 없습니다."), r, fileName));
   d->HeaderWritten = true;
   return true;
 }

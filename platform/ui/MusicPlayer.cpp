@@ -84,7 +84,7 @@ bool TMusicPlayer::Play(const QString& fileName, QString* error) {
   auto device = std::make_unique<TDecoderDevice>(*decoder);
   std::unique_ptr<TPcmOutput> output = Factory() ? Factory()() : std::make_unique<TSinkOutput>();
   if (!output) {
-    if (error) *error = QStringLiteral("No sound output.");
+    if (error) *error = QStringLiteral("소리를 낼 장치가 없습니다.");
     return false;
   }
   // Queued: the output may report the end from inside Start or from its own thread.
@@ -95,7 +95,7 @@ bool TMusicPlayer::Play(const QString& fileName, QString* error) {
   FPlaying = true;
   if (!FOutput->Start(FDevice.get())) {
     Close();
-    if (error) *error = QStringLiteral("No sound output device can play the music.");
+    if (error) *error = QStringLiteral("이 컴퓨터의 소리 장치로 음악을 재생할 수 없습니다.");
     return false;
   }
   return true;

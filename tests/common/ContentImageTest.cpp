@@ -188,6 +188,43 @@ TEST(ContentImage, DamagedTextFramesThrowAndChangeNothing) {
   EXPECT_THROW(image.LoadQtxtFile(test::NewFolder() + "/missing.qtxt"), EZantError);
 }
 
+// What the editor shows of a text frame it cannot read: the cause in Korean, with the
+// file when the file itself could not be read.
+TEST(ContentImage, TextFrameFailuresAreSaidInKorean) {
+  const QByteArray good = Qtxt(Rect(1, 2, 3, 4), Encoded(Filled(5, 5, clWhite32), TPictureFormat::Bmp));
+  const QString damaged = QStringLiteral("글상자 그림 파일이 잘렸거나 손상되었습니다.");
+  const struct {
+    const char* name;
+    QByteArray data;
+    QString message;
+  } cases[] = {
+      {"inside the rectangle", good.left(10), damaged},
+      {"no picture", Qtxt(Rect(1, 2, 3, 4), {}), damaged},
+      {"picture cut short", good.left(good.size() - 1), damaged},
+      {"picture of no known format", Qtxt(Rect(1, 2, 3, 4), QByteArray(40, '\x33')),
+       QStringLiteral("글상자 그림을 읽을 수 없습니다.\n사진 파일이 아니거나 알 수 없는 형식입니다.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQelImage image;
+    try {
+      image.LoadQtxtData(c.data);
+      ADD_FAILURE() << "read";
+    } catch (const EZantError& e) {
+      EXPECT_EQ(UserErrorText(e), c.message);
+      EXPECT_TRUE(test::HasNoLibraryWords(UserErrorText(e))) << e.what();
+    }
+  }
+  const QString missing = test::NewFolder() + "/missing.qtxt";
+  CQelImage image;
+  try {
+    image.LoadQtxtFile(missing);
+    ADD_FAILURE() << "read";
+  } catch (const EZantError& e) {
+    EXPECT_EQ(UserErrorText(e), QStringLiteral("파일이 없습니다. (") + missing + ')');
+  }
+}
+
 TEST(ContentImage, LoadsByLowerCasedExtension) {
   TBitmap32 half = Filled(4, 3, Color32(10, 20, 30, 128));
   const QString png = Write("STAMP.PNG", Encoded(half, TPictureFormat::Png, true));

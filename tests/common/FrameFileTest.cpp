@@ -198,6 +198,95 @@ TEST(FrameFile, ShortOrDamagedFilesFailAndChangeNothing) {
   EXPECT_THROW((void)target.LoadFromZTFrame(test::NewFolder() + "/missing.ztframe"), EZantError);
 }
 
+// What the programs show of a failed frame file (the error's text): the cause in Korean
+// with the file it concerns, never which field broke nor the picture reader's words.
+TEST(FrameFile, FailuresAreSaidInKoreanWithTheFile) {
+  TPhotoWorksToZFrame frame = SampleFrame();
+  frame.MakeThumbnail();
+  const QByteArray good = frame.SaveToZTFrameData();
+  FieldWalker w(good);
+  w.Counted();
+  const int thumbAt = w.Position();
+  w.Counted();
+  const int skinAt = w.Position();
+  QByteArray notJpeg = good;
+  notJpeg[thumbAt + 4] = 'X';
+  QByteArray notBmp = good;
+  notBmp[skinAt + 4] = 'X';
+  // A skin block holding a BMP header that claims 30000 x 30000 pixels.
+  QByteArray hugeBmp("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
+  for (const int32_t v : {30000, 30000}) hugeBmp += QByteArray(reinterpret_cast<const char*>(&v), 4);
+  hugeBmp += QByteArray("\1\0\x18\0", 4) + QByteArray(24, '\0');
+  QByteArray hugeSkin = good.left(skinAt);
+  const int32_t hugeCount = int32_t(hugeBmp.size());
+  hugeSkin += QByteArray(reinterpret_cast<const char*>(&hugeCount), 4) + hugeBmp + QByteArray(200, '\0');
+
+  const QString damaged = QStringLiteral("액자 파일이 잘렸거나 손상되었습니다.");
+  const struct {
+    const char* name;
+    QByteArray data;
+    QString message;
+  } cases[] = {
+      {"half a count", good.left(2), damaged},
+      {"inside the skin", good.left(skinAt + 60), damaged},
+      {"before the last point", good.left(good.size() - 5), damaged},
+      {"thumbnail not a JPEG", notJpeg, damaged},
+      {"skin not a BMP", notBmp, damaged},
+      {"skin beyond the size limits", hugeSkin, QStringLiteral("액자 그림이 너무 커서 열 수 없습니다.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPhotoWorksToZFrame target;
+    try {
+      (void)target.LoadFromZTFrameData(c.data);
+      ADD_FAILURE() << "read";
+    } catch (const EZantError& e) {
+      EXPECT_EQ(UserErrorText(e), c.message);
+      EXPECT_TRUE(test::HasNoLibraryWords(UserErrorText(e))) << e.what();
+    }
+  }
+
+  // The file itself: missing, a folder, larger than any frame file (a sparse file), and
+  // a frame whose skin file has gone when it is drawn.
+  const QString dir = test::NewFolder();
+  ASSERT_TRUE(QDir(dir).mkdir("folder.ztframe"));
+  {
+    QFile big(dir + "/big.ztframe");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize((qint64(256) << 20) + 1));
+  }
+  const struct {
+    const char* file;
+    QString message;
+  } files[] = {
+      {"missing.ztframe", QStringLiteral("파일이 없습니다.")},
+      {"folder.ztframe", QStringLiteral("파일이 아니라 폴더입니다.")},
+      {"big.ztframe", QStringLiteral("파일이 너무 커서 열지 않았습니다.")},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const QString path = dir + '/' + f.file;
+    TPhotoWorksToZFrame target;
+    try {
+      (void)target.LoadFromZTFrame(path);
+      ADD_FAILURE() << "read";
+    } catch (const EZantError& e) {
+      EXPECT_EQ(UserErrorText(e), f.message + " (" + path + ')');
+      EXPECT_TRUE(test::HasNoLibraryWords(UserErrorText(e), {path})) << e.what();
+    }
+  }
+  TPhotoWorksToZFrame skinless = SampleFrame();
+  skinless.FFrameBitmap.Delete();
+  skinless.FBmpPath = dir + "/gone.bmp";
+  TBitmap32 out;
+  try {
+    (void)skinless.MakeFrame(out, 100, 100);
+    ADD_FAILURE() << "drawn";
+  } catch (const EZantError& e) {
+    EXPECT_EQ(UserErrorText(e), QStringLiteral("액자 그림을 읽을 수 없습니다.\n파일이 없습니다. (") + skinless.FBmpPath + ')');
+    EXPECT_TRUE(test::HasNoLibraryWords(UserErrorText(e), {skinless.FBmpPath})) << e.what();
+  }
+}
+
 TEST(FrameFile, FailedSavesKeepTheEarlierFile) {
   const QString dir = test::NewFolder();
   const QString path = dir + "/keep.ztframe";

@@ -207,7 +207,7 @@ TEST(JpegErrors, ChecksAndCodecFailuresGiveTheirTexts) {
   }
   EXPECT_EQ(b.Width(), 3);  // a failed load leaves the bitmap as it was
 
-  EXPECT_EQ(MessageOf([&] { SaveJPEG(TBitmap32(), folder + "/empty.jpg", 90); }), "No image to save");
+  EXPECT_EQ(MessageOf([&] { SaveJPEG(TBitmap32(), folder + "/empty.jpg", 90); }), QStringLiteral("저장할 사진이 없습니다."));
   EXPECT_FALSE(QFile::exists(folder + "/empty.jpg"));
 }
 

@@ -377,6 +377,42 @@ TEST(Document, FailedOpeningsSayWhyAndLeaveTheDocumentEmpty) {
   EXPECT_FALSE(QFileInfo::exists(dir + "/never.ztframe"));
 }
 
+// Frame files of the suite and of the other programs that are cut short or are not what
+// their name says: the message names the file and says the cause in Korean.
+TEST(Document, BrokenFramesAreSaidInKorean) {
+  const QString dir = test::NewFolder("doc");
+  WriteBytes(dir + "/cut.ztframe", QByteArray::fromHex("05000000414243"));
+  WriteSkin(dir + "/photo.jpg", 20, 20);
+  WriteBytes(dir + "/photo.ztframe", ReadBytes(dir + "/photo.jpg"));
+  WriteBytes(dir + "/frame.ztframe", "[Frame]\r\nUpLeft=10 10\r\n");
+  WriteBytes(dir + "/huge.psi", "title=x\r\nframe_file=skin.png\r\n" + QByteArray(1 << 20, ' '));
+  const QString damaged = QStringLiteral("액자 파일이 잘렸거나 손상되었습니다.");
+  const struct {
+    const char* file;
+    bool (TFrameDocument::*open)(const QString&, QString*);
+    QString cause;
+  } cases[] = {
+      {"cut.ztframe", &TFrameDocument::OpenZTFrame, damaged},
+      {"photo.ztframe", &TFrameDocument::OpenZTFrame, damaged},
+      {"frame.ztframe", &TFrameDocument::OpenZTFrame, damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString path = dir + '/' + c.file;
+    TFrameDocument doc;
+    QString error;
+    EXPECT_FALSE((doc.*c.open)(path, &error));
+    EXPECT_EQ(error, QStringLiteral("파일을 열 수 없습니다.\n") + path + "\n(" + c.cause + ')');
+    EXPECT_TRUE(test::HasNoLibraryWords(error, {path})) << error.toStdString();
+    EXPECT_TRUE(doc.Empty());
+  }
+  // A file the disk would not give names itself in its cause: the name is shown once.
+  TFrameDocument doc;
+  QString error;
+  EXPECT_FALSE(doc.OpenPhotoScape(dir + "/huge.psi", &error));
+  EXPECT_EQ(error, QStringLiteral("파일을 열 수 없습니다.\n파일이 너무 커서 열지 않았습니다. (") + dir + "/huge.psi)");
+}
+
 TEST(Document, ValuesBeyondTheControlsAreClamped) {
   TFrameDocument doc;
   TFrameSettings s;

@@ -40,6 +40,15 @@ TEST(Bitmap32, SetSizeClearsAndRefusesHugeSizes) {
   EXPECT_EQ(b.Pixel(2, 1), 0u);
   EXPECT_THROW(b.SetSize(30001, 1), EBitmapSize);
   EXPECT_THROW(b.SetSize(20000, 20000), EBitmapSize);
+  // The programs show this message as it is (a canvas or a calendar too large to make).
+  for (const bool uninitialized : {false, true}) {
+    try {
+      uninitialized ? b.SetSizeUninitialized(20000, 20000) : b.SetSize(20000, 20000);
+      ADD_FAILURE() << "made";
+    } catch (const EBitmapSize& e) {
+      EXPECT_EQ(UserErrorText(e), QStringLiteral("사진이 너무 큽니다 (20000 x 20000 픽셀)."));
+    }
+  }
   b.SetSize(0, 5);
   EXPECT_TRUE(b.Empty());
   EXPECT_EQ(b.PixelS(0, 0), 0u);  // checked access on an empty bitmap

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -120,6 +121,18 @@ TEST(FileUtil, ReadWholeFileIsBounded) {
   EXPECT_TRUE(data.isEmpty());
   EXPECT_FALSE(ReadWholeFile(path + "-missing", data));
   EXPECT_FALSE(ReadWholeFile(QFileInfo(path).absolutePath(), data));  // a folder
+}
+
+// A write refused for a cause the programs do not name is still said in Korean: the
+// system's own words for it are English.
+TEST(FileUtil, WriteErrorsOfAnyCauseAreSaidInKorean) {
+  for (const int code : {EXDEV, ELOOP, EMLINK, ENOSPC, 0}) {
+    SCOPED_TRACE(code);
+    const QString text = WriteErrorText(code, QStringLiteral("/home/me/a.jpg"));
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" (/home/me/a.jpg)"))) << text.toStdString();
+    EXPECT_TRUE(test::HasNoLibraryWords(text, {QStringLiteral("/home/me/a.jpg")})) << text.toStdString();
+  }
+  EXPECT_EQ(WriteErrorText(EXDEV, QString()), QStringLiteral("파일을 쓸 수 없습니다."));
 }
 
 TEST(FileUtil, UniqueTempPathsAreNewAndInThePrivateFolder) {

@@ -16,17 +16,6 @@ using namespace zant;
 
 namespace {
 
-// Text a user reads holds no words of a library: no two Latin small letters in a row
-// (format names such as JPEG and RAW are capitals; a size reads "30000 x 30000").
-bool HasNoLibraryWords(const QString& text) {
-  int run = 0;
-  for (const QChar c : text) {
-    run = c >= QLatin1Char('a') && c <= QLatin1Char('z') ? run + 1 : 0;
-    if (run >= 2) return false;
-  }
-  return true;
-}
-
 QByteArray Encoded(TPictureFormat format, int w = 40, int h = 30) {
   TBitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
@@ -57,7 +46,7 @@ TEST_P(LoadFailureKind, IsToldInKoreanWithoutTheDecodersWords) {
   EXPECT_TRUE(b.Empty());
   EXPECT_EQ(r.Failure, c.kind) << r.Error.toStdString() << " / " << r.Detail.toStdString();
   EXPECT_TRUE(r.Error.startsWith(QString::fromUtf8(c.error))) << r.Error.toStdString();
-  EXPECT_TRUE(HasNoLibraryWords(r.Error)) << r.Error.toStdString();
+  EXPECT_TRUE(test::HasNoLibraryWords(r.Error)) << r.Error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <ostream>
 
@@ -34,5 +35,18 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // fills up, which holds for root too. A write past it fails (EFBIG) instead of ending
 // the process.
 void WithFileSizeLimit(qint64 bytes, const std::function<void()>& run);
+
+// Text a user reads holds no words of a library or a parser: no two Latin small letters
+// in a row (format names such as JPEG and MP3 are capitals; a size reads "30000 x 30000").
+// The files in names are taken out first: a message keeps the file it is about.
+inline bool HasNoLibraryWords(QString text, const QStringList& names = {}) {
+  for (const QString& name : names) text.remove(name);
+  int run = 0;
+  for (const QChar c : text) {
+    run = c >= QLatin1Char('a') && c <= QLatin1Char('z') ? run + 1 : 0;
+    if (run >= 2) return false;
+  }
+  return true;
+}
 
 }  // namespace zant::test

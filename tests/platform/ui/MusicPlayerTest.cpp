@@ -104,8 +104,10 @@ TEST(MusicPlayer, ClosedOrUnplayableTracksSayNothing) {
   f.close();
   EXPECT_FALSE(player.Play(garbage, &error));
   EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(test::HasNoLibraryWords(error)) << error.toStdString();
   output.works = false;  // no sound card
   EXPECT_FALSE(player.Play(track, &error));
+  EXPECT_EQ(error, QStringLiteral("이 컴퓨터의 소리 장치로 음악을 재생할 수 없습니다."));
   EXPECT_FALSE(player.IsPlaying());
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(finished.count(), 0);
