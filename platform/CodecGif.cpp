@@ -173,8 +173,6 @@ bool PutGifLoop(GifFileType* gif, int loopCount) {
          EGifPutExtensionBlock(gif, sizeof sub, sub) != GIF_ERROR && EGifPutExtensionTrailer(gif) != GIF_ERROR;
 }
 
-QString GifErrorText(int code) { return GifError(code); }
-
 void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   TMemoryInput in{reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), 0};
   int error = 0;

@@ -48,7 +48,6 @@ QByteArray ReadRawExif(const QByteArray& data);
 // animated, its graphic control extension; the NETSCAPE2.0 loop extension.
 bool PutGifFrame(GifFileType* gif, const TBitmap32& picture, int delay, bool animated, bool allowTransparency);
 bool PutGifLoop(GifFileType* gif, int loopCount);
-QString GifErrorText(int code);
 [[nodiscard]] bool WriteGifStill(const TBitmap32& bitmap, QByteArray& out, QString& error);
 [[nodiscard]] bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);
 [[nodiscard]] bool WritePcx(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error);

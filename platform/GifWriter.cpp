@@ -37,9 +37,11 @@ TGifStreamWriter::~TGifStreamWriter() {
 }  // FState's file removes an uncommitted file
 
 QString TGifStreamWriter::WriteFailure(int gifCode) const {
-  // The file's own reason (full disk, ...) when writing failed; else the library's words.
+  // The file's own reason (full disk, ...) when writing failed; else what the library's
+  // code means for the user (its own words are English and name its internals).
   if (FState && FState->File.ErrorCode()) return WriteErrorText(FState->File.ErrorCode(), FState->FileName);
-  return QStringLiteral("GIF 파일을 쓸 수 없습니다. (%1)").arg(codec::GifErrorText(gifCode));
+  if (gifCode == E_GIF_ERR_NOT_ENOUGH_MEM) return QStringLiteral("메모리가 부족하여 GIF 파일을 쓸 수 없습니다.");
+  return QStringLiteral("GIF 파일을 쓸 수 없습니다.");
 }
 
 bool TGifStreamWriter::Fail(const QString& why) {

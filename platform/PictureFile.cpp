@@ -71,13 +71,12 @@ QString FormatName(TPictureFormat format) {
   return QStringLiteral("알 수 없는");
 }
 
-// A failure told to the user: a sentence of the programs' own language, the codec's or
-// library's words after it as the technical detail. A text already in the programs'
-// language stands as it is.
+// A failure told to the user: a text already in the programs' language stands as it is;
+// a codec's or library's own words are left out (they help nobody at home).
 QString ForTheUser(const QString& sentence, const QString& detail) {
   for (const QChar c : detail)
     if (c.script() == QChar::Script_Hangul) return detail;
-  return detail.isEmpty() ? sentence : sentence + QStringLiteral(" (") + detail + QLatin1Char(')');
+  return sentence;
 }
 
 void Dispatch(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {

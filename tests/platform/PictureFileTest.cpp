@@ -265,16 +265,21 @@ TEST(PictureFile, FailedSaveKeepsTheOldFile) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray before = f.readAll();
   f.close();
+  // Each failure is told in Korean, without the encoders' own words.
   QString error;
   EXPECT_FALSE(SavePicture(TBitmap32(), file, {}, &error));
   EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(test::HasNoLibraryWords(error, {file})) << error.toStdString();
   TSaveOptions badBits;
   badBits.BmpBitCount = 16;
   EXPECT_FALSE(SavePicture(Blocks(10, 10), folder + "/x.bmp", badBits, &error));
+  EXPECT_TRUE(test::HasNoLibraryWords(error, {folder + "/x.bmp"})) << error.toStdString();
   EXPECT_FALSE(QFile::exists(folder + "/x.bmp"));
   EXPECT_FALSE(SavePicture(Blocks(10, 10), folder + "/x.tga", {}, &error));
+  EXPECT_TRUE(test::HasNoLibraryWords(error, {".tga"})) << error.toStdString();
   EXPECT_FALSE(SavePicture(Blocks(10, 10), folder + "/missing/x.png", {}, &error));
   EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(test::HasNoLibraryWords(error, {folder + "/missing/x.png"})) << error.toStdString();
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"keep.png"});  // no temporary left behind
