@@ -416,9 +416,7 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
     opj_set_default_decoder_parameters(&parameters);
     auto fail = [&](const char* what) {
       const QString detail = memory.Message[0] ? QString::fromLatin1(memory.Message) : QString::fromLatin1(what);
-      // OpenJPEG says a shortage only in its words ("Not enough memory ...").
-      const bool shortage = detail.contains(QLatin1String("memory"), Qt::CaseInsensitive);
-      Refuse(result, shortage ? TLoadFailure::NoMemory : TLoadFailure::Damaged,
+      Refuse(result, ShortageOr(detail, TLoadFailure::Damaged),
              QStringLiteral("The JPEG 2000 file could not be read: %1").arg(detail));
     };
     uint32_t reduce = 0;

@@ -81,9 +81,8 @@ void ReadErrorFn(png_structp png, png_const_charp message) {
 // What a libpng failure means for the user, from its message (libpng has no codes).
 TLoadFailure PngFailure(const char* message) {
   const QString text = QString::fromLatin1(message);
-  if (text.contains(QLatin1String("memory"), Qt::CaseInsensitive)) return TLoadFailure::NoMemory;
   if (text.contains(QLatin1String("Not a PNG file"), Qt::CaseInsensitive)) return TLoadFailure::NotAPicture;
-  return TLoadFailure::Damaged;
+  return ShortageOr(text, TLoadFailure::Damaged);
 }
 
 // The header of a file read through the full interface.

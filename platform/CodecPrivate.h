@@ -69,6 +69,10 @@ bool AcceptSize(int64_t width, int64_t height, TLoadResult& result);
 // Sets the kind of the failure and the codec's words (Detail, never shown) and returns
 // false, for one-line refusals.
 bool Refuse(TLoadResult& result, TLoadFailure kind, const QString& detail);
+// The kind of a library's failure told only in its words (libpng, libtiff and OpenJPEG
+// have no codes for it): a shortage ("Out of memory", "Not enough memory", "No space
+// ...") or otherwise.
+TLoadFailure ShortageOr(const QString& libraryWords, TLoadFailure otherwise);
 // True when some pixel is not opaque.
 bool AnyTranslucent(const TBitmap32& bitmap);
 // Writers that leave the alpha bytes of a 32-bit format at zero mean an opaque picture,

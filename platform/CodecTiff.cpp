@@ -347,12 +347,9 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   file.Data = reinterpret_cast<const uint8_t*>(data.constData());
   file.Size = uint64_t(data.size());
   TIFF* tif = OpenMemory(file, "r");
-  // libtiff says a shortage only in its words ("Out of memory", "No space for ...").
   auto fail = [&](const char* what, TLoadFailure kind = TLoadFailure::Damaged) {
     const QString detail = file.Message[0] ? QString::fromLocal8Bit(file.Message) : QString::fromLatin1(what);
-    const bool shortage = detail.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
-                          detail.contains(QLatin1String("No space"), Qt::CaseInsensitive);
-    Refuse(result, shortage ? TLoadFailure::NoMemory : kind, QStringLiteral("The TIFF file could not be read: %1").arg(detail));
+    Refuse(result, ShortageOr(detail, kind), QStringLiteral("The TIFF file could not be read: %1").arg(detail));
   };
   if (!tif) {
     fail("not a TIFF file");

@@ -320,6 +320,12 @@ bool Refuse(TLoadResult& result, TLoadFailure kind, const QString& detail) {
   return false;
 }
 
+TLoadFailure ShortageOr(const QString& libraryWords, TLoadFailure otherwise) {
+  const bool shortage = libraryWords.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
+                        libraryWords.contains(QLatin1String("No space"), Qt::CaseInsensitive);
+  return shortage ? TLoadFailure::NoMemory : otherwise;
+}
+
 bool AcceptSize(int64_t width, int64_t height, TLoadResult& result) {
   result.FullWidth = int32_t(std::min<int64_t>(std::max<int64_t>(width, 0), INT32_MAX));
   result.FullHeight = int32_t(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX));
