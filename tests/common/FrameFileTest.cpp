@@ -151,25 +151,42 @@ TEST(FrameFile, EmptyTitleAndEmptyPicturesAreZeroCounts) {
   EXPECT_EQ(back.FFrameBitmap.Width(), 3);
 }
 
-TEST(FrameFile, ShortOrDamagedFilesFailAndChangeNothing) {
+// The sample frame's file with its thumbnail, where its thumbnail and skin blocks start,
+// and copies whose thumbnail is not a JPEG and whose skin is not a BMP.
+struct TSampleFile {
+  QByteArray Good;
+  int ThumbAt = 0, SkinAt = 0;
+  QByteArray NotJpeg, NotBmp;
+};
+
+TSampleFile SampleFile() {
   TPhotoWorksToZFrame frame = SampleFrame();
   frame.MakeThumbnail();
-  const QByteArray good = frame.SaveToZTFrameData();
-  FieldWalker w(good);
+  TSampleFile f;
+  f.Good = frame.SaveToZTFrameData();
+  FieldWalker w(f.Good);
   w.Counted();
-  const int thumbAt = w.Position();
+  f.ThumbAt = w.Position();
   w.Counted();
-  const int skinAt = w.Position();
+  f.SkinAt = w.Position();
+  f.NotJpeg = f.Good;
+  f.NotJpeg[f.ThumbAt + 4] = 'X';
+  f.NotBmp = f.Good;
+  f.NotBmp[f.SkinAt + 4] = 'X';
+  return f;
+}
+
+TEST(FrameFile, ShortOrDamagedFilesFailAndChangeNothing) {
+  const TSampleFile sample = SampleFile();
+  const QByteArray& good = sample.Good;
+  const int thumbAt = sample.ThumbAt, skinAt = sample.SkinAt;
+  const QByteArray &notJpeg = sample.NotJpeg, &notBmp = sample.NotBmp;
 
   auto withInt = [&good](int at, int32_t v) {
     QByteArray d = good;
     for (int i = 0; i < 4; ++i) d[at + i] = char((uint32_t(v) >> (8 * i)) & 0xFF);
     return d;
   };
-  QByteArray notJpeg = good;
-  notJpeg[thumbAt + 4] = 'X';
-  QByteArray notBmp = good;
-  notBmp[skinAt + 4] = 'X';
   const struct {
     const char* name;
     QByteArray data;
@@ -201,18 +218,10 @@ TEST(FrameFile, ShortOrDamagedFilesFailAndChangeNothing) {
 // What the programs show of a failed frame file (the error's text): the cause in Korean
 // with the file it concerns, never which field broke nor the picture reader's words.
 TEST(FrameFile, FailuresAreSaidInKoreanWithTheFile) {
-  TPhotoWorksToZFrame frame = SampleFrame();
-  frame.MakeThumbnail();
-  const QByteArray good = frame.SaveToZTFrameData();
-  FieldWalker w(good);
-  w.Counted();
-  const int thumbAt = w.Position();
-  w.Counted();
-  const int skinAt = w.Position();
-  QByteArray notJpeg = good;
-  notJpeg[thumbAt + 4] = 'X';
-  QByteArray notBmp = good;
-  notBmp[skinAt + 4] = 'X';
+  const TSampleFile sample = SampleFile();
+  const QByteArray& good = sample.Good;
+  const int skinAt = sample.SkinAt;
+  const QByteArray &notJpeg = sample.NotJpeg, &notBmp = sample.NotBmp;
   // A skin block holding a BMP header that claims 30000 x 30000 pixels.
   QByteArray hugeBmp("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
   for (const int32_t v : {30000, 30000}) hugeBmp += QByteArray(reinterpret_cast<const char*>(&v), 4);
