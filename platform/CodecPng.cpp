@@ -133,11 +133,29 @@ bool EndsWhole(const QByteArray& data) {
   return false;
 }
 
+// How many bytes of data libpng is given: all of them, unless a chunk other than the
+// picture data declares more bytes than the file holds behind it. libpng allocates and
+// clears such a chunk at its declared length before it reads it (it only warns about
+// the size), so a few bytes declaring gigabytes would cost gigabytes; the file is cut
+// there instead, as it would be on the disk. Picture data is read piece by piece and
+// may run on to the end, where the reader marks the file damaged.
+size_t PngReadableSize(const QByteArray& data) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+  const uint64_t size = uint64_t(data.size());
+  for (uint64_t pos = 8; pos < size && size - pos >= 8;) {
+    const uint64_t length = qFromBigEndian<uint32_t>(bytes + pos);
+    if (std::memcmp(bytes + pos + 4, "IEND", 4) == 0) break;
+    if (length + 12 > size - pos) return std::memcmp(bytes + pos + 4, "IDAT", 4) == 0 ? size_t(size) : size_t(pos);
+    pos += 12 + length;
+  }
+  return size_t(size);
+}
+
 // The full-interface reader for 16-bit files.
 void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   TPngReadState state;
   state.Data = reinterpret_cast<const uint8_t*>(data.constData());
-  state.Size = size_t(data.size());
+  state.Size = PngReadableSize(data);
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, ReadErrorFn, WarningFn);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   TPngHeader header;
@@ -182,7 +200,7 @@ void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data.constData(), size_t(data.size()))) {
+  if (!png_image_begin_read_from_memory(&image, data.constData(), PngReadableSize(data))) {
     Refuse(result, PngFailure(image.message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
     png_image_free(&image);
     return;

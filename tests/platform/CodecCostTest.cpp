@@ -5,12 +5,10 @@
 
 #include <QFile>
 #include <algorithm>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <functional>
 #include <zlib.h>
 
+#include "BoundedChild.h"
 #include "J2kStream.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -19,43 +17,8 @@ using namespace zant;
 
 namespace {
 
-long StatusKb(const char* field) {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toLong();
-  return -1;
-}
-
-// How far the peak resident size rose above the resident size while f ran, in kB; -1
-// when the system cannot say. The kernel's high-water mark is reset first ("5" to
-// clear_refs), so earlier peaks of the test run do not count. The kernel's counts may
-// lag a few pages, so a peak just below the start counts as no growth.
-long PeakGrowthKb(const std::function<void()>& f) {
-  QFile reset("/proc/self/clear_refs");
-  if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
-  reset.close();
-  const long before = StatusKb("VmRSS:");
-  f();
-  const long peak = StatusKb("VmHWM:");
-  return before < 0 || peak < 0 ? -1 : std::max(0L, peak - before);
-}
-
-// Runs f in a child process whose address space may grow by no more than kb kB from
-// what it is now (an allocation beyond fails there); true when f returned true. -1
-// when the system cannot say.
-int InBoundedChild(long kb, const std::function<bool()>& f) {
-  const long size = StatusKb("VmSize:");
-  if (size < 0) return -1;
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    const rlimit limit{rlim_t(size + kb) * 1024, rlim_t(size + kb) * 1024};
-    _exit(setrlimit(RLIMIT_AS, &limit) == 0 && f() ? 0 : 1);
-  }
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
-}
+using test::InBoundedChild;
+using test::PeakGrowthKb;
 
 QByteArray Fixture(const char* name) {
   QFile f(test::DataPath(QStringLiteral("damaged/") + name));

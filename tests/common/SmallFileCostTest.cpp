@@ -1,0 +1,79 @@
+// Small files that declare much more than they hold, as a broken download or a crafted
+// file does: each costs at most about what the picture it declares costs (1.5 times its
+// pixels at 4 bytes, plus a fixed margin), is never called a memory shortage, and is
+// never taken as sound. Each is read as a program opens a photo and as the photo lists
+// read it for a thumbnail, in a child process whose address space is measured against
+// that bound (and capped at a few gigabytes, so a faulty reader cannot take the machine).
+// How long each takes is shown by hand (command time -v), not here.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "BoundedChild.h"
+#include "PictureFile.h"
+#include "ZantTestSupport.h"
+#include "uPhotoThumbnail.h"
+
+using namespace zant;
+
+namespace {
+
+struct CostCase {
+  const char* File;  // under tests/data/costly
+  int32_t Width;     // the picture the file declares
+  int32_t Height;
+  const char* What;  // what the file does
+};
+
+void PrintTo(const CostCase& c, std::ostream* os) { *os << c.File << " (" << c.What << ")"; }
+
+const CostCase kCases[] = {
+    {"png-text-chunk-declares-1.4GB.png", 16, 12, "a tEXt chunk declares 1.38 GB, the file ends there"},
+    {"png-zTXt-chunk-declares-2GB.png", 16, 12, "a zTXt chunk before the picture data declares 2 GB"},
+    {"png-iTXt-chunk-declares-2GB.png", 16, 12, "an iTXt chunk declares 2 GB"},
+    {"png-sPLT-chunk-declares-2GB.png", 16, 12, "an sPLT chunk declares 2 GB"},
+    {"png-sCAL-chunk-declares-2GB.png", 16, 12, "an sCAL chunk declares 2 GB"},
+    {"png-pCAL-chunk-declares-2GB.png", 16, 12, "a pCAL chunk declares 2 GB"},
+    {"png-eXIf-chunk-declares-2GB.png", 16, 12, "an eXIf chunk declares 2 GB"},
+    {"png16-tEXt-chunk-declares-2GB.png", 16, 12, "a 16-bit file, whose reader takes another path, with a tEXt chunk of 2 GB"},
+};
+
+class SmallFile : public ::testing::TestWithParam<CostCase> {};
+
+// The fixed margin: what the reader, its libraries and its threads' stacks need beside
+// the picture.
+constexpr long kMarginKb = 192 * 1024;
+constexpr long kCapKb = 4L * 1024 * 1024;
+
+long BoundKb(const CostCase& c) {
+  return long(double(c.Width) * double(c.Height) * 4 * 1.5 / 1024) + kMarginKb;
+}
+
+TEST_P(SmallFile, CostsNoMoreThanThePictureItDeclares) {
+  const CostCase& c = GetParam();
+  const QString path = test::DataPath(QStringLiteral("costly/") + QString::fromLatin1(c.File));
+  ASSERT_TRUE(QFileInfo(path).isFile()) << c.File;
+  const int opened = test::WithinBoundInChild(BoundKb(c), kCapKb, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPicture(path, b);
+    if (r.Ok) return r.Damaged && !b.Empty();
+    return r.Failure != TLoadFailure::NoMemory && !r.Error.isEmpty() && b.Empty();
+  });
+  if (opened < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(opened, 1) << "opened as sound, called a shortage, or over the bound";
+  const int listed = test::WithinBoundInChild(BoundKb(c), kCapKb, [&] {
+    TBitmap32 thumbnail;
+    const QString why = LoadPhotoThumbnail(path, 120, 90, thumbnail);
+    return why != LoadFailureText(TLoadFailure::NoMemory) && why.isEmpty() != thumbnail.Empty();
+  });
+  EXPECT_EQ(listed, 1) << "the thumbnail was called a shortage or went over the bound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SmallFile, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n = info.param.File;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+}  // namespace
