@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 
 #include "FileUtil.h"
 #include "GifWriter.h"
@@ -48,20 +51,71 @@ void KilledSave(const QString& target) {
 }
 
 // A small file system of its own, so a full disk is real; unmounted when it goes.
-class TinyDisk {
- public:
-  explicit TinyDisk(const char* options) : FDir(test::NewFolder("disk")) {
-    FMounted = ::mount("tmpfs", QFile::encodeName(FDir).constData(), "tmpfs", 0, options) == 0;
+// Writes text into fd, whole, as far as the pipe takes it.
+void WriteAll(int fd, const QByteArray& text) {
+  for (qsizetype done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+    if (n <= 0) return;
+    done += n;
   }
-  ~TinyDisk() {
-    if (FMounted) ::umount2(QFile::encodeName(FDir).constData(), MNT_DETACH);
-  }
-  bool Mounted() const { return FMounted; }
-  const QString& Dir() const { return FDir; }
+}
 
- private:
-  QString FDir;
-  bool FMounted = false;
+// Writes a line such as "0 1000 1" into a file of /proc/self; false when it cannot.
+bool WriteProcFile(const char* name, const QByteArray& line) {
+  QFile f(QString::fromLatin1("/proc/self/") + QLatin1String(name));
+  return f.open(QIODevice::WriteOnly) && f.write(line) == line.size();
+}
+
+// Runs body in a child process on a small disk of its own: a tmpfs with options,
+// mounted at a fresh folder in a mount namespace of the child's own, so nothing of it is
+// seen outside. Root mounts it directly; a user does it in a user namespace of its own,
+// where the system allows one (the namespaces need a process of one thread: hence the
+// child). body returns what it found wrong, empty when nothing; the answer is that text,
+// or nullopt when no such disk can be made here.
+std::optional<QString> OnTinyDisk(const char* options, const std::function<QString(const QString& dir)>& body) {
+  const QString dir = test::NewFolder("disk");
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0) {
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteProcFile("setgroups", "deny") ||
+          !WriteProcFile("uid_map", QByteArray("0 ") + QByteArray::number(uid) + " 1") ||
+          !WriteProcFile("gid_map", QByteArray("0 ") + QByteArray::number(gid) + " 1"))
+        ::_exit(77);
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+      ::_exit(77);
+    }
+    // Mounts made here stay here, whatever the system's propagation.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options) != 0)
+      ::_exit(77);
+    WriteAll(pipeEnds[1], body(dir).toUtf8());
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  QByteArray said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return QStringLiteral("the disk's process was lost");
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return QStringLiteral("the disk's process ended with status %1: %2").arg(status).arg(QString::fromUtf8(said));
+  return QString::fromUtf8(said);
+}
+
+// What OnTinyDisk bodies collect: each check that fails adds a line.
+struct TFindings {
+  QString Text;
+  void Check(bool ok, const QString& what) {
+    if (!ok) Text += what + QLatin1Char('\n');
+  }
 };
 
 }  // namespace
@@ -179,43 +233,54 @@ TEST(SafeReplace, AFolderWithoutPermissionSaysSo) {
   EXPECT_EQ(test::ContentsOrMissing(dir + "/photo.jpg"), "old");
 }
 
-TEST(SafeReplace, AFullDiskSaysSoAndKeepsTheOldFile) {
-  TinyDisk disk("size=256k");
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-  const QString photo = disk.Dir() + "/photo.jpg";
-  ASSERT_TRUE(WriteFileAtomically(photo, "old"));
-  QString error;
-  EXPECT_FALSE(WriteFileAtomically(photo, QByteArray(600 * 1024, 'x'), &error));
-  EXPECT_TRUE(error.startsWith("디스크 공간이 부족합니다.")) << error.toStdString();
-  EXPECT_EQ(test::ContentsOrMissing(photo), "old");
-  EXPECT_EQ(Entries(disk.Dir()), QStringList{"photo.jpg"});
+constexpr const char* kNoDisk = "no tmpfs can be mounted here: neither root nor a user namespace of its own";
 
-  // The animated GIF writer, which writes as the frames come.
-  TGifStreamWriter gif;
-  ASSERT_TRUE(gif.Open(disk.Dir() + "/show.gif", 320, 240));
-  TBitmap32 frame(320, 240);
-  bool failed = false;
-  for (int i = 0; i < 400 && !failed; ++i) {
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x)  // noise, which no compression shrinks
-        frame.SetPixel(x, y, 0xFF000000u | (uint32_t(x * 7919 + y * 104729 + i * 31) * 2654435761u >> 8));
-    failed = !gif.AddFrame(frame, 10) || (i == 399 && !gif.Commit());
-  }
-  ASSERT_TRUE(failed);
-  EXPECT_TRUE(gif.Error().startsWith("디스크 공간이 부족합니다.")) << gif.Error().toStdString();
-  EXPECT_FALSE(QFileInfo::exists(disk.Dir() + "/show.gif"));
-  EXPECT_EQ(Entries(disk.Dir()), QStringList{"photo.jpg"});
+TEST(SafeReplace, AFullDiskSaysSoAndKeepsTheOldFile) {
+  const auto found = OnTinyDisk("size=256k", [](const QString& dir) {
+    TFindings f;
+    const QString photo = dir + "/photo.jpg";
+    f.Check(WriteFileAtomically(photo, "old"), "the first photo was not written");
+    QString error;
+    f.Check(!WriteFileAtomically(photo, QByteArray(600 * 1024, 'x'), &error), "600 KB fit on a 256 KB disk");
+    f.Check(error.startsWith("디스크 공간이 부족합니다."), "the error reads: " + error);
+    f.Check(test::ContentsOrMissing(photo) == "old", "the old photo was lost");
+    f.Check(Entries(dir) == QStringList{"photo.jpg"}, "left on the disk: " + Entries(dir).join(' '));
+
+    // The animated GIF writer, which writes as the frames come.
+    TGifStreamWriter gif;
+    f.Check(gif.Open(dir + "/show.gif", 320, 240), "the GIF was not opened");
+    TBitmap32 frame(320, 240);
+    bool failed = false;
+    for (int i = 0; i < 400 && !failed; ++i) {
+      for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)  // noise, which no compression shrinks
+          frame.SetPixel(x, y, 0xFF000000u | (uint32_t(x * 7919 + y * 104729 + i * 31) * 2654435761u >> 8));
+      failed = !gif.AddFrame(frame, 10) || (i == 399 && !gif.Commit());
+    }
+    f.Check(failed, "400 frames of noise fit on a 256 KB disk");
+    f.Check(gif.Error().startsWith("디스크 공간이 부족합니다."), "the GIF error reads: " + gif.Error());
+    f.Check(!QFileInfo::exists(dir + "/show.gif"), "a cut GIF was left");
+    f.Check(Entries(dir) == QStringList{"photo.jpg"}, "left on the disk: " + Entries(dir).join(' '));
+    return f.Text;
+  });
+  if (!found) GTEST_SKIP() << kNoDisk;
+  EXPECT_EQ(*found, QString());
 }
 
 TEST(SafeReplace, AReadOnlyDiskSaysSo) {
-  TinyDisk disk("size=64k");
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-  ASSERT_TRUE(WriteFileAtomically(disk.Dir() + "/photo.jpg", "old"));
-  ASSERT_EQ(::mount(nullptr, QFile::encodeName(disk.Dir()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-  QString error;
-  EXPECT_FALSE(WriteFileAtomically(disk.Dir() + "/photo.jpg", "new", &error));
-  EXPECT_TRUE(error.startsWith("읽기 전용 디스크라서 쓸 수 없습니다.")) << error.toStdString();
-  EXPECT_EQ(test::ContentsOrMissing(disk.Dir() + "/photo.jpg"), "old");
+  const auto found = OnTinyDisk("size=64k", [](const QString& dir) {
+    TFindings f;
+    f.Check(WriteFileAtomically(dir + "/photo.jpg", "old"), "the first photo was not written");
+    if (::mount(nullptr, QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return QStringLiteral("the disk could not be made read-only");
+    QString error;
+    f.Check(!WriteFileAtomically(dir + "/photo.jpg", "new", &error), "a read-only disk took the photo");
+    f.Check(error.startsWith("읽기 전용 디스크라서 쓸 수 없습니다."), "the error reads: " + error);
+    f.Check(test::ContentsOrMissing(dir + "/photo.jpg") == "old", "the old photo was lost");
+    return f.Text;
+  });
+  if (!found) GTEST_SKIP() << kNoDisk;
+  EXPECT_EQ(*found, QString());
 }
 
 // The video is encoded under a temporary name of its own: a file the user keeps under
