@@ -3,8 +3,7 @@
 #  1. the whole suite (gcc) with its unit and window tests;
 #  2. the libraries with AddressSanitizer + UndefinedBehaviorSanitizer (clang): the core,
 #     the editor's model and the windows with their tests on the offscreen platform, the
-#     effects in their plain (non-SSE2) forms, and each fuzz target for a few seconds on
-#     its seed corpus;
+#     effects in their plain (non-SSE2) forms, and each fuzz target replaying its seeds;
 #  3. beside step 2, the tests labelled "threads" with ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,23 +41,24 @@ ctest --test-dir "$top/build/asan" -j "$jobs" --output-on-failure | tee "$log"
 asan_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
 rm -f "$log"
 
-echo "== fuzz targets, a few seconds each on their seed corpus"
-# Each target runs alone on one core for its seconds; several run side by side (at most
-# four: each may take up to 2 GB).
+echo "== fuzz targets: every seed of fuzz/corpus replayed through its target"
+# A replay gives the same answer on every run and machine; exploring with new random
+# inputs is scripts/fuzz.sh's, and what it finds comes back here as a seed with its mend.
+# The limits are those the exploration runs with: a seed that costs more fails here too.
 fuzz_one() {
-  local target=$1 name seeds work
+  local target=$1 name seeds log
   name=$(basename "$target")
   seeds="$top/fuzz/corpus/${name#fuzz_}"
-  work=$(mktemp -d)
-  [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
-  # What a target finds (a crash, a slow or large input) goes to the build folder, not the
-  # folder the script was started in.
-  mkdir -p "$top/build/asan/fuzz-findings"
-  if "$target" -max_total_time="${ZANT_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
-      -artifact_prefix="$top/build/asan/fuzz-findings/${name}-" "$work" 2>"$work.log"; then
-    rm -rf "$work" "$work.log"
+  log=$(mktemp)
+  local files=()
+  [ -d "$seeds" ] && mapfile -t files < <(find "$seeds" -type f | LC_ALL=C sort)
+  if [ ${#files[@]} -eq 0 ]; then
+    echo "fuzz target $name has no seeds in fuzz/corpus/${name#fuzz_}"; rm -f "$log"; return 1
+  fi
+  if "$target" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=120 "${files[@]}" >"$log" 2>&1; then
+    rm -f "$log"
   else
-    tail -50 "$work.log"; echo "fuzz target $name failed"; rm -rf "$work" "$work.log"; return 1
+    tail -50 "$log"; echo "fuzz target $name failed on a seed"; rm -f "$log"; return 1
   fi
 }
 fuzz_jobs=$(( jobs < 4 ? jobs : 4 ))
@@ -98,6 +98,23 @@ fi
 grep -E 'tests passed|tests failed|Total Test time' "$tsan_log" || true
 tsan_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$tsan_log" | tail -1)
 rm -f "$tsan_log"
+echo "== tests that did not run, with their reasons"
+# GoogleTest prints "<file>:<line>: Skipped", the reason, then "[  SKIPPED ] <test> (N ms)";
+# CTest keeps every program's whole output in its LastTest.log.
+skipped_in() {
+  local log="$top/build/$1/Testing/Temporary/LastTest.log"
+  [ -f "$log" ] || return 0
+  awk -v build="$1" '
+    / Skipped$/ { reason = ""; if ((getline line) > 0) reason = line; next }
+    /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print $4 "\t" (reason == "" ? "(no reason given)" : reason) "\t" build; reason = "" }
+  ' "$log"
+}
+skipped=$( { skipped_in test; skipped_in asan; skipped_in tsan; } | LC_ALL=C sort -u |
+  awk -F'\t' '{ key = $1 ": " $2; if (key in builds) builds[key] = builds[key] ", " $3; else { order[++n] = key; builds[key] = $3 } }
+    END { for (i = 1; i <= n; i++) print "  " order[i] " [" builds[order[i]] "]" }')
+if [ -n "$skipped" ]; then printf '%s\n' "$skipped"; else echo "  none"; fi
+echo "  (the ThreadSanitizer run leaves out by name the tests that start other programs, as"
+echo "   scripts/tsan.sh says; the first build runs them)"
 # Every step above stops the script on a failure, so reaching here means all passed:
 # the count is the CTest entries of the three builds (a sharded program counts once per
 # shard) and the fuzz targets.
