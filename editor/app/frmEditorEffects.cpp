@@ -19,7 +19,6 @@
 #include "editor/app/frmEditor.h"
 #include "frmFilter.h"
 #include "uCanvasContent.h"
-#include "uColorAdjust.h"
 #include "uFiles.h"
 #include "uPhotoEffects.h"
 #include "uPhotoLayer.h"
@@ -206,10 +205,9 @@ void TEditorForm::AutoAdjust(int Kind) {
   TBusyCursor busy;
   // "대비조정" stretches each channel; "레벨조정" runs the fixed shift.
   if (Kind == 0)
-    AutoLevels(photo->FOriginal);
+    photo->AutoLevels();
   else
-    AutoContrast(photo->FOriginal);
-  photo->ApplyEdits();
+    photo->AutoContrast();
   Repaint();
 }
 
@@ -253,14 +251,17 @@ void TEditorForm::actCurveImageExecute() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo || !WindowReady(FWindows.Curves, this)) return;
   EnterLayerMode();
+  bool restored = false;
   (void)RunWithinMemory(this, [&] {
     TBitmap32 before, result;
     before.Assign(photo->FOriginal);
     // The dialog edits the photo live; Cancel puts back the photo as it was.
-    const bool ok = FWindows.Curves(*photo, before, result);
-    if (!ok) photo->FOriginal.Assign(before);
+    if (!FWindows.Curves(*photo, before, result)) {
+      restored = true;
+      photo->TakePicture(std::move(before));
+    }
   });
-  photo->ApplyEdits();
+  if (!restored) photo->ApplyEdits();
   Repaint();
 }
 
@@ -269,9 +270,8 @@ void TEditorForm::WarpSelectedPhoto() {
   if (!photo || !WindowReady(FWindows.Warping, this)) return;
   // The window works on copies of its own and writes the photo only on OK.
   bool warped = false;
-  (void)RunWithinMemory(this, [&] { warped = FWindows.Warping(photo->FOriginal); });
+  (void)RunWithinMemory(this, [&] { warped = photo->EditPicture(FWindows.Warping); });
   if (!warped) return;
-  photo->ApplyEdits();
   Repaint();
 }
 

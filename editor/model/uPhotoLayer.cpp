@@ -22,6 +22,7 @@
 #include "QtColor.h"
 #include "TextFit.h"
 #include "ThreadHandOver.h"
+#include "uColorAdjust.h"
 #include "uContentClass.h"
 #include "uOutlineMask.h"
 #include "uRects.h"
@@ -369,6 +370,22 @@ void TImageLayer::ResetEdits() {
 }
 
 void TImageLayer::SetAngle(int32_t A) { FAngle = TakeOneTurn(A); }
+
+bool TImageLayer::AutoLevels() {
+  zant::AutoLevels(FOriginal);
+  return ApplyEdits();
+}
+
+bool TImageLayer::AutoContrast() {
+  zant::AutoContrast(FOriginal);
+  return ApplyEdits();
+}
+
+bool TImageLayer::EditPicture(const std::function<bool(TBitmap32& picture)>& edit) {
+  if (!edit(FOriginal)) return false;
+  ApplyEdits();
+  return true;
+}
 
 void TImageLayer::Paint(TBitmap32& buffer) {
   PaintReportingOnce(FPaintFailed, [&] { TBitmapLayer::Paint(buffer); });

@@ -146,6 +146,14 @@ class TImageLayer : public TBitmapLayer {
   int32_t GetPictureHeight() const { return Bitmap.Empty() ? -1 : Bitmap.Height(); }
   // Above 360 one full turn is taken off (450 -> 90, 800 -> 440).
   void SetAngle(int32_t A);
+  // The effects menu's automatic corrections (uColorAdjust.h) on the unedited picture,
+  // in place, then ApplyEdits, whose result is returned.
+  bool AutoLevels();
+  bool AutoContrast();
+  // Hands the unedited picture to edit, which changes it in place and says whether it
+  // did (a window that ended with OK, its result written into the picture); the edits
+  // are then applied. Returns what edit said.
+  bool EditPicture(const std::function<bool(TBitmap32& picture)>& edit);
   // A paint that fails is reported once, not again until a paint has worked.
   void Paint(TBitmap32& buffer) override;
 
