@@ -60,7 +60,7 @@ bool TEditorForm::GetEffectSource(TBitmap32& work) {
     if (work.Width() < kMinAreaSide || work.Height() < kMinAreaSide) {
       // The effect would have nothing to show; say so rather than let OK do nothing.
       Say(QStringLiteral("선택한 영역이 너무 작습니다.\n가로, 세로 10 픽셀 이상의 영역을 선택해 주세요."),
-          int(TMsgIcon::Error));
+          TMsgIcon::Error);
       return false;
     }
     return true;
@@ -86,7 +86,7 @@ void TEditorForm::PutEffectResult(TBitmap32& work) {
 void TEditorForm::RunFilterDialog(TFilterPage page, std::optional<TFilterKind> kind,
                                   const std::function<void(TFilterForm&, TBitmap32&)>& apply) {
   if (!IsImageLayerSelected()) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   TBitmap32 work;
@@ -198,7 +198,7 @@ void TEditorForm::ChannelMixDialog() {
 void TEditorForm::AutoAdjust(int Kind) {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   EnterLayerMode();
@@ -213,7 +213,7 @@ void TEditorForm::AutoAdjust(int Kind) {
 
 void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
   if (!IsImageLayerSelected()) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   int rows = 2;
@@ -231,7 +231,7 @@ void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
     rows = RowsFromText(text);
     if (rows == -1) return;
     if (rows < 2 || rows > most) {
-      Say(QStringLiteral("입력 범위(2~%1)를 초과하였습니다.").arg(most), int(TMsgIcon::Error));
+      Say(QStringLiteral("입력 범위(2~%1)를 초과하였습니다.").arg(most), TMsgIcon::Error);
       return;
     }
   }
@@ -298,7 +298,7 @@ void TEditorForm::LassoCrop() {
   }
   if (!error.isEmpty()) {
     QFile::remove(resultFile);
-    Say(QStringLiteral("잘라낸 사진을 읽지 못해 사진을 그대로 둡니다.\n") + error, int(TMsgIcon::Error));
+    Say(QStringLiteral("잘라낸 사진을 읽지 못해 사진을 그대로 둡니다.\n") + error, TMsgIcon::Error);
     return;
   }
   PutCutout(*FDocument, *photo, std::move(cutout), resultFile);
@@ -308,7 +308,7 @@ void TEditorForm::LassoCrop() {
 void TEditorForm::OutlineDialog() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   if (!WindowReady(FWindows.Outline, this)) return;
