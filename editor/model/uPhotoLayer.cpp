@@ -482,9 +482,12 @@ void TTextLayer::Paint(TBitmap32& buffer) {
       TLayerCanvas canvas(buffer);
       canvas.BrushColor = FBackColor;
       canvas.PenColor = FBorderColor;
-      if (FBackgroundShape == 0) canvas.Rectangle(r);
-      if (FBackgroundShape == 1) canvas.Ellipse(r);
-      if (FBackgroundShape == 2) canvas.RoundRect(r, 20, 20);
+      switch (FBackgroundShape) {
+        case TTextShape::Rectangle: canvas.Rectangle(r); break;
+        case TTextShape::Ellipse: canvas.Ellipse(r); break;
+        case TTextShape::RoundRect: canvas.RoundRect(r, 20, 20); break;
+        default: break;  // a number no shape has, read from a record: no background
+      }
     }
     r = Shrunk(r, RectWidth(r) / 10, RectHeight(r) / 10);
     FitFont(r);

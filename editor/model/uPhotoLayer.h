@@ -15,6 +15,7 @@
 #include "LoadFailure.h"
 #include "Types.h"
 #include "uCalendarInfo.h"
+#include "uTextStyles.h"
 #include "uWorkingCopies.h"
 
 namespace zant {
@@ -215,7 +216,7 @@ class TTextBoxLayer : public TBitmapLayer {
   bool FItalic = false;
   uint8_t FAlign = 1;       // 0 left, 1 centred, 2 right
   bool FBackground = false;
-  uint8_t FBackgroundShape = 0;  // 0 rectangle, 1 ellipse, 2 round rectangle
+  TTextShape FBackgroundShape = TTextShape::Rectangle;
   TLogFont FLogFont;        // what the last paint drew with
 
   // Every line followed by CR LF, the last one too.
