@@ -347,19 +347,19 @@ void TMainForm::ShowBackColor() {
   shpBGColor->setPalette(palette);
 }
 
-int TMainForm::Message(const QString& text, int buttons, int icon) {
-  return ShowMessage(this, Title(), text, TMsgButtons(buttons), TMsgIcon(icon));
+int TMainForm::Message(const QString& text, TMsgButtons buttons, TMsgIcon icon) {
+  return ShowMessage(this, Title(), text, buttons, icon);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (!FPage->Empty() &&
-      Message(QStringLiteral("프로그램을 종료하시겠습니까?"), int(TMsgButtons::YesNo), int(TMsgIcon::Question)) != idYes) {
+      Message(QStringLiteral("프로그램을 종료하시겠습니까?"), TMsgButtons::YesNo, TMsgIcon::Question) != idYes) {
     event->ignore();
     return;
   }
   if (!SaveSettings())
-    Message(QStringLiteral("설정 파일을 저장하지 못했습니다.\n") + AttachSettingsPath(), int(TMsgButtons::OK),
-            int(TMsgIcon::Warning));
+    Message(QStringLiteral("설정 파일을 저장하지 못했습니다.\n") + AttachSettingsPath(), TMsgButtons::OK,
+            TMsgIcon::Warning);
   event->accept();
 }
 
@@ -498,10 +498,10 @@ void TMainForm::btnAddImageClick() {
   ShowProgress(0, 0);
   QApplication::restoreOverrideCursor();
   if (!skipped.isEmpty())
-    Message(QStringLiteral("다음 사진은 읽을 수 없어 넣지 않았습니다.\n\n") + skipped.join('\n'), int(TMsgButtons::OK),
-            int(TMsgIcon::Warning));
+    Message(QStringLiteral("다음 사진은 읽을 수 없어 넣지 않았습니다.\n\n") + skipped.join('\n'), TMsgButtons::OK,
+            TMsgIcon::Warning);
   if (!damaged.isEmpty())
-    Message(PartlyReadPhotosText(damaged), int(TMsgButtons::OK), int(TMsgIcon::Warning));
+    Message(PartlyReadPhotosText(damaged), TMsgButtons::OK, TMsgIcon::Warning);
   // A page refused for its size takes back the photos added for it.
   if (FPage->Count() > before && !CheckAndLayoutPage(true)) FPage->RemovePhotosFrom(before);
   ShowInfoPanel(FPage->Empty());
@@ -578,7 +578,7 @@ void TMainForm::sedtMarginChange() {
 
 void TMainForm::sedtRoundChange() {
   QString error;
-  if (!FPage->SetRound(sedtRound->value(), &error)) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
+  if (!FPage->SetRound(sedtRound->value(), &error)) Message(error, TMsgButtons::OK, TMsgIcon::Error);
   imgView->update();
 }
 
@@ -588,7 +588,7 @@ void TMainForm::btnSelectBGColorClick() {
   QString error;
   const bool drawn = FPage->SetBackColor(color, &error);
   ShowBackColor();
-  if (!drawn) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
+  if (!drawn) Message(error, TMsgButtons::OK, TMsgIcon::Error);
   imgView->update();
 }
 
@@ -617,12 +617,12 @@ void TMainForm::LayoutPage(bool render) {
   ShowProgress(0, 0);
   ShowPageSize();
   imgView->Changed();
-  if (!ok) Message(error, int(TMsgButtons::OK), int(TMsgIcon::Error));
+  if (!ok) Message(error, TMsgButtons::OK, TMsgIcon::Error);
 }
 
 bool TMainForm::CheckAndLayoutPage(bool render) {
   if (!CheckPageSize()) {
-    Message(PageTooLargeMessage(), int(TMsgButtons::OK), int(TMsgIcon::Information));
+    Message(PageTooLargeMessage(), TMsgButtons::OK, TMsgIcon::Information);
     return false;
   }
   LayoutPage(render);
@@ -669,7 +669,7 @@ void TMainForm::N1Click() { DeleteSelected(); }
 void TMainForm::DeleteSelected() {
   TImageLayer* layer = FPage->Selected();
   if (!layer || FPage->Empty()) return;
-  if (Message(QStringLiteral("선택한 사진을 삭제 하시겠습니까?"), int(TMsgButtons::YesNo), int(TMsgIcon::Question)) != idYes)
+  if (Message(QStringLiteral("선택한 사진을 삭제 하시겠습니까?"), TMsgButtons::YesNo, TMsgIcon::Question) != idYes)
     return;
   FPage->DeletePhoto(layer);
   if (FPage->Empty()) {
@@ -683,8 +683,8 @@ void TMainForm::DeleteSelected() {
 
 void TMainForm::btnClearClick() {
   if (FPage->Empty()) return;
-  if (Message(QStringLiteral("사진넣기한 데이터들을 전부 삭제하시겠습니까?"), int(TMsgButtons::YesNo),
-              int(TMsgIcon::Question)) != idYes)
+  if (Message(QStringLiteral("사진넣기한 데이터들을 전부 삭제하시겠습니까?"), TMsgButtons::YesNo,
+              TMsgIcon::Question) != idYes)
     return;
   ClearAll();
   ShowInfoPanel(FPage->Canvas().Empty());
@@ -701,7 +701,7 @@ void TMainForm::ClearAll() {
 
 void TMainForm::btnSaveClick() {
   if (FPage->Empty() || FPage->Canvas().Empty()) {
-    Message(QStringLiteral("저장할 사진이 없습니다."), int(TMsgButtons::OK), int(TMsgIcon::Information));
+    Message(QStringLiteral("저장할 사진이 없습니다."), TMsgButtons::OK, TMsgIcon::Information);
     return;
   }
   FPage->SelectPhoto(nullptr);
@@ -711,7 +711,7 @@ void TMainForm::btnSaveClick() {
   // a folder and to open again.
   const QString name = QFileInfo(file).fileName();
   if ((LowerExt(name) == ".jpg" ? name.chopped(4) : name).trimmed().isEmpty()) {
-    Message(QStringLiteral("저장할 파일 이름을 입력해 주십시오."), int(TMsgButtons::OK), int(TMsgIcon::Warning));
+    Message(QStringLiteral("저장할 파일 이름을 입력해 주십시오."), TMsgButtons::OK, TMsgIcon::Warning);
     return;
   }
   if (LowerExt(file) != ".jpg") file += ".jpg";
@@ -720,18 +720,18 @@ void TMainForm::btnSaveClick() {
   const bool saved = FPage->SavePage(file, &error);
   QApplication::restoreOverrideCursor();
   if (saved)
-    Message(QStringLiteral("저장되었습니다.\n저장위치 : ") + file, int(TMsgButtons::OK), int(TMsgIcon::Information));
+    Message(QStringLiteral("저장되었습니다.\n저장위치 : ") + file, TMsgButtons::OK, TMsgIcon::Information);
   else
-    Message(QStringLiteral("저장하지 못했습니다.\n저장위치 : ") + file + "\n" + error, int(TMsgButtons::OK),
-            int(TMsgIcon::Error));
+    Message(QStringLiteral("저장하지 못했습니다.\n저장위치 : ") + file + "\n" + error, TMsgButtons::OK,
+            TMsgIcon::Error);
 }
 
 void TMainForm::btnMailClick() {
-  Message(QStringLiteral("준비중입니다."), int(TMsgButtons::OK), int(TMsgIcon::Information));
+  Message(QStringLiteral("준비중입니다."), TMsgButtons::OK, TMsgIcon::Information);
 }
 
 void TMainForm::btnSaveToWebClick() {
-  Message(QStringLiteral("업체를 모집중입니다."), int(TMsgButtons::OK), int(TMsgIcon::Information));
+  Message(QStringLiteral("업체를 모집중입니다."), TMsgButtons::OK, TMsgIcon::Information);
 }
 
 void TMainForm::edtMakeInfoClick() { OpenMailTo(this, Title(), kContactAddress); }

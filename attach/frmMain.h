@@ -30,6 +30,11 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 
+namespace zant {
+enum class TMsgButtons;
+enum class TMsgIcon;
+}  // namespace zant
+
 namespace zant::attach {
 
 class TMainForm : public QWidget {
@@ -104,7 +109,7 @@ class TMainForm : public QWidget {
   void ShowBackColor();
   void ShowInfoPanel(bool show);
   void CenterOverlays();
-  int Message(const QString& text, int buttons, int icon);
+  int Message(const QString& text, TMsgButtons buttons, TMsgIcon icon);
 
   std::unique_ptr<TAttachPage> FPage;
   QStringList FSelectionOrder;

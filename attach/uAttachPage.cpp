@@ -129,18 +129,21 @@ void TAttachPage::SetFillMode(TFitMode mode) {
 }
 
 bool TAttachPage::ApplyRoundToAll(QString* error) {
-  bool ok = true;
+  QString failure;  // the first one: the user hears it once
   for (TImageLayer* layer : FPhotoLayers) {
     layer->FRound = Round;
     layer->FRoundColor = BackColor;
     try {
       layer->LayoutSource(true);
-    } catch (const std::exception&) {
-      ok = false;
+    } catch (const std::bad_alloc&) {
+      if (failure.isEmpty()) failure = MemoryMessage();
+    } catch (const std::exception& e) {
+      // Not a shortage: a picture beyond the size limits, said as the platform words it.
+      if (failure.isEmpty()) failure = QStringLiteral("사진을 그리지 못했습니다.\n") + UserErrorText(e);
     }
   }
-  if (!ok) SetError(error, MemoryMessage());
-  return ok;
+  if (!failure.isEmpty()) SetError(error, failure);
+  return failure.isEmpty();
 }
 
 bool TAttachPage::SetBackColor(TColor color, QString* error) {

@@ -59,7 +59,8 @@ class TAttachPage {
   // Sets the fit mode the photos follow and gives it to every photo.
   void SetFillMode(TFitMode mode);
   // Gives every photo the page's rounding and colour and renders it again. A photo that
-  // cannot be rendered (no memory) keeps its picture; then false, with error filled.
+  // cannot be rendered (no memory, or a place beyond the picture size limits) keeps its
+  // picture; then false, with error saying the first failure by its kind.
   [[nodiscard]] bool ApplyRoundToAll(QString* error);
   // A new page colour: a laid-out canvas is filled with it at once and every photo's
   // corners and see-through parts are drawn again in it (as ApplyRoundToAll).

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <new>
 
 #include "Errors.h"
 #include "FileUtil.h"
@@ -29,10 +30,13 @@ TBitmap32 AlphaAsGrey(const TBitmap32& picture) {
   return grey;
 }
 
-// Decodes a whole picture file held in memory; an empty bitmap when it is not one.
+// Decodes a whole picture file held in memory; an empty bitmap when it is not one. A
+// memory shortage throws std::bad_alloc: the block may be whole.
 TBitmap32 DecodeBlock(const QByteArray& bytes) {
   TBitmap32 bitmap;
-  if (!LoadPictureFromMemory(bytes, bitmap).Ok) bitmap.Delete();
+  const TLoadResult result = LoadPictureFromMemory(bytes, bitmap);
+  if (result.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
+  if (!result.Ok) bitmap.Delete();
   return bitmap;
 }
 
@@ -110,6 +114,7 @@ void CQelImage::LoadQimgFile(const QString& fileName) {
 }
 
 void CQelImage::LoadQimgStream(TByteReader& stream) {
+  FFailure = TLoadFailure::None;
   try {
     int32_t count = 0;
     QByteArray block;
@@ -148,8 +153,12 @@ void CQelImage::LoadQimgStream(TByteReader& stream) {
       FAlpha = std::move(mask);
       FHasAlpha = true;
     }
-  } catch (const std::exception&) {
-    // What was read before the error stays.
+  } catch (const std::exception& e) {
+    // Not damaged data (that stops quietly above) but this computer failing, as a memory
+    // shortage. Nothing half-read is handed on: a picture without its mask would cover
+    // what should show through. Failure() tells the caller why there is nothing.
+    SetPicture(TBitmap32());
+    FFailure = LoadFailureOf(e);
   }
 }
 

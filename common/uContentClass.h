@@ -28,17 +28,19 @@ class CQelImage {
   explicit CQelImage(bool readTga = false) : FReadTga(readTga) {}
 
   // By the lower-cased extension: ".png", ".tga" (when enabled), ".qimg", ".qtxt".
-  // A missing file or another extension loads nothing. Errors of ".png", ".tga" and
-  // ".qimg" are swallowed (the object keeps what was loaded so far); ".qtxt" errors
-  // throw EZantError.
+  // A missing file or another extension loads nothing. ".png", ".tga" and ".qimg" never
+  // throw: what failed is kept in Failure(); ".qtxt" errors throw EZantError.
   void LoadFromFile(const QString& fileName);
-  // Why the last LoadFromFile of a ".png" or ".tga" loaded nothing (a memory shortage is
-  // not a broken picture); None after one that loaded, and for the other kinds of file.
+  // Why the last LoadFromFile of a ".png" or ".tga" loaded nothing, or why the last
+  // ".qimg" (file or stream) was dropped whole: a memory shortage is not a broken
+  // picture. None after one that loaded, after a ".qimg" whose damaged data stopped it
+  // (it keeps what was read), and for the other kinds of file.
   TLoadFailure Failure() const { return FFailure; }
   void LoadQimgFile(const QString& fileName);
   // Colour block (JPEG or BMP) into the picture, then mask block (BMP or PNG) into the
-  // alpha channel; a count of 0 or less skips a block. Stops silently at the first
-  // error (a count beyond the data, an unreadable block).
+  // alpha channel; a count of 0 or less skips a block. Damaged data (a count beyond the
+  // data, an unreadable block) stops it, keeping what was read before. A memory shortage
+  // drops everything read (picture and mask) and sets Failure() to NoMemory.
   void LoadQimgStream(TByteReader& stream);
   // Text rectangle, then a picture of any readable format. Throws EZantError when the
   // file is short or the picture unreadable; the object is then unchanged.

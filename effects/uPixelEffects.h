@@ -7,6 +7,7 @@
 
 #include "Arith.h"
 #include "Bitmap32.h"
+#include "uWarpEffects.h"  // Twist and FishEye, which the filters page offers too
 
 namespace zant {
 
@@ -29,10 +30,6 @@ void SplitBlur(TBitmap32& bitmap, int distance);
 void Posterize(TBitmap32& bitmap, int step);
 // Inverts the colour of pixels whose channel mean (div 3) is above threshold.
 void Solarize(TBitmap32& bitmap, int threshold);
-// Swirls the picture round its centre; a smaller amount swirls more. 0 does nothing.
-void Twist(TBitmap32& bitmap, int amount);
-// Turns the picture inside out round its centre, like a fish-eye lens. 0 does nothing.
-void FishEye(TBitmap32& bitmap, Extended amount);
 
 // The effects of the filter dialog's filters page, numbered as the editor's filter
 // commands have always numbered them.

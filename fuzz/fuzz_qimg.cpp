@@ -1,6 +1,7 @@
 // Packed content pictures come with content folders and may be anything: the ".qimg"
-// reader swallows every error, the ".qtxt" reader reports it, and neither may read past
-// the data or hand over a bitmap that disagrees with its size.
+// reader never throws (a shortage it keeps in Failure()), the ".qtxt" reader reports
+// every error, and neither may read past the data or hand over a bitmap that disagrees
+// with its size.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>

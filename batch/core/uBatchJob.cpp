@@ -105,6 +105,11 @@ TBatchJobKind JobOfPage(int page) {
   return TBatchJobKind(page < 3 ? page + 1 : page);
 }
 
+int PageOfJob(TBatchJobKind kind) {
+  if (kind == TBatchJobKind::Rename) return 3;
+  return kind <= TBatchJobKind::Rotate ? int(kind) - 1 : int(kind);
+}
+
 TJobCheck CheckJob(TBatchJob& job) {
   if (job.Kind == TBatchJobKind::Rename) return CheckRename(job);
   if (job.Files.Count() == 0) return Refuse(QStringLiteral("변경할 파일을 추가 하십시오."));

@@ -29,6 +29,8 @@ enum class TBatchJobKind : int {
 // The job of a page 0..7 in the order of the job buttons: format, resize, rotate, rename,
 // signature, logo, background, filter.
 TBatchJobKind JobOfPage(int page);
+// The page 0..7 of a job: the other way round.
+int PageOfJob(TBatchJobKind kind);
 
 // What to do when the file to write exists; the numbers are the duplicate choice's
 // items and the settings file's QUESTIONDUPLICATE.

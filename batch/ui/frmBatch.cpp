@@ -65,7 +65,7 @@ TBatchForm::TBatchForm(QWidget* parent) : QWidget(parent) {
     const QRect s = screen->availableGeometry();
     move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
   }
-  ShowJobPage(0);
+  ShowJobPage(TBatchJobKind::Format);
   LoadSettings();
 }
 
@@ -308,9 +308,9 @@ void TBatchForm::AddFiles(const QStringList& paths) {
   int duplicates = 0;
   for (const QString& p : paths) {
     duplicates += FFileList.AddFiles({p});
-    if (FJob == 1 && FFileList.Count() > before) ReadSingleFileSize();
+    if (FJob == TBatchJobKind::Resize && FFileList.Count() > before) ReadSingleFileSize();
   }
-  if (FJob == 0) FFormatPage->RefreshDepths();
+  if (FJob == TBatchJobKind::Format) FFormatPage->RefreshDepths();
   if (SavePlace() != TSavePlace::None) BuildDestNames(SavePlace());
   RefreshList();
   if (duplicates > 0) Info(QStringLiteral("%1 개의 파일은 이미 추가되어 있어서 제외 되었습니다.").arg(duplicates));
@@ -389,12 +389,12 @@ void TBatchForm::ShowSaveValue(const TSaveValue& save) {
   sbarQuality->setValue(save.JpegQuality);
 }
 
-QString TBatchForm::DestFormatExt() const { return FJob == 0 ? FFormatPage->FormatExt() : QString(); }
+QString TBatchForm::DestFormatExt() const { return FJob == TBatchJobKind::Format ? FFormatPage->FormatExt() : QString(); }
 
 // On the rename page the names are the rule's whatever else changed (photos added,
 // another save place): the names shown are the names the run gives.
 void TBatchForm::BuildDestNames(TSavePlace Place) {
-  if (FJob == 3) {
+  if (FJob == TBatchJobKind::Rename) {
     const TRenameValue rule = FRenamePage->Value();
     FFileList.ApplyRenameRule(rule.Mode, rule.Front, rule.Back, rule.Find, rule.Replace,
                               DestNameOptions(SaveValue(), QString()).Prefix);
@@ -416,7 +416,7 @@ void TBatchForm::ckboxSaveAddStringClick() {
 }
 
 bool TBatchForm::ValidateJob() {
-  TBatchJob job = MakeJob(JobOfPage(FJob), FFileList, Options());
+  TBatchJob job = MakeJob(FJob, FFileList, Options());
   return CheckPages(job);
 }
 
@@ -453,24 +453,24 @@ QWidget* TBatchForm::FieldWidget(TJobField field) const {
 // ------------------------------------------------------------------ pages
 
 void TBatchForm::btnMenu_0Click() {
-  const int job = sender() ? sender()->property("Tag").toInt() : 0;
+  const TBatchJobKind job = JobOfPage(sender() ? sender()->property("Tag").toInt() : 0);
   if (job != FJob) ShowJobPage(job);  // a running worker has its own copy of everything
 }
 
-void TBatchForm::ShowJobPage(int Job) {
+void TBatchForm::ShowJobPage(TBatchJobKind Job) {
   FJob = Job;
-  pctrlBatch->setCurrentIndex(Job);
-  if (Job == 0) FFormatPage->Reset();
+  pctrlBatch->setCurrentIndex(PageOfJob(Job));
+  if (Job == TBatchJobKind::Format) FFormatPage->Reset();
   SetSavePlace(TSavePlace::SubFolder, !edtSavePath_Sub->text().isEmpty());
   ckboxSaveAddStringClick();
   switch (Job) {
-    case 0: cbxQuestionDuplicate->setCurrentIndex(0); break;
-    case 1:
+    case TBatchJobKind::Format: cbxQuestionDuplicate->setCurrentIndex(0); break;
+    case TBatchJobKind::Resize:
       FResizePage->UpdatePanels();
       cbxQuestionDuplicate->setCurrentIndex(0);
       break;
-    case 2: FRotatePage->UpdatePanels(); break;
-    case 3: FRenamePage->UpdatePanels(); break;
+    case TBatchJobKind::Rotate: FRotatePage->UpdatePanels(); break;
+    case TBatchJobKind::Rename: FRenamePage->UpdatePanels(); break;
     default: break;
   }
 }
@@ -496,7 +496,7 @@ QStringList TBatchForm::LogoSamples() const {
 
 void TBatchForm::btnStartWorkClick() {
   if (Running()) return;
-  TBatchJob job = MakeJob(JobOfPage(FJob), FFileList, Options());
+  TBatchJob job = MakeJob(FJob, FFileList, Options());
   if (!CheckPages(job)) return;
   StartWorker(job);
 }

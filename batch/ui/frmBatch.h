@@ -57,7 +57,7 @@ class TBatchForm : public QWidget {
   // The job the pages describe, checked as the start button checks it (the sub-folder
   // made, the names built, the user asked before sources are deleted), without starting.
   bool ValidateJob();
-  void ShowJobPage(int Job);
+  void ShowJobPage(TBatchJobKind Job);
   void ShowProgress(int Min, int Max, const QString& Name, int Index);
   void LoadSettings();
   void SaveSettings();
@@ -127,7 +127,7 @@ class TBatchForm : public QWidget {
   pages::TBorderPage* FBorderPage;
   pages::TFilterPage* FFilterPage;
 
-  int FJob = -1;  // the page shown: the job buttons' order
+  TBatchJobKind FJob = TBatchJobKind::Format;  // the job of the page shown
 
   void BuildControls();
   void BuildJobButtons(QBoxLayout* column);

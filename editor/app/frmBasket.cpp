@@ -443,17 +443,17 @@ void TBasketForm::actSaveExecute() {
     return;
   }
   QString typed;
-  QString filter = TBasket::SaveFilterText(1);
+  QString filter = SaveTypeFilterText(TSaveType::Jpeg);
   {
     TThumbnailTimerPause timer(canvas);
     typed = Dialogs().SaveFile(this, QString(), QString(), TBasket::SaveDialogFilter(), &filter);
   }
   if (typed.isEmpty()) return;
   QString ext;
-  const int type = TBasket::SaveFilterIndex(filter);
-  const QString fileName = SaveFileNameFor(typed, type, ext);
+  const TSaveType type = SaveTypeOfFilter(filter);
+  const QString fileName = zant::SaveFileNameFor(typed, type, ext);
   // "a.png" typed with Jpeg chosen is written as a JPEG: the user hears the name first.
-  if (TBasket::NamesAnotherType(typed, type) &&
+  if (zant::NamesAnotherType(typed, type) &&
       ShowMessage(this, ProgramTitle(),
                   AnotherTypeQuestion(type, QFileInfo(fileName).fileName()),
                   TMsgButtons::OKCancel, TMsgIcon::Question) != idOk)

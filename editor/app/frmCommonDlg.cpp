@@ -139,7 +139,7 @@ void TCommonDlgForm::StoreTextStyle(TTextStyle& style) const { style = FTextPage
 void TCommonDlgForm::LoadBalloonStyle(const TBalloonStyle& style) {
   FBalloonPage->Show(style);
   // The shape radios are the text page's: they show the balloon's shape too.
-  FTextPage->SetTextShape(style.Background, style.BackgroundShape);
+  FTextPage->SetTextShape(style.Background, int(style.BackgroundShape));
 }
 void TCommonDlgForm::StoreBalloonStyle(TBalloonStyle& style) const { style = FBalloonPage->Value(style); }
 void TCommonDlgForm::GetTextShape(bool& UseShape, int& Kind) const { FTextPage->GetTextShape(UseShape, Kind); }

@@ -78,7 +78,7 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), FDocument(new TCanv
   connect(&WorkingCopies(), &TWorkingCopies::WriteFailed, this, [this](const QString& file, const QString& reason) {
     Say(QStringLiteral("사진의 작업 사본을 저장하지 못했습니다. 사진은 메모리에 그대로 보관합니다.\n") +
             file + QStringLiteral(": ") + reason,
-        int(TMsgIcon::Error));
+        TMsgIcon::Error);
   });
 }
 
@@ -410,7 +410,7 @@ bool TEditorForm::AddPhotoLayer(const QString& fileName) {
   QString error, warning;
   const TLayerRebuildPurpose opening(kOpenFailed);
   if (!FDocument->AddPhotoLayer(fileName, &error, &warning)) {
-    if (!error.isEmpty()) Say(error, int(TMsgIcon::Error));  // empty: told already
+    if (!error.isEmpty()) Say(error, TMsgIcon::Error);  // empty: told already
     return false;
   }
   if (!warning.isEmpty()) ReportUnreadable({}, {QFileInfo(fileName).fileName()});
@@ -435,14 +435,14 @@ int TEditorForm::AddPhotoLayers(const QStringList& fileNames) {
     QStringList parts;
     if (!unread.isEmpty()) parts << unread.join(QStringLiteral("\n\n"));
     if (!partial.isEmpty()) parts << PartlyOpenedText(partial);
-    Say(parts.join(QStringLiteral("\n\n")), int(unread.isEmpty() ? TMsgIcon::Warning : TMsgIcon::Error));
+    Say(parts.join(QStringLiteral("\n\n")), unread.isEmpty() ? TMsgIcon::Warning : TMsgIcon::Error);
   }
   return added;
 }
 
 void TEditorForm::actAddPhotoExecute() {
   if (!HasCanvas()) {
-    Say(kNoPhotoText, int(TMsgIcon::Error));
+    Say(kNoPhotoText, TMsgIcon::Error);
     return;
   }
   const QStringList files =
@@ -484,8 +484,8 @@ bool TEditorForm::Confirm(const QString& question) {
   return ShowMessage(this, ProgramTitle(), question, TMsgButtons::YesNo, TMsgIcon::Question) != idNo;
 }
 
-void TEditorForm::Say(const QString& text, int icon) {
-  ShowMessage(this, ProgramTitle(), text, TMsgButtons::OK, TMsgIcon(icon));
+void TEditorForm::Say(const QString& text, TMsgIcon icon) {
+  ShowMessage(this, ProgramTitle(), text, TMsgButtons::OK, icon);
 }
 
 void TEditorForm::ReportUnreadable(const QStringList& problems, const QStringList& partial) {
@@ -495,7 +495,7 @@ void TEditorForm::ReportUnreadable(const QStringList& problems, const QStringLis
   if (!partial.isEmpty()) parts << PartlyOpenedText(partial);
   if (parts.isEmpty()) return;
   // Only a file missing from the canvas is an error; a photo opened in part is a warning.
-  Say(parts.join(QStringLiteral("\n\n")), int(problems.isEmpty() ? TMsgIcon::Warning : TMsgIcon::Error));
+  Say(parts.join(QStringLiteral("\n\n")), problems.isEmpty() ? TMsgIcon::Warning : TMsgIcon::Error);
 }
 
 // Every "delete all of one kind" command asks the same question first.
@@ -540,7 +540,7 @@ void TEditorForm::actDelSelectExecute() {
   QString prefix;
   if (!selected) {
     if (!HasContent()) {
-      Say(QStringLiteral("삭제할 객체를 선택해 주십시오"), int(TMsgIcon::Information));
+      Say(QStringLiteral("삭제할 객체를 선택해 주십시오"), TMsgIcon::Information);
       return;
     }
     prefix = QStringLiteral("보더 또는 액자를 ");
@@ -734,7 +734,7 @@ bool TEditorForm::ShowBasketItem(const QString& fileName, int index, QStringList
       QString error;
       if (!FDocument->StoreForSwitch(*shown, &error)) {
         Say(QStringLiteral("편집 중인 사진을 바구니에 보관하지 못했습니다. 사진을 바꾸지 않습니다.\n") + error,
-            int(TMsgIcon::Error));
+            TMsgIcon::Error);
         return false;
       }
     }
@@ -807,13 +807,13 @@ void TEditorForm::ToggleThumbnailTimer(bool on) {
 
 void TEditorForm::LoadBorder(const QString& fileName) {
   QString error;
-  if (!FDocument->LoadBorder(fileName, &error)) Say(error, int(TMsgIcon::Error));
+  if (!FDocument->LoadBorder(fileName, &error)) Say(error, TMsgIcon::Error);
   Repaint();
 }
 
 void TEditorForm::LoadFrame(const QString& fileName) {
   QString error;
-  if (!FDocument->LoadFrame(fileName, &error)) Say(error, int(TMsgIcon::Error));
+  if (!FDocument->LoadFrame(fileName, &error)) Say(error, TMsgIcon::Error);
   Repaint();
 }
 

@@ -36,6 +36,7 @@ namespace zant {
 class TBasketItem;
 class TFilterForm;
 enum class TFilterPage : uint8_t;
+enum class TMsgIcon;
 class TCanvasDocument;
 class TImageLayer;
 class TIconLayer;
@@ -335,7 +336,7 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   // Yes/No question in the editor's caption; true unless the answer is No.
   bool Confirm(const QString& question);
   void DeleteKindAfterQuestion(void (TEditorForm::*deleteKind)());
-  void Say(const QString& text, int icon);
+  void Say(const QString& text, TMsgIcon icon);
   // Every file a rebuild could not read ("name: reason") and every damaged photo that
   // opened in part (names), in one message: an error when a file is missing from the
   // canvas, else a warning.

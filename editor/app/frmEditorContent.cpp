@@ -51,13 +51,13 @@ void TEditorForm::AddIconLayer(const QString& fileName) {
   if (TIconLayer* icon = zant::AddIconLayer(*FDocument, fileName, &error))
     imgEditorView->ScrollIntoView(icon->Location());  // new content is not selected: show it
   else if (!error.isEmpty())
-    Say(error, int(TMsgIcon::Error));
+    Say(error, TMsgIcon::Error);
   Repaint();
 }
 
 void TEditorForm::AddTextLayer() {
   if (!HasCanvas()) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   EnterLayerMode();
@@ -77,7 +77,7 @@ void TEditorForm::AddTextLayer() {
 
 void TEditorForm::AddBalloonLayer() {
   if (!HasCanvas()) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   EnterLayerMode();
@@ -97,7 +97,7 @@ void TEditorForm::AddBalloonLayer() {
 
 void TEditorForm::AddCalendarLayer() {
   if (!HasCanvas()) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   EnterLayerMode();
@@ -121,7 +121,7 @@ void TEditorForm::AddCalendarLayer() {
       emit TempFileMade(layer->FCalendarFile);
       imgEditorView->ScrollIntoView(layer->Location());  // new content is not selected: show it
     } else if (!error.isEmpty()) {
-      Say(error, int(TMsgIcon::Error));
+      Say(error, TMsgIcon::Error);
     }
   }
   RestackLayers();
@@ -131,14 +131,14 @@ void TEditorForm::AddCalendarLayer() {
 void TEditorForm::actTextExifExecute() {
   TPositionedLayer* selected = FDocument->SelectedLayer();
   if (!selected) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) return;
   const QString text = ExifTextOf(photo->FOriginalFile);
   if (text.isEmpty()) {
-    Say(QStringLiteral("EXIF 정보가 없습니다."), int(TMsgIcon::Error));
+    Say(QStringLiteral("EXIF 정보가 없습니다."), TMsgIcon::Error);
     return;
   }
   EnterLayerMode();
@@ -197,7 +197,7 @@ void TEditorForm::WMEditLayer() {
       const bool hadFile = !calendar->FCalendarFile.isEmpty();
       QString error;
       if (!ReplaceCalendarPicture(*calendar, dialog.Calendar().FBitmap, info, &error))
-        Say(error, int(TMsgIcon::Error));
+        Say(error, TMsgIcon::Error);
       else if (!hadFile)
         emit TempFileMade(calendar->FCalendarFile);
     }
@@ -237,7 +237,7 @@ void TEditorForm::actRotate90Execute(bool clockwise) {
   const bool photo = IsImageLayerSelected();
   QString problem;
   if (!TurnSelectedQuarter(*FDocument, clockwise, rbtnBackLock->isChecked(), refill, &problem)) return;
-  if (!problem.isEmpty()) Say(problem, int(TMsgIcon::Error));
+  if (!problem.isEmpty()) Say(problem, TMsgIcon::Error);
   if (photo) {
     imgEditorView->Changed();
     UpdateRulers();
@@ -253,14 +253,14 @@ void TEditorForm::actFlipExecute(bool horizontal) {
 void TEditorForm::actReturnOriginalExecute() {
   if (!FRecords || !HasCanvas()) return;
   if (!IsImageLayerSelected() && !IsIconLayerSelected()) {
-    Say(QStringLiteral("원본으로 되돌릴 사진 또는 아이콘을 선택해 주십시오."), int(TMsgIcon::Information));
+    Say(QStringLiteral("원본으로 되돌릴 사진 또는 아이콘을 선택해 주십시오."), TMsgIcon::Information);
     return;
   }
   if (!Confirm(QStringLiteral("원본으로 되돌리시겠습니까 ?"))) return;
   const bool photo = IsImageLayerSelected();
   QString error;
   const bool done = ReturnSelectedToOriginal(*FDocument, &error);
-  if (!done) Say(error, int(TMsgIcon::Error));
+  if (!done) Say(error, TMsgIcon::Error);
   if (done) {
     tbarMasterAlpha->setEnabled(false);
     tbarMasterAlpha->setValue(255);

@@ -19,7 +19,6 @@
 #include "editor/app/frmEditor.h"
 #include "frmFilter.h"
 #include "uCanvasContent.h"
-#include "uColorAdjust.h"
 #include "uFiles.h"
 #include "uPhotoEffects.h"
 #include "uPhotoLayer.h"
@@ -61,7 +60,7 @@ bool TEditorForm::GetEffectSource(TBitmap32& work) {
     if (work.Width() < kMinAreaSide || work.Height() < kMinAreaSide) {
       // The effect would have nothing to show; say so rather than let OK do nothing.
       Say(QStringLiteral("선택한 영역이 너무 작습니다.\n가로, 세로 10 픽셀 이상의 영역을 선택해 주세요."),
-          int(TMsgIcon::Error));
+          TMsgIcon::Error);
       return false;
     }
     return true;
@@ -87,7 +86,7 @@ void TEditorForm::PutEffectResult(TBitmap32& work) {
 void TEditorForm::RunFilterDialog(TFilterPage page, std::optional<TFilterKind> kind,
                                   const std::function<void(TFilterForm&, TBitmap32&)>& apply) {
   if (!IsImageLayerSelected()) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   TBitmap32 work;
@@ -199,23 +198,22 @@ void TEditorForm::ChannelMixDialog() {
 void TEditorForm::AutoAdjust(int Kind) {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   EnterLayerMode();
   TBusyCursor busy;
   // "대비조정" stretches each channel; "레벨조정" runs the fixed shift.
   if (Kind == 0)
-    AutoLevels(photo->FOriginal);
+    photo->AutoLevels();
   else
-    AutoContrast(photo->FOriginal);
-  photo->ApplyEdits();
+    photo->AutoContrast();
   Repaint();
 }
 
 void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
   if (!IsImageLayerSelected()) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   int rows = 2;
@@ -233,7 +231,7 @@ void TEditorForm::ApplyQuickEffect(TPhotoEffect Tag) {
     rows = RowsFromText(text);
     if (rows == -1) return;
     if (rows < 2 || rows > most) {
-      Say(QStringLiteral("입력 범위(2~%1)를 초과하였습니다.").arg(most), int(TMsgIcon::Error));
+      Say(QStringLiteral("입력 범위(2~%1)를 초과하였습니다.").arg(most), TMsgIcon::Error);
       return;
     }
   }
@@ -253,14 +251,17 @@ void TEditorForm::actCurveImageExecute() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo || !WindowReady(FWindows.Curves, this)) return;
   EnterLayerMode();
+  bool restored = false;
   (void)RunWithinMemory(this, [&] {
     TBitmap32 before, result;
     before.Assign(photo->FOriginal);
     // The dialog edits the photo live; Cancel puts back the photo as it was.
-    const bool ok = FWindows.Curves(*photo, before, result);
-    if (!ok) photo->FOriginal.Assign(before);
+    if (!FWindows.Curves(*photo, before, result)) {
+      restored = true;
+      photo->TakePicture(std::move(before));
+    }
   });
-  photo->ApplyEdits();
+  if (!restored) photo->ApplyEdits();
   Repaint();
 }
 
@@ -269,9 +270,8 @@ void TEditorForm::WarpSelectedPhoto() {
   if (!photo || !WindowReady(FWindows.Warping, this)) return;
   // The window works on copies of its own and writes the photo only on OK.
   bool warped = false;
-  (void)RunWithinMemory(this, [&] { warped = FWindows.Warping(photo->FOriginal); });
+  (void)RunWithinMemory(this, [&] { warped = photo->EditPicture(FWindows.Warping); });
   if (!warped) return;
-  photo->ApplyEdits();
   Repaint();
 }
 
@@ -298,7 +298,7 @@ void TEditorForm::LassoCrop() {
   }
   if (!error.isEmpty()) {
     QFile::remove(resultFile);
-    Say(QStringLiteral("잘라낸 사진을 읽지 못해 사진을 그대로 둡니다.\n") + error, int(TMsgIcon::Error));
+    Say(QStringLiteral("잘라낸 사진을 읽지 못해 사진을 그대로 둡니다.\n") + error, TMsgIcon::Error);
     return;
   }
   PutCutout(*FDocument, *photo, std::move(cutout), resultFile);
@@ -308,7 +308,7 @@ void TEditorForm::LassoCrop() {
 void TEditorForm::OutlineDialog() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo) {
-    Say(kSelectPhoto, int(TMsgIcon::Error));
+    Say(kSelectPhoto, TMsgIcon::Error);
     return;
   }
   if (!WindowReady(FWindows.Outline, this)) return;

@@ -132,16 +132,16 @@ class TBasket {
   static QString NewSavePath(const QString& folder, const QTime& time, QStringList& taken);
 
   // The save dialog's types and names (see uSaveTypes.h), under the names the basket's
-  // callers know them by.
+  // callers know them by, the types by their filter number from 1.
   static QString SaveFileNameFor(const QString& typed, int filterIndex, QString& ext) {
-    return zant::SaveFileNameFor(typed, filterIndex, ext);
+    return zant::SaveFileNameFor(typed, SaveTypeOfIndex(filterIndex), ext);
   }
   static bool NamesAnotherType(const QString& typed, int filterIndex) {
-    return zant::NamesAnotherType(typed, filterIndex);
+    return zant::NamesAnotherType(typed, SaveTypeOfIndex(filterIndex));
   }
   static QString SaveDialogFilter() { return SaveTypesDialogFilter(); }
-  static QString SaveFilterText(int filterIndex) { return SaveTypeFilterText(filterIndex); }
-  static int SaveFilterIndex(const QString& filterText) { return SaveTypeOfFilter(filterText); }
+  static QString SaveFilterText(int filterIndex) { return SaveTypeFilterText(SaveTypeOfIndex(filterIndex)); }
+  static int SaveFilterIndex(const QString& filterText) { return int(SaveTypeOfFilter(filterText)); }
 
  private:
   struct TPhoto;

@@ -286,6 +286,9 @@ bool TCanvasDocument::LoadBorder(const QString& fileName, QString* error) {
   return LoadContent(fileName, error, [&fileName](TBitmap32& picture) {
     CQelImage content;
     content.LoadFromFile(fileName);
+    // The loader keeps its failures to itself; a shortage is told as one, not as a file
+    // that is no picture.
+    if (content.Failure() == TLoadFailure::NoMemory) throw std::bad_alloc();
     content.ToBitmap32(picture);
   });
 }

@@ -75,7 +75,7 @@ void StoreTextBox(const TTextBoxLayer& layer, Rec& rec) {
   rec.Italic = layer.FItalic;
   rec.Align = layer.FAlign;
   rec.Background = layer.FBackground;
-  rec.BackgroundShape = layer.FBackgroundShape;
+  rec.BackgroundShape = uint8_t(layer.FBackgroundShape);
   rec.Escapement = layer.FEscapement;
   StoreLocation(layer, rec);
 }
@@ -88,7 +88,8 @@ void LoadTextBox(const Rec& rec, TTextBoxLayer& layer) {
   layer.FItalic = rec.Italic;
   layer.FAlign = uint8_t(rec.Align);
   layer.FBackground = rec.Background;
-  layer.FBackgroundShape = rec.BackgroundShape;
+  // Kept as stored, even a number no shape has: it goes back into the record unchanged.
+  layer.FBackgroundShape = TTextShape(rec.BackgroundShape);
   layer.FEscapement = rec.Escapement;
   layer.SetLocation(RecRect(rec));
 }

@@ -8,7 +8,9 @@
 
 #include "FileUtil.h"
 #include "PictureFile.h"
+#include "uDamagedPhotos.h"
 #include "uFiles.h"
+#include "uUnreadPhotos.h"
 
 namespace zant {
 
@@ -34,13 +36,16 @@ THtmlResult MakeHtmlFiles(const QStringList& photos, const QString& folder, bool
   const TAsciiMetrics measured = metrics ? *metrics : MeasureAsciiFont(font);
   // Beside the pages, so moving one to its name is a rename on the same disk.
   QTemporaryDir staging(JoinPath(folder, QStringLiteral(".zant-html-XXXXXX")));
-  QStringList unwritten, staged;
+  QStringList unwritten, staged, unread;
+  QStringList stagedFrom;    // the photo of each staged page
+  QList<bool> stagedInPart;  // whether that photo was damaged and read in part
   TBitmap32 photo;
   QString text;
   for (const QString& path : photos) {
     const TLoadResult loaded = LoadPicture(path, photo);
-    if (!loaded.Ok || loaded.Damaged) {
+    if (!loaded.Ok) {
       result.Skipped << path;
+      unread << path + QStringLiteral(": ") + UnreadReason(path, loaded.Failure);
     } else {
       GraphicToAsciiHtml(photo, text, QStringLiteral("01"), footer, header, &font, kHtmlColumns,
                          grey ? amGrey : amColour, &measured);
@@ -50,6 +55,8 @@ THtmlResult MakeHtmlFiles(const QStringList& photos, const QString& folder, bool
       if (staging.isValid() && WriteFileAtomically(draft, text.toUtf8())) {
         result.Pages << page;
         staged << draft;
+        stagedFrom << path;
+        stagedInPart << loaded.Damaged;
       } else {
         unwritten << page;
       }
@@ -64,19 +71,22 @@ THtmlResult MakeHtmlFiles(const QStringList& photos, const QString& folder, bool
   // Every page is made: each replaces its older namesake in one step.
   QStringList moved;
   for (qsizetype i = 0; i < staged.size(); ++i) {
-    if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(result.Pages[i]).constData()) == 0)
+    if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(result.Pages[i]).constData()) == 0) {
       moved << result.Pages[i];
-    else
+      if (stagedInPart[i]) result.Partial << stagedFrom[i];
+    } else {
       unwritten << result.Pages[i];
+    }
   }
   result.Pages = moved;
   QString notes;
-  if (!result.Skipped.isEmpty())
-    notes += QStringLiteral("\n\n다음 사진은 읽을 수 없거나 손상되어 건너뛰었습니다.\n") + result.Skipped.join('\n');
+  if (!unread.isEmpty()) notes += QStringLiteral("\n\n") + SkippedPhotosText(unread);
   if (!unwritten.isEmpty())
     notes += QStringLiteral("\n\n다음 파일을 저장하지 못했습니다.\n") + unwritten.join('\n');
   result.Ok = !result.Pages.isEmpty() && unwritten.isEmpty();
   result.Message = (result.Ok ? QStringLiteral("Html 생성 \"완료\"") : QStringLiteral("Html 파일을 만들지 못했습니다.")) + notes;
+  // Named once their pages exist: a page that was not written holds nothing of them.
+  if (!result.Partial.isEmpty()) result.Message += QStringLiteral("\n\n") + PartlyReadPhotosText(result.Partial);
   return result;
 }
 

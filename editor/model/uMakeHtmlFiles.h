@@ -17,7 +17,8 @@ struct THtmlResult {
   bool Ok = false;      // at least one page was written and none failed to be written
   QString Message;      // the box to show
   QStringList Pages;    // the files written, in order
-  QStringList Skipped;  // photos that could not be read or are damaged
+  QStringList Skipped;  // photos that gave no picture at all
+  QStringList Partial;  // damaged photos whose page shows what could be read of them
   bool Stopped = false;  // the run was asked to stop; the folder was left as it was
 };
 
@@ -26,7 +27,9 @@ struct THtmlResult {
 QString HtmlPageName(const QString& folder, const QString& photo, const QStringList& used);
 
 // Writes one page per readable photo (grey: grey levels, else colours; characters "01",
-// at most 120 columns) into folder, replacing older pages of that name. onPage(photo,
+// at most 120 columns) into folder, replacing older pages of that name. A photo that gives
+// no picture makes no page and is named in the message with the reason of its kind; a
+// damaged one makes its page from what could be read and is named after the success text. onPage(photo,
 // text) runs for every page made, before it is written (the dialog previews it there).
 // metrics, when given, are the font's (measured where fonts may be used); else the
 // font is measured here. The pages are made in a hidden folder inside folder and moved

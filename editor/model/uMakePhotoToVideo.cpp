@@ -9,8 +9,10 @@
 #include "PictureFile.h"
 #include "Random.h"
 #include "VideoEncoder.h"
+#include "uDamagedPhotos.h"
 #include "uRects.h"
 #include "uTransitionEffects.h"
+#include "uUnreadPhotos.h"
 
 namespace zant {
 
@@ -72,13 +74,13 @@ void TMakePhotoToVideo::FillSlice(qint64 bytes) {
       if (!file.isFile()) continue;  // a missing file is skipped
       // Only the kinds the page offers are handed to the decoder.
       const QString kind = file.suffix().toLower();
-      if (kind != QLatin1String("mp3") && kind != QLatin1String("wav")) {
-        FSkipped << path;
-        continue;
-      }
+      QString why = QStringLiteral("MP3 나 WAV 소리 파일이 아닙니다.");
       auto decoder = std::make_unique<TAudioDecoder>();
-      if (!decoder->Open(path)) {
+      if ((kind != QLatin1String("mp3") && kind != QLatin1String("wav")) || !decoder->Open(path, &why)) {
         FSkipped << path;
+        // The decoder words a sentence; in the list it follows the name without its stop.
+        if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+        FUnheardMusic << path + QStringLiteral(": ") + why;
         continue;
       }
       FDecoder = std::move(decoder);
@@ -110,6 +112,9 @@ bool TMakePhotoToVideo::AudioSlice(int64_t ts) {
 bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music, const TStopFlag* stop) {
   FMessage.clear();
   FSkipped.clear();
+  FUnreadPhotos.clear();
+  FUnheardMusic.clear();
+  FPartial.clear();
   FStopped = false;
   FMusic = std::move(music);
   FNextMusic = 0;
@@ -164,10 +169,12 @@ bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music, const TSt
     Say(QStringLiteral("사진을 동영상으로 변환하는 중입니다. (%1/%2) 완료시 까지 기다려주십시오.").arg(i + 1).arg(count));
     if (stopped()) break;
     const TLoadResult loaded = LoadPicture(photos[i], photo);
-    if (!loaded.Ok || loaded.Damaged) {
+    if (!loaded.Ok) {
       FSkipped << photos[i];
+      FUnreadPhotos << photos[i] + QStringLiteral(": ") + UnreadReason(photos[i], loaded.Failure);
       continue;
     }
+    if (loaded.Damaged) FPartial << photos[i];
     // The largest region of the video's proportions in the middle of the photo.
     TRect middle = Rect(0, 0, FWidth, FHeight);
     ScaleRectToFit(middle, photo.Width(), photo.Height());
@@ -210,10 +217,14 @@ bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music, const TSt
       why = QStringLiteral("동영상을 만드는 중 오류가 났습니다.\n") + why.section('\n', 1);
     FMessage = QStringLiteral("동영상을 만들지 못했습니다.\n") + why;
   }
-  if (!FSkipped.isEmpty()) {
-    if (!FMessage.isEmpty()) FMessage += QStringLiteral("\n\n");
-    FMessage += QStringLiteral("다음 파일은 읽을 수 없거나 손상되어 건너뛰었습니다.\n") + FSkipped.join('\n');
-  }
+  QStringList notes;
+  if (!FMessage.isEmpty()) notes << FMessage;
+  if (!FUnreadPhotos.isEmpty()) notes << SkippedPhotosText(FUnreadPhotos);
+  if (!FUnheardMusic.isEmpty())
+    notes << QStringLiteral("다음 배경음악은 넣지 못했습니다.\n") + FUnheardMusic.join('\n');
+  // Only a video that was made holds the readable part of a damaged photo.
+  if (ok && !FPartial.isEmpty()) notes << PartlyReadPhotosText(FPartial);
+  FMessage = notes.join(QStringLiteral("\n\n"));
   return ok;
 }
 

@@ -37,7 +37,9 @@ class TMakePhotoToVideo {
   int64_t GetTotalDuration(const QStringList& photos) const;
   // Makes the video; true when the encoder finished the file. The lists are copies: the
   // caller's may change meanwhile. stop is checked between frames; a stopped run leaves
-  // no file (Stopped() then says so).
+  // no file (Stopped() then says so). A photo that gives no picture, or music that cannot
+  // be played, is left out and named in Message() with the reason of its kind; a damaged
+  // photo goes in with what could be read of it and is named there too (Partial()).
   [[nodiscard]] bool Execute(QStringList photos, QStringList music, const TStopFlag* stop = nullptr);
   // Takes one decoded piece of music into the slice being filled; false once it is full.
   bool AudioCopyCallback(const char* data, qint64 count);
@@ -45,7 +47,8 @@ class TMakePhotoToVideo {
   const QString& FileName() const { return FFileName; }
   // Why Execute failed, or what it left out (photos, music) when it succeeded.
   const QString& Message() const { return FMessage; }
-  const QStringList& Skipped() const { return FSkipped; }
+  const QStringList& Skipped() const { return FSkipped; }  // photos and music left out
+  const QStringList& Partial() const { return FPartial; }  // damaged photos read in part
   bool Stopped() const { return FStopped; }
 
  private:
@@ -77,6 +80,9 @@ class TMakePhotoToVideo {
   bool FHeardMusic = false;  // a music file was opened: the sound is not silence alone
   QString FMessage;
   QStringList FSkipped;
+  QStringList FUnreadPhotos;  // "file: reason" of each photo left out
+  QStringList FUnheardMusic;  // "file: reason" of each piece of music left out
+  QStringList FPartial;
   bool FStopped = false;
 };
 

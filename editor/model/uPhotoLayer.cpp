@@ -22,6 +22,7 @@
 #include "QtColor.h"
 #include "TextFit.h"
 #include "ThreadHandOver.h"
+#include "uColorAdjust.h"
 #include "uContentClass.h"
 #include "uOutlineMask.h"
 #include "uRects.h"
@@ -370,6 +371,22 @@ void TImageLayer::ResetEdits() {
 
 void TImageLayer::SetAngle(int32_t A) { FAngle = TakeOneTurn(A); }
 
+bool TImageLayer::AutoLevels() {
+  zant::AutoLevels(FOriginal);
+  return ApplyEdits();
+}
+
+bool TImageLayer::AutoContrast() {
+  zant::AutoContrast(FOriginal);
+  return ApplyEdits();
+}
+
+bool TImageLayer::EditPicture(const std::function<bool(TBitmap32& picture)>& edit) {
+  if (!edit(FOriginal)) return false;
+  ApplyEdits();
+  return true;
+}
+
 void TImageLayer::Paint(TBitmap32& buffer) {
   PaintReportingOnce(FPaintFailed, [&] { TBitmapLayer::Paint(buffer); });
 }
@@ -465,9 +482,12 @@ void TTextLayer::Paint(TBitmap32& buffer) {
       TLayerCanvas canvas(buffer);
       canvas.BrushColor = FBackColor;
       canvas.PenColor = FBorderColor;
-      if (FBackgroundShape == 0) canvas.Rectangle(r);
-      if (FBackgroundShape == 1) canvas.Ellipse(r);
-      if (FBackgroundShape == 2) canvas.RoundRect(r, 20, 20);
+      switch (FBackgroundShape) {
+        case TTextShape::Rectangle: canvas.Rectangle(r); break;
+        case TTextShape::Ellipse: canvas.Ellipse(r); break;
+        case TTextShape::RoundRect: canvas.RoundRect(r, 20, 20); break;
+        default: break;  // a number no shape has, read from a record: no background
+      }
     }
     r = Shrunk(r, RectWidth(r) / 10, RectHeight(r) / 10);
     FitFont(r);

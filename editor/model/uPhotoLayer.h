@@ -15,6 +15,7 @@
 #include "LoadFailure.h"
 #include "Types.h"
 #include "uCalendarInfo.h"
+#include "uTextStyles.h"
 #include "uWorkingCopies.h"
 
 namespace zant {
@@ -146,6 +147,14 @@ class TImageLayer : public TBitmapLayer {
   int32_t GetPictureHeight() const { return Bitmap.Empty() ? -1 : Bitmap.Height(); }
   // Above 360 one full turn is taken off (450 -> 90, 800 -> 440).
   void SetAngle(int32_t A);
+  // The effects menu's automatic corrections (uColorAdjust.h) on the unedited picture,
+  // in place, then ApplyEdits, whose result is returned.
+  bool AutoLevels();
+  bool AutoContrast();
+  // Hands the unedited picture to edit, which changes it in place and says whether it
+  // did (a window that ended with OK, its result written into the picture); the edits
+  // are then applied. Returns what edit said.
+  bool EditPicture(const std::function<bool(TBitmap32& picture)>& edit);
   // A paint that fails is reported once, not again until a paint has worked.
   void Paint(TBitmap32& buffer) override;
 
@@ -207,7 +216,7 @@ class TTextBoxLayer : public TBitmapLayer {
   bool FItalic = false;
   uint8_t FAlign = 1;       // 0 left, 1 centred, 2 right
   bool FBackground = false;
-  uint8_t FBackgroundShape = 0;  // 0 rectangle, 1 ellipse, 2 round rectangle
+  TTextShape FBackgroundShape = TTextShape::Rectangle;
   TLogFont FLogFont;        // what the last paint drew with
 
   // Every line followed by CR LF, the last one too.

@@ -14,6 +14,10 @@ namespace zant {
 class TTextLayer;
 class TBalloonLayer;
 
+// The shape drawn behind a text box's words when it has a background. The numbers are
+// the ones the basket's records store.
+enum class TTextShape : uint8_t { Rectangle = 0, Ellipse = 1, RoundRect = 2 };
+
 // A text box's words and looks. Text has every line followed by CR LF, as the layer
 // keeps it.
 struct TTextStyle {
@@ -25,8 +29,8 @@ struct TTextStyle {
   bool Shadow = false;
   TColor ShadowColor = clWhite;
   bool Background = false;
-  uint8_t BackgroundShape = 0;  // 0 rectangle, 1 ellipse, 2 round rectangle
-  uint8_t Align = 1;            // 0 left, 1 centred, 2 right
+  TTextShape BackgroundShape = TTextShape::Rectangle;
+  uint8_t Align = 1;  // 0 left, 1 centred, 2 right
 
   static TTextStyle LoadFrom(const TTextLayer& layer);
   // Writes the style into layer; its place, turn and font fitting stay.
@@ -43,7 +47,7 @@ struct TBalloonStyle {
   TColor BrushColor = clInfoBk;
   TColor PenColor = clBlack;
   bool Background = false;
-  uint8_t BackgroundShape = 0;
+  TTextShape BackgroundShape = TTextShape::Rectangle;
   uint8_t Align = 1;
   uint8_t TailPos = 3;  // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
 

@@ -377,7 +377,7 @@ void TMainForm::actSaveToFileExecute() {
   const QString target = info.dir().filePath(info.completeBaseName() + (bmp ? ".bmp" : ".jpg"));
   // "page2.bmp" typed with Jpeg chosen is written as a JPEG under another name: the user
   // hears the name first, as the editor asks.
-  const int type = bmp ? kSaveTypeBmp : kSaveTypeJpeg;
+  const TSaveType type = bmp ? TSaveType::Bmp : TSaveType::Jpeg;
   if (NamesAnotherType(chosen, type) &&
       ShowMessage(this, kStoryTitle, AnotherTypeQuestion(type, QFileInfo(target).fileName()), TMsgButtons::OKCancel,
                   TMsgIcon::Question) != idOk)

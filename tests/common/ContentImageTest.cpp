@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Errors.h"
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "Streams.h"
 #include "ZantTestSupport.h"
@@ -159,6 +160,36 @@ TEST(ContentImage, UnusablePicturesLeaveTheTargetAlone) {
   CQelImage damaged;
   TByteReader reader(damagedColour);
   damaged.LoadQimgStream(reader);  // must not crash, whatever it keeps
+}
+
+// A packed picture whose colour or mask block does not fit in memory is no damaged file:
+// nothing of it is handed on (not even the colours without their mask), and the caller
+// learns that memory ran out.
+TEST(ContentImage, APackedPictureShortOfMemoryGivesNothingAndSaysSo) {
+  const QByteArray smallColour = Encoded(Filled(40, 30, clWhite32), TPictureFormat::Bmp);
+  const QByteArray smallMask = Encoded(RampMask(40, 30), TPictureFormat::Png);
+  const struct {
+    const char* name;
+    QByteArray data;
+    int width;  // with memory
+  } rows[] = {
+      {"colour block", Qimg(Encoded(Filled(400, 300, clWhite32), TPictureFormat::Bmp), smallMask), 400},
+      {"mask block", Qimg(smallColour, Encoded(RampMask(400, 300), TPictureFormat::Png)), 40},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CQelImage image;
+    const QString file = Write("stamp.qimg", row.data);
+    SetLargeBlockLimit(200 * 1024);  // the 40 x 30 blocks fit, the 400 x 300 ones do not
+    image.LoadFromFile(file);
+    SetLargeBlockLimit(0);
+    EXPECT_EQ(image.Failure(), TLoadFailure::NoMemory);
+    EXPECT_EQ(image.FWidth, 0);
+    EXPECT_EQ(Result(image).Pixel(0, 0), kUntouched);
+    image.LoadFromFile(file);  // with memory the same file loads whole
+    EXPECT_EQ(image.Failure(), TLoadFailure::None);
+    EXPECT_EQ(image.FWidth, row.width);
+  }
 }
 
 TEST(ContentImage, TextFrameReadsItsRectangle) {

@@ -132,7 +132,7 @@ void TTextPage::Show(const TTextStyle& style) {
   memoText->setPlainText(ToMemo(style.Text));
   rbtnUseShadow->setChecked(style.Shadow);
   spShadowColor->SetColor(style.ShadowColor);
-  SetTextShape(style.Background, style.BackgroundShape);
+  SetTextShape(style.Background, int(style.BackgroundShape));
   SetTextAlign(style.Align);
 }
 
@@ -144,9 +144,9 @@ TTextStyle TTextPage::Value(TTextStyle style) const {
   style.Text = FromMemo(memoText->toPlainText());
   style.Shadow = rbtnUseShadow->isChecked();
   style.ShadowColor = spShadowColor->Color();
-  int shape = style.BackgroundShape;
+  int shape = int(style.BackgroundShape);
   GetTextShape(style.Background, shape);
-  style.BackgroundShape = uint8_t(shape);
+  style.BackgroundShape = TTextShape(shape);
   GetTextAlign(style.Align);
   return style;
 }

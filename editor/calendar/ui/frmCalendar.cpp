@@ -130,7 +130,7 @@ void TColorShape::mousePressEvent(QMouseEvent* event) {
 
 // ---- the form -----------------------------------------------------------------------
 
-TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner), FCalendar(new TBitmapCalendar) {
+TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner), FCalendar(std::make_unique<TBitmapCalendar>()) {
   setObjectName(QStringLiteral("CalendarForm"));
   setWindowTitle(QStringLiteral("달력 추가"));
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -245,7 +245,7 @@ TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner), FCalendar(new TBi
   pcCalendar->setCurrentIndex(0);
 }
 
-TCalendarForm::~TCalendarForm() { delete FCalendar; }
+TCalendarForm::~TCalendarForm() = default;
 
 QWidget* TCalendarForm::BuildPartPage(int part, const QStringList& fonts) {
   auto* page = new QWidget;

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "Types.h"
 #include "uCalendar.h"
@@ -95,7 +96,7 @@ class TCalendarForm : public QDialog {
   TPartControls Part(int part) const;
   QWidget* BuildPartPage(int part, const QStringList& fonts);
 
-  TBitmapCalendar* FCalendar;
+  std::unique_ptr<TBitmapCalendar> FCalendar;
   TBitmap32 FBackgroundTile;  // the sample picture laid under the preview
 
   QSpinBox* sedtWidth;

@@ -138,6 +138,37 @@ TEST_F(PageFixture, AnUnreadablePhotoSaysItsKindInKorean) {
   EXPECT_EQ(layers.Count(), 0);
 }
 
+// A photo that cannot be drawn again with the new corners keeps its picture, and the
+// user hears why by its kind: only a real shortage is called one.
+TEST_F(PageFixture, ARedrawThatFailsSaysItsKind) {
+  const struct {
+    const char* name;
+    TFloatRect place;  // where the photo lies on the page
+    size_t blockLimit;
+    QString error;
+  } rows[] = {
+      {"beyond the size limits", {0, 0, 40000, 10}, 0,
+       "사진을 그리지 못했습니다.\n사진이 너무 큽니다 (40000 x 10 픽셀)."},
+      {"short of memory", {0, 0, 400, 300}, 100 * 1024, "메모리가 부족하여 사진을 그릴 수 없습니다."},
+  };
+  page.Settings.PageMode = pmHorizontal;
+  page.Settings.SizeMode = smOwnSize;
+  Add("a.jpg", 400, 300);
+  ASSERT_TRUE(page.LayoutPage(true, nullptr, nullptr));
+  TImageLayer* photo = page.PhotoLayers()[0];
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    photo->SetLocation(row.place);
+    const TColor32* before = photo->Bitmap.Bits();
+    QString error;
+    SetLargeBlockLimit(row.blockLimit);
+    EXPECT_FALSE(page.SetRound(30, &error));
+    SetLargeBlockLimit(0);
+    EXPECT_EQ(error, row.error);
+    EXPECT_EQ(photo->Bitmap.Bits(), before);
+  }
+}
+
 TEST_F(PageFixture, UnreadablePhotosAreNotAddedAndAddedOnesCanBeTakenBack) {
   QFile bad(dir + "/bad.jpg");
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));

@@ -106,7 +106,7 @@ TEST_F(EditorContent, TextCommandEditsTheSelectedBoxOnYes) {
   EXPECT_EQ(text->GetText(), "새 글\r\n");
   EXPECT_EQ(text->FAlign, 1);
   EXPECT_TRUE(text->FBackground);
-  EXPECT_EQ(text->FBackgroundShape, 2);
+  EXPECT_EQ(text->FBackgroundShape, TTextShape::RoundRect);
   EXPECT_EQ(text->FShadowColor, clRed);
   EXPECT_EQ(Doc().SelectedLayer(), text);
 

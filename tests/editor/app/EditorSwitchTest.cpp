@@ -154,7 +154,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   text->FItalic = true;
   text->FAlign = 2;
   text->FBackground = true;
-  text->FBackgroundShape = 1;
+  text->FBackgroundShape = TTextShape::Ellipse;
   text->FBackColor = clYellow;
   text->FBorderColor = clGreen;
   text->SetLocation({30.4, 40.6, 130, 90});
@@ -216,7 +216,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
   EXPECT_TRUE(t->FShadow && t->FItalic && t->FBackground);
   EXPECT_EQ(t->FShadowColor, clBlue);
   EXPECT_EQ(t->FAlign, 2);
-  EXPECT_EQ(t->FBackgroundShape, 1);
+  EXPECT_EQ(t->FBackgroundShape, TTextShape::Ellipse);
   EXPECT_EQ(t->FBackColor, clYellow);
   EXPECT_EQ(t->FBorderColor, clGreen);
   EXPECT_EQ(t->Location(), (TFloatRect{30, 41, 130, 90}));  // whole pixels

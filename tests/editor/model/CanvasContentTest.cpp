@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
+#include "Streams.h"
 #include "ZantTestSupport.h"
 #include "uAreaSelection.h"
 #include "uCanvasContent.h"
@@ -225,6 +227,28 @@ TEST_F(CanvasContent, UnreadableBorderOrFrameKeepsTheShownOne) {
                                               : doc.LoadFrame(folder + "/" + name, &error);
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    EXPECT_EQ(doc.ContentFile(), good);
+    EXPECT_EQ(doc.ContentLayer()->Bitmap.Width(), 30);
+  }
+}
+
+// A border that does not fit in memory is said to be so, whether a plain or a packed
+// picture; the shown one stays.
+TEST_F(CanvasContent, ABorderShortOfMemoryIsToldAsOne) {
+  const QString good = WritePicture("good.png", 30, 20);
+  ASSERT_TRUE(doc.LoadBorder(good));
+  const QString large = WritePicture("large.png", 400, 300);
+  TByteWriter packed;  // a ".qimg": the colour block, then the mask block
+  packed.WriteBlock(test::ReadBytes(WritePicture("colour.bmp", 400, 300, TPictureFormat::Bmp)));
+  packed.WriteBlock(test::ReadBytes(WritePicture("mask.png", 400, 300)));
+  const QString folder = zant::test::NewFolder("short");
+  test::WriteBytes(folder + "/large.qimg", packed.Data());
+  for (const QString& file : {large, folder + "/large.qimg"}) {
+    QString error;
+    SetLargeBlockLimit(200 * 1024);  // none of the 480 KB pictures fits
+    EXPECT_FALSE(doc.LoadBorder(file, &error));
+    SetLargeBlockLimit(0);
+    EXPECT_EQ(error, QFileInfo(file).fileName() + ": 메모리가 부족하여 사진을 열지 못했습니다");
     EXPECT_EQ(doc.ContentFile(), good);
     EXPECT_EQ(doc.ContentLayer()->Bitmap.Width(), 30);
   }

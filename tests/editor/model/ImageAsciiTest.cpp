@@ -6,8 +6,11 @@
 #include <QFile>
 
 #include "ImageAscii.h"
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
+#include "uDamagedPhotos.h"
 #include "uMakeHtmlFiles.h"
 
 using namespace zant;
@@ -116,4 +119,41 @@ TEST(ImageAscii, MakerWritesOnePagePerReadablePhoto) {
   QString golden;
   GraphicToAsciiHtml(photo, golden, "01", AsciiHtmlFooter(), AsciiHtmlHeader(), nullptr, 120, amGrey, &kSquare);
   EXPECT_EQ(QString::fromUtf8(page.readAll()), golden);
+}
+
+// A photo that gives no picture is named with the reason of its kind (a shortage is not
+// called damage); a damaged photo makes its page from what could be read and is named
+// after the pages are made.
+TEST(ImageAscii, MakerSaysEachUnreadPhotoByKindAndUsesTheReadablePartOfADamagedOne) {
+  const QString src = test::NewFolder("htmlkinds");
+  const QString out = test::NewFolder("htmlkindsout") + "/";
+  ASSERT_TRUE(SavePicture(Picture3x2(), src + "/p.png"));
+  test::WriteCutJpeg(src + "/cut.jpg");
+  test::WriteBytes(src + "/letter.jpg", "see you on friday");
+  TBitmap32 large(1000, 1000);
+  large.Clear(clWhite32);
+  ASSERT_TRUE(SavePicture(large, src + "/large.png"));
+  const struct {
+    const char* name;
+    QString reason;
+  } unread[] = {
+      {"letter.jpg", "사진 파일이 아니거나 알 수 없는 형식입니다"},
+      {"gone.jpg", "파일이 없습니다"},
+      {"large.png", "메모리가 부족하여 사진을 열지 못했습니다"},
+  };
+  QStringList photos{src + "/p.png", src + "/cut.jpg"};
+  for (const auto& u : unread) photos << src + "/" + u.name;
+  SetLargeBlockLimit(1024 * 1024);  // the cut 320 x 240 photo fits, the 1000 x 1000 one does not
+  const THtmlResult r = MakeHtmlFiles(photos, out, true, TAsciiFont(), {}, &kSquare);
+  SetLargeBlockLimit(0);
+  EXPECT_TRUE(r.Ok) << r.Message.toStdString();
+  EXPECT_EQ(r.Pages, QStringList({out + "p.html", out + "cut.html"}));
+  EXPECT_EQ(r.Partial, QStringList{src + "/cut.jpg"});
+  EXPECT_TRUE(r.Message.endsWith(PartlyReadPhotosText({src + "/cut.jpg"}))) << r.Message.toStdString();
+  for (const auto& u : unread) {
+    EXPECT_TRUE(r.Skipped.contains(src + "/" + u.name)) << u.name;
+    // A line of its own: the partly read photos follow the list.
+    EXPECT_TRUE(r.Message.contains(src + "/" + u.name + ": " + u.reason + "\n")) << r.Message.toStdString();
+  }
+  EXPECT_FALSE(r.Message.contains(QStringLiteral("손상되어 건너뛰었습니다"))) << r.Message.toStdString();
 }

@@ -9,8 +9,11 @@
 #include <QtEndian>
 #include <cmath>
 
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
+#include "uDamagedPhotos.h"
 #include "uMakePhotoToVideo.h"
 
 using namespace zant;
@@ -125,6 +128,40 @@ TEST(MakePhotoToVideo, UnreadablePhotosAreNamedAndNoPhotosMakeNoFile) {
   ASSERT_TRUE(maker.Execute({bad.fileName(), WritePhoto(dir + "/ok.png", 32, 32, clWhite32)}, {}));
   EXPECT_EQ(maker.Skipped(), QStringList{bad.fileName()});
   EXPECT_TRUE(QFileInfo::exists(dir + "/v.flv"));
+}
+
+// What is left out is named with the reason of its kind (a photo short of memory is not
+// called damaged, music of another kind is said to be so); a damaged photo goes in with
+// what could be read and is named once the video is made.
+TEST(MakePhotoToVideo, LeftOutFilesAreSaidByKindAndADamagedPhotoGoesInInPart) {
+  const QString dir = test::NewFolder("videokinds");
+  test::WriteCutJpeg(dir + "/cut.jpg");
+  test::WriteBytes(dir + "/letter.jpg", "see you on friday");
+  test::WriteBytes(dir + "/notes.mp3", "no sound in here");
+  const QString large = WritePhoto(dir + "/large.png", 1000, 1000, clWhite32);
+  const struct {
+    QString file;
+    QString reason;
+  } leftOut[] = {
+      {dir + "/letter.jpg", "사진 파일이 아니거나 알 수 없는 형식입니다"},
+      {large, "메모리가 부족하여 사진을 열지 못했습니다"},
+      {dir + "/tone.ogg", "MP3 나 WAV 소리 파일이 아닙니다"},
+      {dir + "/notes.mp3", "MP3 나 WAV 소리 파일이 아닙니다"},
+  };
+  TMakePhotoToVideo maker;
+  maker.Setup(dir + "/v", true, 320, 240, 500, 1, false, 0, nullptr);
+  SetLargeBlockLimit(1024 * 1024);  // the 320 x 240 frames fit, the 1000 x 1000 photo does not
+  const bool made = maker.Execute({dir + "/cut.jpg", dir + "/letter.jpg", large},
+                                  {WriteWav(dir + "/tone.ogg", 0.2), dir + "/notes.mp3"});
+  SetLargeBlockLimit(0);
+  ASSERT_TRUE(made) << maker.Message().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dir + "/v.flv"));
+  EXPECT_EQ(maker.Partial(), QStringList{dir + "/cut.jpg"});
+  EXPECT_EQ(maker.Skipped(), QStringList({dir + "/tone.ogg", dir + "/notes.mp3", dir + "/letter.jpg", large}));
+  const std::string message = maker.Message().toStdString();
+  for (const auto& l : leftOut) EXPECT_TRUE(maker.Message().contains(l.file + ": " + l.reason + "\n")) << message;
+  EXPECT_TRUE(maker.Message().endsWith(PartlyReadPhotosText({dir + "/cut.jpg"}))) << message;
+  EXPECT_FALSE(maker.Message().contains(QStringLiteral("손상되어 건너뛰었습니다"))) << message;
 }
 
 // The disk fills up part way through a video without music: the user hears that the file

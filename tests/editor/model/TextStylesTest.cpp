@@ -30,7 +30,7 @@ TEST(TextStyles, TextBoxStyleGoesOutAndBackWhole) {
   style.Shadow = true;
   style.ShadowColor = 0x808080;
   style.Background = true;
-  style.BackgroundShape = 2;
+  style.BackgroundShape = TTextShape::RoundRect;
   style.Align = 0;
   doc.ApplyTextStyle(*text, style);
   EXPECT_EQ(TTextStyle::LoadFrom(*text), style);

@@ -1,0 +1,16 @@
+#include "uUnreadPhotos.h"
+
+#include <QFileInfo>
+
+namespace zant {
+
+QString UnreadReason(const QString& file, TLoadFailure failure) {
+  if (!QFileInfo(file).isFile()) return kNoFile;
+  return failure == TLoadFailure::None ? kNotAPicture : LoadFailureText(failure);
+}
+
+QString SkippedPhotosText(const QStringList& lines) {
+  return QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + lines.join('\n');
+}
+
+}  // namespace zant
