@@ -3,8 +3,8 @@
 // 16-bit and floating-point samples, which it refuses or cuts to their high byte and
 // which are scaled here. A strip or tile that is missing or cut short (a file cut short)
 // leaves its pixels grey and the picture marked damaged; a file of which no strip or tile
-// can be read is refused. Writing makes LZW-compressed RGB or RGBA (unassociated alpha)
-// files.
+// can be read is refused. JPEG data that libjpeg reports corrupt marks the picture damaged
+// too. Writing makes LZW-compressed RGB or RGBA (unassociated alpha) files.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@ struct TMemoryFile {
   uint64_t Size = 0;
   uint64_t Pos = 0;
   char Message[512] = {};
+  bool LostData = false;  // libjpeg warned of corrupt JPEG data: the picture is damaged
 };
 
 uint64_t FileSize(const TMemoryFile* f) { return f->Out ? f->Out->size() : f->Size; }
@@ -86,7 +87,17 @@ int ErrorHandler(TIFF*, void* user, const char* module, const char* format, va_l
   return 1;
 }
 
-int WarningHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+// Warnings are the library carrying on; only libjpeg's word that JPEG data was lost
+// (through libtiff's JPEG codec, or its old-style JPEG one) concerns the picture. libjpeg
+// passes on the first warning of each strip or tile.
+int WarningHandler(TIFF*, void* user, const char* module, const char* format, va_list args) {
+  auto* f = static_cast<TMemoryFile*>(user);
+  if (!module || (std::strcmp(module, "JPEGLib") != 0 && std::strcmp(module, "LibJpeg") != 0)) return 1;
+  char words[256];
+  std::vsnprintf(words, sizeof words, format, args);
+  if (JpegWordsLosePictureData(words)) f->LostData = true;
+  return 1;
+}
 
 TIFF* OpenMemory(TMemoryFile& file, const char* mode) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -376,7 +387,7 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     } else {
       FillMissing(bitmap, bands);
       result.HasAlpha = layout.Alpha;
-      result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data);
+      result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data) || file.LostData;
       result.Ok = true;
     }
   } else if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message)) {
@@ -401,7 +412,7 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
       fail("damaged picture data");
     } else {
       FillMissing(bitmap, bands);
-      result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data);
+      result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data) || file.LostData;
       // The raster holds R, G, B, A bytes; our pixels are B, G, R, A.
       const size_t n = size_t(width) * size_t(height);
       TColor32* p = bitmap.Bits();
