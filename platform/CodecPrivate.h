@@ -73,6 +73,12 @@ bool Refuse(TLoadResult& result, TLoadFailure kind, const QString& detail);
 // have no codes for it): a shortage ("Out of memory", "Not enough memory", "No space
 // ...") or otherwise.
 TLoadFailure ShortageOr(const QString& libraryWords, TLoadFailure otherwise);
+// True when a libjpeg warning says part of the picture was lost: the data ended early, or
+// an entropy segment or restart marker was corrupt. Stray bytes between segments lose
+// nothing. JpegWordsLosePictureData reads the warning as libjpeg words it, for readers of
+// JPEG data inside another format (TIFF), whose library hands on only the words.
+bool JpegWarningLosesPictureData(int code);
+bool JpegWordsLosePictureData(const char* words);
 // True when some pixel is not opaque.
 bool AnyTranslucent(const TBitmap32& bitmap);
 // Writers that leave the alpha bytes of a 32-bit format at zero mean an opaque picture,

@@ -1305,6 +1305,46 @@ INSTANTIATE_TEST_SUITE_P(
                       CutTiffCase{"TilesLzw16", true, COMPRESSION_LZW, 16}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// JPEG data inside a TIFF that lost a piece (a block of zeros in its strip): libjpeg says
+// the data is corrupt and makes up the rest of the strip. The picture opens marked
+// damaged, as the same hole in a JPEG file does, its rows before the hole as in the whole
+// file; the whole file is sound.
+struct JpegHoleCase {
+  const char* File;  // under tests/data/damaged: one JPEG strip
+  double At;         // where the hole starts, as a share of the strip
+  int Bytes;
+};
+
+class JpegInTiff : public ::testing::TestWithParam<JpegHoleCase> {};
+
+TEST_P(JpegInTiff, AHoleInTheDataMarksThePictureDamaged) {
+  const JpegHoleCase& c = GetParam();
+  std::vector<TDataBlock> blocks;
+  const QByteArray whole = DirectoryFirst(test::ReadBytes(test::DataPath(QStringLiteral("damaged/") + c.File)), &blocks);
+  ASSERT_EQ(blocks.size(), 1u);
+  TBitmap32 full, b;
+  const TLoadResult sound = LoadPictureFromMemory(whole, full, {}, "whole.tif");
+  ASSERT_TRUE(sound.Ok) << sound.Error.toStdString();
+  EXPECT_FALSE(sound.Damaged);
+  QByteArray holed = whole;
+  holed.replace(qsizetype(blocks[0].Offset + uint32_t(blocks[0].Size * c.At)), c.Bytes, QByteArray(c.Bytes, '\0'));
+  const TLoadResult r = LoadPictureFromMemory(holed, b, {}, "holed.tif");
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_TRUE(r.Damaged);
+  ASSERT_EQ(b.Width(), full.Width());
+  ASSERT_EQ(b.Height(), full.Height());
+  EXPECT_TRUE(SameRows(b, full, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strips, JpegInTiff,
+    ::testing::Values(
+        // convert -compress jpeg: RGB samples ("Corrupt JPEG data: premature end of data segment").
+        JpegHoleCase{"jpeg-in-tiff-rgb.tif", 0.5, 48},
+        // tiffcp -c jpeg: YCbCr samples, subsampled, turned to RGB by libtiff.
+        JpegHoleCase{"jpeg-in-tiff-ycbcr.tif", 0.85, 32}),
+    [](const auto& info) { return std::string(info.index == 0 ? "Rgb" : "YCbCr"); });
+
 // Every reader, a file cut at ten points from 5 % to 98 % of its length: it opens marked
 // damaged, or is refused with a reason; it never passes as a sound photo.
 struct CutFormatCase {
