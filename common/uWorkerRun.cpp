@@ -1,6 +1,7 @@
 // TWorkerRun: one QThread per run and a local event loop on the caller's thread that
 // ends on the thread's finished signal, queued behind every report the job posted.
 #include "Errors.h"
+#include "ThreadEnd.h"
 #include "uWorkerRun.h"
 
 #include <QCoreApplication>
@@ -25,9 +26,11 @@ bool TWorkerRun::Run(const TJob& job, QString* error) {
   }
   FRunning = true;
   FStop.store(false);
-  // Written by the worker only, read here after the thread was joined.
+  // Written by the worker only, read here after its end, as is whatever the job wrote.
   QString failure;
-  std::unique_ptr<QThread> thread(QThread::create([&job, &failure, this] {
+  TThreadEnd end;
+  std::unique_ptr<QThread> thread(QThread::create([&job, &failure, &end, this] {
+    const TThreadEnd::TRun running(end);
     try {
       job(FStop);
     } catch (const std::exception& e) {
@@ -44,6 +47,7 @@ bool TWorkerRun::Run(const TJob& job, QString* error) {
   // The loop also ends when the program quits: the job is stopped and awaited then.
   if (!thread->isFinished()) FStop.store(true);
   thread->wait();
+  end.Wait();
   // Reports left over from a loop ended early would reach a caller that has returned.
   FReports.DropWaiting();
   FRunning = false;

@@ -21,6 +21,18 @@ TRawFileThread::TRawFileThread(const TRawJob& Job, QObject* parent) : QThread(pa
 TRawFileThread::~TRawFileThread() {
   FCancelled = true;
   wait();
+  // The members the run wrote are destroyed next.
+  FEnd.Wait();
+}
+
+void TRawFileThread::run() {
+  const TThreadEnd::TRun running(FEnd);
+  Execute();
+}
+
+const TRawFileThread& TRawFileThread::Ended() const {
+  FEnd.Wait();
+  return *this;
 }
 
 void TRawFileThread::CancelWork() {
@@ -95,10 +107,10 @@ void TRawFileThread::Execute() {
     }
   }
   if (FTerminated.exchange(true)) return;
-  emit WorkDone(CompletionText(), FConverted, FFailed);
+  emit WorkDone(MakeCompletionText(), FConverted, FFailed);
 }
 
-QString TRawFileThread::CompletionText() const {
+QString TRawFileThread::MakeCompletionText() const {
   QString text = (FConverted == 0 && FFailed > 0
                       ? QStringLiteral("Raw 파일(들)을 Jpeg 파일(들)로 변경하지 못했습니다.")
                       : QStringLiteral("Raw 파일(들)을 Jpeg 파일(들)로 변경하였습니다.")) +

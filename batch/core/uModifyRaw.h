@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "Bitmap32.h"
+#include "ThreadEnd.h"
 
 namespace zant::batch {
 
@@ -40,10 +41,12 @@ class TRawFileThread : public QThread {
   // The run on the calling thread (run() calls it).
   void Execute();
 
-  int ConvertedCount() const { return FConverted; }
-  int SkippedCount() const { return FSkipped; }
-  int FailedCount() const { return FFailed; }
-  QString CompletionText() const;
+  // The outcome, read after the run, never from the run's own thread: each waits for
+  // the end of a run begun on the thread.
+  int ConvertedCount() const { return Ended().FConverted; }
+  int SkippedCount() const { return Ended().FSkipped; }
+  int FailedCount() const { return Ended().FFailed; }
+  QString CompletionText() const { return Ended().MakeCompletionText(); }
   // The JPEG each listed file is written to: its name with ".jpg", or, when an earlier
   // file of the list already takes that name (IMG_1.CR2 and IMG_1.NEF), the name with
   // its own extension kept ("IMG_1_NEF.jpg").
@@ -55,16 +58,20 @@ class TRawFileThread : public QThread {
   void WorkCancel();
 
  protected:
-  void run() override { Execute(); }
+  void run() override;
 
  private:
   void ReportProgress(int index, const QString& path);
+  // This object once the thread's run, if one began, has ended.
+  const TRawFileThread& Ended() const;
+  QString MakeCompletionText() const;
 
  private:
   // Written before the thread starts, read by it only.
   TRawJob FJob;
   TDecoder FDecoder;
   // Shared with the window's thread.
+  TThreadEnd FEnd;  // what the run wrote is read after it, in the destructor too
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FTerminated{false};
   // Held by a progress report and by CancelWork while it sets FCancelled, so no progress

@@ -104,6 +104,13 @@ TModifyThread::TModifyThread(const TBatchJob& Job, QObject* parent)
 TModifyThread::~TModifyThread() {
   Halt();
   wait();
+  // The members the run wrote are destroyed next.
+  FEnd.Wait();
+}
+
+const TModifyThread& TModifyThread::Ended() const {
+  FEnd.Wait();
+  return *this;
 }
 
 void TModifyThread::StartJob() {
@@ -156,7 +163,10 @@ bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t 
   return true;
 }
 
-void TModifyThread::run() { Execute(); }
+void TModifyThread::run() {
+  const TThreadEnd::TRun running(FEnd);
+  Execute();
+}
 
 void TModifyThread::Execute() {
   const std::vector<TFileNameList>& files = FJob.Files.FFileList;
@@ -191,10 +201,10 @@ void TModifyThread::Execute() {
     }
   }
   if (FTerminated.exchange(true)) return;
-  emit WorkDone(FJob.DeleteSource && !renaming, CompletionText(), FDone, FFailed, !FDamagedNames.isEmpty());
+  emit WorkDone(FJob.DeleteSource && !renaming, MakeCompletionText(), FDone, FFailed, !FDamagedNames.isEmpty());
 }
 
-QString TModifyThread::CompletionText() const {
+QString TModifyThread::MakeCompletionText() const {
   QString text = FDone == 0 && FFailed > 0 ? JobFailureText(FJob.Kind) : JobCompletionText(FJob.Kind);
   text += QStringLiteral("\n\n변경 %1개, 건너뜀 %2개, 실패 %3개").arg(FDone).arg(FSkipped).arg(FFailed);
   if (FJob.Kind == TBatchJobKind::Rename) {

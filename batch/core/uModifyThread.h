@@ -16,6 +16,7 @@
 #include "Bitmap32.h"
 #include "Messages.h"
 #include "Random.h"
+#include "ThreadEnd.h"
 #include "ThreadHandOver.h"
 #include "uBatchJob.h"
 
@@ -62,18 +63,19 @@ class TModifyThread : public QThread {
   void Execute();
 
   // The job as the worker has it: the renamed items carry their new names (the border
-  // picture has moved to the worker's own bitmap).
-  const TBatchJob& Job() const { return FJob; }
+  // picture has moved to the worker's own bitmap). Read after the run, as the outcome.
+  const TBatchJob& Job() const { return Ended().FJob; }
 
-  // ---- outcome of the run (read after it ended)
-  int DoneCount() const { return FDone; }
-  int SkippedCount() const { return FSkipped; }
-  int FailedCount() const { return FFailed; }
-  const QStringList& FailedNames() const { return FFailedNames; }
+  // ---- outcome of the run (read after it ended, never from the run's own thread: each
+  // waits for the end of a run begun on the thread)
+  int DoneCount() const { return Ended().FDone; }
+  int SkippedCount() const { return Ended().FSkipped; }
+  int FailedCount() const { return Ended().FFailed; }
+  const QStringList& FailedNames() const { return Ended().FFailedNames; }
   // Sources that were damaged and changed as far as they decode (kept, never deleted).
-  const QStringList& DamagedNames() const { return FDamagedNames; }
+  const QStringList& DamagedNames() const { return Ended().FDamagedNames; }
   // The completion text: the job's sentence, the counts, the failed photos with why.
-  QString CompletionText() const;
+  QString CompletionText() const { return Ended().MakeCompletionText(); }
 
  signals:
   // wParam / lParam of the window messages as arguments; the texts are copies.
@@ -96,6 +98,9 @@ class TModifyThread : public QThread {
   TOutcome PrepareTarget(const QString& target, QString& why);
   int AskDuplicate(const QString& text);
   void Halt();
+  // This object once the thread's run, if one began, has ended.
+  const TModifyThread& Ended() const;
+  QString MakeCompletionText() const;
   [[nodiscard]] bool RunStep(TBitmap32& picture, TOutcome& outcome, QString& why);
   [[nodiscard]] bool DrawLogos(TBitmap32& picture, QString& why);
   [[nodiscard]] bool RenderFrame(const QString& FileName, int32_t Width, int32_t Height, QString& why);
@@ -127,6 +132,7 @@ class TModifyThread : public QThread {
   QByteArray FSourceExif;  // the current photo's EXIF block, carried into a JPEG result
 
   // Shared with the window's thread.
+  TThreadEnd FEnd;  // what the run wrote is read after it, in the destructor too
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FTerminated{false};
   // Held by a rename from the cancel test to its report, by a progress report and by

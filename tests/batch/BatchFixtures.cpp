@@ -1,5 +1,6 @@
 #include "BatchFixtures.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -118,6 +119,15 @@ QByteArray MakeDng(int w, int h) {
   f += tail;
   f += pixels;
   return f;
+}
+
+bool EndedAsQtTells(const QThread& thread) {
+  const QDeadlineTimer limit(60000);
+  while (!thread.isFinished()) {
+    if (limit.hasExpired()) return false;
+    QThread::msleep(1);
+  }
+  return true;
 }
 
 QString Identify(const QString& format, const QString& path) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include "Bitmap32.h"
 #include "uBatchSettings.h"
@@ -26,5 +27,9 @@ QByteArray MakeDng(int w, int h);
 TBatchSettings EverySettingChanged(const QString& logoFolder);
 // Runs ImageMagick's identify with a format string; "" when it fails.
 QString Identify(const QString& format, const QString& path);
+// Waits (at most a minute) until Qt says thread has finished, without joining it: the
+// caller learns of the end only through Qt's own locks, as a window does from the
+// finished signal, which the thread checker cannot see. False when it has not ended.
+bool EndedAsQtTells(const QThread& thread);
 
 }  // namespace zant::batch::test

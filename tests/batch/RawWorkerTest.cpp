@@ -93,6 +93,24 @@ TEST(RawWorkerThread, NothingFollowsTheCancelReport) {
   EXPECT_FALSE(QFileInfo::exists(dir + "b.jpg"));
 }
 
+// The outcome of a run on the worker's thread, read by a reader that learnt of its end
+// from Qt alone (the window hears the finished signal): the whole run's counts and text.
+TEST(RawWorkerThread, TheOutcomeIsReadAfterTheEnd) {
+  const QString dir = test::NewFolder() + "/";
+  for (const char* n : {"a.cr2", "b.bad"}) {
+    QFile f(dir + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  auto* worker = new TRawFileThread(TRawJob{{dir + "a.cr2", dir + "b.bad"}, dir});
+  worker->SetDecoder(FakeRaw);
+  worker->start();
+  ASSERT_TRUE(test::EndedAsQtTells(*worker));
+  EXPECT_EQ(worker->ConvertedCount(), 1);
+  EXPECT_EQ(worker->FailedCount(), 1);
+  EXPECT_TRUE(worker->CompletionText().endsWith("b.bad - unreadable")) << worker->CompletionText().toStdString();
+  delete worker;
+}
+
 TEST(RawWorker, DevelopsARealRawFileThroughTheReader) {
   const QString dir = test::NewFolder() + "/";
   QFile f(dir + "camera.dng");

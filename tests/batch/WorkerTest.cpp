@@ -601,5 +601,21 @@ TEST(RenameWorker, ACancelKeepsWhatWasRenamedAndReportsItFirst) {
   delete worker;
 }
 
+// The outcome of a run on the worker's thread, read by a reader that learnt of its end
+// from Qt alone, as the window does from the finished signal: the counts, the names and
+// the text are the whole run's, and the worker goes with everything the run left.
+TEST(RenameWorker, TheOutcomeOfARunOnItsThreadIsReadAfterItsEnd) {
+  const QString dir = test::NewFolder() + "/";
+  for (const char* n : {"a.png", "keep.png"}) WritePhoto(dir, n, 2, 2);
+  auto* worker = new TModifyThread(RenameJob(dir, {{"a.png", "b.png"}, {"keep.png", "keep.png"}}));
+  worker->StartJob();
+  ASSERT_TRUE(test::EndedAsQtTells(*worker));
+  EXPECT_EQ(worker->DoneCount(), 1);
+  EXPECT_EQ(worker->SkippedCount(), 1);
+  EXPECT_EQ(worker->Job().Files.FFileList[0].FSrcName, "b.png");
+  EXPECT_TRUE(worker->CompletionText().endsWith("keep.png")) << worker->CompletionText().toStdString();
+  delete worker;
+}
+
 }  // namespace
 }  // namespace zant::batch
