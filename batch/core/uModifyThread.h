@@ -66,13 +66,16 @@ class TModifyThread : public QThread {
   const TBatchJob& Job() const { return FJob; }
 
   // ---- outcome of the run (read after it ended)
+  // The photos written, whole or (damaged sources) as far as they decode.
   int DoneCount() const { return FDone; }
   int SkippedCount() const { return FSkipped; }
   int FailedCount() const { return FFailed; }
   const QStringList& FailedNames() const { return FFailedNames; }
-  // Sources that were damaged and changed as far as they decode (kept, never deleted).
+  // The first sources that were damaged and changed as far as they decode (kept, never
+  // deleted).
   const QStringList& DamagedNames() const { return FDamagedNames; }
-  // The completion text: the job's sentence, the counts, the failed photos with why.
+  // The completion text: the job's sentence, the counts (a photo changed in part apart
+  // from the changed ones), the failed photos with why and the damaged ones.
   QString CompletionText() const;
 
  signals:
@@ -121,6 +124,7 @@ class TModifyThread : public QThread {
   int FFailed = 0;
   QStringList FFailedNames;
   QStringList FSkippedNames;  // renaming: the files the rule left as they were
+  int FDamaged = 0;  // of FDone: written from a damaged source, as far as it decodes
   QStringList FDamagedNames;
   bool FSourceDamaged = false;  // the current photo's source decoded only with damage
   TPoint FResizeFull;  // the current photo's size in its file (resize job)
