@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include "Dialogs.h"
@@ -20,6 +21,7 @@
 #include "editor/app/frmEditor.h"
 #include "frmMainUI.h"
 #include "uBasketItem.h"
+#include "uPhotoLayer.h"
 #include "uWorkingCopies.h"
 #include "uFiles.h"
 #include "Bitmap32.h"
@@ -531,6 +533,60 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SaveAllDamagedCase{"opened, on the canvas", 1, false},
                       SaveAllDamagedCase{"opened, back in its record", 0, false},
                       SaveAllDamagedCase{"opened and one never opened", 0, true}));
+
+// The shown photo's thumbnail follows the canvas once the view has painted, whatever
+// changed it: a curves preview cancelled back to the photo, strokes wiped all at once.
+// Before each change the thumbnail was brought up to date (as a refresh while the user
+// looked would have), so a thumbnail left behind shows what is no longer there.
+struct ThumbnailFollowsCase {
+  const char* name;
+  // Changes the canvas and refreshes the thumbnail to that; then undoes the change.
+  std::function<void(TMainUIForm&, TEditorForm&)> changeAndBack;
+};
+class ThumbnailFollows : public Basket, public ::testing::WithParamInterface<ThumbnailFollowsCase> {};
+
+TEST_P(ThumbnailFollows, TheCanvasAfterEveryChange) {
+  const ThumbnailFollowsCase& c = GetParam();
+  basket->AddFiles({WritePicture(folder, "dark.png", 40, 30)});
+  ClickThumbnail(0);
+  TEditorForm& editor = *Part<TEditorForm>();
+  ASSERT_TRUE(editor.HasCanvas());
+  const auto settle = [] {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  };
+  const auto thumbnail = [&] { return View()->item(0)->data(Qt::DecorationRole).value<QImage>(); };
+  settle();
+  QImage before;
+  ASSERT_TRUE(editor.RenderThumbnail(before));
+
+  c.changeAndBack(*form, editor);
+  settle();
+  QImage now;
+  ASSERT_TRUE(editor.RenderThumbnail(now));
+  EXPECT_EQ(now, before) << c.name;  // the canvas is as it was
+  EXPECT_EQ(thumbnail().convertToFormat(QImage::Format_RGB32), now.convertToFormat(QImage::Format_RGB32)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ThumbnailFollows,
+    ::testing::Values(
+        ThumbnailFollowsCase{"curves previewed, then cancelled",
+                             [](TMainUIForm& main, TEditorForm& editor) {
+                               editor.Document().SelectLayer(editor.Document().ImageLayers()[0]);
+                               main.Windows().Curves = [&](TImageLayer& photo, const TBitmap32&, TBitmap32&) {
+                                 photo.FOriginal.Clear(Color32(255, 255, 200));  // a live preview
+                                 photo.ApplyEdits();
+                                 editor.UpdateBasketThumbnail();
+                                 return false;
+                               };
+                               main.findChild<QAction*>("actCurveImage")->trigger();
+                             }},
+        ThumbnailFollowsCase{"strokes wiped with one click", [](TMainUIForm& main, TEditorForm& editor) {
+                               editor.Document().PainterLayer()->Bitmap.FillRect(2, 2, 30, 20, Color32(255, 255, 255));
+                               editor.Document().PainterLayer()->Changed();
+                               editor.UpdateBasketThumbnail();
+                               main.findChild<QPushButton*>("btnPaintClear")->click();
+                             }}));
 
 TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {
   QStringList dropped = Pictures(52);
