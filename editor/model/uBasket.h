@@ -80,8 +80,9 @@ class TBasket {
     QStringList Written;  // the files written, in photo order
     QStringList Failed;   // the photo files that were not written
     QStringList Reasons;  // why, each reason once
-    // The photo files written from what could be read of them: a photo layer of the
-    // photo (the photo itself or one added onto it) holds a damaged file read in part.
+    // The photos written from what could be read of them, as the user is told them: a
+    // photo layer of the photo holds a damaged file read in part. The photo's file, and
+    // after it the damaged photos added onto it ("a.jpg (추가한 사진 b.jpg)").
     QStringList Partial;
     bool Stopped = false;  // a stop was asked for before the last photo
   };
@@ -99,7 +100,7 @@ class TBasket {
     TBasketItem Record;      // used when Shown is false
     bool Shown = false;
     TBitmap32 Picture;       // the shown photo, flattened
-    bool Damaged = false;    // the shown photo holds a damaged file read in part
+    QStringList Damaged;     // the damaged files the shown photo holds read in part
     int32_t Dpi = 0;
     QString SourcePhoto;     // the shown photo's camera data comes from here
   };

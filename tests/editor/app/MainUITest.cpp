@@ -465,8 +465,8 @@ TEST_F(MainUI, ADamagedBasketPhotoGoesIntoThePdfAndIsNamed) {
 }
 
 // A whole photo with a damaged photo layer added onto it goes into the PDF with what
-// could be read of that layer, and the photo is named, whether it is still on the canvas
-// or went back to its record when another photo was picked.
+// could be read of that layer, and the photo is named with the layer's file, whether it
+// is still on the canvas or went back to its record when another photo was picked.
 TEST_F(MainUI, APhotoWithADamagedPhotoLayerGoesIntoThePdfAndIsNamed) {
   for (const bool stillShown : {true, false}) {
     SCOPED_TRACE(stillShown ? "on the canvas" : "in its record");
@@ -489,7 +489,8 @@ TEST_F(MainUI, APhotoWithADamagedPhotoLayerGoesIntoThePdfAndIsNamed) {
     });
     Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
     EXPECT_EQ(dialogs.script.Messages(),
-              (QStringList{"PDF 생성 \"완료\"", "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + photo}));
+              (QStringList{"PDF 생성 \"완료\"",
+                           "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + photo + " (추가한 사진 cut.jpg)"}));
     EXPECT_TRUE(QFileInfo::exists(pdf));
     Part<TBasketForm>()->ClearItems();
     delete form.data();

@@ -341,7 +341,8 @@ TEST(BasketExport, ADamagedPhotoIsRefusedBySaveAllAndTakenInPartByTheMakers) {
 // A damaged file the editor has opened shows its grey part on the canvas; whether it is
 // the photo itself or a photo layer added onto a whole one, and whether the photo is on
 // the canvas or back in its record (its working copy reads whole), the export writes it
-// as it is and names the photo among those written in part, for save-all as for the makers.
+// as it is and names the photo among those written in part (with the damaged photo added
+// onto it), for save-all as for the makers.
 struct OpenedDamageCase {
   const char* name;
   bool damagedPhoto;  // the basket photo's own file is the damaged one
@@ -381,7 +382,9 @@ TEST_P(OpenedDamage, IsWrittenAndNamed) {
     const TBasket::TSaveResult result = TBasket::ExportPhotos(basket.ExportSnapshot(), folder, {}, nullptr, mode);
     EXPECT_TRUE(result.Failed.isEmpty()) << c.name << ": " << result.Reasons.join('\n').toStdString();
     EXPECT_EQ(result.Written.size(), 1) << c.name;
-    EXPECT_EQ(result.Partial, QStringList{photo}) << c.name << " mode " << int(mode);
+    // A whole photo is named with the damaged photo added onto it.
+    const QString named = c.damagedPhoto ? photo : photo + " (추가한 사진 cut.jpg)";
+    EXPECT_EQ(result.Partial, QStringList{named}) << c.name << " mode " << int(mode);
   }
 }
 
