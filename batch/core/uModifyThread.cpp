@@ -19,6 +19,15 @@ namespace {
 // How many failed photos the completion text names before it only counts the rest.
 constexpr int kNamedFailures = 20;
 
+// One list of the completion text: its heading, the names kept (at most kNamedFailures)
+// one a line, and "외 N개" for the count beyond them, so a long list still adds up.
+QString NamedList(const QString& heading, const QStringList& names, int count) {
+  QString text = QStringLiteral("\n\n") + heading;
+  for (const QString& name : names) text += QLatin1Char('\n') + name;
+  if (count > names.size()) text += QStringLiteral("\n외 %1개").arg(count - names.size());
+  return text;
+}
+
 QString AbsolutePath(const QString& path) {
   const QFileInfo fi(path);
   const QString canonical = fi.canonicalFilePath();
@@ -184,7 +193,10 @@ void TModifyThread::Execute() {
     switch (outcome) {
       case TOutcome::Done:
         ++FDone;
-        if (FSourceDamaged && FDamagedNames.size() < kNamedFailures) FDamagedNames << files[size_t(FIndex)].FSrcName;
+        if (FSourceDamaged) {
+          ++FDamaged;
+          if (FDamagedNames.size() < kNamedFailures) FDamagedNames << files[size_t(FIndex)].FSrcName;
+        }
         break;
       case TOutcome::Skipped:
         ++FSkipped;
@@ -206,28 +218,24 @@ void TModifyThread::Execute() {
 
 QString TModifyThread::MakeCompletionText() const {
   QString text = FDone == 0 && FFailed > 0 ? JobFailureText(FJob.Kind) : JobCompletionText(FJob.Kind);
-  text += QStringLiteral("\n\n변경 %1개, 건너뜀 %2개, 실패 %3개").arg(FDone).arg(FSkipped).arg(FFailed);
+  // A photo changed only as far as its damaged source decodes is not counted as changed.
+  text += QStringLiteral("\n\n변경 %1개").arg(FDone - FDamaged);
+  if (FDamaged > 0) text += QStringLiteral(", 일부만 변경 %1개").arg(FDamaged);
+  text += QStringLiteral(", 건너뜀 %1개, 실패 %2개").arg(FSkipped).arg(FFailed);
   if (FJob.Kind == TBatchJobKind::Rename) {
     if (FFailed > 0)
-      text += QStringLiteral("\n\n이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):\n") +
-              FFailedNames.join(QLatin1Char('\n'));
+      text += NamedList(QStringLiteral("이름을 바꾸지 못한 파일 (같은 이름의 파일이 있거나 바꿀 수 없음):"),
+                        FFailedNames, FFailed);
     // A rename skips a file only when the rule leaves its name as it is.
-    if (FSkipped > 0) {
-      text += QStringLiteral("\n\n이름을 바꾸지 않은 파일 (새 이름이 지금 이름과 같음):\n") +
-              FSkippedNames.join(QLatin1Char('\n'));
-      if (FSkipped > FSkippedNames.size()) text += QStringLiteral("\n외 %1개").arg(FSkipped - FSkippedNames.size());
-    }
+    if (FSkipped > 0)
+      text += NamedList(QStringLiteral("이름을 바꾸지 않은 파일 (새 이름이 지금 이름과 같음):"), FSkippedNames, FSkipped);
     return text;
   }
-  if (FFailed > 0) {
-    text += QStringLiteral("\n\n변경하지 못한 파일 (원본은 그대로 남아 있습니다):");
-    for (const QString& name : FFailedNames) text += QStringLiteral("\n") + name;
-    if (FFailed > FFailedNames.size()) text += QStringLiteral("\n외 %1개").arg(FFailed - FFailedNames.size());
-  }
-  if (!FDamagedNames.isEmpty()) {
-    text += QStringLiteral("\n\n손상된 원본이라 읽을 수 있는 부분만 변경한 파일 (원본은 그대로 남아 있습니다):");
-    for (const QString& name : FDamagedNames) text += QStringLiteral("\n") + name;
-  }
+  if (FFailed > 0)
+    text += NamedList(QStringLiteral("변경하지 못한 파일 (원본은 그대로 남아 있습니다):"), FFailedNames, FFailed);
+  if (FDamaged > 0)
+    text += NamedList(QStringLiteral("손상된 원본이라 읽을 수 있는 부분만 변경한 파일 (원본은 그대로 남아 있습니다):"),
+                      FDamagedNames, FDamaged);
   return text;
 }
 

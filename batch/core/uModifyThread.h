@@ -68,13 +68,16 @@ class TModifyThread : public QThread {
 
   // ---- outcome of the run (read after it ended, never from the run's own thread: each
   // waits for the end of a run begun on the thread)
+  // The photos written, whole or (damaged sources) as far as they decode.
   int DoneCount() const { return Ended().FDone; }
   int SkippedCount() const { return Ended().FSkipped; }
   int FailedCount() const { return Ended().FFailed; }
   const QStringList& FailedNames() const { return Ended().FFailedNames; }
-  // Sources that were damaged and changed as far as they decode (kept, never deleted).
+  // The first sources that were damaged and changed as far as they decode (kept, never
+  // deleted).
   const QStringList& DamagedNames() const { return Ended().FDamagedNames; }
-  // The completion text: the job's sentence, the counts, the failed photos with why.
+  // The completion text: the job's sentence, the counts (a photo changed in part apart
+  // from the changed ones), the failed photos with why and the damaged ones.
   QString CompletionText() const { return Ended().MakeCompletionText(); }
 
  signals:
@@ -126,6 +129,7 @@ class TModifyThread : public QThread {
   int FFailed = 0;
   QStringList FFailedNames;
   QStringList FSkippedNames;  // renaming: the files the rule left as they were
+  int FDamaged = 0;  // of FDone: written from a damaged source, as far as it decodes
   QStringList FDamagedNames;
   bool FSourceDamaged = false;  // the current photo's source decoded only with damage
   TPoint FResizeFull;  // the current photo's size in its file (resize job)

@@ -548,6 +548,7 @@ void TBatchForm::WMItemRenamed(const QString& folder, const QString& oldName, co
   const int i = FFileList.SourceRenamed(folder, oldName, newName);
   if (i < 0) return;
   if (QTreeWidgetItem* row = lvFileList->topLevelItem(i)) row->setText(0, newName);
+  FRenamed = true;
 }
 
 // The run is over as the user sees it. The start button waits for the worker itself: a
@@ -566,6 +567,12 @@ void TBatchForm::ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon) 
   if (deleted) {
     FFileList.DropMissingFiles();
     RefreshList();
+  }
+  // A renamed file's new name is its name now: the list shows the name the next run
+  // gives it, never the one this run gave.
+  if (FRenamed) {
+    FRenamed = false;
+    BuildDestNames(SavePlace());
   }
   FReporting = true;
   Dialogs().MessageBox(this, text, BatchTitle(), TMsgButtons::OK, icon);

@@ -160,6 +160,7 @@ class TBatchForm : public QWidget {
   TThreadHandOver FReports{this};   // the worker's reports, run on the window's thread
   bool FClosing = false;            // the user chose to close; the window waits for the worker
   bool FReporting = false;          // the end of a run is being shown
+  bool FRenamed = false;            // the run renamed a file: the names are made again at its end
   void ReportRunEnd(bool deleted, const QString& text, TMsgIcon icon);
   // Closes the window that waits to close once the worker has finished and its report
   // was seen.

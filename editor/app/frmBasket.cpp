@@ -22,6 +22,7 @@
 #include "Folders.h"
 #include "PictureFile.h"
 #include "uBasketItem.h"
+#include "uDamagedPhotos.h"
 #include "uFiles.h"
 #include "uPhotoThumbnail.h"
 #include "uRects.h"
@@ -73,6 +74,21 @@ QString FailedSaveText(const QStringList& failed, const QStringList& reasons, co
   if (!reasons.isEmpty())
     text += QStringLiteral("\n\n") + reasons.join('\n') + QStringLiteral("\n(%1)").arg(QDir::toNativeSeparators(folder));
   return text;
+}
+
+// The end of saving every photo: what failed and why, then the damaged photos that were
+// written with their readable part only; "모두저장 되었습니다." alone when every photo was
+// written whole.
+QString SaveAllText(const TBasket::TSaveResult& saved, const QString& folder) {
+  QString text = saved.Failed.isEmpty() ? QStringLiteral("모두저장 되었습니다.")
+                                        : FailedSaveText(saved.Failed, saved.Reasons, folder);
+  if (!saved.Partial.isEmpty()) text += QStringLiteral("\n\n") + PartlySavedPhotosText(saved.Partial);
+  return text;
+}
+
+TMsgIcon SaveAllIcon(const TBasket::TSaveResult& saved) {
+  if (!saved.Failed.isEmpty()) return TMsgIcon::Error;
+  return saved.Partial.isEmpty() ? TMsgIcon::Information : TMsgIcon::Warning;
 }
 
 // Paints each cell: the thumbnail centred, a grey border, the highlight frame and the
@@ -510,12 +526,7 @@ void TBasketForm::actSaveAllExecute() {
       gbarProgress->setFormat("Saving...");
       const TBasket::TSaveResult saved = SaveEachPhoto(folder);
       // A stop comes only when the program is closing: nobody is left to tell then.
-      if (!saved.Stopped) {
-        if (saved.Failed.isEmpty())
-          Tell(this, "모두저장 되었습니다.", TMsgIcon::Information);
-        else
-          Tell(this, FailedSaveText(saved.Failed, saved.Reasons, folder), TMsgIcon::Error);
-      }
+      if (!saved.Stopped) Tell(this, SaveAllText(saved, folder), SaveAllIcon(saved));
     }
   }
   main->setEnabled(true);

@@ -331,9 +331,9 @@ void TEditorForm::CreateControls() {
 
   Timer = new QTimer(this);
   Timer->setObjectName("Timer");
-  Timer->setInterval(5000);
+  Timer->setSingleShot(true);
+  Timer->setInterval(0);
   connect(Timer, &QTimer::timeout, this, [this] { UpdateBasketThumbnail(); });
-  Timer->start();
   connect(rbtnSelectSize, &QCheckBox::clicked, this, [this] { rbtnSelectSizeClick(); });
   connect(rbtnBackLock, &QCheckBox::clicked, this, [this] { rbtnSelectSizeClick(); });
 }
@@ -799,6 +799,7 @@ void TEditorForm::UpdateBasketThumbnail() {
 }
 
 void TEditorForm::ToggleThumbnailTimer(bool on) {
+  FThumbnailHeld = !on;
   if (on)
     Timer->start();
   else
@@ -822,6 +823,8 @@ void TEditorForm::Repaint() { imgEditorView->update(); }
 bool TEditorForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == imgEditorView && event->type() == QEvent::Resize)
     QMetaObject::invokeMethod(this, [this] { UpdateRulers(); }, Qt::QueuedConnection);
+  // Whatever the view paints anew the thumbnail shows too.
+  if (watched == imgEditorView && event->type() == QEvent::Paint && !FThumbnailHeld) Timer->start();
   return QWidget::eventFilter(watched, event);
 }
 

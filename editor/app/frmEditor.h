@@ -118,7 +118,8 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   TBasketItem* CurrentRecord() const { return RecordOf(FDocument->BasketIndex()); }
   // The canvas and its layers fitted into 55 x 55 (aspect kept, never enlarged).
   [[nodiscard]] bool RenderThumbnail(QImage& picture);
-  // Starts or stops the timer that refreshes the basket thumbnail of the shown photo.
+  // Lets the basket thumbnail of the shown photo follow the canvas again (the refresh
+  // after the job's changes comes at once), or holds it during a long job.
   void ToggleThumbnailTimer(bool on) override;
   // A border picture or a frame file stretched over the whole canvas; a file that gives
   // no picture is reported and the shown border stays.
@@ -283,7 +284,11 @@ class TEditorForm : public QWidget, public TBasketCanvas, public TContentTarget 
   QMenu* popRuler;
   TImgView32* imgEditorView;
   QMenu* popEditMenu;
+  // Refreshes the shown photo's basket thumbnail once the events in hand are done; every
+  // paint of the view starts it, so the thumbnail follows each change the canvas shows
+  // (an edit, an undo, a cancelled dialog) and a burst of changes renders it once.
   QTimer* Timer;
+  bool FThumbnailHeld = false;  // a long job holds the refresh (ToggleThumbnailTimer)
 
   QAction* actFlip;
   QAction* actFlop;

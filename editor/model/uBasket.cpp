@@ -23,6 +23,15 @@ void AddOnce(QStringList& list, const QString& line) {
   if (!line.isEmpty() && !list.contains(line)) list << line;
 }
 
+// How a photo written in part is named: by its file, and by the damaged photos added onto
+// it, so a whole photo is not taken for the damaged one. damaged: the files read in part.
+QString PartialName(const QString& photo, const QStringList& damaged) {
+  QStringList added;
+  for (const QString& file : damaged)
+    if (file != photo) added << QFileInfo(file).fileName();
+  return added.isEmpty() ? photo : QStringLiteral("%1 (추가한 사진 %2)").arg(photo, added.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 TBasket::TBasket() = default;
@@ -123,6 +132,7 @@ std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot(TCanvasDocument* show
     if (shown && shown->BasketIndex() == i && shown->HasCanvas()) {
       photo.Shown = true;
       photo.SourcePhoto = shown->SourcePhoto();
+      photo.Damaged = shown->DamagedPhotos();
       try {
         // A canvas that gives no picture leaves it empty: the export names the photo.
         if (!shown->FlattenTo(photo.Picture)) photo.Picture.Delete();
@@ -156,14 +166,16 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
       if (photo.Shown) {
         if (photo.Picture.Empty())
           why = QStringLiteral("저장할 그림이 없습니다.");
-        else if (SavePhotoByExt(photo.Picture, file, QStringLiteral(".jpg"), photo.Dpi, photo.SourcePhoto, &why))
+        else if (SavePhotoByExt(photo.Picture, file, QStringLiteral(".jpg"), photo.Dpi, photo.SourcePhoto, &why)) {
           result.Written << file;
+          if (!photo.Damaged.isEmpty()) result.Partial << PartialName(photo.File, photo.Damaged);
+        }
       } else {
         // The photo is rebuilt as the editor would show it, on a canvas that lives and
         // dies on this thread.
         TCanvasDocument canvas;
         TBasketItem record = photo.Record;
-        // Damaged files that opened in part are named here instead of among the problems
+        // Damaged files read in part now are named here instead of among the problems
         // when their readable part is wanted.
         QStringList partial;
         const QStringList problems = canvas.LoadFromBasketItem(
@@ -175,7 +187,9 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
           why = QStringLiteral("사진을 편집 화면에 열지 못했습니다.");
         else if (canvas.SaveFlattened(file, QStringLiteral(".jpg"), photo.Dpi, &why)) {
           result.Written << file;
-          if (!partial.isEmpty()) result.Partial << photo.File;
+          // Read in part now, or in part when the editor opened it (its record says so).
+          if (const QStringList damagedFiles = canvas.DamagedPhotos(); !damagedFiles.isEmpty())
+            result.Partial << PartialName(photo.File, damagedFiles);
         }
       }
     } catch (const std::bad_alloc&) {

@@ -80,8 +80,9 @@ class TBasket {
     QStringList Written;  // the files written, in photo order
     QStringList Failed;   // the photo files that were not written
     QStringList Reasons;  // why, each reason once
-    // The photo files written from what could be read of them: a file of the photo is
-    // damaged and opened in part (only with TDamagedPhotos::ReadablePart).
+    // The photos written from what could be read of them, as the user is told them: a
+    // photo layer of the photo holds a damaged file read in part. The photo's file, and
+    // after it the damaged photos added onto it ("a.jpg (추가한 사진 b.jpg)").
     QStringList Partial;
     bool Stopped = false;  // a stop was asked for before the last photo
   };
@@ -99,6 +100,7 @@ class TBasket {
     TBasketItem Record;      // used when Shown is false
     bool Shown = false;
     TBitmap32 Picture;       // the shown photo, flattened
+    QStringList Damaged;     // the damaged files the shown photo holds read in part
     int32_t Dpi = 0;
     QString SourcePhoto;     // the shown photo's camera data comes from here
   };
@@ -108,9 +110,11 @@ class TBasket {
   std::vector<TExportPhoto> ExportSnapshot(TCanvasDocument* shown) const;
   // The same with the basket's own canvas (none: every photo from its record).
   std::vector<TExportPhoto> ExportSnapshot() const;
-  // What an export does with a photo one of whose files is damaged and opens in part:
-  // save-all refuses it (the user's copy would quietly lack what is missing); the makers
-  // take what can be read, as the editor shows it, and name the photo afterwards.
+  // What an export does with a photo one of whose files is damaged and opens in part
+  // when it is read for the export (the photo was never opened): save-all refuses it, so
+  // the user's copy never lacks what is missing unseen; the makers take what can be
+  // read, as the editor shows it. A photo the editor has opened shows its grey part
+  // already and is written as it is. Every photo written in part is named in Partial.
   enum class TDamagedPhotos { Refuse, ReadablePart };
   // Writes each photo with its edits as a new "ZantSave_" JPEG into folder. Save-all
   // and the makers run it off the window's thread: it needs only the snapshot, the photo
@@ -118,8 +122,10 @@ class TBasket {
   // copies stay with the editor. A photo whose files could not all be read is not
   // written (it would be saved without the parts that are missing) and counts as
   // failed; a damaged file that opened in part counts so too unless damaged is
-  // ReadablePart, which writes the photo and lists it in Partial. progress (may be
-  // empty) is called with the number of photos done and their total after each photo.
+  // ReadablePart. A photo written with a damaged file's readable part (ReadablePart, or
+  // a photo the editor opened: its record or the snapshot says so) is listed in Partial.
+  // progress (may be empty) is called with the number of photos done and their total
+  // after each photo.
   // Between photos a stop asked for ends it with Stopped set; the files written so far
   // are listed.
   [[nodiscard]] static TSaveResult ExportPhotos(const std::vector<TExportPhoto>& photos, const QString& folder,

@@ -30,6 +30,9 @@ struct TImageLayerRec {
   bool FlipHorz = false;
   bool FlipVert = false;
   int32_t Angle = 0;
+  // The picture holds only what could be read of a damaged photo file (the rest grey):
+  // its working copy reads whole, so the record keeps saying so.
+  bool Damaged = false;
   friend bool operator==(const TImageLayerRec&, const TImageLayerRec&) = default;
 };
 

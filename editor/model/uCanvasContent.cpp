@@ -286,7 +286,8 @@ bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error) {
     }
     // Read before anything is reset: an unreadable original must not cost the photo.
     TBitmap32 picture;
-    if (!LoadPictureFile(original, picture) || picture.Empty()) {
+    bool damaged = false;
+    if (!LoadPictureFile(original, picture, &damaged) || picture.Empty()) {
       if (error) *error = QStringLiteral("원본파일을 읽을 수 없습니다.\n") + original;
       return false;
     }
@@ -295,6 +296,7 @@ bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error) {
     photo->FMaskFile.clear();
     photo->FImageFile = original;
     photo->FOriginal = std::move(picture);
+    photo->FDamaged = damaged;
     photo->FOriginal.Resampler = TResamplerKind::Linear;
     photo->FOriginal.DrawMode = TDrawMode::dmBlend;
     photo->FOriginal.MasterAlpha = 255;

@@ -515,6 +515,13 @@ QString TCanvasDocument::SourcePhoto() const {
   return source;
 }
 
+QStringList TCanvasDocument::DamagedPhotos() const {
+  QStringList damaged;
+  for (const TImageLayer* layer : FImageLayers)
+    if (layer->FDamaged && !damaged.contains(layer->FOriginalFile)) damaged << layer->FOriginalFile;
+  return damaged;
+}
+
 bool TCanvasDocument::FlattenTo(TBitmap32& bitmap) {
   if (!HasCanvas()) return false;
   if (!bitmap.Empty()) bitmap.Delete();

@@ -114,6 +114,9 @@ class TCanvasDocument : public QObject {
   // The photo file the canvas is made from when its photo layers all come from one;
   // empty when there is none or several (a made picture then has no one camera).
   QString SourcePhoto() const;
+  // The photo files of the photo layers that hold only what could be read of them
+  // (damaged files, the rest grey), each once, bottom first; empty when every one is whole.
+  QStringList DamagedPhotos() const;
 
   // A new empty layer of that kind on top of its kind, scaled to canvas coordinates and
   // stacked; the caller fills it and sets its location. Not selected.

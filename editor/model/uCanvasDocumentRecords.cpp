@@ -141,6 +141,7 @@ TImageLayerRec PhotoRecord(TImageLayer& layer, bool handOver) {
   StoreLocation(layer, rec);
   rec.OutlineStyle = uint8_t(layer.FOutlineStyle);
   rec.OutlineParam = layer.FOutlineParam;
+  rec.Damaged = layer.FDamaged;
   StoreLook(layer, rec);
   return rec;
 }
@@ -371,6 +372,7 @@ void TRecordReader::Photos(const TBasketItem& item) {
     TImageLayer* layer = FDoc.NewImageLayer();
     layer->FCutoutFile = rec.CutoutFile;
     layer->FOriginalFile = rec.OriginalFile;
+    layer->FDamaged = rec.Damaged;  // its working copy reads whole
     ReadPhoto(*layer, rec.ImageFile);
     // A working copy that cannot be read keeps its name in the record, so the next store
     // does not point the record at nothing.

@@ -272,6 +272,9 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
     }
   }
   if (Damaged) *Damaged = damaged;
+  // A working copy of this program's own holds a picture read before, and whether that
+  // read was whole stays with the layer; a photo's own file says it afresh.
+  if (!IsAutoSaveTempFile(FileName)) FDamaged = damaged;
   FOriginal.Resampler = TResamplerKind::Linear;
   FOriginal.DrawMode = TDrawMode::dmBlend;
   FOriginal.MasterAlpha = 255;

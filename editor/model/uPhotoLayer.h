@@ -104,11 +104,15 @@ class TImageLayer : public TBitmapLayer {
   bool FFlipVert = false;
   int32_t FAngle = 0;          // degrees, counter-clockwise
   QString FMaskFile;           // mask picture of the MaskFile outline
+  // The picture holds only what could be read of a damaged photo file (the rest grey).
+  // Set by the read of a photo's file; a working copy, a cut-out or an edit made from
+  // that picture keeps it, so what is written from the layer can be told apart.
+  bool FDamaged = false;
 
   // The cut-out when it loads, else FileName (FImageFile then names it): the picture
   // handed over for it when memory still holds it, else the file. A picture that
   // cannot be read leaves FOriginal empty; a ".jpg" that is no JPEG throws EZantError; a
-  // damaged one loads what decodes and sets *Damaged (when given). Bitmap is not
+  // damaged one loads what decodes and sets *Damaged (when given) and FDamaged. Bitmap is not
   // touched: the caller follows with ApplyEdits. LeaveHeld copies a held picture
   // instead of taking it, for a layer read beside the editor's own. A cut-out that is
   // named but missing or unreadable leaves FileName's picture in its place, keeps its

@@ -527,6 +527,57 @@ TEST_F(BatchFormTest, RenameGivesTheNamesTheRuleShowsWhateverChangedAfterIt) {
   form.hide();
 }
 
+// After a rename the list's new names are what the next run gives the files as they are
+// now called, and the next run gives exactly those.
+struct RenameAgainCase {
+  const char* front;
+  const char* back;
+  const char* find;     // the replacing rule when set
+  const char* replace;
+  const char* first;    // the file's name after the first run
+  const char* next;     // what the list then shows, and the second run gives
+};
+class RenameAgain : public ::testing::TestWithParam<RenameAgainCase> {};
+
+TEST_P(RenameAgain, TheListShowsWhatTheNextRunDoes) {
+  const RenameAgainCase& c = GetParam();
+  TScopedDialogs dialogs;
+  QFile::remove(BatchSettingsFileName());
+  const QString dir = test::NewFolder() + "/";
+  WritePhoto(dir, "text.jpg", 4, 4);
+  TBatchForm form;
+  QTreeWidget* list = Ctl<QTreeWidget>(form, "lvFileList");
+  Ctl<QPushButton>(form, "btnMenu_3")->click();
+  form.AddFiles({dir + "text.jpg"});
+  if (*c.find) {
+    Ctl<QRadioButton>(form, "ckboxChangeStr")->click();
+    Ctl<QLineEdit>(form, "edtChangeSrc")->setText(c.find);
+    Ctl<QLineEdit>(form, "edtChangeDst")->setText(c.replace);
+  } else {
+    Ctl<QLineEdit>(form, "edtFrontStr")->setText(c.front);
+    Ctl<QLineEdit>(form, "edtBackStr")->setText(c.back);
+  }
+  form.edtFrontEndStrKeyUp();
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  ASSERT_TRUE(QFileInfo::exists(dir + c.first)) << dialogs.script.Messages().last().toStdString();
+  EXPECT_EQ(list->topLevelItem(0)->text(0), QString(c.first));
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QString(c.next));
+  EXPECT_EQ(form.FileList().FFileList[0].FDstName, QString(c.next));
+
+  Ctl<QPushButton>(form, "btnStartWork")->click();
+  ASSERT_TRUE(WaitFor([&] { return !form.Running(); }));
+  EXPECT_TRUE(QFileInfo::exists(dir + c.next)) << dialogs.script.Messages().last().toStdString();
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{c.next});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RenameAgain,
+    ::testing::Values(RenameAgainCase{"", "_back", "", "", "text_back.jpg", "text_back_back.jpg"},
+                      RenameAgainCase{"x_", "", "", "", "x_text.jpg", "x_x_text.jpg"},
+                      // the name no longer holds what the rule replaces: the next run leaves it
+                      RenameAgainCase{"", "", "text", "photo", "photo.jpg", "photo.jpg"}));
+
 // After the end of a run was reported nothing of it reaches the window: a progress report
 // sent after the cancel report, or after the completion report, is not shown.
 TEST_F(BatchFormTest, NothingOfARunIsShownAfterItsEndReport) {

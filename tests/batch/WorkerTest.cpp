@@ -240,6 +240,42 @@ TEST(Worker, ADamagedSourceIsNeverWrittenOverInPlace) {
   EXPECT_FALSE(text.contains(QStringLiteral("읽을 수 있는 부분만 변경한 파일"))) << text.toStdString();
 }
 
+// A photo changed only as far as its damaged source decodes is counted apart from the
+// changed ones, and the list of them counts the rest after the first twenty names.
+struct PartCountCase {
+  int damaged, sound;
+  const char* counts;  // the count line
+  const char* tail;    // how the damaged list ends
+};
+class DamagedSourcesCount : public ::testing::TestWithParam<PartCountCase> {};
+
+TEST_P(DamagedSourcesCount, ApartFromTheChangedOnesAndAllOfThem) {
+  const PartCountCase& c = GetParam();
+  const QString dir = test::NewFolder() + "/";
+  QStringList sources;
+  for (int i = 0; i < c.damaged; ++i) {
+    const QString name = dir + QStringLiteral("d%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(QFile::copy(zant::test::DataPath("damaged/restart-markers-out-of-step.jpg"), name));
+    sources << name;
+  }
+  for (int i = 0; i < c.sound; ++i) sources << WritePhoto(dir, QStringLiteral("s%1.png").arg(i), 8, 8);
+  TBatchJob job = Job(TBatchJobKind::Rotate, Items(sources, dir + "out/"));
+  job.RotateOp = TRotateOp::Left90;
+  TModifyThread worker(job);
+  worker.Execute();
+  EXPECT_EQ(worker.DoneCount(), c.damaged + c.sound);  // every one was written
+  const QString text = worker.CompletionText();
+  EXPECT_TRUE(text.contains(QString::fromUtf8(c.counts))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.tail))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedSourcesCount,
+    ::testing::Values(PartCountCase{1, 2, "\n\n변경 2개, 일부만 변경 1개, 건너뜀 0개, 실패 0개\n\n", "\nd00.jpg"},
+                      PartCountCase{20, 0, "\n\n변경 0개, 일부만 변경 20개, 건너뜀 0개, 실패 0개\n\n", "\nd19.jpg"},
+                      PartCountCase{23, 1, "\n\n변경 1개, 일부만 변경 23개, 건너뜀 0개, 실패 0개\n\n",
+                                    "\nd19.jpg\n외 3개"}));
+
 // ---------------------------------------------------------------- jobs end to end
 
 // The logo goes where it sits on the sample relative to each photo, whatever its size; a

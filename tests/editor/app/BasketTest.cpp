@@ -9,16 +9,19 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include "Dialogs.h"
 #include "Folders.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "frmBasket.h"
 #include "editor/app/frmEditor.h"
 #include "frmMainUI.h"
 #include "uBasketItem.h"
+#include "uPhotoLayer.h"
 #include "uWorkingCopies.h"
 #include "uFiles.h"
 #include "Bitmap32.h"
@@ -484,6 +487,106 @@ TEST_F(Basket, ExportCountsAPhotoWhosePicturesAreGoneAsFailed) {
   EXPECT_FALSE(told.contains("ZantSave_")) << told.toStdString();
   EXPECT_EQ(basket->CurrentIndex(), 1);  // the canvas kept its photo
 }
+
+// Saving every photo ends with a box that names each damaged photo and what became of it:
+// one never opened is refused with the reason, one opened (on the canvas or back in its
+// record) is written with its readable part and named so; a plain "saved" is never all.
+struct SaveAllDamagedCase {
+  const char* name;
+  int shownLast;           // the photo on the canvas when saving: 0 whole, 1 opened damaged
+  bool unopenedDamaged;    // a third photo, damaged and never opened
+};
+class SaveAllDamaged : public Basket, public ::testing::WithParamInterface<SaveAllDamagedCase> {};
+
+TEST_P(SaveAllDamaged, NamesEveryDamagedPhotoAndWhatBecameOfIt) {
+  const SaveAllDamagedCase& c = GetParam();
+  const QString whole = WritePicture(folder, "whole.png"), opened = folder + "/opened.jpg";
+  ASSERT_NO_FATAL_FAILURE(test::WriteCutJpeg(opened));
+  QStringList files{whole, opened};
+  const QString unopened = folder + "/unopened.jpg";
+  if (c.unopenedDamaged) {
+    ASSERT_NO_FATAL_FAILURE(test::WriteCutJpeg(unopened));
+    files << unopened;
+  }
+  ASSERT_EQ(basket->AddFiles(files), int(files.size()));
+  ClickThumbnail(1);  // the damaged photo opens, with its warning
+  ClickThumbnail(c.shownLast);
+  const QString out = test::NewFolder("savealldamaged");
+  dialogs.script.shown.clear();
+  dialogs.script.folderAnswers.push_back(out);
+  Action("actSaveAll")->trigger();
+
+  const QString partly = "다음 사진은 파일이 손상되어 읽을 수 있는 부분만 저장했습니다. 읽지 못한 부분은 회색입니다.\n\n" + opened;
+  const QString expected =
+      c.unopenedDamaged
+          ? "저장 실패\n" + unopened + "\n\n다음 파일을 읽지 못했습니다.\nunopened.jpg: 손상된 파일입니다. 읽을 수 있는 부분만 보입니다\n(" +
+                QDir::toNativeSeparators(out) + ")\n\n" + partly
+          : "모두저장 되었습니다.\n\n" + partly;
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{expected}) << c.name;
+  ASSERT_FALSE(dialogs.script.shown.empty());
+  EXPECT_EQ(dialogs.script.shown.back().icon, c.unopenedDamaged ? TMsgIcon::Error : TMsgIcon::Warning) << c.name;
+  EXPECT_EQ(QDir(out).entryList({"ZantSave_*.jpg"}, QDir::Files).size(), 2) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveAllDamaged,
+    ::testing::Values(SaveAllDamagedCase{"opened, on the canvas", 1, false},
+                      SaveAllDamagedCase{"opened, back in its record", 0, false},
+                      SaveAllDamagedCase{"opened and one never opened", 0, true}));
+
+// The shown photo's thumbnail follows the canvas once the view has painted, whatever
+// changed it: a curves preview cancelled back to the photo, strokes wiped all at once.
+// Before each change the thumbnail was brought up to date (as a refresh while the user
+// looked would have), so a thumbnail left behind shows what is no longer there.
+struct ThumbnailFollowsCase {
+  const char* name;
+  // Changes the canvas and refreshes the thumbnail to that; then undoes the change.
+  std::function<void(TMainUIForm&, TEditorForm&)> changeAndBack;
+};
+class ThumbnailFollows : public Basket, public ::testing::WithParamInterface<ThumbnailFollowsCase> {};
+
+TEST_P(ThumbnailFollows, TheCanvasAfterEveryChange) {
+  const ThumbnailFollowsCase& c = GetParam();
+  basket->AddFiles({WritePicture(folder, "dark.png", 40, 30)});
+  ClickThumbnail(0);
+  TEditorForm& editor = *Part<TEditorForm>();
+  ASSERT_TRUE(editor.HasCanvas());
+  const auto settle = [] {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  };
+  const auto thumbnail = [&] { return View()->item(0)->data(Qt::DecorationRole).value<QImage>(); };
+  settle();
+  QImage before;
+  ASSERT_TRUE(editor.RenderThumbnail(before));
+
+  c.changeAndBack(*form, editor);
+  settle();
+  QImage now;
+  ASSERT_TRUE(editor.RenderThumbnail(now));
+  EXPECT_EQ(now, before) << c.name;  // the canvas is as it was
+  EXPECT_EQ(thumbnail().convertToFormat(QImage::Format_RGB32), now.convertToFormat(QImage::Format_RGB32)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ThumbnailFollows,
+    ::testing::Values(
+        ThumbnailFollowsCase{"curves previewed, then cancelled",
+                             [](TMainUIForm& main, TEditorForm& editor) {
+                               editor.Document().SelectLayer(editor.Document().ImageLayers()[0]);
+                               main.Windows().Curves = [&](TImageLayer& photo, const TBitmap32&, TBitmap32&) {
+                                 photo.FOriginal.Clear(Color32(255, 255, 200));  // a live preview
+                                 photo.ApplyEdits();
+                                 editor.UpdateBasketThumbnail();
+                                 return false;
+                               };
+                               main.findChild<QAction*>("actCurveImage")->trigger();
+                             }},
+        ThumbnailFollowsCase{"strokes wiped with one click", [](TMainUIForm& main, TEditorForm& editor) {
+                               editor.Document().PainterLayer()->Bitmap.FillRect(2, 2, 30, 20, Color32(255, 255, 255));
+                               editor.Document().PainterLayer()->Changed();
+                               editor.UpdateBasketThumbnail();
+                               main.findChild<QPushButton*>("btnPaintClear")->click();
+                             }}));
 
 TEST_F(Basket, DroppedFilesGoToTheBasketAndAFullBasketSaysSoOnce) {
   QStringList dropped = Pictures(52);

@@ -464,6 +464,39 @@ TEST_F(MainUI, ADamagedBasketPhotoGoesIntoThePdfAndIsNamed) {
   EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\n")));
 }
 
+// A whole photo with a damaged photo layer added onto it goes into the PDF with what
+// could be read of that layer, and the photo is named with the layer's file, whether it
+// is still on the canvas or went back to its record when another photo was picked.
+TEST_F(MainUI, APhotoWithADamagedPhotoLayerGoesIntoThePdfAndIsNamed) {
+  for (const bool stillShown : {true, false}) {
+    SCOPED_TRACE(stillShown ? "on the canvas" : "in its record");
+    Open();
+    const QString folder = test::NewFolder("damagedlayerpdf");
+    const QString cut = folder + "/cut.jpg";
+    ASSERT_NO_FATAL_FAILURE(test::WriteCutJpeg(cut));
+    ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(40, 30)));
+    const QString photo = Part<TBasketForm>()->FileNameOf(0);
+    ASSERT_TRUE(Part<TEditorForm>()->AddPhotoLayer(cut));
+    if (!stillShown) ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));  // picked: the first is stored
+    dialogs.script.shown.clear();
+    const QString pdf = folder + "/book.pdf";
+    dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
+      auto* output = qobject_cast<TCommonDlgForm*>(dialog);
+      if (!output) return int(QDialog::Rejected);
+      Ctl<QLineEdit>(*output, "edtPdfSaveName")->setText(pdf);
+      ClickOk(*output);
+      return int(QDialog::Rejected);
+    });
+    Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
+    EXPECT_EQ(dialogs.script.Messages(),
+              (QStringList{"PDF 생성 \"완료\"",
+                           "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + photo + " (추가한 사진 cut.jpg)"}));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    Part<TBasketForm>()->ClearItems();
+    delete form.data();
+  }
+}
+
 TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
   Open();
   const QString folder = test::NewFolder();

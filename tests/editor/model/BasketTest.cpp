@@ -337,3 +337,60 @@ TEST(BasketExport, ADamagedPhotoIsRefusedBySaveAllAndTakenInPartByTheMakers) {
   EXPECT_NEAR(GreenComponent(missing), 128, 8);
   EXPECT_NEAR(BlueComponent(missing), 128, 8);
 }
+
+// A damaged file the editor has opened shows its grey part on the canvas; whether it is
+// the photo itself or a photo layer added onto a whole one, and whether the photo is on
+// the canvas or back in its record (its working copy reads whole), the export writes it
+// as it is and names the photo among those written in part (with the damaged photo added
+// onto it), for save-all as for the makers.
+struct OpenedDamageCase {
+  const char* name;
+  bool damagedPhoto;  // the basket photo's own file is the damaged one
+  bool addedLayer;    // a damaged photo layer was added onto the photo
+  bool shown;         // still on the canvas, rather than stored for a switch
+};
+class OpenedDamage : public ::testing::TestWithParam<OpenedDamageCase> {};
+
+TEST_P(OpenedDamage, IsWrittenAndNamed) {
+  const OpenedDamageCase& c = GetParam();
+  const QString folder = test::NewFolder("openeddamage");
+  const QString cut = folder + "/cut.jpg", whole = folder + "/whole.png";
+  ASSERT_NO_FATAL_FAILURE(test::WriteCutJpeg(cut));
+  TBitmap32 blue(40, 30);
+  blue.Clear(Color32(0, 0, 255));
+  ASSERT_TRUE(SaveBitmap32ByExt(blue, whole, ".png"));
+  const QString photo = c.damagedPhoto ? cut : whole;
+
+  TScriptedCanvas canvas;
+  TBasket basket;
+  basket.SetCanvas(&canvas);
+  ASSERT_TRUE(basket.Add(photo));
+  canvas.doc.SetBasketIndex(0);
+  QStringList partial;
+  EXPECT_TRUE(canvas.doc.LoadFromBasketItem(photo, *basket.Item(0), false, &partial).isEmpty());
+  if (c.addedLayer) {
+    QString warning;
+    ASSERT_TRUE(canvas.doc.AddPhotoLayer(cut, nullptr, &warning));
+    ASSERT_FALSE(warning.isEmpty());  // the editor said so when it was added
+  }
+  if (!c.shown) {
+    ASSERT_TRUE(canvas.doc.StoreForSwitch(*basket.Item(0)));
+    canvas.doc.ReleaseForSwitch();
+    canvas.doc.SetBasketIndex(-1);
+  }
+  for (const auto mode : {TBasket::TDamagedPhotos::Refuse, TBasket::TDamagedPhotos::ReadablePart}) {
+    const TBasket::TSaveResult result = TBasket::ExportPhotos(basket.ExportSnapshot(), folder, {}, nullptr, mode);
+    EXPECT_TRUE(result.Failed.isEmpty()) << c.name << ": " << result.Reasons.join('\n').toStdString();
+    EXPECT_EQ(result.Written.size(), 1) << c.name;
+    // A whole photo is named with the damaged photo added onto it.
+    const QString named = c.damagedPhoto ? photo : photo + " (추가한 사진 cut.jpg)";
+    EXPECT_EQ(result.Partial, QStringList{named}) << c.name << " mode " << int(mode);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenedDamage,
+    ::testing::Values(OpenedDamageCase{"damaged photo on the canvas", true, false, true},
+                      OpenedDamageCase{"damaged photo in its record", true, false, false},
+                      OpenedDamageCase{"damaged layer on the canvas", false, true, true},
+                      OpenedDamageCase{"damaged layer in its record", false, true, false}));
