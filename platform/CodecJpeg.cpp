@@ -27,6 +27,15 @@ constexpr long kJpegMemoryLimit = 1024L * 1024L * 1024L;
 // marker after the loss, yet every interval after it decodes whole.
 constexpr long kMaxWarnings = 1000;
 
+// A progressive file refines its picture scan by scan, and each scan is a pass over every
+// coefficient of the picture however few bytes it holds: a file of a few kilobytes can
+// declare a large picture and a thousand scans, and cost minutes. Encoders write about ten
+// scans for a colour photo (libjpeg's usual progression has at most six per component);
+// even those that search for the smallest file write a few dozen. A file with more is
+// read to this scan and taken as cut there: it opens with what those scans hold, marked
+// damaged.
+constexpr int kMaxScans = 100;
+
 struct TJpegError {
   jpeg_error_mgr Manager;
   jmp_buf Jump;
@@ -92,6 +101,25 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 
 void OutputMessage(j_common_ptr) {}
 
+// Watches the scans as the library reads them (see kMaxScans).
+struct TScanWatch {
+  jpeg_progress_mgr Manager;
+  bool Cut;  // the input was ended at the scan limit
+};
+
+// Called before each step of reading the input: once the scan past the limit has begun,
+// the input is made to end there. The library then finds the end of the data as in a cut
+// file (the warning marks the picture damaged) and shows what the earlier scans hold.
+void WatchScans(j_common_ptr cinfo) {
+  auto* watch = reinterpret_cast<TScanWatch*>(cinfo->progress);
+  if (watch->Cut || !cinfo->is_decompressor) return;
+  const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (info->input_scan_number <= kMaxScans) return;
+  watch->Cut = true;
+  reinterpret_cast<TJpegError*>(cinfo->err)->Damaged = true;
+  info->src->bytes_in_buffer = 0;
+}
+
 void SetUpErrors(TJpegError& err) {
   jpeg_std_error(&err.Manager);
   err.Manager.error_exit = ErrorExit;
@@ -133,6 +161,7 @@ void CmykRowToBgra(const uint8_t* src, TColor32* dst, uint32_t width, bool inver
 struct TDecodeState {
   jpeg_decompress_struct Info;
   TJpegError Error;
+  TScanWatch Scans;
 };
 
 // How the pixels leave the library.
@@ -151,6 +180,9 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   if (setjmp(s.Error.Jump)) return false;
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = kJpegMemoryLimit;
+  s.Scans.Manager.progress_monitor = WatchScans;
+  s.Scans.Cut = false;
+  info.progress = &s.Scans.Manager;
   s.Error.Stage = kStageHeader;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);

@@ -36,6 +36,10 @@ const CostCase kCases[] = {
     {"png-pCAL-chunk-declares-2GB.png", 16, 12, "a pCAL chunk declares 2 GB"},
     {"png-eXIf-chunk-declares-2GB.png", 16, 12, "an eXIf chunk declares 2 GB"},
     {"png16-tEXt-chunk-declares-2GB.png", 16, 12, "a 16-bit file, whose reader takes another path, with a tEXt chunk of 2 GB"},
+    // JPEG: each scan of a progressive file is a pass over the whole picture.
+    {"jpeg-progressive-990-empty-scans.jpg", 14000, 14000, "4:2:0 colour, one DC scan and 989 AC scans, none with data"},
+    {"jpeg-progressive-990-scans-of-end-of-band-runs.jpg", 2000, 2000,
+     "grey, a whole DC scan, then 989 AC scans of a few end-of-band runs each: no warning anywhere"},
 };
 
 class SmallFile : public ::testing::TestWithParam<CostCase> {};

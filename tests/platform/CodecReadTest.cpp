@@ -845,6 +845,53 @@ TEST(DamagedJpeg, AFileWithNoPictureDataIsStillAnError) {
   }
 }
 
+// ---- progressive JPEGs with more scans than any encoder writes.
+
+// The progressive photo with scans added before its end, each a pass over the luma's
+// 12 x 30 blocks that changes nothing: one end-of-band run of 360 blocks (code 0 for a
+// run of 2^8 plus 8 bits, 104) in a table of its own. A file can hold thousands of such
+// scans in a few bytes each.
+QByteArray WithEmptyScans(const QByteArray& photo, int added) {
+  QByteArray d = photo.left(photo.size() - 2);  // without the end of image
+  d += QByteArray("\xFF\xC4\x00\x14\x13\x01", 6) + QByteArray(15, '\0') + char(0x80);  // AC table 3
+  const QByteArray scan("\xFF\xDA\x00\x08\x01\x01\x03\x01\x3F\x00\x34\x7F", 12);
+  for (int i = 0; i < added; ++i) d += scan;
+  return d + "\xFF\xD9";
+}
+
+struct ScanCountCase {
+  int Scans;     // in the whole file
+  bool Damaged;  // past the number any encoder writes, so the rest is not read
+};
+
+void PrintTo(const ScanCountCase& c, std::ostream* os) { *os << c.Scans << " scans"; }
+
+class ManyScans : public ::testing::TestWithParam<ScanCountCase> {};
+
+// Every scan of a progressive file is a pass over the whole picture, so a file of many
+// empty scans costs far more than it holds: it is read to the hundredth scan and opens
+// with what those hold, marked damaged, as a cut file does.
+TEST_P(ManyScans, AreReadToTheHundredthAndMarkedBeyond) {
+  const QByteArray photo = WritePhotoJpeg(true, 0);
+  const int own = int(photo.count("\xFF\xDA"));
+  ASSERT_EQ(own, 10);
+  TBitmap32 full, b;
+  ASSERT_TRUE(LoadPictureFromMemory(photo, full).Ok);
+  for (const int minimum : {0, 24}) {
+    const TLoadResult r = LoadPictureFromMemory(WithEmptyScans(photo, GetParam().Scans - own), b, {minimum, minimum});
+    ASSERT_TRUE(r.Ok) << minimum << " " << r.Error.toStdString();
+    EXPECT_EQ(r.Damaged, GetParam().Damaged) << minimum;
+    if (minimum == 0) {
+      EXPECT_TRUE(SameRows(b, full, full.Height()));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ManyScans,
+                         ::testing::Values(ScanCountCase{11, false}, ScanCountCase{100, false},
+                                           ScanCountCase{101, true}, ScanCountCase{3000, true}),
+                         [](const auto& info) { return "Scans" + std::to_string(info.param.Scans); });
+
 // Mean channel difference of two pictures of one size over the rectangle (x0, y0) to
 // (x1, y1), the whole picture when x1 is 0.
 double MeanDifference(const TBitmap32& a, const TBitmap32& b, int x0 = 0, int y0 = 0, int x1 = 0, int y1 = 0) {
