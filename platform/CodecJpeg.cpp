@@ -44,6 +44,7 @@ struct TJpegError {
   bool Damaged;        // a warning that means lost picture data
   bool NothingDecoded; // the data ran out before the first row band was complete
   long Resyncs;        // restart markers found out of step (not in num_warnings)
+  const JOCTET* StuckAt;  // where the input stood at the last "marker instead of a restart"
 };
 
 enum TJpegStage { kStageInit = 0, kStageHeader = 1, kStageRead = 2 };
@@ -79,12 +80,17 @@ void EmitMessage(j_common_ptr cinfo, int level) {
   TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
   const int code = e->Manager.msg_code;
   // A restart marker where another was due: the data still has its intervals, numbered
-  // out of step. Any other marker there ends the scan and counts as a plain warning.
+  // out of step. Any other marker there ends the scan's data and counts as a plain
+  // warning, once: every later interval of the scan meets it again without reading a
+  // byte (a photo cut short warns so at each restart after the cut) and loses nothing more.
   const int found = e->Manager.msg_parm.i[0];
+  const jpeg_source_mgr* src = cinfo->is_decompressor ? reinterpret_cast<j_decompress_ptr>(cinfo)->src : nullptr;
+  const JOCTET* at = src != nullptr ? src->next_input_byte : nullptr;
   if (code == JWRN_MUST_RESYNC && found >= 0xD0 && found <= 0xD7)
     e->Resyncs++;
-  else
+  else if (!(code == JWRN_MUST_RESYNC && at != nullptr && at == e->StuckAt))
     e->Manager.num_warnings++;
+  if (code == JWRN_MUST_RESYNC) e->StuckAt = at;
   if (LosesPictureData(code)) {
     if (!e->Damaged && code == JWRN_JPEG_EOF && cinfo->is_decompressor) {
       const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
@@ -130,6 +136,7 @@ void SetUpErrors(TJpegError& err) {
   err.Damaged = false;
   err.NothingDecoded = false;
   err.Resyncs = 0;
+  err.StuckAt = nullptr;
 }
 
 // The largest DCT reduction (1/8, 1/4, 1/2) whose result still covers the minimum size.

@@ -713,10 +713,9 @@ TEST(CodecRead, JpegWarningsAreNotFatal) {
 
 // ---- damaged JPEGs: what decodes is shown and the picture is marked damaged.
 
-// A 96 x 240 photo-like picture through libjpeg, optionally progressive or with a restart
-// marker after every MCU row.
-QByteArray WritePhotoJpeg(bool progressive, int restartRows) {
-  constexpr int w = 96, h = 240;
+// A photo-like picture through libjpeg (96 x 240 unless told), optionally progressive or
+// with a restart marker after every MCU row or every few MCUs.
+QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h = 240, int restartMcus = 0) {
   jpeg_compress_struct info;
   jpeg_error_mgr err;
   info.err = jpeg_std_error(&err);
@@ -732,9 +731,10 @@ QByteArray WritePhotoJpeg(bool progressive, int restartRows) {
   jpeg_set_quality(&info, 90, TRUE);
   if (progressive) jpeg_simple_progression(&info);
   info.restart_in_rows = restartRows;
+  info.restart_interval = unsigned(restartMcus);
   jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(w * 3);
-  while (info.next_scanline < h) {
+  std::vector<uint8_t> row(size_t(w) * 3);
+  while (int(info.next_scanline) < h) {
     const int y = int(info.next_scanline);
     for (int x = 0; x < w; ++x) {
       row[size_t(x) * 3] = uint8_t(x * 2 + y);
@@ -776,6 +776,19 @@ TEST(DamagedJpeg, ACutFileShowsItsTopRowsAndIsMarked) {
     }
     EXPECT_NEAR(RedComponent(cut.Pixel(40, 10)), RedComponent(full.Pixel(40, 10)), progressive ? 40 : 0);
   }
+}
+
+// Cameras put a restart marker every few MCUs: a photo of theirs cut short meets the end
+// at each of the thousands of restarts after the cut, and still opens with its top rows.
+TEST(DamagedJpeg, ACutFileWithRestartMarkersShowsItsTopRowsAndIsMarked) {
+  const QByteArray whole = WritePhotoJpeg(false, 0, 800, 800, 1);
+  TBitmap32 full, cut;
+  ASSERT_TRUE(LoadPictureFromMemory(whole, full).Ok);
+  const TLoadResult r = LoadPictureFromMemory(whole.left(whole.size() * 4 / 10), cut);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString() << " / " << r.Detail.toStdString();
+  EXPECT_TRUE(r.Damaged);
+  ASSERT_EQ(cut.Height(), full.Height());
+  EXPECT_TRUE(SameRows(cut, full, 160));
 }
 
 TEST(DamagedJpeg, AWrongRestartMarkerIsStepedOverAndMarked) {
