@@ -30,10 +30,11 @@ constexpr long kMaxWarnings = 1000;
 // A progressive file refines its picture scan by scan, and each scan is a pass over every
 // coefficient of the picture however few bytes it holds: a file of a few kilobytes can
 // declare a large picture and a thousand scans, and cost minutes. Encoders write about ten
-// scans for a colour photo (libjpeg's usual progression has at most six per component);
-// even those that search for the smallest file write a few dozen. A file with more is
-// read to this scan and taken as cut there: it opens with what those scans hold, marked
-// damaged.
+// scans for a colour photo (libjpeg's usual progression has at most six per component),
+// and scripts made by hand or by a search for the smallest file stay within a few dozen:
+// a hundred leaves them room and keeps a file's cost within a few times that of its
+// picture. A file with more is read to this scan and taken as cut there: it opens with
+// what those scans hold, marked damaged.
 constexpr int kMaxScans = 100;
 
 struct TJpegError {
