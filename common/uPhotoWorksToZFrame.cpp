@@ -243,7 +243,7 @@ bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap) {
   if (!ReadBlockBytes(stream, bytes, "skin")) return false;
   TBitmap32 loaded;
   // A skin that is no BMP, or a BMP the reader refuses, is a damaged frame file; only a
-  // shortage of memory or a skin beyond the size limits is told as such.
+  // shortage of memory, a skin beyond the size limits or a fault of ours is told as such.
   TLoadFailure failure = TLoadFailure::None;
   try {
     if (DetectPictureFormat(bytes) != TPictureFormat::Bmp) {
@@ -261,6 +261,8 @@ bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap) {
       throw EZantError(QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다.").toStdString());
     if (failure == TLoadFailure::TooLarge)
       throw EZantError(QStringLiteral("액자 그림이 너무 커서 열 수 없습니다.").toStdString());
+    if (failure == TLoadFailure::Fault)
+      throw EZantError(QStringLiteral("프로그램에 예기치 못한 오류가 나서 액자 그림을 읽지 못했습니다.").toStdString());
     throw FrameFileDamaged();
   }
   bitmap = std::move(loaded);

@@ -27,6 +27,16 @@ constexpr long kJpegMemoryLimit = 1024L * 1024L * 1024L;
 // marker after the loss, yet every interval after it decodes whole.
 constexpr long kMaxWarnings = 1000;
 
+// A progressive file refines its picture scan by scan, and each scan is a pass over every
+// coefficient of the picture however few bytes it holds: a file of a few kilobytes can
+// declare a large picture and a thousand scans, and cost minutes. Encoders write about ten
+// scans for a colour photo (libjpeg's usual progression has at most six per component),
+// and scripts made by hand or by a search for the smallest file stay within a few dozen:
+// a hundred leaves them room and keeps a file's cost within a few times that of its
+// picture. A file with more is read to this scan and taken as cut there: it opens with
+// what those scans hold, marked damaged.
+constexpr int kMaxScans = 100;
+
 struct TJpegError {
   jpeg_error_mgr Manager;
   jmp_buf Jump;
@@ -35,6 +45,7 @@ struct TJpegError {
   bool Damaged;        // a warning that means lost picture data
   bool NothingDecoded; // the data ran out before the first row band was complete
   long Resyncs;        // restart markers found out of step (not in num_warnings)
+  const JOCTET* StuckAt;  // where the input stood at the last "marker instead of a restart"
 };
 
 enum TJpegStage { kStageInit = 0, kStageHeader = 1, kStageRead = 2 };
@@ -70,12 +81,17 @@ void EmitMessage(j_common_ptr cinfo, int level) {
   TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
   const int code = e->Manager.msg_code;
   // A restart marker where another was due: the data still has its intervals, numbered
-  // out of step. Any other marker there ends the scan and counts as a plain warning.
+  // out of step. Any other marker there ends the scan's data and counts as a plain
+  // warning, once: every later interval of the scan meets it again without reading a
+  // byte (a photo cut short warns so at each restart after the cut) and loses nothing more.
   const int found = e->Manager.msg_parm.i[0];
+  const jpeg_source_mgr* src = cinfo->is_decompressor ? reinterpret_cast<j_decompress_ptr>(cinfo)->src : nullptr;
+  const JOCTET* at = src != nullptr ? src->next_input_byte : nullptr;
   if (code == JWRN_MUST_RESYNC && found >= 0xD0 && found <= 0xD7)
     e->Resyncs++;
-  else
+  else if (!(code == JWRN_MUST_RESYNC && at != nullptr && at == e->StuckAt))
     e->Manager.num_warnings++;
+  if (code == JWRN_MUST_RESYNC) e->StuckAt = at;
   if (LosesPictureData(code)) {
     if (!e->Damaged && code == JWRN_JPEG_EOF && cinfo->is_decompressor) {
       const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
@@ -92,6 +108,25 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 
 void OutputMessage(j_common_ptr) {}
 
+// Watches the scans as the library reads them (see kMaxScans).
+struct TScanWatch {
+  jpeg_progress_mgr Manager;
+  bool Cut;  // the input was ended at the scan limit
+};
+
+// Called before each step of reading the input: once the scan past the limit has begun,
+// the input is made to end there. The library then finds the end of the data as in a cut
+// file (the warning marks the picture damaged) and shows what the earlier scans hold.
+void WatchScans(j_common_ptr cinfo) {
+  auto* watch = reinterpret_cast<TScanWatch*>(cinfo->progress);
+  if (watch->Cut || !cinfo->is_decompressor) return;
+  const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (info->input_scan_number <= kMaxScans) return;
+  watch->Cut = true;
+  reinterpret_cast<TJpegError*>(cinfo->err)->Damaged = true;
+  info->src->bytes_in_buffer = 0;
+}
+
 void SetUpErrors(TJpegError& err) {
   jpeg_std_error(&err.Manager);
   err.Manager.error_exit = ErrorExit;
@@ -102,6 +137,7 @@ void SetUpErrors(TJpegError& err) {
   err.Damaged = false;
   err.NothingDecoded = false;
   err.Resyncs = 0;
+  err.StuckAt = nullptr;
 }
 
 // The largest DCT reduction (1/8, 1/4, 1/2) whose result still covers the minimum size.
@@ -133,6 +169,7 @@ void CmykRowToBgra(const uint8_t* src, TColor32* dst, uint32_t width, bool inver
 struct TDecodeState {
   jpeg_decompress_struct Info;
   TJpegError Error;
+  TScanWatch Scans;
 };
 
 // How the pixels leave the library.
@@ -151,6 +188,9 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   if (setjmp(s.Error.Jump)) return false;
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = kJpegMemoryLimit;
+  s.Scans.Manager.progress_monitor = WatchScans;
+  s.Scans.Cut = false;
+  info.progress = &s.Scans.Manager;
   s.Error.Stage = kStageHeader;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);

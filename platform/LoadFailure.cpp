@@ -16,6 +16,7 @@ QString LoadFailureText(TLoadFailure kind) {
     case TLoadFailure::NoMemory: return QStringLiteral("메모리가 부족하여 사진을 열지 못했습니다");
     case TLoadFailure::DiskFault: return QStringLiteral("디스크에서 파일을 읽지 못했습니다");
     case TLoadFailure::NoFile: return QStringLiteral("파일이 없습니다");
+    case TLoadFailure::Fault: return QStringLiteral("프로그램에 예기치 못한 오류가 나서 사진을 열지 못했습니다");
   }
   return {};
 }
@@ -25,7 +26,8 @@ TLoadFailure LoadFailureOf(const std::exception& e) {
   if (dynamic_cast<const EBitmapSize*>(&e)) return TLoadFailure::TooLarge;
   if (const auto* picture = dynamic_cast<const EIJLError*>(&e))
     if (picture->Kind() != TLoadFailure::None) return picture->Kind();
-  return TLoadFailure::Damaged;
+  if (dynamic_cast<const EZantError*>(&e)) return TLoadFailure::Damaged;
+  return TLoadFailure::Fault;
 }
 
 }  // namespace zant

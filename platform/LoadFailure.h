@@ -18,15 +18,19 @@ enum class TLoadFailure {
   NoMemory,     // the system had no memory for it
   DiskFault,    // the file is there but could not be read (a disk or permission fault)
   NoFile,       // the file is not there
+  Fault,        // an error in this program's own code while reading: nothing said of the file
 };
 
 // The reason for a kind, as a phrase without a full stop: lists of files put it after
 // the file's name ("name: reason"); messages add the stop. Empty for None.
 QString LoadFailureText(TLoadFailure kind);
 
-// The kind of a failure caught as e while a picture was read: a memory shortage, a
-// picture beyond the limits, a picture error that names its kind; any other error is
-// taken as a damaged file.
+// The kind of a failure caught as e while a picture was read. The failures a reader
+// expects are typed: a memory shortage (std::bad_alloc), a picture beyond the limits
+// (EBitmapSize), a picture error that names its kind (EIJLError); the platform's other
+// errors (EZantError) say why a file gave no picture and count as damaged. Anything
+// else (std::logic_error, std::out_of_range, a bare std::runtime_error ...) is a fault
+// of ours, never the file's: Fault, which the fuzz targets stop at.
 TLoadFailure LoadFailureOf(const std::exception& e);
 
 }  // namespace zant

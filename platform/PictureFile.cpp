@@ -159,6 +159,9 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
         if (result.Format == TPictureFormat::Tiff) result.Exif = TiffCameraExif(data);
       }
     } catch (const std::exception& e) {
+      // A reader's own failures are typed; anything else is a fault in our code, told as
+      // one (Fault) and never as a damaged file. The programs carry on; the fuzz targets
+      // stop at it.
       result.Ok = false;
       result.Failure = LoadFailureOf(e);
       result.Error.clear();

@@ -713,10 +713,9 @@ TEST(CodecRead, JpegWarningsAreNotFatal) {
 
 // ---- damaged JPEGs: what decodes is shown and the picture is marked damaged.
 
-// A 96 x 240 photo-like picture through libjpeg, optionally progressive or with a restart
-// marker after every MCU row.
-QByteArray WritePhotoJpeg(bool progressive, int restartRows) {
-  constexpr int w = 96, h = 240;
+// A photo-like picture through libjpeg (96 x 240 unless told), optionally progressive or
+// with a restart marker after every MCU row or every few MCUs.
+QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h = 240, int restartMcus = 0) {
   jpeg_compress_struct info;
   jpeg_error_mgr err;
   info.err = jpeg_std_error(&err);
@@ -732,9 +731,10 @@ QByteArray WritePhotoJpeg(bool progressive, int restartRows) {
   jpeg_set_quality(&info, 90, TRUE);
   if (progressive) jpeg_simple_progression(&info);
   info.restart_in_rows = restartRows;
+  info.restart_interval = unsigned(restartMcus);
   jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(w * 3);
-  while (info.next_scanline < h) {
+  std::vector<uint8_t> row(size_t(w) * 3);
+  while (int(info.next_scanline) < h) {
     const int y = int(info.next_scanline);
     for (int x = 0; x < w; ++x) {
       row[size_t(x) * 3] = uint8_t(x * 2 + y);
@@ -776,6 +776,19 @@ TEST(DamagedJpeg, ACutFileShowsItsTopRowsAndIsMarked) {
     }
     EXPECT_NEAR(RedComponent(cut.Pixel(40, 10)), RedComponent(full.Pixel(40, 10)), progressive ? 40 : 0);
   }
+}
+
+// Cameras put a restart marker every few MCUs: a photo of theirs cut short meets the end
+// at each of the thousands of restarts after the cut, and still opens with its top rows.
+TEST(DamagedJpeg, ACutFileWithRestartMarkersShowsItsTopRowsAndIsMarked) {
+  const QByteArray whole = WritePhotoJpeg(false, 0, 800, 800, 1);
+  TBitmap32 full, cut;
+  ASSERT_TRUE(LoadPictureFromMemory(whole, full).Ok);
+  const TLoadResult r = LoadPictureFromMemory(whole.left(whole.size() * 4 / 10), cut);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString() << " / " << r.Detail.toStdString();
+  EXPECT_TRUE(r.Damaged);
+  ASSERT_EQ(cut.Height(), full.Height());
+  EXPECT_TRUE(SameRows(cut, full, 160));
 }
 
 TEST(DamagedJpeg, AWrongRestartMarkerIsStepedOverAndMarked) {
@@ -844,6 +857,53 @@ TEST(DamagedJpeg, AFileWithNoPictureDataIsStillAnError) {
     EXPECT_TRUE(b.Empty());
   }
 }
+
+// ---- progressive JPEGs with more scans than any encoder writes.
+
+// The progressive photo with scans added before its end, each a pass over the luma's
+// 12 x 30 blocks that changes nothing: one end-of-band run of 360 blocks (code 0 for a
+// run of 2^8 plus 8 bits, 104) in a table of its own. A file can hold thousands of such
+// scans in a few bytes each.
+QByteArray WithEmptyScans(const QByteArray& photo, int added) {
+  QByteArray d = photo.left(photo.size() - 2);  // without the end of image
+  d += QByteArray("\xFF\xC4\x00\x14\x13\x01", 6) + QByteArray(15, '\0') + char(0x80);  // AC table 3
+  const QByteArray scan("\xFF\xDA\x00\x08\x01\x01\x03\x01\x3F\x00\x34\x7F", 12);
+  for (int i = 0; i < added; ++i) d += scan;
+  return d + "\xFF\xD9";
+}
+
+struct ScanCountCase {
+  int Scans;     // in the whole file
+  bool Damaged;  // past the number any encoder writes, so the rest is not read
+};
+
+void PrintTo(const ScanCountCase& c, std::ostream* os) { *os << c.Scans << " scans"; }
+
+class ManyScans : public ::testing::TestWithParam<ScanCountCase> {};
+
+// Every scan of a progressive file is a pass over the whole picture, so a file of many
+// empty scans costs far more than it holds: it is read to the hundredth scan and opens
+// with what those hold, marked damaged, as a cut file does.
+TEST_P(ManyScans, AreReadToTheHundredthAndMarkedBeyond) {
+  const QByteArray photo = WritePhotoJpeg(true, 0);
+  const int own = int(photo.count("\xFF\xDA"));
+  ASSERT_EQ(own, 10);
+  TBitmap32 full, b;
+  ASSERT_TRUE(LoadPictureFromMemory(photo, full).Ok);
+  for (const int minimum : {0, 24}) {
+    const TLoadResult r = LoadPictureFromMemory(WithEmptyScans(photo, GetParam().Scans - own), b, {minimum, minimum});
+    ASSERT_TRUE(r.Ok) << minimum << " " << r.Error.toStdString();
+    EXPECT_EQ(r.Damaged, GetParam().Damaged) << minimum;
+    if (minimum == 0) {
+      EXPECT_TRUE(SameRows(b, full, full.Height()));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ManyScans,
+                         ::testing::Values(ScanCountCase{11, false}, ScanCountCase{100, false},
+                                           ScanCountCase{101, true}, ScanCountCase{3000, true}),
+                         [](const auto& info) { return "Scans" + std::to_string(info.param.Scans); });
 
 // Mean channel difference of two pictures of one size over the rectangle (x0, y0) to
 // (x1, y1), the whole picture when x1 is 0.

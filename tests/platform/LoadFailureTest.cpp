@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdint>
 #include <new>
+#include <stdexcept>
+#include <vector>
 
 #include "Errors.h"
 #include "LargeMemoryLimit.h"
@@ -124,6 +127,56 @@ TEST(LoadFailure, AJpegDecodeFailureSaysItsKind) {
   }
   report.Failure = TLoadFailure::NoMemory;
   EXPECT_THROW(ThrowJpegDecodeFailure("big.jpg", report), std::bad_alloc);
+}
+
+struct CaughtCase {
+  const char* Name;
+  void (*Raise)();
+  TLoadFailure Kind;
+};
+
+void PrintTo(const CaughtCase& c, std::ostream* os) { *os << c.Name; }
+
+class CaughtFailure : public ::testing::TestWithParam<CaughtCase> {};
+
+// What a reader throws on purpose is typed and keeps its kind; an error no reader throws
+// on purpose is a fault of ours, told as one and never passed off as a damaged file.
+TEST_P(CaughtFailure, IsToldByItsType) {
+  try {
+    GetParam().Raise();
+    FAIL() << "nothing thrown";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(LoadFailureOf(e), GetParam().Kind);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CaughtFailure,
+    ::testing::Values(
+        CaughtCase{"BadAlloc", [] { throw std::bad_alloc(); }, TLoadFailure::NoMemory},
+        CaughtCase{"BitmapSize", [] { throw EBitmapSize("40000 x 40000"); }, TLoadFailure::TooLarge},
+        CaughtCase{"JpegNotAPicture",
+                   [] { throw EIJLError("사진 정보를 읽는", "a.jpg", TLoadFailure::NotAPicture); },
+                   TLoadFailure::NotAPicture},
+        CaughtCase{"JpegDiskFault", [] { throw EIJLError("사진 정보를 읽는", "a.jpg", TLoadFailure::DiskFault); },
+                   TLoadFailure::DiskFault},
+        CaughtCase{"JpegWithoutKind",
+                   [] { throw EIJLError("사진을 읽는", "a.jpg", QStringLiteral("사진을 읽을 수 없습니다.")); },
+                   TLoadFailure::Damaged},
+        CaughtCase{"PlatformError", [] { throw EZantError("글상자 그림 파일이 잘렸거나 손상되었습니다."); },
+                   TLoadFailure::Damaged},
+        CaughtCase{"LogicError", [] { throw std::logic_error("index past the row"); }, TLoadFailure::Fault},
+        CaughtCase{"OutOfRange", [] { (void)std::vector<int>(3).at(7); }, TLoadFailure::Fault},
+        CaughtCase{"LengthError", [] { std::vector<int>().reserve(SIZE_MAX); }, TLoadFailure::Fault},
+        CaughtCase{"RuntimeError", [] { throw std::runtime_error("table not built"); }, TLoadFailure::Fault}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A fault of ours says so in Korean, and nothing of the file.
+TEST(LoadFailure, AFaultOfOursIsNoDamagedFile) {
+  const QString text = LoadFailureText(TLoadFailure::Fault);
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_NE(text, LoadFailureText(TLoadFailure::Damaged));
+  EXPECT_TRUE(test::HasNoLibraryWords(text)) << text.toStdString();
 }
 
 }  // namespace
