@@ -4,13 +4,16 @@
 // which are scaled here. A strip or tile that is missing or cut short (a file cut short)
 // leaves its pixels grey and the picture marked damaged; a file of which no strip or tile
 // can be read is refused. JPEG data that libjpeg reports corrupt marks the picture damaged
-// too. Writing makes LZW-compressed RGB or RGBA (unassociated alpha) files.
+// too. Reading costs what the picture the file declares may cost (BlockBound), never what
+// a broken strip or tile declares. Writing makes LZW-compressed RGB or RGBA (unassociated
+// alpha) files.
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "CodecPrivate.h"
@@ -20,16 +23,31 @@ namespace zant::codec {
 
 namespace {
 
-// Largest single buffer libtiff may ask for while reading one file (strips, tiles, tables).
-constexpr tmsize_t kTiffMaxAlloc = tmsize_t(512) * 1024 * 1024;
+// The largest block libtiff may take while a file's directory is read, before the size of
+// its picture is known; tables and colour profiles fit in it, as do the strips and tiles
+// of small pictures.
+constexpr tmsize_t kTiffLeastBlock = tmsize_t(64) * 1024 * 1024;
+
+// The largest block (a strip, a tile, a table) that reading a picture of width x height
+// may take: what the picture itself may cost, half as much again as its pixels, or
+// kTiffLeastBlock when that is more. A strip of 8-bit samples, and the tiles writers make,
+// stay within it; a block beyond it marks a broken file (a tile far larger than the
+// picture), not a shortage.
+tmsize_t BlockBound(uint32_t width, uint32_t height) {
+  return std::max(kTiffLeastBlock, tmsize_t(uint64_t(width) * height * 4 * 3 / 2));
+}
 
 struct TMemoryFile {
   const uint8_t* Data = nullptr;  // reading
   std::vector<uint8_t>* Out = nullptr;  // writing
   uint64_t Size = 0;
   uint64_t Pos = 0;
-  char Message[512] = {};
-  bool LostData = false;  // libjpeg warned of corrupt JPEG data: the picture is damaged
+  // The most libtiff, and the reader here, may take in one block: kTiffLeastBlock until
+  // the picture's size is known, then its BlockBound. Writing takes strips of a few rows.
+  tmsize_t LargestBlock = kTiffLeastBlock;
+  char Message[512] = {};  // libtiff's words for the first error
+  bool OverBound = false;  // that error was a block beyond the bound: a broken file
+  bool LostData = false;   // libjpeg warned of corrupt JPEG data: the picture is damaged
 };
 
 uint64_t FileSize(const TMemoryFile* f) { return f->Out ? f->Out->size() : f->Size; }
@@ -81,9 +99,13 @@ int MapProc(thandle_t h, void** base, toff_t* size) {
 }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
+// libtiff's allocators name themselves when they refuse a block beyond the bound
+// (_TIFFmallocExt and its kin); the caller's own words follow, which may say "No space".
 int ErrorHandler(TIFF*, void* user, const char* module, const char* format, va_list args) {
   auto* f = static_cast<TMemoryFile*>(user);
-  if (f->Message[0] == 0) std::vsnprintf(f->Message, sizeof f->Message, format, args);
+  if (f->Message[0] != 0) return 1;
+  std::vsnprintf(f->Message, sizeof f->Message, format, args);
+  f->OverBound = module && std::strncmp(module, "_TIFF", 5) == 0 && std::strstr(module, "allocExt");
   return 1;
 }
 
@@ -101,7 +123,7 @@ int WarningHandler(TIFF*, void* user, const char* module, const char* format, va
 
 TIFF* OpenMemory(TMemoryFile& file, const char* mode) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, kTiffMaxAlloc);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, file.LargestBlock);
   TIFFOpenOptionsSetErrorHandlerExtR(options, ErrorHandler, &file);
   TIFFOpenOptionsSetWarningHandlerExtR(options, WarningHandler, &file);
   TIFF* tif = TIFFClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
@@ -257,9 +279,35 @@ void FillMissing(TBitmap32& bitmap, const TBands& bands) {
       std::fill_n(bitmap.ScanLine(int32_t(row)) + a.X, a.Width, Color32(128, 128, 128));
 }
 
+// The most one byte of packed data can unpack to, for the packings whose limit is known:
+// PackBits repeats one byte 128 times for two; an LZW code of at least 9 bits stands for
+// at most 4096 bytes; Deflate repeats 258 bytes for two bits. 0 where a packing has no
+// such limit (JPEG, the fax codes and others).
+uint64_t MostUnpackedPerByte(uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_LZW: return 4096 * 8 / 9 + 1;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    default: return 0;
+  }
+}
+
+// False when strip or tile number block, which unpacks to unpacked bytes, holds too few
+// bytes in the file ever to fill them. libtiff would first take and clear a buffer for
+// all the block declares, only to fail on the few bytes there are.
+bool BlockCanFill(TIFF* tif, uint32_t block, uint64_t unpacked) {
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  const uint64_t most = MostUnpackedPerByte(compression);
+  return most == 0 || TIFFGetStrileByteCount(tif, block) >= (unpacked + most - 1) / most;
+}
+
 // Reads every pixel through strips or tiles into bitmap (already sized). False when the
-// layout does not fit the samples.
-bool ReadSamples(TIFF* tif, const TSampleLayout& l, TBitmap32& bitmap, TBands& bands) {
+// layout does not fit the samples, or a tile needs a block beyond file.LargestBlock (a
+// tile far larger than the picture: the file is broken, and file says so).
+bool ReadSamples(TIFF* tif, TMemoryFile& file, const TSampleLayout& l, TBitmap32& bitmap, TBands& bands) {
   const size_t pixelBytes = size_t(l.Samples) * (l.Bits / 8);
   if (TIFFIsTiled(tif)) {
     uint32_t tw = 0, th = 0;
@@ -267,11 +315,18 @@ bool ReadSamples(TIFF* tif, const TSampleLayout& l, TBitmap32& bitmap, TBands& b
     TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
     const tmsize_t tileBytes = TIFFTileSize(tif);
     if (tw == 0 || th == 0 || tileBytes < tmsize_t(size_t(tw) * th * pixelBytes)) return false;
-    std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
+    if (tileBytes > file.LargestBlock) {
+      file.OverBound = true;
+      if (!file.Message[0]) std::snprintf(file.Message, sizeof file.Message, "tiles of %lld bytes", (long long)tileBytes);
+      return false;
+    }
+    // Left uninitialised: a tile read whole writes every byte, one that fails is not looked at.
+    const auto tile = std::make_unique_for_overwrite<uint8_t[]>(size_t(tileBytes));
     for (uint32_t ty = 0; ty < l.Height; ty += th)
       for (uint32_t tx = 0; tx < l.Width; tx += tw) {
         const uint32_t w = std::min(tw, l.Width - tx), h = std::min(th, l.Height - ty);
-        if (TIFFReadTile(tif, tile.data(), tx, ty, 0, 0) < 0) {
+        if (!BlockCanFill(tif, TIFFComputeTile(tif, tx, ty, 0, 0), uint64_t(tileBytes)) ||
+            TIFFReadTile(tif, tile.get(), tx, ty, 0, 0) < 0) {
           bands.Missing.push_back({tx, ty, w, h});
           continue;
         }
@@ -279,7 +334,7 @@ bool ReadSamples(TIFF* tif, const TSampleLayout& l, TBitmap32& bitmap, TBands& b
         for (uint32_t y = ty; y < ty + h; ++y) {
           TColor32* row = bitmap.ScanLine(int32_t(y));
           for (uint32_t x = tx; x < tx + w; ++x)
-            row[x] = SamplesToPixel(tile.data() + (size_t(y - ty) * tw + (x - tx)) * pixelBytes, l);
+            row[x] = SamplesToPixel(tile.get() + (size_t(y - ty) * tw + (x - tx)) * pixelBytes, l);
         }
       }
     return true;
@@ -301,11 +356,28 @@ bool ReadSamples(TIFF* tif, const TSampleLayout& l, TBitmap32& bitmap, TBands& b
   return true;
 }
 
+// Whether the strip at row y (h rows), or the tile at x, y, holds bytes enough to fill
+// it, in every plane the RGBA interface reads (colour and alpha).
+bool BandCanFill(TIFF* tif, uint32_t x, uint32_t y, uint32_t h) {
+  uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  const uint16_t planes = planar == PLANARCONFIG_SEPARATE ? std::min<uint16_t>(samples, 4) : 1;
+  const bool tiled = TIFFIsTiled(tif);
+  const uint64_t unpacked = tiled ? TIFFTileSize64(tif) : TIFFVStripSize64(tif, h);
+  for (uint16_t plane = 0; plane < planes; ++plane) {
+    const uint32_t block = tiled ? TIFFComputeTile(tif, x, y, 0, plane) : TIFFComputeStrip(tif, y, plane);
+    if (!BlockCanFill(tif, block, unpacked)) return false;
+  }
+  return true;
+}
+
 // Reads the picture through the RGBA interface one strip, or one row of tiles, at a time,
 // straight into bitmap (already sized; rows as stored). Left to itself, libtiff would
 // carry on past a strip it cannot read with the pixels of the last one it read; here
-// such a band is read again tile by tile, and what cannot be read stays grey. The image
-// must have been begun with stoponerr set.
+// such a band is read again tile by tile, and what cannot be read stays grey. A strip or
+// tile too short ever to fill is not read at all (BlockCanFill). The image must have been
+// begun with stoponerr set.
 TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
   const uint32_t width = image.width, height = image.height;
   TBands bands;
@@ -325,10 +397,13 @@ TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
   bandWidth = std::clamp<uint32_t>(bandWidth, 1, width);
   bandHeight = std::clamp<uint32_t>(bandHeight, 1, height);
   const size_t across = (width + bandWidth - 1) / bandWidth;
-  std::vector<uint32_t> tile;
+  // For bands read tile by tile; uninitialised, as only a tile read whole is copied from it.
+  std::unique_ptr<uint32_t[]> tile;
   for (uint32_t y = 0; y < height; y += bandHeight) {
     const uint32_t h = std::min(bandHeight, height - y);
-    if (get(0, y, width, h, rows(y))) {
+    bool whole = true;
+    for (uint32_t x = 0; whole && x < width; x += bandWidth) whole = BandCanFill(tif, x, y, h);
+    if (whole && get(0, y, width, h, rows(y))) {
       bands.Read += across;
       continue;
     }
@@ -338,14 +413,14 @@ TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
     }
     for (uint32_t x = 0; x < width; x += bandWidth) {
       const uint32_t w = std::min(bandWidth, width - x);
-      tile.resize(size_t(w) * h);
-      if (!get(x, y, w, h, tile.data())) {
+      if (!tile) tile = std::make_unique_for_overwrite<uint32_t[]>(size_t(bandWidth) * bandHeight);
+      if (!BandCanFill(tif, x, y, h) || !get(x, y, w, h, tile.get())) {
         bands.Missing.push_back({x, y, w, h});
         continue;
       }
       ++bands.Read;
       for (uint32_t row = 0; row < h; ++row)
-        std::copy_n(tile.data() + size_t(row) * w, w, rows(y + row) + x);
+        std::copy_n(tile.get() + size_t(row) * w, w, rows(y + row) + x);
     }
   }
   return bands;
@@ -357,32 +432,49 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   TMemoryFile file;
   file.Data = reinterpret_cast<const uint8_t*>(data.constData());
   file.Size = uint64_t(data.size());
-  TIFF* tif = OpenMemory(file, "r");
+  std::unique_ptr<TIFF, void (*)(TIFF*)> tif(OpenMemory(file, "r"), TIFFClose);
+  // A block beyond the bound is a broken file; otherwise libtiff's words tell a shortage.
   auto fail = [&](const char* what, TLoadFailure kind = TLoadFailure::Damaged) {
     const QString detail = file.Message[0] ? QString::fromLocal8Bit(file.Message) : QString::fromLatin1(what);
-    Refuse(result, ShortageOr(detail, kind), QStringLiteral("The TIFF file could not be read: %1").arg(detail));
+    Refuse(result, file.OverBound ? TLoadFailure::Damaged : ShortageOr(detail, kind),
+           QStringLiteral("The TIFF file could not be read: %1").arg(detail));
   };
   if (!tif) {
     fail("not a TIFF file");
     return;
   }
   uint32_t width = 0, height = 0;
-  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+  if (!AcceptSize(width, height, result)) return;
+  // The picture's size sets the largest block; libtiff takes its bound when it opens a
+  // file, so a larger picture is opened again.
+  if (BlockBound(width, height) != file.LargestBlock) {
+    tif.reset();
+    file.Pos = 0;
+    file.LargestBlock = BlockBound(width, height);
+    tif.reset(OpenMemory(file, "r"));
+    if (!tif) {
+      fail("not a TIFF file");
+      return;
+    }
+  }
+  // What libtiff got over in the directory (a tag it dropped) does not explain a later failure.
+  file.Message[0] = 0;
+  file.OverBound = false;
   char message[1024] = {};
   TIFFRGBAImage image{};
-  bool begun = false;
-  TSampleLayout layout;
-  if (!AcceptSize(width, height, result)) {
-  } else if (DescribeSamples(tif, width, height, layout)) {
-    try {
-      bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
-    } catch (...) {
-      TIFFClose(tif);
-      throw;
+  struct TImageEnd {
+    TIFFRGBAImage* Image = nullptr;
+    ~TImageEnd() {
+      if (Image) TIFFRGBAImageEnd(Image);
     }
+  } begun;
+  TSampleLayout layout;
+  if (DescribeSamples(tif.get(), width, height, layout)) {
+    bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
     TBands bands;
-    if (!ReadSamples(tif, layout, bitmap, bands) || bands.Read == 0) {
+    if (!ReadSamples(tif.get(), file, layout, bitmap, bands) || bands.Read == 0) {
       fail("damaged picture data");
     } else {
       FillMissing(bitmap, bands);
@@ -390,24 +482,18 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
       result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data) || file.LostData;
       result.Ok = true;
     }
-  } else if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message)) {
+  } else if (!TIFFRGBAImageOK(tif.get(), message) || !TIFFRGBAImageBegin(&image, tif.get(), 1, message)) {
     if (!file.Message[0]) std::snprintf(file.Message, sizeof file.Message, "%s", message);
     fail("unsupported kind of TIFF", TLoadFailure::Unsupported);
   } else {
-    begun = true;
+    begun.Image = &image;
     // Rows come as stored; the picture loader turns them as the orientation tag says,
     // for every TIFF path and JPEG alike.
     image.req_orientation = image.orientation;
-    try {
-      // Every pixel is put once the strips or tiles are read; untouched memory costs
-      // nothing when a file that claims a huge picture fails at its first strip.
-      bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
-    } catch (...) {
-      TIFFRGBAImageEnd(&image);
-      TIFFClose(tif);
-      throw;
-    }
-    const TBands bands = ReadRgbaBands(tif, image, bitmap);
+    // Every pixel is put once the strips or tiles are read; untouched memory costs
+    // nothing when a file that claims a huge picture fails at its first strip.
+    bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
+    const TBands bands = ReadRgbaBands(tif.get(), image, bitmap);
     if (bands.Read == 0) {
       fail("damaged picture data");
     } else {
@@ -424,8 +510,6 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
       result.Ok = true;
     }
   }
-  if (begun) TIFFRGBAImageEnd(&image);
-  TIFFClose(tif);
 }
 
 bool WriteTiff(const TBitmap32& bitmap, const TSaveOptions& options, QByteArray& out, QString& error) {

@@ -36,6 +36,10 @@ const CostCase kCases[] = {
     {"png-pCAL-chunk-declares-2GB.png", 16, 12, "a pCAL chunk declares 2 GB"},
     {"png-eXIf-chunk-declares-2GB.png", 16, 12, "an eXIf chunk declares 2 GB"},
     {"png16-tEXt-chunk-declares-2GB.png", 16, 12, "a 16-bit file, whose reader takes another path, with a tEXt chunk of 2 GB"},
+    // TIFF
+    {"tiff-float-tiles-32768-on-64x64.tif", 64, 64, "floating-point RGBA in tiles of 32768 x 32768 (16 GB each), 256 bytes of data"},
+    {"tiff16-tiles-16384-on-64x64.tif", 64, 64, "16-bit RGBA in tiles of 16384 x 16384 (2 GB each), 256 bytes of data"},
+    {"tiff-rgba-strip-14000-holds-26-bytes.tif", 14000, 14000, "one Deflate strip of 784 MB unpacked, 26 bytes in the file"},
 };
 
 class SmallFile : public ::testing::TestWithParam<CostCase> {};

@@ -1,11 +1,13 @@
 // Files that claim a huge picture but hold only a little of it: each reader refuses them
 // at the cost of what they hold, never by first allocating and clearing the picture they
-// claim. Memory is measured as the growth of the process's peak resident size.
+// claim. Memory is measured as the growth of the process's peak resident size. A sound
+// file as large opens when there is memory for it.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <algorithm>
 #include <functional>
+#include <vector>
 #include <zlib.h>
 
 #include "BoundedChild.h"
@@ -128,6 +130,47 @@ QByteArray ShortStripTiff() {
   return d + QByteArray(1000, '\x80');
 }
 
+// 14000 x 14000 RGB, black, in one Deflate strip: 588 MB unpacked, 570 KB in the file.
+QByteArray BlackOneStripTiff() {
+  constexpr uint32_t side = 14000;
+  QByteArray strip;
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
+  std::vector<Bytef> zeros(1 << 20), out(1 << 16);
+  for (uint64_t left = uint64_t(side) * side * 3; left > 0 || z.avail_in > 0;) {
+    if (z.avail_in == 0) {
+      z.next_in = zeros.data();
+      z.avail_in = uInt(std::min<uint64_t>(left, zeros.size()));
+      left -= z.avail_in;
+    }
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_NO_FLUSH);
+    strip.append(reinterpret_cast<const char*>(out.data()), qsizetype(out.size() - z.avail_out));
+  }
+  for (int end = Z_OK; end != Z_STREAM_END;) {
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    end = deflate(&z, Z_FINISH);
+    strip.append(reinterpret_cast<const char*>(out.data()), qsizetype(out.size() - z.avail_out));
+  }
+  deflateEnd(&z);
+  QByteArray d("II*\0", 4);
+  Le32(d, 8);
+  const uint32_t entries[][3] = {{256, 4, side}, {257, 4, side}, {258, 3, 8},      {259, 3, 8},
+                                 {262, 3, 2},    {273, 4, 122},  {277, 3, 3},      {278, 4, side},
+                                 {279, 4, uint32_t(strip.size())}};
+  Le16(d, 9);
+  for (const auto& e : entries) {
+    Le16(d, e[0]);
+    Le16(d, e[1]);
+    Le32(d, 1);
+    Le32(d, e[2]);
+  }
+  Le32(d, 0);
+  return d + strip;
+}
+
 QByteArray Box(const char* type, const QByteArray& body) {
   QByteArray d;
   Be32(d, uint32_t(8 + body.size()));
@@ -190,6 +233,42 @@ INSTANTIATE_TEST_SUITE_P(
       n[n.find('.')] = '_';
       return n;
     });
+
+// The address sanitizer ends a program whose allocation finds no memory instead of
+// handing back null, so a shortage inside a library can only be watched without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFailedAllocationsReturn = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFailedAllocationsReturn = false;
+#else
+constexpr bool kFailedAllocationsReturn = true;
+#endif
+#else
+constexpr bool kFailedAllocationsReturn = true;
+#endif
+
+// A sound picture in one strip larger than any fixed bound on a block opens when there is
+// memory for the picture and the strip, and is a shortage, said as one, when the picture
+// fits but its strip does not.
+TEST(SoundTiff, OneLargeStripOpensWithTheMemoryAndIsAShortageWithout) {
+  const QByteArray data = BlackOneStripTiff();
+  const int opened = InBoundedChild(2048L * 1024, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "one-strip.tif");
+    return r.Ok && !r.Damaged && b.Width() == 14000 && b.Height() == 14000 &&
+           b.Pixel(0, 0) == Color32(0, 0, 0) && b.Pixel(13999, 13999) == Color32(0, 0, 0);
+  });
+  if (opened < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(opened, 1);
+  if (!kFailedAllocationsReturn) return;
+  const int shortage = InBoundedChild(1024L * 1024, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "one-strip.tif");
+    return !r.Ok && r.Failure == TLoadFailure::NoMemory && b.Empty();
+  });
+  EXPECT_EQ(shortage, 1);
+}
 
 // 500 x 500 in 350 components, all packets empty: the reader decodes the four it shows,
 // so the blank picture costs about what a four-component one does.
