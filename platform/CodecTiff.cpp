@@ -281,26 +281,33 @@ void FillMissing(TBitmap32& bitmap, const TBands& bands) {
 
 // The most one byte of packed data can unpack to, for the packings whose limit is known:
 // PackBits repeats one byte 128 times for two; an LZW code of at least 9 bits stands for
-// at most 4096 bytes; Deflate repeats 258 bytes for two bits. 0 where a packing has no
-// such limit (JPEG, the fax codes and others).
-uint64_t MostUnpackedPerByte(uint16_t compression) {
+// at most 4096 bytes; Deflate repeats 258 bytes for two bits. In JPEG every block of 8 x 8
+// samples costs at least one bit of its Huffman codes, and the blocks of one unit unpack
+// to fewer than 64 pixels of every sample each (arithmetic coding, which has no such
+// limit, is not written into TIFF files). 0 where a packing has no known limit (the fax
+// codes and others).
+uint64_t MostUnpackedPerByte(TIFF* tif) {
+  uint16_t compression = COMPRESSION_NONE, samples = 1, bits = 8;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
   switch (compression) {
     case COMPRESSION_NONE: return 1;
     case COMPRESSION_PACKBITS: return 64;
     case COMPRESSION_LZW: return 4096 * 8 / 9 + 1;
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: return 1032;
+    case COMPRESSION_JPEG: return 64 * 8 * uint64_t(std::max<uint16_t>(samples, 1)) * ((bits + 7) / 8);
     default: return 0;
   }
 }
 
 // False when strip or tile number block, which unpacks to unpacked bytes, holds too few
 // bytes in the file ever to fill them. libtiff would first take and clear a buffer for
-// all the block declares, only to fail on the few bytes there are.
+// all the block declares, only to fail on the few bytes there are, or, for JPEG, make up
+// every row the data lacks.
 bool BlockCanFill(TIFF* tif, uint32_t block, uint64_t unpacked) {
-  uint16_t compression = COMPRESSION_NONE;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-  const uint64_t most = MostUnpackedPerByte(compression);
+  const uint64_t most = MostUnpackedPerByte(tif);
   return most == 0 || TIFFGetStrileByteCount(tif, block) >= (unpacked + most - 1) / most;
 }
 
