@@ -18,7 +18,6 @@
 
 #include "CodecPrivate.h"
 #include "ExifData.h"
-#include "LargeMemory.h"
 
 namespace zant::codec {
 
@@ -31,8 +30,9 @@ constexpr tmsize_t kTiffLeastBlock = tmsize_t(64) * 1024 * 1024;
 
 // The largest block (a strip, a tile, a table) that reading a picture of width x height
 // may take: what the picture itself may cost, half as much again as its pixels, or
-// kTiffLeastBlock when that is more. A sound file of that picture needs no larger block,
-// so one beyond it marks a broken file, not a shortage.
+// kTiffLeastBlock when that is more. A strip of 8-bit samples, and the tiles writers make,
+// stay within it; a block beyond it marks a broken file (a tile far larger than the
+// picture), not a shortage.
 tmsize_t BlockBound(uint32_t width, uint32_t height) {
   return std::max(kTiffLeastBlock, tmsize_t(uint64_t(width) * height * 4 * 3 / 2));
 }
@@ -281,26 +281,33 @@ void FillMissing(TBitmap32& bitmap, const TBands& bands) {
 
 // The most one byte of packed data can unpack to, for the packings whose limit is known:
 // PackBits repeats one byte 128 times for two; an LZW code of at least 9 bits stands for
-// at most 4096 bytes; Deflate repeats 258 bytes for two bits. 0 where a packing has no
-// such limit (JPEG, the fax codes and others).
-uint64_t MostUnpackedPerByte(uint16_t compression) {
+// at most 4096 bytes; Deflate repeats 258 bytes for two bits. In JPEG every block of 8 x 8
+// samples costs at least one bit of its Huffman codes, and the blocks of one unit unpack
+// to fewer than 64 pixels of every sample each (arithmetic coding, which has no such
+// limit, is not written into TIFF files). 0 where a packing has no known limit (the fax
+// codes and others).
+uint64_t MostUnpackedPerByte(TIFF* tif) {
+  uint16_t compression = COMPRESSION_NONE, samples = 1, bits = 8;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
   switch (compression) {
     case COMPRESSION_NONE: return 1;
     case COMPRESSION_PACKBITS: return 64;
     case COMPRESSION_LZW: return 4096 * 8 / 9 + 1;
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: return 1032;
+    case COMPRESSION_JPEG: return 64 * 8 * uint64_t(std::max<uint16_t>(samples, 1)) * ((bits + 7) / 8);
     default: return 0;
   }
 }
 
 // False when strip or tile number block, which unpacks to unpacked bytes, holds too few
 // bytes in the file ever to fill them. libtiff would first take and clear a buffer for
-// all the block declares, only to fail on the few bytes there are.
+// all the block declares, only to fail on the few bytes there are, or, for JPEG, make up
+// every row the data lacks.
 bool BlockCanFill(TIFF* tif, uint32_t block, uint64_t unpacked) {
-  uint16_t compression = COMPRESSION_NONE;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-  const uint64_t most = MostUnpackedPerByte(compression);
+  const uint64_t most = MostUnpackedPerByte(tif);
   return most == 0 || TIFFGetStrileByteCount(tif, block) >= (unpacked + most - 1) / most;
 }
 
@@ -321,13 +328,12 @@ bool ReadSamples(TIFF* tif, TMemoryFile& file, const TSampleLayout& l, TBitmap32
       return false;
     }
     // Left uninitialised: a tile read whole writes every byte, one that fails is not looked at.
-    std::vector<uint8_t, TLargeAllocator<uint8_t>> tile;
-    tile.resize(size_t(tileBytes));
+    const auto tile = std::make_unique_for_overwrite<uint8_t[]>(size_t(tileBytes));
     for (uint32_t ty = 0; ty < l.Height; ty += th)
       for (uint32_t tx = 0; tx < l.Width; tx += tw) {
         const uint32_t w = std::min(tw, l.Width - tx), h = std::min(th, l.Height - ty);
         if (!BlockCanFill(tif, TIFFComputeTile(tif, tx, ty, 0, 0), uint64_t(tileBytes)) ||
-            TIFFReadTile(tif, tile.data(), tx, ty, 0, 0) < 0) {
+            TIFFReadTile(tif, tile.get(), tx, ty, 0, 0) < 0) {
           bands.Missing.push_back({tx, ty, w, h});
           continue;
         }
@@ -335,7 +341,7 @@ bool ReadSamples(TIFF* tif, TMemoryFile& file, const TSampleLayout& l, TBitmap32
         for (uint32_t y = ty; y < ty + h; ++y) {
           TColor32* row = bitmap.ScanLine(int32_t(y));
           for (uint32_t x = tx; x < tx + w; ++x)
-            row[x] = SamplesToPixel(tile.data() + (size_t(y - ty) * tw + (x - tx)) * pixelBytes, l);
+            row[x] = SamplesToPixel(tile.get() + (size_t(y - ty) * tw + (x - tx)) * pixelBytes, l);
         }
       }
     return true;
@@ -398,8 +404,8 @@ TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
   bandWidth = std::clamp<uint32_t>(bandWidth, 1, width);
   bandHeight = std::clamp<uint32_t>(bandHeight, 1, height);
   const size_t across = (width + bandWidth - 1) / bandWidth;
-  // Uninitialised: only a tile read whole is copied from it.
-  std::vector<uint32_t, TLargeAllocator<uint32_t>> tile;
+  // For bands read tile by tile; uninitialised, as only a tile read whole is copied from it.
+  std::unique_ptr<uint32_t[]> tile;
   for (uint32_t y = 0; y < height; y += bandHeight) {
     const uint32_t h = std::min(bandHeight, height - y);
     bool whole = true;
@@ -414,14 +420,14 @@ TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
     }
     for (uint32_t x = 0; x < width; x += bandWidth) {
       const uint32_t w = std::min(bandWidth, width - x);
-      tile.resize(size_t(w) * h);
-      if (!BandCanFill(tif, x, y, h) || !get(x, y, w, h, tile.data())) {
+      if (!tile) tile = std::make_unique_for_overwrite<uint32_t[]>(size_t(bandWidth) * bandHeight);
+      if (!BandCanFill(tif, x, y, h) || !get(x, y, w, h, tile.get())) {
         bands.Missing.push_back({x, y, w, h});
         continue;
       }
       ++bands.Read;
       for (uint32_t row = 0; row < h; ++row)
-        std::copy_n(tile.data() + size_t(row) * w, w, rows(y + row) + x);
+        std::copy_n(tile.get() + size_t(row) * w, w, rows(y + row) + x);
     }
   }
   return bands;
