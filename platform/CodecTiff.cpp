@@ -379,6 +379,32 @@ bool BandCanFill(TIFF* tif, uint32_t x, uint32_t y, uint32_t h) {
   return true;
 }
 
+// The bands the RGBA interface is asked for: a strip, or a tile, each within the picture.
+void BandSize(TIFF* tif, uint32_t width, uint32_t height, uint32_t& bandWidth, uint32_t& bandHeight) {
+  bandWidth = width;
+  bandHeight = 0;
+  if (TIFFIsTiled(tif)) {
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &bandWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &bandHeight);
+  } else {
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &bandHeight);
+  }
+  bandWidth = std::clamp<uint32_t>(bandWidth, 1, width);
+  bandHeight = std::clamp<uint32_t>(bandHeight, 1, height);
+}
+
+// Whether some strip or tile of the picture holds bytes enough to fill it. Reading one
+// that does not is not even tried (ReadRgbaBands), so a file none of whose strips or tiles
+// does is refused before its picture is made.
+bool AnyBandCanFill(TIFF* tif, uint32_t width, uint32_t height) {
+  uint32_t bandWidth = 0, bandHeight = 0;
+  BandSize(tif, width, height, bandWidth, bandHeight);
+  for (uint32_t y = 0; y < height; y += bandHeight)
+    for (uint32_t x = 0; x < width; x += bandWidth)
+      if (BandCanFill(tif, x, y, std::min(bandHeight, height - y))) return true;
+  return false;
+}
+
 // Reads the picture through the RGBA interface one strip, or one row of tiles, at a time,
 // straight into bitmap (already sized; rows as stored). Left to itself, libtiff would
 // carry on past a strip it cannot read with the pixels of the last one it read; here
@@ -394,15 +420,8 @@ TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
     return TIFFRGBAImageGet(&image, raster, w, h) != 0;
   };
   auto rows = [&](uint32_t y) { return reinterpret_cast<uint32_t*>(bitmap.ScanLine(int32_t(y))); };
-  uint32_t bandWidth = width, bandHeight = 0;
-  if (TIFFIsTiled(tif)) {
-    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &bandWidth);
-    TIFFGetField(tif, TIFFTAG_TILELENGTH, &bandHeight);
-  } else {
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &bandHeight);
-  }
-  bandWidth = std::clamp<uint32_t>(bandWidth, 1, width);
-  bandHeight = std::clamp<uint32_t>(bandHeight, 1, height);
+  uint32_t bandWidth = 0, bandHeight = 0;
+  BandSize(tif, width, height, bandWidth, bandHeight);
   const size_t across = (width + bandWidth - 1) / bandWidth;
   // For bands read tile by tile; uninitialised, as only a tile read whole is copied from it.
   std::unique_ptr<uint32_t[]> tile;
@@ -497,10 +516,13 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     // Rows come as stored; the picture loader turns them as the orientation tag says,
     // for every TIFF path and JPEG alike.
     image.req_orientation = image.orientation;
-    // Every pixel is put once the strips or tiles are read; untouched memory costs
-    // nothing when a file that claims a huge picture fails at its first strip.
-    bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
-    const TBands bands = ReadRgbaBands(tif.get(), image, bitmap);
+    TBands bands;
+    if (AnyBandCanFill(tif.get(), width, height)) {
+      // Every pixel is put once the strips or tiles are read; untouched memory costs
+      // nothing when a file that claims a huge picture fails at its first strip.
+      bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
+      bands = ReadRgbaBands(tif.get(), image, bitmap);
+    }
     if (bands.Read == 0) {
       fail("damaged picture data");
     } else {
