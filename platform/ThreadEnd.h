@@ -1,9 +1,10 @@
-// The end of a thread of ours as the thread checker sees it. Qt's threads end inside Qt:
-// QThread::wait and the finished signal order the thread's end with the reader in Qt's
-// own locks, which the checker cannot see (Qt is not built for it), so what a worker
-// wrote looks unordered with what is read after its end (its counts, its lists, its
-// members as they are destroyed). The thread's function holds a TThreadEnd::TRun for its
-// whole run; whoever reads after the end waits on Wait, a standard lock the checker sees.
+// The end of a thread of ours as the thread checker sees it. A QThread ends inside Qt:
+// QThread::wait and the finished signal order its end with the reader in Qt's own locks,
+// which the checker does not see (Qt is not built for it; a wait that had to block is
+// seen, one that found the thread ended is not), so what a worker wrote looks unordered
+// with what is read after its end (its counts, its lists, its members as they are
+// destroyed). The thread's function holds a TThreadEnd::TRun for its whole run; whoever
+// reads after the end waits on Wait, a standard lock the checker sees.
 #pragma once
 
 #include <condition_variable>

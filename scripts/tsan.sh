@@ -5,8 +5,10 @@
 # and runs them. The README's test command runs it beside its sanitizer build; alone:
 #   scripts/tsan.sh [ctest arguments, e.g. -R batch]     (ZANT_TSAN_JOBS: build jobs)
 # Qt is not built with ThreadSanitizer, so its locks are invisible to it: our threads hand
-# their reports to the windows through platform/ThreadHandOver, a lock it sees, and
-# tests/tsan.supp names the few reports checked to be Qt's own locking.
+# their reports to the windows through platform/ThreadHandOver, a lock it sees; a QThread
+# of ours marks its end in platform/ThreadEnd, which whoever reads what it wrote waits on
+# (QThread::wait orders the end where the sanitizer sees it only when it had to block);
+# and tests/tsan.supp names the few reports checked to be Qt's own locking.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
