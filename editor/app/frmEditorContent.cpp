@@ -260,7 +260,7 @@ void TEditorForm::actReturnOriginalExecute() {
   const bool photo = IsImageLayerSelected();
   QString error;
   const bool done = ReturnSelectedToOriginal(*FDocument, &error);
-  if (!done) Say(error, int(TMsgIcon::Error));
+  if (!done && !error.isEmpty()) Say(error, int(TMsgIcon::Error));
   if (done) {
     tbarMasterAlpha->setEnabled(false);
     tbarMasterAlpha->setValue(255);

@@ -204,12 +204,16 @@ void TEditorForm::AutoAdjust(int Kind) {
   }
   EnterLayerMode();
   TBusyCursor busy;
+  // On a copy: the photo takes it only once its shown copy is built too, so a shortage
+  // leaves the photo as the message says it is.
+  TBitmap32 work;
+  work.Assign(photo->FOriginal);
   // "대비조정" stretches each channel; "레벨조정" runs the fixed shift.
   if (Kind == 0)
-    AutoLevels(photo->FOriginal);
+    AutoLevels(work);
   else
-    AutoContrast(photo->FOriginal);
-  photo->ApplyEdits();
+    AutoContrast(work);
+  photo->TakePicture(std::move(work));
   Repaint();
 }
 
@@ -256,22 +260,27 @@ void TEditorForm::actCurveImageExecute() {
   (void)RunWithinMemory(this, [&] {
     TBitmap32 before, result;
     before.Assign(photo->FOriginal);
-    // The dialog edits the photo live; Cancel puts back the photo as it was.
+    // The dialog edits the photo live, its shown copy with it; Cancel puts back the
+    // photo as it was.
     const bool ok = FWindows.Curves(*photo, before, result);
-    if (!ok) photo->FOriginal.Assign(before);
+    if (!ok) photo->TakePicture(std::move(before));
   });
-  photo->ApplyEdits();
   Repaint();
 }
 
 void TEditorForm::WarpSelectedPhoto() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo || !WindowReady(FWindows.Warping, this)) return;
-  // The window works on copies of its own and writes the photo only on OK.
+  // The window works on copies of its own and writes the result only on OK, into a copy
+  // the photo takes once its shown copy is built as well.
   bool warped = false;
-  (void)RunWithinMemory(this, [&] { warped = FWindows.Warping(photo->FOriginal); });
+  TBitmap32 work;
+  (void)RunWithinMemory(this, [&] {
+    work.Assign(photo->FOriginal);
+    warped = FWindows.Warping(work);
+  });
   if (!warped) return;
-  photo->ApplyEdits();
+  photo->TakePicture(std::move(work));
   Repaint();
 }
 
@@ -301,7 +310,8 @@ void TEditorForm::LassoCrop() {
     Say(QStringLiteral("잘라낸 사진을 읽지 못해 사진을 그대로 둡니다.\n") + error, int(TMsgIcon::Error));
     return;
   }
-  PutCutout(*FDocument, *photo, std::move(cutout), resultFile);
+  // A cut-out the photo could not show is not kept: the photo stays as it was.
+  if (!PutCutout(*FDocument, *photo, std::move(cutout), resultFile)) QFile::remove(resultFile);
   Repaint();
 }
 

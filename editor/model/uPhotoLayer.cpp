@@ -129,13 +129,15 @@ QString RebuildFailed() {
 }
 
 // Builds a layer's shown picture aside with build and puts it in place only when it is
-// complete. When memory runs out, or the picture is beyond the size limits, the shown
-// picture stays as it was, the failure is reported and false returned.
-template <class Build>
-bool RebuildAside(TBitmap32& shown, Build build) {
+// complete, after keep (which takes the picture it was built from, when that is a new
+// one) has done its part. When memory runs out, or the picture is beyond the size
+// limits, the shown picture stays as it was, the failure is reported and false returned.
+template <class Build, class Keep = void (*)()>
+bool RebuildAside(TBitmap32& shown, Build build, Keep keep = [] {}) {
   try {
     TBitmap32 built;
     build(built);
+    keep();
     // Moving keeps the shown bitmap's change callback; only pixels and drawing settings
     // come across.
     shown = std::move(built);
@@ -285,18 +287,25 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
 }
 
 bool TImageLayer::TakePicture(TBitmap32&& picture) {
-  FOriginal = std::move(picture);
-  return ApplyEdits();
+  // The shown copy is built from the new picture first: a shortage on the way leaves the
+  // stored picture as it was, so the next effect or a switch never meets one the user
+  // was told did not change.
+  return ShowPicture(picture, [&] { FOriginal = std::move(picture); });
 }
 
 bool TImageLayer::TakePicture(const TBitmap32& picture) {
-  FOriginal.Assign(picture);
-  return ApplyEdits();
+  // Assign makes its copy before it lets go of the old pixels, so a shortage there
+  // leaves the stored picture whole as well.
+  return ShowPicture(picture, [&] { FOriginal.Assign(picture); });
 }
 
 bool TImageLayer::ApplyEdits() {
-  const bool built = RebuildAside(Bitmap, [this](TBitmap32& bitmap) {
-    CopyAndFlip(bitmap, FOriginal, FFlipHorz, FFlipVert);
+  return ShowPicture(FOriginal, [] {});
+}
+
+bool TImageLayer::ShowPicture(const TBitmap32& source, const std::function<void()>& keep) {
+  const bool built = RebuildAside(Bitmap, [this, &source](TBitmap32& bitmap) {
+    CopyAndFlip(bitmap, source, FFlipHorz, FFlipVert);
     if (!bitmap.Empty()) {
       switch (FOutlineStyle) {
         case TOutlineStyle::RoundRect: RoundRectMaskBitmap(bitmap, FOutlineParam); break;
@@ -308,7 +317,7 @@ bool TImageLayer::ApplyEdits() {
     }
     TurnBitmap(bitmap, FAngle);
     FinishLayerBitmap(bitmap, FAlpha);
-  });
+  }, keep);
   if (built) {
     FShownEdits = CurrentEdits();
   } else if (FShownEdits) {

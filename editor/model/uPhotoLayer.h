@@ -117,7 +117,9 @@ class TImageLayer : public TBitmapLayer {
   void LoadFromFile(const QString& FileName, bool* Damaged = nullptr, bool LeaveHeld = false,
                     bool* CutoutUnread = nullptr, TLoadFailure* Failure = nullptr);
   // Picture becomes the unedited picture (its memory taken over, not copied) and the
-  // edits are applied to it (see ApplyEdits).
+  // edits are applied to it (see ApplyEdits). The shown picture is built first: when
+  // that fails FOriginal, Bitmap and picture stay as they were (false, reported as
+  // ApplyEdits reports it).
   bool TakePicture(TBitmap32&& picture);
   // The same with a copy of picture, made in the memory the photo's unedited picture
   // holds already (no new block for a picture of the same size or smaller).
@@ -160,6 +162,10 @@ class TImageLayer : public TBitmapLayer {
     int32_t Alpha = 255;
   };
   TEdits CurrentEdits() const;
+  // Builds Bitmap from source with the edits, aside; once it is built keep makes source
+  // the unedited picture (nothing for FOriginal itself) and Bitmap takes the new one.
+  // As ApplyEdits on a failure.
+  bool ShowPicture(const TBitmap32& source, const std::function<void()>& keep);
   std::optional<TEdits> FShownEdits;  // the settings Bitmap was last built with
   bool FPaintFailed = false;
   // The JPEG file FOriginal was decoded from, with the picture's digest then: while the
