@@ -32,8 +32,9 @@ class CQelImage {
   // ".qimg" are swallowed (the object keeps what was loaded so far); ".qtxt" errors
   // throw EZantError.
   void LoadFromFile(const QString& fileName);
-  // Why the last LoadFromFile of a ".png" or ".tga" loaded nothing (a memory shortage is
-  // not a broken picture); None after one that loaded, and for the other kinds of file.
+  // Why the last LoadFromFile of a ".png" or ".tga", or the last LoadFromStream, loaded
+  // nothing (a memory shortage is not a broken picture); None after one that loaded, and
+  // for the other kinds of file.
   TLoadFailure Failure() const { return FFailure; }
   void LoadQimgFile(const QString& fileName);
   // Colour block (JPEG or BMP) into the picture, then mask block (BMP or PNG) into the
