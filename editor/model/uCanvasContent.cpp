@@ -125,6 +125,9 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
     return nullptr;
   }
   if (calendar.Empty()) return nullptr;
+  // The layer's picture is made first: a shortage (std::bad_alloc) adds no calendar and
+  // leaves no file behind.
+  TBitmap32 shown(calendar);
   const QString file = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".bmp"));
   if (!WriteCalendarFile(calendar, file, error)) {
     QFile::remove(file);
@@ -133,7 +136,7 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
   TCalendarLayer* layer = doc.NewCalendarLayer();
   layer->FInfo = info;
   layer->FCalendarFile = file;
-  layer->SetPicture(calendar);
+  layer->SetPicture(std::move(shown));
   layer->SetLocation(
       FloatRect(NewCalendarRect(doc.Canvas().Width(), doc.Canvas().Height(), calendar.Width(), calendar.Height())));
   doc.RestackLayers();
@@ -144,6 +147,9 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
 bool ReplaceCalendarPicture(TCalendarLayer& layer, const TBitmap32& calendar, const TCalendarDefaultInfo& info,
                             QString* error) {
   if (calendar.Empty()) return false;
+  // The new picture is made before the file is replaced: a shortage (std::bad_alloc)
+  // leaves the calendar and its file as they were.
+  TBitmap32 shown(calendar);
   QString file = layer.FCalendarFile;
   if (file.isEmpty()) file = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".bmp"));
   if (!WriteCalendarFile(calendar, file, error)) return false;
@@ -151,7 +157,7 @@ bool ReplaceCalendarPicture(TCalendarLayer& layer, const TBitmap32& calendar, co
   layer.FCalendarFile = file;
   const TFloatRect old = layer.Location();
   const double left = Round(old.Left), top = Round(old.Top);
-  layer.SetPicture(calendar);
+  layer.SetPicture(std::move(shown));
   layer.SetLocation(TFloatRect{left, top, left + calendar.Width(), top + calendar.Height()});
   return true;
 }
@@ -286,8 +292,13 @@ bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error) {
     }
     // Read before anything is reset: an unreadable original must not cost the photo.
     TBitmap32 picture;
-    if (!LoadPictureFile(original, picture) || picture.Empty()) {
-      if (error) *error = QStringLiteral("원본파일을 읽을 수 없습니다.\n") + original;
+    TLoadFailure failure = TLoadFailure::None;
+    if (!LoadPictureFile(original, picture, nullptr, nullptr, &failure) || picture.Empty()) {
+      // A shortage is no unreadable file: the user hears which it was.
+      if (error)
+        *error = QStringLiteral("원본파일을 읽을 수 없습니다.\n") + original +
+                 (failure == TLoadFailure::NoMemory ? QStringLiteral("\n") + LoadFailureText(failure) + QLatin1Char('.')
+                                                    : QString());
       return false;
     }
     picture.Resampler = TResamplerKind::Linear;

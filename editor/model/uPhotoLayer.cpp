@@ -546,19 +546,30 @@ void TBalloonLayer::DrawTail(int Pos, TLayerCanvas& Canvas, int Inset, const TRe
 
 TCalendarLayer::TCalendarLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
-void TCalendarLayer::LoadCalendarImage() {
-  if (FCalendarFile.isEmpty() || !QFileInfo(FCalendarFile).isFile()) return;
+TLoadFailure TCalendarLayer::LoadCalendarImage() {
+  if (FCalendarFile.isEmpty() || !QFileInfo(FCalendarFile).isFile()) return TLoadFailure::NoFile;
   TBitmap32 picture;
   try {
-    if (!LoadPicture(FCalendarFile, picture).Ok) return;
-  } catch (const EZantError&) {
-    return;
+    const TLoadResult loaded = LoadPicture(FCalendarFile, picture);
+    if (!loaded.Ok) return loaded.Failure == TLoadFailure::None ? TLoadFailure::Damaged : loaded.Failure;
+  } catch (const EZantError& e) {
+    return LoadFailureOf(e);
   }
-  SetPicture(picture);
+  SetPicture(std::move(picture));
+  return TLoadFailure::None;
 }
 
 void TCalendarLayer::SetPicture(const TBitmap32& picture) {
   Bitmap.Assign(picture);
+  ShowAsCalendar();
+}
+
+void TCalendarLayer::SetPicture(TBitmap32&& picture) {
+  Bitmap = std::move(picture);
+  ShowAsCalendar();
+}
+
+void TCalendarLayer::ShowAsCalendar() {
   Bitmap.DrawMode = TDrawMode::dmBlend;
   Bitmap.CombineMode = TCombineMode::cmMerge;
   Bitmap.MasterAlpha = 255;

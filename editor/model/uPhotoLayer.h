@@ -286,8 +286,14 @@ class TCalendarLayer : public TBitmapLayer {
   // the canvas is see-through itself. A new calendar and one read back from its file
   // look the same.
   void SetPicture(const TBitmap32& picture);
-  // Loads FCalendarFile (alpha kept) with SetPicture; nothing when missing.
-  void LoadCalendarImage();
+  // The same with picture's memory taken over: nothing to allocate, so nothing to fail.
+  void SetPicture(TBitmap32&& picture);
+  // Loads FCalendarFile (alpha kept) with SetPicture; nothing when missing. Says why no
+  // picture was loaded (None when one was), a shortage as a shortage.
+  TLoadFailure LoadCalendarImage();
+
+ private:
+  void ShowAsCalendar();  // the drawing settings every calendar picture takes
 };
 
 void CopyCalendarInfo(const TCalendarLayer& Src, TCalendarDefaultInfo& Dst);
