@@ -301,7 +301,9 @@ void TEditorForm::LassoCrop() {
     CQelImage picture;  // keeps the cut-out's transparency
     picture.LoadFromFile(resultFile);
     picture.ToBitmap32(cutout);
-    if (cutout.Empty()) error = QStringLiteral("그림을 읽을 수 없습니다.");
+    if (cutout.Empty())
+      error = picture.Failure() == TLoadFailure::NoMemory ? LoadFailureText(TLoadFailure::NoMemory) + QLatin1Char('.')
+                                                          : QStringLiteral("그림을 읽을 수 없습니다.");
   } catch (const std::exception& e) {
     error = UserErrorText(e);
   }

@@ -99,6 +99,7 @@ class TBasket {
     TBasketItem Record;      // used when Shown is false
     bool Shown = false;
     TBitmap32 Picture;       // the shown photo, flattened
+    bool NoMemory = false;   // Picture is empty for want of memory to flatten it
     int32_t Dpi = 0;
     QString SourcePhoto;     // the shown photo's camera data comes from here
   };

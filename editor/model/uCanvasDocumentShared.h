@@ -18,6 +18,8 @@ inline const QString kDamaged = QStringLiteral("손상된 파일입니다. 읽�
 // Why file gave no picture: that it is missing, else the kind of its failure; a reader
 // that failed quietly without naming one gives the general words.
 inline QString UnreadReason(const QString& file, TLoadFailure failure) {
+  // A picture held in memory has no file yet: a shortage copying it is no missing file.
+  if (failure == TLoadFailure::NoMemory) return LoadFailureText(failure);
   if (!QFileInfo(file).isFile()) return kNoFile;
   return failure == TLoadFailure::None ? kNotAPicture : LoadFailureText(failure);
 }
