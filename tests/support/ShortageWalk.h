@@ -15,13 +15,16 @@
 
 namespace zant::test {
 
-// Runs command once per block it asks for, with that block refused. After every run
+// Runs command once per block it asks for, with that block refused; prepare runs before
+// each run with every block given (it notes what the run starts from). After every run
 // check(nth) looks at what the run left (nth: the block refused, 1 for the first).
 // Returns the number of blocks the command asks for when none is refused. name tells
 // the command in a failure; most bounds the walk.
-inline size_t RefuseEachBlockInTurn(const std::string& name, const std::function<void()>& command,
+inline size_t RefuseEachBlockInTurn(const std::string& name, const std::function<void()>& prepare,
+                                    const std::function<void()>& command,
                                     const std::function<void(size_t nth)>& check, size_t most = 400) {
   for (size_t nth = 1; nth <= most; ++nth) {
+    prepare();
     RefuseLargeBlock(nth);
     bool escaped = false;
     try {
@@ -40,6 +43,16 @@ inline size_t RefuseEachBlockInTurn(const std::string& name, const std::function
   }
   ADD_FAILURE() << name << " asks for more than " << most << " blocks";
   return most;
+}
+
+}  // namespace zant::test
+
+namespace zant::test {
+
+// The same with nothing to prepare.
+inline size_t RefuseEachBlockInTurn(const std::string& name, const std::function<void()>& command,
+                                    const std::function<void(size_t nth)>& check, size_t most = 400) {
+  return RefuseEachBlockInTurn(name, [] {}, command, check, most);
 }
 
 }  // namespace zant::test
