@@ -129,32 +129,58 @@ void TAttachPage::SetFillMode(TFitMode mode) {
 }
 
 bool TAttachPage::ApplyRoundToAll(QString* error) {
-  bool ok = true;
-  for (TImageLayer* layer : FPhotoLayers) {
+  // Every photo is drawn again aside and takes its new picture only when all of them
+  // are there: a shortage leaves every photo with its rounding, colour and picture.
+  const size_t count = FPhotoLayers.size();
+  std::vector<TRect> locations(count);
+  std::vector<TBitmap32> rendered(count);
+  for (size_t i = 0; i < count; ++i) {
+    TImageLayer* layer = FPhotoLayers[i];
+    const int32_t round = layer->FRound;
+    const TColor colour = layer->FRoundColor;
     layer->FRound = Round;
     layer->FRoundColor = BackColor;
     try {
-      layer->LayoutSource(true);
+      locations[i] = layer->PlacedRect(Rounded(layer->Location()), layer->FCellRect);
+      layer->RenderInto(rendered[i], locations[i]);
     } catch (const std::exception&) {
-      ok = false;
+      for (size_t j = 0; j <= i; ++j) {
+        FPhotoLayers[j]->FRound = round;
+        FPhotoLayers[j]->FRoundColor = colour;
+      }
+      SetError(error, MemoryMessage());
+      return false;
     }
   }
-  if (!ok) SetError(error, MemoryMessage());
-  return ok;
+  for (size_t i = 0; i < count; ++i) {
+    TImageLayer* layer = FPhotoLayers[i];
+    layer->SetLocation(FloatRect(locations[i]));
+    layer->Bitmap = std::move(rendered[i]);
+    layer->Bitmap.Changed();
+  }
+  return true;
 }
 
 bool TAttachPage::SetBackColor(TColor color, QString* error) {
+  const TColor before = BackColor;
   BackColor = color;
+  if (!ApplyRoundToAll(error)) {
+    BackColor = before;  // the page keeps its colour, as its photos do
+    return false;
+  }
   if (!FCanvas.Empty()) {
     FCanvas.Clear(Color32FromColor(color));
     FCanvas.Changed();
   }
-  return ApplyRoundToAll(error);
+  return true;
 }
 
 bool TAttachPage::SetRound(int32_t round, QString* error) {
+  const int32_t before = Round;
   Round = round;
-  return ApplyRoundToAll(error);
+  if (ApplyRoundToAll(error)) return true;
+  Round = before;  // the page keeps its rounding, as its photos do
+  return false;
 }
 
 TPageLayout TAttachPage::ComputeLayout() const {
