@@ -535,6 +535,15 @@ void TBatchForm::StartWorker(const TBatchJob& job) {
   gbarProgress->setValue(0);
   gbarProgress->show();
   worker->StartJob();
+  if (worker->isRunning() || worker->isFinished()) return;
+  // The system gave no thread for the run (no memory for its stack): it would never end,
+  // and the window would wait for it for good. Nothing ran; the window waits for a start.
+  FReports.Close();
+  FThread = nullptr;
+  delete worker;
+  SetIdle();
+  Dialogs().MessageBox(this, QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다."), BatchTitle(),
+                       TMsgButtons::OK, TMsgIcon::Error);
 }
 
 void TBatchForm::ShowProgress(int Min, int Max, const QString& Name, int Index) {
