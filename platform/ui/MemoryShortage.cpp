@@ -16,6 +16,8 @@ QString EffectOutOfMemoryText() {
 
 QString PreviewOutOfMemoryText() { return QStringLiteral("메모리가 부족하여 미리 보기를 그리지 못했습니다."); }
 
+QString PaintOutOfMemoryText() { return QStringLiteral("메모리가 부족하여 사진을 화면에 그리지 못했습니다."); }
+
 bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function<void()>& command,
                      const QString& failedText) {
   try {

@@ -22,6 +22,8 @@ QString EditOutOfMemoryText();
 QString EffectOutOfMemoryText();
 // The same for a preview that could not be drawn; the photo is not touched by one.
 QString PreviewOutOfMemoryText();
+// The same for a view that could not draw its picture on the screen.
+QString PaintOutOfMemoryText();
 
 // Runs command. When memory runs out on the way (on any of the threads it splits its
 // rows over) the command is left where it stopped, the user is told failedText
