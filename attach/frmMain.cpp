@@ -502,7 +502,8 @@ void TMainForm::btnAddImageClick() {
             TMsgIcon::Warning);
   if (!damaged.isEmpty())
     Message(PartlyReadPhotosText(damaged), TMsgButtons::OK, TMsgIcon::Warning);
-  // A page refused for its size takes back the photos added for it.
+  // A page refused for its size, or with no memory to lay it out, takes back the photos
+  // added for it.
   if (FPage->Count() > before && !CheckAndLayoutPage(true)) FPage->RemovePhotosFrom(before);
   ShowInfoPanel(FPage->Empty());
   btnAddImage->setEnabled(true);
@@ -568,17 +569,36 @@ void TMainForm::rboxPrintStyleChangeClick() {
 
 void TMainForm::sedtMarginChange() {
   TPageSettings& s = FPage->Settings;
+  const TPageSettings before = s;
   s.MarginL = sedtMarginL->value();
   s.MarginT = sedtMarginT->value();
   s.MarginR = sedtMarginR->value();
   s.MarginB = sedtMarginB->value();
   s.Spacing = sedtMarginC->value();
-  CheckAndLayoutPage(false);
+  if (!CheckPageSize()) {
+    Message(PageTooLargeMessage(), int(TMsgButtons::OK), int(TMsgIcon::Information));
+    return;
+  }
+  if (LayoutPage(false)) return;
+  // A page that could not be laid out again (no memory) keeps its margins, and the boxes
+  // show them.
+  s = before;
+  const QSignalBlocker b1(sedtMarginL), b2(sedtMarginT), b3(sedtMarginR), b4(sedtMarginB), b5(sedtMarginC);
+  sedtMarginL->setValue(s.MarginL);
+  sedtMarginT->setValue(s.MarginT);
+  sedtMarginR->setValue(s.MarginR);
+  sedtMarginB->setValue(s.MarginB);
+  sedtMarginC->setValue(s.Spacing);
 }
 
 void TMainForm::sedtRoundChange() {
   QString error;
-  if (!FPage->SetRound(sedtRound->value(), &error)) Message(error, TMsgButtons::OK, TMsgIcon::Error);
+  if (!FPage->SetRound(sedtRound->value(), &error)) {
+    // The box shows the rounding the photos keep.
+    const QSignalBlocker quiet(sedtRound);
+    sedtRound->setValue(FPage->Round);
+    Message(error, TMsgButtons::OK, TMsgIcon::Error);
+  }
   imgView->update();
 }
 
@@ -600,10 +620,10 @@ bool TMainForm::CheckPageSize() {
   return FPage->CheckPageSize();
 }
 
-void TMainForm::LayoutPage(bool render) {
+bool TMainForm::LayoutPage(bool render) {
   FPage->SelectPhoto(nullptr);
   if (FPage->Count() > 1) ShowInfoPanel(false);
-  if (FPage->Empty()) return;
+  if (FPage->Empty()) return true;
   if (render) {
     CenterOverlays();
     pnlProgressBack->show();
@@ -618,6 +638,7 @@ void TMainForm::LayoutPage(bool render) {
   ShowPageSize();
   imgView->Changed();
   if (!ok) Message(error, TMsgButtons::OK, TMsgIcon::Error);
+  return ok;
 }
 
 bool TMainForm::CheckAndLayoutPage(bool render) {
@@ -625,8 +646,7 @@ bool TMainForm::CheckAndLayoutPage(bool render) {
     Message(PageTooLargeMessage(), TMsgButtons::OK, TMsgIcon::Information);
     return false;
   }
-  LayoutPage(render);
-  return true;
+  return LayoutPage(render);
 }
 
 void TMainForm::ShowProgress(int count, int index) {

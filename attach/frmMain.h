@@ -98,8 +98,10 @@ class TMainForm : public QWidget {
   void ShowProgress(int count, int index);
   bool CheckPageSize();
   // render: every photo is drawn again, with the progress panel; else photos only move.
-  void LayoutPage(bool render);
-  // The size check, then the layout or the size message; false when the page was refused.
+  // False, the page as it was and the user told why, when it could not be laid out.
+  bool LayoutPage(bool render);
+  // The size check, then the layout or the size message; false when the page was refused
+  // or could not be laid out.
   bool CheckAndLayoutPage(bool render);
   // The fill style of the checked radio box: 1, 2, 3, or 0 when none is checked.
   TFitMode CheckedFillStyle() const;

@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   zant::attach::TMainForm form;
   form.showMaximized();
   zant::PrepareProgramFolders(&form);

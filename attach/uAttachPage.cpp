@@ -129,35 +129,61 @@ void TAttachPage::SetFillMode(TFitMode mode) {
 }
 
 bool TAttachPage::ApplyRoundToAll(QString* error) {
-  QString failure;  // the first one: the user hears it once
-  for (TImageLayer* layer : FPhotoLayers) {
+  // Every photo is drawn again aside and takes its new picture only when all of them
+  // are there: a shortage leaves every photo with its rounding, colour and picture.
+  const size_t count = FPhotoLayers.size();
+  std::vector<TRect> locations(count);
+  std::vector<TBitmap32> rendered(count);
+  for (size_t i = 0; i < count; ++i) {
+    TImageLayer* layer = FPhotoLayers[i];
+    const int32_t round = layer->FRound;
+    const TColor colour = layer->FRoundColor;
     layer->FRound = Round;
     layer->FRoundColor = BackColor;
     try {
-      layer->LayoutSource(true);
-    } catch (const std::bad_alloc&) {
-      if (failure.isEmpty()) failure = MemoryMessage();
+      locations[i] = layer->PlacedRect(Rounded(layer->Location()), layer->FCellRect);
+      layer->RenderInto(rendered[i], locations[i]);
     } catch (const std::exception& e) {
-      // Not a shortage: a picture beyond the size limits, said as the platform words it.
-      if (failure.isEmpty()) failure = QStringLiteral("사진을 그리지 못했습니다.\n") + UserErrorText(e);
+      for (size_t j = 0; j <= i; ++j) {
+        FPhotoLayers[j]->FRound = round;
+        FPhotoLayers[j]->FRoundColor = colour;
+      }
+      // A shortage, or a picture beyond the size limits said as the platform words it.
+      SetError(error, dynamic_cast<const std::bad_alloc*>(&e)
+                          ? MemoryMessage()
+                          : QStringLiteral("사진을 그리지 못했습니다.\n") + UserErrorText(e));
+      return false;
     }
   }
-  if (!failure.isEmpty()) SetError(error, failure);
-  return failure.isEmpty();
+  for (size_t i = 0; i < count; ++i) {
+    TImageLayer* layer = FPhotoLayers[i];
+    layer->SetLocation(FloatRect(locations[i]));
+    layer->Bitmap = std::move(rendered[i]);
+    layer->Bitmap.Changed();
+  }
+  return true;
 }
 
 bool TAttachPage::SetBackColor(TColor color, QString* error) {
+  const TColor before = BackColor;
   BackColor = color;
+  if (!ApplyRoundToAll(error)) {
+    BackColor = before;  // the page keeps its colour, as its photos do
+    return false;
+  }
   if (!FCanvas.Empty()) {
     FCanvas.Clear(Color32FromColor(color));
     FCanvas.Changed();
   }
-  return ApplyRoundToAll(error);
+  return true;
 }
 
 bool TAttachPage::SetRound(int32_t round, QString* error) {
+  const int32_t before = Round;
   Round = round;
-  return ApplyRoundToAll(error);
+  if (ApplyRoundToAll(error)) return true;
+  Round = before;  // the page keeps its rounding, as its photos do
+  return false;
 }
 
 TPageLayout TAttachPage::ComputeLayout() const {

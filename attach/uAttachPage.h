@@ -58,14 +58,17 @@ class TAttachPage {
 
   // Sets the fit mode the photos follow and gives it to every photo.
   void SetFillMode(TFitMode mode);
-  // Gives every photo the page's rounding and colour and renders it again. A photo that
-  // cannot be rendered (no memory, or a place beyond the picture size limits) keeps its
-  // picture; then false, with error saying the first failure by its kind.
+  // Gives every photo the page's rounding and colour and renders it again. When a photo
+  // cannot be rendered (no memory, or a place beyond the picture size limits) every photo
+  // keeps its rounding, colour and picture; then false, with error saying the failure by
+  // its kind.
   [[nodiscard]] bool ApplyRoundToAll(QString* error);
   // A new page colour: a laid-out canvas is filled with it at once and every photo's
-  // corners and see-through parts are drawn again in it (as ApplyRoundToAll).
+  // corners and see-through parts are drawn again in it (as ApplyRoundToAll). On a
+  // failure the page keeps its colour, canvas and photos.
   [[nodiscard]] bool SetBackColor(TColor color, QString* error);
-  // A new corner rounding for every photo, drawn at once (as ApplyRoundToAll).
+  // A new corner rounding for every photo, drawn at once (as ApplyRoundToAll). On a
+  // failure the page keeps its rounding.
   [[nodiscard]] bool SetRound(int32_t round, QString* error);
 
   // ---- selection. A press on a photo selects it and frames it; the frame shows the

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZantBatchEditor"));
   zant::InstallKoreanTranslations(app);
+  zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   zant::batch::TBatchForm form;
   form.show();
   zant::PrepareProgramFolders(&form);

@@ -198,6 +198,7 @@ void CQelImage::LoadQtxtData(const QByteArray& data) {
 bool CQelImage::LoadFromStream(const QByteArray& data) {
   TBitmap32 picture;
   const TLoadResult result = LoadPictureFromMemory(data, picture);
+  FFailure = result.Ok ? TLoadFailure::None : result.Failure;
   if (!result.Ok || picture.Empty() || result.Damaged) return false;
   TBitmap32 alpha;
   if (result.HasAlpha) alpha = AlphaAsGrey(picture);

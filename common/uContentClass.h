@@ -31,10 +31,10 @@ class CQelImage {
   // A missing file or another extension loads nothing. ".png", ".tga" and ".qimg" never
   // throw: what failed is kept in Failure(); ".qtxt" errors throw EZantError.
   void LoadFromFile(const QString& fileName);
-  // Why the last LoadFromFile of a ".png" or ".tga" loaded nothing, or why the last
-  // ".qimg" (file or stream) was dropped whole: a memory shortage is not a broken
-  // picture. None after one that loaded, after a ".qimg" whose damaged data stopped it
-  // (it keeps what was read), and for the other kinds of file.
+  // Why the last LoadFromFile of a ".png" or ".tga", or the last LoadFromStream, loaded
+  // nothing, or why the last ".qimg" (file or stream) was dropped whole: a memory shortage
+  // is not a broken picture. None after one that loaded, after a ".qimg" whose damaged
+  // data stopped it (it keeps what was read), and for the other kinds of file.
   TLoadFailure Failure() const { return FFailure; }
   void LoadQimgFile(const QString& fileName);
   // Colour block (JPEG or BMP) into the picture, then mask block (BMP or PNG) into the

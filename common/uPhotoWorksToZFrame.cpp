@@ -258,7 +258,7 @@ bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap) {
   if (failure != TLoadFailure::None) {
     (void)stream.Seek(start);  // where the block began, so a place the reader has been
     if (failure == TLoadFailure::NoMemory)
-      throw EZantError(QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다.").toStdString());
+      throw EOutOfMemory(QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다.").toStdString());
     if (failure == TLoadFailure::TooLarge)
       throw EZantError(QStringLiteral("액자 그림이 너무 커서 열 수 없습니다.").toStdString());
     if (failure == TLoadFailure::Fault)

@@ -5,6 +5,8 @@
 namespace zant {
 
 QString UnreadReason(const QString& file, TLoadFailure failure) {
+  // A picture held in memory has no file yet: a shortage copying it is no missing file.
+  if (failure == TLoadFailure::NoMemory) return LoadFailureText(failure);
   if (!QFileInfo(file).isFile()) return kNoFile;
   return failure == TLoadFailure::None ? kNotAPicture : LoadFailureText(failure);
 }

@@ -43,6 +43,13 @@ bool TWorkerRun::Run(const TJob& job, QString* error) {
   QEventLoop loop;
   connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
   thread->start();
+  // A thread the system would not give (no memory for its stack) never finishes, and a
+  // loop waiting for it would hold the window for good: the job does not run.
+  if (!thread->isRunning() && !thread->isFinished()) {
+    FRunning = false;
+    if (error) *error = QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다.");
+    return false;
+  }
   loop.exec();
   // The loop also ends when the program quits: the job is stopped and awaited then.
   if (!thread->isFinished()) FStop.store(true);

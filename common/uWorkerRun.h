@@ -30,7 +30,8 @@ class TWorkerRun : public QObject {
 
   // Runs job on a thread of its own and returns once it has ended, handling the calling
   // thread's events meanwhile; everything job posted has been handled by then. False when
-  // a run is already in progress (job not started) or job threw; *error then says why.
+  // a run is already in progress or the system gives no thread for it (job not started),
+  // or job threw; *error then says why.
   bool Run(const TJob& job, QString* error = nullptr);
   // From this object's thread: the running job is asked to stop at its next step.
   // Nothing when no job runs.

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("ZantFrameMaker"));
   zant::InstallKoreanTranslations(app);
+  zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   zant::Randomize();  // the preview picks its sample photo at random
   zant::framemaker::TMainForm form;
   form.show();

@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   zant::movie::TMainForm form;
   form.show();
   zant::PrepareProgramFolders(&form);

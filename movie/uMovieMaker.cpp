@@ -1,6 +1,7 @@
 #include "uMovieMaker.h"
 
 #include <QFile>
+#include <system_error>
 #include <exception>
 
 #include "Errors.h"
@@ -46,6 +47,16 @@ TMovieMaker::~TMovieMaker() {
 
 void TMovieMaker::Start() {
   if (FThread.joinable()) return;  // one run per maker
+  try {
+    Launch();
+  } catch (const std::system_error&) {
+    // The system gave no thread for the run (no memory for its stack): nothing ran, and
+    // the window hears it as the end of a run that wrote nothing.
+    emit Finished(TOutcome::NotWritten, 0, {}, QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다."));
+  }
+}
+
+void TMovieMaker::Launch() {
   FThread = std::thread([this] {
     int skipped = 0;
     QStringList damaged;

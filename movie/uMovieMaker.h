@@ -42,6 +42,8 @@ class TMovieMaker : public QObject {
   ~TMovieMaker() override;
 
   const TMovieJob& Job() const { return FJob; }
+  // Runs the job on a thread of its own; when the system gives none, Finished comes at
+  // once (NotWritten, with the reason) and nothing runs.
   void Start();
   // From any thread: no further photo is begun; the run ends with Cancelled.
   void Cancel() { FCancelled = true; }
@@ -62,6 +64,8 @@ class TMovieMaker : public QObject {
                 const QString& error);
 
  private:
+  void Launch();  // the thread of Start; std::system_error when there is none
+
   const TMovieJob FJob;
   std::atomic<bool> FCancelled{false};
   std::thread FThread;  // started and joined by the window's thread only

@@ -22,6 +22,14 @@ class EBitmapSize : public EZantError {
   using EZantError::EZantError;
 };
 
+// A memory shortage told in a routine's own Korean words where its callers expect the
+// platform's error type (a frame file's picture, say); a caller that must tell a
+// shortage from a damaged file catches this one first.
+class EOutOfMemory : public EZantError {
+ public:
+  using EZantError::EZantError;
+};
+
 // The JPEG codec refused a file, or a JPEG could not be saved: the step it was on
 // ("사진을 읽는", "사진을 저장하는", ...), the file and the reason in Korean words, in the one
 // message every program shows for it. A refused read names its kind; the codec's own

@@ -37,6 +37,8 @@ constexpr bool kKeepFreedBlocks = true;
 #endif
 
 std::atomic<size_t> gBlockLimit{0};
+std::atomic<size_t> gBlocksAsked{0};
+std::atomic<size_t> gRefusedBlock{0};
 std::atomic<TLargeMemoryReleaser> gReleaser{nullptr};
 
 size_t Rounded(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
@@ -143,6 +145,14 @@ TKeptBlocks& KeptBlocks() {
 
 void SetLargeBlockLimit(size_t bytes) noexcept { gBlockLimit.store(bytes, std::memory_order_relaxed); }
 
+void RefuseLargeBlock(size_t nth) noexcept {
+  gRefusedBlock.store(0);
+  gBlocksAsked.store(0);
+  gRefusedBlock.store(nth);
+}
+
+size_t LargeBlocksAsked() noexcept { return gBlocksAsked.load(); }
+
 void SetLargeMemoryReleaser(TLargeMemoryReleaser releaser) noexcept { gReleaser.store(releaser); }
 
 size_t LargeBlockBytes(size_t bytes) noexcept {
@@ -152,6 +162,8 @@ size_t LargeBlockBytes(size_t bytes) noexcept {
 void* AllocateLarge(size_t bytes) {
   const size_t limit = gBlockLimit.load(std::memory_order_relaxed);
   if (limit != 0 && bytes > limit) throw std::bad_alloc();
+  if (const size_t refused = gRefusedBlock.load(std::memory_order_relaxed); refused != 0)
+    if (gBlocksAsked.fetch_add(1) + 1 == refused) throw std::bad_alloc();
   if (bytes < kLargeBlock) return ::operator new(bytes == 0 ? 1 : bytes);
   if (bytes > SIZE_MAX - kLargePage) throw std::bad_alloc();
   const size_t rounded = Rounded(bytes);

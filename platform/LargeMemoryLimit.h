@@ -11,4 +11,13 @@ namespace zant {
 // system out of memory would; 0 lifts the limit.
 void SetLargeBlockLimit(size_t bytes) noexcept;
 
+// From now on AllocateLarge counts the blocks asked of it, on any thread, and refuses
+// the nth one (1: the next) as a system out of memory would, so that a test can fail
+// each block of a command in turn; the blocks after it are given again. 0 refuses none
+// and stops the count.
+void RefuseLargeBlock(size_t nth) noexcept;
+// How many blocks were asked of AllocateLarge since the last RefuseLargeBlock that set
+// one to refuse, the refused one included.
+size_t LargeBlocksAsked() noexcept;
+
 }  // namespace zant

@@ -2,12 +2,14 @@
 // into an album folder; started from there it plays the album beside it.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "frmZantAlbum.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   QApplication::setApplicationName(QStringLiteral("Zant Album"));
   zant::viewers::TSlideAlbumForm form(QCoreApplication::applicationFilePath());
   form.show();

@@ -2,12 +2,14 @@
 // program into an album folder; started from there it shows the album beside it as a book.
 #include <QApplication>
 
+#include "ProgramStart.h"
 #include "Translations.h"
 #include "viewers/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   zant::viewers::TMainForm form(QCoreApplication::applicationFilePath());
   form.show();
   return app.exec();

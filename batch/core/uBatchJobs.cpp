@@ -1,6 +1,7 @@
 #include "uBatchJobs.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 
 #include <QFileInfo>
@@ -266,6 +267,7 @@ bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background) {
   Background.Delete();
   CQelImage image(true);
   image.LoadFromFile(FileName);
+  if (image.Failure() == TLoadFailure::NoMemory) throw std::bad_alloc();  // no unreadable border
   image.ToBitmap32(Background);
   Background.DrawMode = TDrawMode::dmBlend;
   Background.MasterAlpha = 255;

@@ -122,7 +122,7 @@ void DrawSignature(TBitmap32& photo, const QString& Text, const TSignatureStyle&
 // ---- logos and backgrounds
 // The logo picture for a logo slot: ".png"/".tga" with alpha, other files opaque; Bitmap
 // is empty when Use is off or the file is missing or unreadable. Bitmap blends with Alpha.
-// False when a logo in use loaded nothing.
+// False when a logo in use loaded nothing; a memory shortage throws std::bad_alloc.
 [[nodiscard]] bool LoadLogoBitmap(bool Use, const QString& FileName, TBitmap32& Bitmap, int Alpha);
 // Draws Logo stretched into R (nothing for an empty R or logo).
 void DrawLogo(TBitmap32& photo, const TBitmap32& logo, const TRect& R);
@@ -138,7 +138,8 @@ TRect PlaceLogo(const TRect& R, int32_t SampleW, int32_t SampleH, int32_t W, int
 // W x H sample.
 TRect CentredLogo(int32_t LogoW, int32_t LogoH, int32_t W, int32_t H);
 // A border or texture picture (".png", ".tga", ".qimg", ".qtxt") into Background, set to
-// blend with master alpha 255; false, Background empty, when it loads nothing.
+// blend with master alpha 255; false, Background empty, when it loads nothing. A memory
+// shortage throws std::bad_alloc.
 [[nodiscard]] bool LoadBackgroundImage(const QString& FileName, TBitmap32& Background);
 // Draws background stretched over the whole photo, blended by its own alpha (its draw
 // mode becomes blending with master alpha 255).

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "MemoryShortage.h"
 #include "MailTo.h"
 #include "PictureFile.h"
 #include "frmRawFile.h"
@@ -170,7 +171,12 @@ void TBatchForm::BuildCommands(QBoxLayout* column) {
   bottom->addWidget(btnCancelWork);
   bottom->addWidget(btnClose);
   column->addLayout(bottom);
-  connect(btnStartWork, &QPushButton::clicked, this, &TBatchForm::btnStartWorkClick);
+  // The checks read the border and the logos the run will use: without memory for them
+  // the run does not start, and the user hears why.
+  connect(btnStartWork, &QPushButton::clicked, this, [this] {
+    (void)RunWithinMemory(this, BatchTitle(), [this] { btnStartWorkClick(); },
+                          QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다."));
+  });
   connect(btnCancelWork, &QPushButton::clicked, this, &TBatchForm::btnCancelWorkClick);
   connect(btnClose, &QPushButton::clicked, this, &TBatchForm::btnCloseClick);
   connect(btnRAW, &QPushButton::clicked, this, &TBatchForm::btnRAWClick);
@@ -529,6 +535,15 @@ void TBatchForm::StartWorker(const TBatchJob& job) {
   gbarProgress->setValue(0);
   gbarProgress->show();
   worker->StartJob();
+  if (worker->isRunning() || worker->isFinished()) return;
+  // The system gave no thread for the run (no memory for its stack): it would never end,
+  // and the window would wait for it for good. Nothing ran; the window waits for a start.
+  FReports.Close();
+  FThread = nullptr;
+  delete worker;
+  SetIdle();
+  Dialogs().MessageBox(this, QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다."), BatchTitle(),
+                       TMsgButtons::OK, TMsgIcon::Error);
 }
 
 void TBatchForm::ShowProgress(int Min, int Max, const QString& Name, int Index) {

@@ -169,7 +169,17 @@ bool TRawFileForm::StartInto(const QString& Folder, std::function<bool(const QSt
   btnStartWork->setEnabled(false);
   gbarProgress->show();
   worker->start(QThread::HighPriority);
-  return true;
+  if (worker->isRunning() || worker->isFinished()) return true;
+  // The system gave no thread for the run (no memory for its stack): it would never end,
+  // and the window would wait for it for good. Nothing ran; the window waits for a start.
+  FReports.Close();
+  FThread = nullptr;
+  delete worker;
+  btnStartWork->setEnabled(true);
+  gbarProgress->hide();
+  Dialogs().MessageBox(this, QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다."), BatchTitle(),
+                       TMsgButtons::OK, TMsgIcon::Error);
+  return false;
 }
 
 void TRawFileForm::WMWorkProgress(int index, const QString& path) {

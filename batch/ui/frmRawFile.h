@@ -30,7 +30,8 @@ class TRawFileForm : public QDialog {
   void RefreshList();
   bool Running() const { return !FThread.isNull(); }
   // Starts a run into Folder; false (nothing started) for an empty list or a folder
-  // that does not exist. The decoder may be replaced (tests).
+  // that does not exist, and when the system gives no thread for the run (the user is
+  // told). The decoder may be replaced (tests).
   [[nodiscard]] bool StartInto(const QString& Folder,
                  std::function<bool(const QString&, TBitmap32&, QString&)> decoder = nullptr);
 

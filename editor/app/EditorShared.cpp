@@ -6,9 +6,15 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "MemoryShortage.h"
+
 namespace zant::editor {
 
 QString ProgramTitle() { return QStringLiteral("잔트포토 (Zant Photo Editor)"); }
+
+bool RunWithinMemory(QWidget* owner, const std::function<void()>& command, const QString& failedText) {
+  return zant::RunWithinMemory(owner, ProgramTitle(), command, failedText);
+}
 
 void CenterOnScreen(QWidget* window) {
   const QScreen* screen = QGuiApplication::primaryScreen();

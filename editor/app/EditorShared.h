@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QImage;
 class QWidget;
@@ -37,6 +38,10 @@ using enum TCommonDlgPage;
 
 // The caption of every message box of the editor.
 QString ProgramTitle();
+
+// The editor's commands and window handlers meet a memory shortage as every program's do
+// (MemoryShortage.h), told in a box with the editor's caption.
+bool RunWithinMemory(QWidget* owner, const std::function<void()>& command, const QString& failedText = {});
 
 // The editor's messages that several windows say.
 namespace messages {

@@ -11,6 +11,7 @@
 #include "Arith.h"
 #include "Dialogs.h"
 #include "EditorWindows.h"
+#include "EditorShared.h"
 #include "MemoryShortage.h"
 #include "uPhotoLayer.h"
 
@@ -127,11 +128,17 @@ TfrmGimpCurves::TfrmGimpCurves(TImageLayer& photo, const TBitmap32& source, TBit
   img32Graph->OnMouseDown = [this](int x, int y) { GraphMouseDown(x, y); };
   img32Graph->OnMouseMove = [this](int x, int y) { GraphMouseMove(x, y); };
   img32Graph->OnMouseUp = [this] { GraphMouseUp(); };
-  connect(cmbbxCurvesChannel, &QComboBox::currentIndexChanged, this, [this] { cmbbxCurvesChannelChange(); });
+  // A channel or a histogram scale draws the histogram again: a shortage is told over
+  // the dialog and never reaches its event loop.
+  const auto drawing = [this](const std::function<void()>& draw) {
+    (void)RunWithinMemory(this, draw, PreviewOutOfMemoryText());
+  };
+  connect(cmbbxCurvesChannel, &QComboBox::currentIndexChanged, this,
+          [this, drawing] { drawing([this] { cmbbxCurvesChannelChange(); }); });
   connect(spdbtnSmoothCurve, &QToolButton::clicked, this, [this] { CurveTypeClick(kSmoothCurve); });
   connect(spdbtnFreeCurve, &QToolButton::clicked, this, [this] { CurveTypeClick(kFreeCurve); });
-  connect(spdbtnLinearHistogram, &QToolButton::clicked, this, [this] { HistogramTypeClick(0); });
-  connect(spdbtnLogHistogram, &QToolButton::clicked, this, [this] { HistogramTypeClick(1); });
+  connect(spdbtnLinearHistogram, &QToolButton::clicked, this, [this, drawing] { drawing([this] { HistogramTypeClick(0); }); });
+  connect(spdbtnLogHistogram, &QToolButton::clicked, this, [this, drawing] { drawing([this] { HistogramTypeClick(1); }); });
   connect(btnCurveChannelRest, &QPushButton::clicked, this, [this] { btnCurveChannelRestClick(); });
   connect(btnCurvesResetAllChannels, &QPushButton::clicked, this, [this] { btnCurvesResetAllChannelsClick(); });
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -162,10 +169,15 @@ void TfrmGimpCurves::FormShow() {
   lblXCoord->clear();
   lblYCoord->clear();
   // The curves start fresh on every showing, on the photo as it was before the dialog.
-  if (FCurvesTool) {
-    FCurvesTool->Init();
-  } else if (!RunWithinMemory(this, [this] { FCurvesTool = std::make_unique<TGimpCurvesTool32>(FSource); })) {
-    // Shown again after a close, with no memory for the tool: nothing to work with.
+  if (!RunWithinMemory(this, [this] {
+        if (FCurvesTool)
+          FCurvesTool->Init();
+        else
+          FCurvesTool = std::make_unique<TGimpCurvesTool32>(FSource);
+      })) {
+    // Shown again after a close, with no memory for the tool or its histogram: nothing
+    // to work with.
+    FCurvesTool.reset();
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     return;
   }
@@ -186,7 +198,11 @@ void TfrmGimpCurves::FormClose() {
 
 void TfrmGimpCurves::DrawParts(int flags) {
   if (!FCurvesTool) return;
-  FCurvesTool->DrawParts(flags, img32Graph->Bitmap, img32XRange->Bitmap, img32YRange->Bitmap);
+  // The graph and its bars are drawn from the mouse and the controls: a shortage there is
+  // told over the dialog, which goes on with what it showed.
+  (void)RunWithinMemory(this, [&] {
+    FCurvesTool->DrawParts(flags, img32Graph->Bitmap, img32XRange->Bitmap, img32YRange->Bitmap);
+  }, PreviewOutOfMemoryText());
   img32Graph->update();
   img32XRange->update();
   img32YRange->update();

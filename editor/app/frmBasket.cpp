@@ -207,8 +207,9 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   QPalette palette = enBasketView->palette();
   palette.setColor(QPalette::Base, Qt::white);
   enBasketView->setPalette(palette);
-  connect(enBasketView, &QListWidget::clicked, this,
-          [this](const QModelIndex& index) { enBasketViewImageSelect(index.row()); });
+  connect(enBasketView, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+    (void)RunWithinMemory(this, [this, index] { enBasketViewImageSelect(index.row()); });
+  });
 
   lblBasketCountInfo = new QLabel("[ 0/0 ]", this);
   lblBasketCountInfo->setObjectName("lblBasketCountInfo");
@@ -237,20 +238,25 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   row->addWidget(spSkinButton4);
   row->addLayout(info);
 
-  connect(actOpenOriginal, &QAction::triggered, this, &TBasketForm::actOpenOriginalExecute);
-  connect(actDeleteMenu, &QAction::triggered, this, &TBasketForm::actDeleteMenuExecute);
-  connect(actDelete, &QAction::triggered, this, &TBasketForm::actDeleteExecute);
-  connect(actDeleteAll, &QAction::triggered, this, &TBasketForm::actDeleteAllExecute);
-  connect(actSaveMenu, &QAction::triggered, this, &TBasketForm::actSaveMenuExecute);
-  connect(actSave, &QAction::triggered, this, &TBasketForm::actSaveExecute);
-  connect(actSaveAll, &QAction::triggered, this, &TBasketForm::actSaveAllExecute);
-  connect(actSaveAnimationGif, &QAction::triggered, this, [this] { OpenOutputPage(pgAnimationGif, false); });
-  connect(actSavePdf, &QAction::triggered, this, [this] { OpenOutputPage(pgMultiPDF, false); });
-  connect(actSaveToHtmlColor, &QAction::triggered, this, [this] { OpenOutputPage(pgSaveToHtml, false); });
-  connect(actSaveToHtmlGray, &QAction::triggered, this, [this] { OpenOutputPage(pgSaveToHtml, true); });
-  connect(actTransfer, &QAction::triggered, this, &TBasketForm::actTransferExecute);
-  connect(actBasketLeft, &QAction::triggered, this, &TBasketForm::actBasketLeftExecute);
-  connect(actBasketRight, &QAction::triggered, this, &TBasketForm::actBasketRightExecute);
+  // The basket's commands open photos, save them and open the output dialog, all of
+  // which take pictures: a shortage stops one and is told, the editor goes on.
+  auto on = [this](QAction* action, std::function<void()> run) {
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { (void)RunWithinMemory(this, run); });
+  };
+  on(actOpenOriginal, [this] { actOpenOriginalExecute(); });
+  on(actDeleteMenu, [this] { actDeleteMenuExecute(); });
+  on(actDelete, [this] { actDeleteExecute(); });
+  on(actDeleteAll, [this] { actDeleteAllExecute(); });
+  on(actSaveMenu, [this] { actSaveMenuExecute(); });
+  on(actSave, [this] { actSaveExecute(); });
+  on(actSaveAll, [this] { actSaveAllExecute(); });
+  on(actSaveAnimationGif, [this] { OpenOutputPage(pgAnimationGif, false); });
+  on(actSavePdf, [this] { OpenOutputPage(pgMultiPDF, false); });
+  on(actSaveToHtmlColor, [this] { OpenOutputPage(pgSaveToHtml, false); });
+  on(actSaveToHtmlGray, [this] { OpenOutputPage(pgSaveToHtml, true); });
+  on(actTransfer, [this] { actTransferExecute(); });
+  on(actBasketLeft, [this] { actBasketLeftExecute(); });
+  on(actBasketRight, [this] { actBasketRightExecute(); });
 
   FWorkFolder = GetContentFolder(kToolsPath);
   (void)ForceFolder(FWorkFolder);  // a save into it says why it cannot be made

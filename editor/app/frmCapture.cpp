@@ -163,7 +163,10 @@ void TCaptureForm::GrabAndStore(std::optional<QRect> hole, std::function<void()>
     const QImage screen = grabbed.convertToFormat(QImage::Format_RGB888);
     const QRect part = hole ? hole->translated(-form->FGrabber.ScreenRect().topLeft()).intersected(screen.rect())
                             : screen.rect();
-    if (!part.isEmpty()) (void)form->StoreCapture(screen.copy(part));  // tells the user of a failure itself
+    // Tells the user of a failure itself; a screen too large for the memory left as well.
+    if (!part.isEmpty())
+      (void)RunWithinMemory(form, [&] { (void)form->StoreCapture(screen.copy(part)); },
+                            QStringLiteral("메모리가 부족하여 캡쳐한 화면을 저장하지 못했습니다."));
   });
 }
 

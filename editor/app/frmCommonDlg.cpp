@@ -96,7 +96,11 @@ TCommonDlgForm::TCommonDlgForm(QWidget* owner) : QDialog(owner) {
   btnOk->setDefault(false);
   btnOk->setAutoDefault(false);
   btnCancel->setAutoDefault(false);
-  connect(btnOk, &QPushButton::clicked, this, &TCommonDlgForm::btnOkClick);
+  // A maker short of memory on this thread stops and says so; the page comes back to
+  // the user, and the shortage never reaches the dialog's event loop.
+  connect(btnOk, &QPushButton::clicked, this, [this] {
+    if (!RunWithinMemory(this, [this] { btnOkClick(); }) && FBusy) (void)EndBusy();
+  });
   connect(btnCancel, &QPushButton::clicked, this, &TCommonDlgForm::reject);
 
   pctrlCommon->addTab(FNewCanvasPage = new pages::TNewCanvasPage, QString());
@@ -355,9 +359,11 @@ void TCommonDlgForm::btnOkClick() {
 void TCommonDlgForm::WMMakeMovie() {
   if (FBusy || !FMakeMovie) return;
   // The page, its lists and OK stay locked while the maker runs, and come back on every
-  // way out but success or the user closing the dialog, which close it.
+  // way out but success or the user closing the dialog, which close it; a shortage on
+  // this thread is one of those ways out.
   SetBusy(true);
-  const bool made = FMakeMovie(*this);
+  bool made = false;
+  (void)RunWithinMemory(this, [&] { made = FMakeMovie(*this); });
   if (!EndBusy() && made) accept();
 }
 

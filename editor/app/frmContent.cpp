@@ -284,11 +284,15 @@ void TContentForm::lstContentViewSelectItem(int index) {
     return;
   }
   if (!FTarget) return;
-  switch (FContentKind) {
-    case KindBorders: FTarget->LoadBorder(file); break;
-    case KindFrames: FTarget->LoadFrame(file); break;
-    default: FTarget->AddIconLayer(file); break;
-  }
+  // A border or frame takes a picture of the canvas's size: a shortage is told and the
+  // photo stays as it was.
+  (void)RunWithinMemory(this, [&] {
+    switch (FContentKind) {
+      case KindBorders: FTarget->LoadBorder(file); break;
+      case KindFrames: FTarget->LoadFrame(file); break;
+      default: FTarget->AddIconLayer(file); break;
+    }
+  });
 }
 
 }  // namespace zant::editor

@@ -633,7 +633,7 @@ void TEditorForm::imgEditorViewMouseUp(TMouseButton, TShiftState, int x, int y, 
 void TEditorForm::imgEditorViewDblClick() {
   if (FDocument->EditMode() == TEditMode::Area) return;
   // The editing dialogs of the layers answer this message.
-  PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
+  PostMessageTo(this, WM_EDITLAYER, [this] { (void)RunWithinMemory(this, [this] { WMEditLayer(); }); });
 }
 
 void TEditorForm::imgEditorViewPaintStage(TBitmap32& buffer, uint32_t stage) {
@@ -741,7 +741,16 @@ bool TEditorForm::ShowBasketItem(const QString& fileName, int index, QStringList
   }
   FDocument->ReleaseForSwitch();
   FDocument->SetBasketIndex(index);
-  const bool complete = LoadFromBasketItem(fileName, index, problems);
+  bool complete = false;
+  try {
+    complete = LoadFromBasketItem(fileName, index, problems);
+  } catch (const std::bad_alloc&) {
+    // Half a photo is worse than none: the canvas is emptied and belongs to no photo, so
+    // nothing is stored over the photo's record on the next switch, and picking the
+    // photo again opens it anew. The photo left behind is stored already.
+    ForgetPhoto();
+    Say(LoadFailureText(TLoadFailure::NoMemory) + QLatin1Char('.'), int(TMsgIcon::Error));
+  }
   SyncZoomBar();
   if (FDocument->EditMode() == TEditMode::Painter)
     FDocument->ShapeLayer()->SetVisible(IsShapeTool(FDocument->PaintTool()));
@@ -766,8 +775,12 @@ bool TEditorForm::LoadFromBasketItem(const QString& fileName, int index, QString
 
 bool TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item, QStringList* problems) {
   // No events are processed while the canvas is half built; a pick that comes in
-  // meanwhile (through the message below, say) waits for the end.
-  FRebuilding = true;
+  // meanwhile (through the message below, say) waits for the end, which a shortage that
+  // stops the building is as well.
+  struct TRebuilding {
+    bool& flag;
+    ~TRebuilding() { flag = false; }
+  } rebuilding{FRebuilding = true};
   // A caller that lists the problems itself (saving every photo) gets the damaged photos
   // among them, as files not read whole.
   QStringList partial;
@@ -785,7 +798,6 @@ bool TEditorForm::LoadFromBasketItem(const QString& fileName, TBasketItem& item,
     *problems << unread;
   else
     ReportUnreadable(unread, partial);
-  FRebuilding = false;
   return unread.isEmpty() && partial.isEmpty();
 }
 
@@ -795,7 +807,13 @@ void TEditorForm::UpdateBasketThumbnail() {
   if (!FRecords || FRecords->HighlightedIndex() < 0 || !HasCanvas() || FRebuilding) return;
   if (!CurrentRecord()) return;
   QImage picture;
-  if (RenderThumbnail(picture)) FRecords->SetThumbnail(FDocument->BasketIndex(), picture);
+  try {
+    if (RenderThumbnail(picture)) FRecords->SetThumbnail(FDocument->BasketIndex(), picture);
+  } catch (const std::bad_alloc&) {
+    // The live thumbnail only mirrors the canvas, which is whole: without memory for it
+    // the old one stays till the timer's next tick. The command that asked for it has
+    // done its work, and is not told it failed.
+  }
 }
 
 void TEditorForm::ToggleThumbnailTimer(bool on) {

@@ -67,7 +67,7 @@ void TEditorForm::AddTextLayer() {
                                                   "아니오(N) - 새 글상자를 추가하시겠습니까?"),
                                    TMsgButtons::YesNo, TMsgIcon::Question);
     if (answer == idYes) {
-      PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
+      PostMessageTo(this, WM_EDITLAYER, [this] { (void)RunWithinMemory(this, [this] { WMEditLayer(); }); });
       return;
     }
   }
@@ -87,7 +87,7 @@ void TEditorForm::AddBalloonLayer() {
                                                   "아니오(N) - 새 말풍선을 추가하시겠습니까?"),
                                    TMsgButtons::YesNo, TMsgIcon::Question);
     if (answer == idYes) {
-      PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
+      PostMessageTo(this, WM_EDITLAYER, [this] { (void)RunWithinMemory(this, [this] { WMEditLayer(); }); });
       return;
     }
   }
@@ -107,7 +107,7 @@ void TEditorForm::AddCalendarLayer() {
                                                   "아니오(N) - 새 달력을 추가하시겠습니까?"),
                                    TMsgButtons::YesNo, TMsgIcon::Question);
     if (answer == idYes) {
-      PostMessageTo(this, WM_EDITLAYER, [this] { WMEditLayer(); });
+      PostMessageTo(this, WM_EDITLAYER, [this] { (void)RunWithinMemory(this, [this] { WMEditLayer(); }); });
       return;
     }
   }
@@ -260,7 +260,7 @@ void TEditorForm::actReturnOriginalExecute() {
   const bool photo = IsImageLayerSelected();
   QString error;
   const bool done = ReturnSelectedToOriginal(*FDocument, &error);
-  if (!done) Say(error, TMsgIcon::Error);
+  if (!done && !error.isEmpty()) Say(error, TMsgIcon::Error);
   if (done) {
     tbarMasterAlpha->setEnabled(false);
     tbarMasterAlpha->setValue(255);

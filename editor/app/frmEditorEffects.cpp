@@ -251,24 +251,21 @@ void TEditorForm::actCurveImageExecute() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo || !WindowReady(FWindows.Curves, this)) return;
   EnterLayerMode();
-  bool restored = false;
   (void)RunWithinMemory(this, [&] {
     TBitmap32 before, result;
     before.Assign(photo->FOriginal);
-    // The dialog edits the photo live; Cancel puts back the photo as it was.
-    if (!FWindows.Curves(*photo, before, result)) {
-      restored = true;
-      photo->TakePicture(std::move(before));
-    }
+    // The dialog edits the photo live, its shown copy with it; Cancel puts back the
+    // photo as it was.
+    if (!FWindows.Curves(*photo, before, result)) photo->TakePicture(std::move(before));
   });
-  if (!restored) photo->ApplyEdits();
   Repaint();
 }
 
 void TEditorForm::WarpSelectedPhoto() {
   TImageLayer* photo = SelectedImageLayer();
   if (!photo || !WindowReady(FWindows.Warping, this)) return;
-  // The window works on copies of its own and writes the photo only on OK.
+  // The window works on copies of its own and writes the result only on OK, into a copy
+  // the photo takes once its shown copy is built as well.
   bool warped = false;
   (void)RunWithinMemory(this, [&] { warped = photo->EditPicture(FWindows.Warping); });
   if (!warped) return;
@@ -292,7 +289,9 @@ void TEditorForm::LassoCrop() {
     CQelImage picture;  // keeps the cut-out's transparency
     picture.LoadFromFile(resultFile);
     picture.ToBitmap32(cutout);
-    if (cutout.Empty()) error = QStringLiteral("그림을 읽을 수 없습니다.");
+    if (cutout.Empty())
+      error = picture.Failure() == TLoadFailure::NoMemory ? LoadFailureText(TLoadFailure::NoMemory) + QLatin1Char('.')
+                                                          : QStringLiteral("그림을 읽을 수 없습니다.");
   } catch (const std::exception& e) {
     error = UserErrorText(e);
   }
@@ -301,7 +300,8 @@ void TEditorForm::LassoCrop() {
     Say(QStringLiteral("잘라낸 사진을 읽지 못해 사진을 그대로 둡니다.\n") + error, TMsgIcon::Error);
     return;
   }
-  PutCutout(*FDocument, *photo, std::move(cutout), resultFile);
+  // A cut-out the photo could not show is not kept: the photo stays as it was.
+  if (!PutCutout(*FDocument, *photo, std::move(cutout), resultFile)) QFile::remove(resultFile);
   Repaint();
 }
 

@@ -14,6 +14,7 @@
 
 #include "Dialogs.h"
 #include "EditorShared.h"
+#include "MemoryShortage.h"
 #include "EditorWindows.h"
 #include "PictureFile.h"
 #include "uContentClass.h"
@@ -145,17 +146,18 @@ TImageProcForm::TImageProcForm(QWidget* owner) : QDialog(owner) {
     styleGroup->addButton(r);
   rbtnStyleEmpty->setChecked(true);
 
+  // Each choice draws the preview again: a shortage there is told over the dialog, which
+  // goes on, and never reaches the dialog's event loop.
   for (QRadioButton* r : {rbtnStyleEmpty, rbtnStyleRoundRect, rbtnStyleEllipse, rbtnStyleGradient, rbtnStyleMask})
     connect(r, &QRadioButton::toggled, this, [this, r](bool on) {
-      if (on) rbtnStyleEmptyClick(r);
+      if (on) Previewing(r);
     });
   for (QRadioButton* r : rbtnGradientValue)
-    connect(r, &QRadioButton::clicked, this, [this, r] { rbtnStyleEmptyClick(r); });
-  connect(tbarStyleRoundRectValue, &QSlider::valueChanged, this,
-          [this] { rbtnStyleEmptyClick(tbarStyleRoundRectValue); });
+    connect(r, &QRadioButton::clicked, this, [this, r] { Previewing(r); });
+  connect(tbarStyleRoundRectValue, &QSlider::valueChanged, this, [this] { Previewing(tbarStyleRoundRectValue); });
   connect(enMaskView, &QListWidget::currentRowChanged, this, [this] {
     if (rbtnStyleMask->isChecked())
-      rbtnStyleEmptyClick(rbtnStyleMask);
+      Previewing(rbtnStyleMask);
     else
       rbtnStyleMask->setChecked(true);
   });
@@ -195,6 +197,10 @@ void TImageProcForm::SetPicture(const TBitmap32& picture) {
   if (!FPreview.Empty()) picture.DrawTo(FPreview, Rect(0, 0, FPreview.Width(), FPreview.Height()));
   FShown.Assign(FPreview);
   ShowPreview();
+}
+
+void TImageProcForm::Previewing(QObject* sender) {
+  (void)RunWithinMemory(this, [&] { rbtnStyleEmptyClick(sender); }, PreviewOutOfMemoryText());
 }
 
 void TImageProcForm::rbtnStyleEmptyClick(QObject* sender) {

@@ -52,6 +52,8 @@ class TImageProcForm : public QDialog {
 
   void LoadMasks();
   void rbtnStyleEmptyClick(QObject* sender);
+  // The same from a control's signal: a memory shortage is told, the preview stays.
+  void Previewing(QObject* sender);
   void ShowMask();
   void ShowPreview();
 

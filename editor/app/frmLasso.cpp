@@ -9,6 +9,7 @@
 
 #include "Dialogs.h"
 #include "EditorShared.h"
+#include "MemoryShortage.h"
 #include "EditorWindows.h"
 #include "ImageView.h"
 #include "PictureFile.h"
@@ -62,7 +63,9 @@ TLassoForm::TLassoForm(QWidget* owner) : QDialog(owner) {
   connect(btnZoomactual, &QPushButton::clicked, this, [this] { btnZoomactualClick(); });
   connect(btnZoomout, &QPushButton::clicked, this, [this] { btnZoomoutClick(); });
   connect(undo, &QPushButton::clicked, this, [this] { undoClick(); });
-  connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+  // The cut takes copies of the photo: a shortage is told over the window, which stays
+  // open with its points, and never reaches the window's event loop.
+  connect(btnOk, &QPushButton::clicked, this, [this] { (void)RunWithinMemory(this, [this] { btnOkClick(); }); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   CenterOnScreen(this);
 }

@@ -104,7 +104,10 @@ TPccamForm::TPccamForm(ICameraSource& Camera, QWidget* parent) : QDialog(parent)
 
   connect(btnCamPreview, &QPushButton::clicked, this, &TPccamForm::btnCamPreviewClick);
   connect(btnCam5Capture, &QPushButton::clicked, this, &TPccamForm::btnCam5CaptureClick);
-  connect(btnOk, &QPushButton::clicked, this, &TPccamForm::btnOKClick);
+  // The photo stays in the window when there is no memory to save it, and the user hears why.
+  connect(btnOk, &QPushButton::clicked, this, [this] {
+    (void)RunWithinMemory(this, [this] { btnOKClick(); }, QStringLiteral("메모리가 부족하여 사진을 저장하지 못했습니다."));
+  });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(After5Timer, &QTimer::timeout, this, &TPccamForm::After5TimerTimer);
   connect(&FCamera, &ICameraSource::DevicesChanged, this, &TPccamForm::RefreshDevices);

@@ -82,17 +82,22 @@ TSelectForm::TSelectForm(QWidget* parent) : QWidget(parent) {
   popRedeyeMenu->addAction("취소");  // only closes the menu
   FPopupRedeyeMenu = [this](const QPoint& screen) { popRedeyeMenu->popup(screen); };
 
-  connect(btnComplete, &QPushButton::clicked, this, [this] { btnCompleteClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-  connect(btnSelectFlip, &QToolButton::clicked, this, [this] {
+  // The view's commands make copies of the photo: a shortage stops one and is told, the
+  // editor goes on.
+  auto on = [this](auto* control, auto signal, std::function<void()> run) {
+    connect(control, signal, this, [this, run = std::move(run)] { (void)RunWithinMemory(this, run); });
+  };
+  on(btnComplete, &QPushButton::clicked, [this] { btnCompleteClick(); });
+  on(btnCancel, &QPushButton::clicked, [this] { btnCancelClick(); });
+  on(btnSelectFlip, &QToolButton::clicked, [this] {
     FPicture.FlipHorz();
     ImageChanged();
   });
-  connect(btnSelectFlop, &QToolButton::clicked, this, [this] {
+  on(btnSelectFlop, &QToolButton::clicked, [this] {
     FPicture.FlipVert();
     ImageChanged();
   });
-  connect(actRemoveRedeye, &QAction::triggered, this, [this] { actRemoveRedeyeExecute(); });
+  on(actRemoveRedeye, &QAction::triggered, [this] { actRemoveRedeyeExecute(); });
   imgSelectView->OnMouseUp = [this](TMouseButton, TShiftState, int, int, TCustomLayer*) { SnapSelection(); };
 }
 
@@ -298,8 +303,10 @@ void TSelectForm::btnCompleteClick() {
   switch (FSelectMode) {
     case TEditMode::Area:
       if (!photo) return;
+      // A photo that cannot take the area's edits (the layer tells why) leaves the view
+      // as it is, with the edits still there.
+      if (!photo->TakePicture(FPicture)) return;
       FEditor->SetEditMode(TEditMode::Layers);
-      photo->TakePicture(FPicture);
       ResetSelection(false, 1.0);
       break;
     case TEditMode::FreeCrop: {
@@ -308,7 +315,7 @@ void TSelectForm::btnCompleteClick() {
       TBitmap32 cut;
       CopyArea(FPicture, crop, cut);
       if (cut.Empty()) break;
-      CropPhotoInPlace(FEditor->Document(), *photo, std::move(cut), crop);
+      if (!CropPhotoInPlace(FEditor->Document(), *photo, std::move(cut), crop)) return;
       ResetSelection(false, 1.0);
       break;
     }
@@ -323,7 +330,7 @@ void TSelectForm::btnCompleteClick() {
       }
       if (photo && !FPicture.Empty()) {
         // Same size as before: the layer keeps its own place on the canvas.
-        photo->TakePicture(FPicture);
+        if (!photo->TakePicture(FPicture)) return;
         ResetSelection(false, 1.0);
       }
       break;
@@ -368,8 +375,7 @@ void TSelectForm::CompleteCropPreset() {
       MakePhotoSheet();
     else
       CropToPhoto();
-    if (photo && !FSelection && !FPicture.Empty()) {
-      FitCanvasToPhoto(FEditor->Document(), *photo, FPicture);
+    if (photo && !FSelection && !FPicture.Empty() && FitCanvasToPhoto(FEditor->Document(), *photo, FPicture)) {
       ResetSelection(false, 1.0);
       // The sheet prints at its physical size.
       if (TBasketItem* item = FEditor->CurrentRecord()) item->SetCrop(name, kSheetDpi);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "EditorShared.h"
 #include "EditorWindows.h"
 #include "ImageView.h"
 #include "ToolZoom.h"
@@ -62,18 +63,24 @@ TWarpingForm::TWarpingForm(QWidget* owner) : QDialog(owner) {
   layout->addLayout(bottom);
   FBrushLayer = new TBrushLayer(&FLayers);
 
-  imgWarpingView->OnMouseDown = [this](TMouseButton b, TShiftState, int x, int y, TCustomLayer*) {
-    ViewMouseDown(b, x, y);
+  // The strokes, the brush and the way back to the original take memory of the
+  // picture's size: a shortage is told over the window, which goes on, and never reaches
+  // the window's event loop.
+  const auto withinMemory = [this](const std::function<void()>& handler) { (void)RunWithinMemory(this, handler); };
+  imgWarpingView->OnMouseDown = [this, withinMemory](TMouseButton b, TShiftState, int x, int y, TCustomLayer*) {
+    withinMemory([&] { ViewMouseDown(b, x, y); });
   };
-  imgWarpingView->OnMouseMove = [this](TShiftState s, int x, int y, TCustomLayer*) { ViewMouseMove(s, x, y); };
+  imgWarpingView->OnMouseMove = [this, withinMemory](TShiftState s, int x, int y, TCustomLayer*) {
+    withinMemory([&] { ViewMouseMove(s, x, y); });
+  };
   imgWarpingView->OnMouseUp = [this](TMouseButton, TShiftState, int, int, TCustomLayer*) { ViewMouseUp(); };
-  connect(sbarBrushSize, &QSlider::valueChanged, this, [this] { sbarBrushSizeChange(); });
-  connect(sbarBrushSize, &QSlider::sliderReleased, this, [this] { UpdateBrush(); });
+  connect(sbarBrushSize, &QSlider::valueChanged, this, [this, withinMemory] { withinMemory([this] { sbarBrushSizeChange(); }); });
+  connect(sbarBrushSize, &QSlider::sliderReleased, this, [this, withinMemory] { withinMemory([this] { UpdateBrush(); }); });
   connect(btnZoomIn, &QPushButton::clicked, this, [this] { btnZoomInClick(); });
   connect(btnZoomOut, &QPushButton::clicked, this, [this] { btnZoomOutClick(); });
   connect(btnZoomActual, &QPushButton::clicked, this, [this] { btnZoomActualClick(); });
   connect(btnZoomFit, &QPushButton::clicked, this, [this] { btnZoomFitClick(); });
-  connect(btnOriginal, &QPushButton::clicked, this, [this] { btnOriginalClick(); });
+  connect(btnOriginal, &QPushButton::clicked, this, [this, withinMemory] { withinMemory([this] { btnOriginalClick(); }); });
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   zant::PreferFFmpegMediaBackend();  // cameras without GStreamer plug-ins
   QApplication app(argc, argv);
   zant::InstallKoreanTranslations(app);
+  zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   zant::Randomize();
   zant::editor::TEditorWindows windows;
   zant::editor::InstallCurvesWindow(windows);

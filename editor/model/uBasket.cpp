@@ -136,10 +136,11 @@ std::vector<TBasket::TExportPhoto> TBasket::ExportSnapshot(TCanvasDocument* show
       try {
         // A canvas that gives no picture leaves it empty: the export names the photo.
         if (!shown->FlattenTo(photo.Picture)) photo.Picture.Delete();
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
         // Out of memory for the copy: the photo goes without a picture and the export
-        // names it among those it could not write.
+        // names it among those it could not write, by that cause.
         photo.Picture.Delete();
+        photo.NoMemory = LoadFailureOf(e) == TLoadFailure::NoMemory;
       }
     } else {
       photo.Record = *Item(i);
@@ -165,7 +166,7 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
     try {
       if (photo.Shown) {
         if (photo.Picture.Empty())
-          why = QStringLiteral("저장할 그림이 없습니다.");
+          why = photo.NoMemory ? QStringLiteral("메모리가 부족하여 저장할 수 없습니다.") : QStringLiteral("저장할 그림이 없습니다.");
         else if (SavePhotoByExt(photo.Picture, file, QStringLiteral(".jpg"), photo.Dpi, photo.SourcePhoto, &why)) {
           result.Written << file;
           if (!photo.Damaged.isEmpty()) result.Partial << PartialName(photo.File, photo.Damaged);

@@ -101,6 +101,7 @@ class TBasket {
     bool Shown = false;
     TBitmap32 Picture;       // the shown photo, flattened
     QStringList Damaged;     // the damaged files the shown photo holds read in part
+    bool NoMemory = false;   // Picture is empty for want of memory to flatten it
     int32_t Dpi = 0;
     QString SourcePhoto;     // the shown photo's camera data comes from here
   };

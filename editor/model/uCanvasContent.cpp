@@ -125,6 +125,9 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
     return nullptr;
   }
   if (calendar.Empty()) return nullptr;
+  // The layer's picture is made first: a shortage (std::bad_alloc) adds no calendar and
+  // leaves no file behind.
+  TBitmap32 shown(calendar);
   const QString file = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".bmp"));
   if (!WriteCalendarFile(calendar, file, error)) {
     QFile::remove(file);
@@ -133,7 +136,7 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
   TCalendarLayer* layer = doc.NewCalendarLayer();
   layer->FInfo = info;
   layer->FCalendarFile = file;
-  layer->SetPicture(calendar);
+  layer->SetPicture(std::move(shown));
   layer->SetLocation(
       FloatRect(NewCalendarRect(doc.Canvas().Width(), doc.Canvas().Height(), calendar.Width(), calendar.Height())));
   doc.RestackLayers();
@@ -144,6 +147,9 @@ TCalendarLayer* AddCalendarLayer(TCanvasDocument& doc, const TBitmap32& calendar
 bool ReplaceCalendarPicture(TCalendarLayer& layer, const TBitmap32& calendar, const TCalendarDefaultInfo& info,
                             QString* error) {
   if (calendar.Empty()) return false;
+  // The new picture is made before the file is replaced: a shortage (std::bad_alloc)
+  // leaves the calendar and its file as they were.
+  TBitmap32 shown(calendar);
   QString file = layer.FCalendarFile;
   if (file.isEmpty()) file = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".bmp"));
   if (!WriteCalendarFile(calendar, file, error)) return false;
@@ -151,7 +157,7 @@ bool ReplaceCalendarPicture(TCalendarLayer& layer, const TBitmap32& calendar, co
   layer.FCalendarFile = file;
   const TFloatRect old = layer.Location();
   const double left = Round(old.Left), top = Round(old.Top);
-  layer.SetPicture(calendar);
+  layer.SetPicture(std::move(shown));
   layer.SetLocation(TFloatRect{left, top, left + calendar.Width(), top + calendar.Height()});
   return true;
 }
@@ -287,21 +293,37 @@ bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error) {
     // Read before anything is reset: an unreadable original must not cost the photo.
     TBitmap32 picture;
     bool damaged = false;
-    if (!LoadPictureFile(original, picture, &damaged) || picture.Empty()) {
-      if (error) *error = QStringLiteral("원본파일을 읽을 수 없습니다.\n") + original;
+    TLoadFailure failure = TLoadFailure::None;
+    if (!LoadPictureFile(original, picture, &damaged, nullptr, &failure) || picture.Empty()) {
+      // A shortage is no unreadable file: the user hears which it was.
+      if (error)
+        *error = QStringLiteral("원본파일을 읽을 수 없습니다.\n") + original +
+                 (failure == TLoadFailure::NoMemory ? QStringLiteral("\n") + LoadFailureText(failure) + QLatin1Char('.')
+                                                    : QString());
+      return false;
+    }
+    picture.Resampler = TResamplerKind::Linear;
+    picture.DrawMode = TDrawMode::dmBlend;
+    picture.MasterAlpha = 255;
+    picture.ResetAlpha(255);
+    // The original is shown without the edits. When memory runs out for its shown copy
+    // the layer says so and puts the edits back: the photo, its files and its place stay
+    // as they were.
+    photo->FOutlineStyle = TOutlineStyle::None;
+    photo->FOutlineParam = 0;
+    photo->FAlpha = 255;
+    photo->FFlipHorz = false;
+    photo->FFlipVert = false;
+    photo->FAngle = 0;
+    if (!photo->TakePicture(std::move(picture))) {
+      if (error) error->clear();
       return false;
     }
     photo->ResetEdits();
     photo->FCutoutFile.clear();
     photo->FMaskFile.clear();
     photo->FImageFile = original;
-    photo->FOriginal = std::move(picture);
     photo->FDamaged = damaged;
-    photo->FOriginal.Resampler = TResamplerKind::Linear;
-    photo->FOriginal.DrawMode = TDrawMode::dmBlend;
-    photo->FOriginal.MasterAlpha = 255;
-    photo->FOriginal.ResetAlpha(255);
-    photo->ApplyEdits();
     photo->SetLocation(TFloatRect{0, 0, double(photo->FOriginal.Width()), double(photo->FOriginal.Height())});
     const TFloatRect whole{0, 0, double(doc.Canvas().Width()), double(doc.Canvas().Height())};
     for (TBitmapLayer* layer : {doc.ContentLayer(), doc.PainterLayer(), doc.ShapeLayer()})
@@ -338,32 +360,34 @@ void SetOutline(TImageLayer& photo, TOutlineStyle style, uint8_t param, const QS
   photo.ApplyEdits();
 }
 
-void FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture) {
+bool FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture) {
   const int w = picture.Width(), h = picture.Height();
-  photo.TakePicture(std::move(picture));
+  if (!photo.TakePicture(std::move(picture))) return false;
   doc.ResizeCanvas(w, h, 0);
   PlaceWithBand(doc, photo, TFloatRect{0, 0, double(w), double(h)});
+  return true;
 }
 
-void CropPhotoInPlace(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 part, const TRect& crop) {
+bool CropPhotoInPlace(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 part, const TRect& crop) {
   const TFloatRect loc = photo.Location();
   const int w = photo.FOriginal.Width(), h = photo.FOriginal.Height();
   const double sx = w > 0 ? (loc.Right - loc.Left) / w : 1;
   const double sy = h > 0 ? (loc.Bottom - loc.Top) / h : 1;
   const TFloatRect placed{loc.Left + crop.Left * sx, loc.Top + crop.Top * sy, loc.Left + crop.Right * sx,
                           loc.Top + crop.Bottom * sy};
-  photo.TakePicture(std::move(part));
+  if (!photo.TakePicture(std::move(part))) return false;
   PlaceWithBand(doc, photo, placed);
+  return true;
 }
 
-void PutCutout(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 cutout, const QString& file) {
-  if (photo.FCutoutFile != file && IsAutoSaveTempFile(photo.FCutoutFile)) QFile::remove(photo.FCutoutFile);
+bool PutCutout(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 cutout, const QString& file) {
   const TRect place = Centred(doc.Canvas().Width(), doc.Canvas().Height(), cutout.Width(), cutout.Height());
-  photo.FOriginal = std::move(cutout);
-  photo.FOriginal.DrawMode = TDrawMode::dmBlend;
+  cutout.DrawMode = TDrawMode::dmBlend;
+  if (!photo.TakePicture(std::move(cutout))) return false;
+  if (photo.FCutoutFile != file && IsAutoSaveTempFile(photo.FCutoutFile)) QFile::remove(photo.FCutoutFile);
   PlaceWithBand(doc, photo, FloatRect(place));
   photo.FCutoutFile = file;
-  photo.ApplyEdits();
+  return true;
 }
 
 }  // namespace zant

@@ -82,7 +82,9 @@ bool FlipSelected(TCanvasDocument& doc, bool horizontal);
 // Takes the selected photo or icon back to its unedited picture. A photo reads its
 // original file first: when it is gone or unreadable the photo stays as it was, false
 // with *error. The photo then sits at its own size in the canvas's top-left corner; an
-// icon keeps its top-left corner and takes its picture's size.
+// icon keeps its top-left corner and takes its picture's size. A photo whose original
+// finds no memory for its shown copy stays as it was too: false with *error empty, the
+// layer having told the user.
 [[nodiscard]] bool ReturnSelectedToOriginal(TCanvasDocument& doc, QString* error = nullptr);
 
 // ---- a photo given a new picture or shape by the editor's windows
@@ -91,15 +93,19 @@ bool FlipSelected(TCanvasDocument& doc, bool horizontal);
 void SetOutline(TImageLayer& photo, TOutlineStyle style, uint8_t param, const QString& maskFile);
 // Photo takes picture and the canvas becomes the picture's size (see-through, as a new
 // canvas is): the photo fills it, its band with it. A crop to a photo size or a photo
-// sheet made of the photo is the whole canvas so.
-void FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture);
+// sheet made of the photo is the whole canvas so. False, nothing changed, when the
+// photo could not show picture (a memory shortage, reported by the layer).
+bool FitCanvasToPhoto(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 picture);
 // Photo takes part, the piece of its picture at crop (in the picture's pixels), and the
 // piece stays where it was on the canvas: its place comes from the photo's own place and
-// scale, so a moved or enlarged photo does not jump. Its band goes with it.
-void CropPhotoInPlace(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 part, const TRect& crop);
+// scale, so a moved or enlarged photo does not jump. Its band goes with it. False,
+// nothing changed, when the photo could not show part (reported by the layer).
+bool CropPhotoInPlace(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 part, const TRect& crop);
 // The lasso's cut-out (file, which the layer keeps naming) becomes photo's picture,
 // drawn blended so its cut edges are see-through, centred on the canvas at its own
 // size, its band with it. The cut-out file before, one of this program's own, goes.
-void PutCutout(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 cutout, const QString& file);
+// False, nothing changed and no file removed, when the photo could not show the cut-out
+// (reported by the layer).
+bool PutCutout(TCanvasDocument& doc, TImageLayer& photo, TBitmap32 cutout, const QString& file);
 
 }  // namespace zant

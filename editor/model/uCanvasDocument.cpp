@@ -498,8 +498,17 @@ bool TCanvasDocument::SetEditMode(TEditMode mode) {
   } else {
     SelectLayer(nullptr);
   }
+  const TEditMode before = FEditMode;
   FEditMode = mode;
-  emit EditModeChanged(mode);
+  try {
+    emit EditModeChanged(mode);
+  } catch (const std::bad_alloc&) {
+    // A view found no memory for the new mode's copy of the photo: the mode goes back,
+    // and the views with it, and the command that asked tells the shortage.
+    FEditMode = before;
+    emit EditModeChanged(before);
+    throw;
+  }
   return true;
 }
 

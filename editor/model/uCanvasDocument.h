@@ -193,7 +193,9 @@ class TCanvasDocument : public QObject {
   TEditMode EditMode() const { return FEditMode; }
   // False when the change is refused: out of range, the same mode, the selection view
   // without a selected layer, or back to layers from it before a layer is chosen.
-  // The painter mode drops the selection.
+  // The painter mode drops the selection. A view that finds no memory for the new mode
+  // (std::bad_alloc from EditModeChanged) puts the mode back, told so by a second
+  // EditModeChanged, and the shortage goes on to the caller.
   bool SetEditMode(TEditMode mode);
 
   // ---- the painter: strokes with the pen and eraser, shapes with a preview
@@ -254,7 +256,9 @@ class TCanvasDocument : public QObject {
   // as "name: reason", empty when all was read. leaveHeld: a document built beside the
   // editor's (an export) copies the pictures memory holds for working copies and leaves
   // them there for the editor. partial: when given, the damaged photos that opened in
-  // part are named there (file name only) instead of in the answer.
+  // part are named there (file name only) instead of in the answer. A memory shortage
+  // that stops the building throws std::bad_alloc with the document part built: the
+  // caller empties it, so that half a photo is never stored over its record.
   [[nodiscard]] QStringList LoadFromBasketItem(const QString& fileName, TBasketItem& item, bool leaveHeld = false,
                                                QStringList* partial = nullptr);
   // Empties the document for the next photo: the layers go, their pixel memory is kept

@@ -424,8 +424,10 @@ void TRecordReader::Calendars(const TBasketItem& item) {
     TCalendarLayer* layer = FDoc.NewCalendarLayer();
     layer->FInfo = rec;
     layer->FCalendarFile = rec.FileName;
-    layer->LoadCalendarImage();
-    if (layer->Bitmap.Empty()) Note(rec.FileName, QFileInfo(rec.FileName).isFile() ? kNotAPicture : kNoFile);
+    // A shortage is told as one; any other failure keeps the general words.
+    const TLoadFailure failure = layer->LoadCalendarImage();
+    if (layer->Bitmap.Empty())
+      Note(rec.FileName, UnreadReason(rec.FileName, failure == TLoadFailure::NoMemory ? failure : TLoadFailure::None));
     layer->SetLocation(RecRect(rec));
   }
 }
@@ -567,7 +569,12 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
   QElapsedTimer ticks;
   ticks.start();
   SelectLayer(nullptr);
-  FLayers.BeginUpdate();
+  // The stack takes changes again however the reading ends, a shortage included.
+  struct TUpdating {
+    TLayerCollection& layers;
+    explicit TUpdating(TLayerCollection& l) : layers(l) { layers.BeginUpdate(); }
+    ~TUpdating() { layers.EndUpdate(); }
+  } updating(FLayers);
   MakeCanvasReady(fileName, item, [&reader](TImageLayer& layer, const QString& file) { reader.ReadPhoto(layer, file); });
   reader.Photos(item);
   FEditorValue = item.FEditorValue;
@@ -591,7 +598,6 @@ QStringList TCanvasDocument::LoadFromBasketItem(const QString& fileName, TBasket
       PrepareLarge(size_t(layer->FOriginal.Width()) * size_t(layer->FOriginal.Height()) * sizeof(TColor32));
   FCurrentFile = fileName;
   FLoadTime = QString::number(ticks.elapsed()) + QStringLiteral("ms");
-  FLayers.EndUpdate();
   RestackLayers();
   FCanvas.Changed();
   emit LayersChanged();

@@ -3,6 +3,7 @@
 #include "uMakeAnimatedGif.h"
 
 #include <algorithm>
+#include <new>
 
 #include "GifWriter.h"
 #include "PictureFile.h"
@@ -90,6 +91,9 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
   for (int i = 0; i < total; ++i) {
     if (stopped()) return result;
     const TLoadResult loaded = LoadPicture(photos[i], photo);
+    // A photo the memory has no room for is no unreadable photo: the GIF is not made
+    // without it, and the run says why.
+    if (loaded.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
     if (!loaded.Ok) {
       result.Skipped << photos[i];
       if (progress) progress(i + 1, total);

@@ -130,13 +130,15 @@ QString RebuildFailed() {
 }
 
 // Builds a layer's shown picture aside with build and puts it in place only when it is
-// complete. When memory runs out, or the picture is beyond the size limits, the shown
-// picture stays as it was, the failure is reported and false returned.
-template <class Build>
-bool RebuildAside(TBitmap32& shown, Build build) {
+// complete, after keep (which takes the picture it was built from, when that is a new
+// one) has done its part. When memory runs out, or the picture is beyond the size
+// limits, the shown picture stays as it was, the failure is reported and false returned.
+template <class Build, class Keep = void (*)()>
+bool RebuildAside(TBitmap32& shown, Build build, Keep keep = [] {}) {
   try {
     TBitmap32 built;
     build(built);
+    keep();
     // Moving keeps the shown bitmap's change callback; only pixels and drawing settings
     // come across.
     shown = std::move(built);
@@ -289,18 +291,25 @@ void TImageLayer::LoadFromFile(const QString& FileName, bool* Damaged, bool Leav
 }
 
 bool TImageLayer::TakePicture(TBitmap32&& picture) {
-  FOriginal = std::move(picture);
-  return ApplyEdits();
+  // The shown copy is built from the new picture first: a shortage on the way leaves the
+  // stored picture as it was, so the next effect or a switch never meets one the user
+  // was told did not change.
+  return ShowPicture(picture, [&] { FOriginal = std::move(picture); });
 }
 
 bool TImageLayer::TakePicture(const TBitmap32& picture) {
-  FOriginal.Assign(picture);
-  return ApplyEdits();
+  // Assign makes its copy before it lets go of the old pixels, so a shortage there
+  // leaves the stored picture whole as well.
+  return ShowPicture(picture, [&] { FOriginal.Assign(picture); });
 }
 
 bool TImageLayer::ApplyEdits() {
-  const bool built = RebuildAside(Bitmap, [this](TBitmap32& bitmap) {
-    CopyAndFlip(bitmap, FOriginal, FFlipHorz, FFlipVert);
+  return ShowPicture(FOriginal, [] {});
+}
+
+bool TImageLayer::ShowPicture(const TBitmap32& source, const std::function<void()>& keep) {
+  const bool built = RebuildAside(Bitmap, [this, &source](TBitmap32& bitmap) {
+    CopyAndFlip(bitmap, source, FFlipHorz, FFlipVert);
     if (!bitmap.Empty()) {
       switch (FOutlineStyle) {
         case TOutlineStyle::RoundRect: RoundRectMaskBitmap(bitmap, FOutlineParam); break;
@@ -312,7 +321,7 @@ bool TImageLayer::ApplyEdits() {
     }
     TurnBitmap(bitmap, FAngle);
     FinishLayerBitmap(bitmap, FAlpha);
-  });
+  }, keep);
   if (built) {
     FShownEdits = CurrentEdits();
   } else if (FShownEdits) {
@@ -374,19 +383,27 @@ void TImageLayer::ResetEdits() {
 
 void TImageLayer::SetAngle(int32_t A) { FAngle = TakeOneTurn(A); }
 
+// Each works on a copy that the photo takes only once its shown copy is built too, so
+// a shortage leaves the photo as the message says it is.
 bool TImageLayer::AutoLevels() {
-  zant::AutoLevels(FOriginal);
-  return ApplyEdits();
+  TBitmap32 work;
+  work.Assign(FOriginal);
+  zant::AutoLevels(work);
+  return TakePicture(std::move(work));
 }
 
 bool TImageLayer::AutoContrast() {
-  zant::AutoContrast(FOriginal);
-  return ApplyEdits();
+  TBitmap32 work;
+  work.Assign(FOriginal);
+  zant::AutoContrast(work);
+  return TakePicture(std::move(work));
 }
 
 bool TImageLayer::EditPicture(const std::function<bool(TBitmap32& picture)>& edit) {
-  if (!edit(FOriginal)) return false;
-  ApplyEdits();
+  TBitmap32 work;
+  work.Assign(FOriginal);
+  if (!edit(work)) return false;
+  TakePicture(std::move(work));
   return true;
 }
 
@@ -560,19 +577,30 @@ void TBalloonLayer::DrawTail(int Pos, TLayerCanvas& Canvas, int Inset, const TRe
 
 TCalendarLayer::TCalendarLayer(TLayerCollection* owner) : TBitmapLayer(owner) {}
 
-void TCalendarLayer::LoadCalendarImage() {
-  if (FCalendarFile.isEmpty() || !QFileInfo(FCalendarFile).isFile()) return;
+TLoadFailure TCalendarLayer::LoadCalendarImage() {
+  if (FCalendarFile.isEmpty() || !QFileInfo(FCalendarFile).isFile()) return TLoadFailure::NoFile;
   TBitmap32 picture;
   try {
-    if (!LoadPicture(FCalendarFile, picture).Ok) return;
-  } catch (const EZantError&) {
-    return;
+    const TLoadResult loaded = LoadPicture(FCalendarFile, picture);
+    if (!loaded.Ok) return loaded.Failure == TLoadFailure::None ? TLoadFailure::Damaged : loaded.Failure;
+  } catch (const EZantError& e) {
+    return LoadFailureOf(e);
   }
-  SetPicture(picture);
+  SetPicture(std::move(picture));
+  return TLoadFailure::None;
 }
 
 void TCalendarLayer::SetPicture(const TBitmap32& picture) {
   Bitmap.Assign(picture);
+  ShowAsCalendar();
+}
+
+void TCalendarLayer::SetPicture(TBitmap32&& picture) {
+  Bitmap = std::move(picture);
+  ShowAsCalendar();
+}
+
+void TCalendarLayer::ShowAsCalendar() {
   Bitmap.DrawMode = TDrawMode::dmBlend;
   Bitmap.CombineMode = TCombineMode::cmMerge;
   Bitmap.MasterAlpha = 255;

@@ -122,7 +122,9 @@ class TImageLayer : public TBitmapLayer {
   void LoadFromFile(const QString& FileName, bool* Damaged = nullptr, bool LeaveHeld = false,
                     bool* CutoutUnread = nullptr, TLoadFailure* Failure = nullptr);
   // Picture becomes the unedited picture (its memory taken over, not copied) and the
-  // edits are applied to it (see ApplyEdits).
+  // edits are applied to it (see ApplyEdits). The shown picture is built first: when
+  // that fails FOriginal, Bitmap and picture stay as they were (false, reported as
+  // ApplyEdits reports it).
   bool TakePicture(TBitmap32&& picture);
   // The same with a copy of picture, made in the memory the photo's unedited picture
   // holds already (no new block for a picture of the same size or smaller).
@@ -151,13 +153,13 @@ class TImageLayer : public TBitmapLayer {
   int32_t GetPictureHeight() const { return Bitmap.Empty() ? -1 : Bitmap.Height(); }
   // Above 360 one full turn is taken off (450 -> 90, 800 -> 440).
   void SetAngle(int32_t A);
-  // The effects menu's automatic corrections (uColorAdjust.h) on the unedited picture,
-  // in place, then ApplyEdits, whose result is returned.
+  // The effects menu's automatic corrections (uColorAdjust.h) on a copy of the unedited
+  // picture, which the photo takes as TakePicture does, whose result is returned.
   bool AutoLevels();
   bool AutoContrast();
-  // Hands the unedited picture to edit, which changes it in place and says whether it
-  // did (a window that ended with OK, its result written into the picture); the edits
-  // are then applied. Returns what edit said.
+  // Hands a copy of the unedited picture to edit, which changes it in place and says
+  // whether it did (a window that ended with OK, its result written into the picture);
+  // the photo then takes it as TakePicture does. Returns what edit said.
   bool EditPicture(const std::function<bool(TBitmap32& picture)>& edit);
   // A paint that fails is reported once, not again until a paint has worked.
   void Paint(TBitmap32& buffer) override;
@@ -173,6 +175,10 @@ class TImageLayer : public TBitmapLayer {
     int32_t Alpha = 255;
   };
   TEdits CurrentEdits() const;
+  // Builds Bitmap from source with the edits, aside; once it is built keep makes source
+  // the unedited picture (nothing for FOriginal itself) and Bitmap takes the new one.
+  // As ApplyEdits on a failure.
+  bool ShowPicture(const TBitmap32& source, const std::function<void()>& keep);
   std::optional<TEdits> FShownEdits;  // the settings Bitmap was last built with
   bool FPaintFailed = false;
   // The JPEG file FOriginal was decoded from, with the picture's digest then: while the
@@ -293,8 +299,14 @@ class TCalendarLayer : public TBitmapLayer {
   // the canvas is see-through itself. A new calendar and one read back from its file
   // look the same.
   void SetPicture(const TBitmap32& picture);
-  // Loads FCalendarFile (alpha kept) with SetPicture; nothing when missing.
-  void LoadCalendarImage();
+  // The same with picture's memory taken over: nothing to allocate, so nothing to fail.
+  void SetPicture(TBitmap32&& picture);
+  // Loads FCalendarFile (alpha kept) with SetPicture; nothing when missing. Says why no
+  // picture was loaded (None when one was), a shortage as a shortage.
+  TLoadFailure LoadCalendarImage();
+
+ private:
+  void ShowAsCalendar();  // the drawing settings every calendar picture takes
 };
 
 void CopyCalendarInfo(const TCalendarLayer& Src, TCalendarDefaultInfo& Dst);

@@ -17,6 +17,7 @@
 
 #include "Arith.h"
 #include "ImageView.h"
+#include "MemoryShortage.h"
 #include "uColorAdjust.h"
 #include "uPixelEffects.h"
 #include "uRects.h"
@@ -246,31 +247,41 @@ void TFilterForm::BuildPages() {
     imgChannelMix = b.Preview("imgChannelMix");
   }
 
+  // The handlers draw the previews: a shortage there is told over the dialog, which goes
+  // on with the preview it showed, and never reaches the dialog's event loop.
+  const auto drawing = [this](auto* control, auto signal, std::function<void()> draw) {
+    connect(control, signal, this, [this, draw = std::move(draw)] { Previewing(draw); });
+  };
   for (QSlider* s : {tbarRed, tbarGreen, tbarBlue})
-    connect(s, &QSlider::valueChanged, this, &TFilterForm::tbarRGBChange);
+    drawing(s, &QSlider::valueChanged, [this] { tbarRGBChange(); });
   for (QSlider* s : {tbarHue, tbarSaturation, tbarLightness})
-    connect(s, &QSlider::valueChanged, this, &TFilterForm::tbarHueSaturationLightnessChange);
+    drawing(s, &QSlider::valueChanged, [this] { tbarHueSaturationLightnessChange(); });
   for (QSlider* s : {tbarCyan, tbarMagenta, tbarYellow, tbarBlack})
-    connect(s, &QSlider::valueChanged, this, &TFilterForm::tbarCMYKChange);
+    drawing(s, &QSlider::valueChanged, [this] { tbarCMYKChange(); });
   for (QSlider* s : {tbarContrast, tbarBrightness, tbarGamma})
-    connect(s, &QSlider::valueChanged, this, &TFilterForm::tbarContrastBrightnessGammaChange);
-  connect(tbarMosaic, &QSlider::valueChanged, this, &TFilterForm::tbarMosaicChange);
-  connect(tbarFilterEtc, &QSlider::valueChanged, this, &TFilterForm::FilterETCChange);
+    drawing(s, &QSlider::valueChanged, [this] { tbarContrastBrightnessGammaChange(); });
+  drawing(tbarMosaic, &QSlider::valueChanged, [this] { tbarMosaicChange(); });
+  drawing(tbarFilterEtc, &QSlider::valueChanged, [this] { FilterETCChange(); });
   for (QSlider* s : {tbarRadius, tbarThreshold})
     connect(s, &QSlider::valueChanged, this, &TFilterForm::tbarRadiusThresholdChange);
-  connect(tbarBBoshasy, &QSlider::valueChanged, this, &TFilterForm::tbarBBoshasyChange);
+  drawing(tbarBBoshasy, &QSlider::valueChanged, [this] { tbarBBoshasyChange(); });
   for (QSlider* s : {tbarAzimuth, tbarElevation, tbarDepth})
-    connect(s, &QSlider::valueChanged, this, &TFilterForm::tbarEmbossChange);
+    drawing(s, &QSlider::valueChanged, [this] { tbarEmbossChange(); });
   const std::pair<QSlider*, QLabel*> scales[] = {
       {gbarCMRedScale, lblCMRedScale}, {gbarCMGreenScale, lblCMGreenScale}, {gbarCMBlueScale, lblCMBlueScale}};
   for (auto [bar, label] : scales) {
-    connect(bar, &QSlider::valueChanged, this, [this, bar = bar, label = label] { gbarCMScaleChange(bar, label); });
-    connect(bar, &QSlider::sliderReleased, this, [this, bar = bar] { gbarCMScaleMouseUp(bar); });
+    drawing(bar, &QSlider::valueChanged, [this, bar = bar, label = label] { gbarCMScaleChange(bar, label); });
+    drawing(bar, &QSlider::sliderReleased, [this, bar = bar] { gbarCMScaleMouseUp(bar); });
   }
-  connect(gbarCMConstantScale, &QSlider::valueChanged, this, [this] { gbarCMScaleChange(gbarCMConstantScale, nullptr); });
-  connect(gbarCMConstantScale, &QSlider::sliderReleased, this, [this] { gbarCMScaleMouseUp(gbarCMConstantScale); });
-  connect(cboxOutputChannel, &QComboBox::currentIndexChanged, this, &TFilterForm::cboxOutputChannelChange);
-  connect(btnChannelMixResetAllChannels, &QPushButton::clicked, this, &TFilterForm::btnChannelMixResetAllChannelsClick);
+  drawing(gbarCMConstantScale, &QSlider::valueChanged, [this] { gbarCMScaleChange(gbarCMConstantScale, nullptr); });
+  drawing(gbarCMConstantScale, &QSlider::sliderReleased, [this] { gbarCMScaleMouseUp(gbarCMConstantScale); });
+  connect(cboxOutputChannel, &QComboBox::currentIndexChanged, this,
+          [this](int index) { Previewing([this, index] { cboxOutputChannelChange(index); }); });
+  drawing(btnChannelMixResetAllChannels, &QPushButton::clicked, [this] { btnChannelMixResetAllChannelsClick(); });
+}
+
+void TFilterForm::Previewing(const std::function<void()>& draw) {
+  (void)RunWithinMemory(this, windowTitle(), draw, PreviewOutOfMemoryText());
 }
 
 // ---------------------------------------------------------------- calls of the editor

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "Bitmap32.h"
@@ -138,6 +139,9 @@ class TFilterForm : public QDialog {
   TBitmap32& FreshPreview(TImgView32* view);
   void LoadMixerControls();
   void ShowMixedPreview();
+  // Runs a handler that draws a preview; a memory shortage is told over the dialog and
+  // the preview stays as it was.
+  void Previewing(const std::function<void()>& draw);
 
   TBitmap32 FPreview;
   TFilterPage FPage = TFilterPage::RGB;

@@ -7,8 +7,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "Arith.h"
+#include "Dialogs.h"
+#include "MemoryShortage.h"
 
 namespace zant {
 
@@ -246,9 +249,27 @@ void TImgView32::PaintTo(TBitmap32& dest, const TRect& destRect) {
 
 void TImgView32::paintEvent(QPaintEvent*) {
   if ((*FPicture).Width() != FKnownWidth || (*FPicture).Height() != FKnownHeight) UpdateScrollBars();
-  RenderBuffer();
+  // A picture too large for the memory left is not drawn: the view shows its colour, and
+  // the user is told once, after the paint (a box never opens inside one). A shortage
+  // let out of a paint would end the program.
+  bool drawn = true;
+  try {
+    RenderBuffer();
+  } catch (const std::bad_alloc&) {
+    drawn = false;
+  }
+  if (!drawn && !FPaintFailed)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          ShowMessage(this, window()->windowTitle(), PaintOutOfMemoryText(), TMsgButtons::OK, TMsgIcon::Error);
+        },
+        Qt::QueuedConnection);
+  FPaintFailed = !drawn;
   QPainter painter(this);
-  if (!FBuffer.Empty()) {
+  if (!drawn) {
+    painter.fillRect(rect(), QColor::fromRgb(FColor));
+  } else if (!FBuffer.Empty()) {
     // The buffer's alpha bytes mean nothing on screen: show it as an opaque picture.
     const QImage image(reinterpret_cast<const uchar*>(FBuffer.Bits()), FBuffer.Width(), FBuffer.Height(),
                        FBuffer.Width() * 4, QImage::Format_RGB32);

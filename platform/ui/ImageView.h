@@ -127,6 +127,9 @@ class TImgView32 : public QWidget {
   QScrollBar* FHorzBar;
   QScrollBar* FVertBar;
   TBitmap32 FBuffer;
+  // The last paint found no memory for the picture: the user has heard so, and hears it
+  // again only after a paint that worked.
+  bool FPaintFailed = false;
   int FKnownWidth = -1;
   int FKnownHeight = -1;
   bool FUpdatingBars = false;

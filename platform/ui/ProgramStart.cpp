@@ -1,6 +1,9 @@
 #include "ProgramStart.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QWidget>
+#include <memory>
 
 #include "Dialogs.h"
 #include "Folders.h"
@@ -13,6 +16,22 @@ void PrepareProgramFolders(QWidget* window) {
   const QString problem = ContentFolderProblem();
   if (!problem.isEmpty())
     ShowMessage(window, window ? window->windowTitle() : QString(), problem, TMsgButtons::OK, TMsgIcon::Warning);
+}
+
+void KeepDrawingThreads() {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);  // an idle thread stays for the next picture
+  // As many tasks as the pool has threads, each held until all have begun: every thread
+  // is made now. The counters outlive this call, should a thread begin late.
+  const int threads = pool->maxThreadCount();
+  const auto begun = std::make_shared<QSemaphore>(0), go = std::make_shared<QSemaphore>(0);
+  for (int i = 0; i < threads; ++i)
+    pool->start([begun, go] {
+      begun->release();
+      go->acquire();
+    });
+  (void)begun->tryAcquire(threads, 10000);
+  go->release(threads);
 }
 
 }  // namespace zant

@@ -6,6 +6,7 @@
 
 #include "Arith.h"
 #include "Fonts.h"
+#include "LoadFailure.h"
 #include "SeeThrough.h"
 #include "uGraphicLib.h"
 #include "story/model/uAreaRects.h"
@@ -26,6 +27,21 @@ bool KeepSeeThrough(const TBitmap32& source, TBitmap32& photo) {
   return true;
 }
 
+// The shown picture of photo: mirrors first, then the turn, blended when it has
+// see-through parts. Made aside, so a shortage (std::bad_alloc) leaves whatever the
+// area shows as it is.
+TBitmap32 ShownPicture(const TBitmap32& photo, bool flipHorz, bool flipVert, int32_t angle, bool seeThrough) {
+  TBitmap32 shown;
+  shown.Assign(photo);
+  if (flipHorz) shown.FlipHorz();
+  if (flipVert) shown.FlipVert();
+  if (angle == 90) shown.RotateClockwise90();
+  if (angle == 180) shown.Rotate180();
+  if (angle == 270) shown.RotateCounterClockwise90();
+  shown.DrawMode = seeThrough ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
+  return shown;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- CQelImageLayer
@@ -42,28 +58,49 @@ void CQelImageLayer::ClearPictures() {
 }
 
 bool CQelImageLayer::LoadPhoto(const QString& fileName, QString& message) {
-  CGraphicLib lib;
-  if (!lib.LoadFromFile(fileName, &message)) return false;
+  // The new photo and its shown picture are made beside the old ones and take their
+  // place only when both are there: a photo too large for the memory left leaves the
+  // area showing what it showed.
+  TBitmap32 photo, shown;
+  bool seeThrough = false;
+  try {
+    {
+      CGraphicLib lib;
+      if (!lib.LoadFromFile(fileName, &message)) return false;
+      lib.CopyToBitmap32(photo);
+      seeThrough = KeepSeeThrough(lib.Bitmap(), photo);
+    }  // the decoded copy goes before the shown one is made
+    shown = ShownPicture(photo, false, false, 0, seeThrough);
+  } catch (const std::bad_alloc&) {
+    message = QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1\n%2")
+                  .arg(fileName, LoadFailureText(TLoadFailure::NoMemory) + QLatin1Char('.'));
+    return false;
+  }
   FPhotoFile = fileName;
-  ClearPictures();
-  lib.CopyToBitmap32(FPhoto);
-  FSeeThrough = KeepSeeThrough(lib.Bitmap(), FPhoto);
+  FPhoto = std::move(photo);
+  Bitmap = std::move(shown);
+  FSeeThrough = seeThrough;
   FFlipHorz = false;
   FFlipVert = false;
   FAngle = 0;
-  RenderShown();
+  Changed();
   return true;
 }
 
 bool CQelImageLayer::ApplyFilter(void (CGraphicLib::*filter)()) {
-  CGraphicLib lib;
-  if (!lib.LoadFromBitmap(FPhoto)) return false;
-  (lib.*filter)();
-  TBitmap32 before;
-  if (FSeeThrough) before = std::move(FPhoto);
-  lib.CopyToBitmap32(FPhoto);
-  if (FSeeThrough) KeepSeeThrough(before, FPhoto);
-  RenderShown();
+  TBitmap32 filtered;
+  {
+    CGraphicLib lib;
+    if (!lib.LoadFromBitmap(FPhoto)) return false;
+    (lib.*filter)();
+    lib.CopyToBitmap32(filtered);
+  }
+  if (FSeeThrough) KeepSeeThrough(FPhoto, filtered);
+  // The photo changes only once its shown picture is made as well.
+  TBitmap32 shown = ShownPicture(filtered, FFlipHorz, FFlipVert, FAngle, FSeeThrough);
+  FPhoto = std::move(filtered);
+  Bitmap = std::move(shown);
+  Changed();
   return true;
 }
 
@@ -82,16 +119,8 @@ void CQelImageLayer::AddAngle(int32_t step) {
 }
 
 void CQelImageLayer::RenderShown() {
-  if (!FPhoto.Empty()) {
-    Bitmap.Delete();
-    Bitmap.Assign(FPhoto);
-  }
-  if (FFlipHorz) Bitmap.FlipHorz();
-  if (FFlipVert) Bitmap.FlipVert();
-  if (FAngle == 90) Bitmap.RotateClockwise90();
-  if (FAngle == 180) Bitmap.Rotate180();
-  if (FAngle == 270) Bitmap.RotateCounterClockwise90();
-  Bitmap.DrawMode = FSeeThrough ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
+  if (FPhoto.Empty()) return;
+  Bitmap = ShownPicture(FPhoto, FFlipHorz, FFlipVert, FAngle, FSeeThrough);
   Changed();
 }
 

@@ -37,8 +37,9 @@ class CQelImageLayer : public TBitmapLayer {
   // Empties the shown picture and FPhoto; the photo and frame file names stay.
   void ClearPictures();
   // Loads a photo. False with a sentence for the user in message when the file is
-  // missing ("파일을 찾을수 없습니다.") or cannot be decoded; the area then keeps what
-  // it showed. On success the mirrors and the turn start afresh.
+  // missing ("파일을 찾을수 없습니다."), cannot be decoded or finds no memory for the
+  // photo and its shown picture; the area then keeps what it showed. On success the
+  // mirrors and the turn start afresh.
   [[nodiscard]] bool LoadPhoto(const QString& fileName, QString& message);
   // Where the shown picture goes so that it covers the whole area with its own
   // proportions, centred on it (page pixels). (0, 0, 0, 0) for an area of no size; the
@@ -47,10 +48,12 @@ class CQelImageLayer : public TBitmapLayer {
   // FAngle += step, less 360 when above 360 (so 360 itself stays).
   void AddAngle(int32_t step);
   // Rebuilds the shown picture from FPhoto: mirrors first, then the turn. An empty
-  // FPhoto leaves the shown picture as it is.
+  // FPhoto leaves the shown picture as it is. The new picture is made aside: a memory
+  // shortage throws std::bad_alloc with the shown picture as it was.
   void RenderShown();
   // Runs a one-click filter on FPhoto (see-through parts stay as they were) and shows
-  // the result. False when there is no photo.
+  // the result. False when there is no photo. A memory shortage throws std::bad_alloc
+  // with the photo and its shown picture as they were.
   bool ApplyFilter(void (CGraphicLib::*filter)());
   // Draws the photo only where the area and the layer's location overlap, or the
   // placeholder over the location while empty.

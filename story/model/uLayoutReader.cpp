@@ -1,6 +1,7 @@
 #include "uLayoutReader.h"
 
 #include <QFileInfo>
+#include <new>
 
 #include "Cp949.h"
 #include "Errors.h"
@@ -91,6 +92,8 @@ bool ReadLayoutData(const QByteArray& data, TLayoutRecord& record, QString* erro
   // page of no size: such a file is refused as a whole.
   CQelImage picture;
   if (read.Picture.isEmpty() || !picture.LoadFromStream(read.Picture)) {
+    // A picture the memory had no room for is no broken layout: the caller says why.
+    if (picture.Failure() == TLoadFailure::NoMemory) throw std::bad_alloc();
     SetError(error, kNoPictureMessage);
     return false;
   }

@@ -20,8 +20,9 @@ bool IsLayoutSignature(const QByteArray& scrambled);
 
 // Parses a whole layout file. False, with a sentence for the user in *error, when the
 // signature is wrong, a count reaches past the end, a count is negative or absurd, or the
-// picture block is empty or does not decode; record is then untouched. Bytes after the
-// last text entry are ignored.
+// picture block is empty or does not decode; record is then untouched. A picture with
+// no memory for it throws std::bad_alloc, record untouched too. Bytes after the last
+// text entry are ignored.
 [[nodiscard]] bool ReadLayoutData(const QByteArray& data, TLayoutRecord& record, QString* error);
 [[nodiscard]] bool ReadLayoutFile(const QString& fileName, TLayoutRecord& record, QString* error);
 

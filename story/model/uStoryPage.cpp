@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "Arith.h"
 #include "Errors.h"
@@ -17,6 +18,8 @@ namespace zant::story {
 
 const QString kSelectPhotoAreaMessage = QStringLiteral("포토영역을 선택해 주십시오.");
 const QString kNothingToSaveMessage = QStringLiteral("저장할 내용이 없습니다.");
+const QString kNoMemoryToSaveMessage = QStringLiteral("메모리가 부족하여 저장할 수 없습니다.");
+const QString kFramesNotDrawnMessage = QStringLiteral("메모리가 부족하여 액자를 그리지 못했습니다.");
 
 namespace {
 
@@ -101,25 +104,34 @@ void TStoryPage::ApplyLayout(const TLayoutRecord& record) {
 }
 
 void TStoryPage::LoadLayoutImage(const TBitmap32& background) {
+  // The new layout's pictures are made before the page is cleared: a shortage
+  // (std::bad_alloc) leaves the page the user built as it is.
+  TBitmap32 layout(background), page;
+  page.SetSize(background.Width(), background.Height());
   ClearPage();
   if (!FBackgroundLayer) {
     FBackgroundLayer = new TBitmapLayer(&FLayers);
     FBackgroundLayer->SetScaled(true);
   }
-  FBackgroundLayer->Bitmap.Assign(background);
+  FBackgroundLayer->Bitmap = std::move(layout);
   FBackgroundLayer->Bitmap.DrawMode = TDrawMode::dmBlend;
   FBackgroundLayer->Bitmap.MasterAlpha = 255;
   FLayoutWidth = background.Width();
   FLayoutHeight = background.Height();
   FScaleX = FScaleY = 1;
   FPageColor = clWhite32;
-  SetPageSize(FLayoutWidth, FLayoutHeight);
+  FPage = std::move(page);
+  ShowPageOfSize(FLayoutWidth, FLayoutHeight);
   FBackgroundLayer->SetIndex(int(FPhotoAreas.size()));
 }
 
 void TStoryPage::SetPageSize(int32_t W, int32_t H) {
   FPage.Delete();
   FPage.SetSize(W, H);
+  ShowPageOfSize(W, H);
+}
+
+void TStoryPage::ShowPageOfSize(int32_t W, int32_t H) {
   FPage.Clear(0x00EEEEEEu);
   if (FBackgroundLayer) FBackgroundLayer->SetLocation(FloatRect(0, 0, W, H));
   FPage.Changed();
@@ -246,19 +258,23 @@ bool TStoryPage::ResizePage(bool fromPreset, int32_t percent, QString* error) {
     if (error) *error = QStringLiteral("페이지가 너무 큽니다 (%1 x %2). 더 작은 크기를 선택해 주십시오.").arg(W).arg(H);
     return false;
   }
+  // The page picture comes first: a shortage (std::bad_alloc) leaves the page at its
+  // old size, every area where it was.
+  FPage.SetSize(W, H);
   SelectLayer(nullptr);
   FScaleX = sx;
   FScaleY = sy;
-  FPage.SetSize(W, H);
   FPage.Clear(FPageColor);
   if (FBackgroundLayer) FBackgroundLayer->SetLocation(FloatRect(0, 0, W, H));
+  bool framesDrawn = true;
   for (size_t i = 0; i < FPhotoAreas.size(); ++i) {
     CQelImageLayer* area = FPhotoAreas[i];
     const TRect& l = area->FLayoutRect;
     area->FAreaRect = ScaledWindow(l, sx, sy, FLayoutWidth, FLayoutHeight, W, H);
-    PlaceFrame(i);
+    framesDrawn = PlaceFrame(i) && framesDrawn;
     area->SetLocation(FloatRect(area->Bitmap.Empty() ? area->FAreaRect : area->PhotoRect()));
   }
+  if (!framesDrawn && error) *error = kFramesNotDrawnMessage;
   // Text areas follow the page like the photo areas: layout texts from their layout
   // rectangles, free boxes from their place in layout units.
   for (size_t j = 0; j < FTextAreas.size(); ++j) {
@@ -275,23 +291,33 @@ bool TStoryPage::ResizePage(bool fromPreset, int32_t percent, QString* error) {
   return true;
 }
 
-void TStoryPage::PlaceFrame(size_t index) {
+bool TStoryPage::PlaceFrame(size_t index) {
   CQelImageLayer* area = FPhotoAreas[index];
   TBitmapLayer* frame = FFrameLayers[index];
   frame->Bitmap.Delete();
   frame->SetLocation(FloatRect(area->FAreaRect));
-  if (area->FFrameFile.isEmpty() || !QFileInfo(area->FFrameFile).isFile()) return;
+  if (area->FFrameFile.isEmpty() || !QFileInfo(area->FFrameFile).isFile()) return true;
   TPhotoWorksToZFrame maker;
   // A frame file damaged since it was applied leaves the area without its frame; the
-  // photo itself is untouched, so nothing of the user's is lost.
+  // photo itself is untouched, so nothing of the user's is lost. So does a frame with
+  // no memory left for it, which the caller tells; the area keeps its frame file, and
+  // the next resize draws it again.
+  bool drawn = true;
   try {
     if (!maker.LoadFromZTFrame(area->FFrameFile) ||
         !maker.MakeFrame(frame->Bitmap, area->FAreaRect.Width(), area->FAreaRect.Height()))
       frame->Bitmap.Delete();
+  } catch (const EOutOfMemory&) {  // the frame file's picture found no memory
+    frame->Bitmap.Delete();
+    drawn = false;
   } catch (const EZantError&) {
     frame->Bitmap.Delete();
+  } catch (const std::bad_alloc&) {
+    frame->Bitmap.Delete();
+    drawn = false;
   }
   frame->Changed();
+  return drawn;
 }
 
 // ---------------------------------------------------------------- photos
@@ -382,8 +408,14 @@ bool TStoryPage::ApplyFrameToSelectedArea(const QString& frameFile, QString* mes
     if (!maker.LoadFromZTFrame(frameFile) ||
         !maker.MakeFrame(rendered, area->FAreaRect.Width(), area->FAreaRect.Height()))
       throw EZantError("no frame");
+  } catch (const EOutOfMemory&) {  // the frame file's picture found no memory
+    if (message) *message = kFramesNotDrawnMessage;
+    return false;
   } catch (const EZantError&) {
     if (message) *message = QStringLiteral("액자 파일을 읽을 수 없습니다.\n%1").arg(frameFile);
+    return false;
+  } catch (const std::bad_alloc&) {
+    if (message) *message = kFramesNotDrawnMessage;
     return false;
   }
   frame->Bitmap = std::move(rendered);
@@ -527,19 +559,28 @@ void TStoryPage::ResizingKeepAspect(const TFloatRect& oldRect, TFloatRect& newRe
 void TStoryPage::FlipSelected(bool horizontal) {
   CQelImageLayer* area = SelectedPhotoArea();
   if (!area) return;
-  if (horizontal)
-    area->FFlipHorz = !area->FFlipHorz;
-  else
-    area->FFlipVert = !area->FFlipVert;
-  area->RenderShown();
+  bool& flip = horizontal ? area->FFlipHorz : area->FFlipVert;
+  flip = !flip;
+  try {
+    area->RenderShown();
+  } catch (const std::bad_alloc&) {
+    flip = !flip;  // the photo shows as it did, and says so
+    throw;
+  }
   Changed();
 }
 
 void TStoryPage::RotateSelected(int32_t step) {
   CQelImageLayer* area = SelectedPhotoArea();
   if (!area) return;
+  const int32_t angle = area->FAngle;
   area->AddAngle(step);
-  area->RenderShown();
+  try {
+    area->RenderShown();
+  } catch (const std::bad_alloc&) {
+    area->FAngle = angle;  // the photo shows as it did, and says so
+    throw;
+  }
   // A turned photo has the other proportions: it is fitted again so it still covers its
   // whole window (turning its old box would leave part of the window blank).
   const TFloatRect place = FloatRect(area->PhotoRect());
@@ -618,11 +659,15 @@ bool TStoryPage::DeleteSelectedLayer(const std::function<bool(const QString&)>& 
 // ---------------------------------------------------------------- output
 
 void TStoryPage::PaintLayersAt(TBitmap32& out, double scale) {
-  const double sx = FLayers.ScaleX(), sy = FLayers.ScaleY(), dx = FLayers.ShiftX(), dy = FLayers.ShiftY();
+  // The view's transform comes back however the painting ends, a shortage included.
+  struct TViewTransform {
+    TLayerCollection& layers;
+    const double sx = layers.ScaleX(), sy = layers.ScaleY(), dx = layers.ShiftX(), dy = layers.ShiftY();
+    ~TViewTransform() { layers.SetTransform(sx, sy, dx, dy); }
+  } view{FLayers};
   FLayers.SetTransform(scale, scale, 0, 0);
   DrawBitmapTo(FPage, out, TFloatRect{0, 0, FPage.Width() * scale, FPage.Height() * scale}, out.BoundsRect());
   FLayers.Paint(out, false);
-  FLayers.SetTransform(sx, sy, dx, dy);
 }
 
 void TStoryPage::RenderPage(TBitmap32& out) {
@@ -633,6 +678,15 @@ void TStoryPage::RenderPage(TBitmap32& out) {
 }
 
 bool TStoryPage::RenderPageToFile(const QString& fileName, const QString& kind, QString* error) {
+  try {
+    return WritePage(fileName, kind, error);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = kNoMemoryToSaveMessage;
+    return false;
+  }
+}
+
+bool TStoryPage::WritePage(const QString& fileName, const QString& kind, QString* error) {
   TBitmap32 out;
   RenderPage(out);
   if (out.Empty()) {
@@ -654,6 +708,15 @@ bool TStoryPage::RenderPageToFile(const QString& fileName, const QString& kind, 
 
 bool TStoryPage::RenderThumbnailToFile(const QString& fileName, const QString& kind, int32_t W, int32_t H,
                                        QString* error) {
+  try {
+    return WriteThumbnail(fileName, kind, W, H, error);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = kNoMemoryToSaveMessage;
+    return false;
+  }
+}
+
+bool TStoryPage::WriteThumbnail(const QString& fileName, const QString& kind, int32_t W, int32_t H, QString* error) {
   SelectLayer(nullptr);
   if (IsPageEmpty()) return false;
   TRect r = FPage.BoundsRect();

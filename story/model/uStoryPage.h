@@ -39,7 +39,8 @@ class TStoryPage {
   // ---- building the page from a layout
   // Reads the file whole; on success replaces the page with it (areas at layout size:
   // the caller then applies its size choice with ResizePage). False, the page as it
-  // was, with a sentence for the user in *error, when the file is refused.
+  // was, with a sentence for the user in *error, when the file is refused. A memory
+  // shortage throws std::bad_alloc with the page as it was too.
   [[nodiscard]] bool LoadLayoutFile(const QString& fileName, QString* error);
   void ApplyLayout(const TLayoutRecord& record);
   // Clears the page and makes background its picture and size.
@@ -74,7 +75,10 @@ class TStoryPage {
   // layout may stretch); otherwise percent of the layout's size. Factors are held as
   // 32-bit floats, so 101 % of 500 is 504. Areas, frames and text areas are placed from
   // their layout rectangles, so resizing never piles up errors. A size beyond the
-  // bitmap limits changes nothing and returns false with a sentence in *error.
+  // bitmap limits changes nothing and returns false with a sentence in *error; a page
+  // picture with no memory for it changes nothing either and throws std::bad_alloc. A
+  // frame with no memory left for it leaves its area without a frame, which *error
+  // then says (the page is resized all the same).
   bool ResizePage(bool fromPreset, int32_t percent, QString* error = nullptr);
   // The size a preset gives the page; the next ResizePage from a preset makes it.
   void SetPresetSize(int32_t width, int32_t height);
@@ -102,7 +106,8 @@ class TStoryPage {
   // ---- frames
   // Renders the frame file at the selected area's size into its frame layer and
   // remembers it; false with a message when no photo area is selected or the file is
-  // not a readable frame (the frame layer is then left as it was).
+  // not a readable frame, or no memory is left to draw it (the frame layer is then left
+  // as it was).
   [[nodiscard]] bool ApplyFrameToSelectedArea(const QString& frameFile, QString* message);
   // Empties the selected area's frame picture (the area keeps its frame file).
   bool DeleteSelectedFrame(QString* message);
@@ -129,7 +134,8 @@ class TStoryPage {
   // moves go as dragged, an empty area stays where it is.
   void ResizingKeepAspect(const TFloatRect& oldRect, TFloatRect& newRect, TDragState dragState) const;
 
-  // ---- commands on the selection
+  // ---- commands on the selection. A memory shortage throws std::bad_alloc from the
+  // mirrors, the turns and the filters, with the photo showing as it did.
   void FlipSelected(bool horizontal);
   // Turns the selected photo by step degrees clockwise (90 or 270); the turned photo is
   // fitted again to cover its area.
@@ -150,9 +156,11 @@ class TStoryPage {
   bool DeleteSelectedLayer(const std::function<bool(const QString&)>& ask);
 
   // ---- output
-  // The page and its visible layers (no selection frame) at page size.
+  // The page and its visible layers (no selection frame) at page size; a shortage
+  // throws std::bad_alloc.
   void RenderPage(TBitmap32& out);
-  // kind "jpg" or "bmp"; returns the writer's result (false with *error on failure).
+  // kind "jpg" or "bmp"; returns the writer's result (false with *error on failure, a
+  // memory shortage among them).
   [[nodiscard]] bool RenderPageToFile(const QString& fileName, const QString& kind, QString* error);
   [[nodiscard]] bool RenderThumbnailToFile(const QString& fileName, const QString& kind, int32_t W, int32_t H, QString* error);
 
@@ -168,7 +176,13 @@ class TStoryPage {
 
  private:
   void Changed();
-  void PlaceFrame(size_t index);
+  // False when the frame found no memory (the area is then left without it).
+  bool PlaceFrame(size_t index);
+  // The page's own picture, already of W x H, cleared and shown at that size.
+  void ShowPageOfSize(int32_t W, int32_t H);
+  // RenderPageToFile and RenderThumbnailToFile without their answer to a shortage.
+  bool WritePage(const QString& fileName, const QString& kind, QString* error);
+  bool WriteThumbnail(const QString& fileName, const QString& kind, int32_t W, int32_t H, QString* error);
   void PaintLayersAt(TBitmap32& out, double scale);
   // Places a free text box's location from its place in layout units.
   TFloatRect ToPage(const TFloatRect& layoutPlace) const;

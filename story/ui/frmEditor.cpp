@@ -17,6 +17,7 @@
 
 #include "Dialogs.h"
 #include "ImageView.h"
+#include "MemoryShortage.h"
 #include "Messages.h"
 #include "QtColor.h"
 #include "frmBrowser.h"
@@ -202,9 +203,13 @@ void TEditorForm::ZoomOut() {
 
 void TEditorForm::ZoomActual() { imgEditorView->SetScale(1.0); }
 
-void TEditorForm::FlipSelected(bool horizontal) { FPage->FlipSelected(horizontal); }
+void TEditorForm::FlipSelected(bool horizontal) {
+  (void)RunWithinMemory(this, kStoryTitle, [&] { FPage->FlipSelected(horizontal); });
+}
 
-void TEditorForm::RotateSelected(int degrees) { FPage->RotateSelected(degrees); }
+void TEditorForm::RotateSelected(int degrees) {
+  (void)RunWithinMemory(this, kStoryTitle, [&] { FPage->RotateSelected(degrees); });
+}
 
 void TEditorForm::Error(const QString& text) {
   ShowMessage(this, kStoryTitle, text, TMsgButtons::OK, TMsgIcon::Error);
@@ -246,9 +251,12 @@ bool TEditorForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TEditorForm::LoadLayoutFile(const QString& fileName) {
   QString error;
-  if (FPage->LoadLayoutFile(fileName, &error)) {
+  bool loaded = false;
+  const bool ran = RunWithinMemory(this, kStoryTitle, [&] { loaded = FPage->LoadLayoutFile(fileName, &error); },
+                                   QStringLiteral("메모리가 부족하여 레이아웃을 열지 못했습니다.\n페이지는 그대로입니다."));
+  if (loaded) {
     if (FOnRefreshPageSize) FOnRefreshPageSize();
-  } else {
+  } else if (ran) {
     Error(error);
   }
   FPage->RestackLayers();
@@ -259,7 +267,12 @@ void TEditorForm::LoadLayoutFile(const QString& fileName) {
 
 void TEditorForm::ResizePage(bool fromPreset, int32_t percent) {
   QString error;
-  if (!FPage->ResizePage(fromPreset, percent, &error) && !error.isEmpty()) Error(error);
+  // A frame the resized page found no memory for is told as well, though the page took
+  // its new size.
+  if (RunWithinMemory(this, kStoryTitle, [&] { (void)FPage->ResizePage(fromPreset, percent, &error); },
+                      QStringLiteral("메모리가 부족하여 페이지 크기를 바꾸지 못했습니다.\n페이지는 그대로입니다.")) &&
+      !error.isEmpty())
+    Error(error);
   UpdateSizeInfo();
 }
 
@@ -339,9 +352,14 @@ void TEditorForm::DeleteSelectedLayer() {
 
 void TEditorForm::RunFilter(void (CGraphicLib::*filter)()) {
   if (!FPage->SelectedPhotoArea()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  FPage->ApplyFilter(filter);
-  QApplication::restoreOverrideCursor();
+  (void)RunWithinMemory(this, kStoryTitle, [&] {
+    // The hourglass goes before a message about a shortage comes up.
+    struct TBusy {
+      TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+      ~TBusy() { QApplication::restoreOverrideCursor(); }
+    } busy;
+    FPage->ApplyFilter(filter);
+  }, EffectOutOfMemoryText());
 }
 
 void TEditorForm::actPreviewExecute() {
@@ -351,8 +369,11 @@ void TEditorForm::actPreviewExecute() {
   }
   auto form = std::make_unique<TPreviewForm>(this);
   TBitmap32 page;
-  FPage->RenderPage(page);
-  form->SetPage(page);
+  if (!RunWithinMemory(this, kStoryTitle, [&] {
+        FPage->RenderPage(page);
+        form->SetPage(page);
+      }, PreviewOutOfMemoryText()))
+    return;
   form->setWindowFlag(Qt::FramelessWindowHint);
   form->setWindowState(Qt::WindowMaximized);
   Dialogs().ExecDialog(form.get());
@@ -386,7 +407,8 @@ void TEditorForm::Transfer() {
   const bool written = FPage->RenderPageToFile(pageFile, "jpg", &error) &&
                        FPage->RenderThumbnailToFile(thumbFile, "jpg", 100, 100, &error);
   if (!written)
-    Error(QStringLiteral("전송할 파일이 임시저장되지 않았습니다. 재시도하시기 바랍니다."));
+    Error(QStringLiteral("전송할 파일이 임시저장되지 않았습니다. 재시도하시기 바랍니다.") +
+          (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
   else if (FOnTransferPage)
     FOnTransferPage();
   QFile::remove(pageFile);

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include "BatchFixtures.h"
+#include "NoRoomForThreads.h"
 #include "DeadControls.h"
 #include "Dialogs.h"
 #include "IniFile.h"
@@ -1017,6 +1018,32 @@ TEST_F(BatchFormTest, EveryButtonAndActionDoesSomething) {
   EXPECT_TRUE(dead.isEmpty()) << dead.join('\n').toStdString();
 }
 
+// A run the system gives no thread for is no run the window waits on for good: it says
+// why and takes a start again. In a child process whose address space has no room for a
+// thread's stack.
+TEST_F(BatchFormTest, ARunWithNoThreadSaysWhyAndTheWindowTakesAStartAgain) {
+  if (!zant::test::kAddressSpaceCanBeHeld) GTEST_SKIP() << "the sanitizers' address space cannot be held";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QString dir = test::NewFolder() + "/";
+  TBatchForm form;
+  form.AddFiles({WritePhoto(dir, "a.png", 8, 8)});
+  Ctl<QComboBox>(form, "cbxFormat_Format")->setCurrentText("JPG");
+  form.cbxFormat_FormatChange();
+  EXPECT_EXIT(
+      {
+        alarm(30);
+        if (!zant::test::LeaveNoRoomForThreads()) _exit(2);
+        try {
+          Ctl<QPushButton>(form, "btnStartWork")->click();
+        } catch (...) {
+          _exit(3);
+        }
+        const bool told = dialogs.script.Messages().contains(QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다."));
+        _exit(told && !form.Running() && Ctl<QPushButton>(form, "btnStartWork")->isEnabled() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace zant::batch
 
@@ -1028,3 +1055,4 @@ TEST(BatchWindowSize, FitsACommonScreen) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(zant::test::FitsScreen(form));
 }
+

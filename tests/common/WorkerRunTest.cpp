@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "NoRoomForThreads.h"
 #include "uWorkerRun.h"
 
 using namespace zant;
@@ -63,4 +64,28 @@ TEST(WorkerRun, AJobThatThrowsFailsWithItsReason) {
   EXPECT_FALSE(worker.Run([](const TStopFlag&) { throw std::bad_alloc(); }, &error));
   EXPECT_TRUE(error.endsWith(QStringLiteral("메모리가 부족합니다."))) << error.toStdString();
   EXPECT_FALSE(error.contains("bad_alloc")) << error.toStdString();
+}
+
+// A thread the system will not start leaves nobody waiting for it: the run fails at once,
+// saying why in the user's words, instead of holding the window for good. In a child
+// process whose address space has no room for a thread's stack; the alarm turns a wait
+// for good into a failure.
+TEST(WorkerRunDeathTest, AThreadThatCannotStartFailsTheRunAtOnce) {
+  if (!test::kAddressSpaceCanBeHeld) GTEST_SKIP() << "the sanitizers' address space cannot be held";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(30);
+        if (!test::LeaveNoRoomForThreads()) _exit(2);
+        TWorkerRun worker;
+        QString error;
+        bool ran = true;
+        try {
+          ran = worker.Run([](const TStopFlag&) {}, &error);
+        } catch (...) {
+          _exit(3);
+        }
+        _exit(!ran && error == QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다.") && !worker.Running() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -24,6 +24,7 @@
 #include "PictureFile.h"
 #include "SwfReader.h"
 #include "DeadControls.h"
+#include "NoRoomForThreads.h"
 #include "ZantTestSupport.h"
 #include "ScreenFit.h"
 #include "movie/frmMain.h"
@@ -477,3 +478,33 @@ TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
 }
 
 }  // namespace
+
+// A run the system gives no thread for ends at once, told why, and lets nothing escape
+// the window's button: in a child process whose address space has no room for a
+// thread's stack.
+TEST(MovieMakerDeathTest, ARunWithNoThreadEndsAtOnceAndSaysWhy) {
+  if (!zant::test::kAddressSpaceCanBeHeld) GTEST_SKIP() << "the sanitizers' address space cannot be held";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(30);
+        zant::movie::TMovieJob job;
+        job.SaveName = zant::test::NewFolder("movie") + "/a.swf";
+        TMovieMaker maker(job);
+        QString told;
+        TMovieMaker::TOutcome outcome = TMovieMaker::TOutcome::Written;
+        QObject::connect(&maker, &TMovieMaker::Finished, [&](TMovieMaker::TOutcome o, int, const QStringList&,
+                                                               const QString& error) {
+          outcome = o;
+          told = error;
+        });
+        if (!zant::test::LeaveNoRoomForThreads()) _exit(2);
+        try {
+          maker.Start();
+        } catch (...) {
+          _exit(3);
+        }
+        _exit(outcome == TMovieMaker::TOutcome::NotWritten && told.startsWith(QStringLiteral("메모리가 부족하여")) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

@@ -441,3 +441,18 @@ TEST(Bitmap32, AKeptBlockIsRefusedLikeFreshMemoryWhenMemoryRunsOut) {
   EXPECT_NO_THROW(b.SetSize(2000, 1500));
   EXPECT_EQ(b.Pixel(1999, 1499), 0u);
 }
+
+// The test hook that fails one block of a command in turn refuses exactly the block it
+// names, small or picture-sized, and gives the ones after it again.
+TEST(Bitmap32, TheNamedBlockAloneIsRefused) {
+  RefuseLargeBlock(2);
+  TBitmap32 first, second, third;
+  EXPECT_NO_THROW(first.SetSize(10, 10));
+  EXPECT_THROW(second.SetSize(2000, 1500), std::bad_alloc);
+  EXPECT_NO_THROW(third.SetSize(2000, 1500));
+  EXPECT_EQ(LargeBlocksAsked(), 3u);
+  RefuseLargeBlock(0);
+  EXPECT_TRUE(second.Empty());
+  EXPECT_NO_THROW(second.SetSize(2000, 1500));
+  EXPECT_EQ(LargeBlocksAsked(), 0u);
+}

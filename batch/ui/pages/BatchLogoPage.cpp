@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "Dialogs.h"
+#include "MemoryShortage.h"
 #include "Messages.h"
 #include "frmLogoPreview.h"
 #include "uBatchMessages.h"
@@ -35,7 +36,13 @@ TLogoPage::TLogoPage() {
   btnReposLogo = new QPushButton(QStringLiteral("로고 위치 설정"), this);
   btnReposLogo->setObjectName(QStringLiteral("btnReposLogo"));
   l->addWidget(btnReposLogo, 0, 3);
-  connect(btnReposLogo, &QPushButton::clicked, this, [this] { btnReposLogoClick(); });
+  // The placement window reads the sample photo and the logos: without memory for them
+  // it does not open, and the user hears why.
+  connect(btnReposLogo, &QPushButton::clicked, this, [this] {
+    if (RunWithinMemory(window(), BatchTitle(), [this] { btnReposLogoClick(); }, PreviewOutOfMemoryText())) return;
+    delete FLogoPreview;
+    FLogoPreview = nullptr;
+  });
 }
 
 void TLogoPage::Show(const TLogoValue& value) {

@@ -14,6 +14,8 @@
 
 #include "ColorButton.h"
 #include "DigitField.h"
+#include "EditorShared.h"
+#include "MemoryShortage.h"
 #include "OutputPageParts.h"
 #include "WidgetNames.h"
 #include "uCommonConfig.h"
@@ -97,9 +99,12 @@ TNewCanvasPage::TNewCanvasPage() {
   cgrid->addWidget(imgGradient, 0, 2, 4, 1);
   layout->addWidget(colours);
   // A colour that changes repaints the preview as a new style does.
-  connect(cbtnGradientStartColor, &TColorButton::ColorChanged, this, &TNewCanvasPage::cbxGradientStyleChange);
-  connect(cbtnGradientEndColor, &TColorButton::ColorChanged, this, &TNewCanvasPage::cbxGradientStyleChange);
-  connect(cbxGradientStyle, &QComboBox::currentIndexChanged, this, &TNewCanvasPage::cbxGradientStyleChange);
+  // The gradient's preview is drawn on every choice: a shortage there is told over the
+  // dialog and never reaches its event loop.
+  const auto preview = [this] { (void)RunWithinMemory(this, [this] { cbxGradientStyleChange(); }, PreviewOutOfMemoryText()); };
+  connect(cbtnGradientStartColor, &TColorButton::ColorChanged, this, preview);
+  connect(cbtnGradientEndColor, &TColorButton::ColorChanged, this, preview);
+  connect(cbxGradientStyle, &QComboBox::currentIndexChanged, this, preview);
 
   auto* buttons = new QHBoxLayout;
   SettingsButtons(this, "btnNewCanvasSave", "btnNewCanvasLoad", btnNewCanvasSave, btnNewCanvasLoad,

@@ -511,7 +511,9 @@ void TCalendarForm::btnPreviewClick() {
     imgCalendar->SetScale(1);
   } catch (const std::exception& e) {
     // The preview keeps what was drawn so far and the settings stay as they are; the
-    // user hears why it is not whole.
+    // user hears why it is not whole. A calendar drawn in part is no calendar to take:
+    // OK then adds nothing until a preview has worked.
+    FCalendar->FBitmap.Delete();
     imgCalendar->Changed();
     const QString why = dynamic_cast<const std::bad_alloc*>(&e)
                             ? QStringLiteral("메모리가 부족하여 달력 미리 보기를 그리지 못했습니다.")

@@ -1,6 +1,9 @@
 #include "ImageView.h"
 
 #include "Arith.h"
+#include "Dialogs.h"
+#include "LargeMemoryLimit.h"
+#include "MemoryShortage.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -329,4 +332,27 @@ TEST(ImageView, ScreenShowsBackgroundStagePictureAndLayers) {
 }
 
 }  // namespace
+// A view whose picture finds no memory to be drawn lets no shortage out of its paint
+// (which would end the program): it says why once, not at every paint, until a paint
+// has worked again.
+TEST(ImageView, APaintWithoutMemoryShowsTheColourAndSaysSoOnce) {
+  TScopedDialogs dialogs;
+  ViewFixture f(120, 80, 60, 40);
+  f.view.SetScale(2);
+  for (int round = 0; round < 2; ++round) {
+    for (int paint = 0; paint < 3; ++paint) {
+      f.view.resize(f.view.width() + 8, f.view.height() + 8);  // the paint needs a larger buffer
+      RefuseLargeBlock(1);  // that buffer's block
+      EXPECT_NO_THROW(f.view.repaint());
+      RefuseLargeBlock(0);
+      QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(dialogs.script.Messages(), QStringList{PaintOutOfMemoryText()}) << round;
+    EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);
+    // A paint that works brings the picture back; the next failure is told again.
+    EXPECT_EQ(f.view.grab().toImage().pixelColor(60, 40), QColor(Qt::white));
+    dialogs.script.shown.clear();
+  }
+}
+
 }  // namespace zant

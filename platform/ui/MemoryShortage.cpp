@@ -3,9 +3,8 @@
 #include <new>
 
 #include "Dialogs.h"
-#include "EditorShared.h"
 
-namespace zant::editor {
+namespace zant {
 
 QString EditOutOfMemoryText() {
   return QStringLiteral("메모리가 부족하여 사진에 편집을 적용하지 못했습니다.\n사진은 편집하기 전 그대로입니다.");
@@ -15,16 +14,21 @@ QString EffectOutOfMemoryText() {
   return QStringLiteral("메모리가 부족하여 사진에 효과를 적용하지 못했습니다.\n사진은 효과를 적용하기 전 그대로입니다.");
 }
 
-bool RunWithinMemory(QWidget* owner, const std::function<void()>& command, const QString& failedText) {
+QString PreviewOutOfMemoryText() { return QStringLiteral("메모리가 부족하여 미리 보기를 그리지 못했습니다."); }
+
+QString PaintOutOfMemoryText() { return QStringLiteral("메모리가 부족하여 사진을 화면에 그리지 못했습니다."); }
+
+bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function<void()>& command,
+                     const QString& failedText) {
   try {
     command();
     return true;
   } catch (const std::bad_alloc&) {
     // The box is opened once the command's own frames are gone, with their copies freed.
   }
-  ShowMessage(owner, ProgramTitle(), failedText.isEmpty() ? EditOutOfMemoryText() : failedText, TMsgButtons::OK,
+  ShowMessage(owner, caption, failedText.isEmpty() ? EditOutOfMemoryText() : failedText, TMsgButtons::OK,
               TMsgIcon::Error);
   return false;
 }
 
-}  // namespace zant::editor
+}  // namespace zant

@@ -1,0 +1,36 @@
+// How the programs' commands and the handlers of their windows meet a memory shortage. A
+// photo of tens of megapixels takes hundreds of megabytes a copy, and a command (an
+// effect, a dialog, a window of its own, a page being laid out) makes one or more of
+// them; when the system refuses one the command stops there, the photo stays as it was
+// and the user is told, and the program goes on. Every command, and every handler of a
+// modal window, runs inside RunWithinMemory at the level that talks to the user, never
+// letting a shortage reach the event loop, which would end the program: a modal window
+// runs an event loop of its own, so the wrapper of the command that opened it catches
+// nothing thrown from the window's handlers.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace zant {
+
+// What the user is told when a command on the photo ran out of memory.
+QString EditOutOfMemoryText();
+// The same for an effect.
+QString EffectOutOfMemoryText();
+// The same for a preview that could not be drawn; the photo is not touched by one.
+QString PreviewOutOfMemoryText();
+// The same for a view that could not draw its picture on the screen.
+QString PaintOutOfMemoryText();
+
+// Runs command. When memory runs out on the way (on any of the threads it splits its
+// rows over) the command is left where it stopped, the user is told failedText
+// (EditOutOfMemoryText() when empty) in a box captioned caption over owner, and false
+// is returned. A command writes the photo only once its work is done, so one stopped by
+// a shortage leaves the photo as it was.
+bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function<void()>& command,
+                     const QString& failedText = {});
+
+}  // namespace zant

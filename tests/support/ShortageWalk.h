@@ -1,0 +1,58 @@
+// Walks a command through a memory shortage at each of its picture blocks in turn: the
+// first run refuses the first block AllocateLarge is asked for, the next run the second,
+// and so on until a run asks for fewer blocks than the one it was to refuse. No
+// exception may leave a run: a real shortage thrown into the event loop ends the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "LargeMemoryLimit.h"
+
+namespace zant::test {
+
+// Runs command once per block it asks for, with that block refused; prepare runs before
+// each run with every block given (it notes what the run starts from). After every run
+// check(nth) looks at what the run left (nth: the block refused, 1 for the first).
+// Returns the number of blocks the command asks for when none is refused. name tells
+// the command in a failure; most bounds the walk.
+inline size_t RefuseEachBlockInTurn(const std::string& name, const std::function<void()>& prepare,
+                                    const std::function<void()>& command,
+                                    const std::function<void(size_t nth)>& check, size_t most = 400) {
+  for (size_t nth = 1; nth <= most; ++nth) {
+    prepare();
+    RefuseLargeBlock(nth);
+    bool escaped = false;
+    try {
+      command();
+    } catch (const std::bad_alloc&) {
+      escaped = true;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << name << ", block " << nth << " refused: " << e.what() << " escaped";
+    }
+    const size_t asked = LargeBlocksAsked();
+    RefuseLargeBlock(0);
+    EXPECT_FALSE(escaped) << name << ": the shortage at block " << nth << " escaped the command";
+    if (asked < nth) return nth - 1;  // this run had every block it asked for
+    check(nth);
+    if (::testing::Test::HasFatalFailure()) return nth;
+  }
+  ADD_FAILURE() << name << " asks for more than " << most << " blocks";
+  return most;
+}
+
+}  // namespace zant::test
+
+namespace zant::test {
+
+// The same with nothing to prepare.
+inline size_t RefuseEachBlockInTurn(const std::string& name, const std::function<void()>& command,
+                                    const std::function<void(size_t nth)>& check, size_t most = 400) {
+  return RefuseEachBlockInTurn(name, [] {}, command, check, most);
+}
+
+}  // namespace zant::test
