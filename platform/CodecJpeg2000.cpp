@@ -3,8 +3,10 @@
 // of tiles and components, which OpenJPEG sets up in full while reading the header;
 // only the components we show are decoded. Components of any precision and
 // subsampling become 8-bit grey, RGB or RGBA, sYCC turned into RGB. A file cut short
-// is read as far as it goes and marked damaged; a picture wanted small (thumbnails)
-// is decoded with the finest resolution levels left out.
+// is read as far as it goes and marked damaged, unless it holds too little of its
+// picture to be worth setting that up; so is a file OpenJPEG warned about while it
+// decoded. A picture wanted small (thumbnails) is decoded with the finest resolution
+// levels left out.
 #include <openjpeg.h>
 
 #include <QtEndian>
@@ -23,6 +25,11 @@ struct TMemoryStream {
   OPJ_UINT64 Size;
   OPJ_UINT64 Pos;
   char Message[512];
+  // Set once the header is read: from then on a warning or error OpenJPEG gives is about
+  // the picture data, and counts in Troubles. A decode that succeeds with any has read
+  // damaged data (a packet without its SOP marker, a code block with bytes left over...).
+  bool Decoding = false;
+  int Troubles = 0;
 };
 
 OPJ_SIZE_T ReadFn(void* buffer, OPJ_SIZE_T n, void* user) {
@@ -57,10 +64,16 @@ OPJ_BOOL SeekFn(OPJ_OFF_T pos, void* user) {
 
 void ErrorFn(const char* message, void* user) {
   auto* s = static_cast<TMemoryStream*>(user);
+  if (s->Decoding) ++s->Troubles;
   if (s->Message[0] == 0 && message) {
     std::strncpy(s->Message, message, sizeof s->Message - 1);
     if (char* nl = std::strchr(s->Message, '\n')) *nl = 0;
   }
+}
+
+void WarningFn(const char*, void* user) {
+  auto* s = static_cast<TMemoryStream*>(user);
+  if (s->Decoding) ++s->Troubles;
 }
 
 void QuietFn(const char*, void*) {}
@@ -95,6 +108,13 @@ struct TComponent {
   }
 };
 
+// Reads the main header into image; what OpenJPEG says after it is about the picture data.
+bool ReadHeader(opj_stream_t* stream, opj_codec_t* codec, opj_image_t*& image, TMemoryStream& memory) {
+  if (!opj_read_header(stream, codec, &image) || !image) return false;
+  memory.Decoding = true;
+  return true;
+}
+
 // At most four components are shown: grey or RGB, and alpha.
 constexpr OPJ_UINT32 kShown[] = {0, 1, 2, 3};
 
@@ -103,6 +123,7 @@ constexpr OPJ_UINT32 kShown[] = {0, 1, 2, 3};
 struct TLayout {
   uint32_t Width = 0, Height = 0;
   uint64_t Tiles = 0;
+  uint64_t TileArea = 0;  // the grid's area of one tile
   uint32_t Components = 0;
   // Samples of the shown components and of the others.
   uint64_t ShownSamples = 0, OtherSamples = 0;
@@ -189,6 +210,7 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
   layout.Height = height - y0;
   layout.Tiles = uint64_t((width - tileX0 + uint64_t(tileWidth) - 1) / tileWidth) *
                  ((height - tileY0 + uint64_t(tileHeight) - 1) / tileHeight);
+  layout.TileArea = uint64_t(tileWidth) * tileHeight;
   for (uint32_t i = 0; i < layout.Components; ++i) {
     const uint32_t dx = std::max<uint32_t>(components[3 * i + 1], 1), dy = std::max<uint32_t>(components[3 * i + 2], 1);
     const uint64_t samples = uint64_t((width - x0 + dx - 1) / dx) * ((height - y0 + dy - 1) / dy);
@@ -315,6 +337,29 @@ bool AcceptLayout(const TLayout& layout, TLoadResult& result) {
   return true;
 }
 
+// A stream cut short is read as far as it goes, but OpenJPEG sets up and fills the
+// whole picture however little of it the bytes hold. One that holds too little of the
+// picture it declares is refused as damaged, so that a broken file of a few hundred bytes
+// costs what it holds rather than seconds and gigabytes: even a photo packed as tightly as
+// JPEG 2000 allows keeps more than a byte per few thousand samples. A small picture is
+// always read.
+bool HoldsEnoughOf(const TLayout& layout) {
+  constexpr uint64_t kAlwaysRead = 16 * 1024 * 1024;  // samples
+  constexpr uint64_t kSamplesPerByte = 4096;
+  return layout.ShownSamples <= kAlwaysRead + kSamplesPerByte * uint64_t(layout.StreamBytes);
+}
+
+// The memory a decode of the whole picture takes at its height: OpenJPEG's samples of
+// the shown components, those of the tile being decoded when there are several (a single
+// tile's become the picture's), and our bitmap.
+uint64_t DecodeBytes(const TLayout& layout) {
+  const uint64_t pixels = uint64_t(layout.Width) * layout.Height;
+  const uint64_t tile =
+      layout.Tiles > 1 ? uint64_t(double(layout.ShownSamples) * std::min(1.0, double(layout.TileArea) / double(pixels)))
+                       : 0;
+  return (layout.ShownSamples + tile) * sizeof(OPJ_INT32) + pixels * sizeof(TColor32);
+}
+
 uint8_t Clamp8(double v) { return uint8_t(std::clamp(v + 0.5, 0.0, 255.0)); }
 
 // A file cut inside its first tile-part before the first coefficient decodes gives every
@@ -394,13 +439,19 @@ uint32_t Reduction(const opj_image_t* image, uint32_t levels, const TLoadOptions
 // most the four components shown, and a file of more stays refused. True when it left
 // levels out and then failed, as it does when a tile-part header gives fewer levels
 // than the main header: the caller decodes again at full resolution.
-bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFill fill, const TLoadOptions& options,
-            TBitmap32& bitmap, TLoadResult& result) {
+bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFill fill, uint64_t wholeBytes,
+            const TLoadOptions& options, TBitmap32& bitmap, TLoadResult& result) {
   TMemoryStream memory{reinterpret_cast<const uint8_t*>(data.constData()), OPJ_UINT64(data.size()), 0, {}};
   opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);
   opj_codec_t* codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
   opj_image_t* image = nullptr;
   bool retry = false;
+  // OpenJPEG fails without a word when the picture's samples find no memory, and says
+  // "Size of tile data exceeds system limits" when a tile's do not (or when a tile's
+  // precincts cannot be counted): such a failure of a whole decode is a shortage when the
+  // wholeBytes it needs (DecodeBytes; 0 when unknown) are not there, looked at once
+  // OpenJPEG has given back what it took.
+  bool maybeShort = false;
   if (!stream || !codec) {
     Refuse(result, TLoadFailure::NoMemory, QStringLiteral("The JPEG 2000 decoder could not be started."));
   } else {
@@ -410,7 +461,7 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
     opj_stream_set_skip_function(stream, SkipFn);
     opj_stream_set_seek_function(stream, SeekFn);
     opj_set_error_handler(codec, ErrorFn, &memory);
-    opj_set_warning_handler(codec, QuietFn, nullptr);
+    opj_set_warning_handler(codec, WarningFn, &memory);
     opj_set_info_handler(codec, QuietFn, nullptr);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
@@ -421,7 +472,7 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
     };
     uint32_t reduce = 0;
     if (!opj_setup_decoder(codec, &parameters) || !opj_decoder_set_strict_mode(codec, OPJ_TRUE) ||
-        !opj_read_header(stream, codec, &image) || !image) {
+        !ReadHeader(stream, codec, image, memory)) {
       fail("not a JPEG 2000 file");
     } else if (image->x1 <= image->x0 || image->y1 <= image->y0) {
       AcceptSize(0, 0, result);
@@ -438,12 +489,15 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
     } else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) {
       retry = reduce > 0;
       fail("damaged picture data");
+      if (reduce == 0 && result.Failure == TLoadFailure::Damaged &&
+          (memory.Message[0] == 0 || std::strstr(memory.Message, "exceeds system limits")))
+        maybeShort = true;
     } else if (fill == TFill::Begun && NothingDecoded(image)) {
       Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
     } else {
       try {
         result.Ok = Convert(image, reduce, bitmap, result);
-        result.Damaged = result.Ok && fill != TFill::Whole;
+        result.Damaged = result.Ok && (fill != TFill::Whole || memory.Troubles > 0);
       } catch (...) {
         opj_image_destroy(image);
         opj_destroy_codec(codec);
@@ -455,6 +509,10 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
   if (image) opj_image_destroy(image);
   if (codec) opj_destroy_codec(codec);
   if (stream) opj_stream_destroy(stream);
+  if (maybeShort && wholeBytes > 0 && !MemoryAvailable(wholeBytes)) {
+    result.Failure = TLoadFailure::NoMemory;
+    retry = false;  // the whole picture needs more still
+  }
   return retry;
 }
 
@@ -483,6 +541,14 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions&
     Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
     return;
   }
+  if (laidOut && fill != TFill::Whole && !HoldsEnoughOf(layout)) {
+    Refuse(result, TLoadFailure::Damaged,
+           QStringLiteral("The JPEG 2000 file is truncated: its %1 bytes hold too little of a %2 x %3 picture.")
+               .arg(layout.StreamBytes)
+               .arg(layout.Width)
+               .arg(layout.Height));
+    return;
+  }
   // Reading a damaged file, OpenJPEG allocates a tile-part's declared length, not the
   // bytes left: a tile-part that runs past the end is told to run to the end instead (a
   // length of 0), in a copy, so a small file costs what it holds.
@@ -490,9 +556,10 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions&
   for (const size_t overrun : overruns) std::memset(input.data() + (layout.Stream - bytes) + overrun + 6, 0, 4);
   const bool partial = laidOut && fill != TFill::Whole;
   const TLoadResult start = result;
-  if (Decode(input, jp2, partial, laidOut && !partial ? layout.Levels : 0, fill, options, bitmap, result)) {
+  const uint64_t wholeBytes = laidOut ? DecodeBytes(layout) : 0;
+  if (Decode(input, jp2, partial, laidOut && !partial ? layout.Levels : 0, fill, wholeBytes, options, bitmap, result)) {
     result = start;
-    Decode(input, jp2, partial, 0, fill, TLoadOptions(), bitmap, result);
+    Decode(input, jp2, partial, 0, fill, wholeBytes, TLoadOptions(), bitmap, result);
   }
 }
 

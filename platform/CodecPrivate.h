@@ -73,6 +73,11 @@ bool Refuse(TLoadResult& result, TLoadFailure kind, const QString& detail);
 // have no codes for it): a shortage ("Out of memory", "Not enough memory", "No space
 // ...") or otherwise.
 TLoadFailure ShortageOr(const QString& libraryWords, TLoadFailure otherwise);
+// Whether bytes more of memory could be had now: a block that large is taken from the
+// system and given back untouched. For a library's failure that may or may not be a
+// shortage (one that fails silently, or in words that fit both): it is said as one only
+// when the memory the picture needs is truly not there.
+bool MemoryAvailable(uint64_t bytes);
 // True when some pixel is not opaque.
 bool AnyTranslucent(const TBitmap32& bitmap);
 // Writers that leave the alpha bytes of a 32-bit format at zero mean an opaque picture,
