@@ -1,9 +1,16 @@
 // Camera RAW files through LibRaw: developed with the camera's white balance into 8-bit
 // sRGB, or, for thumbnails, the preview picture the camera embedded (turned the way the
-// camera was held, as the developed picture is).
+// camera was held, as the developed picture is). A file whose picture data cannot be
+// there is refused before LibRaw sets up the picture it declares; one whose data LibRaw
+// found broken opens marked damaged; a photo the memory cannot hold is said to be so,
+// before LibRaw starts on it where it can tell.
 #include <libraw/libraw.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 #include "CodecPrivate.h"
 #include "ExifData.h"
@@ -24,13 +31,49 @@ QString RawError(int code) { return QString::fromLatin1(libraw_strerror(code)); 
 // What a LibRaw error code means for the user; other codes are broken or cut data.
 TLoadFailure RawFailure(int code) {
   switch (code) {
-    case LIBRAW_UNSUFFICIENT_MEMORY: return TLoadFailure::NoMemory;
+    case LIBRAW_UNSUFFICIENT_MEMORY:
+    case ENOMEM: return TLoadFailure::NoMemory;  // dcraw_make_mem_image's word for it
     case LIBRAW_FILE_UNSUPPORTED:
     case LIBRAW_NOT_IMPLEMENTED: return TLoadFailure::Unsupported;
-    case LIBRAW_TOO_BIG:
-    case LIBRAW_MEMPOOL_OVERFLOW: return TLoadFailure::TooLarge;
+    case LIBRAW_TOO_BIG: return TLoadFailure::TooLarge;
     default: return TLoadFailure::Damaged;
   }
+}
+
+// The fewest bytes the raw data of a picture can take. Sensors leave noise in every
+// picture, and no coder made for sensor data packs it below a bit per eight pixels (the
+// Huffman codes of lossless JPEG take a bit per pixel at the least); the coders made for
+// any data go further, DCT-coded JPEG to two bits per block of 8 x 8, deflate to about
+// a thousandth of a byte per sample.
+uint64_t LeastRawBytes(LibRaw& raw) {
+  const libraw_image_sizes_t& sizes = raw.imgdata.sizes;
+  const uint64_t pixels = uint64_t(sizes.raw_width) * sizes.raw_height;
+  const char* decoder = raw.unpack_function_name();
+  const bool general = decoder && (std::strcmp(decoder, "lossy_dng_load_raw()") == 0 ||
+                                   std::strcmp(decoder, "kodak_jpeg_load_raw()") == 0 ||
+                                   std::strcmp(decoder, "deflate_dng_load_raw()") == 0);
+  return general ? pixels / 2048 : pixels / 64;
+}
+
+// The memory developing the picture takes at its height: LibRaw's raw data and its
+// four-channel picture, the developed copy and our bitmap, with a working block and a
+// stack for each of LibRaw's threads.
+uint64_t DevelopBytes(const LibRaw& raw) {
+  const libraw_data_t& d = raw.imgdata;
+  const uint64_t rawPlanes = d.idata.filters || d.idata.colors == 1 ? 1 : 4;
+  const uint64_t rawBytes = uint64_t(d.sizes.raw_width) * (d.sizes.raw_height + 8) * 2 * rawPlanes;
+  const uint64_t pixels = uint64_t(d.sizes.width) * d.sizes.height;
+  const uint64_t threads = std::max(1u, std::thread::hardware_concurrency());
+  constexpr uint64_t kPerThread = 26 * 512 * 512 + 8 * 1024 * 1024;
+  return rawBytes + pixels * (4 * 2 + 3 + sizeof(TColor32)) + threads * kPerThread;
+}
+
+// A LibRaw failure that may stem from a shortage as well as from broken data (an
+// allocation that fails inside it comes out as an input error, or as a picture left
+// empty; its pool of blocks running over is no shortage of ours): a shortage when the
+// developBytes developing needs are not there.
+TLoadFailure ShortageOrDamage(uint64_t developBytes) {
+  return MemoryAvailable(developBytes) ? TLoadFailure::Damaged : TLoadFailure::NoMemory;
 }
 
 // 8-bit RGB rows (as LibRaw's memory images are) into the bitmap.
@@ -123,6 +166,19 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   }
   const bool turned = (sizes.flip & 4) != 0;
   if (!AcceptSize(turned ? sizes.height : sizes.width, turned ? sizes.width : sizes.height, result)) return;
+  // The raw data runs from its offset to the end of the file at most: a file too short
+  // for the picture it declares is cut or broken, and LibRaw would set up that picture in
+  // full (and develop it black) before finding out.
+  const int64_t offset = raw->get_internal_data_pointer()->unpacker_data.data_offset;
+  const uint64_t held = offset >= 0 && offset < data.size() ? uint64_t(data.size() - offset) : 0;
+  if (held < LeastRawBytes(*raw)) {
+    Refuse(result, TLoadFailure::Damaged,
+           QStringLiteral("The camera RAW file is truncated: %1 bytes of picture data for %2 x %3 pixels.")
+               .arg(held)
+               .arg(sizes.raw_width)
+               .arg(sizes.raw_height));
+    return;
+  }
 
   // A thumbnail request, or a minimum size the preview already covers, takes the preview.
   if (options.RawThumbnail || options.MinWidth > 0 || options.MinHeight > 0) {
@@ -135,19 +191,36 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
       return;
     }
   }
+  // LibRaw runs out of memory inside its parallel loops without surviving it (the
+  // program ends), and leaves some shortages unsaid: a photo the memory cannot hold is
+  // told before it starts.
+  const uint64_t developBytes = DevelopBytes(*raw);  // LibRaw forgets the sizes when it fails
+  if (!MemoryAvailable(developBytes)) {
+    Refuse(result, TLoadFailure::NoMemory, QStringLiteral("not enough memory to develop the picture"));
+    return;
+  }
   raw->imgdata.params.use_camera_wb = 1;
   raw->imgdata.params.output_bps = 8;
   if ((code = raw->unpack()) != LIBRAW_SUCCESS || (code = raw->dcraw_process()) != LIBRAW_SUCCESS) {
-    Refuse(result, RawFailure(code), RawError(code));
+    const TLoadFailure kind = RawFailure(code);
+    Refuse(result, kind == TLoadFailure::Damaged ? ShortageOrDamage(developBytes) : kind, RawError(code));
     return;
   }
+  // Data LibRaw found broken (it counts it and reads on) shows as far as it went.
+  const bool damaged = raw->error_count() > 0;
   TProcessedImage developed;
   developed.Image = raw->dcraw_make_mem_image(&code);
   if (!developed.Image) {
     Refuse(result, RawFailure(code), RawError(code));
     return;
   }
+  // LibRaw goes on past a picture it found no memory for, and hands over an empty one.
+  if (developed.Image->colors == 0 || developed.Image->data_size == 0) {
+    Refuse(result, ShortageOrDamage(developBytes), QStringLiteral("LibRaw developed an empty picture"));
+    return;
+  }
   result.Ok = CopyRgb(developed.Image, bitmap, result);
+  result.Damaged = result.Ok && damaged;
   if (result.Ok) result.Exif = CameraExif(*raw, data);
 }
 
