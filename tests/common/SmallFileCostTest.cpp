@@ -36,6 +36,14 @@ const CostCase kCases[] = {
     {"png-pCAL-chunk-declares-2GB.png", 16, 12, "a pCAL chunk declares 2 GB"},
     {"png-eXIf-chunk-declares-2GB.png", 16, 12, "an eXIf chunk declares 2 GB"},
     {"png16-tEXt-chunk-declares-2GB.png", 16, 12, "a 16-bit file, whose reader takes another path, with a tEXt chunk of 2 GB"},
+    // JPEG 2000: fuzz seeds with a bigger picture and tile in their SIZ marker.
+    {"j2k-cut-tiles-of-7000-in-300-bytes.j2k", 14000, 14000, "four tiles of 7000, cut in the fourth"},
+    {"j2k-one-tile-of-14000-in-300-bytes.j2k", 14000, 14000, "one tile, then tile-parts of tiles it lacks"},
+    {"j2k-tile-part-declares-2GB-15000x10000.j2k", 15000, 10000, "six tiles of 5000, the last declaring 2 GB"},
+    {"jp2-box-cut-14000-square.jp2", 14000, 14000, "a .jp2 whose code stream box is cut in its first tile-part"},
+    // Camera RAW: DNGs declaring lossless JPEG data they do not hold.
+    {"dng-lossless-14000-square-in-416-bytes.dng", 14000, 14000, "one tile of lossless JPEG data, 20 bytes of it"},
+    {"dng-no-picture-data-4000x3000.dng", 4000, 3000, "a tile of lossless JPEG data that ends in its header"},
 };
 
 class SmallFile : public ::testing::TestWithParam<CostCase> {};
