@@ -3,8 +3,10 @@
 // of tiles and components, which OpenJPEG sets up in full while reading the header;
 // only the components we show are decoded. Components of any precision and
 // subsampling become 8-bit grey, RGB or RGBA, sYCC turned into RGB. A file cut short
-// is read as far as it goes and marked damaged; a picture wanted small (thumbnails)
-// is decoded with the finest resolution levels left out.
+// is read as far as it goes and marked damaged, unless it holds too little of its
+// picture to be worth setting that up; so is a file OpenJPEG warned about while it
+// decoded. A picture wanted small (thumbnails) is decoded with the finest resolution
+// levels left out.
 #include <openjpeg.h>
 
 #include <QtEndian>

@@ -45,6 +45,14 @@ const CostCase kCases[] = {
     {"jpeg-progressive-990-empty-scans.jpg", 2000, 2000, "4:2:0 colour, one DC scan and 989 AC scans, none with data"},
     {"jpeg-progressive-990-scans-of-end-of-band-runs.jpg", 2000, 2000,
      "grey, a whole DC scan, then 989 AC scans of a few end-of-band runs each: no warning anywhere"},
+    // JPEG 2000: fuzz seeds with a bigger picture and tile in their SIZ marker.
+    {"j2k-cut-tiles-of-7000-in-300-bytes.j2k", 14000, 14000, "four tiles of 7000, cut in the fourth"},
+    {"j2k-one-tile-of-14000-in-300-bytes.j2k", 14000, 14000, "one tile, then tile-parts of tiles it lacks"},
+    {"j2k-tile-part-declares-2GB-15000x10000.j2k", 15000, 10000, "six tiles of 5000, the last declaring 2 GB"},
+    {"jp2-box-cut-14000-square.jp2", 14000, 14000, "a .jp2 whose code stream box is cut in its first tile-part"},
+    // Camera RAW: DNGs declaring lossless JPEG data they do not hold.
+    {"dng-lossless-14000-square-in-416-bytes.dng", 14000, 14000, "one tile of lossless JPEG data, 20 bytes of it"},
+    {"dng-no-picture-data-4000x3000.dng", 4000, 3000, "a tile of lossless JPEG data that ends in its header"},
 };
 
 class SmallFile : public ::testing::TestWithParam<CostCase> {};

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include "BoundedChild.h"
+#include "DngStream.h"
 #include "J2kStream.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -360,5 +361,69 @@ TEST(BlankPicture, ATilePartDeclaringGigabytesWhereTheLengthsLoseTheirWayCostsWh
     EXPECT_EQ(verdict, 1) << name;
   }
 }
+
+// ---- a sound photo that the memory cannot hold is said to be short of memory, never
+// damaged or unsupported, and the program that reads it lives on: each is read in a child
+// whose address space may grow by the bound alone. (A child must not get as far as
+// LibRaw's parallel loops: the threads of the parent's OpenMP pool are not there in it.)
+
+struct ShortageCase {
+  const char* Name;
+  QByteArray (*Make)();
+  const char* Hint;
+  long BoundMb;
+};
+
+void PrintTo(const ShortageCase& c, std::ostream* os) { *os << c.Name << " in " << c.BoundMb << " MB"; }
+
+class TooLittleMemory : public ::testing::TestWithParam<ShortageCase> {};
+
+// The address sanitizer ends the program on an allocation that fails, as no system does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocationsMayFail = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAllocationsMayFail = false;
+#else
+constexpr bool kAllocationsMayFail = true;
+#endif
+#else
+constexpr bool kAllocationsMayFail = true;
+#endif
+
+TEST_P(TooLittleMemory, IsSaidAsAShortage) {
+  const ShortageCase& c = GetParam();
+  if (!kAllocationsMayFail) GTEST_SKIP() << "allocations end the program under the address sanitizer";
+  const QByteArray data = c.Make();
+  const int verdict = InBoundedChild(c.BoundMb * 1024, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, c.Hint);
+    return !r.Ok && r.Failure == TLoadFailure::NoMemory && b.Empty();
+  });
+  if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(verdict, 1) << "read, called damaged or unsupported, or the reader ended the program";
+}
+
+// 8000 x 6000 RGB, blank, in a hundred bytes: OpenJPEG needs the whole picture's samples
+// all the same (2.3 GB for the tile of one, the picture's of the other).
+QByteArray OneTileJ2k() { return test::J2kStream(8000, 6000, 8000, 3, 1); }
+QByteArray TiledJ2k() { return test::J2kStream(8000, 6000, 1024, 3, 8 * 6); }
+// 8000 x 6000 of lossless sensor data in 6 MB, as a camera's DNG holds it.
+QByteArray FlatDng() { return test::LosslessDng(8000, 6000, test::FlatLosslessJpeg(8000, 6000)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Photos, TooLittleMemory,
+    ::testing::Values(ShortageCase{"one tile", OneTileJ2k, "photo.j2k", 300},
+                      ShortageCase{"one tile", OneTileJ2k, "photo.j2k", 500},
+                      ShortageCase{"tiles", TiledJ2k, "photo.j2k", 300},
+                      ShortageCase{"tiles", TiledJ2k, "photo.j2k", 500},
+                      ShortageCase{"DNG", FlatDng, "photo.dng", 400},
+                      ShortageCase{"DNG", FlatDng, "photo.dng", 700}),
+    [](const auto& info) {
+      std::string n = std::string(info.param.Name) + "_" + std::to_string(info.param.BoundMb) + "MB";
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "DngStream.h"
 #include "J2kStream.h"
 #include "PictureFile.h"
 #include "Random.h"
@@ -987,6 +988,51 @@ INSTANTIATE_TEST_SUITE_P(
                       CutJp2Case{"OpenJpegTiled", "opj_compress", "-i {in} -o {out} -t 64,64", "p.j2k", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// ---- JPEG 2000 with a block of zeros in its packet data. The stream tells only where
+// its writer left marks to check, and OpenJPEG warns and decodes on: an SOP marker before
+// every packet, code blocks ended in a way a decoder can check (PTERM). Such a file opens
+// marked damaged or is refused, never as sound; the same file whole is sound.
+
+struct HoleCase {
+  const char* Name;
+  const char* Options;  // opj_compress's
+  bool AcrossSop;       // the zeros run over the start of a packet, where its SOP marker is
+};
+
+void PrintTo(const HoleCase& c, std::ostream* os) { *os << c.Name; }
+
+class Jpeg2000Hole : public ::testing::TestWithParam<HoleCase> {};
+
+TEST_P(Jpeg2000Hole, IsMarkedDamagedWhereTheStreamTells) {
+  const HoleCase& c = GetParam();
+  if (!HaveOpenJpegTools()) GTEST_SKIP() << "opj_compress is not installed";
+  const QString dir = test::NewFolder();
+  ASSERT_TRUE(RunTool("convert", {"-size", "300x200", "-seed", "7", "plasma:fractal", "-depth", "8", dir + "/p.ppm"}));
+  QStringList compress = {"-i", dir + "/p.ppm", "-o", dir + "/p.j2k"};
+  compress << QString(c.Options).split(' ');
+  ASSERT_TRUE(RunTool("/usr/bin/opj_compress", compress));
+  const QByteArray whole = test::ReadBytes(dir + "/p.j2k");
+  TBitmap32 b;
+  TLoadResult r = LoadPictureFromMemory(whole, b, {}, "p.j2k");
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_FALSE(r.Damaged);
+  const qsizetype data = whole.indexOf("\xFF\x93") + 2;
+  qsizetype at = data + (whole.size() - 2 - data) / 2;
+  if (c.AcrossSop) at = whole.indexOf("\xFF\x91", at) - 32;
+  ASSERT_GT(at, data);
+  QByteArray holed = whole;
+  holed.replace(at, 64, QByteArray(64, '\0'));
+  r = LoadPictureFromMemory(holed, b, {}, "p.j2k");
+  EXPECT_TRUE(!r.Ok || r.Damaged) << "opened as sound";
+  EXPECT_EQ(r.Ok, !b.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, Jpeg2000Hole,
+    ::testing::Values(HoleCase{"SopMarkers", "-r 80,40,20 -c [64,64],[64,64],[64,64],[64,64],[64,64],[64,64] -SOP", true},
+                      HoleCase{"PredictableTermination", "-r 20 -M 16", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 // ---- JPEG 2000 read small: as many resolution levels left out as the minimum size
 // allows, pixel for pixel what OpenJPEG's own tool decodes at that reduction.
 
@@ -1167,6 +1213,23 @@ TEST(CodecRead, CameraRawIsDevelopedOrItsPreviewTaken) {
   }
   // The same bytes named as a TIFF are read as one, not as a camera file.
   EXPECT_EQ(DetectPictureFormat(test::ReadBytes(folder + "/plain.DNG").left(16), "photo.tif"), TPictureFormat::Tiff);
+}
+
+// A DNG whose lossless data breaks off in a marker half-way: LibRaw counts the broken
+// data and reads on, and the photo opens as far as it goes, marked damaged. The same
+// data whole is sound.
+TEST(CodecRead, CameraRawWithBrokenDataOpensMarkedDamaged) {
+  const QByteArray whole = test::FlatLosslessJpeg(256, 192);
+  QByteArray broken = whole;
+  broken.replace(whole.size() / 2, 2, QByteArray("\xFF\xC4", 2));
+  for (const bool damaged : {false, true}) {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(test::LosslessDng(256, 192, damaged ? broken : whole), b, {}, "x.dng");
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Damaged, damaged);
+    EXPECT_EQ(b.Width(), 256);
+    EXPECT_EQ(b.Height(), 192);
+  }
 }
 
 
