@@ -488,6 +488,13 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   // What libtiff got over in the directory (a tag it dropped) does not explain a later failure.
   file.Message[0] = 0;
   file.OverBound = false;
+  // A packing libtiff cannot undo is said before any strip is taken and cleared for it.
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+  if (!TIFFIsCODECConfigured(compression)) {
+    Refuse(result, TLoadFailure::Unsupported, QStringLiteral("The TIFF file is packed by scheme %1").arg(compression));
+    return;
+  }
   char message[1024] = {};
   TIFFRGBAImage image{};
   struct TImageEnd {
