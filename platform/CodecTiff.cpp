@@ -303,12 +303,17 @@ uint64_t MostUnpackedPerByte(TIFF* tif) {
 }
 
 // False when strip or tile number block, which unpacks to unpacked bytes, holds too few
-// bytes in the file ever to fill them. libtiff would first take and clear a buffer for
-// all the block declares, only to fail on the few bytes there are, or, for JPEG, make up
-// every row the data lacks.
+// bytes in the file ever to fill them: the bytes it holds are those it declares that lie
+// within the file. libtiff would first take and clear a buffer for all the block
+// declares, only to fail on the few bytes there are, or, for JPEG, make up every row the
+// data lacks.
 bool BlockCanFill(TIFF* tif, uint32_t block, uint64_t unpacked) {
   const uint64_t most = MostUnpackedPerByte(tif);
-  return most == 0 || TIFFGetStrileByteCount(tif, block) >= (unpacked + most - 1) / most;
+  if (most == 0) return true;
+  const uint64_t size = static_cast<const TMemoryFile*>(TIFFClientdata(tif))->Size;
+  const uint64_t offset = TIFFGetStrileOffset(tif, block);
+  const uint64_t held = offset >= size ? 0 : std::min<uint64_t>(TIFFGetStrileByteCount(tif, block), size - offset);
+  return held >= (unpacked + most - 1) / most;
 }
 
 // Reads every pixel through strips or tiles into bitmap (already sized). False when the
@@ -488,6 +493,13 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   // What libtiff got over in the directory (a tag it dropped) does not explain a later failure.
   file.Message[0] = 0;
   file.OverBound = false;
+  // A packing libtiff cannot undo is said before any strip is taken and cleared for it.
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+  if (!TIFFIsCODECConfigured(compression)) {
+    Refuse(result, TLoadFailure::Unsupported, QStringLiteral("The TIFF file is packed by scheme %1").arg(compression));
+    return;
+  }
   char message[1024] = {};
   TIFFRGBAImage image{};
   struct TImageEnd {

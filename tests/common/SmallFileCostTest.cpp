@@ -41,6 +41,7 @@ const CostCase kCases[] = {
     {"tiff16-tiles-16384-on-64x64.tif", 64, 64, "16-bit RGBA in tiles of 16384 x 16384 (2 GB each), 256 bytes of data"},
     {"tiff-rgba-strip-14000-holds-26-bytes.tif", 14000, 14000, "one Deflate strip of 784 MB unpacked, 26 bytes in the file"},
     {"tiff-cmyk-jpeg-strip-14000-holds-20-bytes.tif", 14000, 14000, "one JPEG strip of 784 MB unpacked: its header, 20 bytes of data"},
+    {"tiff-compression-255-strips-14000.tif", 14000, 14000, "a packing libtiff does not know, in strips of 770 MB"},
     // JPEG: each scan of a progressive file is a pass over the whole picture.
     {"jpeg-progressive-990-empty-scans.jpg", 2000, 2000, "4:2:0 colour, one DC scan and 989 AC scans, none with data"},
     {"jpeg-progressive-990-scans-of-end-of-band-runs.jpg", 2000, 2000,

@@ -28,6 +28,21 @@ QByteArray Encoded(TPictureFormat format, int w = 40, int h = 30) {
   return out;
 }
 
+// A TIFF of ours whose compression tag names JPEG 2000, a packing libtiff does not undo:
+// the file is sound, but stored in a way the programs do not read.
+QByteArray TiffPackedAsJpeg2000() {
+  QByteArray d = Encoded(TPictureFormat::Tiff);
+  const auto u16 = [&](qsizetype at) { return int(uint8_t(d[at])) | int(uint8_t(d[at + 1])) << 8; };
+  const qsizetype ifd = qsizetype(u16(4) | u16(6) << 16);
+  for (int i = 0; i < u16(ifd); ++i) {
+    const qsizetype entry = ifd + 2 + 12 * i;
+    if (u16(entry) != 259) continue;
+    d[entry + 8] = char(34712 & 0xFF);
+    d[entry + 9] = char(34712 >> 8);
+  }
+  return d;
+}
+
 // A PNG whose header says 30000 x 30000 (the checksum made to match): a side the
 // programs allow, an area they do not.
 QByteArray SquarePng30000() { return test::PngClaiming(30000, 30000); }
@@ -65,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A TIFF whose first directory lies past the end ("Can not read TIFF directory count").
         KindCase{"cut.tif", [] { return QByteArray("II*\0\x40\0\0\0", 8) + QByteArray(8, '\0'); },
                  TLoadFailure::Damaged, "파일이 손상되어 사진을 읽을 수 없습니다."},
+        KindCase{"jpeg2000.tif", TiffPackedAsJpeg2000, TLoadFailure::Unsupported, "지원하지 않는 방식으로 저장된 사진입니다."},
         KindCase{"cut.jpg", [] { return QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10); }, TLoadFailure::Damaged,
                  "파일이 손상되어 사진을 읽을 수 없습니다."},
         KindCase{"cut.png", [] { const QByteArray d = Encoded(TPictureFormat::Png); return d.left(d.size() / 2); },
