@@ -576,7 +576,7 @@ void TMainForm::sedtMarginChange() {
   s.MarginB = sedtMarginB->value();
   s.Spacing = sedtMarginC->value();
   if (!CheckPageSize()) {
-    Message(PageTooLargeMessage(), int(TMsgButtons::OK), int(TMsgIcon::Information));
+    Message(PageTooLargeMessage(), TMsgButtons::OK, TMsgIcon::Information);
     return;
   }
   if (LayoutPage(false)) return;

@@ -749,7 +749,7 @@ bool TEditorForm::ShowBasketItem(const QString& fileName, int index, QStringList
     // nothing is stored over the photo's record on the next switch, and picking the
     // photo again opens it anew. The photo left behind is stored already.
     ForgetPhoto();
-    Say(LoadFailureText(TLoadFailure::NoMemory) + QLatin1Char('.'), int(TMsgIcon::Error));
+    Say(LoadFailureText(TLoadFailure::NoMemory) + QLatin1Char('.'), TMsgIcon::Error);
   }
   SyncZoomBar();
   if (FDocument->EditMode() == TEditMode::Painter)

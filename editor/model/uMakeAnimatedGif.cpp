@@ -3,7 +3,6 @@
 #include "uMakeAnimatedGif.h"
 
 #include <algorithm>
-#include <new>
 
 #include "GifWriter.h"
 #include "PictureFile.h"
@@ -12,6 +11,7 @@
 #include "uImageEffectEngine.h"
 #include "uRects.h"
 #include "uTransitionEffects.h"
+#include "uUnreadPhotos.h"
 
 namespace zant {
 
@@ -80,6 +80,7 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
   const bool random = job.Transition == TTransitionChoice::Random;
   const int fixedEffect = TransitionEffectOf(job.Transition);
   TBitmap32 photo, frame;
+  QStringList unread;  // "file: reason" for each photo left out
   const int total = int(photos.size());
   // The writer discards the unfinished file; an old one stays.
   auto stopped = [&] {
@@ -91,11 +92,9 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
   for (int i = 0; i < total; ++i) {
     if (stopped()) return result;
     const TLoadResult loaded = LoadPicture(photos[i], photo);
-    // A photo the memory has no room for is no unreadable photo: the GIF is not made
-    // without it, and the run says why.
-    if (loaded.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
     if (!loaded.Ok) {
       result.Skipped << photos[i];
+      unread << photos[i] + QStringLiteral(": ") + UnreadReason(photos[i], loaded.Failure);
       if (progress) progress(i + 1, total);
       continue;
     }
@@ -123,9 +122,7 @@ TGifResult MakeAnimatedGif(const QStringList& photos, const TGifJob& job,
     if (progress) progress(i + 1, total);
   }
   if (stopped()) return result;
-  QString skipped;
-  if (!result.Skipped.isEmpty())
-    skipped = QStringLiteral("\n\n다음 사진은 읽을 수 없어 건너뛰었습니다.\n") + result.Skipped.join('\n');
+  const QString skipped = unread.isEmpty() ? QString() : QStringLiteral("\n\n") + SkippedPhotosText(unread);
   if (result.Frames == 0) {
     result.Message = QStringLiteral("Gif 로 만들 수 있는 사진이 없습니다.") + skipped;
     return result;  // the writer discards the unfinished file; an old one stays

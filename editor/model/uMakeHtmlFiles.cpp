@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <new>
 
 #include "FileUtil.h"
 #include "PictureFile.h"
@@ -44,9 +43,6 @@ THtmlResult MakeHtmlFiles(const QStringList& photos, const QString& folder, bool
   QString text;
   for (const QString& path : photos) {
     const TLoadResult loaded = LoadPicture(path, photo);
-    // A photo the memory has no room for is no unreadable photo: the pages are not made
-    // without it, and the run says why.
-    if (loaded.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
     if (!loaded.Ok) {
       result.Skipped << path;
       unread << path + QStringLiteral(": ") + UnreadReason(path, loaded.Failure);

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <cmath>
-#include <new>
 
 #include "AudioDecoder.h"
 #include "PictureFile.h"
@@ -170,9 +169,6 @@ bool TMakePhotoToVideo::Execute(QStringList photos, QStringList music, const TSt
     Say(QStringLiteral("사진을 동영상으로 변환하는 중입니다. (%1/%2) 완료시 까지 기다려주십시오.").arg(i + 1).arg(count));
     if (stopped()) break;
     const TLoadResult loaded = LoadPicture(photos[i], photo);
-    // A photo the memory has no room for is no unreadable photo: the video is not made
-    // without it, and the run says why.
-    if (loaded.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
     if (!loaded.Ok) {
       FSkipped << photos[i];
       FUnreadPhotos << photos[i] + QStringLiteral(": ") + UnreadReason(photos[i], loaded.Failure);

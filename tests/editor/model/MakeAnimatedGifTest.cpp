@@ -168,8 +168,9 @@ TEST(MakeAnimatedGif, SkipsUnreadablePhotosTakesDamagedOnesInPartAndKeepsOldFile
   EXPECT_EQ(ReadGifFrames(job.FileName).size(), 2u);
   EXPECT_EQ(r.Skipped, QStringList({bad.fileName(), dir + "/missing.jpg"}));
   EXPECT_EQ(r.Partial, QStringList{cut});
-  EXPECT_EQ(r.Message, QStringLiteral("GIF 생성 \"완료\"\n\n다음 사진은 읽을 수 없어 건너뛰었습니다.\n") +
-                           bad.fileName() + "\n" + dir + "/missing.jpg" +
+  EXPECT_EQ(r.Message, QStringLiteral("GIF 생성 \"완료\"\n\n다음 사진은 읽지 못해 건너뛰었습니다.\n") +
+                           bad.fileName() + ": 사진 파일이 아니거나 알 수 없는 형식입니다\n" + dir +
+                           "/missing.jpg: 파일이 없습니다" +
                            "\n\n다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + cut);
 
   // Nothing readable: no new file, the old one untouched.
@@ -181,6 +182,25 @@ TEST(MakeAnimatedGif, SkipsUnreadablePhotosTakesDamagedOnesInPartAndKeepsOldFile
   EXPECT_FALSE(r.Ok);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), before);
+}
+
+// A photo the memory has no room for is left out like the others, with its own reason: it
+// is not called damaged or unreadable.
+TEST(MakeAnimatedGif, APhotoShortOfMemoryIsLeftOutAsAShortage) {
+  const QString dir = test::NewFolder("gifshort");
+  const QString good = WritePhoto(dir, "good.png", 20, 20, Color32(1, 2, 3));
+  const QString large = WritePhoto(dir, "large.png", 1000, 1000, Color32(4, 5, 6));
+  TGifJob job;
+  job.FileName = dir + "/out.gif";
+  job.Width = job.Height = 16;
+  job.Transition = TTransitionChoice::None;
+  SetLargeBlockLimit(1024 * 1024);  // the 20 x 20 photo fits, the 1000 x 1000 one does not
+  const TGifResult r = MakeAnimatedGif({large, good}, job);
+  SetLargeBlockLimit(0);
+  ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+  EXPECT_EQ(r.Frames, 1);
+  EXPECT_EQ(r.Skipped, QStringList{large});
+  EXPECT_TRUE(r.Message.endsWith(large + ": 메모리가 부족하여 사진을 열지 못했습니다")) << r.Message.toStdString();
 }
 
 TEST(MakeAnimatedGif, EngineStartsFromTheBackgroundAndIgnoresBadCalls) {
