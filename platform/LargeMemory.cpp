@@ -13,6 +13,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -56,10 +57,13 @@ void* SystemBlock(size_t rounded) {
 // and go in a few sizes (a photo, its shown copy, the canvas and its painting layers are
 // all the photo's size), and memory fresh from the system costs a page fault and a
 // clear per page on first touch, which for a photo takes longer than decoding it. A few
-// blocks are kept, within an eighth of the machine's memory and never above 1 GB; the
-// oldest go back first, the newest is taken first (its pages are the likeliest to be in
-// the caches). When the system has no memory for a block, every kept one goes back
-// before the request is refused.
+// blocks are kept, within an eighth of the memory the program may have (the machine's,
+// or less where its address space is limited) and never above 1 GB; the oldest go back
+// first, the newest is taken first (its pages are the likeliest to be in the caches).
+// When the system has no memory for a block, every kept one goes back before the request
+// is refused, and the blocks freed after it go back too, until the system gives a block
+// again: a command stopped by a shortage frees its copies as it unwinds, and the message
+// that follows and the next repaint need that memory more than the next picture does.
 class TKeptBlocks {
  public:
   // A kept block of exactly rounded bytes, or null.
@@ -79,7 +83,7 @@ class TKeptBlocks {
     std::vector<void*> release;
     {
       const std::lock_guard<std::mutex> hold(FLock);
-      if (!kKeepFreedBlocks || rounded > Ceiling()) {
+      if (!kKeepFreedBlocks || FShort || rounded > Ceiling()) {
         release.push_back(block);
       } else {
         while (!FBlocks.empty() && (FBlocks.size() >= kMaxBlocks || FHeld + rounded > Ceiling())) {
@@ -104,6 +108,24 @@ class TKeptBlocks {
     for (const TBlock& each : release) std::free(each.block);
     return !release.empty();
   }
+  // The system refused a block: every kept one goes back, and so does every block freed
+  // from now on until Recovered.
+  void ShortageMet() {
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      FShort = true;
+    }
+    ReleaseAll();
+  }
+  // The system gave a block again: freed blocks are kept as before.
+  void Recovered() {
+    const std::lock_guard<std::mutex> hold(FLock);
+    FShort = false;
+  }
+  size_t Held() const {
+    const std::lock_guard<std::mutex> hold(FLock);
+    return FHeld;
+  }
   // True when a block of rounded bytes would be kept and none is yet.
   bool Wants(size_t rounded) const {
     if (!kKeepFreedBlocks || rounded > Ceiling()) return false;
@@ -124,6 +146,9 @@ class TKeptBlocks {
 #if defined(__linux__)
       const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
       if (pages > 0 && pageSize > 0) machine = size_t(pages) * size_t(pageSize);
+      rlimit space{};
+      if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
+        machine = std::min(machine, size_t(space.rlim_cur));
 #endif
       return std::min(machine / 8, size_t(1) << 30);
     }();
@@ -133,12 +158,19 @@ class TKeptBlocks {
   mutable std::mutex FLock;
   std::vector<TBlock> FBlocks;  // oldest first
   size_t FHeld = 0;
+  bool FShort = false;  // the system refused a block and has given none since
 };
 
 // Never destroyed, so a picture freed late in the program's end still finds it.
 TKeptBlocks& KeptBlocks() {
   static auto* kept = new TKeptBlocks;
   return *kept;
+}
+
+// What the system's refusal does, for the tests' limits too.
+[[noreturn]] void Refuse() {
+  KeptBlocks().ShortageMet();
+  throw std::bad_alloc();
 }
 
 }  // namespace
@@ -159,11 +191,13 @@ size_t LargeBlockBytes(size_t bytes) noexcept {
   return bytes < kLargeBlock || bytes > SIZE_MAX - kLargePage ? 0 : Rounded(bytes);
 }
 
+size_t KeptLargeBlockBytes() noexcept { return KeptBlocks().Held(); }
+
 void* AllocateLarge(size_t bytes) {
   const size_t limit = gBlockLimit.load(std::memory_order_relaxed);
-  if (limit != 0 && bytes > limit) throw std::bad_alloc();
+  if (limit != 0 && bytes > limit) Refuse();
   if (const size_t refused = gRefusedBlock.load(std::memory_order_relaxed); refused != 0)
-    if (gBlocksAsked.fetch_add(1) + 1 == refused) throw std::bad_alloc();
+    if (gBlocksAsked.fetch_add(1) + 1 == refused) Refuse();
   if (bytes < kLargeBlock) return ::operator new(bytes == 0 ? 1 : bytes);
   if (bytes > SIZE_MAX - kLargePage) throw std::bad_alloc();
   const size_t rounded = Rounded(bytes);
@@ -174,7 +208,8 @@ void* AllocateLarge(size_t bytes) {
     if (void* kept = KeptBlocks().Take(rounded)) return kept;
   void* block = SystemBlock(rounded);
   if (!block && KeptBlocks().ReleaseAll()) block = SystemBlock(rounded);
-  if (!block) throw std::bad_alloc();
+  if (!block) Refuse();
+  KeptBlocks().Recovered();
   return block;
 }
 

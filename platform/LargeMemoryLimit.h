@@ -20,4 +20,7 @@ void RefuseLargeBlock(size_t nth) noexcept;
 // one to refuse, the refused one included.
 size_t LargeBlocksAsked() noexcept;
 
+// The bytes of freed blocks kept now for the next picture of their size.
+size_t KeptLargeBlockBytes() noexcept;
+
 }  // namespace zant

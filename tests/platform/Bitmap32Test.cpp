@@ -442,6 +442,25 @@ TEST(Bitmap32, AKeptBlockIsRefusedLikeFreshMemoryWhenMemoryRunsOut) {
   EXPECT_EQ(b.Pixel(1999, 1499), 0u);
 }
 
+// Once the system refuses a block, the kept ones go back and so does every block freed
+// while the command unwinds, until the system gives a block again: the message and the
+// repaint after a shortage find the memory the stopped command held.
+TEST(Bitmap32, BlocksFreedAfterAShortageGoBackUntilMemoryIsGivenAgain) {
+  { TBitmap32 gone = Filled(2100, 1500, kInk); }
+  if (KeepsFreedLargeBlocks()) EXPECT_GT(KeptLargeBlockBytes(), 0u);
+  TBitmap32 held = Filled(2100, 1400, kInk);
+  SetLargeBlockLimit(size_t(1) << 20);
+  TBitmap32 b;
+  EXPECT_THROW(b.SetSize(2000, 1500), std::bad_alloc);
+  SetLargeBlockLimit(0);
+  EXPECT_EQ(KeptLargeBlockBytes(), 0u);
+  held.Delete();
+  EXPECT_EQ(KeptLargeBlockBytes(), 0u) << "a block freed after the shortage was kept";
+  b.SetSize(2000, 1500);  // the system gives a block again
+  b.Delete();
+  if (KeepsFreedLargeBlocks()) EXPECT_GT(KeptLargeBlockBytes(), 0u);
+}
+
 // The test hook that fails one block of a command in turn refuses exactly the block it
 // names, small or picture-sized, and gives the ones after it again.
 TEST(Bitmap32, TheNamedBlockAloneIsRefused) {
