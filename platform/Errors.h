@@ -52,12 +52,14 @@ class EIJLError : public EZantError {
   TLoadFailure FKind;
 };
 
-// What a user reads for a failure caught as e: a memory shortage in Korean words (its
-// own message is C++ jargon), any other error by its message, which the platform's errors
-// word for users.
+// What a user reads for a failure caught as e: a memory shortage in Korean words, our
+// own errors by their message, which they word for users. The words of any other error
+// (the standard library's, a thread the system would not start) are C++ jargon in
+// English and are never shown.
 inline QString UserErrorText(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("메모리가 부족합니다.");
-  return QString::fromUtf8(e.what());
+  if (dynamic_cast<const EZantError*>(&e)) return QString::fromUtf8(e.what());
+  return QStringLiteral("프로그램 내부 오류로 작업을 마치지 못했습니다.");
 }
 
 }  // namespace zant

@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "PictureFile.h"
+#include "uNamedList.h"
 
 namespace zant::batch {
 
@@ -103,7 +104,7 @@ void TRawFileThread::Execute() {
       ++FConverted;
     } else {
       ++FFailed;
-      if (FFailedNames.size() < 20) FFailedNames << QFileInfo(path).fileName() + QStringLiteral(" - ") + why;
+      NoteName(FFailedNames, QFileInfo(path).fileName() + QStringLiteral(" - ") + why);
     }
   }
   if (FTerminated.exchange(true)) return;
@@ -118,7 +119,7 @@ QString TRawFileThread::MakeCompletionText() const {
                      .arg(FConverted)
                      .arg(FSkipped)
                      .arg(FFailed);
-  if (!FFailedNames.isEmpty()) text += QStringLiteral("\n\n변경하지 못한 파일:\n") + FFailedNames.join('\n');
+  if (FFailed > 0) text += NamedList(QStringLiteral("변경하지 못한 파일:"), FFailedNames, FFailed);
   return text;
 }
 

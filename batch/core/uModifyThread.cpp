@@ -10,23 +10,12 @@
 #include "FileUtil.h"
 #include "Folders.h"
 #include "PictureFile.h"
+#include "uNamedList.h"
 #include "uPhotoWorksToZFrame.h"
 
 namespace zant::batch {
 
 namespace {
-
-// How many failed photos the completion text names before it only counts the rest.
-constexpr int kNamedFailures = 20;
-
-// One list of the completion text: its heading, the names kept (at most kNamedFailures)
-// one a line, and "외 N개" for the count beyond them, so a long list still adds up.
-QString NamedList(const QString& heading, const QStringList& names, int count) {
-  QString text = QStringLiteral("\n\n") + heading;
-  for (const QString& name : names) text += QLatin1Char('\n') + name;
-  if (count > names.size()) text += QStringLiteral("\n외 %1개").arg(count - names.size());
-  return text;
-}
 
 QString AbsolutePath(const QString& path) {
   const QFileInfo fi(path);

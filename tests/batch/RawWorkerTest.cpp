@@ -111,6 +111,25 @@ TEST(RawWorkerThread, TheOutcomeIsReadAfterTheEnd) {
   delete worker;
 }
 
+// A long list of failures names the first twenty and counts the rest, so it adds up.
+TEST(RawWorker, TheFailedListNamesTwentyAndCountsTheRest) {
+  const QString dir = test::NewFolder() + "/";
+  TRawJob job;
+  for (int i = 0; i < 23; ++i) {
+    job.Files << dir + QStringLiteral("f%1.bad").arg(i, 2, 10, QLatin1Char('0'));
+    QFile f(job.Files.back());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  job.TargetFolder = dir;
+  TRawFileThread worker(job);
+  worker.SetDecoder(FakeRaw);
+  worker.Execute();
+  EXPECT_EQ(worker.FailedCount(), 23);
+  const QString text = worker.CompletionText();
+  EXPECT_TRUE(text.contains("f19.bad - unreadable\n외 3개")) << text.toStdString();
+  EXPECT_FALSE(text.contains("f20.bad")) << text.toStdString();
+}
+
 TEST(RawWorker, DevelopsARealRawFileThroughTheReader) {
   const QString dir = test::NewFolder() + "/";
   QFile f(dir + "camera.dng");

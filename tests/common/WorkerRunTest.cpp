@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "Errors.h"
 #include "NoRoomForThreads.h"
 #include "uWorkerRun.h"
 
@@ -56,8 +57,11 @@ TEST(WorkerRun, CallerAnswersEventsAndReportsArriveInOrder) {
 TEST(WorkerRun, AJobThatThrowsFailsWithItsReason) {
   TWorkerRun worker;
   QString error;
+  EXPECT_FALSE(worker.Run([](const TStopFlag&) { throw EZantError("디스크가 없습니다."); }, &error));
+  EXPECT_TRUE(error.endsWith(QStringLiteral("디스크가 없습니다."))) << error.toStdString();
+  // The standard library's English is not shown.
   EXPECT_FALSE(worker.Run([](const TStopFlag&) { throw std::runtime_error("disk gone"); }, &error));
-  EXPECT_TRUE(error.endsWith("disk gone")) << error.toStdString();
+  EXPECT_FALSE(error.contains("disk gone")) << error.toStdString();
   EXPECT_FALSE(worker.Running());
   EXPECT_TRUE(worker.Run([](const TStopFlag&) {}));
   // A memory shortage is told in the user's words, not the library's.
