@@ -13,7 +13,6 @@
 #include "pages/OutputHtmlPage.h"
 #include "pages/OutputMoviePage.h"
 #include "pages/OutputPdfPage.h"
-#include "uContentClass.h"
 #include "uMakeAlbum.h"
 #include "uMakeAnimatedGif.h"
 #include "uMakeHtmlFiles.h"
@@ -178,16 +177,10 @@ bool TCommonDlgForm::MakeMovie() {
   TBitmap32 overlay;
   const QString& borderFile = settings.BorderFile;
   if (!borderFile.isEmpty() && QFileInfo(borderFile).isFile()) {
-    try {
-      CQelImage border;
-      border.LoadFromFile(borderFile);
-      border.ToBitmap32(overlay);
-    } catch (const std::exception& e) {
-      // The video is still worth making; the user learns why it has no border (a memory
-      // shortage in Korean words too).
-      Say(QStringLiteral("테두리 그림을 읽지 못해 테두리 없이 만듭니다.\n%1").arg(UserErrorText(e)), true);
-      overlay.Delete();
-    }
+    // The video is still worth making; the user learns why it has no border (a memory
+    // shortage in Korean words too).
+    if (const QString why = LoadVideoBorder(borderFile, overlay); !why.isEmpty())
+      Say(QStringLiteral("테두리 그림을 읽지 못해 테두리 없이 만듭니다.\n%1").arg(why), true);
   }
   QLabel* info = FMoviePage->Info();
   QProgressBar* gauge = FMoviePage->Gauge();

@@ -6,15 +6,35 @@
 #include <cmath>
 
 #include "AudioDecoder.h"
+#include "Errors.h"
 #include "PictureFile.h"
 #include "Random.h"
 #include "VideoEncoder.h"
 #include "uDamagedPhotos.h"
 #include "uRects.h"
+#include "uContentClass.h"
 #include "uTransitionEffects.h"
 #include "uUnreadPhotos.h"
 
 namespace zant {
+
+QString LoadVideoBorder(const QString& fileName, TBitmap32& overlay) {
+  QString why;
+  overlay.Delete();  // a loader that reads nothing leaves the picture it is given alone
+  try {
+    CQelImage border;
+    border.LoadFromFile(fileName);
+    border.ToBitmap32(overlay);
+    // The loader keeps why it loaded nothing to itself.
+    if (overlay.Empty())
+      why = border.Failure() == TLoadFailure::None ? kNotAPicture + QLatin1Char('.')
+                                                   : LoadFailureText(border.Failure()) + QLatin1Char('.');
+  } catch (const std::exception& e) {
+    why = UserErrorText(e);
+  }
+  if (!why.isEmpty()) overlay.Delete();
+  return why;
+}
 
 namespace {
 

@@ -17,6 +17,11 @@ namespace zant {
 class TAudioDecoder;
 class TVideoEncoder;
 
+// Reads the border drawn over every frame of a video from fileName (a ".png" or ".qimg" of
+// the shared borders) into overlay. Returns why it read nothing, in Korean (a memory
+// shortage said as one), or an empty text when overlay holds the border.
+[[nodiscard]] QString LoadVideoBorder(const QString& fileName, TBitmap32& overlay);
+
 class TMakePhotoToVideo {
  public:
   // Times are in 100-ns units.

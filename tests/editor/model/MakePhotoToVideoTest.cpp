@@ -164,6 +164,31 @@ TEST(MakePhotoToVideo, LeftOutFilesAreSaidByKindAndADamagedPhotoGoesInInPart) {
   EXPECT_FALSE(maker.Message().contains(QStringLiteral("손상되어 건너뛰었습니다"))) << message;
 }
 
+// The border over every frame: read whole, or nothing with the reason in Korean (a file
+// that is no picture, a shortage said as one).
+TEST(MakePhotoToVideo, ABorderIsReadOrItsReasonIsSaid) {
+  const QString dir = test::NewFolder("videoborder");
+  const QString sound = WritePhoto(dir + "/sound.png", 1000, 1000, clWhite32);
+  test::WriteBytes(dir + "/letter.png", "see you on friday");
+  const struct {
+    QString file;
+    size_t limit;
+    QString why;
+  } cases[] = {
+      {sound, 0, ""},
+      {dir + "/letter.png", 0, "사진 파일이 아니거나 알 수 없는 형식입니다."},
+      {sound, 1024 * 1024, "메모리가 부족하여 사진을 열지 못했습니다."},
+  };
+  for (const auto& c : cases) {
+    TBitmap32 overlay(3, 3);
+    SetLargeBlockLimit(c.limit);
+    const QString why = LoadVideoBorder(c.file, overlay);
+    SetLargeBlockLimit(0);
+    EXPECT_EQ(why, c.why) << c.file.toStdString();
+    EXPECT_EQ(overlay.Empty(), !c.why.isEmpty()) << c.file.toStdString();
+  }
+}
+
 // The disk fills up part way through a video without music: the user hears that the file
 // could not be written and why, not that the sound failed, and no half-written file stays.
 TEST(MakePhotoToVideo, AFullDiskIsAWriteFailureNotASoundFailure) {
