@@ -445,18 +445,21 @@ bool MapToTarget(const TFloatRect& d, int32_t sourceW, int32_t sourceH, const TR
   return span.X1 > span.X0 && span.Y1 > span.Y0;
 }
 
-// Draws source stretched into d on the span's pixels, each taking its nearest source
-// pixel: copied as it is for an opaque source, else combined by its draw mode.
-void DrawNearest(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
+// Draws the window w of source (a rectangle inside it, read as if it were the whole
+// picture: taps beyond its edges take its edge pixels) stretched into d on the span's
+// pixels, each taking its nearest source pixel: copied as it is for an opaque source,
+// else combined by its draw mode.
+void DrawNearest(const TBitmap32& source, const TRect& w, TBitmap32& target, const TFloatRect& d,
+                 const TTargetSpan& span) {
   const Combiner c(source);
   std::vector<TColor32> row(size_t(span.N), 0);
   std::vector<int32_t> xs(static_cast<size_t>(span.N));
   for (int32_t i = 0; i < span.N; ++i) {
     const double sx = (span.X0 + i + 0.5 - d.Left) * span.ScaleX;
-    xs[size_t(i)] = std::clamp<int32_t>(int32_t(std::floor(sx)), 0, source.Width() - 1);
+    xs[size_t(i)] = w.Left + std::clamp<int32_t>(int32_t(std::floor(sx)), 0, w.Width() - 1);
   }
   const auto sourceRow = [&](int64_t py) {
-    return std::clamp<int32_t>(int32_t(std::floor((py + 0.5 - d.Top) * span.ScaleY)), 0, source.Height() - 1);
+    return w.Top + std::clamp<int32_t>(int32_t(std::floor((py + 0.5 - d.Top) * span.ScaleY)), 0, w.Height() - 1);
   };
   for (int64_t py = span.Y0; py < span.Y1; ++py) {
     const int32_t sy = sourceRow(py);
@@ -477,7 +480,8 @@ void DrawNearest(const TBitmap32& source, TBitmap32& target, const TFloatRect& d
 
 // The same, each pixel mixed from the four source pixels around its centre (bilinear,
 // in bytes with weights of 1/256).
-void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
+void DrawLinear(const TBitmap32& source, const TRect& w, TBitmap32& target, const TFloatRect& d,
+                const TTargetSpan& span) {
   const Combiner c(source);
   std::vector<TColor32> row(size_t(span.N), 0);
   // Separable: each source row is first mixed across (per-column pair and weight, the
@@ -487,16 +491,17 @@ void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d,
   std::vector<int32_t> xa(count), xb(count);
   std::vector<uint16_t> xw(count * 4);
   for (int32_t i = 0; i < span.N; ++i) {
-    const double sx = std::clamp((span.X0 + i + 0.5 - d.Left) * span.ScaleX - 0.5, 0.0, double(source.Width() - 1));
+    const double sx = std::clamp((span.X0 + i + 0.5 - d.Left) * span.ScaleX - 0.5, 0.0, double(w.Width() - 1));
     const int32_t ix = int32_t(sx);
-    xa[size_t(i)] = ix;
-    xb[size_t(i)] = std::min(ix + 1, source.Width() - 1);
+    xa[size_t(i)] = w.Left + ix;
+    xb[size_t(i)] = w.Left + std::min(ix + 1, w.Width() - 1);
     std::fill_n(&xw[size_t(i) * 4], 4, uint16_t((sx - ix) * 256 + 0.5));
   }
   std::vector<TColor32> left(count), right(count), upper(count), lower(count);
   int32_t upperRow = -1, lowerRow = -1;
+  // sy and the rows below count from the window's top.
   const auto mixAcross = [&](int32_t sy, std::vector<TColor32>& out) {
-    const TColor32* s = source.ScanLine(sy);
+    const TColor32* s = source.ScanLine(w.Top + sy);
     for (int32_t i = 0; i < span.N; ++i) {
       left[size_t(i)] = s[xa[size_t(i)]];
       right[size_t(i)] = s[xb[size_t(i)]];
@@ -505,18 +510,18 @@ void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d,
               xw.data(), reinterpret_cast<uint8_t*>(out.data()), size_t(span.N) * 4);
   };
   const auto sourceY = [&](int64_t py) {
-    return std::clamp((py + 0.5 - d.Top) * span.ScaleY - 0.5, 0.0, double(source.Height() - 1));
+    return std::clamp((py + 0.5 - d.Top) * span.ScaleY - 0.5, 0.0, double(w.Height() - 1));
   };
   const int32_t spanLeft = xa.front(), spanWidth = xb.back() - xa.front() + 1;
   for (int64_t py = span.Y0; py < span.Y1; ++py) {
     const double sy = sourceY(py);
     const int32_t iy = int32_t(sy);
-    const int32_t iy1 = std::min(iy + 1, source.Height() - 1);
+    const int32_t iy1 = std::min(iy + 1, w.Height() - 1);
     const uint32_t yw = uint32_t((sy - iy) * 256 + 0.5);
     if (py + 1 < span.Y1) {
       const int32_t next = int32_t(sourceY(py + 1));
-      if (next > iy1 + 1) Prefetch(source.ScanLine(next) + spanLeft, spanWidth);
-      if (next > iy && next + 1 < source.Height()) Prefetch(source.ScanLine(next + 1) + spanLeft, spanWidth);
+      if (next > iy1 + 1) Prefetch(source.ScanLine(w.Top + next) + spanLeft, spanWidth);
+      if (next > iy && next + 1 < w.Height()) Prefetch(source.ScanLine(w.Top + next + 1) + spanLeft, spanWidth);
     }
     if (upperRow != iy) {
       if (lowerRow == iy) {
@@ -545,7 +550,8 @@ void DrawLinear(const TBitmap32& source, TBitmap32& target, const TFloatRect& d,
 }
 
 // The same, each pixel mixed from the sixteen source pixels around its centre (bicubic).
-void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d, const TTargetSpan& span) {
+void DrawBicubic(const TBitmap32& source, const TRect& w, TBitmap32& target, const TFloatRect& d,
+                 const TTargetSpan& span) {
   const Combiner c(source);
   std::vector<TColor32> row(size_t(span.N), 0);
   // Bicubic (Catmull-Rom), 4 x 4 taps clamped at the edges.
@@ -555,7 +561,7 @@ void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d
     const double sx = (span.X0 + i + 0.5 - d.Left) * span.ScaleX - 0.5;
     const int32_t ix = int32_t(std::floor(sx));
     for (int k = 0; k < 4; ++k) {
-      xi[size_t(i) * 4 + k] = std::clamp(ix - 1 + k, 0, source.Width() - 1);
+      xi[size_t(i) * 4 + k] = w.Left + std::clamp(ix - 1 + k, 0, w.Width() - 1);
       xwt[size_t(i) * 4 + k] = CubicWeight(sx - (ix - 1 + k));
     }
   }
@@ -582,7 +588,7 @@ void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d
     const double* rows[4];
     double yw[4];
     for (int k = 0; k < 4; ++k) {
-      rows[k] = convertedLine(std::clamp(iy - 1 + k, 0, source.Height() - 1));
+      rows[k] = convertedLine(w.Top + std::clamp(iy - 1 + k, 0, w.Height() - 1));
       yw[k] = CubicWeight(sy - (iy - 1 + k));
     }
     for (int32_t i = 0; i < span.N; ++i) {
@@ -604,6 +610,18 @@ void DrawBicubic(const TBitmap32& source, TBitmap32& target, const TFloatRect& d
   }
 }
 
+
+// Draws the window w of source stretched into d, on the target pixels inside clip, by the
+// source's resampler.
+void DrawWindow(const TBitmap32& source, const TRect& w, TBitmap32& target, const TFloatRect& d, const TRect& clip) {
+  TTargetSpan span;
+  if (!MapToTarget(d, w.Width(), w.Height(), IntersectRect(clip, target.BoundsRect()), span)) return;
+  switch (source.Resampler) {
+    case TResamplerKind::Nearest: DrawNearest(source, w, target, d, span); break;
+    case TResamplerKind::Linear: DrawLinear(source, w, target, d, span); break;
+    default: DrawBicubic(source, w, target, d, span); break;
+  }
+}
 }  // namespace
 
 void TBitmap32::DrawTo(TBitmap32& target, int32_t x, int32_t y) const {
@@ -656,15 +674,22 @@ void TBitmap32::DrawTo(TBitmap32& target, const TRect& destRect, const TRect& so
                        destRect.Top + (double(src.Top) - sourceRect.Top) * sy,
                        destRect.Left + (double(src.Right) - sourceRect.Left) * sx,
                        destRect.Top + (double(src.Bottom) - sourceRect.Top) * sy};
-  if (src == BoundsRect()) {
-    DrawTo(target, dst, target.BoundsRect());
+  if (src == BoundsRect() || &target == this) {
+    // Onto itself the part is drawn from a copy, which the drawing cannot overwrite.
+    if (src == BoundsRect()) {
+      DrawTo(target, dst, target.BoundsRect());
+    } else {
+      TBitmap32 part;
+      part.CopySettingsFrom(*this);
+      part.SetSize(src.Width(), src.Height());
+      for (int32_t yy = 0; yy < src.Height(); ++yy)
+        std::copy_n(ScanLine(src.Top + yy) + src.Left, src.Width(), part.ScanLine(yy));
+      part.DrawTo(target, dst, target.BoundsRect());
+    }
   } else {
-    TBitmap32 part;
-    part.CopySettingsFrom(*this);
-    part.SetSize(src.Width(), src.Height());
-    for (int32_t yy = 0; yy < src.Height(); ++yy)
-      std::copy_n(ScanLine(src.Top + yy) + src.Left, src.Width(), part.ScanLine(yy));
-    part.DrawTo(target, dst, target.BoundsRect());
+    // The part is read where it lies, as if it were the whole picture: a repaint of a
+    // piece of a large photo costs no copy of that piece.
+    DrawWindow(*this, src, target, dst, target.BoundsRect());
   }
 }
 
@@ -675,13 +700,7 @@ void TBitmap32::DrawTo(TBitmap32& target, const TFloatRect& d, const TRect& clip
     copy.DrawTo(target, d, clip);
     return;
   }
-  TTargetSpan span;
-  if (!MapToTarget(d, FWidth, FHeight, IntersectRect(clip, target.BoundsRect()), span)) return;
-  switch (Resampler) {
-    case TResamplerKind::Nearest: DrawNearest(*this, target, d, span); break;
-    case TResamplerKind::Linear: DrawLinear(*this, target, d, span); break;
-    default: DrawBicubic(*this, target, d, span); break;
-  }
+  DrawWindow(*this, BoundsRect(), target, d, clip);
 }
 
 void TBitmap32::Tile(const TRect& destRect, const TBitmap32& source) {

@@ -382,6 +382,61 @@ TEST(Bitmap32, PicturesKeepTheirPixelsAcrossTheLargeBlockSize) {
 // promises (transparent black) still holds there, and a picture whose size leaves the
 // old pixels uncertain gets the memory whole, so one written over in full shows nothing
 // of the picture before.
+// A stretched part of a picture is drawn where it lies, as a copy of the part would be
+// (taps beyond its edges take its edge pixels, never the pixels around it), by every
+// resampler and draw mode, and without a copy: a repaint of a piece of a large photo
+// takes no picture-sized block.
+TEST(Bitmap32, AStretchedPartIsDrawnAsACopyOfItWouldBeWithoutOne) {
+  TBitmap32 src(300, 200);
+  uint32_t v = 12345;
+  for (int32_t y = 0; y < src.Height(); ++y)
+    for (int32_t x = 0; x < src.Width(); ++x) {
+      v = v * 1103515245u + 12345u;
+      src.SetPixel(x, y, TColor32(v));
+    }
+  const struct {
+    TRect part;
+    TRect dest;
+  } cases[] = {
+      {Rect(40, 30, 260, 170), Rect(-7, 3, 91, 77)},     // shrunk, cut by the target's edge
+      {Rect(0, 0, 13, 9), Rect(2, 1, 97, 71)},           // enlarged, at the picture's corner
+      {Rect(290, 150, 300, 200), Rect(5, 5, 45, 205)},   // at the far corner, stretched down
+      {Rect(-20, 190, 50, 260), Rect(0, 0, 80, 60)},     // partly outside the picture
+  };
+  for (const TResamplerKind kind : {TResamplerKind::Nearest, TResamplerKind::Linear, TResamplerKind::Bicubic})
+    for (const TDrawMode mode : {TDrawMode::dmOpaque, TDrawMode::dmBlend})
+      for (const auto& c : cases) {
+        src.Resampler = kind;
+        src.DrawMode = mode;
+        const TRect inside = IntersectRect(c.part, src.BoundsRect());
+        TBitmap32 part(inside.Width(), inside.Height());
+        part.Resampler = kind;
+        part.DrawMode = mode;
+        for (int32_t y = 0; y < part.Height(); ++y)
+          for (int32_t x = 0; x < part.Width(); ++x) part.SetPixel(x, y, src.Pixel(inside.Left + x, inside.Top + y));
+        TBitmap32 expected = Filled(90, 80, Color32(10, 200, 30, 128)), drawn = expected;
+        // The copy goes where the part's own rectangle maps inside the destination.
+        const double sx = double(c.dest.Width()) / c.part.Width(), sy = double(c.dest.Height()) / c.part.Height();
+        part.DrawTo(expected,
+                    FloatRect(c.dest.Left + (inside.Left - c.part.Left) * sx, c.dest.Top + (inside.Top - c.part.Top) * sy,
+                              c.dest.Left + (inside.Right - c.part.Left) * sx,
+                              c.dest.Top + (inside.Bottom - c.part.Top) * sy),
+                    expected.BoundsRect());
+        src.DrawTo(drawn, c.dest, c.part);
+        bool same = true;
+        for (int32_t y = 0; y < drawn.Height() && same; ++y)
+          for (int32_t x = 0; x < drawn.Width() && same; ++x) same = drawn.Pixel(x, y) == expected.Pixel(x, y);
+        EXPECT_TRUE(same) << "resampler " << int(kind) << ", mode " << int(mode) << ", part " << c.part.Left << ","
+                          << c.part.Top;
+      }
+  TBitmap32 large(3000, 2000);
+  TBitmap32 screen(800, 600);
+  large.Resampler = TResamplerKind::Linear;
+  RefuseLargeBlock(1);
+  EXPECT_NO_THROW(large.DrawTo(screen, screen.BoundsRect(), Rect(100, 100, 2900, 1900)));
+  RefuseLargeBlock(0);
+}
+
 TEST(Bitmap32, MemoryOfAFreedPictureServesTheNextCleanly) {
   const TColor32 old = 0xFF102030u;
   const TColor32* firstBlock = nullptr;
