@@ -1,7 +1,10 @@
 // The pieces of an image view repaint, one at a time: layers drawn at their own size
 // (opaque, translucent, with soft edges), the canvas-sized key-colour layers of the
 // painter and the shape preview, and resized layers through each resampler. Sizes are
-// the editor's: a 1920 x 1080 view, 1200 x 900 photos, a 4000 x 3000 canvas.
+// the editor's: a 1920 x 1080 view, 1200 x 900 photos, a 4000 x 3000 canvas; and the
+// part of a large photo a story page shows.
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -101,6 +104,45 @@ BENCHMARK(BM_ResizedLayer)
     ->Args({int(TResamplerKind::Bicubic), 200, 255})
     ->Args({int(TResamplerKind::Bicubic), 25, 255})
     ->Unit(benchmark::kMillisecond);
+
+// The part of a 12000 x 9000 photo a story page's area shows (its middle, cut to the
+// area's shape), drawn into a 1000 x 750 area of the view as each repaint does, against
+// Qt's smooth drawing of the same part of the same pixels.
+constexpr int kLargeW = 12000, kLargeH = 9000;
+const TRect kLargePart{500, 400, 11500, 8650};
+const TRect kShownArea{300, 100, 1300, 850};
+
+void BM_PartOfALargePhoto(benchmark::State& state) {
+  TBitmap32 photo(kLargeW, kLargeH);
+  Fill(photo, 3);
+  photo.DrawMode = TDrawMode::dmOpaque;
+  photo.Resampler = TResamplerKind::Linear;
+  TBitmap32 view = View();
+  for (auto _ : state) {
+    photo.DrawTo(view, kShownArea, kLargePart);
+    benchmark::DoNotOptimize(view.Bits());
+  }
+}
+BENCHMARK(BM_PartOfALargePhoto)->Unit(benchmark::kMillisecond);
+
+void BM_PartOfALargePhotoQt(benchmark::State& state) {
+  QImage photo(kLargeW, kLargeH, QImage::Format_RGB32);
+  for (int y = 0; y < kLargeH; ++y) {
+    auto* row = reinterpret_cast<TColor32*>(photo.scanLine(y));
+    for (int x = 0; x < kLargeW; ++x) row[x] = Color32(uint8_t(x + 3), uint8_t(y * 3), uint8_t(x ^ y), 255);
+  }
+  QImage view(1920, 1080, QImage::Format_RGB32);
+  view.fill(Qt::gray);
+  for (auto _ : state) {
+    QPainter painter(&view);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(kShownArea.Left, kShownArea.Top, kShownArea.Width(), kShownArea.Height()), photo,
+                      QRectF(kLargePart.Left, kLargePart.Top, kLargePart.Width(), kLargePart.Height()));
+    painter.end();
+    benchmark::DoNotOptimize(view.constBits());
+  }
+}
+BENCHMARK(BM_PartOfALargePhotoQt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
