@@ -45,6 +45,10 @@ endif()
 # own within their target. -DZANT_UNITY=OFF compiles file by file.
 option(ZANT_UNITY "Compile each target's files together, a few to a unit" ON)
 set(ZANT_UNITY_BATCH 16 CACHE STRING "Files per unit of a unity build")
+# Test files are long (tables, fixtures, GoogleTest's macros): sixteen of them made one
+# unit of over a minute and a half under the sanitizers, the build's longest single step,
+# which the rest of the build waited on at its end. Fewer to a unit spread over the cores.
+set(ZANT_TEST_UNITY_BATCH 6 CACHE STRING "Files per unit of a test program's unity build")
 if(ZANT_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZANT_UNITY_BATCH})
@@ -107,6 +111,7 @@ function(zant_test name)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ZANT_TEST_UNITY_BATCH})
   zant_test_code_options(${name})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE zant_test_main_gui ${ARG_LIBS})

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "Dialogs.h"
@@ -112,7 +113,7 @@ QString WriteGradient(const QString& path, int w, int h, int blue) {
   return path;
 }
 
-class EditorShortage : public ::testing::Test {
+class EditorShortage : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     TEditorWindows windows;
@@ -170,8 +171,12 @@ class EditorShortage : public ::testing::Test {
 
 }  // namespace
 
+// The commands are dealt out to this many tests, each on a window of its own, so that
+// the sanitizer builds run them side by side.
+constexpr int kParts = 4;
+
 // Every command that takes picture memory, with each of its blocks refused in turn.
-TEST_F(EditorShortage, EveryCommandSaysAShortageAndKeepsThePhoto) {
+TEST_P(EditorShortage, EveryCommandSaysAShortageAndKeepsThePhoto) {
   const auto accepted = [](QDialog&) { return int(QDialog::Accepted); };
   const auto slide = [](QDialog& d, const char* name) {
     auto* s = Named<QSlider>(&d, name);
@@ -353,7 +358,9 @@ TEST_F(EditorShortage, EveryCommandSaysAShortageAndKeepsThePhoto) {
          Action(Part<TBasketForm>(), "actSaveAnimationGif")->trigger();
        }},
   };
-  for (const auto& row : rows) {
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    if (int(i % kParts) != GetParam()) continue;
+    const auto& row = rows[i];
     QString before;
     int told = 0;
     const size_t blocks = test::RefuseEachBlockInTurn(
@@ -390,3 +397,5 @@ TEST_F(EditorShortage, EveryCommandSaysAShortageAndKeepsThePhoto) {
     EXPECT_GT(told, 0) << row.name << ": no shortage was told";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, EditorShortage, ::testing::Range(0, kParts));

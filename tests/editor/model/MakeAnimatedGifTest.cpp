@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "TroubledFiles.h"
 #include "ZantTestSupport.h"
