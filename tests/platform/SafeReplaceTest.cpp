@@ -50,6 +50,15 @@ void KilledSave(const QString& target) {
   ASSERT_TRUE(WIFSIGNALED(status));
 }
 
+// Everything a child writes into the pipe end fd until it closes its end; fd is closed.
+QByteArray ReadAllAndClose(int fd) {
+  QByteArray said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  ::close(fd);
+  return said;
+}
+
 // A small file system of its own, so a full disk is real; unmounted when it goes.
 // Writes text into fd, whole, as far as the pipe takes it.
 void WriteAll(int fd, const QByteArray& text) {
@@ -98,10 +107,7 @@ std::optional<QString> OnTinyDisk(const char* options, const std::function<QStri
     ::_exit(0);
   }
   ::close(pipeEnds[1]);
-  QByteArray said;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  ::close(pipeEnds[0]);
+  const QByteArray said = ReadAllAndClose(pipeEnds[0]);
   int status = 0;
   if (::waitpid(child, &status, 0) != child) return QStringLiteral("the disk's process was lost");
   if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
@@ -221,10 +227,7 @@ TEST(SafeReplace, AFolderWithoutPermissionSaysSo) {
     ::_exit(::write(pipeEnds[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 3);
   }
   ::close(pipeEnds[1]);
-  QByteArray said;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  ::close(pipeEnds[0]);
+  const QByteArray said = ReadAllAndClose(pipeEnds[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -6,14 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QString>
 #include <exception>
 #include <functional>
 #include <new>
 #include <string>
 
+#include "Bitmap32.h"
 #include "LargeMemoryLimit.h"
 
 namespace zant::test {
+
+// A picture as short text (its size and the start of its pixels' digest), so that a
+// state compared before and after a run names what changed.
+inline QString PictureDigest(const TBitmap32& b) {
+  const QByteArray bytes(reinterpret_cast<const char*>(b.Bits()), qsizetype(b.Width()) * b.Height() * 4);
+  return QStringLiteral("%1x%2:%3")
+      .arg(b.Width())
+      .arg(b.Height())
+      .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().left(8)));
+}
 
 // Runs command once per block it asks for, with that block refused; prepare runs before
 // each run with every block given (it notes what the run starts from). After every run

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,19 +25,11 @@ namespace {
 
 const QString kShortage = QStringLiteral("메모리가 부족");
 
-QString Digest(const TBitmap32& b) {
-  const QByteArray bytes(reinterpret_cast<const char*>(b.Bits()), qsizetype(b.Width()) * b.Height() * 4);
-  return QStringLiteral("%1x%2:%3")
-      .arg(b.Width())
-      .arg(b.Height())
-      .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().left(8)));
-}
-
 // The page as text: its canvas and every photo's file, place and picture.
 QString PageState(TAttachPage& page) {
   const TPageSettings& t = page.Settings;
   QString s = QStringLiteral("canvas %1 margins %2 %3 %4 %5 %6 round %7 colour %8\n")
-                  .arg(Digest(page.Canvas()))
+                  .arg(test::PictureDigest(page.Canvas()))
                   .arg(t.MarginL)
                   .arg(t.MarginT)
                   .arg(t.MarginR)
@@ -55,7 +46,7 @@ QString PageState(TAttachPage& page) {
              .arg(r.Right)
              .arg(r.Bottom)
              .arg(l->FRound)
-             .arg(Digest(l->Bitmap));
+             .arg(test::PictureDigest(l->Bitmap));
   }
   return s;
 }

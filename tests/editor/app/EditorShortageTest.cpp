@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -54,14 +53,6 @@ const QString kShortage = QStringLiteral("메모리가 부족");
 // photo as it would have.
 const QString kPreviewOnly = QStringLiteral("미리 보기를 그리지 못했습니다");
 
-QString Digest(const TBitmap32& b) {
-  const QByteArray bytes(reinterpret_cast<const char*>(b.Bits()), qsizetype(b.Width()) * b.Height() * 4);
-  return QStringLiteral("%1x%2:%3")
-      .arg(b.Width())
-      .arg(b.Height())
-      .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().left(8)));
-}
-
 QString Place(const TFloatRect& r) {
   return QStringLiteral("(%1,%2,%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
 }
@@ -79,18 +70,18 @@ QString RebuiltFromStored(const TImageLayer& photo) {
   copy->FAngle = photo.FAngle;
   copy->FAlpha = photo.FAlpha;
   copy->ApplyEdits();
-  return Digest(copy->Bitmap);
+  return test::PictureDigest(copy->Bitmap);
 }
 
 // Everything of the document a command may change, as text: a difference names itself.
 QString DocumentState(TCanvasDocument& doc) {
   QString s = QStringLiteral("photo %1 canvas %2 painter %3 mode %4\n")
                   .arg(doc.BasketIndex())
-                  .arg(Digest(doc.Canvas()), Digest(doc.PainterLayer()->Bitmap))
+                  .arg(test::PictureDigest(doc.Canvas()), test::PictureDigest(doc.PainterLayer()->Bitmap))
                   .arg(int(doc.EditMode()));
   for (const TImageLayer* l : doc.ImageLayers())
     s += QStringLiteral("layer %1 shows %2 at %3 edits %4 %5 %6%7 %8 %9 cut-out %10\n")
-             .arg(Digest(l->FOriginal), Digest(l->Bitmap), Place(l->Location()))
+             .arg(test::PictureDigest(l->FOriginal), test::PictureDigest(l->Bitmap), Place(l->Location()))
              .arg(int(l->FOutlineStyle))
              .arg(l->FOutlineParam)
              .arg(l->FFlipHorz)
@@ -387,7 +378,7 @@ TEST_P(EditorShortage, EveryCommandSaysAShortageAndKeepsThePhoto) {
           EXPECT_FALSE(said.contains("std::") || said.contains("bad_alloc"));
           // A photo that never showed (its opening ran short) has nothing shown to compare.
           for (const TImageLayer* photo : Doc().ImageLayers())
-            if (!photo->Bitmap.Empty()) EXPECT_EQ(Digest(photo->Bitmap), RebuiltFromStored(*photo));
+            if (!photo->Bitmap.Empty()) EXPECT_EQ(test::PictureDigest(photo->Bitmap), RebuiltFromStored(*photo));
           if (!said.contains(kShortage)) return;
           ++told;
           if (!row.partial.isEmpty() && said.contains(row.partial)) return;  // changed as it says

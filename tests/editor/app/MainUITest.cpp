@@ -93,6 +93,17 @@ class MainUI : public ::testing::Test {
     ASSERT_TRUE(picture.save(photo));
     ASSERT_TRUE(Part<TBasketForm>()->AddFile(photo));
   }
+  // The basket's PDF command, its window given pdf as the file to make and its OK.
+  void SavePdf(const QString& pdf) {
+    dialogs.script.dialogHandlers.push_back([pdf](QDialog* dialog) {
+      auto* output = qobject_cast<TCommonDlgForm*>(dialog);
+      if (!output) return int(QDialog::Rejected);
+      Ctl<QLineEdit>(*output, "edtPdfSaveName")->setText(pdf);
+      ClickOk(*output);
+      return int(QDialog::Rejected);
+    });
+    Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
+  }
   bool AboutShown() const {
     for (const auto& s : dialogs.script.shown)
       if (s.kind == "dialog" && s.text == "AboutMeForm") return true;
@@ -448,14 +459,7 @@ TEST_F(MainUI, ADamagedBasketPhotoGoesIntoThePdfAndIsNamed) {
   ASSERT_EQ(Part<TBasketForm>()->AddFiles({cut}), 1);
   dialogs.script.shown.clear();
   const QString pdf = folder + "/book.pdf";
-  dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
-    auto* output = qobject_cast<TCommonDlgForm*>(dialog);
-    if (!output) return int(QDialog::Rejected);
-    Ctl<QLineEdit>(*output, "edtPdfSaveName")->setText(pdf);
-    ClickOk(*output);
-    return int(QDialog::Rejected);
-  });
-  Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
+  SavePdf(pdf);
   EXPECT_EQ(dialogs.script.Messages(),
             (QStringList{"PDF 생성 \"완료\"", "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + cut}));
   QProcess info;
@@ -480,14 +484,7 @@ TEST_F(MainUI, APhotoWithADamagedPhotoLayerGoesIntoThePdfAndIsNamed) {
     if (!stillShown) ASSERT_NO_FATAL_FAILURE(AddBluePhoto(QSize(4, 3)));  // picked: the first is stored
     dialogs.script.shown.clear();
     const QString pdf = folder + "/book.pdf";
-    dialogs.script.dialogHandlers.push_back([&](QDialog* dialog) {
-      auto* output = qobject_cast<TCommonDlgForm*>(dialog);
-      if (!output) return int(QDialog::Rejected);
-      Ctl<QLineEdit>(*output, "edtPdfSaveName")->setText(pdf);
-      ClickOk(*output);
-      return int(QDialog::Rejected);
-    });
-    Part<TBasketForm>()->findChild<QAction*>("actSavePdf")->trigger();
+    SavePdf(pdf);
     EXPECT_EQ(dialogs.script.Messages(),
               (QStringList{"PDF 생성 \"완료\"",
                            "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + photo + " (추가한 사진 cut.jpg)"}));

@@ -3,7 +3,6 @@
 // Korean, and the page stays as it was, or changed only as the message says.
 #include <QAction>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDialog>
 #include <QFileInfo>
 #include <QListWidget>
@@ -21,8 +20,8 @@
 #include "story/ui/frmEditor.h"
 #include "story/ui/frmMain.h"
 #include "ui/frmFrame.h"
+#include "StoryLayouts.h"
 #include "uLayoutWriter.h"
-#include "uPhotoWorksToZFrame.h"
 
 using namespace zant;
 using namespace zant::story;
@@ -32,14 +31,6 @@ namespace {
 
 const QString kShortage = QStringLiteral("메모리가 부족하여");
 
-QString Digest(const TBitmap32& b) {
-  const QByteArray bytes(reinterpret_cast<const char*>(b.Bits()), qsizetype(b.Width()) * b.Height() * 4);
-  return QStringLiteral("%1x%2:%3")
-      .arg(b.Width())
-      .arg(b.Height())
-      .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().left(8)));
-}
-
 // Everything of the page a command may change, as text: a difference names itself.
 QString PageState(TStoryPage& page) {
   QString s = QStringLiteral("page %1 layout %2x%3\n").arg(page.SizeInfo()).arg(page.FLayoutWidth).arg(page.FLayoutHeight);
@@ -47,39 +38,22 @@ QString PageState(TStoryPage& page) {
     const CQelImageLayer* a = page.FPhotoAreas[i];
     s += QStringLiteral("area %1 %2 photo %3 shown %4 flips %5%6 angle %7 frame %8 %9\n")
              .arg(i)
-             .arg(QFileInfo(a->FPhotoFile).fileName(), Digest(a->FPhoto), Digest(a->Bitmap))
+             .arg(QFileInfo(a->FPhotoFile).fileName(), test::PictureDigest(a->FPhoto), test::PictureDigest(a->Bitmap))
              .arg(a->FFlipHorz)
              .arg(a->FFlipVert)
              .arg(a->FAngle)
-             .arg(QFileInfo(a->FFrameFile).fileName(), Digest(page.FFrameLayers[i]->Bitmap));
+             .arg(QFileInfo(a->FFrameFile).fileName(), test::PictureDigest(page.FFrameLayers[i]->Bitmap));
   }
   return s + QStringLiteral("texts %1").arg(page.FTextAreas.size());
 }
 
-QString LayoutsFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_STORY_/"; }
-QString FrameFilesFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_FRAMES_/"; }
+using test_layouts::FramesFolder;
+using test_layouts::StoryFolder;
 
 void WriteLayoutAndFrame() {
-  ASSERT_TRUE(ForceFolder(LayoutsFolder()));
-  TBitmap32 picture(500, 400);
-  picture.Clear(Color32(200, 180, 160));
-  picture.FillRect(100, 100, 300, 250, 0);
-  picture.FillRect(320, 100, 420, 200, 0);
-  TLayoutRecord r;
-  ASSERT_TRUE(SetLayoutPictures(r, picture));
-  r.PhotoAreas = {{100, 100, 300, 250}, {320, 100, 420, 200}};
-  r.TextAreas = {{50, 300, 450, 380}};
-  ASSERT_TRUE(WriteLayoutFile(LayoutsFolder() + "family.zpss", r));
-  ASSERT_TRUE(ForceFolder(FrameFilesFolder()));
-  TPhotoWorksToZFrame f;
-  f.FLoaded = true;
-  f.FFrameBitmap.SetSize(60, 60);
-  f.FFrameBitmap.Clear(Color32(10, 20, 30));
-  f.FUpLeft = f.FUpMid = f.FUpRight = f.FCtLeft = f.FCtRight = f.FBtLeft = f.FBtMid = f.FBtRight = {20, 20};
-  f.FPicDrawPt = {20, 20};
-  f.FExtraSpace = {40, 40};
-  f.MakeThumbnail();
-  ASSERT_TRUE(WriteFileAtomically(FrameFilesFolder() + "gold.ztframe", f.SaveToZTFrameData()));
+  ASSERT_TRUE(ForceFolder(StoryFolder()));
+  ASSERT_TRUE(WriteLayoutFile(StoryFolder() + "family.zpss", test_layouts::FamilyLayout()));
+  ASSERT_NO_FATAL_FAILURE(test_layouts::WriteGoldFrame());
 }
 
 struct StoryShortage : ::testing::Test {

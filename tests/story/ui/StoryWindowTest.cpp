@@ -37,8 +37,8 @@
 #include "ui/frmFrame.h"
 #include "story/ui/frmMain.h"
 #include "ui/frmText.h"
+#include "StoryLayouts.h"
 #include "uLayoutWriter.h"
-#include "uPhotoWorksToZFrame.h"
 #include "ui/uThumbCache.h"
 
 using namespace zant;
@@ -47,19 +47,12 @@ using zant::test::Named;
 
 namespace {
 
-QString StoryFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_STORY_/"; }
-QString FramesFolder() { return CommonFilesFolder() + "_ZANTTOOLS_/_FRAMES_/"; }
+using test_layouts::FramesFolder;
+using test_layouts::StoryFolder;
 
 void WriteLayouts() {
   ASSERT_TRUE(ForceFolder(StoryFolder()));
-  TBitmap32 picture(500, 400);
-  picture.Clear(Color32(200, 180, 160));
-  picture.FillRect(100, 100, 300, 250, 0);
-  picture.FillRect(320, 100, 420, 200, 0);
-  TLayoutRecord r;
-  ASSERT_TRUE(SetLayoutPictures(r, picture));
-  r.PhotoAreas = {{100, 100, 300, 250}, {320, 100, 420, 200}};
-  r.TextAreas = {{50, 300, 450, 380}};
+  TLayoutRecord r = test_layouts::FamilyLayout();
   r.TextEntries = {MakeTextEntry(0, {QStringLiteral("우리 가족")})};
   ASSERT_TRUE(WriteLayoutFile(StoryFolder() + "family.zpss", r));
   ASSERT_TRUE(WriteFileAtomically(StoryFolder() + "broken.zpss", QByteArray(4, '\0')));
@@ -341,16 +334,7 @@ TEST_F(StoryWindow, TextDialogShowsTheLayoutsWindowsFont) {
 }
 
 TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
-  ASSERT_TRUE(ForceFolder(FramesFolder()));
-  TPhotoWorksToZFrame f;
-  f.FLoaded = true;
-  f.FFrameBitmap.SetSize(60, 60);
-  f.FFrameBitmap.Clear(Color32(10, 20, 30));
-  f.FUpLeft = f.FUpMid = f.FUpRight = f.FCtLeft = f.FCtRight = f.FBtLeft = f.FBtMid = f.FBtRight = {20, 20};
-  f.FPicDrawPt = {20, 20};
-  f.FExtraSpace = {40, 40};
-  f.MakeThumbnail();
-  ASSERT_TRUE(WriteFileAtomically(FramesFolder() + "gold.ztframe", f.SaveToZTFrameData()));
+  ASSERT_NO_FATAL_FAILURE(test_layouts::WriteGoldFrame());
   Named<TFrameForm>(form.get(), "FrameForm")->FillFrameList();
   ChooseLayout("family");
   auto* list = Named<QListWidget>(form.get(), "lstFrame");
