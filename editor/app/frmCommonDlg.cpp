@@ -99,7 +99,7 @@ TCommonDlgForm::TCommonDlgForm(QWidget* owner) : QDialog(owner) {
   // A maker short of memory on this thread stops and says so; the page comes back to
   // the user, and the shortage never reaches the dialog's event loop.
   connect(btnOk, &QPushButton::clicked, this, [this] {
-    if (!RunWithinMemory(this, [this] { btnOkClick(); }) && FBusy) (void)EndBusy();
+    if (!RunWithinMemory(this, [this] { btnOkClick(); }, MakerOutOfMemoryText()) && FBusy) (void)EndBusy();
   });
   connect(btnCancel, &QPushButton::clicked, this, &TCommonDlgForm::reject);
 
@@ -363,7 +363,7 @@ void TCommonDlgForm::WMMakeMovie() {
   // this thread is one of those ways out.
   SetBusy(true);
   bool made = false;
-  (void)RunWithinMemory(this, [&] { made = FMakeMovie(*this); });
+  (void)RunWithinMemory(this, [&] { made = FMakeMovie(*this); }, MakerOutOfMemoryText());
   if (!EndBusy() && made) accept();
 }
 

@@ -18,6 +18,10 @@ QString PreviewOutOfMemoryText() { return QStringLiteral("메모리가 부족하
 
 QString PaintOutOfMemoryText() { return QStringLiteral("메모리가 부족하여 사진을 화면에 그리지 못했습니다."); }
 
+QString MakerOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 작업을 마치지 못했습니다.\n사진은 그대로입니다.");
+}
+
 bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function<void()>& command,
                      const QString& failedText) {
   try {

@@ -24,6 +24,9 @@ QString EffectOutOfMemoryText();
 QString PreviewOutOfMemoryText();
 // The same for a view that could not draw its picture on the screen.
 QString PaintOutOfMemoryText();
+// The same for a file made of the photos (a GIF, a PDF, pages, a video, an album) or a
+// new canvas that could not be made; the photos are not touched by one.
+QString MakerOutOfMemoryText();
 
 // Runs command. When memory runs out on the way (on any of the threads it splits its
 // rows over) the command is left where it stopped, the user is told failedText

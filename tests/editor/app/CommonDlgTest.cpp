@@ -193,6 +193,8 @@ class OutputDialogExport : public ::testing::Test {
     // copies are written on the worker.
     form.SetPhotoExport([this]() -> TCommonDlgForm::TExportJob {
       EXPECT_EQ(Ctl<QLabel>(form, "lblGifInfo")->text(), "INFO : 편집중인 사진을 점검하는 중입니다.");
+      // The photo on the canvas is stored here first, as the editor does.
+      if (photos.contains("large-photo.jpg")) throw std::bad_alloc();
       return [this, photos = photos](const QString& folder, const std::function<void(int, int)>& progress,
                                      const TStopFlag&) {
         TBasket::TSaveResult result;
@@ -264,6 +266,17 @@ TEST_F(OutputDialogExport, FailedMakerIsToldAndItsCopiesStillGo) {
   EXPECT_EQ(dialogs.script.Messages(), QStringList{"Gif 파일 저장이 실패 하였습니다."});
   for (const QString& f : made) EXPECT_FALSE(QFileInfo::exists(f));
   EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
+}
+
+// A shortage while the photo being edited is stored for the copies stops the run with
+// words for the file not made, not for an edit; the page comes back for another go.
+TEST_F(OutputDialogExport, AShortageWhileStoringThePhotoIsToldAsTheFileNotMade) {
+  photos = {"one", "large-photo.jpg"};
+  ClickOk(form);
+  EXPECT_EQ(makerRuns, 0);
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"메모리가 부족하여 작업을 마치지 못했습니다.\n사진은 그대로입니다."});
+  EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
+  EXPECT_TRUE(exportFolders.isEmpty());
 }
 
 TEST_F(OutputDialogExport, PhotosThatFailToExportAreNamedAndLeftOutOfTheFile) {
