@@ -20,6 +20,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Folders.h"
+#include "MemoryShortage.h"
 #include "PictureFile.h"
 #include "uBasketItem.h"
 #include "uDamagedPhotos.h"
@@ -250,10 +251,16 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   on(actSaveMenu, [this] { actSaveMenuExecute(); });
   on(actSave, [this] { actSaveExecute(); });
   on(actSaveAll, [this] { actSaveAllExecute(); });
-  on(actSaveAnimationGif, [this] { OpenOutputPage(pgAnimationGif, false); });
-  on(actSavePdf, [this] { OpenOutputPage(pgMultiPDF, false); });
-  on(actSaveToHtmlColor, [this] { OpenOutputPage(pgSaveToHtml, false); });
-  on(actSaveToHtmlGray, [this] { OpenOutputPage(pgSaveToHtml, true); });
+  // The output pages make files of the photos: a shortage there is a file not made.
+  auto onOutput = [this](QAction* action, TCommonDlgPage page, bool grey) {
+    connect(action, &QAction::triggered, this, [this, page, grey] {
+      (void)RunWithinMemory(this, [this, page, grey] { OpenOutputPage(page, grey); }, MakerOutOfMemoryText());
+    });
+  };
+  onOutput(actSaveAnimationGif, pgAnimationGif, false);
+  onOutput(actSavePdf, pgMultiPDF, false);
+  onOutput(actSaveToHtmlColor, pgSaveToHtml, false);
+  onOutput(actSaveToHtmlGray, pgSaveToHtml, true);
   on(actTransfer, [this] { actTransferExecute(); });
   on(actBasketLeft, [this] { actBasketLeftExecute(); });
   on(actBasketRight, [this] { actBasketRightExecute(); });
