@@ -109,12 +109,14 @@ skipped_in() {
     /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print $4 "\t" (reason == "" ? "(no reason given)" : reason) "\t" build; reason = "" }
   ' "$log"
 }
-skipped=$( { skipped_in test; skipped_in asan; skipped_in tsan; } | LC_ALL=C sort -u |
+# The ThreadSanitizer run also leaves some out by name (scripts/tsan.sh lists them).
+left_out() { [ -f "$top/build/tsan/left-out.txt" ] && cat "$top/build/tsan/left-out.txt" || true; }
+skipped=$( { skipped_in test; skipped_in asan; skipped_in tsan; left_out; } | LC_ALL=C sort -u |
   awk -F'\t' '{ key = $1 ": " $2; if (key in builds) builds[key] = builds[key] ", " $3; else { order[++n] = key; builds[key] = $3 } }
     END { for (i = 1; i <= n; i++) print "  " order[i] " [" builds[order[i]] "]" }')
 if [ -n "$skipped" ]; then printf '%s\n' "$skipped"; else echo "  none"; fi
-echo "  (the ThreadSanitizer run leaves out by name the tests that start other programs, as"
-echo "   scripts/tsan.sh says; the first build runs them)"
+echo "  (the ThreadSanitizer run takes only the programs labelled threads; the first build runs"
+echo "   every test it leaves out by name)"
 # Every step above stops the script on a failure, so reaching here means all passed:
 # the count is the CTest entries of the three builds (a sharded program counts once per
 # shard) and the fuzz targets.

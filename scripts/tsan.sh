@@ -36,4 +36,28 @@ cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 # (QProcess's clone), so the tests that check written files with ImageMagick, exiftool,
 # ffprobe or the PDF tools are left out here (the test command runs them); ZANT_TSAN_FILTER replaces the list.
 export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePdf.ADamagedPhotoGetsItsPageAndIsNamed:MainUI.ADamagedBasketPhotoGoesIntoThePdfAndIsNamed:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*:PrintForm.PrintsOnePageIntoAPdfFile*:BatchFormTest.APanoramaFillsTheSizeFieldsWhole:BatchFormTest.KeepingProportionsFitsEveryPhotoIntoTheSize}"
+# The tests the filter leaves out, by name, for the test command's list of what did not
+# run ("<test>\t<reason>\ttsan" a line): each program's whole list less the filtered one.
+if [ -n "${ZANT_TSAN_FILTER:-}" ]; then
+  reason="left out by ZANT_TSAN_FILTER"
+else
+  reason="starts another program, which ThreadSanitizer cannot follow"
+fi
+test_names() {  # <program> <filter>: the full names of the tests the filter takes, sorted
+  "$1" --gtest_list_tests --gtest_filter="$2" | awk '
+    /^[^ ]/ { suite = $1; next }
+    /^  [^ ]/ { print suite $1 }' | LC_ALL=C sort
+}
+left_out="$build/left-out.txt"
+: >"$left_out.new"
+for t in "${tests[@]}"; do
+  program=$(find "$build/tests" -type f -name "$t" -perm -u+x | head -1)
+  [ -n "$program" ] || { echo "no program $t in $build/tests"; exit 1; }
+  every=$(test_names "$program" '*') && taken=$(test_names "$program" "$GTEST_FILTER") ||
+    { echo "$t did not list its tests"; exit 1; }
+  LC_ALL=C comm -23 <(printf '%s\n' "$every") <(printf '%s\n' "$taken") |
+    awk -v reason="$reason" '{ print $0 "\t" reason "\ttsan" }' >>"$left_out.new"
+done
+mv "$left_out.new" "$left_out"
+echo "== left out here by name: $(wc -l <"$left_out") tests (listed in $left_out)"
 ctest --test-dir "$build" -L '^threads$' "$@" -j "$(nproc)" --output-on-failure
