@@ -45,21 +45,41 @@ echo "== fuzz targets: every seed of fuzz/corpus replayed through its target"
 # A replay gives the same answer on every run and machine; exploring with new random
 # inputs is scripts/fuzz.sh's, and what it finds comes back here as a seed with its mend.
 # The limits are those the exploration runs with: a seed that costs more fails here too.
+# A failing target's whole log stays in build/asan/fuzz-logs/<target>.log; the seed it
+# failed on and the error lines are printed with the log's end (libFuzzer says
+# "Running: <seed>" before each seed and "Executed <seed>" after it).
+fuzz_logs="$top/build/asan/fuzz-logs"
+mkdir -p "$fuzz_logs"
 fuzz_one() {
-  local target=$1 name seeds log
+  local target=$1 name seeds log seed
   name=$(basename "$target")
   seeds="$top/fuzz/corpus/${name#fuzz_}"
-  log=$(mktemp)
+  log="$fuzz_logs/$name.log"
+  rm -f "$log"
   local files=()
   [ -d "$seeds" ] && mapfile -t files < <(find "$seeds" -type f | LC_ALL=C sort)
   if [ ${#files[@]} -eq 0 ]; then
-    echo "fuzz target $name has no seeds in fuzz/corpus/${name#fuzz_}"; rm -f "$log"; return 1
+    echo "fuzz target $name has no seeds in fuzz/corpus/${name#fuzz_}"; return 1
   fi
-  if "$target" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=120 "${files[@]}" >"$log" 2>&1; then
-    rm -f "$log"
-  else
-    tail -50 "$log"; echo "fuzz target $name failed on a seed"; rm -f "$log"; return 1
-  fi
+  "$target" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=120 "${files[@]}" >"$log" 2>&1 && { rm -f "$log"; return 0; }
+  # The seed begun last and not ended; none when every seed ended (a leak is found at exit).
+  seed=$(awk '/^Running: / { seed = substr($0, 10) } /^Executed / { seed = "" } END { print seed }' "$log")
+  # Made whole before it is printed, so that the targets running beside do not cut into it.
+  local report
+  report=$(
+    echo "---- fuzz target $name: the end of its log"
+    tail -50 "$log"
+    echo "---- fuzz target $name: the error lines"
+    grep -E '^==[0-9]+== ?ERROR|^SUMMARY:|deadly signal|ALARM: working on the last Unit|out-of-memory|runtime error:|^ERROR:' "$log" | head -20 || true
+    if [ -n "$seed" ]; then
+      echo "fuzz target $name failed on the seed ${seed#"$top"/}"
+    else
+      echo "fuzz target $name failed after its last seed ended"
+    fi
+    echo "its whole log: ${log#"$top"/}"
+  )
+  printf '%s\n' "$report"
+  return 1
 }
 fuzz_jobs=$(( jobs < 4 ? jobs : 4 ))
 fuzzed=0
