@@ -40,20 +40,29 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-std::vector<TSource> Sources() {
+// Every .cpp and .h below folder, read as a member of it.
+std::vector<TSource> SourcesUnder(const std::string& folder) {
   static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
   std::vector<TSource> sources;
+  for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    TSource source{fs::relative(entry.path(), kRoot).generic_string(), folder, {}};
+    std::istringstream lines(ReadText(entry.path()));
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);)
+      if (std::regex_search(line, m, include)) source.Includes.push_back(m[1]);
+    sources.push_back(std::move(source));
+  }
+  return sources;
+}
+
+// The suite's own sources, every folder of kFloors.
+std::vector<TSource> Sources() {
+  std::vector<TSource> sources;
   for (const auto& [folder, floor] : kFloors) {
-    for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
-      const std::string ext = entry.path().extension().string();
-      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-      TSource source{fs::relative(entry.path(), kRoot).generic_string(), folder, {}};
-      std::istringstream lines(ReadText(entry.path()));
-      std::smatch m;
-      for (std::string line; std::getline(lines, line);)
-        if (std::regex_search(line, m, include)) source.Includes.push_back(m[1]);
-      sources.push_back(std::move(source));
-    }
+    std::vector<TSource> more = SourcesUnder(folder);
+    sources.insert(sources.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
   return sources;
 }
@@ -91,6 +100,22 @@ TEST(Layout, IncludesGoDownOrAcrossOwnFolderOnly) {
       }
     }
   }
+}
+
+TEST(Layout, TestsNameASharedHeaderWithItsFolder) {
+  // A test program compiles with the include folders of every library it links, so a
+  // bare name that several folders hold finds whichever comes first: a test of one
+  // program could build against another's window of the same name.
+  std::vector<TSource> sources = Sources();
+  const std::vector<TSource> tests = SourcesUnder("tests");
+  sources.insert(sources.end(), tests.begin(), tests.end());
+  std::multimap<std::string, std::string> byName;
+  for (const auto& s : sources) byName.emplace(fs::path(s.Path).filename().string(), s.Path);
+  for (const auto& s : tests)
+    for (const auto& name : s.Includes)
+      EXPECT_NE(Resolve(s, name, byName), "?")
+          << s.Path << " includes \"" << name << "\", a name several folders hold: name its folder from the root";
+  EXPECT_GT(tests.size(), 100u);  // the walk found the tests
 }
 
 TEST(Layout, NoGlobalPointerToAWindow) {

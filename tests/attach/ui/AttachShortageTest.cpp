@@ -15,7 +15,7 @@
 #include "PictureFile.h"
 #include "ShortageWalk.h"
 #include "ZantTestSupport.h"
-#include "frmMain.h"
+#include "attach/frmMain.h"
 #include "uAttachPage.h"
 
 using namespace zant;
