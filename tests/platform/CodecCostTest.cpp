@@ -238,21 +238,21 @@ INSTANTIATE_TEST_SUITE_P(
 // The address sanitizer ends a program whose allocation finds no memory instead of
 // handing back null, so a shortage inside a library can only be watched without it.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFailedAllocationsReturn = false;
+constexpr bool kAllocationsMayFail = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kFailedAllocationsReturn = false;
+constexpr bool kAllocationsMayFail = false;
 #else
-constexpr bool kFailedAllocationsReturn = true;
+constexpr bool kAllocationsMayFail = true;
 #endif
 #else
-constexpr bool kFailedAllocationsReturn = true;
+constexpr bool kAllocationsMayFail = true;
 #endif
 
 // A sound picture in one strip larger than any fixed bound on a block opens when there is
 // memory for the picture and the strip, and is a shortage, said as one, when the picture
 // fits but its strip does not.
-TEST(SoundTiff, OneLargeStripOpensWithTheMemoryAndIsAShortageWithout) {
+TEST(SoundTiff, OneLargeStripOpensWithTheMemory) {
   const QByteArray data = BlackOneStripTiff();
   const int opened = InBoundedChild(2048L * 1024, [&] {
     TBitmap32 b;
@@ -262,12 +262,17 @@ TEST(SoundTiff, OneLargeStripOpensWithTheMemoryAndIsAShortageWithout) {
   });
   if (opened < 0) GTEST_SKIP() << "no child process with a bounded address space";
   EXPECT_EQ(opened, 1);
-  if (!kFailedAllocationsReturn) return;
+}
+
+TEST(SoundTiff, OneLargeStripIsAShortageWithoutTheMemory) {
+  if (!kAllocationsMayFail) GTEST_SKIP() << "allocations end the program under the address sanitizer";
+  const QByteArray data = BlackOneStripTiff();
   const int shortage = InBoundedChild(1024L * 1024, [&] {
     TBitmap32 b;
     const TLoadResult r = LoadPictureFromMemory(data, b, {}, "one-strip.tif");
     return !r.Ok && r.Failure == TLoadFailure::NoMemory && b.Empty();
   });
+  if (shortage < 0) GTEST_SKIP() << "no child process with a bounded address space";
   EXPECT_EQ(shortage, 1);
 }
 
@@ -377,19 +382,6 @@ struct ShortageCase {
 void PrintTo(const ShortageCase& c, std::ostream* os) { *os << c.Name << " in " << c.BoundMb << " MB"; }
 
 class TooLittleMemory : public ::testing::TestWithParam<ShortageCase> {};
-
-// The address sanitizer ends the program on an allocation that fails, as no system does.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAllocationsMayFail = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAllocationsMayFail = false;
-#else
-constexpr bool kAllocationsMayFail = true;
-#endif
-#else
-constexpr bool kAllocationsMayFail = true;
-#endif
 
 TEST_P(TooLittleMemory, IsSaidAsAShortage) {
   const ShortageCase& c = GetParam();
