@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ThreadSanitizer check of the code that runs work on threads of its own (the batch
-# editor's workers, the makers, background decoding): configures build/tsan with clang
-# and -fsanitize=thread, builds only the tests labelled "threads" (zant_test THREADS)
-# and runs them. The README's test command runs it beside its sanitizer build; alone:
+# editor's workers, the makers, the row splitter and the effects on it, background
+# decoding): configures build/tsan with clang and -fsanitize=thread, builds only the tests
+# labelled "threads" (zant_test THREADS) and runs them, the tests it leaves out named in
+# build/tsan/left-out.txt. The README's test command runs it beside its sanitizer build; alone:
 #   scripts/tsan.sh [ctest arguments, e.g. -R batch]     (ZANT_TSAN_JOBS: build jobs)
 # Qt is not built with ThreadSanitizer, so its locks are invisible to it: our threads hand
 # their reports to the windows through platform/ThreadHandOver, a lock it sees; a QThread
@@ -48,16 +49,26 @@ test_names() {  # <program> <filter>: the full names of the tests the filter tak
     /^[^ ]/ { suite = $1; next }
     /^  [^ ]/ { print suite $1 }' | LC_ALL=C sort
 }
+# Each program lists its tests in a process of its own, the programs side by side.
 left_out="$build/left-out.txt"
-: >"$left_out.new"
-for t in "${tests[@]}"; do
+rm -rf "$left_out.d"
+mkdir -p "$left_out.d"
+list_left_out() {  # <program name>: the tests the filter leaves out, into $left_out.d/<name>
+  local t=$1 program every taken
   program=$(find "$build/tests" -type f -name "$t" -perm -u+x | head -1)
-  [ -n "$program" ] || { echo "no program $t in $build/tests"; exit 1; }
+  [ -n "$program" ] || { echo "no program $t in $build/tests"; return 1; }
   every=$(test_names "$program" '*') && taken=$(test_names "$program" "$GTEST_FILTER") ||
-    { echo "$t did not list its tests"; exit 1; }
+    { echo "$t did not list its tests"; return 1; }
   LC_ALL=C comm -23 <(printf '%s\n' "$every") <(printf '%s\n' "$taken") |
-    awk -v reason="$reason" '{ print $0 "\t" reason "\ttsan" }' >>"$left_out.new"
+    awk -v reason="$reason" '{ print $0 "\t" reason "\ttsan" }' >"$left_out.d/$t"
+}
+listing=()
+for t in "${tests[@]}"; do
+  list_left_out "$t" &
+  listing+=($!)
 done
-mv "$left_out.new" "$left_out"
+for pid in "${listing[@]}"; do wait "$pid" || exit 1; done
+for t in "${tests[@]}"; do cat "$left_out.d/$t"; done >"$left_out"
+rm -rf "$left_out.d"
 echo "== left out here by name: $(wc -l <"$left_out") tests (listed in $left_out)"
 ctest --test-dir "$build" -L '^threads$' "$@" -j "$(nproc)" --output-on-failure
