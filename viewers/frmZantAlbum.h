@@ -36,7 +36,9 @@ class TSlideAlbumForm : public TAlbumForm {
   void FormClose() override;
 
  private:
-  void ShowCurrentImage();
+  // Shows photo FIndex with a transition; byHand: the user asked for it (a shortage is
+  // then told each time, not only once).
+  void ShowCurrentImage(bool byHand);
   int ImageCount() const { return PhotoCount(); }
   void UpdatePlayInfo();
   void ShowFullScreen(TImgView32* source);
@@ -57,6 +59,7 @@ class TSlideAlbumForm : public TAlbumForm {
   int FTransitionMs = 1000;
   int FEffect = 0;
   bool FTransitionRunning = false;
+  bool FTransitionByHand = false;  // the change running was asked for by hand
 };
 
 }  // namespace zant::viewers
