@@ -61,23 +61,45 @@ void TSlideAlbumForm::ComposePage(const TBitmap32& photo, TBitmap32& page) const
   photo.DrawTo(page, r);  // with the photo's own settings: opaque, smoothed
 }
 
+TLoadResult TSlideAlbumForm::ReadPhoto(int index, TBitmap32& photo) const {
+  const TLoadResult read = LoadPicture(FPhotoList[index], photo);
+  if (read.Ok && !photo.Empty()) {
+    FlattenFileOnto(photo, clWhite32);  // a PNG's see-through parts show the white page
+    photo.DrawMode = TDrawMode::dmOpaque;
+    photo.Resampler = TResamplerKind::Linear;
+  }
+  return read;
+}
+
 void TSlideAlbumForm::ShowCurrentImage(bool byHand) {
   const int count = ImageCount();
   if (count == 0) return;
   // A photo that cannot be read, or finds no memory to be read in, is passed over
   // (forward, at most once round the album) so the show goes on; a shortage is told.
   TBitmap32 photo;
+  const auto read = [&] {
+    try {
+      const TLoadResult result = ReadPhoto(FIndex, photo);
+      if (result.Ok && !photo.Empty()) return TLoadFailure::None;
+      return result.Failure == TLoadFailure::None ? TLoadFailure::Damaged : result.Failure;
+    } catch (const std::bad_alloc&) {  // no memory for the file's bytes
+      return TLoadFailure::NoMemory;
+    }
+  };
   bool loaded = false;
   bool shortage = false;
   for (int tried = 0; tried < count && !loaded; ++tried) {
     FIndex = std::clamp(FIndex, 0, count - 1);
-    try {
-      const TLoadResult read = LoadPicture(FPhotoList[FIndex], photo);
-      loaded = read.Ok && !photo.Empty();
-      shortage = shortage || read.Failure == TLoadFailure::NoMemory;
-    } catch (const std::bad_alloc&) {  // no memory for the file's bytes
-      shortage = true;
+    TLoadFailure failure = read();
+    if (failure == TLoadFailure::NoMemory && !FCurrentPhoto.Empty()) {
+      // The photo on the screen is kept whole only for the full-screen window, which can
+      // read it again: it makes room for the next, and nothing need be told if that was
+      // room enough.
+      FCurrentPhoto.Delete();
+      failure = read();
     }
+    loaded = failure == TLoadFailure::None;
+    shortage = shortage || failure == TLoadFailure::NoMemory;
     if (!loaded) FIndex = (FIndex + 1) % count;
   }
   // The first frame of the change is made aside: a shortage on the way leaves the last
@@ -86,9 +108,6 @@ void TSlideAlbumForm::ShowCurrentImage(bool byHand) {
   int effect = kEffectNone;
   if (loaded) {
     try {
-      FlattenFileOnto(photo, clWhite32);  // a PNG's see-through parts show the white page
-      photo.DrawMode = TDrawMode::dmOpaque;
-      photo.Resampler = TResamplerKind::Linear;
       // The transition starts from what is on the screen now (a transition cut short goes
       // on from the frame it reached).
       from = ImageEnView->Bitmap;
@@ -109,6 +128,7 @@ void TSlideAlbumForm::ShowCurrentImage(bool byHand) {
     return;
   }
   UpdatePlayInfo();
+  FShownIndex = FIndex;
   FCurrentPhoto = std::move(photo);
   FFrom = std::move(from);
   FTo = std::move(to);
@@ -200,13 +220,16 @@ void TSlideAlbumForm::ShowFullScreen(TImgView32*) {
   SlideTimer->stop();
   // Not topmost while the full-screen window is open, so that it can come to the front.
   PlaceFullScreen(false);
-  // The window shows a copy of the photo: with no memory for one it does not open, and
-  // the show stays as it was.
+  // The window takes the photo over, read again from its file when it made room for
+  // another: with no memory for it the window does not open, and the show stays as it was.
   (void)RunWithinMemory(
       this, kAlbumCaption,
       [this] {
         TFullScreenForm form(this);
-        form.SetPicture(FCurrentPhoto);
+        if (FCurrentPhoto.Empty() && FShownIndex >= 0 && FShownIndex < ImageCount() &&
+            ReadPhoto(FShownIndex, FCurrentPhoto).Failure == TLoadFailure::NoMemory)
+          throw std::bad_alloc();
+        form.SetPicture(std::move(FCurrentPhoto));
         Dialogs().ExecDialog(&form);
       },
       PaintOutOfMemoryText());

@@ -47,11 +47,10 @@ QStringList WritePhotos(const QList<QSize>& sizes) {
   return files;
 }
 
-// What the slide viewer shows: its picture, the photo behind it and the line under it.
+// What the slide viewer shows: its picture and the line under it.
 QString SlideState(const TSlideAlbumForm& form) {
-  return QStringLiteral("%1 shows %2 of %3")
-      .arg(test::PlayInfo(form), test::PictureDigest(test::Named<TImgView32>(&form, "ImageEnView")->Bitmap),
-           test::PictureDigest(form.CurrentPhoto()));
+  return QStringLiteral("%1 shows %2")
+      .arg(test::PlayInfo(form), test::PictureDigest(test::Named<TImgView32>(&form, "ImageEnView")->Bitmap));
 }
 
 // Photos 1 and 2 take more memory than the limit lets a block have; the pages do not.
@@ -75,21 +74,22 @@ TEST(SlideViewerShortage, NextPhotoAndFullScreenSayEachShortageAndShowAWholePhot
     before = SlideState(form);
     dialogs.script.shown.clear();
   };
-  // Told, and the first photo still shown, or a later one whole: the one its line names,
-  // as read from its file.
+  // The first photo still shown, or a later one whole: the one its line names, as read
+  // from its file. Told, unless the show went on as it would have.
   const auto toldAndWhole = [&](const char* name, size_t nth) {
     const QString said = dialogs.script.Messages().join('\n');
     SCOPED_TRACE(std::string(name) + ", block " + std::to_string(nth) + " refused: " + said.toStdString());
-    EXPECT_TRUE(said.contains(kShortage));
     EXPECT_TRUE(test::HasNoLibraryWords(said));
-    if (SlideState(form) == before) return;
+    if (SlideState(form) == before) {
+      EXPECT_TRUE(said.contains(kShortage));
+      return;
+    }
     const int shown = form.Index();
-    EXPECT_GT(shown, 0);
     EXPECT_EQ(test::PlayInfo(form), QStringLiteral("앨범 %1/3").arg(shown + 1));
     EXPECT_EQ(Middle(view->Bitmap), test::PhotoColor(shown));
     EXPECT_EQ(Middle(form.CurrentPhoto()), test::PhotoColor(shown));
+    EXPECT_TRUE(said.contains(kShortage) || shown == 1);
   };
-
   size_t blocks = test::RefuseEachBlockInTurn(
       "next photo", fromTheFirst, [&] { test::ClickMenuImage(&form, "imgNext"); },
       [&](size_t nth) { toldAndWhole("next photo", nth); });
@@ -117,23 +117,32 @@ TEST(SlideViewerShortage, NextPhotoAndFullScreenSayEachShortageAndShowAWholePhot
   EXPECT_GT(blocks, 0u);
   form.SetTransitionDuration(0);
 
+  // The full-screen window takes the photo over; the next one reads it again.
+  const auto fullScreen = [&] {
+    dialogs.script.dialogHandlers = {[&](QDialog* dialog) {
+      // Opened, it shows the whole photo.
+      auto* full = qobject_cast<TFullScreenForm*>(dialog);
+      EXPECT_NE(full, nullptr);
+      if (!full) return 0;
+      const TBitmap32& shown = test::Named<TImgView32>(full, "imgFullView")->Bitmap;
+      EXPECT_EQ(shown.Width(), 40);
+      EXPECT_EQ(Middle(shown), test::PhotoColor(0));
+      return 1;
+    }};
+    view->OnDblClick();
+  };
   blocks = test::RefuseEachBlockInTurn(
       "full screen",
       [&] {
         fromTheFirst();
-        dialogs.script.dialogHandlers = {[&](QDialog* dialog) {
-          // Opened, it shows the whole photo.
-          auto* full = qobject_cast<TFullScreenForm*>(dialog);
-          EXPECT_NE(full, nullptr);
-          if (full)
-            EXPECT_EQ(test::PictureDigest(test::Named<TImgView32>(full, "imgFullView")->Bitmap),
-                      test::PictureDigest(form.CurrentPhoto()));
-          return 1;
-        }};
+        fullScreen();
+        dialogs.script.shown.clear();
       },
-      [&] { view->OnDblClick(); },
+      fullScreen,
       [&](size_t nth) {
-        toldAndWhole("full screen", nth);
+        const QString said = dialogs.script.Messages().join('\n');
+        SCOPED_TRACE("full screen, block " + std::to_string(nth) + " refused: " + said.toStdString());
+        EXPECT_EQ(said, kShortage);
         EXPECT_EQ(SlideState(form), before);
         EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(form.Stopped());
@@ -162,6 +171,24 @@ TEST(SlideViewerShortage, TheTimerTellsAShortageOnceAndShowsOn) {
   SetLargeBlockLimit(0);
   EXPECT_EQ(dialogs.script.Messages(), (QStringList{kShortage, kShortage}));
   EXPECT_EQ(Middle(form.CurrentPhoto()), test::PhotoColor(0));
+}
+
+// The photo on the screen is kept whole for the full-screen window only: when the next
+// photo finds no memory, it makes room, and the show goes on without a word; the window
+// reads it again.
+TEST(SlideViewerShortage, TheShownPhotoMakesRoomForTheNext) {
+  TScopedDialogs dialogs;
+  const test::TAlbumFixture album = test::MakeAlbumPackage(2);
+  TSlideAlbumForm form(album.ProgramPath);
+  form.SetTransitionDuration(0);
+  ASSERT_NO_FATAL_FAILURE(StartShow(form, dialogs.script));
+  RefuseLargeBlock(1);  // the next photo's first try
+  test::TimedStep(form);
+  RefuseLargeBlock(0);
+  EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  EXPECT_EQ(form.Index(), 1);
+  EXPECT_EQ(Middle(form.CurrentPhoto()), test::PhotoColor(1));
+  EXPECT_EQ(Middle(test::Named<TImgView32>(&form, "ImageEnView")->Bitmap), test::PhotoColor(1));
 }
 
 namespace {
