@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "uNamedList.h"
+
 namespace zant {
 
 QString UnreadReason(const QString& file, TLoadFailure failure) {
@@ -12,7 +14,9 @@ QString UnreadReason(const QString& file, TLoadFailure failure) {
 }
 
 QString SkippedPhotosText(const QStringList& lines) {
-  return QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + lines.join('\n');
+  // The list stands alone here: without the blank line NamedList opens with.
+  return NamedList(QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다."), lines.mid(0, kNamedFailures), int(lines.size()))
+      .mid(2);
 }
 
 }  // namespace zant

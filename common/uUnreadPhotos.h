@@ -19,7 +19,8 @@ inline const QString kNotAPicture = QStringLiteral("사진 파일이 아니거�
 [[nodiscard]] QString UnreadReason(const QString& file, TLoadFailure failure);
 
 // "다음 사진은 읽지 못해 건너뛰었습니다." followed by one line a photo, each "file: reason"
-// (UnreadReason).
+// (UnreadReason): the first kNamedFailures of them, the rest counted ("외 N개"), as every
+// list of failed files is (NamedList).
 [[nodiscard]] QString SkippedPhotosText(const QStringList& lines);
 
 }  // namespace zant

@@ -21,6 +21,8 @@
 #include "Dialogs.h"
 #include "ThreadHandOver.h"
 #include "uDamagedPhotos.h"
+#include "uNamedList.h"
+#include "uUnreadPhotos.h"
 
 namespace zant::movie {
 namespace {
@@ -45,6 +47,20 @@ QString FolderWithSlash(const QString& path) {
   QString folder = QFileInfo(path).absolutePath();
   if (!folder.endsWith('/')) folder += '/';
   return folder;
+}
+
+// The photos a movie went without, each with why, and the slides that went without the
+// thumbnail of the next photo; each list names twenty and counts the rest.
+QString LeftOutText(const TMovieNotes& notes) {
+  QString text;
+  if (!notes.Unread.isEmpty()) text = SkippedPhotosText(notes.Unread);
+  if (!notes.Thumbless.isEmpty()) {
+    const QString thumbless =
+        NamedList(QStringLiteral("메모리가 부족하여 다음 사진의 작은 그림 없이 넣은 사진:"),
+                  notes.Thumbless.mid(0, kNamedFailures), int(notes.Thumbless.size()));
+    text += text.isEmpty() ? thumbless.mid(2) : thumbless;  // a list of its own starts the box
+  }
+  return text;
 }
 
 }  // namespace
@@ -304,8 +320,9 @@ void TMainForm::MakeSwf(const TMovieJob& job) {
   ConnectHandedOver(FMaker, &TMovieMaker::Progress, handOver,
                     [this](int done, int total) { MakerProgress(done, total); });
   ConnectHandedOver(FMaker, &TMovieMaker::Finished, handOver,
-                    [this](TMovieMaker::TOutcome outcome, int skipped, const QStringList& damaged,
-                           const QString& error) { MakerFinished(outcome, skipped, damaged, error); });
+                    [this](TMovieMaker::TOutcome outcome, const TMovieNotes& notes, const QString& error) {
+                      MakerFinished(outcome, notes, error);
+                    });
   FMaker->Start();
 }
 
@@ -321,8 +338,7 @@ void TMainForm::MakerProgress(int done, int total) {
   gbarSwfProgress->setValue(done);
 }
 
-void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const QStringList& damaged,
-                              const QString& error) {
+void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, const TMovieNotes& notes, const QString& error) {
   if (!FMaker) return;
   const QString saveName = FMaker->Job().SaveName;
   FMaker->deleteLater();  // its thread has ended or is just returning
@@ -351,11 +367,10 @@ void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const 
   gbarSwfProgress->setValue(gbarSwfProgress->maximum());
   ShowMessage(this, windowTitle(), QStringLiteral("플래쉬(SWF) 파일 생성 \"완료\""));
   gbarSwfProgress->setValue(0);
-  if (skipped > 0)
-    ShowMessage(this, windowTitle(),
-                QStringLiteral("%1 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.").arg(skipped), TMsgButtons::OK,
-                TMsgIcon::Warning);
-  if (!damaged.isEmpty()) ShowMessage(this, windowTitle(), PartlyReadPhotosText(damaged), TMsgButtons::OK, TMsgIcon::Warning);
+  if (!notes.Unread.isEmpty() || !notes.Thumbless.isEmpty())
+    ShowMessage(this, windowTitle(), LeftOutText(notes), TMsgButtons::OK, TMsgIcon::Warning);
+  if (!notes.Damaged.isEmpty())
+    ShowMessage(this, windowTitle(), PartlyReadPhotosText(notes.Damaged), TMsgButtons::OK, TMsgIcon::Warning);
 }
 
 }  // namespace zant::movie

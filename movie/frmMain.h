@@ -56,7 +56,7 @@ class TMainForm : public QWidget {
   void MakeSwf(const TMovieJob& job);
   void MakerStageChanged(TMovieMaker::TStage stage);
   void MakerProgress(int done, int total);
-  void MakerFinished(TMovieMaker::TOutcome outcome, int skipped, const QStringList& damaged, const QString& error);
+  void MakerFinished(TMovieMaker::TOutcome outcome, const TMovieNotes& notes, const QString& error);
   // Stops a run in progress and waits for its end; what it would have sent is dropped.
   void CancelMaking();
 

@@ -8,6 +8,7 @@
 #include "FileUtil.h"
 #include "ZantMakeSWF.h"
 #include "uMovieFiles.h"
+#include "uUnreadPhotos.h"
 
 namespace zant::movie {
 namespace {
@@ -34,6 +35,14 @@ struct THandleGuard {
   }
 };
 
+// Why photo could not be copied to the private folder: its own reason when it cannot be
+// read, else the copy's (the private folder full or not writable).
+QString CopyFailure(const QString& photo) {
+  QFile source(photo);
+  if (!source.open(QIODevice::ReadOnly)) return UnreadReason(photo, TLoadFailure::DiskFault);
+  return QStringLiteral("임시 폴더에 사본을 만들지 못했습니다");
+}
+
 }  // namespace
 
 TMovieMaker::TMovieMaker(TMovieJob job, QObject* parent) : QObject(parent), FJob(std::move(job)) {
@@ -52,23 +61,22 @@ void TMovieMaker::Start() {
   } catch (const std::system_error&) {
     // The system gave no thread for the run (no memory for its stack): nothing ran, and
     // the window hears it as the end of a run that wrote nothing.
-    emit Finished(TOutcome::NotWritten, 0, {}, QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다."));
+    emit Finished(TOutcome::NotWritten, {}, QStringLiteral("메모리가 부족하여 작업을 시작하지 못했습니다."));
   }
 }
 
 void TMovieMaker::Launch() {
   FThread = std::thread([this] {
-    int skipped = 0;
-    QStringList damaged;
+    TMovieNotes notes;
     QString error;
     TOutcome outcome = TOutcome::NotWritten;
     try {
-      outcome = Make(skipped, damaged, error);
+      outcome = Make(notes, error);
     } catch (const std::exception& e) {
       // Out of memory or a reader's refusal: what was made is thrown away by the guards.
       error = UserErrorText(e);
     }
-    emit Finished(outcome, skipped, damaged, error);
+    emit Finished(outcome, notes, error);
   });
 }
 
@@ -76,9 +84,8 @@ void TMovieMaker::Wait() {
   if (FThread.joinable()) FThread.join();
 }
 
-TMovieMaker::TOutcome TMovieMaker::Make(int& skipped, QStringList& damaged, QString& error) {
-  skipped = 0;
-  damaged.clear();
+TMovieMaker::TOutcome TMovieMaker::Make(TMovieNotes& notes, QString& error) {
+  notes = {};
   error.clear();
   emit StageChanged(TStage::Copying);
   TCopies copies;
@@ -91,7 +98,7 @@ TMovieMaker::TOutcome TMovieMaker::Make(int& skipped, QStringList& damaged, QStr
       copies.Files << copy;
       copiedFrom << photo;
     } else {
-      ++skipped;
+      notes.Unread << photo + QStringLiteral(": ") + CopyFailure(photo);
     }
   }
   if (FCancelled) return TOutcome::Cancelled;
@@ -120,19 +127,26 @@ TMovieMaker::TOutcome TMovieMaker::Make(int& skipped, QStringList& damaged, QStr
           // The thumbnail shows the next photo (the first one after the last photo).
           const QString thumb = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
           const QString& next = files.at(i + 1 < count ? i + 1 : 0);
-          const bool haveThumb = ResizeImageFile(next, thumb, TResizeMode::Stretch, kThumbSide, kThumbSide);
+          const TResized thumbMade = ResizeImageFile(next, thumb, TResizeMode::Stretch, kThumbSide, kThumbSide);
           const QString& copy = files.at(i);
           // A photo that cannot be fitted would fill the stage at its own size: leave it out.
-          bool partly = false;
-          const bool fitted = ResizeImageFile(copy, copy, TResizeMode::Fit, FJob.Width, FJob.Height, &partly);
+          const TResized fitted = ResizeImageFile(copy, copy, TResizeMode::Fit, FJob.Width, FJob.Height);
           const int32_t added =
-              fitted ? AddPhotoFrame(handle.Handle, QFile::encodeName(copy).constData(),
-                                     haveThumb ? QFile::encodeName(thumb).constData() : "", FJob.FramesPerPhoto)
-                     : ZANT_SWF_PHOTO_REFUSED;
-          if (added == ZANT_SWF_PHOTO_REFUSED)
-            ++skipped;
-          else if (partly)
-            damaged << copiedFrom.at(i);  // its slide is grey where the file could not be read
+              fitted.Ok ? AddPhotoFrame(handle.Handle, QFile::encodeName(copy).constData(),
+                                        thumbMade.Ok ? QFile::encodeName(thumb).constData() : "", FJob.FramesPerPhoto)
+                        : ZANT_SWF_PHOTO_REFUSED;
+          const QString& photo = copiedFrom.at(i);
+          if (!fitted.Ok) {
+            notes.Unread << photo + QStringLiteral(": ") + fitted.Reason;
+          } else if (added == ZANT_SWF_PHOTO_REFUSED) {
+            // The library took the fitted copy but could not keep it (it says no more).
+            notes.Unread << photo + QStringLiteral(": 플래쉬(SWF) 파일에 넣지 못했습니다");
+          } else {
+            if (fitted.Damaged) notes.Damaged << photo;  // its slide is grey where the file could not be read
+            // A next photo that cannot be read is named as left out; one that can, but
+            // found no memory for its thumbnail, leaves this slide without one.
+            if (thumbMade.NoMemory) notes.Thumbless << photo;
+          }
           QFile::remove(thumb);
           emit Progress(i + 1, count);
         }

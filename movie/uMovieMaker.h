@@ -23,6 +23,14 @@ struct TMovieJob {
   QString SaveName;          // the output file
 };
 
+// What a run tells beside its outcome: the photos it left out and those that went in
+// short of something.
+struct TMovieNotes {
+  QStringList Unread;     // "photo: reason" (UnreadReason) for each photo left out
+  QStringList Damaged;    // photos whose files are damaged, in the movie as far as they could be read
+  QStringList Thumbless;  // photos whose slide shows no thumbnail of the next: no memory for it
+};
+
 // One run. Start runs it on a thread of its own; the signals reach the window queued.
 // Destroying the maker cancels a run in progress and waits for its end.
 class TMovieMaker : public QObject {
@@ -51,16 +59,16 @@ class TMovieMaker : public QObject {
   // Blocks until a started run has ended (the Finished signal may still be on its way).
   void Wait();
 
-  // The run itself on the calling thread (the worker calls it). skipped counts the
-  // photos left out (not copied, not readable); damaged names the photos whose files are
-  // damaged, in the movie as far as they could be read; error says why a write failed.
-  [[nodiscard]] TOutcome Make(int& skipped, QStringList& damaged, QString& error);
+  // The run itself on the calling thread (the worker calls it). A photo that cannot be
+  // copied or read, or has no memory for its slide, is left out and named in notes with
+  // why; error says why a write failed.
+  [[nodiscard]] TOutcome Make(TMovieNotes& notes, QString& error);
 
  signals:
   void StageChanged(zant::movie::TMovieMaker::TStage stage);
   // done of total slides are in the movie.
   void Progress(int done, int total);
-  void Finished(zant::movie::TMovieMaker::TOutcome outcome, int skipped, const QStringList& damaged,
+  void Finished(zant::movie::TMovieMaker::TOutcome outcome, const zant::movie::TMovieNotes& notes,
                 const QString& error);
 
  private:

@@ -113,8 +113,8 @@ TFullScreenForm::TFullScreenForm(QWidget* owner) : QDialog(owner) {
 
 TFullScreenForm::~TFullScreenForm() = default;
 
-void TFullScreenForm::SetPicture(const TBitmap32& picture) {
-  imgFullView->Bitmap.Assign(picture);
+void TFullScreenForm::SetPicture(TBitmap32 picture) {
+  imgFullView->Bitmap.SwapPixels(picture);
   imgFullView->Bitmap.DrawMode = TDrawMode::dmOpaque;
   imgFullView->Changed();
   ApplyZoom();

@@ -23,8 +23,8 @@ class TFullScreenForm : public QDialog {
   explicit TFullScreenForm(QWidget* owner);
   ~TFullScreenForm() override;
 
-  // The photo shown (a copy).
-  void SetPicture(const TBitmap32& picture);
+  // The photo shown: a photo moved in is taken over, not copied.
+  void SetPicture(TBitmap32 picture);
   bool AutoFit() const { return FAutoFit; }
   int Zoom() const { return FZoom; }      // percent
   bool DragScroll() const { return FDragScroll; }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "Arith.h"
@@ -155,25 +156,33 @@ void TMainForm::SetupBook() {
   imgView->Changed();
 }
 
-void TMainForm::LoadPage(const QString& file, TBitmap32& bitmap) {
+bool TMainForm::LoadPage(const QString& file, TBitmap32& bitmap) {
   bitmap.Delete();
   bitmap.SetSize(FHalf, FPageHeight);
   bitmap.Clear(clWhite32);
-  if (file.isEmpty() || bitmap.Empty()) return;
-  TBitmap32 picture;
-  // A file that is missing or cannot be read leaves the page white, so spreads stay paired.
-  if (!LoadPicture(file, picture).Ok || picture.Empty()) return;
-  // A PNG's see-through parts show the white page beneath them, as on paper.
-  FlattenFileOnto(picture, clWhite32);
-  TRect p = Rect(0, 0, picture.Width(), picture.Height());
-  if (rbtnImageFull->isChecked())
-    ScaleRectToFit(p, FHalf, FPageHeight);
-  else
-    ScaleRectToFill(p, FHalf, FPageHeight);
-  CenterRectIn(p, Rect(0, 0, FHalf, FPageHeight));
-  picture.DrawMode = TDrawMode::dmOpaque;
-  picture.Resampler = TResamplerKind::Linear;
-  picture.DrawTo(bitmap, p);
+  if (file.isEmpty() || bitmap.Empty()) return true;
+  try {
+    TBitmap32 picture;
+    // A file that is missing or cannot be read leaves the page white, so spreads stay
+    // paired; so does a photo with no memory to read it in, which the caller tells.
+    const TLoadResult read = LoadPicture(file, picture);
+    if (!read.Ok || picture.Empty()) return read.Failure != TLoadFailure::NoMemory;
+    // A PNG's see-through parts show the white page beneath them, as on paper.
+    FlattenFileOnto(picture, clWhite32);
+    TRect p = Rect(0, 0, picture.Width(), picture.Height());
+    if (rbtnImageFull->isChecked())
+      ScaleRectToFit(p, FHalf, FPageHeight);
+    else
+      ScaleRectToFill(p, FHalf, FPageHeight);
+    CenterRectIn(p, Rect(0, 0, FHalf, FPageHeight));
+    picture.DrawMode = TDrawMode::dmOpaque;
+    picture.Resampler = TResamplerKind::Linear;
+    picture.DrawTo(bitmap, p);
+  } catch (const std::bad_alloc&) {
+    bitmap.Clear(clWhite32);  // nothing of a photo half drawn stays on its page
+    return false;
+  }
+  return true;
 }
 
 const TBitmap32& TMainForm::LayerPicture(TBookLayer layer) const {
@@ -185,15 +194,12 @@ const TBitmap32& TMainForm::LayerPicture(TBookLayer layer) const {
   return shown ? shown->Bitmap : none;
 }
 
-void TMainForm::LoadSpread() {
+bool TMainForm::MakeSpread(int index, TBitmap32& left, TBitmap32& right) {
   const int count = int(FPhotoList.size());
-  LoadPage(FIndex >= 0 && FIndex < count ? FPhotoList[FIndex] : QString(), FLeftPage);
-  if (FIndex + 1 > count - 1) {
-    if (FRightPage.Empty()) FRightPage.SetSize(FHalf, FPageHeight);
-    FRightPage.Clear(clWhite32);
-  } else {
-    LoadPage(FPhotoList[FIndex + 1], FRightPage);
-  }
+  bool whole = LoadPage(index >= 0 && index < count ? FPhotoList[index] : QString(), left);
+  whole = LoadPage(index + 1 >= 0 && index + 1 < count ? FPhotoList[index + 1] : QString(), right) && whole;
+  left.DrawMode = right.DrawMode = TDrawMode::dmBlend;
+  return whole;
 }
 
 void TMainForm::ApplyCorners(const TFloatRect& sourceRect) {
@@ -240,17 +246,29 @@ void TMainForm::UpdatePlayInfo() {
   lblPlayInfo->setText(QStringLiteral("앨범 %1~%2 page").arg(FIndex + 1).arg(FIndex + 2));
 }
 
-void TMainForm::TurnForward() {
+void TMainForm::TurnForward(bool byHand) {
   // Clicks are handled between a turn's frames; a second turn would run over the first.
   if (FTurning || !FRightTurnLayer) return;
   if (int(FPhotoList.size()) - 1 < FIndex + 2) {
     ShowMessage(this, kAlbumCaption, QStringLiteral("마지막 페이지 입니다."));
     return;
   }
+  // The new spread and the page to turn over are made before the book changes: with no
+  // memory for them the book stays open where it was.
+  TBitmap32 left, right, turning;
+  bool whole = true;
+  try {
+    whole = MakeSpread(FIndex + 2, left, right);
+    turning = FRightPage;
+  } catch (const std::bad_alloc&) {
+    SayShortage(byHand);
+    return;
+  }
   FIndex += 2;
   UpdatePlayInfo();
-  FTurnFromRight = FRightPage;
-  LoadSpread();
+  FTurnFromRight = std::move(turning);
+  FLeftPage = std::move(left);
+  FRightPage = std::move(right);
   imgView->Layers.BeginUpdate();
   FRightPage.DrawMode = TDrawMode::dmOpaque;
   FRightPageLayer->Bitmap.Draw(0, 0, FRightPage);
@@ -258,19 +276,30 @@ void TMainForm::TurnForward() {
   imgView->Layers.EndUpdate();
   FRightPageLayer->Changed();
   StartTurn(true);
+  if (!whole) SayShortage(byHand);  // the page of a photo with no memory for it is white
 }
 
-void TMainForm::TurnBack() {
+void TMainForm::TurnBack(bool byHand) {
   if (FTurning || !FLeftTurnLayer) return;
   if (FIndex - 2 < 0) {
     ShowMessage(this, kAlbumCaption, QStringLiteral("첫번째 페이지 입니다."));
     FIndex = 0;
     return;
   }
+  TBitmap32 left, right, turning;
+  bool whole = true;
+  try {
+    whole = MakeSpread(FIndex - 2, left, right);
+    turning = FLeftPage;
+  } catch (const std::bad_alloc&) {
+    SayShortage(byHand);
+    return;
+  }
   FIndex -= 2;
   UpdatePlayInfo();
-  FTurnFromLeft = FLeftPage;
-  LoadSpread();
+  FTurnFromLeft = std::move(turning);
+  FLeftPage = std::move(left);
+  FRightPage = std::move(right);
   imgView->Layers.BeginUpdate();
   FLeftPage.DrawMode = TDrawMode::dmOpaque;
   FLeftPageLayer->Bitmap.Draw(0, 0, FLeftPage);
@@ -278,6 +307,7 @@ void TMainForm::TurnBack() {
   imgView->Layers.EndUpdate();
   FLeftPageLayer->Changed();
   StartTurn(false);
+  if (!whole) SayShortage(byHand);
 }
 
 void TMainForm::StartTurn(bool forward) {
@@ -358,12 +388,24 @@ void TMainForm::AlbumLoaded() {
   UpdatePlayInfo();
   if (!FMusicList().isEmpty()) MediaPlayer->PlayFrom(MediaPlayer->FMusicIndex);
   if (FPhotoList.size() > 1) {
-    LoadPage(FPhotoList[0], FLeftPage);
-    LoadPage(FPhotoList[1], FRightPage);
-    FLeftPageLayer->Bitmap.Assign(FLeftPage);
-    FRightPageLayer->Bitmap.Assign(FRightPage);
-    FLeftPageLayer->Changed();
-    FRightPageLayer->Changed();
+    // With no memory for the first pages the book opens blank; the show goes on.
+    TBitmap32 left, right;
+    bool whole = false;
+    try {
+      whole = MakeSpread(0, left, right);
+    } catch (const std::bad_alloc&) {
+      // Told below, as a photo with no memory is.
+    }
+    if (!left.Empty() && !right.Empty()) {
+      FLeftPage = std::move(left);
+      FRightPage = std::move(right);
+      // The layers have the pages' size already: no memory is taken here.
+      FLeftPageLayer->Bitmap.Assign(FLeftPage);
+      FRightPageLayer->Bitmap.Assign(FRightPage);
+      FLeftPageLayer->Changed();
+      FRightPageLayer->Changed();
+    }
+    if (!whole) SayShortage(false);
   }
   SlideTimer->start();
 }
@@ -375,7 +417,7 @@ void TMainForm::AdvanceStep() {
   }
   if (FIndex > int(FPhotoList.size()) - 3) FIndex = -2;
   FTimedTurn = true;
-  TurnForward();
+  TurnForward(false);
   if (!FTurning) EndTurn();  // nothing to turn: the timer runs on at once
 }
 
@@ -384,8 +426,8 @@ void TMainForm::QuitRequested() {
   TAlbumForm::QuitRequested();
 }
 
-void TMainForm::imgNextClick() { TurnForward(); }
-void TMainForm::imgPreviousClick() { TurnBack(); }
+void TMainForm::imgNextClick() { TurnForward(true); }
+void TMainForm::imgPreviousClick() { TurnBack(true); }
 
 void TMainForm::imgPlayClick() {
   FStopped = false;

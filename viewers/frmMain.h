@@ -46,8 +46,10 @@ class TMainForm : public TAlbumForm {
   // The book's size and place in the view.
   TBookGeometry Book() const { return {FBookWidth, FPageHeight, FHalf, FLift, FBookLeft, FBookTop}; }
   // The page a photo file makes, fitted or filled as the menu bar chooses; white where the
-  // file is missing or cannot be read.
-  void LoadPage(const QString& file, TBitmap32& bitmap);
+  // file is missing or cannot be read. False when the photo found no memory to be read
+  // or drawn: its page is white too. No memory for the page itself throws std::bad_alloc,
+  // the bitmap left empty.
+  bool LoadPage(const QString& file, TBitmap32& bitmap);
   // The pages of the spread last loaded.
   const TBitmap32& LeftPage() const { return FLeftPage; }
   const TBitmap32& RightPage() const { return FRightPage; }
@@ -66,14 +68,19 @@ class TMainForm : public TAlbumForm {
 
  private:
   void SetupBook();
-  void LoadSpread();
+  // The pages of the spread that opens at photo index into left and right, as LoadPage
+  // makes them; false when a photo found no memory (its page white). Throws
+  // std::bad_alloc when the pages themselves find none.
+  bool MakeSpread(int index, TBitmap32& left, TBitmap32& right);
   void TransformPage(TBitmapLayer* destination, const TBitmap32& source);
   void ApplyCorners(const TFloatRect& sourceRect);
   void SetTurnCornersFlat();
   void SetTurnCornersSpineRight();
   void SetTurnCornersSpineLeft();
-  void TurnForward();
-  void TurnBack();
+  // A turn to the next or the previous spread; byHand: the user asked for it (a shortage
+  // is then told each time, not only once).
+  void TurnForward(bool byHand);
+  void TurnBack(bool byHand);
   void UpdatePlayInfo();
   void imgNextClick();
   void imgPreviousClick();

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include "Bitmap32.h"
+#include "PictureFile.h"
 #include "uAlbumForm.h"
 
 namespace zant {
@@ -23,7 +24,8 @@ class TSlideAlbumForm : public TAlbumForm {
   explicit TSlideAlbumForm(const QString& programPath, QWidget* parent = nullptr);
   ~TSlideAlbumForm() override;
 
-  // The photo last loaded, as read from its file.
+  // The photo on the screen, as read from its file; empty once it made room for the next
+  // photo in a shortage, or went to the full-screen window.
   const TBitmap32& CurrentPhoto() const { return FCurrentPhoto; }
   bool TransitionRunning() const { return FTransitionRunning; }
   int CurrentEffect() const { return FEffect; }
@@ -36,10 +38,14 @@ class TSlideAlbumForm : public TAlbumForm {
   void FormClose() override;
 
  private:
-  void ShowCurrentImage();
+  // Shows photo FIndex with a transition; byHand: the user asked for it (a shortage is
+  // then told each time, not only once).
+  void ShowCurrentImage(bool byHand);
   int ImageCount() const { return PhotoCount(); }
   void UpdatePlayInfo();
   void ShowFullScreen(TImgView32* source);
+  // Reads photo index of the album as the show draws it (see-through parts on white).
+  TLoadResult ReadPhoto(int index, TBitmap32& photo) const;
   void SelectAlbumMenuClick(TMenuImage* sender);
   void ImageEnViewDblClick();
   void ImageEnViewTransitionStop();
@@ -50,6 +56,7 @@ class TSlideAlbumForm : public TAlbumForm {
   TImgView32* ImageEnView;
   QLabel* imgEmpty;
   TBitmap32 FCurrentPhoto;
+  int FShownIndex = -1;  // the photo on the screen
   TBitmap32 FFrom;
   TBitmap32 FTo;
   QTimer* FTransitionTimer;
@@ -57,6 +64,7 @@ class TSlideAlbumForm : public TAlbumForm {
   int FTransitionMs = 1000;
   int FEffect = 0;
   bool FTransitionRunning = false;
+  bool FTransitionByHand = false;  // the change running was asked for by hand
 };
 
 }  // namespace zant::viewers

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "MemoryShortage.h"
 
 namespace zant::viewers {
 
@@ -266,6 +267,12 @@ void TAlbumForm::resizeEvent(QResizeEvent* event) {
 
 void TAlbumForm::CloseIfPending() {
   if (FClosePending) PostMessageTo(this, WM_ALBUMCLOSE, [this] { WMAlbumClose(); });
+}
+
+void TAlbumForm::SayShortage(bool byHand) {
+  if (!byHand && FShortageTold) return;
+  FShortageTold = true;
+  ShowMessage(this, kAlbumCaption, PaintOutOfMemoryText(), TMsgButtons::OK, TMsgIcon::Error);
 }
 
 bool TAlbumForm::eventFilter(QObject* watched, QEvent* event) {

@@ -113,6 +113,10 @@ class TAlbumForm : public QWidget {
   virtual void FormClose() {}
   // Closes the window when a close was held back by CanCloseNow().
   void CloseIfPending();
+  // Tells the user that a photo could not be drawn for want of memory: every time for a
+  // step asked for by hand, only the first time for the timer's steps, whose show goes
+  // on past it rather than stopping at a box each interval.
+  void SayShortage(bool byHand);
 
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -148,6 +152,7 @@ class TAlbumForm : public QWidget {
   QString FProgramPath;
   bool FTopmost;
   bool FClosePending = false;
+  bool FShortageTold = false;
   QWidget* FClientArea;
 };
 

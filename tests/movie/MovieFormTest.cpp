@@ -24,6 +24,7 @@
 #include "PictureFile.h"
 #include "SwfReader.h"
 #include "DeadControls.h"
+#include "LargeMemoryLimit.h"
 #include "NoRoomForThreads.h"
 #include "ZantTestSupport.h"
 #include "ScreenFit.h"
@@ -259,25 +260,53 @@ TEST_F(MovieForm, PhotosBecomeFittedSlidesWithTheNextPhotoAsThumbnail) {
   EXPECT_TRUE(Near(first.Pixel(250, 100), red));
 }
 
-TEST_F(MovieForm, UnreadablePhotosAreLeftOutAndReported) {
-  const QString good = dir + "/good.jpg", bad = dir + "/bad.jpg", gone = dir + "/gone.jpg";
+// Each photo left out is named with why, after the completion box; a long list names
+// twenty and counts the rest. Every row makes a movie of one good photo and the row's.
+TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
+  const QString good = dir + "/good.jpg";
   WriteJpeg(good, 64, 64, Color32(10, 200, 30));
-  WriteJpeg(gone, 64, 64, Color32(10, 200, 30));
-  {
-    QFile f(bad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a picture at all");
-  }
-  AddFiles({good, bad, gone});
-  QFile::remove(gone);
+  const QString notAPicture = dir + "/note.jpg", empty = dir + "/empty.jpg", gone = dir + "/gone.jpg",
+                large = dir + "/large.png";
+  test::WriteBytes(notAPicture, "not a picture at all");
+  test::WriteBytes(empty, "");
+  // A PNG is read whole: 400 x 400 takes 640 KB, more than its row lets a picture have.
+  ASSERT_TRUE(SavePicture(TBitmap32(400, 400), large));
+  QStringList many, twentyNamed;
+  for (int i = 0; i < 22; ++i) many << dir + QStringLiteral("/many%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+  for (int i = 0; i < 20; ++i) twentyNamed << many[i] + ": 파일이 없습니다";
+  const QString head = QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n");
+  const struct {
+    const char* name;
+    QStringList photos;
+    size_t blockLimit;  // 0: none
+    QString told;
+  } rows[] = {
+      {"no picture", {notAPicture}, 0, head + notAPicture + ": 사진 파일이 아니거나 알 수 없는 형식입니다"},
+      {"empty", {empty}, 0, head + empty + ": 사진 파일이 아니거나 알 수 없는 형식입니다"},
+      {"not there", {gone}, 0, head + gone + ": 파일이 없습니다"},
+      // The good photo's slide would show the large one as its thumbnail.
+      {"no memory for it", {large}, 256 * 1024,
+       head + large + ": 메모리가 부족하여 사진을 열지 못했습니다\n\n메모리가 부족하여 다음 사진의 작은 그림 없이 넣은 사진:\n" +
+           good},
+      {"twenty named, the rest counted", many, 0, head + twentyNamed.join('\n') + "\n외 2개"},
+  };
+  // A stage small enough for the rows' limit.
+  for (const char* side : {"edtSwfWidth", "edtSwfHeight"}) Find<QLineEdit>(side)->setText("100");
   ChooseSaveName(dir + "/some.swf");
-  MakeMovie();
-
-  EXPECT_EQ(dialogs.script.Messages(),
-            (QStringList{kDone, QStringLiteral("2 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.")}));
-  EXPECT_EQ(TempEntries(), 0);
-  const swftest::Bytes data = swftest::LoadBytes((dir + "/some.swf").toStdString());
-  EXPECT_EQ(swftest::ReadFile(data).FrameCount, 30);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    View()->selectAll();
+    Click("btnSelectDelete");
+    AddFiles(QStringList{good} + row.photos);
+    dialogs.script.shown.clear();
+    SetLargeBlockLimit(row.blockLimit);
+    MakeMovie();
+    SetLargeBlockLimit(0);
+    EXPECT_EQ(dialogs.script.Messages(), (QStringList{kDone, row.told}));
+    EXPECT_EQ(TempEntries(), 0);
+    const swftest::Bytes data = swftest::LoadBytes((dir + "/some.swf").toStdString());
+    EXPECT_EQ(swftest::ReadFile(data).FrameCount, 30);  // the good photo's slide
+  }
 }
 
 // Damaged photos go in as far as they can be read, and the user is told which they are:
@@ -435,7 +464,8 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
   hold.release = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
   EXPECT_EQ(dialogs.script.Messages(),
-            (QStringList{kDone, QStringLiteral("1 개의 사진은 읽을 수 없어 동영상에서 빠졌습니다.")}));
+            (QStringList{kDone, QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + pipe.path +
+                                    ": 사진 파일이 아니거나 알 수 없는 형식입니다"}));
   EXPECT_TRUE(Find<QPushButton>("btnOk")->isEnabled());
   const swftest::Bytes data = swftest::LoadBytes((dir + "/show.swf").toStdString());
   EXPECT_EQ(swftest::ReadFile(data).FrameCount, 60);  // a and b: the late photo is not in it
@@ -493,7 +523,7 @@ TEST(MovieMakerDeathTest, ARunWithNoThreadEndsAtOnceAndSaysWhy) {
         TMovieMaker maker(job);
         QString told;
         TMovieMaker::TOutcome outcome = TMovieMaker::TOutcome::Written;
-        QObject::connect(&maker, &TMovieMaker::Finished, [&](TMovieMaker::TOutcome o, int, const QStringList&,
+        QObject::connect(&maker, &TMovieMaker::Finished, [&](TMovieMaker::TOutcome o, const zant::movie::TMovieNotes&,
                                                                const QString& error) {
           outcome = o;
           told = error;

@@ -1,6 +1,6 @@
 #include "uNamedList.h"
 
-namespace zant::batch {
+namespace zant {
 
 void NoteName(QStringList& names, const QString& name) {
   if (names.size() < kNamedFailures) names << name;
@@ -13,4 +13,4 @@ QString NamedList(const QString& heading, const QStringList& names, int count) {
   return text;
 }
 
-}  // namespace zant::batch
+}  // namespace zant

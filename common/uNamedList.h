@@ -1,14 +1,14 @@
-// The lists of a batch run's completion text: the photos it could not change, skipped or
-// changed only in part, each list naming its first few and counting the rest, so a long
-// list still adds up.
+// The lists of failed files a long job reports at its end (a batch run, a maker's photos
+// left out): each names its first few and counts the rest, so a long list still adds up
+// and its box still fits the screen.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
-namespace zant::batch {
+namespace zant {
 
-// How many photos a list names before it only counts the rest.
+// How many files a list names before it only counts the rest.
 constexpr int kNamedFailures = 20;
 
 // names gets name unless it holds kNamedFailures already.
@@ -18,4 +18,4 @@ void NoteName(QStringList& names, const QString& name);
 // count beyond them.
 [[nodiscard]] QString NamedList(const QString& heading, const QStringList& names, int count);
 
-}  // namespace zant::batch
+}  // namespace zant
