@@ -9,7 +9,6 @@
 #include <mutex>
 #include <new>
 #include <thread>
-#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -53,6 +52,11 @@ void* SystemBlock(size_t rounded) {
   return block;
 }
 
+// The heap's shortages come to HeapShortage (below) once a block was asked for; the
+// handler set before it is called when no kept block is left to give back.
+std::atomic<std::new_handler> gHandlerBefore{nullptr};
+void HeapShortage();
+
 // Freed picture-sized blocks kept for the next picture of the same size. Pictures come
 // and go in a few sizes (a photo, its shown copy, the canvas and its painting layers are
 // all the photo's size), and memory fresh from the system costs a page fault and a
@@ -60,77 +64,92 @@ void* SystemBlock(size_t rounded) {
 // blocks are kept, within an eighth of the memory the program may have (the machine's,
 // or less where its address space is limited) and never above 1 GB; the oldest go back
 // first, the newest is taken first (its pages are the likeliest to be in the caches).
-// When the system has no memory for a block, every kept one goes back before the request
-// is refused, and the blocks freed after it go back too, until the system gives a block
-// again: a command stopped by a shortage frees its copies as it unwinds, and the message
-// that follows and the next repaint need that memory more than the next picture does.
+// When the system has no memory for a block, or the heap none for an ordinary request,
+// every kept one goes back before the request is refused or tried again, and the blocks
+// freed after it go back too, until the system gives a block again: a command stopped by
+// a shortage frees its copies as it unwinds, and the message that follows and the next
+// repaint need that memory more than the next picture does.
+//
+// Nothing here takes memory of the heap: a block is freed while the heap may have none,
+// and a destructor that frees one cannot throw.
 class TKeptBlocks {
  public:
+  // From now on the heap's shortages give the kept blocks back first.
+  TKeptBlocks() {
+    if (kKeepFreedBlocks) gHandlerBefore.store(std::set_new_handler(&HeapShortage));
+  }
   // A kept block of exactly rounded bytes, or null.
-  void* Take(size_t rounded) {
+  void* Take(size_t rounded) noexcept {
     const std::lock_guard<std::mutex> hold(FLock);
-    for (size_t i = FBlocks.size(); i-- > 0;)
+    for (size_t i = FCount; i-- > 0;)
       if (FBlocks[i].bytes == rounded) {
         void* block = FBlocks[i].block;
-        FBlocks.erase(FBlocks.begin() + std::ptrdiff_t(i));
-        FHeld -= rounded;
+        RemoveAt(i);
         return block;
       }
     return nullptr;
   }
   // Keeps block (of rounded bytes) or, when it cannot be kept, gives it back.
-  void Keep(void* block, size_t rounded) {
-    std::vector<void*> release;
+  void Keep(void* block, size_t rounded) noexcept {
+    void* release[kMaxBlocks + 1];
+    size_t releasing = 0;
     {
       const std::lock_guard<std::mutex> hold(FLock);
       if (!kKeepFreedBlocks || FShort || rounded > Ceiling()) {
-        release.push_back(block);
+        release[releasing++] = block;
       } else {
-        while (!FBlocks.empty() && (FBlocks.size() >= kMaxBlocks || FHeld + rounded > Ceiling())) {
-          release.push_back(FBlocks.front().block);
-          FHeld -= FBlocks.front().bytes;
-          FBlocks.erase(FBlocks.begin());
+        while (FCount > 0 && (FCount >= kMaxBlocks || FHeld + rounded > Ceiling())) {
+          release[releasing++] = FBlocks[0].block;
+          RemoveAt(0);
         }
-        FBlocks.push_back({block, rounded});
+        FBlocks[FCount++] = {block, rounded};
         FHeld += rounded;
       }
     }
-    for (void* each : release) std::free(each);
+    for (size_t i = 0; i < releasing; ++i) std::free(release[i]);
   }
   // Gives every kept block back; true when there was one.
-  bool ReleaseAll() {
-    std::vector<TBlock> release;
+  bool ReleaseAll() noexcept {
+    TBlock release[kMaxBlocks];
+    size_t releasing = 0;
     {
       const std::lock_guard<std::mutex> hold(FLock);
-      release.swap(FBlocks);
+      std::copy(FBlocks, FBlocks + FCount, release);
+      releasing = FCount;
+      FCount = 0;
       FHeld = 0;
     }
-    for (const TBlock& each : release) std::free(each.block);
-    return !release.empty();
+    for (size_t i = 0; i < releasing; ++i) std::free(release[i].block);
+    return releasing > 0;
   }
+  // How many shortages were met so far: a request notes it as it begins.
+  uint64_t Shortages() const noexcept { return FShortages.load(std::memory_order_acquire); }
   // The system refused a block: every kept one goes back, and so does every block freed
-  // from now on until Recovered.
-  void ShortageMet() {
+  // from now on until Recovered. True when a kept block went back.
+  bool ShortageMet() noexcept {
     {
       const std::lock_guard<std::mutex> hold(FLock);
       FShort = true;
+      FShortages.fetch_add(1, std::memory_order_acq_rel);
     }
-    ReleaseAll();
+    return ReleaseAll();
   }
-  // The system gave a block again: freed blocks are kept as before.
-  void Recovered() {
+  // The system gave a block to a request that began when shortagesBefore shortages had
+  // been met: freed blocks are kept as before, unless a shortage was met since the
+  // request began (on another thread, whose command may be unwinding now).
+  void Recovered(uint64_t shortagesBefore) noexcept {
     const std::lock_guard<std::mutex> hold(FLock);
-    FShort = false;
+    if (FShortages.load(std::memory_order_relaxed) == shortagesBefore) FShort = false;
   }
-  size_t Held() const {
+  size_t Held() const noexcept {
     const std::lock_guard<std::mutex> hold(FLock);
     return FHeld;
   }
   // True when a block of rounded bytes would be kept and none is yet.
-  bool Wants(size_t rounded) const {
+  bool Wants(size_t rounded) const noexcept {
     if (!kKeepFreedBlocks || rounded > Ceiling()) return false;
     const std::lock_guard<std::mutex> hold(FLock);
-    return std::none_of(FBlocks.begin(), FBlocks.end(), [rounded](const TBlock& b) { return b.bytes == rounded; });
+    return std::none_of(FBlocks, FBlocks + FCount, [rounded](const TBlock& b) { return b.bytes == rounded; });
   }
 
  private:
@@ -140,7 +159,7 @@ class TKeptBlocks {
   };
   static constexpr size_t kMaxBlocks = 6;
 
-  static size_t Ceiling() {
+  static size_t Ceiling() noexcept {
     static const size_t ceiling = [] {
       size_t machine = 0;
 #if defined(__linux__)
@@ -154,17 +173,34 @@ class TKeptBlocks {
     }();
     return ceiling;
   }
+  // Called with FLock held.
+  void RemoveAt(size_t i) noexcept {
+    FHeld -= FBlocks[i].bytes;
+    std::copy(FBlocks + i + 1, FBlocks + FCount, FBlocks + i);
+    --FCount;
+  }
 
   mutable std::mutex FLock;
-  std::vector<TBlock> FBlocks;  // oldest first
+  TBlock FBlocks[kMaxBlocks] = {};  // oldest first
+  size_t FCount = 0;
   size_t FHeld = 0;
   bool FShort = false;  // the system refused a block and has given none since
+  std::atomic<uint64_t> FShortages{0};
 };
 
 // Never destroyed, so a picture freed late in the program's end still finds it.
 TKeptBlocks& KeptBlocks() {
   static auto* kept = new TKeptBlocks;
   return *kept;
+}
+
+// What operator new calls when the heap has no memory for a request: the kept blocks
+// go back and the request is tried again. With none kept, the handler installed before
+// this one decides, or the request is refused.
+void HeapShortage() {
+  if (KeptBlocks().ShortageMet()) return;
+  if (const std::new_handler before = gHandlerBefore.load()) return before();
+  throw std::bad_alloc();
 }
 
 // What the system's refusal does, for the tests' limits too.
@@ -194,6 +230,7 @@ size_t LargeBlockBytes(size_t bytes) noexcept {
 size_t KeptLargeBlockBytes() noexcept { return KeptBlocks().Held(); }
 
 void* AllocateLarge(size_t bytes) {
+  const uint64_t shortagesBefore = KeptBlocks().Shortages();
   const size_t limit = gBlockLimit.load(std::memory_order_relaxed);
   if (limit != 0 && bytes > limit) Refuse();
   if (const size_t refused = gRefusedBlock.load(std::memory_order_relaxed); refused != 0)
@@ -209,7 +246,7 @@ void* AllocateLarge(size_t bytes) {
   void* block = SystemBlock(rounded);
   if (!block && KeptBlocks().ReleaseAll()) block = SystemBlock(rounded);
   if (!block) Refuse();
-  KeptBlocks().Recovered();
+  KeptBlocks().Recovered(shortagesBefore);
   return block;
 }
 

@@ -3,7 +3,11 @@
 // one page fault per 4 KB on first touch, which for a photo can take longer than the
 // work done on it, and scattered reads over large pages miss the address cache less.
 // Smaller blocks come from the ordinary heap. A few freed blocks are kept for the next
-// picture of their size, whose pages are then already at hand.
+// picture of their size, whose pages are then already at hand; they go back to the system
+// whenever it has no memory for a block or the heap none for an ordinary request, before
+// that request is refused or tried again, so that they never cause a shortage themselves.
+// The heap's shortages are seen through operator new's handler, set when the first block
+// is asked for; a handler set before it is still called once no kept block is left.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +18,8 @@ namespace zant {
 
 // Uninitialised memory of at least bytes; throws std::bad_alloc when there is none.
 void* AllocateLarge(size_t bytes);
-// Gives back a block of AllocateLarge with the same byte count.
+// Gives back a block of AllocateLarge with the same byte count. Takes no memory of the
+// heap, so it works while the heap has none.
 void FreeLarge(void* block, size_t bytes) noexcept;
 // Makes a block of bytes ready ahead of its use, on a thread of its own: taken from the
 // system and touched page by page there, then kept as a freed block is, so that the next

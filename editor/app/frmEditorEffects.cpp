@@ -41,6 +41,20 @@ class TBusyCursor {
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// A picture drawn in another mode for as long as this lives; its own mode is back however
+// the scope ends.
+class TDrawModeFor {
+ public:
+  TDrawModeFor(TBitmap32& bitmap, TDrawMode mode) : FBitmap(bitmap), FMode(bitmap.DrawMode) { bitmap.DrawMode = mode; }
+  ~TDrawModeFor() { FBitmap.DrawMode = FMode; }
+  TDrawModeFor(const TDrawModeFor&) = delete;
+  TDrawModeFor& operator=(const TDrawModeFor&) = delete;
+
+ private:
+  TBitmap32& FBitmap;
+  const TDrawMode FMode;
+};
+
 // Reads a row count typed into the puzzle's input box: -1 when it is not a whole number.
 int RowsFromText(const QString& text) {
   bool ok = false;
@@ -105,10 +119,9 @@ void TEditorForm::RunFilterDialog(TFilterPage page, std::optional<TFilterKind> k
     if (kind) dialog.SetFilterKind(*kind);
     if (page != TFilterPage::NoiseReducer) {  // the noise reducer has no preview
       // The preview shows the picture as an opaque one; told so, the dialog needs no copy.
-      const TDrawMode mode = source.DrawMode;
-      source.DrawMode = TDrawMode::dmOpaque;
+      // The photo blends again however the preview ends, a shortage included.
+      const TDrawModeFor opaque(source, TDrawMode::dmOpaque);
       dialog.SetPreviewSource(source);
-      source.DrawMode = mode;
     }
     if (Dialogs().ExecDialog(&dialog) != QDialog::Accepted) return;
     TBusyCursor busy;

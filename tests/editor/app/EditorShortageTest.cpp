@@ -19,11 +19,13 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <typeinfo>
 
 #include "Dialogs.h"
 #include "EditorWindows.h"
 #include "GimpCurvesDlg.h"
 #include "ImageView.h"
+#include "Layers.h"
 #include "MainWindowParts.h"
 #include "NamedControl.h"
 #include "OutputDialogControls.h"
@@ -73,23 +75,48 @@ QString RebuiltFromStored(const TImageLayer& photo) {
   return test::PictureDigest(copy->Bitmap);
 }
 
+// How a picture is drawn over what lies under it.
+QString DrawnAs(const TBitmap32& b) {
+  return QStringLiteral("draw %1 combine %2 alpha %3 key %4 resampling %5")
+      .arg(int(b.DrawMode))
+      .arg(int(b.CombineMode))
+      .arg(b.MasterAlpha)
+      .arg(b.OuterColor, 8, 16, QChar('0'))
+      .arg(int(b.Resampler));
+}
+
 // Everything of the document a command may change, as text: a difference names itself.
+// Every layer of the stack, bottom first, with its place, options and pictures and how
+// they are drawn; the view's own marks (selection frames, painted overlays) are left out.
 QString DocumentState(TCanvasDocument& doc) {
-  QString s = QStringLiteral("photo %1 canvas %2 painter %3 mode %4\n")
+  QString s = QStringLiteral("photo %1 canvas %2 %3 painter %4 mode %5\n")
                   .arg(doc.BasketIndex())
-                  .arg(test::PictureDigest(doc.Canvas()), test::PictureDigest(doc.PainterLayer()->Bitmap))
+                  .arg(test::PictureDigest(doc.Canvas()), DrawnAs(doc.Canvas()),
+                       test::PictureDigest(doc.PainterLayer()->Bitmap))
                   .arg(int(doc.EditMode()));
-  for (const TImageLayer* l : doc.ImageLayers())
-    s += QStringLiteral("layer %1 shows %2 at %3 edits %4 %5 %6%7 %8 %9 cut-out %10\n")
-             .arg(test::PictureDigest(l->FOriginal), test::PictureDigest(l->Bitmap), Place(l->Location()))
-             .arg(int(l->FOutlineStyle))
-             .arg(l->FOutlineParam)
-             .arg(l->FFlipHorz)
-             .arg(l->FFlipVert)
-             .arg(l->FAngle)
-             .arg(l->FAlpha)
-             .arg(QFileInfo(l->FCutoutFile).fileName());
-  return s + QStringLiteral("icons %1 texts %2 balloons %3 calendars %4")
+  for (int i = 0; i < doc.Layers().Count(); ++i) {
+    const TCustomLayer* l = doc.Layers().Items(i);
+    if (dynamic_cast<const TRubberbandLayer*>(l) || dynamic_cast<const TPaintLayer*>(l)) continue;
+    s += QStringLiteral("%1 %2 options %3").arg(i).arg(typeid(*l).name()).arg(l->LayerOptions(), 0, 16);
+    if (const auto* p = dynamic_cast<const TPositionedLayer*>(l))
+      s += QStringLiteral(" at %1 scaled %2 cropped %3").arg(Place(p->Location())).arg(p->Scaled()).arg(p->Cropped);
+    if (const auto* b = dynamic_cast<const TBitmapLayer*>(l))
+      s += QStringLiteral(" shows %1 %2").arg(test::PictureDigest(b->Bitmap), DrawnAs(b->Bitmap));
+    if (const auto* photo = dynamic_cast<const TImageLayer*>(l))
+      s += QStringLiteral(" stores %1 %2 edits %3 %4 %5%6 %7 %8 cut-out %9 damaged %10")
+               .arg(test::PictureDigest(photo->FOriginal), DrawnAs(photo->FOriginal))
+               .arg(int(photo->FOutlineStyle))
+               .arg(photo->FOutlineParam)
+               .arg(photo->FFlipHorz)
+               .arg(photo->FFlipVert)
+               .arg(photo->FAngle)
+               .arg(photo->FAlpha)
+               .arg(QFileInfo(photo->FCutoutFile).fileName())
+               .arg(photo->FDamaged);
+    s += '\n';
+  }
+  return s + QStringLiteral("photos %1 icons %2 texts %3 balloons %4 calendars %5")
+                 .arg(doc.ImageLayers().size())
                  .arg(doc.IconLayers().size())
                  .arg(doc.TextLayers().size())
                  .arg(doc.BalloonLayers().size())
@@ -382,7 +409,7 @@ TEST_P(EditorShortage, EveryCommandSaysAShortageAndKeepsThePhoto) {
           if (!said.contains(kShortage)) return;
           ++told;
           if (!row.partial.isEmpty() && said.contains(row.partial)) return;  // changed as it says
-          EXPECT_EQ(DocumentState(Doc()), before);
+          EXPECT_EQ(DocumentState(Doc()).toStdString(), before.toStdString());
         });
     EXPECT_GT(blocks, 0u) << row.name;
     EXPECT_GT(told, 0) << row.name << ": no shortage was told";
