@@ -30,6 +30,12 @@ TRect MakeRect(int64_t l, int64_t t, int64_t r, int64_t b) { return TRect{Coord(
 // broke helps nobody at home, so every field says the same.
 EZantError FrameFileDamaged() { return EZantError(QStringLiteral("액자 파일이 잘렸거나 손상되었습니다.").toStdString()); }
 
+// What a user reads when the frame's picture found no memory: a shortage, which callers
+// tell apart from a damaged frame file by its type.
+EOutOfMemory FramePictureShortage() {
+  return EOutOfMemory(QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다.").toStdString());
+}
+
 // Reader position restored when a field cannot be read whole. what names the field
 // ("integer", "text", "skin", ...) for whoever reads this code in a debugger.
 [[noreturn]] void FieldCutShort(TByteReader& stream, int64_t start, [[maybe_unused]] const char* what) {
@@ -257,8 +263,7 @@ bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap) {
   }
   if (failure != TLoadFailure::None) {
     (void)stream.Seek(start);  // where the block began, so a place the reader has been
-    if (failure == TLoadFailure::NoMemory)
-      throw EOutOfMemory(QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다.").toStdString());
+    if (failure == TLoadFailure::NoMemory) throw FramePictureShortage();
     if (failure == TLoadFailure::TooLarge)
       throw EZantError(QStringLiteral("액자 그림이 너무 커서 열 수 없습니다.").toStdString());
     if (failure == TLoadFailure::Fault)
@@ -454,6 +459,7 @@ bool TPhotoWorksToZFrame::MakeFrame(TBitmap32& bitmap, int32_t width, int32_t he
     skin = FFrameBitmap;
   } else if (!FBmpPath.isEmpty()) {
     const TLoadResult result = LoadPicture(FBmpPath, skin);
+    if (!result.Ok && result.Failure == TLoadFailure::NoMemory) throw FramePictureShortage();
     if (!result.Ok) throw EZantError((QStringLiteral("액자 그림을 읽을 수 없습니다.\n") + result.Error).toStdString());
   }
   if (skin.Empty() || width <= 0 || height <= 0) return false;

@@ -122,7 +122,8 @@ class TPhotoWorksToZFrame : public TZFrameFields {
   // Renders the frame at width x height into bitmap: the skin's corners one to one, the
   // edges stretched or repeated between them, the hole and every uncovered pixel in
   // kFrameHoleColor; bitmap is left in blend mode. False (bitmap empty) when not loaded
-  // or the skin is empty. A skin file that cannot be read throws EZantError; msg names
+  // or the skin is empty. A skin file that cannot be read throws EZantError (one with no
+  // memory for it EOutOfMemory); msg names
   // the piece being drawn, so a caller that catches can say which one failed.
   [[nodiscard]] bool MakeFrame(TBitmap32& bitmap, int32_t width, int32_t height, QString& msg) const;
   [[nodiscard]] bool MakeFrame(TBitmap32& bitmap, int32_t width, int32_t height) const;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Cp949.h"
@@ -20,6 +21,9 @@
 #include "framemaker/uSkinPicture.h"
 #include "framemaker/uViewZoom.h"
 #include "Bitmap32.h"
+#include "LargeMemoryLimit.h"
+#include "Streams.h"
+#include "uContentClass.h"
 #include "uFiles.h"
 
 using namespace zant;
@@ -233,6 +237,53 @@ TEST(Routines, LoadPictureToBitmap32) {
   EXPECT_EQ(b.Width(), 4);
   EXPECT_EQ(b.Pixel(1, 1), Color32(10, 20, 30, 255));
 }
+
+// A picture with no memory to read it into stays a shortage up to whoever tells the
+// user: a text frame's picture, the skin a frame draws from its file, a new frame's skin.
+// Told as a general error it was taken for a damaged file.
+struct ShortageCase {
+  const char* name;
+  std::function<void(const QString& skinFile)> read;
+};
+void PrintTo(const ShortageCase& c, std::ostream* out) { *out << c.name; }
+class PictureShortage : public ::testing::TestWithParam<ShortageCase> {};
+TEST_P(PictureShortage, IsNeverCalledDamage) {
+  const QString skin = test::NewFolder("short") + "/skin.bmp";
+  WriteSkin(skin, 200, 150);
+  RefuseLargeBlock(1);
+  TLoadFailure kind = TLoadFailure::None;
+  QString told;
+  try {
+    GetParam().read(skin);
+  } catch (const std::exception& e) {
+    kind = LoadFailureOf(e);
+    told = UserErrorText(e);
+  }
+  RefuseLargeBlock(0);
+  EXPECT_EQ(kind, TLoadFailure::NoMemory) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("메모리가 부족"))) << told.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Cases, PictureShortage, ::testing::Values(
+  ShortageCase{"text frame", [](const QString& skin) {
+    TByteWriter w;
+    for (const int32_t v : {1, 2, 30, 40}) w.WriteInt32(v);
+    w.WriteBlock(ReadBytes(skin));
+    CQelImage().LoadQtxtData(w.Data());
+  }},
+  ShortageCase{"frame skin file", [](const QString& skin) {
+    TPhotoWorksToZFrame frame;
+    frame.FLoaded = true;
+    frame.FBmpPath = skin;
+    TBitmap32 out;
+    (void)frame.MakeFrame(out, 100, 80);
+  }},
+  ShortageCase{"new frame skin", [](const QString& skin) {
+    TBitmap32 out;
+    (void)LoadPictureToBitmap32(skin, out);
+  }}),
+  [](const ::testing::TestParamInfo<ShortageCase>& info) {
+    return QString::fromLatin1(info.param.name).replace(' ', '_').toStdString();
+  });
 
 struct ZoomCase {
   int kind;
