@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <vector>
 
 #include "Cp949.h"
@@ -390,17 +392,23 @@ QByteArray TPhotoWorksToZFrame::SaveToZTFrameData() const {
   return w.Data();
 }
 
-bool TPhotoWorksToZFrame::SaveToZTFrameFile(const QString& fileName) {
-  if (!FLoaded) return false;
+bool TPhotoWorksToZFrame::SaveToZTFrameFile(const QString& fileName, QString* error) {
+  if (!FLoaded) {
+    if (error) *error = QStringLiteral("저장할 액자가 없습니다.");
+    return false;
+  }
   try {
     // Picks up the .bmp as it is now; when it is gone since, the skin read with the
     // .ini (FLoaded says there is one) is saved.
     (void)LoadFrameBmp();
     MakeThumbnail();
-    return WriteFileAtomically(fileName, SaveToZTFrameData());
-  } catch (const std::exception&) {
-    return false;
+    return WriteFileAtomically(fileName, SaveToZTFrameData(), error);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = WriteErrorText(ENOMEM, fileName);
+  } catch (const std::exception& e) {
+    if (error) *error = UserErrorText(e);
   }
+  return false;
 }
 
 bool TPhotoWorksToZFrame::LoadIniFile(const QString& fileName) {

@@ -109,8 +109,10 @@ class TPhotoWorksToZFrame : public TZFrameFields {
   [[nodiscard]] bool LoadFromZTFrameData(const QByteArray& data);
   // Loads the skin from FBmpPath (when the current one is empty it is kept), renders
   // the thumbnail and replaces the file atomically. False, with any earlier file of that
-  // name left whole, when the frame was never loaded or anything fails.
-  [[nodiscard]] bool SaveToZTFrameFile(const QString& fileName);
+  // name left whole, when the frame was never loaded or anything fails; *error (when
+  // given) then says why as every save does (WriteErrorText: a full disk, a read-only
+  // folder, a memory shortage, ...).
+  [[nodiscard]] bool SaveToZTFrameFile(const QString& fileName, QString* error = nullptr);
   // The frame file's bytes as SaveToZTFrameFile writes them (thumbnail as it is now).
   QByteArray SaveToZTFrameData() const;
   // Reads a PhotoWorks frame; false when the ".ini" or its ".bmp" is missing.
