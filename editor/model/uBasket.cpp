@@ -179,11 +179,16 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
         // Damaged files read in part now are named here instead of among the problems
         // when their readable part is wanted.
         QStringList partial;
-        const QStringList problems = canvas.LoadFromBasketItem(
-            photo.File, record, true, damaged == TDamagedPhotos::ReadablePart ? &partial : nullptr);
+        const QStringList problems = canvas.LoadFromBasketItem(photo.File, record, true, &partial);
         if (!problems.isEmpty())
           // Writing it would save a picture without the parts that are missing.
           why = QStringLiteral("다음 파일을 읽지 못했습니다.\n") + problems.join('\n');
+        else if (damaged == TDamagedPhotos::Refuse && !partial.isEmpty())
+          // Said as what became of the photo: the grey the editor would show is not saved
+          // unseen, and the photo opened once is saved as it shows.
+          why = QStringLiteral("다음 파일은 손상되어 일부만 읽을 수 있으므로 저장하지 않았습니다. 사진을 열어 확인하면 "
+                               "읽을 수 있는 부분을 저장할 수 있습니다.\n") +
+                partial.join('\n');
         else if (!canvas.HasCanvas())
           why = QStringLiteral("사진을 편집 화면에 열지 못했습니다.");
         else if (canvas.SaveFlattened(file, QStringLiteral(".jpg"), photo.Dpi, &why)) {
@@ -204,6 +209,7 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
     QFile::remove(file);
     result.Failed << photo.File;
     why.remove(QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')'));
+    result.FailedWhy << why;
     AddOnce(result.Reasons, why);
   }
   return result;
