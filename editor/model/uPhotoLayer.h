@@ -104,6 +104,11 @@ class TImageLayer : public TBitmapLayer {
   bool FFlipVert = false;
   int32_t FAngle = 0;          // degrees, counter-clockwise
   QString FMaskFile;           // mask picture of the MaskFile outline
+  // The mask picture the last rebuild could not read, and why (UnreadReason); empty when
+  // there was none. The layer then drops its MaskFile outline, so it never claims a
+  // shape it does not show; whoever rebuilt it tells the user.
+  QString FUnreadMaskFile;
+  QString FUnreadMaskReason;
   // The picture holds only what could be read of a damaged photo file (the rest grey).
   // Set by the read of a photo's file; a working copy, a cut-out or an edit made from
   // that picture keeps it, so what is written from the layer can be told apart.
