@@ -519,8 +519,8 @@ TEST_P(SaveAllDamaged, NamesEveryDamagedPhotoAndWhatBecameOfIt) {
   const QString partly = "다음 사진은 파일이 손상되어 읽을 수 있는 부분만 저장했습니다. 읽지 못한 부분은 회색입니다.\n\n" + opened;
   const QString expected =
       c.unopenedDamaged
-          ? "저장 실패\n\n다음 파일은 손상되어 일부만 읽을 수 있으므로 저장하지 않았습니다. 사진을 열어 확인하면 읽을 수 "
-            "있는 부분을 저장할 수 있습니다.\nunopened.jpg\n" +
+          ? "저장 실패\n\n파일이 손상되어 일부만 읽을 수 있으므로 저장하지 않았습니다. 사진을 열어 확인하면 읽을 수 "
+            "있는 부분을 저장할 수 있습니다.\n" +
                 unopened + "\n(" + QDir::toNativeSeparators(out) + ")\n\n" + partly
           : "모두저장 되었습니다.\n\n" + partly;
   EXPECT_EQ(dialogs.script.Messages(), QStringList{expected}) << c.name;

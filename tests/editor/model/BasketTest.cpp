@@ -361,10 +361,9 @@ TEST(BasketExport, ADamagedPhotoIsRefusedBySaveAllAndTakenInPartByTheMakers) {
   EXPECT_EQ(refused.Failed, (QStringList{cut, outOfStep}));
   EXPECT_TRUE(refused.Partial.isEmpty());
   // Each is told as what became of it, not as what the editor shows of it.
-  const QString refusal = "다음 파일은 손상되어 일부만 읽을 수 있으므로 저장하지 않았습니다. 사진을 열어 확인하면 읽을 수 "
-                          "있는 부분을 저장할 수 있습니다.\n";
-  EXPECT_EQ(refused.FailedWhy,
-            (QStringList{refusal + "cut.jpg", refusal + QFileInfo(outOfStep).fileName()}));
+  const QString refusal = "파일이 손상되어 일부만 읽을 수 있으므로 저장하지 않았습니다. 사진을 열어 확인하면 읽을 수 "
+                          "있는 부분을 저장할 수 있습니다.";
+  EXPECT_EQ(refused.FailedWhy, (QStringList{refusal, refusal}));
 
   const TBasket::TSaveResult taken =
       TBasket::ExportPhotos(photos, folder, {}, nullptr, TBasket::TDamagedPhotos::ReadablePart);
