@@ -138,7 +138,8 @@ class TImageLayer : public TBitmapLayer {
   // alpha FAlpha. The new picture is made aside: when memory runs out (or the picture is
   // beyond the limits) Bitmap stays as it was, the failure is reported and false is
   // returned; outline, flips, angle and alpha go back to what Bitmap shows (a layer that
-  // never showed a picture keeps them). Never throws.
+  // never showed a picture keeps them). A MaskFile outline whose mask cannot be read is
+  // dropped (FUnreadMaskFile says which). Never throws.
   bool ApplyEdits();
   // Writes FOriginal as a JPEG working copy in the temp folder (the same file again once
   // it is one) and points FImageFile at it. False when nothing was written (empty
