@@ -181,9 +181,12 @@ void CQelImage::LoadQtxtData(const QByteArray& data) {
   TBitmap32 picture;
   const TLoadResult result = LoadPictureFromMemory(block, picture);
   if (!result.Ok || picture.Empty()) {
-    // The picture reader names the cause (damaged, too large, no memory) in Korean.
+    // The picture reader names the cause (damaged, too large, no memory) in Korean; a
+    // shortage keeps its kind, so no caller takes the file for a damaged one.
+    const std::string text = (QStringLiteral("글상자 그림을 읽을 수 없습니다.\n") + result.Error).toStdString();
+    if (result.Failure == TLoadFailure::NoMemory) throw EOutOfMemory(text);
     if (result.Error.isEmpty()) throw TextFrameDamaged();
-    throw EZantError((QStringLiteral("글상자 그림을 읽을 수 없습니다.\n") + result.Error).toStdString());
+    throw EZantError(text);
   }
   TBitmap32 alpha;
   if (result.HasAlpha) alpha = AlphaAsGrey(picture);

@@ -43,7 +43,8 @@ class CQelImage {
   // drops everything read (picture and mask) and sets Failure() to NoMemory.
   void LoadQimgStream(TByteReader& stream);
   // Text rectangle, then a picture of any readable format. Throws EZantError when the
-  // file is short or the picture unreadable; the object is then unchanged.
+  // file is short or the picture unreadable, EOutOfMemory when the picture found no
+  // memory; the object is then unchanged.
   void LoadQtxtFile(const QString& fileName);
   void LoadQtxtData(const QByteArray& data);
   // One picture of any readable format from memory (the story page's layout picture):

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <vector>
 
 #include "Cp949.h"
@@ -29,6 +31,12 @@ TRect MakeRect(int64_t l, int64_t t, int64_t r, int64_t b) { return TRect{Coord(
 // What a user reads for a frame file whose bytes do not hold a frame: which field
 // broke helps nobody at home, so every field says the same.
 EZantError FrameFileDamaged() { return EZantError(QStringLiteral("액자 파일이 잘렸거나 손상되었습니다.").toStdString()); }
+
+// What a user reads when the frame's picture found no memory: a shortage, which callers
+// tell apart from a damaged frame file by its type.
+EOutOfMemory FramePictureShortage() {
+  return EOutOfMemory(QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다.").toStdString());
+}
 
 // Reader position restored when a field cannot be read whole. what names the field
 // ("integer", "text", "skin", ...) for whoever reads this code in a debugger.
@@ -257,8 +265,7 @@ bool ReadBitmapFromStream(TByteReader& stream, TBitmap32& bitmap) {
   }
   if (failure != TLoadFailure::None) {
     (void)stream.Seek(start);  // where the block began, so a place the reader has been
-    if (failure == TLoadFailure::NoMemory)
-      throw EOutOfMemory(QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다.").toStdString());
+    if (failure == TLoadFailure::NoMemory) throw FramePictureShortage();
     if (failure == TLoadFailure::TooLarge)
       throw EZantError(QStringLiteral("액자 그림이 너무 커서 열 수 없습니다.").toStdString());
     if (failure == TLoadFailure::Fault)
@@ -385,17 +392,23 @@ QByteArray TPhotoWorksToZFrame::SaveToZTFrameData() const {
   return w.Data();
 }
 
-bool TPhotoWorksToZFrame::SaveToZTFrameFile(const QString& fileName) {
-  if (!FLoaded) return false;
+bool TPhotoWorksToZFrame::SaveToZTFrameFile(const QString& fileName, QString* error) {
+  if (!FLoaded) {
+    if (error) *error = QStringLiteral("저장할 액자가 없습니다.");
+    return false;
+  }
   try {
     // Picks up the .bmp as it is now; when it is gone since, the skin read with the
     // .ini (FLoaded says there is one) is saved.
     (void)LoadFrameBmp();
     MakeThumbnail();
-    return WriteFileAtomically(fileName, SaveToZTFrameData());
-  } catch (const std::exception&) {
-    return false;
+    return WriteFileAtomically(fileName, SaveToZTFrameData(), error);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = WriteErrorText(ENOMEM, fileName);
+  } catch (const std::exception& e) {
+    if (error) *error = UserErrorText(e);
   }
+  return false;
 }
 
 bool TPhotoWorksToZFrame::LoadIniFile(const QString& fileName) {
@@ -454,6 +467,7 @@ bool TPhotoWorksToZFrame::MakeFrame(TBitmap32& bitmap, int32_t width, int32_t he
     skin = FFrameBitmap;
   } else if (!FBmpPath.isEmpty()) {
     const TLoadResult result = LoadPicture(FBmpPath, skin);
+    if (!result.Ok && result.Failure == TLoadFailure::NoMemory) throw FramePictureShortage();
     if (!result.Ok) throw EZantError((QStringLiteral("액자 그림을 읽을 수 없습니다.\n") + result.Error).toStdString());
   }
   if (skin.Empty() || width <= 0 || height <= 0) return false;

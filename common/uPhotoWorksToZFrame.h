@@ -109,8 +109,10 @@ class TPhotoWorksToZFrame : public TZFrameFields {
   [[nodiscard]] bool LoadFromZTFrameData(const QByteArray& data);
   // Loads the skin from FBmpPath (when the current one is empty it is kept), renders
   // the thumbnail and replaces the file atomically. False, with any earlier file of that
-  // name left whole, when the frame was never loaded or anything fails.
-  [[nodiscard]] bool SaveToZTFrameFile(const QString& fileName);
+  // name left whole, when the frame was never loaded or anything fails; *error (when
+  // given) then says why as every save does (WriteErrorText: a full disk, a read-only
+  // folder, a memory shortage, ...).
+  [[nodiscard]] bool SaveToZTFrameFile(const QString& fileName, QString* error = nullptr);
   // The frame file's bytes as SaveToZTFrameFile writes them (thumbnail as it is now).
   QByteArray SaveToZTFrameData() const;
   // Reads a PhotoWorks frame; false when the ".ini" or its ".bmp" is missing.
@@ -122,7 +124,8 @@ class TPhotoWorksToZFrame : public TZFrameFields {
   // Renders the frame at width x height into bitmap: the skin's corners one to one, the
   // edges stretched or repeated between them, the hole and every uncovered pixel in
   // kFrameHoleColor; bitmap is left in blend mode. False (bitmap empty) when not loaded
-  // or the skin is empty. A skin file that cannot be read throws EZantError; msg names
+  // or the skin is empty. A skin file that cannot be read throws EZantError (one with no
+  // memory for it EOutOfMemory); msg names
   // the piece being drawn, so a caller that catches can say which one failed.
   [[nodiscard]] bool MakeFrame(TBitmap32& bitmap, int32_t width, int32_t height, QString& msg) const;
   [[nodiscard]] bool MakeFrame(TBitmap32& bitmap, int32_t width, int32_t height) const;

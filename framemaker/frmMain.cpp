@@ -454,9 +454,9 @@ void TMainForm::btnOpenZtframeClick() {
 
 // ---------------------------------------------------------------- saving
 
-bool TMainForm::SaveFrameFile(const QString& fileName) {
+bool TMainForm::SaveFrameFile(const QString& fileName, QString* error) {
   FDocument.SetSettings(SettingsFromControls());
-  return FDocument.SaveFrameFile(fileName);
+  return FDocument.SaveFrameFile(fileName, error);
 }
 
 bool TMainForm::ConfirmPiecesFit() {
@@ -485,10 +485,11 @@ void TMainForm::muiSaveZtframeClick() {
   if (QFileInfo::exists(file) &&
       ShowMessage(this, AppTitle(), QStringLiteral("덮어 씌우시겠습니까?"), TMsgButtons::YesNo, TMsgIcon::Question) != idYes)
     return;
-  if (SaveFrameFile(file))
+  QString why;
+  if (SaveFrameFile(file, &why))
     Information(QStringLiteral("저장완료."));
   else
-    Error(QStringLiteral("액자를 저장하지 못했습니다.\n") + file);
+    Error(QStringLiteral("액자를 저장하지 못했습니다.\n") + why);
 }
 
 void TMainForm::muiSaveToFrameFolderClick() {
@@ -503,10 +504,11 @@ void TMainForm::muiSaveToFrameFolderClick() {
     return;
   }
   const QString path = MakeUniqueDateTimePath(folder, QStringLiteral(".ztframe"), QDateTime::currentDateTime());
-  if (SaveFrameFile(path))
+  QString why;
+  if (SaveFrameFile(path, &why))
     Information(path + QStringLiteral(" 저장완료."));
   else
-    Error(QStringLiteral("액자를 저장하지 못했습니다.\n") + path);
+    Error(QStringLiteral("액자를 저장하지 못했습니다.\n") + why);
 }
 
 // ---------------------------------------------------------------- preview and conversion
@@ -517,8 +519,8 @@ void TMainForm::btnPreviewClick() {
     Information(QStringLiteral("편집화면에 액자가 없습니다."));
     return;
   }
-  if (!SaveFrameFile(FPreviewFile)) {
-    Error(QStringLiteral("미리보기용 액자 파일을 만들지 못했습니다.\n") + FPreviewFile);
+  if (QString why; !SaveFrameFile(FPreviewFile, &why)) {
+    Error(QStringLiteral("미리보기용 액자 파일을 만들지 못했습니다.\n") + why);
     return;
   }
   TPreviewForm preview(this);
@@ -571,9 +573,10 @@ void TMainForm::btnBatchClick() {
   QString text = QStringLiteral("일괄변경 작업 완료.\n변환: %1개, 실패: %2개").arg(result.Converted).arg(result.Failed);
   if (result.Skipped > 0) text += QStringLiteral(", 건너뜀(기존 액자 유지): %1개").arg(result.Skipped);
   if (!result.FailedFiles.isEmpty()) {
-    text += QStringLiteral("\n\n변환하지 못한 파일 (bmp 파일이 없거나 읽을 수 없음):");
+    text += QStringLiteral("\n\n변환하지 못한 파일:");
     const int shown = std::min<int>(int(result.FailedFiles.size()), 10);
-    for (int i = 0; i < shown; ++i) text += '\n' + QFileInfo(result.FailedFiles[i]).fileName();
+    for (int i = 0; i < shown; ++i)
+      text += '\n' + QFileInfo(result.FailedFiles[i]).fileName() + QStringLiteral(": ") + result.FailedReasons[i];
     if (result.FailedFiles.size() > shown) text += QStringLiteral("\n...");
   }
   ShowMessage(this, AppTitle(), text, TMsgButtons::OK, result.Failed > 0 ? TMsgIcon::Warning : TMsgIcon::Information);

@@ -74,8 +74,9 @@ class TMainForm : public QMainWindow {
   void Zoom(int kind);
   // sender: the spin edit that changed, or nullptr.
   void DrawGuides(QSpinBox* sender);
-  // Writes the frame as the controls show it; false when nothing could be written.
-  [[nodiscard]] bool SaveFrameFile(const QString& fileName);
+  // Writes the frame as the controls show it; false when nothing could be written, with
+  // *error saying why.
+  [[nodiscard]] bool SaveFrameFile(const QString& fileName, QString* error);
   // False when the user, warned that pieces reach outside the picture, chose not to save.
   bool ConfirmPiecesFit();
   void Information(const QString& text);

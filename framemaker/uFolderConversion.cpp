@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "Errors.h"
 #include "uPhotoWorksToZFrame.h"
 #include "framemaker/uSkinPicture.h"
 
@@ -34,22 +35,29 @@ TConversionResult ConvertPhotoWorksFrames(const QStringList& iniFiles, const QSt
       continue;
     }
     bool ok = false;
+    QString why;
     try {
       TPhotoWorksToZFrame frame;
       // The skin must be readable and whole: a frame file without one would be no frame
       // at all, and one with a damaged skin would carry the gap into every photo.
-      if (frame.LoadIniFile(ini) && LoadPictureToBitmap32(frame.FBmpPath, frame.FFrameBitmap)) {
+      if (!frame.LoadIniFile(ini) || !LoadPictureToBitmap32(frame.FBmpPath, frame.FFrameBitmap)) {
+        why = QFileInfo(QFileInfo(ini).isFile() ? frame.FBmpPath : ini).fileName() + QStringLiteral(" 파일이 없습니다.");
+      } else {
         frame.FBmpPath.clear();  // the skin is held; saving need not read it again
-        ok = frame.SaveToZTFrameFile(target);
+        ok = frame.SaveToZTFrameFile(target, &why);
       }
-    } catch (const std::exception&) {
-      ok = false;  // counted and named in the result, which the window shows
+    } catch (const EPictureDamaged&) {
+      why = QStringLiteral("손상된 사진 파일이라 액자로 만들 수 없습니다.");
+    } catch (const std::exception& e) {
+      why = UserErrorText(e);  // a shortage as a shortage, a skin that is no picture as such
     }
+    // Counted and named with the reason in the result, which the window shows.
     if (ok) {
       ++result.Converted;
     } else {
       ++result.Failed;
       result.FailedFiles << ini;
+      result.FailedReasons << why;
     }
   }
   if (progress) progress(total, total);

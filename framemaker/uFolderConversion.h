@@ -15,6 +15,7 @@ struct TConversionResult {
   int Failed = 0;        // no ".bmp", an unreadable or damaged skin, or the frame file not written
   int Skipped = 0;       // a frame file of that name existed and was kept
   QStringList FailedFiles;  // the ".ini" files that failed, in order
+  QStringList FailedReasons;  // why each of them failed, in Korean, in the same order
 };
 
 // The frame file an ".ini" becomes in targetFolder: its name with ".ztframe".

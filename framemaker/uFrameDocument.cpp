@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
+#include <new>
 
 #include "Errors.h"
+#include "FileUtil.h"
 #include "uPhotoScapeToZFrame.h"
 #include "framemaker/uSkinPicture.h"
 #include "Bitmap32.h"
@@ -219,10 +222,18 @@ TPhotoWorksToZFrame TFrameDocument::ToFrame() const {
   return f;
 }
 
-bool TFrameDocument::SaveFrameFile(const QString& fileName) const {
-  if (Empty()) return false;
-  TPhotoWorksToZFrame frame = ToFrame();
-  return frame.SaveToZTFrameFile(fileName);
+bool TFrameDocument::SaveFrameFile(const QString& fileName, QString* error) const {
+  if (Empty()) {
+    SetError(error, QStringLiteral("편집화면에 액자가 없습니다."));
+    return false;
+  }
+  try {
+    TPhotoWorksToZFrame frame = ToFrame();  // a copy of the skin
+    return frame.SaveToZTFrameFile(fileName, error);
+  } catch (const std::bad_alloc&) {
+    SetError(error, WriteErrorText(ENOMEM, fileName));
+  }
+  return false;
 }
 
 }  // namespace zant::framemaker

@@ -80,8 +80,9 @@ class TFrameDocument {
 
   // The frame object the settings and skin make (loaded, skin held directly).
   TPhotoWorksToZFrame ToFrame() const;
-  // Writes the frame file (replaced atomically); false when empty or the write fails.
-  [[nodiscard]] bool SaveFrameFile(const QString& fileName) const;
+  // Writes the frame file (replaced atomically); false when empty or the write fails,
+  // with *error (when given) saying why as every save does.
+  [[nodiscard]] bool SaveFrameFile(const QString& fileName, QString* error = nullptr) const;
 
  private:
   [[nodiscard]] bool TakeSkin(const QString& pictureFile, QString* error);

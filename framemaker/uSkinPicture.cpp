@@ -13,7 +13,10 @@ bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap) {
   const TLoadResult result = LoadPicture(fileName, loaded);
   if (!result.Ok) {
     const TLoadFailure kind = result.Failure == TLoadFailure::None ? TLoadFailure::Damaged : result.Failure;
-    throw EZantError((result.Error.isEmpty() ? LoadFailureText(kind) + QLatin1Char('.') : result.Error).toStdString());
+    const std::string text = (result.Error.isEmpty() ? LoadFailureText(kind) + QLatin1Char('.') : result.Error).toStdString();
+    // A shortage keeps its kind: the folder conversion names the reason by it.
+    if (kind == TLoadFailure::NoMemory) throw EOutOfMemory(text);
+    throw EZantError(text);
   }
   if (result.Damaged) throw EPictureDamaged((QStringLiteral("사진 파일이 손상되었습니다: ") + fileName).toStdString());
   if (loaded.Empty()) return false;

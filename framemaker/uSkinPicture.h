@@ -17,8 +17,8 @@ class EPictureDamaged : public EZantError {
 // Loads a picture of any readable format into bitmap, opaque (a picture's own alpha is
 // dropped: the skin is cut into pieces by colour). False, bitmap untouched, when the
 // file does not exist; otherwise bitmap is emptied first and a picture that cannot be
-// read throws EZantError with the reader's reason, one that is damaged EPictureDamaged
-// (bitmap left empty). True when bitmap is not empty.
+// read throws EZantError with the reader's reason (EOutOfMemory for a shortage), one
+// that is damaged EPictureDamaged (bitmap left empty). True when bitmap is not empty.
 [[nodiscard]] bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap);
 
 }  // namespace zant::framemaker

@@ -1,5 +1,6 @@
 #include "Bitmap32.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,18 @@ std::string TooLargeText(int32_t width, int32_t height) {
 }
 
 }  // namespace
+
+QString KoreanCountText(int64_t count) {
+  if (count == 0) return QStringLiteral("0");
+  // In unsigned arithmetic, so the most negative count has a magnitude too.
+  uint64_t rest = count < 0 ? 0 - uint64_t(count) : uint64_t(count);
+  static const char* const kUnits[] = {"", "만", "억", "조", "경"};
+  QStringList groups;
+  for (int unit = 0; rest > 0; ++unit, rest /= 10000)
+    if (const uint64_t group = rest % 10000; group > 0)
+      groups.prepend(QString::number(group) + QString::fromUtf8(kUnits[unit]));
+  return (count < 0 ? QStringLiteral("-") : QString()) + groups.join(QLatin1Char(' '));
+}
 
 bool BitmapSizeAllowed(int64_t width, int64_t height) {
   return width >= 0 && height >= 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&

@@ -36,6 +36,10 @@ enum class TResamplerKind : uint8_t { Nearest, Linear, Bicubic };
 constexpr int32_t kMaxBitmapSide = 30000;
 constexpr int64_t kMaxBitmapPixels = 200'000'000;
 bool BitmapSizeAllowed(int64_t width, int64_t height);
+// A count as Korean reads a large number: by 만, 억 and 조, each group of four digits
+// written out ("2억" for 200,000,000, "1만 2345" for 12,345), so a size limit reads as it
+// is said. Negative counts keep their sign.
+QString KoreanCountText(int64_t count);
 
 // Mixes F over B with the effective alpha a (0..255) per channel, alpha included:
 // c = (f * a + b * (255 - a) + 127) / 255. a = 255 gives F, a = 0 gives B.

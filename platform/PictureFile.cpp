@@ -335,12 +335,12 @@ bool AcceptSize(int64_t width, int64_t height, TLoadResult& result) {
   if (width <= 0 || height <= 0) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("no pixels"));
   if (!BitmapSizeAllowed(width, height)) {
     Refuse(result, TLoadFailure::TooLarge, {});
-    result.Error = QStringLiteral("사진이 너무 큽니다 (%1 x %2 픽셀). 한 변이 %3 픽셀, 전체가 %4 백만 "
+    result.Error = QStringLiteral("사진이 너무 큽니다 (%1 x %2 픽셀). 한 변이 %3 픽셀, 전체가 %4 "
                                   "픽셀까지인 사진만 열 수 있습니다.")
                        .arg(width)
                        .arg(height)
                        .arg(kMaxBitmapSide)
-                       .arg(kMaxBitmapPixels / 1000000);
+                       .arg(KoreanCountText(kMaxBitmapPixels));
     return false;
   }
   return true;

@@ -189,7 +189,8 @@ void TModifyThread::Execute() {
         break;
       case TOutcome::Skipped:
         ++FSkipped;
-        if (renaming && FSkippedNames.size() < kNamedFailures) FSkippedNames << files[size_t(FIndex)].FSrcName;
+        NoteName(FSkippedNames, renaming || why.isEmpty() ? files[size_t(FIndex)].FSrcName
+                                                          : files[size_t(FIndex)].FSrcName + QStringLiteral(" - ") + why);
         break;
       case TOutcome::Failed:
         ++FFailed;
@@ -222,6 +223,7 @@ QString TModifyThread::MakeCompletionText() const {
   }
   if (FFailed > 0)
     text += NamedList(QStringLiteral("변경하지 못한 파일 (원본은 그대로 남아 있습니다):"), FFailedNames, FFailed);
+  if (FSkipped > 0) text += NamedList(QStringLiteral("건너뛴 파일:"), FSkippedNames, FSkipped);
   if (FDamaged > 0)
     text += NamedList(QStringLiteral("손상된 원본이라 읽을 수 있는 부분만 변경한 파일 (원본은 그대로 남아 있습니다):"),
                       FDamagedNames, FDamaged);
@@ -324,13 +326,17 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
     return TOutcome::Failed;
   }
   if (!QFileInfo::exists(target)) return TOutcome::Done;
+  const auto kept = [&why] {
+    why = QStringLiteral("같은 이름의 파일이 이미 있어 그대로 두었습니다.");
+    return TOutcome::Skipped;
+  };
   switch (FJob.DupRule) {
-    case TDupRule::Skip: return TOutcome::Skipped;
+    case TDupRule::Skip: return kept();
     case TDupRule::Overwrite: return TOutcome::Done;
     case TDupRule::Ask: break;
   }
   if (FDupAnswer == TDupAnswer::OverwriteAll) return TOutcome::Done;
-  if (FDupAnswer == TDupAnswer::SkipAll) return TOutcome::Skipped;
+  if (FDupAnswer == TDupAnswer::SkipAll) return kept();
   const QString text = QStringLiteral("변경후의 파일 : ") + target +
                        QStringLiteral("\n내용 : 변경파일후의 파일이름과 동일한 파일이 이미 컴퓨터에 존재합니다.\n\n"
                                       "예(Y) - 모든 중복파일 덮어쓰기...\n"
@@ -342,7 +348,7 @@ TModifyThread::TOutcome TModifyThread::PrepareTarget(const QString& target, QStr
     return TOutcome::Done;
   }
   if (answer == kAnswerNo) FDupAnswer = TDupAnswer::SkipAll;
-  return TOutcome::Skipped;
+  return kept();
 }
 
 // The duplicate question, asked where SetAskDuplicate said; kAnswerCancel when it cannot
@@ -413,6 +419,8 @@ bool TModifyThread::RunStep(TBitmap32& picture, TOutcome& outcome, QString& why)
       const QString text = FJob.ExifMode ? ExifText(exif, FJob.Caption, FJob.ExifFields)
                                          : FileDateText(exif, QFileInfo(FSrcPath).lastModified());
       if (text.isEmpty()) {
+        why = FJob.ExifMode ? QStringLiteral("서명에 넣을 촬영 정보(EXIF)가 없습니다.")
+                            : QStringLiteral("촬영 날짜를 알 수 없습니다.");
         outcome = TOutcome::Skipped;
         return false;
       }

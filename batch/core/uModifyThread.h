@@ -128,7 +128,7 @@ class TModifyThread : public QThread {
   int FSkipped = 0;
   int FFailed = 0;
   QStringList FFailedNames;
-  QStringList FSkippedNames;  // renaming: the files the rule left as they were
+  QStringList FSkippedNames;  // the files left as they were (with why, but renaming)
   int FDamaged = 0;  // of FDone: written from a damaged source, as far as it decodes
   QStringList FDamagedNames;
   bool FSourceDamaged = false;  // the current photo's source decoded only with damage

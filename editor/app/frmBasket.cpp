@@ -68,13 +68,20 @@ class TWaitCursor {
   ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// "저장 실패", the photos that were not saved, and why (each reason once: a missing
-// folder or a full disk fails them all alike).
-QString FailedSaveText(const QStringList& failed, const QStringList& reasons, const QString& folder) {
-  QString text = QStringLiteral("저장 실패\n") + failed.join('\n');
-  if (!reasons.isEmpty())
-    text += QStringLiteral("\n\n") + reasons.join('\n') + QStringLiteral("\n(%1)").arg(QDir::toNativeSeparators(folder));
-  return text;
+// "저장 실패", then why each photo was not saved: each reason once with the photos it
+// stopped under it (a missing folder or a full disk fails them all alike), in the order
+// the photos came.
+QString FailedSaveText(const QStringList& failed, const QStringList& why, const QString& folder) {
+  QStringList reasons;
+  for (const QString& reason : why)
+    if (!reasons.contains(reason)) reasons << reason;
+  QString text = QStringLiteral("저장 실패");
+  for (const QString& reason : reasons) {
+    text += QStringLiteral("\n\n") + (reason.isEmpty() ? QStringLiteral("저장하지 못했습니다.") : reason);
+    for (qsizetype i = 0; i < failed.size(); ++i)
+      if (why.value(i) == reason) text += QLatin1Char('\n') + failed[i];
+  }
+  return text + QStringLiteral("\n(%1)").arg(QDir::toNativeSeparators(folder));
 }
 
 // The end of saving every photo: what failed and why, then the damaged photos that were
@@ -82,7 +89,7 @@ QString FailedSaveText(const QStringList& failed, const QStringList& reasons, co
 // written whole.
 QString SaveAllText(const TBasket::TSaveResult& saved, const QString& folder) {
   QString text = saved.Failed.isEmpty() ? QStringLiteral("모두저장 되었습니다.")
-                                        : FailedSaveText(saved.Failed, saved.Reasons, folder);
+                                        : FailedSaveText(saved.Failed, saved.FailedWhy, folder);
   if (!saved.Partial.isEmpty()) text += QStringLiteral("\n\n") + PartlySavedPhotosText(saved.Partial);
   return text;
 }
@@ -514,7 +521,10 @@ TBasket::TSaveResult TBasketForm::SaveEachPhoto(const QString& Folder) {
       &error);
   if (!ran) {
     // The job broke off: every photo not written counts as failed, with that cause.
-    for (int i = int(result.Written.size()); i < int(photos.size()); ++i) result.Failed << photos[size_t(i)].File;
+    for (int i = int(result.Written.size()); i < int(photos.size()); ++i) {
+      result.Failed << photos[size_t(i)].File;
+      result.FailedWhy << error;
+    }
     result.Reasons << error;
   }
   // The photo the user had highlighted stays; with none, the last one becomes current.

@@ -334,6 +334,10 @@ void TEditorForm::OutlineDialog() {
   TBusyCursor busy;
   SetOutline(*photo, style, param, mask);
   Repaint();
+  if (!photo->FUnreadMaskFile.isEmpty())
+    Say(QStringLiteral("마스크 그림을 읽지 못해 사진에 외곽 모양을 주지 못했습니다.\n%1: %2")
+            .arg(QFileInfo(photo->FUnreadMaskFile).fileName(), photo->FUnreadMaskReason),
+        TMsgIcon::Error);
 }
 
 void TEditorForm::PrintCanvas() {

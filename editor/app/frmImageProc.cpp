@@ -23,6 +23,7 @@
 #include "uPhotoEffects.h"
 #include "uPhotoLayer.h"
 #include "uRects.h"
+#include "uUnreadPhotos.h"
 
 namespace zant::editor {
 namespace {
@@ -45,28 +46,36 @@ QString WithExtension(const QString& file, const QString& ext) {
 
 }  // namespace
 
-QString MakeMaskBitmap(const QString& pngFile) {
+QString MakeMaskBitmap(const QString& pngFile, QString* error) {
   const QFileInfo png(pngFile);
-  if (!png.isFile()) return QString();
+  const auto failed = [&](const QString& reason) {
+    if (error) *error = png.fileName() + QStringLiteral(": ") + reason;
+    return QString();
+  };
+  if (!png.isFile()) return failed(kNoFile);
   const QString bmp = GetTempFolder() + png.completeBaseName() + ".bmp";
   const QFileInfo cached(bmp);
   if (cached.isFile() && cached.lastModified() >= png.lastModified()) return bmp;
   TBitmap32 mask;
+  TLoadFailure failure = TLoadFailure::None;
   try {
     CQelImage image;
     image.LoadFromFile(pngFile);
     image.ToBitmap32(mask);
-  } catch (const std::exception&) {
-    return cached.isFile() ? bmp : QString();  // an unreadable mask leaves no mask
+    failure = image.Failure();
+  } catch (const std::exception& e) {
+    failure = LoadFailureOf(e);
+    mask.Delete();
   }
-  if (mask.Empty()) return QString();
+  // A png that cannot be read leaves the mask made from it before, when there is one.
+  if (mask.Empty()) return cached.isFile() ? bmp : failed(UnreadReason(pngFile, failure));
   TBitmap32 flat(mask.Width(), mask.Height());
   flat.Clear(0);
   mask.DrawMode = TDrawMode::dmBlend;
   mask.MasterAlpha = 255;
   mask.DrawTo(flat, 0, 0);
   InvertColors(flat);
-  if (!SavePicture(flat, bmp)) return cached.isFile() ? bmp : QString();
+  if (QString why; !SavePicture(flat, bmp, {}, &why)) return cached.isFile() ? bmp : failed(why);
   return bmp;
 }
 
@@ -172,7 +181,7 @@ TImageProcForm::TImageProcForm(QWidget* owner) : QDialog(owner) {
   });
   connect(btnMaskLeftMove, &QPushButton::clicked, this, [scroll] { scroll(-1); });
   connect(btnMaskRightMove, &QPushButton::clicked, this, [scroll] { scroll(1); });
-  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnOk, &QPushButton::clicked, this, &TImageProcForm::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   LoadMasks();
 }
@@ -253,10 +262,25 @@ void TImageProcForm::ApplyStyle(int style, int param) {
 }
 
 void TImageProcForm::ShowMask() {
+  FMaskError.clear();
   const int row = enMaskView->currentRow();
   if (row < 0 || row >= FMaskFiles.size()) return;
-  const QString bmp = MakeMaskBitmap(WithExtension(FMaskFiles[row], ".png"));
-  if (!bmp.isEmpty()) FileMaskBitmap(FShown, bmp);
+  const QString png = WithExtension(FMaskFiles[row], ".png");
+  const QString bmp = MakeMaskBitmap(png, &FMaskError);
+  if (bmp.isEmpty()) return;
+  if (const TLoadFailure failure = FileMaskBitmap(FShown, bmp); failure != TLoadFailure::None)
+    FMaskError = QFileInfo(png).fileName() + QStringLiteral(": ") + UnreadReason(bmp, failure);
+}
+
+void TImageProcForm::btnOkClick() {
+  if (rbtnStyleMask->isChecked() && (!FMaskError.isEmpty() || GetMaskFile().isEmpty())) {
+    ShowMessage(this, windowTitle(),
+                FMaskError.isEmpty() ? QStringLiteral("마스크 모양을 골라 주십시오.")
+                                     : QStringLiteral("마스크 그림을 읽지 못했습니다.\n") + FMaskError,
+                TMsgButtons::OK, TMsgIcon::Error);
+    return;
+  }
+  accept();
 }
 
 void TImageProcForm::ShowPreview() {

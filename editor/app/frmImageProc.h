@@ -56,18 +56,23 @@ class TImageProcForm : public QDialog {
   void Previewing(QObject* sender);
   void ShowMask();
   void ShowPreview();
+  // OK: a mask style whose picture cannot be read is said here, where another can be
+  // picked, and the window stays open.
+  void btnOkClick();
 
   TBitmap32 FPreview;
   TBitmap32 FShown;
   QStringList FMaskFiles;  // full paths of the .jpg thumbnails
   bool FApplying = false;
+  QString FMaskError;  // why the selected mask gives no shape, "name.png: reason"; empty when it does
 };
 
 // The mask picture the outline routines read for the mask png: a .bmp of the same name in
 // the user's private temporary folder, made from the png (transparency drawn over
 // transparent black, colours inverted) the first time and again whenever the png is newer.
-// Written atomically. Empty when the png is missing or cannot be read.
-QString MakeMaskBitmap(const QString& pngFile);
+// Written atomically. Empty when the png is missing or cannot be read, or the .bmp cannot
+// be written; *error (when given) then says why, after the png's name.
+QString MakeMaskBitmap(const QString& pngFile, QString* error = nullptr);
 
 // Sets the outline entry to this window in the editor's set of windows.
 struct TEditorWindows;

@@ -32,6 +32,18 @@ QString PartialName(const QString& photo, const QStringList& damaged) {
   return added.isEmpty() ? photo : QStringLiteral("%1 (추가한 사진 %2)").arg(photo, added.join(QStringLiteral(", ")));
 }
 
+// Why save-all left a photo with a damaged file unwritten, as what became of it: the grey
+// the editor would show is not saved unseen, and the photo once opened is saved as it
+// shows. damaged: the names of the files read in part; a photo added onto it is named.
+QString DamagedRefusal(const QString& photo, const QStringList& damaged) {
+  QStringList added = damaged;
+  added.removeAll(QFileInfo(photo).fileName());
+  QString text = QStringLiteral("파일이 손상되어 일부만 읽을 수 있으므로 저장하지 않았습니다. 사진을 열어 확인하면 읽을 "
+                                "수 있는 부분을 저장할 수 있습니다.");
+  if (!added.isEmpty()) text += QStringLiteral("\n손상된 추가 사진: ") + added.join(QStringLiteral(", "));
+  return text;
+}
+
 }  // namespace
 
 TBasket::TBasket() = default;
@@ -179,11 +191,12 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
         // Damaged files read in part now are named here instead of among the problems
         // when their readable part is wanted.
         QStringList partial;
-        const QStringList problems = canvas.LoadFromBasketItem(
-            photo.File, record, true, damaged == TDamagedPhotos::ReadablePart ? &partial : nullptr);
+        const QStringList problems = canvas.LoadFromBasketItem(photo.File, record, true, &partial);
         if (!problems.isEmpty())
           // Writing it would save a picture without the parts that are missing.
           why = QStringLiteral("다음 파일을 읽지 못했습니다.\n") + problems.join('\n');
+        else if (damaged == TDamagedPhotos::Refuse && !partial.isEmpty())
+          why = DamagedRefusal(photo.File, partial);
         else if (!canvas.HasCanvas())
           why = QStringLiteral("사진을 편집 화면에 열지 못했습니다.");
         else if (canvas.SaveFlattened(file, QStringLiteral(".jpg"), photo.Dpi, &why)) {
@@ -204,6 +217,7 @@ TBasket::TSaveResult TBasket::ExportPhotos(const std::vector<TExportPhoto>& phot
     QFile::remove(file);
     result.Failed << photo.File;
     why.remove(QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')'));
+    result.FailedWhy << why;
     AddOnce(result.Reasons, why);
   }
   return result;

@@ -78,8 +78,9 @@ class TBasket {
   // Where saving every photo got to.
   struct TSaveResult {
     QStringList Written;  // the files written, in photo order
-    QStringList Failed;   // the photo files that were not written
-    QStringList Reasons;  // why, each reason once
+    QStringList Failed;     // the photo files that were not written
+    QStringList FailedWhy;  // why each of them was not, in the same order
+    QStringList Reasons;    // why, each reason once
     // The photos written from what could be read of them, as the user is told them: a
     // photo layer of the photo holds a damaged file read in part. The photo's file, and
     // after it the damaged photos added onto it ("a.jpg (추가한 사진 b.jpg)").

@@ -29,6 +29,7 @@ namespace zant {
 namespace {
 
 const QString kCutoutUnread = QStringLiteral("잘라낸 사진을 읽을 수 없어 보관해 둔 사진을 대신 보입니다");
+const QString kMaskUnread = QStringLiteral("외곽 모양의 마스크 그림을 읽을 수 없어 외곽 모양 없이 보입니다");
 
 // Every layer record keeps the layer's place as whole canvas pixels (rounded).
 template <class Rec>
@@ -383,6 +384,9 @@ void TRecordReader::Photos(const TBasketItem& item) {
     layer->FOutlineParam = rec.OutlineParam;
     LoadLook(rec, *layer);
     layer->ApplyEdits();
+    if (!layer->FUnreadMaskFile.isEmpty())
+      Note(layer->FUnreadMaskFile, kMaskUnread + QStringLiteral(" (%1)").arg(layer->FUnreadMaskReason),
+           layer->FOriginalFile);
   }
 }
 

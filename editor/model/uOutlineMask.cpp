@@ -1,7 +1,9 @@
 #include "uOutlineMask.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
+#include <new>
 
 #include "Arith.h"
 #include "PictureFile.h"
@@ -53,19 +55,27 @@ void EllipseMaskBitmap(TBitmap32& bitmap) {
   ShapeMask(bitmap, [](QPainter& p, const QRect& r) { p.drawEllipse(r); });
 }
 
-void FileMaskBitmap(TBitmap32& bitmap, const QString& fileName) {
-  if (bitmap.Empty() || fileName.isEmpty()) return;
+TLoadFailure FileMaskBitmap(TBitmap32& bitmap, const QString& fileName) {
+  if (bitmap.Empty()) return TLoadFailure::None;
+  if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return TLoadFailure::NoFile;
   TBitmap32 file;
+  TLoadFailure failure = TLoadFailure::None;
   try {
-    if (!LoadPicture(fileName, file).Ok || file.Empty()) return;
-  } catch (const std::exception&) {
-    return;  // an unreadable mask file leaves the picture as it is
+    const TLoadResult result = LoadPicture(fileName, file);
+    if (!result.Ok || file.Empty())
+      failure = result.Ok || result.Failure == TLoadFailure::None ? TLoadFailure::Damaged : result.Failure;
+  } catch (const std::exception& e) {
+    failure = LoadFailureOf(e);
   }
+  // A shortage is the picture's, as it is for the other outlines: the caller tells it so.
+  if (failure == TLoadFailure::NoMemory) throw std::bad_alloc();
+  if (failure != TLoadFailure::None) return failure;  // the picture stays as it is
   TBitmap32 mask(bitmap.Width(), bitmap.Height());
   file.DrawMode = TDrawMode::dmBlend;
   file.MasterAlpha = 255;
   file.DrawTo(mask, mask.BoundsRect());
   ApplyIntensityAsAlpha(bitmap, mask);
+  return TLoadFailure::None;
 }
 
 void GradientFillRect(TBitmap32& canvas, const TRect& r, TColor start, TColor end, int mode) {

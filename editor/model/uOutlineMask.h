@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "Bitmap32.h"
+#include "LoadFailure.h"
 #include "Types.h"
 
 namespace zant {
@@ -18,8 +19,10 @@ void RoundRectMaskBitmap(TBitmap32& bitmap, int corner);
 // The same with an ellipse touching the picture's sides.
 void EllipseMaskBitmap(TBitmap32& bitmap);
 // The picture file (any readable format) stretched over the bitmap; its intensity
-// becomes the alpha. Nothing happens when the file is missing or loads empty.
-void FileMaskBitmap(TBitmap32& bitmap, const QString& fileName);
+// becomes the alpha. A file that gives no mask leaves the bitmap as it is and says why:
+// NoFile when none is named or it is missing, else the reader's kind; None once the mask
+// is applied, and for an empty bitmap. A memory shortage throws std::bad_alloc.
+[[nodiscard]] TLoadFailure FileMaskBitmap(TBitmap32& bitmap, const QString& fileName);
 // Fades the picture out: 0 left edge, 1 top, 2 right, 3 bottom, 4 left and right,
 // 5 top and bottom, 6 oval; over a quarter of the width (height). Other kinds make the
 // picture opaque. Pictures under 50 pixels wide are too small for the oval and stay

@@ -28,6 +28,7 @@
 #include "uRects.h"
 #include "uFiles.h"
 #include "uPictureFiles.h"
+#include "uUnreadPhotos.h"
 #include "Bitmap32.h"
 #include "uWorkingCopies.h"
 
@@ -308,6 +309,8 @@ bool TImageLayer::ApplyEdits() {
 }
 
 bool TImageLayer::ShowPicture(const TBitmap32& source, const std::function<void()>& keep) {
+  FUnreadMaskFile.clear();
+  FUnreadMaskReason.clear();
   const bool built = RebuildAside(Bitmap, [this, &source](TBitmap32& bitmap) {
     CopyAndFlip(bitmap, source, FFlipHorz, FFlipVert);
     if (!bitmap.Empty()) {
@@ -315,7 +318,14 @@ bool TImageLayer::ShowPicture(const TBitmap32& source, const std::function<void(
         case TOutlineStyle::RoundRect: RoundRectMaskBitmap(bitmap, FOutlineParam); break;
         case TOutlineStyle::Ellipse: EllipseMaskBitmap(bitmap); break;
         case TOutlineStyle::FadedEdges: FadeBitmapEdges(bitmap, FOutlineParam); break;
-        case TOutlineStyle::MaskFile: FileMaskBitmap(bitmap, FMaskFile); break;
+        case TOutlineStyle::MaskFile:
+          if (const TLoadFailure failure = FileMaskBitmap(bitmap, FMaskFile); failure != TLoadFailure::None) {
+            FUnreadMaskFile = FMaskFile;
+            FUnreadMaskReason = UnreadReason(FMaskFile, failure);
+            FOutlineStyle = TOutlineStyle::None;
+            FMaskFile.clear();
+          }
+          break;
         default: break;
       }
     }
@@ -324,7 +334,12 @@ bool TImageLayer::ShowPicture(const TBitmap32& source, const std::function<void(
   }, keep);
   if (built) {
     FShownEdits = CurrentEdits();
-  } else if (FShownEdits) {
+  } else {
+    // The settings go back below; a mask that went unread goes with them.
+    FUnreadMaskFile.clear();
+    FUnreadMaskReason.clear();
+  }
+  if (!built && FShownEdits) {
     // The settings go back to what the picture shows, so what is stored is what is seen.
     // A layer that never showed its picture keeps them: they may be a stored record's.
     FOutlineStyle = FShownEdits->OutlineStyle;

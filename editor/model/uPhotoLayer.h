@@ -104,6 +104,11 @@ class TImageLayer : public TBitmapLayer {
   bool FFlipVert = false;
   int32_t FAngle = 0;          // degrees, counter-clockwise
   QString FMaskFile;           // mask picture of the MaskFile outline
+  // The mask picture the last rebuild could not read, and why (UnreadReason); empty when
+  // there was none. The layer then drops its MaskFile outline, so it never claims a
+  // shape it does not show; whoever rebuilt it tells the user.
+  QString FUnreadMaskFile;
+  QString FUnreadMaskReason;
   // The picture holds only what could be read of a damaged photo file (the rest grey).
   // Set by the read of a photo's file; a working copy, a cut-out or an edit made from
   // that picture keeps it, so what is written from the layer can be told apart.
@@ -133,7 +138,8 @@ class TImageLayer : public TBitmapLayer {
   // alpha FAlpha. The new picture is made aside: when memory runs out (or the picture is
   // beyond the limits) Bitmap stays as it was, the failure is reported and false is
   // returned; outline, flips, angle and alpha go back to what Bitmap shows (a layer that
-  // never showed a picture keeps them). Never throws.
+  // never showed a picture keeps them). A MaskFile outline whose mask cannot be read is
+  // dropped (FUnreadMaskFile says which). Never throws.
   bool ApplyEdits();
   // Writes FOriginal as a JPEG working copy in the temp folder (the same file again once
   // it is one) and points FImageFile at it. False when nothing was written (empty

@@ -90,6 +90,10 @@ TEST_P(Duplicates, FollowTheModeAndTheRememberedAnswer) {
   EXPECT_EQ(worker.DoneCount(), c.done) << c.name;
   EXPECT_EQ(worker.SkippedCount(), c.skipped) << c.name;
   EXPECT_EQ(worker.FailedCount(), 0) << c.name;
+  // The photos left alone are named with why.
+  EXPECT_EQ(worker.CompletionText().contains(QStringLiteral("\n\n건너뛴 파일:\na.bmp - 같은 이름의 파일이 이미 있어 그대로 두었습니다.")),
+            c.skipped > 0)
+      << c.name;
   const QString target = (c.sameFolder ? dir : out) + "a.bmp";
   // Every source is still there: either untouched, or rewritten in place.
   for (const QString& s : sources) EXPECT_TRUE(QFileInfo::exists(s)) << c.name;
@@ -275,6 +279,35 @@ INSTANTIATE_TEST_SUITE_P(
                       PartCountCase{20, 0, "\n\n변경 0개, 일부만 변경 20개, 건너뜀 0개, 실패 0개\n\n", "\nd19.jpg"},
                       PartCountCase{23, 1, "\n\n변경 1개, 일부만 변경 23개, 건너뜀 0개, 실패 0개\n\n",
                                     "\nd19.jpg\n외 3개"}));
+
+// A signature job skips the photos that carry no camera data to sign with, and names
+// them as it names the failed ones: the first twenty, then how many more.
+struct SkipCountCase {
+  int unsigned_;     // photos without EXIF
+  const char* tail;  // how the completion text ends
+};
+class SignatureSkips : public ::testing::TestWithParam<SkipCountCase> {};
+
+TEST_P(SignatureSkips, AreNamedWithWhy) {
+  const SkipCountCase& c = GetParam();
+  const QString dir = test::NewFolder() + "/";
+  QStringList sources;
+  for (int i = 0; i < c.unsigned_; ++i) sources << WritePhoto(dir, QStringLiteral("s%1.png").arg(i, 2, 10, QLatin1Char('0')), 8, 8);
+  TBatchJob job = Job(TBatchJobKind::Signature, Items(sources, dir + "out/"));
+  job.ExifMode = true;
+  TModifyThread worker(job);
+  worker.Execute();
+  EXPECT_EQ(worker.SkippedCount(), c.unsigned_);
+  const QString text = worker.CompletionText();
+  EXPECT_TRUE(text.contains(QStringLiteral("\n\n건너뛴 파일:\ns00.png - 서명에 넣을 촬영 정보(EXIF)가 없습니다.\n")))
+      << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.tail))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SignatureSkips,
+    ::testing::Values(SkipCountCase{2, "\ns01.png - 서명에 넣을 촬영 정보(EXIF)가 없습니다."},
+                      SkipCountCase{23, "\ns19.png - 서명에 넣을 촬영 정보(EXIF)가 없습니다.\n외 3개"}));
 
 // ---------------------------------------------------------------- jobs end to end
 

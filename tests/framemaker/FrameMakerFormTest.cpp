@@ -227,7 +227,8 @@ TEST_F(FrameMakerForm, SavingAsksBeforeReplacingAndWarnsWhenPiecesMissTheSkin) {
   Spin("sedtCRX")->setValue(30);
   script.saveAnswers.push_back(dir + "/no/such/folder/x.ztframe");
   Trigger("muiSaveZtframe");
-  EXPECT_EQ(LastMessage(), QStringLiteral("액자를 저장하지 못했습니다.\n") + dir + "/no/such/folder/x.ztframe");
+  EXPECT_EQ(LastMessage(), QStringLiteral("액자를 저장하지 못했습니다.\n저장할 폴더가 없습니다. (") + dir +
+                               "/no/such/folder/x.ztframe)");
 }
 
 TEST_F(FrameMakerForm, SavesIntoTheFramesFolderCreatingItAndReportingFailures) {
@@ -384,7 +385,7 @@ TEST_F(FrameMakerForm, FolderConversionCountsAndKeepsExistingFramesWhenAsked) {
   EXPECT_EQ(m[0], QStringLiteral("일괄변경시 파일이 저장될 폴더를 선택합니다."));
   EXPECT_TRUE(m[1].contains(QStringLiteral("1개")));
   EXPECT_TRUE(m[2].startsWith(QStringLiteral("일괄변경 작업 완료.\n변환: 1개, 실패: 1개, 건너뜀(기존 액자 유지): 1개")));
-  EXPECT_TRUE(m[2].endsWith("\nb.ini"));
+  EXPECT_TRUE(m[2].endsWith(QStringLiteral("\n\n변환하지 못한 파일:\nb.ini: b.bmp 파일이 없습니다."))) << m[2].toStdString();
 
   // A folder without frames asks for no target.
   script.shown.clear();

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include "Cp949.h"
 #include "Errors.h"
@@ -20,6 +22,10 @@
 #include "framemaker/uSkinPicture.h"
 #include "framemaker/uViewZoom.h"
 #include "Bitmap32.h"
+#include "LargeMemoryLimit.h"
+#include "Streams.h"
+#include "TinyDisk.h"
+#include "uContentClass.h"
 #include "uFiles.h"
 
 using namespace zant;
@@ -233,6 +239,53 @@ TEST(Routines, LoadPictureToBitmap32) {
   EXPECT_EQ(b.Width(), 4);
   EXPECT_EQ(b.Pixel(1, 1), Color32(10, 20, 30, 255));
 }
+
+// A picture with no memory to read it into stays a shortage up to whoever tells the
+// user: a text frame's picture, the skin a frame draws from its file, a new frame's skin.
+// Told as a general error it was taken for a damaged file.
+struct ShortageCase {
+  const char* name;
+  std::function<void(const QString& skinFile)> read;
+};
+void PrintTo(const ShortageCase& c, std::ostream* out) { *out << c.name; }
+class PictureShortage : public ::testing::TestWithParam<ShortageCase> {};
+TEST_P(PictureShortage, IsNeverCalledDamage) {
+  const QString skin = test::NewFolder("short") + "/skin.bmp";
+  WriteSkin(skin, 200, 150);
+  RefuseLargeBlock(1);
+  TLoadFailure kind = TLoadFailure::None;
+  QString told;
+  try {
+    GetParam().read(skin);
+  } catch (const std::exception& e) {
+    kind = LoadFailureOf(e);
+    told = UserErrorText(e);
+  }
+  RefuseLargeBlock(0);
+  EXPECT_EQ(kind, TLoadFailure::NoMemory) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("메모리가 부족"))) << told.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Cases, PictureShortage, ::testing::Values(
+  ShortageCase{"text frame", [](const QString& skin) {
+    TByteWriter w;
+    for (const int32_t v : {1, 2, 30, 40}) w.WriteInt32(v);
+    w.WriteBlock(ReadBytes(skin));
+    CQelImage().LoadQtxtData(w.Data());
+  }},
+  ShortageCase{"frame skin file", [](const QString& skin) {
+    TPhotoWorksToZFrame frame;
+    frame.FLoaded = true;
+    frame.FBmpPath = skin;
+    TBitmap32 out;
+    (void)frame.MakeFrame(out, 100, 80);
+  }},
+  ShortageCase{"new frame skin", [](const QString& skin) {
+    TBitmap32 out;
+    (void)LoadPictureToBitmap32(skin, out);
+  }}),
+  [](const ::testing::TestParamInfo<ShortageCase>& info) {
+    return QString::fromLatin1(info.param.name).replace(' ', '_').toStdString();
+  });
 
 struct ZoomCase {
   int kind;
@@ -480,5 +533,64 @@ TEST(FolderConversion, AnUnreadableSkinFailsAndStoppingEndsEarly) {
   r = ConvertPhotoWorksFrames(inis, test::NewFolder("out"), true, [](int done, int) { return done < 1; });
   EXPECT_EQ(r.Converted + r.Failed + r.Skipped, 1);
 }
+
+// A frame that cannot be written says why, as every save does, whether saved from the
+// window or converted from a folder: a full disk, a read-only disk, a missing folder, a
+// memory shortage. Nothing is left in the folder.
+struct SaveWhyCase {
+  const char* name;
+  const char* disk;  // tmpfs options, or nullptr for a folder of the test's own
+  bool readOnly;     // the disk is made read-only before the save
+  bool shortage;     // every picture-sized block is refused
+  const char* target;  // below the folder, "" for the folder itself
+  const char* cause;   // what the reason begins with
+};
+void PrintTo(const SaveWhyCase& c, std::ostream* out) { *out << c.name; }
+class FrameSaveSaysWhy : public ::testing::TestWithParam<SaveWhyCase> {};
+TEST_P(FrameSaveSaysWhy, FromTheWindowAndTheFolderConversion) {
+  const SaveWhyCase& c = GetParam();
+  const QString src = test::NewFolder("pw");
+  WritePhotoWorksIni(src + "/wood.ini", "wood");
+  WriteSkin(src + "/wood.bmp", 200, 150);  // 90 KB: more than the full disk holds
+  TFrameDocument doc;
+  QString error;
+  ASSERT_TRUE(doc.OpenPhotoWorks(src + "/wood.ini", &error)) << error.toStdString();
+  const QString cause = QString::fromUtf8(c.cause);
+  const auto body = [&](const QString& dir) {
+    test::TFindings f;
+    if (c.readOnly && ::mount(nullptr, QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return QStringLiteral("the disk could not be made read-only");
+    const QString target = *c.target ? dir + "/" + QString::fromUtf8(c.target) : dir;
+    const QString file = target + "/wood.ztframe";
+    if (c.shortage) RefuseLargeBlock(1);
+    QString why;
+    const bool saved = doc.SaveFrameFile(file, &why);
+    if (c.shortage) RefuseLargeBlock(1);
+    const TConversionResult r = ConvertPhotoWorksFrames({src + "/wood.ini"}, target, true);
+    RefuseLargeBlock(0);
+    f.Check(!saved, "the frame was saved");
+    f.Check(why.startsWith(cause), "the save said: " + why);
+    f.Check(r.Failed == 1 && r.FailedReasons.size() == 1, "the conversion failed no frame");
+    const QString converted = r.FailedReasons.value(0);
+    f.Check(converted.startsWith(cause), "the conversion said: " + converted);
+    f.Check(test::HasNoLibraryWords(why, {file}) && test::HasNoLibraryWords(converted, {file}), "English words: " + why);
+    f.Check(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty() &&
+                !QFileInfo::exists(file),
+            "a file was left");
+    return f.Text;
+  };
+  if (!c.disk) {
+    EXPECT_EQ(body(test::NewFolder("save")), QString());
+    return;
+  }
+  const auto found = test::OnTinyDisk(c.disk, body);
+  if (!found) GTEST_SKIP() << test::kNoDisk;
+  EXPECT_EQ(*found, QString());
+}
+INSTANTIATE_TEST_SUITE_P(Cases, FrameSaveSaysWhy, ::testing::Values(
+  SaveWhyCase{"full disk", "size=64k", false, false, "", "디스크 공간이 부족합니다."},
+  SaveWhyCase{"read-only disk", "size=64k", true, false, "", "읽기 전용 디스크라서 쓸 수 없습니다."},
+  SaveWhyCase{"missing folder", nullptr, false, false, "no/such", "저장할 폴더가 없습니다."},
+  SaveWhyCase{"shortage", nullptr, false, true, "", "메모리가 부족"}));
 
 }  // namespace

@@ -55,6 +55,17 @@ TEST(Bitmap32, SetSizeClearsAndRefusesHugeSizes) {
   b.SetPixelS(0, 0, kInk);
 }
 
+// Large counts read as Korean says them: by 만 and 억, never by millions.
+struct CountCase { int64_t count; const char* text; };
+class KoreanCount : public ::testing::TestWithParam<CountCase> {};
+TEST_P(KoreanCount, GroupsByManAndEok) {
+  EXPECT_EQ(KoreanCountText(GetParam().count), QString::fromUtf8(GetParam().text));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, KoreanCount, ::testing::Values(
+  CountCase{kMaxBitmapPixels, "2억"}, CountCase{0, "0"}, CountCase{9999, "9999"}, CountCase{10000, "1만"},
+  CountCase{12345, "1만 2345"}, CountCase{250'000'000, "2억 5000만"}, CountCase{100'000'001, "1억 1"},
+  CountCase{-30000, "-3만"}, CountCase{INT64_MIN, "-922경 3372조 368억 5477만 5808"}));
+
 struct BlendCase { TColor32 f, b; uint32_t a; TColor32 expected; };
 class BlendTable : public ::testing::TestWithParam<BlendCase> {};
 TEST_P(BlendTable, MixesEveryChannelByEffectiveAlpha) {

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                  TLoadFailure::Damaged, "파일이 손상되어 사진을 읽을 수 없습니다."},
         KindCase{"cut.gif", [] { const QByteArray d = Encoded(TPictureFormat::Gif); return d.left(20); },
                  TLoadFailure::Damaged, "파일이 손상되어 사진을 읽을 수 없습니다."},
-        KindCase{"huge.png", SquarePng30000, TLoadFailure::TooLarge, "사진이 너무 큽니다 (30000 x 30000 픽셀)."},
+        KindCase{"huge.png", SquarePng30000, TLoadFailure::TooLarge,
+                 "사진이 너무 큽니다 (30000 x 30000 픽셀). 한 변이 30000 픽셀, 전체가 2억 픽셀까지인 사진만 열 수 "
+                 "있습니다."},
         KindCase{"page.pdf", [] { return QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }, TLoadFailure::Unsupported,
                  "PDF 파일은 사진으로 열 수 없습니다."},
         // A camera RAW file cut after its first bytes (LibRaw: "Input/output error").

@@ -6,19 +6,22 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <functional>
-#include <optional>
 
 #include "FileUtil.h"
 #include "GifWriter.h"
 #include "VideoEncoder.h"
+#include "TinyDisk.h"
 #include "ZantTestSupport.h"
 
 using namespace zant;
+using zant::test::OnTinyDisk;
+using zant::test::ReadAllAndClose;
+using zant::test::TFindings;
+using zant::test::kNoDisk;
 
 namespace {
 
@@ -49,80 +52,6 @@ void KilledSave(const QString& target) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
 }
-
-// Everything a child writes into the pipe end fd until it closes its end; fd is closed.
-QByteArray ReadAllAndClose(int fd) {
-  QByteArray said;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  ::close(fd);
-  return said;
-}
-
-// A small file system of its own, so a full disk is real; unmounted when it goes.
-// Writes text into fd, whole, as far as the pipe takes it.
-void WriteAll(int fd, const QByteArray& text) {
-  for (qsizetype done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
-    if (n <= 0) return;
-    done += n;
-  }
-}
-
-// Writes a line such as "0 1000 1" into a file of /proc/self; false when it cannot.
-bool WriteProcFile(const char* name, const QByteArray& line) {
-  QFile f(QString::fromLatin1("/proc/self/") + QLatin1String(name));
-  return f.open(QIODevice::WriteOnly) && f.write(line) == line.size();
-}
-
-// Runs body in a child process on a small disk of its own: a tmpfs with options,
-// mounted at a fresh folder in a mount namespace of the child's own, so nothing of it is
-// seen outside. Root mounts it directly; a user does it in a user namespace of its own,
-// where the system allows one (the namespaces need a process of one thread: hence the
-// child). body returns what it found wrong, empty when nothing; the answer is that text,
-// or nullopt when no such disk can be made here.
-std::optional<QString> OnTinyDisk(const char* options, const std::function<QString(const QString& dir)>& body) {
-  const QString dir = test::NewFolder("disk");
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return std::nullopt;
-  const pid_t child = ::fork();
-  if (child < 0) return std::nullopt;
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (uid != 0) {
-      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteProcFile("setgroups", "deny") ||
-          !WriteProcFile("uid_map", QByteArray("0 ") + QByteArray::number(uid) + " 1") ||
-          !WriteProcFile("gid_map", QByteArray("0 ") + QByteArray::number(gid) + " 1"))
-        ::_exit(77);
-    } else if (::unshare(CLONE_NEWNS) != 0) {
-      ::_exit(77);
-    }
-    // Mounts made here stay here, whatever the system's propagation.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options) != 0)
-      ::_exit(77);
-    WriteAll(pipeEnds[1], body(dir).toUtf8());
-    ::_exit(0);
-  }
-  ::close(pipeEnds[1]);
-  const QByteArray said = ReadAllAndClose(pipeEnds[0]);
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return QStringLiteral("the disk's process was lost");
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return QStringLiteral("the disk's process ended with status %1: %2").arg(status).arg(QString::fromUtf8(said));
-  return QString::fromUtf8(said);
-}
-
-// What OnTinyDisk bodies collect: each check that fails adds a line.
-struct TFindings {
-  QString Text;
-  void Check(bool ok, const QString& what) {
-    if (!ok) Text += what + QLatin1Char('\n');
-  }
-};
 
 }  // namespace
 
@@ -235,8 +164,6 @@ TEST(SafeReplace, AFolderWithoutPermissionSaysSo) {
   EXPECT_TRUE(QString::fromUtf8(said).startsWith("폴더에 쓸 권한이 없습니다.")) << said.toStdString();
   EXPECT_EQ(test::ContentsOrMissing(dir + "/photo.jpg"), "old");
 }
-
-constexpr const char* kNoDisk = "no tmpfs can be mounted here: neither root nor a user namespace of its own";
 
 TEST(SafeReplace, AFullDiskSaysSoAndKeepsTheOldFile) {
   const auto found = OnTinyDisk("size=256k", [](const QString& dir) {

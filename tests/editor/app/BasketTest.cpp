@@ -358,8 +358,8 @@ TEST_F(Basket, SaveAllReportsEveryPhotoThatFailed) {
 
   ASSERT_EQ(dialogs.script.shown.front().kind, "folder");
   EXPECT_EQ(dialogs.script.shown.front().caption, "모두저장 위치");
-  // Which photos, and why once for all of them.
-  EXPECT_EQ(dialogs.script.Messages(), QStringList{"저장 실패\n" + photos.join('\n') + "\n\n저장할 폴더가 없습니다.\n(" +
+  // Why, once for all the photos it stopped.
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"저장 실패\n\n저장할 폴더가 없습니다.\n" + photos.join('\n') + "\n(" +
                                                    folder + "/no/such/folder)"});
   EXPECT_EQ(dialogs.script.shown.back().icon, TMsgIcon::Error);
   EXPECT_TRUE(form->isEnabled());
@@ -480,9 +480,9 @@ TEST_F(Basket, ExportCountsAPhotoWhosePicturesAreGoneAsFailed) {
   Action("actSaveAll")->trigger();
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   const QString told = dialogs.script.Messages().first();
-  EXPECT_TRUE(told.startsWith("저장 실패\n" + photos[0] + "\n\n다음 파일을 읽지 못했습니다.\n")) << told.toStdString();
+  EXPECT_TRUE(told.startsWith("저장 실패\n\n다음 파일을 읽지 못했습니다.\n")) << told.toStdString();
   // The photo is named as the user knows it, not by the program's working copy.
-  EXPECT_TRUE(told.contains("\np00.jpg (편집본): 파일이 없습니다\n")) << told.toStdString();
+  EXPECT_TRUE(told.contains("\np00.jpg (편집본): 파일이 없습니다\n" + photos[0] + "\n(")) << told.toStdString();
   EXPECT_FALSE(told.contains(QFileInfo(rec.ImageFile).fileName())) << told.toStdString();
   EXPECT_FALSE(told.contains("ZantSave_")) << told.toStdString();
   EXPECT_EQ(basket->CurrentIndex(), 1);  // the canvas kept its photo
@@ -519,8 +519,9 @@ TEST_P(SaveAllDamaged, NamesEveryDamagedPhotoAndWhatBecameOfIt) {
   const QString partly = "다음 사진은 파일이 손상되어 읽을 수 있는 부분만 저장했습니다. 읽지 못한 부분은 회색입니다.\n\n" + opened;
   const QString expected =
       c.unopenedDamaged
-          ? "저장 실패\n" + unopened + "\n\n다음 파일을 읽지 못했습니다.\nunopened.jpg: 손상된 파일입니다. 읽을 수 있는 부분만 보입니다\n(" +
-                QDir::toNativeSeparators(out) + ")\n\n" + partly
+          ? "저장 실패\n\n파일이 손상되어 일부만 읽을 수 있으므로 저장하지 않았습니다. 사진을 열어 확인하면 읽을 수 "
+            "있는 부분을 저장할 수 있습니다.\n" +
+                unopened + "\n(" + QDir::toNativeSeparators(out) + ")\n\n" + partly
           : "모두저장 되었습니다.\n\n" + partly;
   EXPECT_EQ(dialogs.script.Messages(), QStringList{expected}) << c.name;
   ASSERT_FALSE(dialogs.script.shown.empty());

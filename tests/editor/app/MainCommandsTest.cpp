@@ -423,11 +423,14 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
     picture.Clear(clBlack32);
     return true;
   };
+  // The outline window picks a mask picture that can be read: one that cannot is said.
+  const QString heart = test::NewFolder("masks") + "/heart.png";
+  ASSERT_TRUE(SavePicture(TBitmap32(8, 8), heart));
   w.Outline = [&](const TBitmap32& preview, TOutlineStyle& style, uint8_t& param, QString& mask) {
     reached << QString("outline %1 %2").arg(preview.Width()).arg(int(style));
     style = TOutlineStyle::MaskFile;
     param = 0;
-    mask = "/masks/heart.png";
+    mask = heart;
     return true;
   };
   w.Print = [&](const TBitmap32& canvas) { reached << QString("print %1x%2").arg(canvas.Width()).arg(canvas.Height()); };
@@ -438,7 +441,7 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
   EXPECT_EQ(std::memcmp(photo->FOriginal.Bits(), before.Bits(), 40 * 30 * 4), 0);
   form->ExecuteAction("actFilterImageProc");
   EXPECT_EQ(photo->FOutlineStyle, TOutlineStyle::MaskFile);
-  EXPECT_EQ(photo->FMaskFile, "/masks/heart.png");
+  EXPECT_EQ(photo->FMaskFile, heart);
   form->ExecuteAction("actFilterWarping");
   EXPECT_EQ(photo->FOriginal.Pixel(3, 3), clBlack32);
   form->ExecuteAction("actPrintFile");
@@ -447,6 +450,14 @@ TEST_F(MainCommands, WindowCommandsReachTheirEntries) {
   EXPECT_FALSE(form->isMinimized());
   EXPECT_EQ(reached, (QStringList{"curves 40", "outline 40 0", "warping", "print 200x150", "webcam", "capture 1"}));
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
+  // A mask picture gone since is said, and the photo claims no outline it does not show.
+  ASSERT_TRUE(QFile::remove(heart));
+  form->ExecuteAction("actFilterImageProc");
+  EXPECT_EQ(photo->FOutlineStyle, TOutlineStyle::None);
+  EXPECT_TRUE(photo->FMaskFile.isEmpty());
+  EXPECT_EQ(dialogs.script.Messages(),
+            QStringList{"마스크 그림을 읽지 못해 사진에 외곽 모양을 주지 못했습니다.\nheart.png: 파일이 없습니다"});
+  dialogs.script.shown.clear();
   w = TEditorWindows{};
 
   // Without their windows the commands change nothing and say why, each once.

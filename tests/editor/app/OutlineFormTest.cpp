@@ -10,6 +10,7 @@
 #include <QSlider>
 
 #include "CanvasPainter.h"
+#include "Dialogs.h"
 #include "PictureFile.h"
 #include "NamedControl.h"
 #include "frmImageProc.h"
@@ -129,6 +130,36 @@ TEST(OutlineForm, MaskPicturesAreCachedAndRemadeWhenNewer) {
   again.SetPicture(Photo(100, 100));
   again.SelectMaskFile(bmp);
   EXPECT_EQ(test::Named<QListWidget>(&again, "enMaskView")->currentRow(), heart);
+}
+
+// OK with a mask whose picture cannot be read says which and why, and the window stays
+// for another choice; a readable mask is taken.
+TEST(OutlineForm, AMaskThatCannotBeReadIsSaidAtOk) {
+  AddMask("zbroken", false);
+  AddMask("zgood", true);
+  QFile broken(TImageProcForm::MaskFolder() + "zbroken.png");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a png");
+  broken.close();
+  QFile::remove(GetTempFolder() + "zbroken.bmp");
+  TScopedDialogs dialogs;
+  TImageProcForm form;
+  form.SetPicture(Photo(100, 100));
+  form.show();
+  auto* masks = test::Named<QListWidget>(&form, "enMaskView");
+  auto* ok = test::Named<QPushButton>(&form, "btnOk");
+  masks->setCurrentRow(Row(form, "zbroken"));
+  test::Named<QRadioButton>(&form, "rbtnStyleMask")->setChecked(true);  // when the row was current already
+  ok->click();
+  EXPECT_EQ(dialogs.script.Messages(),
+            QStringList{"마스크 그림을 읽지 못했습니다.\nzbroken.png: 사진 파일이 아니거나 알 수 없는 형식입니다"});
+  EXPECT_EQ(form.result(), int(QDialog::Rejected));
+  EXPECT_TRUE(form.isVisible());
+
+  masks->setCurrentRow(Row(form, "zgood"));
+  ok->click();
+  EXPECT_EQ(dialogs.script.Messages().size(), 1);
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
 }
 
 TEST(LineTool, DotKeepsPenStateAndArrowHeadStrokes) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 
 #include "Folders.h"
 #include "PictureFile.h"
+#include "TinyDisk.h"
 #include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uBasket.h"
@@ -274,6 +276,43 @@ TEST(BasketExport, WritesEachPictureNamesAFailureAndStopsBetweenPhotos) {
   EXPECT_EQ(back.Width(), 8);
 }
 
+// Saving every photo onto a disk that refuses them says, for each photo, the save's own
+// reason; nothing is left behind.
+struct ExportDiskCase {
+  const char* name;
+  const char* options;
+  bool readOnly;
+  const char* why;
+};
+void PrintTo(const ExportDiskCase& c, std::ostream* out) { *out << c.name; }
+class ExportOnDisk : public ::testing::TestWithParam<ExportDiskCase> {};
+TEST_P(ExportOnDisk, SaysForEachPhotoWhyItWasNotWritten) {
+  const ExportDiskCase& c = GetParam();
+  std::vector<TBasket::TExportPhoto> photos(2);
+  for (int i = 0; i < 2; ++i) {
+    photos[size_t(i)].File = QStringLiteral("/photos/p%1.jpg").arg(i);
+    photos[size_t(i)].Shown = true;
+    photos[size_t(i)].Picture.SetSize(300, 300);
+    for (int y = 0; y < 300; ++y)  // noise, which the JPEG writer cannot squeeze into a small disk
+      for (int x = 0; x < 300; ++x) photos[size_t(i)].Picture.SetPixel(x, y, 0xFF000000u | ((x * 7919u + y * 104729u) * 2654435761u >> 8));
+  }
+  const auto found = test::OnTinyDisk(c.options, [&](const QString& dir) {
+    test::TFindings f;
+    if (c.readOnly && ::mount(nullptr, QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return QStringLiteral("the disk could not be made read-only");
+    const TBasket::TSaveResult r = TBasket::ExportPhotos(photos, dir);
+    f.Check(r.Failed == QStringList({"/photos/p0.jpg", "/photos/p1.jpg"}), "failed: " + r.Failed.join(' '));
+    f.Check(r.FailedWhy == QStringList({QString::fromUtf8(c.why), QString::fromUtf8(c.why)}), "why: " + r.FailedWhy.join('|'));
+    f.Check(QDir(dir).entryList(QDir::Files | QDir::Hidden).isEmpty(), "left: " + QDir(dir).entryList(QDir::Files | QDir::Hidden).join(' '));
+    return f.Text;
+  });
+  if (!found) GTEST_SKIP() << test::kNoDisk;
+  EXPECT_EQ(*found, QString());
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ExportOnDisk, ::testing::Values(
+  ExportDiskCase{"read-only disk", "size=64k", true, "읽기 전용 디스크라서 쓸 수 없습니다."},
+  ExportDiskCase{"full disk", "size=16k", false, "디스크 공간이 부족합니다."}));
+
 // A photo left with pen strokes exports with them while they are still only in memory,
 // and the editor keeps them for its way back.
 TEST(BasketExport, APhotoLeftWithStrokesExportsThemFromMemory) {
@@ -321,6 +360,10 @@ TEST(BasketExport, ADamagedPhotoIsRefusedBySaveAllAndTakenInPartByTheMakers) {
   EXPECT_EQ(refused.Written.size(), 1);
   EXPECT_EQ(refused.Failed, (QStringList{cut, outOfStep}));
   EXPECT_TRUE(refused.Partial.isEmpty());
+  // Each is told as what became of it, not as what the editor shows of it.
+  const QString refusal = "파일이 손상되어 일부만 읽을 수 있으므로 저장하지 않았습니다. 사진을 열어 확인하면 읽을 수 "
+                          "있는 부분을 저장할 수 있습니다.";
+  EXPECT_EQ(refused.FailedWhy, (QStringList{refusal, refusal}));
 
   const TBasket::TSaveResult taken =
       TBasket::ExportPhotos(photos, folder, {}, nullptr, TBasket::TDamagedPhotos::ReadablePart);

@@ -284,6 +284,64 @@ TEST_F(CanvasDocument, AFileOfARecordThatGivesNoPictureIsNamedByItsKindAndAShort
   EXPECT_TRUE(error.startsWith("사진을 읽을 수 없습니다. 메모리가 부족하여 사진을 열지 못했습니다.")) << error.toStdString();
 }
 
+// A photo whose outline mask cannot be read is shown without that outline and no longer
+// claims it, so the next store does not keep a shape nobody sees; the reading names the
+// mask and why. A readable mask is applied.
+TEST_F(CanvasDocument, AnOutlineMaskThatCannotBeReadIsDroppedAndNamed) {
+  const struct {
+    const char* name;
+    QByteArray bytes;  // null: no file
+    const char* reason;  // empty: read
+  } rows[] = {
+      {"gone.bmp", QByteArray(), "파일이 없습니다"},
+      {"junk.bmp", "not a picture", "사진 파일이 아니거나 알 수 없는 형식입니다"},
+      {"half.bmp", QByteArray(), ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString mask = folder + "/" + row.name;
+    if (!row.bytes.isNull()) WriteBytes(mask, row.bytes);
+    if (!*row.reason) {
+      TBitmap32 half(10, 10);
+      half.Clear(clWhite32);
+      half.FillRect(0, 0, 5, 10, clBlack32);
+      ASSERT_TRUE(SaveBitmap32ByExt(half, mask, ".bmp"));
+    }
+    TBasketItem item;
+    item.FNewPhoto = false;
+    item.FCanvasWidth = 60;
+    item.FCanvasHeight = 40;
+    TImageLayerRec rec;
+    rec.ImageFile = WritePicture(folder + "/photo.png", 60, 40, 0xFF3366CCu);
+    rec.Right = 60;
+    rec.Bottom = 40;
+    rec.OutlineStyle = int(TOutlineStyle::MaskFile);
+    rec.MaskFile = mask;
+    item.AddImageLayer(0, rec);
+    TCanvasDocument back;
+    const QStringList problems = back.LoadFromBasketItem(rec.ImageFile, item);
+    ASSERT_EQ(back.ImageLayers().size(), 1u);
+    const TImageLayer* photo = back.ImageLayers()[0];
+    if (!*row.reason) {
+      EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+      EXPECT_EQ(photo->FOutlineStyle, TOutlineStyle::MaskFile);
+      EXPECT_EQ(AlphaComponent(photo->Bitmap.Pixel(1, 1)), 0);
+      continue;
+    }
+    EXPECT_EQ(problems, QStringList{QStringLiteral("%1: 외곽 모양의 마스크 그림을 읽을 수 없어 외곽 모양 없이 보입니다 (%2)")
+                                        .arg(row.name, QString::fromUtf8(row.reason))});
+    EXPECT_EQ(photo->FOutlineStyle, TOutlineStyle::None);
+    EXPECT_TRUE(photo->FMaskFile.isEmpty());
+    EXPECT_EQ(AlphaComponent(photo->Bitmap.Pixel(1, 1)), 255);
+    TBasketItem stored;
+    ASSERT_TRUE(back.SaveToBasketItem(stored));
+    TImageLayerRec again;
+    ASSERT_TRUE(stored.GetImageLayer(0, again));
+    EXPECT_EQ(again.OutlineStyle, int(TOutlineStyle::None));
+    EXPECT_TRUE(again.MaskFile.isEmpty());
+  }
+}
+
 TEST_F(CanvasDocument, AddPhotoLayerReadsFirstAndAddsNothingOnFailure) {
   TBasketItem item;
   Open(item, 100, 80);

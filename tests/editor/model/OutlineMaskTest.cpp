@@ -130,14 +130,18 @@ TEST(OutlineMask, FileMaskIsStretchedOverThePicture) {
   ASSERT_TRUE(SavePicture(mask, path));
 
   TBitmap32 b = Photo(400, 200);
-  FileMaskBitmap(b, path);
+  EXPECT_EQ(FileMaskBitmap(b, path), TLoadFailure::None);
   EXPECT_EQ(AlphaAt(b, 190, 100), 0);
   EXPECT_EQ(AlphaAt(b, 210, 100), 255);
   EXPECT_EQ(AlphaAt(b, 399, 199), 255);
 
+  // A mask that cannot be read says why and leaves the picture as it is.
   TBitmap32 kept = Photo(10, 10);
-  FileMaskBitmap(kept, test::NewFolder() + "/missing.png");
-  FileMaskBitmap(kept, "");
+  const QString junk = test::NewFolder() + "/junk.png";
+  test::WriteBytes(junk, "not a picture");
+  EXPECT_EQ(FileMaskBitmap(kept, test::NewFolder() + "/missing.png"), TLoadFailure::NoFile);
+  EXPECT_EQ(FileMaskBitmap(kept, ""), TLoadFailure::NoFile);
+  EXPECT_EQ(FileMaskBitmap(kept, junk), TLoadFailure::NotAPicture);
   EXPECT_TRUE(AllOpaque(kept));
 }
 
