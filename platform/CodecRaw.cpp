@@ -28,6 +28,19 @@ struct TProcessedImage {
 
 QString RawError(int code) { return QString::fromLatin1(libraw_strerror(code)); }
 
+// LibRaw's own callbacks print data it found broken ("unknown file: Unexpected end of
+// file") and its shortages on standard error; both reach us as its counts and codes, which
+// mark the photo damaged or say the shortage, so they stay silent.
+void IgnoreDataError(void*, const char*, int) {}
+void IgnoreMemoryError(void*, const char*, const char*) {}
+
+std::unique_ptr<LibRaw> NewRaw() {
+  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  raw->set_dataerror_handler(IgnoreDataError, nullptr);
+  raw->set_memerror_handler(IgnoreMemoryError, nullptr);
+  return raw;
+}
+
 // What a LibRaw error code means for the user; other codes are broken or cut data.
 TLoadFailure RawFailure(int code) {
   switch (code) {
@@ -147,13 +160,13 @@ QByteArray CameraExif(const LibRaw& raw, const QByteArray& data) {
 }  // namespace
 
 QByteArray ReadRawExif(const QByteArray& data) {
-  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  auto raw = NewRaw();
   if (raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size())) != LIBRAW_SUCCESS) return {};
   return CameraExif(*raw, data);
 }
 
 void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
-  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  auto raw = NewRaw();
   int code = raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size()));
   if (code != LIBRAW_SUCCESS) {
     Refuse(result, RawFailure(code), RawError(code));
