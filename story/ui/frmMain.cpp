@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -127,6 +128,12 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   enmFileView->setResizeMode(QListView::Adjust);
   enmFileView->setMovement(QListView::Static);
   enmFileView->setStyleSheet("#enmFileView { background: #EEEEEE; }");
+  // Each photo is listed with a see-through picture of the thumbnail's size until its
+  // thumbnail comes: the list lays items out by what they hold when added, and one of
+  // text alone keeps a text-high place that its thumbnail would overlap.
+  QPixmap empty(kThumbSide, kThumbSide);
+  empty.fill(Qt::transparent);
+  FNoThumbnail = QIcon(empty);
   FThumbLoader = new TThumbnailLoader(ReadListThumbnail, this);
   FThumbLoader->setObjectName("ThumbnailLoader");
   connect(FThumbLoader, &TThumbnailLoader::Loaded, this,
@@ -344,7 +351,7 @@ void TMainForm::ShowFolder(const QString& folder) {
       FThumbFiles << info.absoluteFilePath();
       FThumbRows << enmFileView->count();
     }
-    auto* item = new QListWidgetItem(icon, info.fileName(), enmFileView);
+    auto* item = new QListWidgetItem(icon.isNull() ? FNoThumbnail : icon, info.fileName(), enmFileView);
     item->setData(Qt::UserRole, info.absoluteFilePath());
   }
   if (FThumbFiles.isEmpty()) return;
@@ -355,10 +362,10 @@ void TMainForm::ShowFolder(const QString& folder) {
 void TMainForm::ThumbnailLoaded(int index, const QImage& thumbnail) {
   const QString file = FThumbFiles.value(index);
   if (file.isEmpty()) return;
-  // A photo that cannot be read keeps no picture, as it did when listed.
+  // A photo that cannot be read keeps its empty picture.
   const QIcon icon = FThumbs.Put(file, thumbnail, kThumbSide, kThumbSide);
   QListWidgetItem* item = enmFileView->item(FThumbRows.value(index, -1));
-  if (item && item->data(Qt::UserRole).toString() == file) item->setIcon(icon);
+  if (item && item->data(Qt::UserRole).toString() == file && !icon.isNull()) item->setIcon(icon);
   SetProgress(int(FThumbFiles.size()), index + 1);
 }
 

@@ -73,6 +73,7 @@ class TMainForm : public QWidget {
   TThumbnailLoader* FThumbLoader;
   QStringList FThumbFiles;
   QList<int> FThumbRows;
+  QIcon FNoThumbnail;  // listed until a photo's thumbnail comes, kept when none does
   // A folder's photos have been listed; the start folder's are listed only when none were.
   bool FFolderShown = false;
   bool FStarted = false;

@@ -299,10 +299,15 @@ TEST_F(StoryWindow, ThumbnailsAreReadWhileTheWindowGoesOn) {
   bool ran = false;
   QTimer::singleShot(0, form.get(), [&] { ran = true; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
-  for (int row = 0; row < 3; ++row) EXPECT_TRUE(list->item(row)->icon().isNull()) << row;
+  const qint64 empty = list->item(0)->icon().cacheKey();
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(list->item(row)->icon().cacheKey(), empty) << row;
   gate->Open.set_value();
   ASSERT_TRUE(test::WaitForThumbnails(form.get()));
-  for (int row = 0; row < 3; ++row) EXPECT_FALSE(list->item(row)->icon().isNull()) << row;
+  for (int row = 0; row < 3; ++row) EXPECT_NE(list->item(row)->icon().cacheKey(), empty) << row;
+  // Each was given its place when listed: the thumbnails drawn in lie over no other.
+  QCoreApplication::processEvents();
+  for (int row = 1; row < 3; ++row)
+    EXPECT_FALSE(list->visualItemRect(list->item(row)).intersects(list->visualItemRect(list->item(row - 1)))) << row;
 
   // Another folder while the first photo of one is held: the read ends before the list
   // changes, and the photo of the folder left never reaches the new list.
