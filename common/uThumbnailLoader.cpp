@@ -39,7 +39,8 @@ void TThumbnailLoader::Start(const QStringList& Files) {
           picture = QImage();
           why = UserErrorText(e);
         }
-        FReports.Post([this, i, picture, why] { emit Loaded(i, picture, why); });
+        // Handed over whole: nothing of the picture is left on this thread.
+        FReports.Post([this, i, picture = std::move(picture), why = std::move(why)] { emit Loaded(i, picture, why); });
       }
       if (!FStop.load(std::memory_order_relaxed)) FReports.Post([this] { Ended(); });
     } catch (...) {
