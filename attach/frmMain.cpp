@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -38,6 +37,7 @@
 #include "uFiles.h"
 #include "uDamagedPhotos.h"
 #include "uPhotoThumbnail.h"
+#include "uThumbnailLoader.h"
 #include "WidgetNames.h"
 
 namespace zant::attach {
@@ -63,11 +63,13 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, c
   return button;
 }
 
-// A small picture of the photo for the thumbnail list; a null icon when it cannot be read.
-QIcon ThumbnailOf(const QString& file) {
-  TBitmap32 picture;
-  if (!LoadPhotoThumbnail(file, kThumbWidth, kThumbHeight, picture).isEmpty()) return {};
-  const QImage image = picture.ToQImage();
+// A small picture of the photo for the thumbnail list, read on the loader's thread.
+QString ReadThumbnail(const QString& file, TBitmap32& picture) {
+  return LoadPhotoThumbnail(file, kThumbWidth, kThumbHeight, picture);
+}
+
+// The thumbnail read, centred in the list's picture size.
+QIcon FramedThumbnail(const QImage& image) {
   QImage framed(kThumbWidth, kThumbHeight, QImage::Format_ARGB32);
   framed.fill(Qt::transparent);
   QPainter painter(&framed);
@@ -96,7 +98,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), FPage(std::make_unique<
 }
 
 TMainForm::~TMainForm() {
-  FThumbTimer->stop();
+  // The thumbnails still being read would reach a list that is going.
+  FThumbLoader->Stop();
   // The view is a child and outlives this body: it lets go of the page before the page goes.
   imgView->ShowDocument(nullptr, nullptr);
   FPage.reset();
@@ -266,13 +269,14 @@ void TMainForm::BuildControls() {
   N1 = PopupMenu->addAction(QStringLiteral("삭제"));
   N1->setObjectName(QStringLiteral("N1"));
 
-  FThumbTimer = new QTimer(this);
-  FThumbTimer->setInterval(0);
+  FThumbLoader = new TThumbnailLoader(ReadThumbnail, this);
+  FThumbLoader->setObjectName(QStringLiteral("ThumbnailLoader"));
 
   connect(ShellTreeView, &TFolderTree::FolderChanged, this, &TMainForm::ShellTreeViewChange);
   connect(ImageEnMView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TMainForm::ImageEnMViewSelectionChanged);
-  connect(FThumbTimer, &QTimer::timeout, this, &TMainForm::LoadNextThumbnail);
+  connect(FThumbLoader, &TThumbnailLoader::Loaded, this,
+          [this](int index, const QImage& thumbnail, const QString&) { ThumbnailLoaded(index, thumbnail); });
   connect(btnAddImage, &QPushButton::clicked, this, &TMainForm::btnAddImageClick);
   connect(imgShowHide, &QToolButton::clicked, this, &TMainForm::imgShowHideClick);
   for (QComboBox* combo : {cbxPageMode, cbxPageSizeMode, cbxBlockCount})
@@ -403,8 +407,7 @@ void TMainForm::SelectFolder(const QString& folder) {
 }
 
 void TMainForm::ShellTreeViewChange(const QString& path) {
-  FThumbTimer->stop();
-  FThumbQueue.clear();
+  FThumbLoader->Stop();
   FSelectionOrder.clear();
   ImageEnMView->clear();
   if (path.isEmpty() || !QFileInfo(path).isDir()) return;
@@ -420,22 +423,15 @@ void TMainForm::ShellTreeViewChange(const QString& path) {
     item->setData(Qt::UserRole, file);
     item->setToolTip(file);
   }
-  FThumbQueue = files;
-  if (!FThumbQueue.isEmpty()) FThumbTimer->start();
+  // The thumbnails are read on the loader's thread and drawn in as they come, so a folder
+  // of large camera photos never holds the window up.
+  if (!files.isEmpty()) FThumbLoader->Start(files);
 }
 
-void TMainForm::LoadNextThumbnail() {
-  if (FThumbQueue.isEmpty()) {
-    FThumbTimer->stop();
-    return;
-  }
-  const int row = ImageEnMView->count() - int(FThumbQueue.size());
-  const QString file = FThumbQueue.takeFirst();
-  QListWidgetItem* item = ImageEnMView->item(row);
-  if (!item || item->data(Qt::UserRole).toString() != file) return;
+void TMainForm::ThumbnailLoaded(int index, const QImage& thumbnail) {
+  QListWidgetItem* item = ImageEnMView->item(index);
   // A photo that cannot be read keeps its blank picture, and so its place.
-  const QIcon thumbnail = ThumbnailOf(file);
-  if (!thumbnail.isNull()) item->setIcon(thumbnail);
+  if (item && !thumbnail.isNull()) item->setIcon(FramedThumbnail(thumbnail));
 }
 
 void TMainForm::ImageEnMViewSelectionChanged() {

@@ -27,10 +27,10 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTimer;
 class QToolButton;
 
 namespace zant {
+class TThumbnailLoader;
 enum class TMsgButtons;
 enum class TMsgIcon;
 }  // namespace zant
@@ -61,7 +61,7 @@ class TMainForm : public QWidget {
  private slots:
   void ShellTreeViewChange(const QString& folder);
   void ImageEnMViewSelectionChanged();
-  void LoadNextThumbnail();
+  void ThumbnailLoaded(int index, const QImage& thumbnail);
   void btnAddImageClick();
   void cbxPageModeChange();
   void sedtMarginChange();
@@ -115,7 +115,6 @@ class TMainForm : public QWidget {
 
   std::unique_ptr<TAttachPage> FPage;
   QStringList FSelectionOrder;
-  QStringList FThumbQueue;
 
   QWidget* pnlLeft;
   TFolderTree* ShellTreeView;
@@ -155,7 +154,8 @@ class TMainForm : public QWidget {
   QLabel* lblSizeInfo;
   QMenu* PopupMenu;
   QAction* N1;
-  QTimer* FThumbTimer;
+  // Reads the listed photos' thumbnails on a thread of its own.
+  TThumbnailLoader* FThumbLoader;
 };
 
 }  // namespace zant::attach

@@ -18,7 +18,8 @@ namespace zant {
 QSize PhotoThumbnailSize(int32_t Width, int32_t Height, int32_t BoxWidth, int32_t BoxHeight, bool Enlarge = true);
 
 // Reads FileName small (a JPEG decodes at 1/2, 1/4 or 1/8 of its size, a JPEG 2000 file
-// at one of its lower resolutions, a camera RAW file gives its embedded preview) and draws the whole picture with a linear filter into
+// at one of its lower resolutions, a camera RAW file gives its embedded preview or, without
+// one, is developed at half size) and draws the whole picture with a linear filter into
 // Thumbnail at PhotoThumbnailSize of its full size, opaque, see-through parts over white.
 // Returns an empty text when it was read; otherwise why not, in words the user can act on
 // (no file, no permission to read it, too large, no memory, or the kind of the refusal

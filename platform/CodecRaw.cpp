@@ -1,9 +1,9 @@
 // Camera RAW files through LibRaw: developed with the camera's white balance into 8-bit
 // sRGB, or, for thumbnails, the preview picture the camera embedded (turned the way the
-// camera was held, as the developed picture is). A file whose picture data cannot be
-// there is refused before LibRaw sets up the picture it declares; one whose data LibRaw
-// found broken opens marked damaged; a photo the memory cannot hold is said to be so,
-// before LibRaw starts on it where it can tell.
+// camera was held, as the developed picture is), else a develop at half size. A file
+// whose picture data cannot be there is refused before LibRaw sets up the picture it
+// declares; one whose data LibRaw found broken opens marked damaged; a photo the memory
+// cannot hold is said to be so, before LibRaw starts on it where it can tell.
 #include <libraw/libraw.h>
 
 #include <algorithm>
@@ -27,6 +27,19 @@ struct TProcessedImage {
 };
 
 QString RawError(int code) { return QString::fromLatin1(libraw_strerror(code)); }
+
+// LibRaw's own callbacks print data it found broken ("unknown file: Unexpected end of
+// file") and its shortages on standard error; both reach us as its counts and codes, which
+// mark the photo damaged or say the shortage, so they stay silent.
+void IgnoreDataError(void*, const char*, int) {}
+void IgnoreMemoryError(void*, const char*, const char*) {}
+
+std::unique_ptr<LibRaw> NewRaw() {
+  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  raw->set_dataerror_handler(IgnoreDataError, nullptr);
+  raw->set_memerror_handler(IgnoreMemoryError, nullptr);
+  return raw;
+}
 
 // What a LibRaw error code means for the user; other codes are broken or cut data.
 TLoadFailure RawFailure(int code) {
@@ -56,13 +69,13 @@ uint64_t LeastRawBytes(LibRaw& raw) {
 }
 
 // The memory developing the picture takes at its height: LibRaw's raw data and its
-// four-channel picture, the developed copy and our bitmap, with a working block and a
-// stack for each of LibRaw's threads.
-uint64_t DevelopBytes(const LibRaw& raw) {
+// four-channel picture, the developed copy and our bitmap (a quarter of the pixels at
+// half size), with a working block and a stack for each of LibRaw's threads.
+uint64_t DevelopBytes(const LibRaw& raw, bool half) {
   const libraw_data_t& d = raw.imgdata;
   const uint64_t rawPlanes = d.idata.filters || d.idata.colors == 1 ? 1 : 4;
   const uint64_t rawBytes = uint64_t(d.sizes.raw_width) * (d.sizes.raw_height + 8) * 2 * rawPlanes;
-  const uint64_t pixels = uint64_t(d.sizes.width) * d.sizes.height;
+  const uint64_t pixels = uint64_t(d.sizes.width) * d.sizes.height / (half ? 4 : 1);
   const uint64_t threads = std::max(1u, std::thread::hardware_concurrency());
   constexpr uint64_t kPerThread = 26 * 512 * 512 + 8 * 1024 * 1024;
   return rawBytes + pixels * (4 * 2 + 3 + sizeof(TColor32)) + threads * kPerThread;
@@ -147,13 +160,13 @@ QByteArray CameraExif(const LibRaw& raw, const QByteArray& data) {
 }  // namespace
 
 QByteArray ReadRawExif(const QByteArray& data) {
-  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  auto raw = NewRaw();
   if (raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size())) != LIBRAW_SUCCESS) return {};
   return CameraExif(*raw, data);
 }
 
 void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
-  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  auto raw = NewRaw();
   int code = raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size()));
   if (code != LIBRAW_SUCCESS) {
     Refuse(result, RawFailure(code), RawError(code));
@@ -191,16 +204,26 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
       return;
     }
   }
+  // A minimum size that half the picture still covers (a thumbnail of a file without a
+  // preview) is developed at half size: each 2 x 2 block of a sensor's colour mosaic
+  // gives one pixel, without the full develop's interpolation, in a quarter of its
+  // picture memory. A picture stored with every colour at each pixel stays whole.
+  const int32_t uprightWidth = turned ? sizes.height : sizes.width;
+  const int32_t uprightHeight = turned ? sizes.width : sizes.height;
+  const bool half = raw->imgdata.idata.filters != 0 &&
+                    (options.RawThumbnail || options.MinWidth > 0 || options.MinHeight > 0) &&
+                    uprightWidth / 2 >= options.MinWidth && uprightHeight / 2 >= options.MinHeight;
   // LibRaw runs out of memory inside its parallel loops without surviving it (the
   // program ends), and leaves some shortages unsaid: a photo the memory cannot hold is
   // told before it starts.
-  const uint64_t developBytes = DevelopBytes(*raw);  // LibRaw forgets the sizes when it fails
+  const uint64_t developBytes = DevelopBytes(*raw, half);  // LibRaw forgets the sizes when it fails
   if (!MemoryAvailable(developBytes)) {
     Refuse(result, TLoadFailure::NoMemory, QStringLiteral("not enough memory to develop the picture"));
     return;
   }
   raw->imgdata.params.use_camera_wb = 1;
   raw->imgdata.params.output_bps = 8;
+  raw->imgdata.params.half_size = half ? 1 : 0;
   if ((code = raw->unpack()) != LIBRAW_SUCCESS || (code = raw->dcraw_process()) != LIBRAW_SUCCESS) {
     const TLoadFailure kind = RawFailure(code);
     Refuse(result, kind == TLoadFailure::Damaged ? ShortageOrDamage(developBytes) : kind, RawError(code));

@@ -22,11 +22,12 @@ enum class TPictureFormat {
 struct TLoadOptions {
   // When above 0, the reader may deliver a smaller picture whose sides are still at
   // least this size (JPEG DCT scaling by 1/2, 1/4, 1/8; JPEG 2000 resolution levels;
-  // RAW embedded thumbnail).
+  // RAW embedded thumbnail, or a RAW develop at half size).
   // 0 loads the full picture.
   int32_t MinWidth = 0;
   int32_t MinHeight = 0;
-  // For camera RAW files: take the embedded preview instead of developing the file.
+  // For camera RAW files: take the embedded preview instead of developing the file; a
+  // file without one is developed at half size (down to the minimum size given).
   bool RawThumbnail = false;
 };
 

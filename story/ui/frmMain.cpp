@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -30,6 +31,7 @@
 #include "uFiles.h"
 #include "uSaveTypes.h"
 #include "uPhotoThumbnail.h"
+#include "uThumbnailLoader.h"
 #include "WidgetNames.h"
 
 namespace zant::story {
@@ -66,8 +68,8 @@ QToolButton* ImageButton(QWidget* owner, const char* name, const QString& text, 
 
 // A photo's thumbnail, never larger than the photo itself; one that cannot be read gets
 // none.
-bool LoadListThumbnail(const QString& file, TBitmap32& bitmap) {
-  return LoadPhotoThumbnail(file, kThumbSide, kThumbSide, bitmap, false).isEmpty();
+QString ReadListThumbnail(const QString& file, TBitmap32& bitmap) {
+  return LoadPhotoThumbnail(file, kThumbSide, kThumbSide, bitmap, false);
 }
 
 }  // namespace
@@ -126,6 +128,17 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   enmFileView->setResizeMode(QListView::Adjust);
   enmFileView->setMovement(QListView::Static);
   enmFileView->setStyleSheet("#enmFileView { background: #EEEEEE; }");
+  // Each photo is listed with a see-through picture of the thumbnail's size until its
+  // thumbnail comes: the list lays items out by what they hold when added, and one of
+  // text alone keeps a text-high place that its thumbnail would overlap.
+  QPixmap empty(kThumbSide, kThumbSide);
+  empty.fill(Qt::transparent);
+  FNoThumbnail = QIcon(empty);
+  FThumbLoader = new TThumbnailLoader(ReadListThumbnail, this);
+  FThumbLoader->setObjectName("ThumbnailLoader");
+  connect(FThumbLoader, &TThumbnailLoader::Loaded, this,
+          [this](int index, const QImage& thumbnail, const QString&) { ThumbnailLoaded(index, thumbnail); });
+  connect(FThumbLoader, &TThumbnailLoader::Finished, this, &TMainForm::StopThumbnails);
   Gauge = new QProgressBar(pnlLeftBack);
   Gauge->setObjectName("Gauge");
   Gauge->setRange(0, 100);
@@ -283,7 +296,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   cbxLayoutSizeChange();
 }
 
-TMainForm::~TMainForm() = default;
+// The thumbnails still being read would reach a list that is going.
+TMainForm::~TMainForm() { FThumbLoader->Stop(); }
 
 void TMainForm::Error(const QString& text) { ShowMessage(this, kStoryTitle, text, TMsgButtons::OK, TMsgIcon::Error); }
 
@@ -323,19 +337,42 @@ void TMainForm::ShowLayoutOrFrameList(int kind) {
 
 void TMainForm::ShowFolder(const QString& folder) {
   FFolderShown = true;
+  StopThumbnails();
   enmFileView->clear();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-  QFileInfoList pictures;
   const QStringList masks = ExtensionMasks(ReadablePictureExtensions());
-  for (const QString& file : ListFolder(folder, masks, QDir::Files | QDir::Hidden)) pictures << QFileInfo(file);
-  // A folder of camera photos takes a while the first time: the gauge shows how many
-  // are read, before each one, as a single large photo may take a while on its own.
-  for (qsizetype i = 0; i < pictures.size(); ++i) {
-    SetProgress(int(pictures.size()), int(i));
-    const QIcon icon = FThumbs.Get(pictures[i].absoluteFilePath(), kThumbSide, kThumbSide, LoadListThumbnail);
-    auto* item = new QListWidgetItem(icon, pictures[i].fileName(), enmFileView);
-    item->setData(Qt::UserRole, pictures[i].absoluteFilePath());
+  // The photos are listed at once, each with the thumbnail kept from before; the others
+  // are read on the loader's thread and drawn in as they come, the gauge counting them,
+  // so a folder of large camera photos never holds the window up.
+  for (const QString& file : ListFolder(folder, masks, QDir::Files | QDir::Hidden)) {
+    const QFileInfo info(file);
+    QIcon icon;
+    if (!FThumbs.Find(info.absoluteFilePath(), icon)) {
+      FThumbFiles << info.absoluteFilePath();
+      FThumbRows << enmFileView->count();
+    }
+    auto* item = new QListWidgetItem(icon.isNull() ? FNoThumbnail : icon, info.fileName(), enmFileView);
+    item->setData(Qt::UserRole, info.absoluteFilePath());
   }
+  if (FThumbFiles.isEmpty()) return;
+  SetProgress(int(FThumbFiles.size()), 0);
+  FThumbLoader->Start(FThumbFiles);
+}
+
+void TMainForm::ThumbnailLoaded(int index, const QImage& thumbnail) {
+  const QString file = FThumbFiles.value(index);
+  if (file.isEmpty()) return;
+  // A photo that cannot be read keeps its empty picture.
+  const QIcon icon = FThumbs.Put(file, thumbnail, kThumbSide, kThumbSide);
+  QListWidgetItem* item = enmFileView->item(FThumbRows.value(index, -1));
+  if (item && item->data(Qt::UserRole).toString() == file && !icon.isNull()) item->setIcon(icon);
+  SetProgress(int(FThumbFiles.size()), index + 1);
+}
+
+void TMainForm::StopThumbnails() {
+  FThumbLoader->Stop();
+  FThumbFiles.clear();
+  FThumbRows.clear();
   SetProgress(0, 0);
 }
 
@@ -448,6 +485,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  StopThumbnails();
   event->accept();
 }
 

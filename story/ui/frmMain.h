@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace zant {
 class TFolderTree;
+class TThumbnailLoader;
 }
 
 namespace zant::story {
@@ -63,8 +64,16 @@ class TMainForm : public QWidget {
   void ReportInsertFailures(const QStringList& messages);
   bool HavePhotosToInsert();
   void Error(const QString& text);
+  void ThumbnailLoaded(int index, const QImage& thumbnail);
+  void StopThumbnails();
 
   TThumbCache FThumbs;
+  // Reads the listed photos' thumbnails that the cache does not hold, on a thread of its
+  // own; FThumbFiles are the files it was given, in its order, FThumbRows their rows.
+  TThumbnailLoader* FThumbLoader;
+  QStringList FThumbFiles;
+  QList<int> FThumbRows;
+  QIcon FNoThumbnail;  // listed until a photo's thumbnail comes, kept when none does
   // A folder's photos have been listed; the start folder's are listed only when none were.
   bool FFolderShown = false;
   bool FStarted = false;

@@ -11,24 +11,34 @@ namespace zant::story {
 
 QIcon TThumbCache::Get(const QString& path, int width, int height,
                        const std::function<bool(const QString&, TBitmap32&)>& load) {
-  const QDateTime modified = QFileInfo(path).lastModified();
-  const auto it = FEntries.constFind(path);
-  if (it != FEntries.cend() && it->modified == modified) return it->icon;
   QIcon icon;
+  if (Find(path, icon)) return icon;
   TBitmap32 bitmap;
-  if (load(path, bitmap) && !bitmap.Empty()) {
-    TRect r = bitmap.BoundsRect();
+  return Put(path, load(path, bitmap) && !bitmap.Empty() ? bitmap.ToQImage() : QImage(), width, height);
+}
+
+bool TThumbCache::Find(const QString& path, QIcon& icon) const {
+  const auto it = FEntries.constFind(path);
+  if (it == FEntries.cend() || it->modified != QFileInfo(path).lastModified()) return false;
+  icon = it->icon;
+  return true;
+}
+
+QIcon TThumbCache::Put(const QString& path, const QImage& picture, int width, int height) {
+  QIcon icon;
+  if (!picture.isNull()) {
+    TRect r{0, 0, picture.width(), picture.height()};
     ShrinkRectToFit(r, width, height);
     CenterRectIn(r, 0, 0, width, height);
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), bitmap.ToQImage());
+    p.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), picture);
     p.end();
     icon = QIcon(pixmap);
   }
-  FEntries.insert(path, Entry{modified, icon});
+  FEntries.insert(path, Entry{QFileInfo(path).lastModified(), icon});
   return icon;
 }
 

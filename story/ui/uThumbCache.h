@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QString>
 #include <functional>
 
@@ -20,6 +21,11 @@ class TThumbCache {
   // a file that gives no thumbnail gives a null icon (also cached until it changes).
   QIcon Get(const QString& path, int width, int height,
             const std::function<bool(const QString&, TBitmap32&)>& load);
+  // The icon kept for path while the file is unchanged; false when there is none.
+  bool Find(const QString& path, QIcon& icon) const;
+  // Keeps the icon of picture, read from path elsewhere (a null picture: none), as Get
+  // would make it, and returns it.
+  QIcon Put(const QString& path, const QImage& picture, int width, int height);
 
  private:
   struct Entry {

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "Bitmap32.h"
+#include "CameraPhotos.h"
 #include "uBatchSettings.h"
 #include "ZantTestSupport.h"
 
@@ -19,9 +20,7 @@ TBitmap32 MakeGradient(int32_t w, int32_t h);
 QString WritePhoto(const QString& folder, const QString& name, int32_t w, int32_t h);
 // Bytes of a file (empty when missing).
 QByteArray FileBytes(const QString& path);
-// A small camera RAW file in the DNG form (little-endian TIFF, 16-bit RGGB mosaic of
-// w x h with a gradient), which the RAW reader develops like any camera file.
-QByteArray MakeDng(int w, int h);
+using zant::test::MakeDng;
 // Settings with every value away from its default; the logo files are named logoFolder +
 // "0.png" .. "3.png".
 TBatchSettings EverySettingChanged(const QString& logoFolder);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstdlib>
 
+#include "CameraPhotos.h"
 #include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
@@ -96,6 +98,59 @@ TEST(PhotoThumbnail, SaysWhyAFileIsLeftOut) {
     EXPECT_TRUE(thumb.Empty());
   }
   EXPECT_EQ(LoadPhotoThumbnail(folder, 55, 55, thumb), QStringLiteral("파일이 없습니다"));  // a folder
+}
+
+// The mean difference of two pictures of one size, over the three colours.
+double MeanDifference(const TBitmap32& a, const TBitmap32& b) {
+  double sum = 0;
+  for (int32_t y = 0; y < a.Height(); ++y)
+    for (int32_t x = 0; x < a.Width(); ++x) {
+      const TColor32 p = a.Pixel(x, y), q = b.Pixel(x, y);
+      sum += std::abs(RedComponent(p) - RedComponent(q)) + std::abs(GreenComponent(p) - GreenComponent(q)) +
+             std::abs(BlueComponent(p) - BlueComponent(q));
+    }
+  return sum / (3.0 * a.Width() * a.Height());
+}
+
+// A large JPEG is decoded small and a camera RAW file without a preview developed at half
+// size, yet each thumbnail is the whole picture read in full and drawn into the same
+// size, within a few levels.
+TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
+  const QString folder = test::NewFolder("thumb");
+  TBitmap32 scene(2400, 1800);  // gradients, with a dark block and a bright bar
+  for (int32_t y = 0; y < scene.Height(); ++y)
+    for (int32_t x = 0; x < scene.Width(); ++x) {
+      const bool block = x > 600 && x < 1200 && y > 400 && y < 1000;
+      const bool bar = y > 1300 && y < 1500;
+      scene.SetPixel(x, y,
+                     block ? Color32(20, 30, 40)
+                           : (bar ? Color32(250, 240, 200)
+                                  : Color32(uint8_t(x * 255 / 2399), uint8_t(y * 255 / 1799), 120)));
+    }
+  const QString jpeg = Write(folder, "large.jpg", scene, TPictureFormat::Jpeg);
+  const QString raw = folder + "/camera.dng";
+  test::WriteBytes(raw, test::MakeDng(1200, 900));
+  for (const QString& path : {jpeg, raw}) {
+    SCOPED_TRACE(path.toStdString());
+    TBitmap32 whole;
+    const TLoadResult read = LoadPicture(path, whole);
+    ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+    TBitmap32 thumb;
+    ASSERT_EQ(LoadPhotoThumbnail(path, 128, 128, thumb), QString());
+    ASSERT_EQ(QSize(thumb.Width(), thumb.Height()), QSize(128, 96));
+    TBitmap32 expected(128, 96);
+    whole.Resampler = TResamplerKind::Linear;
+    whole.DrawMode = TDrawMode::dmOpaque;
+    whole.DrawTo(expected, expected.BoundsRect());
+    EXPECT_LT(MeanDifference(thumb, expected), 4.0);
+  }
+  // The RAW file is developed at half size for its thumbnail, not whole.
+  TLoadOptions thumbnail;
+  thumbnail.RawThumbnail = true;
+  thumbnail.MinWidth = thumbnail.MinHeight = 128;
+  TBitmap32 small;
+  ASSERT_TRUE(LoadPicture(raw, small, thumbnail).Ok);
+  EXPECT_EQ(QSize(small.Width(), small.Height()), QSize(600, 450));
 }
 
 }  // namespace

@@ -1519,7 +1519,10 @@ TEST_P(CutAnywhere, OpensMarkedDamagedOrIsRefused) {
     const qsizetype cut = whole.size() * percent / 100;
     test::WriteBytes(out, whole.left(cut));
     b.SetSize(3, 3);
+    // The damage is said in the result; no library prints it on standard error.
+    ::testing::internal::CaptureStderr();
     r = LoadPicture(out, b);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "cut at " << percent << " %";
     if (r.Ok) {
       EXPECT_TRUE(r.Damaged) << "cut at " << percent << " % passes as sound";
       EXPECT_FALSE(b.Empty());

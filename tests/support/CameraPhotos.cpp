@@ -125,4 +125,96 @@ QStringList ExifTool(const QString& path, const QStringList& tags) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\t');
 }
 
+namespace {
+
+void Put16(QByteArray& b, uint32_t v) {
+  b.append(char(v & 0xFF));
+  b.append(char((v >> 8) & 0xFF));
+}
+void Put32(QByteArray& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+struct Tag {
+  uint16_t tag, type;
+  uint32_t count;
+  QByteArray data;
+};
+
+}  // namespace
+
+QByteArray MakeDng(int w, int h) {
+  QByteArray pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) Put16(pixels, uint32_t(200 + (x * 3000) / w + (y * 600) / h));
+  const auto shorts = [](std::initializer_list<uint32_t> v) {
+    QByteArray d;
+    for (uint32_t x : v) Put16(d, x);
+    return d;
+  };
+  const auto longs = [](std::initializer_list<uint32_t> v) {
+    QByteArray d;
+    for (uint32_t x : v) Put32(d, x);
+    return d;
+  };
+  const QByteArray model("Zant Test Camera\0", 17);
+  std::vector<Tag> tags = {
+      {254, 4, 1, longs({0})},
+      {256, 4, 1, longs({uint32_t(w)})},
+      {257, 4, 1, longs({uint32_t(h)})},
+      {258, 3, 1, shorts({16})},
+      {259, 3, 1, shorts({1})},
+      {262, 3, 1, shorts({32803})},
+      {271, 2, 5, QByteArray("Zant\0", 5)},
+      {272, 2, uint32_t(model.size()), model},
+      {273, 4, 1, longs({0})},  // the pixels' place, set below
+      {274, 3, 1, shorts({1})},
+      {277, 3, 1, shorts({1})},
+      {278, 4, 1, longs({uint32_t(h)})},
+      {279, 4, 1, longs({uint32_t(pixels.size())})},
+      {284, 3, 1, shorts({1})},
+      {33421, 3, 2, shorts({2, 2})},
+      {33422, 1, 4, QByteArray("\0\1\1\2", 4)},
+      {50706, 1, 4, QByteArray("\1\4\0\0", 4)},
+      {50708, 2, uint32_t(model.size()), model},
+      {50714, 4, 1, longs({0})},
+      {50717, 4, 1, longs({4095})},
+      {50721, 10, 9, longs({1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1})},
+      {50728, 5, 3, longs({1, 1, 1, 1, 1, 1})},
+      {50778, 3, 1, shorts({21})},
+  };
+  QByteArray f("II*\0", 4);
+  Put32(f, 8);
+  const uint32_t ifdSize = 2 + 12 * uint32_t(tags.size()) + 4;
+  const uint32_t extra = 8 + ifdSize;
+  QByteArray tail;
+  // Values that do not fit the entry go after the directory, then the pixels.
+  QByteArray entries;
+  for (const Tag& t : tags) {
+    Put16(entries, t.tag);
+    Put16(entries, t.type);
+    Put32(entries, t.count);
+    if (t.data.size() <= 4) {
+      entries += t.data + QByteArray(4 - t.data.size(), 0);
+    } else {
+      Put32(entries, extra + uint32_t(tail.size()));
+      tail += t.data;
+      if (tail.size() & 1) tail += '\0';
+    }
+  }
+  const uint32_t pixelsAt = extra + uint32_t(tail.size());
+  // Patch StripOffsets (the 9th entry) now that the pixels' place is known.
+  const int stripEntry = 8;
+  QByteArray at;
+  Put32(at, pixelsAt);
+  entries.replace(stripEntry * 12 + 8, 4, at);
+  Put16(f, uint32_t(tags.size()));
+  f += entries;
+  Put32(f, 0);
+  f += tail;
+  f += pixels;
+  return f;
+}
+
 }  // namespace zant::test

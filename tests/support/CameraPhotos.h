@@ -1,7 +1,7 @@
 // Camera photos for the tests of orientation and EXIF: a small upright picture of six
 // coloured blocks, stored turned as each EXIF orientation says, with the tags written by
 // exiftool (a writer independent of ours), and exiftool again to read back what the suite
-// wrote.
+// wrote; and a camera RAW file without a preview, written byte by byte.
 #pragma once
 
 #include <QString>
@@ -43,5 +43,9 @@ extern const char* const kTiffExposure[4];  // "200", "0.01", "4", "50"
 QStringList ExifTool(const QString& path, const QStringList& tags);
 // Runs exiftool with args (its own options, then the file); true when it succeeds.
 bool RunExifTool(const QStringList& args);
+
+// A small camera RAW file in the DNG form (little-endian TIFF, 16-bit RGGB mosaic of
+// w x h with a gradient, no preview), which the RAW reader develops like any camera file.
+QByteArray MakeDng(int w, int h);
 
 }  // namespace zant::test

@@ -16,8 +16,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <atomic>
+#include <future>
 #include <memory>
+#include <new>
+#include <thread>
 
 #include "Dialogs.h"
 #include "IniFile.h"
@@ -25,8 +30,11 @@
 #include "DeadControls.h"
 #include "ZantTestSupport.h"
 #include "ScreenFit.h"
+#include "ThumbnailsRead.h"
 #include "attach/frmMain.h"
 #include "uAttachSettings.h"
+#include "uPhotoThumbnail.h"
+#include "uThumbnailLoader.h"
 
 using namespace zant;
 using namespace zant::attach;
@@ -231,6 +239,76 @@ TEST_F(AttachForm, AClickAnywhereOnAThumbnailPicksIt) {
   EXPECT_GE(rows, 3);
   Find<QPushButton>("btnAddImage")->click();
   EXPECT_EQ(form->Page().Count(), 1);
+}
+
+// A reader held back by the test stands for a photo that takes long to read (a large
+// camera photo, a small file declaring a huge picture): the list is full and the window
+// free while it reads, a photo the memory has no room for keeps its blank picture, and
+// another folder, or the window closing, stops the read and waits for it.
+TEST_F(AttachForm, ThumbnailsAreReadWhileTheWindowGoesOn) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) Photo(name, 80, 60, 0xFFFF0000u);
+  Open();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  struct TGate {
+    std::promise<void> Entered, Open;
+    std::shared_future<void> Opened = Open.get_future().share();
+  };
+  auto gate = std::make_shared<TGate>();
+  std::atomic<int> reads{0};
+  auto held = [&gate, &reads](const QString& file, TBitmap32& thumbnail) {
+    const std::shared_ptr<TGate> g = gate;  // the test makes a new one only between reads
+    if (reads++ == 0) g->Entered.set_value();
+    g->Opened.wait();
+    if (file.endsWith("b.jpg")) throw std::bad_alloc();
+    return LoadPhotoThumbnail(file, 100, 75, thumbnail);
+  };
+  Find<TThumbnailLoader>("ThumbnailLoader")->SetReader(held);
+  form->SelectFolder(dir);
+  QListWidget* list = Find<QListWidget>("ImageEnMView");
+  ASSERT_EQ(list->count(), 3);
+  const qint64 blank = list->item(0)->icon().cacheKey();
+  gate->Entered.get_future().wait();
+  bool ran = false;
+  QTimer::singleShot(0, form.get(), [&] { ran = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));  // the window's thread is free
+  gate->Open.set_value();
+  ASSERT_TRUE(test::WaitForThumbnails(form.get()));
+  EXPECT_NE(list->item(0)->icon().cacheKey(), blank);
+  EXPECT_EQ(list->item(1)->icon().cacheKey(), blank);
+  EXPECT_NE(list->item(2)->icon().cacheKey(), blank);
+  // The middle of a thumbnail: the photo's colour, within the JPEG's rounding.
+  const auto middle = [&](int row) {
+    const QRgb c = list->item(row)->icon().pixmap(100, 75).toImage().pixel(50, 37);
+    return QColor(qRed(c) / 16 * 16, qGreen(c) / 16 * 16, qBlue(c) / 16 * 16);
+  };
+  EXPECT_EQ(middle(2), QColor(240, 0, 0));
+
+  for (const bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "closing" : "another folder");
+    gate = std::make_shared<TGate>();
+    reads = 0;
+    form->SelectFolder(QDir::rootPath());  // the tree reports only a change of folder
+    form->SelectFolder(dir);
+    gate->Entered.get_future().wait();
+    std::thread opener([g = gate] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      g->Open.set_value();
+    });
+    if (closing) {
+      form.reset();
+    } else {
+      const QString other = test::NewFolder("other");
+      TBitmap32 b(40, 30);
+      b.Clear(Color32(0, 0, 255));
+      ASSERT_TRUE(SavePicture(b, other + "/blue.png"));
+      form->SelectFolder(other);
+      ASSERT_EQ(list->count(), 1);
+      ASSERT_TRUE(test::WaitForThumbnails(form.get()));
+      EXPECT_EQ(middle(0), QColor(0, 0, 240));
+    }
+    opener.join();
+  }
 }
 
 TEST_F(AttachForm, AnUnreadablePhotoIsSkippedWithAMessage) {

@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "PictureFile.h"
 #include "ShortageWalk.h"
+#include "ThumbnailsRead.h"
 #include "ZantTestSupport.h"
 #include "attach/frmMain.h"
 #include "uAttachPage.h"
@@ -69,6 +70,7 @@ TEST(AttachShortage, EveryCommandSaysAShortageAndKeepsThePage) {
   auto* list = form.findChild<QListWidget*>("ImageEnMView");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 3);
+  ASSERT_TRUE(test::WaitForThumbnails(&form));
   const auto add = [&](std::initializer_list<int> rows) {
     list->clearSelection();
     for (int row : rows) list->item(row)->setSelected(true);

@@ -16,6 +16,7 @@
 #include "NamedControl.h"
 #include "PictureFile.h"
 #include "ShortageWalk.h"
+#include "ThumbnailsRead.h"
 #include "ZantTestSupport.h"
 #include "story/ui/frmEditor.h"
 #include "story/ui/frmMain.h"
@@ -70,6 +71,7 @@ struct StoryShortage : ::testing::Test {
       ASSERT_TRUE(SavePicture(b, photos + QString("/p%1.png").arg(i)));
     }
     form->ShowFolder(photos);
+    ASSERT_TRUE(test::WaitForThumbnails(form.get()));
     auto* layouts = Named<QListWidget>(form.get(), "lstLayout");
     ASSERT_EQ(layouts->count(), 1);
     emit layouts->itemClicked(layouts->item(0));

@@ -17,8 +17,11 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <future>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "Dialogs.h"
@@ -32,6 +35,7 @@
 #include "ZantTestSupport.h"
 #include "NamedControl.h"
 #include "ScreenFit.h"
+#include "ThumbnailsRead.h"
 #include "story/ui/frmContent.h"
 #include "story/ui/frmEditor.h"
 #include "ui/frmFrame.h"
@@ -39,6 +43,8 @@
 #include "ui/frmText.h"
 #include "StoryLayouts.h"
 #include "uLayoutWriter.h"
+#include "uPhotoThumbnail.h"
+#include "uThumbnailLoader.h"
 #include "ui/uThumbCache.h"
 
 using namespace zant;
@@ -154,6 +160,7 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
 
   form->ShowFolder(WritePhotos(5));
   ASSERT_EQ(Named<QListWidget>(form.get(), "enmFileView")->count(), 5);
+  ASSERT_TRUE(test::WaitForThumbnails(form.get()));  // the gauge counts them meanwhile
   Named<QAction>(form.get(), "actInsertToSeq")->trigger();
   EXPECT_FALSE(Named<QProgressBar>(form.get(), "Gauge")->isVisible());
   EXPECT_EQ(Editor()->Page().FirstUnfilledPhotoArea(), -1);
@@ -201,9 +208,6 @@ TEST_F(StoryWindow, InsertInOrderThenSaveAsksAndReports) {
   EXPECT_TRUE(form->close());
 }
 
-// Reading a folder's thumbnails, the gauge is painted before each photo with the count
-// already read, so one slow photo (even a folder's only one) shows where the list is;
-// it goes when the list is full.
 // A typed name of another picture type is saved as the chosen type under another name:
 // the user is asked about that name first, as the editor asks; Cancel writes nothing.
 TEST_F(StoryWindow, SavingUnderAnotherTypesNameAsksFirst) {
@@ -244,7 +248,10 @@ TEST_F(StoryWindow, SavingUnderAnotherTypesNameAsksFirst) {
   EXPECT_FALSE(QFileInfo::exists(out + "/page2.bmp"));
 }
 
-TEST_F(StoryWindow, TheGaugeIsPaintedBeforeEachPhotoOfAFolder) {
+// A folder's photos are listed at once and their thumbnails read on a thread: the gauge
+// is painted with each count read, so one slow photo (even a folder's only one) shows
+// where the list is, and it goes when the list is full.
+TEST_F(StoryWindow, TheGaugeCountsTheThumbnailsAsTheyCome) {
   struct TPaints : QObject {
     QList<int> Values;
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -259,8 +266,74 @@ TEST_F(StoryWindow, TheGaugeIsPaintedBeforeEachPhotoOfAFolder) {
     paints.Values.clear();
     form->ShowFolder(WritePhotos(count));
     ASSERT_EQ(Named<QListWidget>(form.get(), "enmFileView")->count(), count);
+    ASSERT_TRUE(test::WaitForThumbnails(form.get()));
     for (int done = 0; done < count; ++done) EXPECT_TRUE(paints.Values.contains(done)) << count << " " << done;
     EXPECT_FALSE(gauge->isVisible());
+  }
+}
+
+// A reader held back by the test stands for a photo that takes long to read (a large
+// camera photo, a small file declaring a huge picture): the list is full and the window
+// free while it reads; another folder, or the window closing, stops the read and waits
+// for it, and nothing of the folder left reaches the list.
+TEST_F(StoryWindow, ThumbnailsAreReadWhileTheWindowGoesOn) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto* list = Named<QListWidget>(form.get(), "enmFileView");
+  struct TGate {
+    std::promise<void> Entered, Open;
+    std::shared_future<void> Opened = Open.get_future().share();
+  };
+  auto gate = std::make_shared<TGate>();
+  std::atomic<int> reads{0};
+  auto held = [&gate, &reads](const QString& file, TBitmap32& thumbnail) {
+    const std::shared_ptr<TGate> g = gate;  // the test makes a new one only between reads
+    if (reads++ == 0) g->Entered.set_value();
+    g->Opened.wait();
+    return LoadPhotoThumbnail(file, 77, 77, thumbnail, false);
+  };
+  Named<TThumbnailLoader>(form.get(), "ThumbnailLoader")->SetReader(held);
+  form->ShowFolder(WritePhotos(3));
+  ASSERT_EQ(list->count(), 3);
+  gate->Entered.get_future().wait();
+  // The window's thread is free: its events run while the reader is held.
+  bool ran = false;
+  QTimer::singleShot(0, form.get(), [&] { ran = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+  const qint64 empty = list->item(0)->icon().cacheKey();
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(list->item(row)->icon().cacheKey(), empty) << row;
+  gate->Open.set_value();
+  ASSERT_TRUE(test::WaitForThumbnails(form.get()));
+  for (int row = 0; row < 3; ++row) EXPECT_NE(list->item(row)->icon().cacheKey(), empty) << row;
+  // Each was given its place when listed: the thumbnails drawn in lie over no other.
+  QCoreApplication::processEvents();
+  for (int row = 1; row < 3; ++row)
+    EXPECT_FALSE(list->visualItemRect(list->item(row)).intersects(list->visualItemRect(list->item(row - 1)))) << row;
+
+  // Another folder while the first photo of one is held: the read ends before the list
+  // changes, and the photo of the folder left never reaches the new list.
+  for (const bool closing : {false, true}) {
+    gate = std::make_shared<TGate>();
+    reads = 0;
+    const QString first = WritePhotos(2);
+    form->ShowFolder(first);
+    gate->Entered.get_future().wait();
+    std::thread opener([g = gate] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      g->Open.set_value();
+    });
+    if (closing) {
+      form.reset();
+    } else {
+      TBitmap32 b(20, 20);
+      b.Clear(Color32(255, 0, 0));
+      const QString second = test::NewFolder("second");
+      ASSERT_TRUE(SavePicture(b, second + "/red.png"));
+      form->ShowFolder(second);
+      ASSERT_EQ(list->count(), 1);
+      ASSERT_TRUE(test::WaitForThumbnails(form.get()));
+      EXPECT_EQ(list->item(0)->icon().pixmap(77, 77).toImage().pixel(38, 38), QColor(Qt::red).rgb());
+    }
+    opener.join();
   }
 }
 

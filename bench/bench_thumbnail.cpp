@@ -1,0 +1,130 @@
+// The thumbnail the photo lists make (LoadPhotoThumbnail into a 128 x 128 box) of a
+// 12000 x 9000 JPEG, a 4000 x 3000 JPEG and a 12000 x 9000 camera RAW file without an
+// embedded preview, each beside vipsthumbnail of the same file at the same size in the
+// same run. vipsthumbnail reads the file several times in one process, so its start is
+// shared out; our figure is the mean of as many reads.
+// Target: every thumbnail within vipsthumbnail's time. The peak resident size after the
+// RAW thumbnails is reported (a thumbnail's memory is bounded by the picture it develops).
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sys/resource.h>
+
+#include "BenchSupport.h"
+#include "DngStream.h"
+#include "PictureFile.h"
+#include "uPhotoThumbnail.h"
+
+namespace {
+
+using namespace zant;
+
+constexpr int kBox = 128;
+
+struct TSource {
+  const char* Name;
+  int Reads;  // per measurement, ours and vipsthumbnail's
+};
+
+const TSource kSources[] = {{"jpeg_12000x9000", 4}, {"jpeg_4000x3000", 12}, {"dng_12000x9000", 2}};
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+// The source file, written once per program.
+QString SourceFile(int index) {
+  static QString files[3];
+  QString& file = files[index];
+  if (!file.isEmpty()) return file;
+  const QString folder = Folder().path();
+  switch (index) {
+    case 0:
+      file = bench::WriteJpegCopies(bench::MakeCameraPhoto(12000, 9000, 21), folder, "large", 1).value(0);
+      break;
+    case 1:
+      file = bench::WriteJpegCopies(bench::Photo(), folder, "camera", 1).value(0);
+      break;
+    default: {
+      // Sensor data of one level throughout, in lossless JPEG as cameras store it: the
+      // develop's work is that of any photo of the size.
+      file = folder + "/raw.dng";
+      QFile f(file);
+      if (f.open(QIODevice::WriteOnly))
+        f.write(test::LosslessDng(12000, 9000, test::FlatLosslessJpeg(12000, 9000)));
+      break;
+    }
+  }
+  return file;
+}
+
+// Processor time used so far by this process (self) or by its ended children, in ms:
+// on a busy machine it tells the two apart better than the time on the clock.
+double CpuMilliseconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
+}
+
+double PeakRssMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+void BM_Thumbnail(benchmark::State& state) {
+  const TSource& source = kSources[state.range(0)];
+  const QString file = SourceFile(int(state.range(0)));
+  state.SetLabel(source.Name);
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    const double cpu = CpuMilliseconds(RUSAGE_SELF);
+    for (int i = 0; i < source.Reads; ++i) {
+      TBitmap32 thumbnail;
+      const QString why = LoadPhotoThumbnail(file, kBox, kBox, thumbnail);
+      if (!why.isEmpty()) state.SkipWithError(why.toStdString().c_str());
+      benchmark::DoNotOptimize(thumbnail.Bits());
+    }
+    state.counters["ms_per_photo"] = double(t.elapsed()) / source.Reads;
+    state.counters["cpu_ms_per_photo"] = (CpuMilliseconds(RUSAGE_SELF) - cpu) / source.Reads;
+  }
+  state.counters["peak_rss_mb"] = PeakRssMegabytes();
+}
+
+void BM_VipsThumbnail(benchmark::State& state) {
+  const TSource& source = kSources[state.range(0)];
+  const QString file = SourceFile(int(state.range(0)));
+  state.SetLabel(source.Name);
+  QTemporaryDir out;
+  QStringList args;
+  for (int i = 0; i < source.Reads; ++i) args << file;
+  args << "-s" << QString::number(kBox) << "-o" << out.path() + "/%s.jpg";
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    const double cpu = CpuMilliseconds(RUSAGE_CHILDREN);
+    QProcess p;
+    p.start("vipsthumbnail", args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      state.SkipWithError(("vipsthumbnail failed: " + p.readAllStandardError().left(200)).constData());
+    state.counters["ms_per_photo"] = double(t.elapsed()) / source.Reads;
+    state.counters["cpu_ms_per_photo"] = (CpuMilliseconds(RUSAGE_CHILDREN) - cpu) / source.Reads;
+  }
+}
+// Each source's two figures side by side.
+#define ZANT_SIDE_BY_SIDE(n)                                                                            \
+  BENCHMARK(BM_Thumbnail)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();     \
+  BENCHMARK(BM_VipsThumbnail)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
+ZANT_SIDE_BY_SIDE(0);
+ZANT_SIDE_BY_SIDE(1);
+ZANT_SIDE_BY_SIDE(2);
+#undef ZANT_SIDE_BY_SIDE
+
+}  // namespace
+
+BENCHMARK_MAIN();
