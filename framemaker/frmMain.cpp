@@ -31,6 +31,7 @@
 #include "framemaker/frmPreview.h"
 #include "uFiles.h"
 #include "uFolderConversion.h"
+#include "uNamedList.h"
 #include "framemaker/uFrameFolders.h"
 #include "framemaker/uDateTimeNames.h"
 #include "framemaker/uViewZoom.h"
@@ -573,11 +574,10 @@ void TMainForm::btnBatchClick() {
   QString text = QStringLiteral("일괄변경 작업 완료.\n변환: %1개, 실패: %2개").arg(result.Converted).arg(result.Failed);
   if (result.Skipped > 0) text += QStringLiteral(", 건너뜀(기존 액자 유지): %1개").arg(result.Skipped);
   if (!result.FailedFiles.isEmpty()) {
-    text += QStringLiteral("\n\n변환하지 못한 파일:");
-    const int shown = std::min<int>(int(result.FailedFiles.size()), 10);
-    for (int i = 0; i < shown; ++i)
-      text += '\n' + QFileInfo(result.FailedFiles[i]).fileName() + QStringLiteral(": ") + result.FailedReasons[i];
-    if (result.FailedFiles.size() > shown) text += QStringLiteral("\n...");
+    QStringList named;
+    for (int i = 0; i < result.FailedFiles.size(); ++i)
+      NoteName(named, QFileInfo(result.FailedFiles[i]).fileName() + QStringLiteral(": ") + result.FailedReasons[i]);
+    text += NamedList(QStringLiteral("변환하지 못한 파일:"), named, int(result.FailedFiles.size()));
   }
   ShowMessage(this, AppTitle(), text, TMsgButtons::OK, result.Failed > 0 ? TMsgIcon::Warning : TMsgIcon::Information);
 }
