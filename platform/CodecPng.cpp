@@ -1,11 +1,14 @@
-// PNG through libpng. Reading uses the simplified interface, which expands palette and grey
-// files to 8-bit BGRA for us and keeps alpha unpremultiplied, except for 16-bit files: the
-// simplified interface gets every second row of interlaced 16-bit files wrong, so those
-// (interlaced or not, so that both give the same pixels) go through the full interface.
-// Writing uses the full interface because density (pHYs) is only reachable there.
+// PNG through libpng. Reading goes row by row through the full interface, so that a file
+// cut short or broken in its picture data opens with the rows it holds (of an interlaced
+// file, the passes it holds), the rest grey and the picture marked damaged, as a cut JPEG
+// does. 8-bit files are turned into BGRA as libpng's simplified interface turns them
+// (brought to sRGB when the file declares another gamma), 16-bit files are scaled to 8
+// bits as they stand. Writing uses the full interface because density (pHYs) is only
+// reachable there.
 #include <png.h>
 
 #include <QtEndian>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -61,7 +64,9 @@ struct TPngReadState {
   const uint8_t* Data = nullptr;
   size_t Size = 0;
   size_t Pos = 0;
+  size_t PieceSize = PNG_IDAT_READ_SIZE;  // how many bytes of picture data libpng reads at once
   char Message[256] = {};
+  bool LostData = false;  // a warning said part of the picture data was broken
   jmp_buf Jump;
 };
 
@@ -70,6 +75,25 @@ void ReadData(png_structp png, png_bytep out, png_size_t length) {
   if (length > s->Size - s->Pos) png_error(png, "Read beyond end of data");
   std::memcpy(out, s->Data + s->Pos, length);
   s->Pos += length;
+  // libpng takes picture data in pieces and decodes none of a piece the file ends in:
+  // near the end the pieces shrink to what is left, so the rows of a cut file come as
+  // far as its last byte.
+  const size_t left = s->Size - s->Pos;
+  if (left < s->PieceSize) {
+    s->PieceSize = std::max<size_t>(left, 1);
+    png_set_compression_buffer_size(png, s->PieceSize);
+  }
+}
+
+// Warnings are not fatal. Those about the picture data, other than data left over after
+// the picture (which loses nothing), mean the data was broken: libpng only warns when
+// the checksum of the compressed stream, or the stream after the last row, is wrong.
+void ReadWarningFn(png_structp png, png_const_charp message) {
+  auto* s = static_cast<TPngReadState*>(png_get_error_ptr(png));
+  const char* text = message ? message : "";
+  if (std::strncmp(text, "IDAT", 4) == 0 && !std::strstr(text, "Extra compressed data") &&
+      !std::strstr(text, "Too much image data"))
+    s->LostData = true;
 }
 
 void ReadErrorFn(png_structp png, png_const_charp message) {
@@ -85,39 +109,104 @@ TLoadFailure PngFailure(const char* message) {
   return ShortageOr(text, TLoadFailure::Damaged);
 }
 
-// The header of a file read through the full interface.
+// The header of a file.
 struct TPngHeader {
   png_uint_32 Width = 0, Height = 0;
   int BitDepth = 0, ColorType = 0;
   bool HasAlpha = false;
+  bool Interlaced = false;
 };
 
 bool ReadPngHeader(png_structp png, png_infop info, TPngReadState& s, TPngHeader& h) {
   if (setjmp(s.Jump)) return false;
   png_set_read_fn(png, &s, ReadData);
+  // Flaws libpng itself calls benign are warnings, as its simplified interface takes them.
+  png_set_benign_errors(png, 1);
   png_read_info(png, info);
   h.Width = png_get_image_width(png, info);
   h.Height = png_get_image_height(png, info);
   h.BitDepth = png_get_bit_depth(png, info);
   h.ColorType = png_get_color_type(png, info);
   h.HasAlpha = (h.ColorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  h.Interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
   return true;
 }
 
-// Reads the pixels of a file whose header ReadPngHeader read into rows (BGRA, 8 bits a
-// channel); libpng takes care of the interlace passes. Only plain data crosses longjmp.
-bool ReadPngRows(png_structp png, png_infop info, TPngReadState& s, const TPngHeader& h, png_bytepp rows) {
-  if (setjmp(s.Jump)) return false;
-  png_set_scale_16(png);
+// The transforms that turn the file's rows into BGRA, 8 bits a channel. For 8-bit files
+// they are those libpng's simplified interface sets for that format, in its order, so the
+// pixels are those it gave: the gamma the file declares (sRGB when it declares none) is
+// brought to sRGB, alpha stays unpremultiplied. 16-bit files keep their samples, scaled.
+void SetBgraTransforms(png_structp png, const TPngHeader& h) {
+  const bool grey = (h.ColorType & PNG_COLOR_MASK_COLOR) == 0;
+  if (h.BitDepth == 16) {
+    png_set_scale_16(png);
+    png_set_expand(png);
+    if (grey) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    if (!h.HasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    return;
+  }
   png_set_expand(png);
-  if ((h.ColorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  if (grey) png_set_gray_to_rgb(png);
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  if (!h.HasAlpha) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
   png_set_bgr(png);
-  if (!h.HasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+}
+
+// Reads the rows of a file whose header ReadPngHeader read into the bitmap, pass by pass
+// for an interlaced file (each pass puts in its own pixels only). On failure the rows
+// that were read are in place: see TPngReach. Only plain data crosses longjmp.
+bool ReadPngRows(png_structp png, png_infop info, TPngReadState& s, const TPngHeader& h, TBitmap32& bitmap) {
+  if (setjmp(s.Jump)) return false;
+  SetBgraTransforms(png, h);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(h.Width) * 4) png_error(png, "Unexpected row layout");
-  png_read_image(png, rows);
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < h.Height; ++y)
+      png_read_row(png, reinterpret_cast<png_bytep>(bitmap.ScanLine(int32_t(y))), nullptr);
   return true;
+}
+
+// How far the rows of a picture came before its data failed: every pixel of the passes
+// before Pass, and of pass Pass those in the rows above Row. A file that is not
+// interlaced has one pass. libpng counts a row once it is in the bitmap, so the row its
+// data failed in is not counted, and a failure after the last row (in the end of the
+// data) counts them all.
+struct TPngReach {
+  int Pass = 0;
+  png_uint_32 Row = 0;
+};
+
+bool NothingRead(const TPngReach& reach) { return reach.Pass == 0 && reach.Row == 0; }
+
+// The interlace pass (0 to 6) of the pixel at x, y of an interlaced picture.
+int Adam7Pass(uint32_t x, uint32_t y) {
+  for (int pass = 0; pass < 6; ++pass)
+    if (PNG_ROW_IN_INTERLACE_PASS(y, pass) && PNG_COL_IN_INTERLACE_PASS(x, pass)) return pass;
+  return 6;
+}
+
+// Makes grey every pixel the rows did not reach, as a cut JPEG's missing rows are.
+void FillUnread(TBitmap32& bitmap, bool interlaced, const TPngReach& reach) {
+  const auto height = uint32_t(bitmap.Height()), width = uint32_t(bitmap.Width());
+  if (!interlaced) {
+    for (uint32_t y = reach.Row; y < height; ++y) std::fill_n(bitmap.ScanLine(int32_t(y)), width, kMissingColour);
+    return;
+  }
+  if (reach.Pass >= 7) return;
+  int passOf[8][8];  // the passes repeat in blocks of 8 x 8 pixels
+  for (uint32_t y = 0; y < 8; ++y)
+    for (uint32_t x = 0; x < 8; ++x) passOf[y][x] = Adam7Pass(x, y);
+  for (uint32_t y = 0; y < height; ++y) {
+    TColor32* row = bitmap.ScanLine(int32_t(y));
+    const int* passes = passOf[y % 8];
+    for (uint32_t x = 0; x < width; ++x) {
+      const int pass = passes[x % 8];
+      if (pass > reach.Pass || (pass == reach.Pass && y >= reach.Row)) row[x] = kMissingColour;
+    }
+  }
 }
 
 // True when the chunks run on whole to the closing IEND chunk. libpng stops reading
@@ -151,88 +240,48 @@ size_t PngReadableSize(const QByteArray& data) {
   return size_t(size);
 }
 
-// The full-interface reader for 16-bit files.
-void ReadPngFull(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
+}  // namespace
+
+void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   TPngReadState state;
   state.Data = reinterpret_cast<const uint8_t*>(data.constData());
   state.Size = PngReadableSize(data);
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, ReadErrorFn, WarningFn);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, ReadErrorFn, ReadWarningFn);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   TPngHeader header;
   bool ok = png && info && ReadPngHeader(png, info, state, header);
   if (ok) ok = AcceptSize(header.Width, header.Height, result);
+  // Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at
+  // least one bit a pixel: a smaller file cannot hold the picture it claims.
   if (ok && (uint64_t(header.Width + 7) / 8 + 1) * header.Height > 1032 * uint64_t(data.size())) {
     Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PNG file is truncated."));
     ok = false;
   }
-  std::vector<png_bytep> rows;
+  TPngReach reach;
+  bool whole = false;
   if (ok) {
     try {
-      bitmap.SetSizeUninitialized(int32_t(header.Width), int32_t(header.Height));  // every row is read
-      rows.resize(header.Height);
+      bitmap.SetSizeUninitialized(int32_t(header.Width), int32_t(header.Height));  // rows not read are filled
     } catch (...) {
       png_destroy_read_struct(&png, &info, nullptr);  // no memory for the picture: libpng's state goes too
       throw;
     }
-    for (png_uint_32 y = 0; y < header.Height; ++y) rows[y] = reinterpret_cast<png_bytep>(bitmap.ScanLine(int32_t(y)));
-    ok = ReadPngRows(png, info, state, header, rows.data());
+    whole = ReadPngRows(png, info, state, header, bitmap);
+    if (!whole) {
+      reach.Pass = png_get_current_pass_number(png);
+      reach.Row = png_get_current_row_number(png);
+    }
   }
   png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
-  if (!ok) {
+  const TLoadFailure kind = PngFailure(state.Message);
+  if (!ok || (!whole && (NothingRead(reach) || kind != TLoadFailure::Damaged))) {
     if (result.Failure == TLoadFailure::None)
-      Refuse(result, PngFailure(state.Message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(state.Message)));
+      Refuse(result, kind, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(state.Message)));
     return;
   }
+  if (!whole) FillUnread(bitmap, header.Interlaced, reach);
   result.HasAlpha = header.HasAlpha;
-  result.Damaged = !EndsWhole(data);
-  result.Ok = true;
-}
-
-// The bit depth from the IHDR chunk, 0 when the file is too short to hold one.
-int PngBitDepth(const QByteArray& data) { return data.size() >= 25 ? uint8_t(data[24]) : 0; }
-
-}  // namespace
-
-void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
-  if (PngBitDepth(data) == 16) {
-    ReadPngFull(data, bitmap, result);
-    return;
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data.constData(), PngReadableSize(data))) {
-    Refuse(result, PngFailure(image.message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
-    png_image_free(&image);
-    return;
-  }
-  if (!AcceptSize(image.width, image.height, result)) {
-    png_image_free(&image);
-    return;
-  }
-  // Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at
-  // least one bit a pixel: a smaller file cannot hold the picture it claims.
-  if ((uint64_t(image.width + 7) / 8 + 1) * image.height > 1032 * uint64_t(data.size())) {
-    Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PNG file is truncated."));
-    png_image_free(&image);
-    return;
-  }
-  result.HasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  // 16-bit files without gamma information are sRGB like 8-bit ones, not linear light.
-  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-  image.format = PNG_FORMAT_BGRA;
-  try {
-    bitmap.SetSizeUninitialized(int32_t(image.width), int32_t(image.height));  // every row is read
-  } catch (...) {
-    png_image_free(&image);  // no memory for the picture: libpng's state goes too
-    throw;
-  }
-  if (!png_image_finish_read(&image, nullptr, bitmap.Bits(), int32_t(image.width) * 4, nullptr)) {
-    Refuse(result, PngFailure(image.message), QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(image.message)));
-    png_image_free(&image);
-    return;
-  }
-  png_image_free(&image);
-  result.Damaged = !EndsWhole(data);
+  result.Damaged = !whole || state.LostData || !EndsWhole(data);
   result.Ok = true;
 }
 

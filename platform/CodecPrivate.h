@@ -63,6 +63,9 @@ struct TPdfJpegPage {
 [[nodiscard]] bool WritePdf(const std::vector<const TBitmap32*>& pages, int quality, QByteArray& out, QString& error);
 
 // ---- shared helpers
+// The colour of the pixels a damaged file does not hold: the grey of a cut JPEG's
+// missing rows, which libjpeg decodes as blocks of nothing but their mean.
+constexpr TColor32 kMissingColour = Color32(128, 128, 128);
 // Records the size in the file and refuses sizes of 0 (damaged) or outside the bitmap
 // limits (too large, Error naming the size).
 bool AcceptSize(int64_t width, int64_t height, TLoadResult& result);

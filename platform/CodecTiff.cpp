@@ -276,7 +276,7 @@ struct TBands {
 void FillMissing(TBitmap32& bitmap, const TBands& bands) {
   for (const TBands::TArea& a : bands.Missing)
     for (uint32_t row = a.Y; row < a.Y + a.Height; ++row)
-      std::fill_n(bitmap.ScanLine(int32_t(row)) + a.X, a.Width, Color32(128, 128, 128));
+      std::fill_n(bitmap.ScanLine(int32_t(row)) + a.X, a.Width, kMissingColour);
 }
 
 // The most one byte of packed data can unpack to, for the packings whose limit is known:

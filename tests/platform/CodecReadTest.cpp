@@ -1468,6 +1468,238 @@ INSTANTIATE_TEST_SUITE_P(
         JpegHoleCase{"jpeg-in-tiff-ycbcr.tif", 0.85, 32}),
     [](const auto& info) { return std::string(info.index == 0 ? "Rgb" : "YCbCr"); });
 
+// ---- PNGs cut short or broken in their picture data. The rows the data holds before the
+// break read as in the whole file, the rest is grey, and the picture is marked damaged; a
+// file that holds no row is refused. Which rows the data holds is counted here by zlib
+// itself, from the picture data the file keeps before the break.
+
+uint32_t Be32At(const QByteArray& d, qsizetype p) {
+  return uint32_t(uint8_t(d[p])) << 24 | uint32_t(uint8_t(d[p + 1])) << 16 | uint32_t(uint8_t(d[p + 2])) << 8 |
+         uint32_t(uint8_t(d[p + 3]));
+}
+
+// Where the data of each IDAT chunk of a whole PNG lies.
+std::vector<TDataBlock> IdatChunks(const QByteArray& png) {
+  std::vector<TDataBlock> chunks;
+  for (qsizetype pos = 8; pos + 12 <= png.size();) {
+    const uint32_t length = Be32At(png, pos);
+    if (png.mid(pos + 4, 4) == "IDAT") chunks.push_back({uint32_t(pos + 8), length});
+    pos += 12 + qsizetype(length);
+  }
+  return chunks;
+}
+
+// How many bytes zlib inflates from the picture data lying before `end` in the file; it
+// stops where the data ends or breaks.
+uint64_t InflatedBefore(const QByteArray& png, qsizetype end) {
+  QByteArray stream;
+  for (const TDataBlock& c : IdatChunks(png))
+    if (c.Offset < end) stream += png.mid(c.Offset, std::min<qsizetype>(c.Size, end - c.Offset));
+  z_stream z{};
+  EXPECT_EQ(inflateInit(&z), Z_OK);
+  z.next_in = reinterpret_cast<Bytef*>(stream.data());
+  z.avail_in = uInt(stream.size());
+  uint64_t total = 0;
+  std::vector<Bytef> out(1 << 16);
+  for (int ret = Z_OK; ret == Z_OK;) {
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    ret = inflate(&z, Z_NO_FLUSH);
+    total += out.size() - z.avail_out;
+    if (ret == Z_OK && z.avail_out == out.size()) break;  // nothing more to be had
+  }
+  inflateEnd(&z);
+  return total;
+}
+
+// Which pixels of a PNG the first `bytes` of its inflated picture data hold whole: a row
+// (of an interlaced file, a row of one pass) counts once all its bytes are there.
+std::vector<bool> PixelsHeld(const QByteArray& png, uint64_t bytes) {
+  const uint32_t w = Be32At(png, 16), h = Be32At(png, 20);
+  const int depth = uint8_t(png[24]), colourType = uint8_t(png[25]);
+  const bool interlaced = png[28] != 0;
+  const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+  const uint64_t bitsPerPixel = uint64_t(channels[colourType]) * uint64_t(depth);
+  // Adam7: the pass of each pixel of an 8 x 8 block, and where each pass starts and steps.
+  static const int kPass[8][8] = {{0, 5, 3, 5, 1, 5, 3, 5}, {6, 6, 6, 6, 6, 6, 6, 6}, {4, 5, 4, 5, 4, 5, 4, 5},
+                                  {6, 6, 6, 6, 6, 6, 6, 6}, {2, 5, 3, 5, 2, 5, 3, 5}, {6, 6, 6, 6, 6, 6, 6, 6},
+                                  {4, 5, 4, 5, 4, 5, 4, 5}, {6, 6, 6, 6, 6, 6, 6, 6}};
+  static const uint32_t kX0[] = {0, 4, 0, 2, 0, 1, 0}, kDx[] = {8, 8, 4, 4, 2, 2, 1};
+  static const uint32_t kY0[] = {0, 0, 4, 0, 2, 0, 1}, kDy[] = {8, 8, 8, 4, 4, 2, 2};
+  const int passes = interlaced ? 7 : 1;
+  std::vector<uint64_t> rowsHeld(7, 0);
+  for (int p = 0; p < passes; ++p) {
+    const uint32_t pw = interlaced ? (w > kX0[p] ? (w - kX0[p] + kDx[p] - 1) / kDx[p] : 0) : w;
+    const uint32_t ph = interlaced ? (h > kY0[p] ? (h - kY0[p] + kDy[p] - 1) / kDy[p] : 0) : h;
+    if (pw == 0 || ph == 0) continue;
+    const uint64_t rowBytes = (pw * bitsPerPixel + 7) / 8 + 1;  // with its filter byte
+    rowsHeld[size_t(p)] = std::min<uint64_t>(ph, bytes / rowBytes);
+    if (rowsHeld[size_t(p)] < ph) break;
+    bytes -= ph * rowBytes;
+  }
+  std::vector<bool> held(size_t(w) * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const int p = interlaced ? kPass[y % 8][x % 8] : 0;
+      const uint32_t row = interlaced ? (y - kY0[p]) / kDy[p] : y;
+      held[size_t(y) * w + x] = row < rowsHeld[size_t(p)];
+    }
+  return held;
+}
+
+// A 160 x 100 picture with alpha whose neighbouring pixels differ, so that it packs
+// poorly and a row standing in for another shows, as a netpbm PAM file.
+QString WritePngSource(const QString& folder) {
+  const int w = 160, h = 100;
+  QByteArray data = QByteArray("P7\nWIDTH ") + QByteArray::number(w) + "\nHEIGHT " + QByteArray::number(h) +
+                    "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      data += char(x + (seed >> 24) % 16), data += char(y * 2), data += char((seed >> 16) & 0xFF);
+      data += char(x < 16 ? 0 : x < 32 ? 128 : 255);
+    }
+  test::WriteBytes(folder + "/source.pam", data);
+  return folder + "/source.pam";
+}
+
+struct CutPngCase {
+  const char* Name;
+  const char* Command;  // shell command writing the PNG from {in} to {out}
+  int ColourType;       // what the file must hold (0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA)
+  int Depth;
+  bool Interlaced;
+};
+
+void PrintTo(const CutPngCase& c, std::ostream* os) { *os << c.Name; }
+
+class CutPng : public ::testing::TestWithParam<CutPngCase> {};
+
+// Returns the whole file written by the case's command, checked to be of its kind.
+QByteArray WriteCasePng(const CutPngCase& c) {
+  const QString folder = test::NewFolder();
+  const QString line = QString::fromLatin1(c.Command).replace("{in}", WritePngSource(folder)).replace("{out}", folder + "/o.png");
+  EXPECT_TRUE(RunTool("/bin/sh", {"-c", line})) << line.toStdString();
+  const QByteArray whole = test::ReadBytes(folder + "/o.png");
+  EXPECT_GT(whole.size(), 29);
+  if (whole.size() <= 29) return {};
+  EXPECT_EQ(uint8_t(whole[24]), c.Depth);
+  EXPECT_EQ(uint8_t(whole[25]), c.ColourType);
+  EXPECT_EQ(whole[28] != 0, c.Interlaced);
+  return whole;
+}
+
+TEST_P(CutPng, KeepsTheRowsBeforeTheCutGreysTheRestAndIsMarked) {
+  if (!QFile::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+  const QByteArray whole = WriteCasePng(GetParam());
+  ASSERT_FALSE(whole.isEmpty());
+  TBitmap32 sound, b;
+  TLoadResult r = LoadPictureFromMemory(whole, sound, {}, "whole.png");
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  ASSERT_FALSE(r.Damaged);
+  const std::vector<TDataBlock> idat = IdatChunks(whole);
+  ASSERT_FALSE(idat.empty());
+  // Inside the header, just after the first two bytes of picture data (zlib's own
+  // header), then shares of the whole file.
+  std::vector<qsizetype> cuts = {20, qsizetype(idat.front().Offset) + 2};
+  for (const int percent : {10, 50, 98}) cuts.push_back(whole.size() * percent / 100);
+  for (const qsizetype cut : cuts) {
+    SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+    const std::vector<bool> held = PixelsHeld(whole, InflatedBefore(whole, cut));
+    b.SetSize(3, 3);
+    r = LoadPictureFromMemory(whole.left(cut), b, {}, "cut.png");
+    if (std::find(held.begin(), held.end(), true) == held.end()) {
+      EXPECT_FALSE(r.Ok);
+      EXPECT_EQ(r.Failure, TLoadFailure::Damaged) << r.Detail.toStdString();
+      EXPECT_TRUE(b.Empty());
+      continue;
+    }
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString() << " / " << r.Detail.toStdString();
+    EXPECT_TRUE(r.Damaged);
+    ASSERT_EQ(b.Width(), sound.Width());
+    ASSERT_EQ(b.Height(), sound.Height());
+    int wrong = 0;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x)
+        wrong += b.Pixel(x, y) != (held[size_t(y) * size_t(b.Width()) + size_t(x)] ? sound.Pixel(x, y) : Color32(128, 128, 128));
+    EXPECT_EQ(wrong, 0) << "pixels neither as in the whole file nor grey";
+  }
+}
+
+#define IM "/usr/bin/convert {in} "
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CutPng,
+    ::testing::Values(CutPngCase{"Rgb", IM "-alpha off {out}", 2, 8, false},
+                      CutPngCase{"RgbInterlaced", IM "-alpha off -interlace PNG {out}", 2, 8, true},
+                      CutPngCase{"Rgb16", IM "-alpha off -depth 16 PNG48:{out}", 2, 16, false},
+                      CutPngCase{"Rgb16Interlaced", IM "-alpha off -depth 16 -interlace PNG PNG48:{out}", 2, 16, true},
+                      CutPngCase{"PaletteWithTransparency", IM "-colors 200 PNG8:{out}", 3, 8, false},
+                      CutPngCase{"GreyAlpha", IM "-type GrayscaleAlpha {out}", 4, 8, false},
+                      CutPngCase{"Rgba", IM "PNG32:{out}", 6, 8, false},
+                      CutPngCase{"Rgba16Interlaced", IM "-depth 16 -interlace PNG PNG64:{out}", 6, 16, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+#undef IM
+
+QByteArray PngChunk(const char* type, const QByteArray& body) {
+  QByteArray typed = QByteArray(type, 4) + body, d;
+  const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
+  for (const uint32_t v : {uint32_t(body.size()), crc})
+    for (int k = 0; k < 4; ++k) d += char(v >> (24 - 8 * k));
+  return d.left(4) + typed + d.mid(4);
+}
+
+// A byte of the picture data changed half-way. libpng finds the chunk's checksum wrong at
+// the chunk's end; with the checksums made to match, only zlib can tell, by a broken code
+// or by the checksum that ends its stream: at once when it comes with the last row's data,
+// after the last row when it lies in a chunk of its own. Either way the rows before the
+// change read as in the whole file and the picture is marked damaged.
+enum class TBreak { ChunkChecksumWrong, ChunkChecksumsMatch, StreamChecksumApart };
+
+TEST(BrokenPng, KeepsTheRowsBeforeTheBreakAndIsMarked) {
+  if (!QFile::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+  // Data stored without packing holds no code zlib could find broken: only its checksum tells.
+  for (const CutPngCase& c :
+       {CutPngCase{"Rgb", "/usr/bin/convert {in} -alpha off {out}", 2, 8, false},
+        CutPngCase{"Rgba16Interlaced", "/usr/bin/convert {in} -depth 16 -interlace PNG PNG64:{out}", 6, 16, true},
+        CutPngCase{"RgbStored", "/usr/bin/convert {in} -alpha off -define png:compression-level=0 {out}", 2, 8, false}}) {
+    const QByteArray whole = WriteCasePng(c);
+    ASSERT_FALSE(whole.isEmpty());
+    TBitmap32 sound;
+    ASSERT_TRUE(LoadPictureFromMemory(whole, sound, {}, "whole.png").Ok);
+    const std::vector<TDataBlock> idat = IdatChunks(whole);
+    const TDataBlock& middle = idat[idat.size() / 2];
+    const qsizetype at = middle.Offset + middle.Size / 2;
+    const std::vector<bool> held = PixelsHeld(whole, InflatedBefore(whole, at));
+    for (const TBreak kind : {TBreak::ChunkChecksumWrong, TBreak::ChunkChecksumsMatch, TBreak::StreamChecksumApart}) {
+      SCOPED_TRACE(std::string(c.Name) + ", break " + std::to_string(int(kind)));
+      QByteArray broken = whole;
+      broken[at] = char(broken[at] ^ 0x5A);
+      if (kind != TBreak::ChunkChecksumWrong) {
+        // The picture data laid out again in chunks whose checksums match: one chunk,
+        // or one and the stream's last four bytes apart.
+        QByteArray stream;
+        for (const TDataBlock& d : idat) stream += broken.mid(d.Offset, d.Size);
+        const QByteArray chunks = kind == TBreak::ChunkChecksumsMatch
+                                      ? PngChunk("IDAT", stream)
+                                      : PngChunk("IDAT", stream.chopped(4)) + PngChunk("IDAT", stream.right(4));
+        const qsizetype first = idat.front().Offset - 8, end = idat.back().Offset + idat.back().Size + 4;
+        broken = broken.left(first) + chunks + broken.mid(end);
+      }
+      TBitmap32 b;
+      const TLoadResult r = LoadPictureFromMemory(broken, b, {}, "broken.png");
+      ASSERT_TRUE(r.Ok) << r.Error.toStdString() << " / " << r.Detail.toStdString();
+      EXPECT_TRUE(r.Damaged);
+      ASSERT_EQ(b.Width(), sound.Width());
+      int wrong = 0;
+      for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+          wrong += held[size_t(y) * size_t(b.Width()) + size_t(x)] && b.Pixel(x, y) != sound.Pixel(x, y);
+      EXPECT_EQ(wrong, 0) << "pixels before the break not as in the whole file";
+    }
+  }
+}
+
 // Every reader, a file cut at ten points from 5 % to 98 % of its length: it opens marked
 // damaged, or is refused with a reason; it never passes as a sound photo.
 struct CutFormatCase {

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"jpeg2000.tif", TiffPackedAsJpeg2000, TLoadFailure::Unsupported, "지원하지 않는 방식으로 저장된 사진입니다."},
         KindCase{"cut.jpg", [] { return QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10); }, TLoadFailure::Damaged,
                  "파일이 손상되어 사진을 읽을 수 없습니다."},
-        KindCase{"cut.png", [] { const QByteArray d = Encoded(TPictureFormat::Png); return d.left(d.size() / 2); },
+        // Cut where its picture data begins: a PNG cut later opens with the rows it holds.
+        KindCase{"cut.png", [] { const QByteArray d = Encoded(TPictureFormat::Png); return d.left(d.indexOf("IDAT") + 4); },
                  TLoadFailure::Damaged, "파일이 손상되어 사진을 읽을 수 없습니다."},
         KindCase{"cut.gif", [] { const QByteArray d = Encoded(TPictureFormat::Gif); return d.left(20); },
                  TLoadFailure::Damaged, "파일이 손상되어 사진을 읽을 수 없습니다."},

@@ -125,7 +125,8 @@ TEST_F(ContentForms, FilesThatCannotBeReadAreLeftOutOfEveryList) {
   ASSERT_TRUE(QDir().mkpath(tools + "_BORDERS_/folder.png"));
   QByteArray whole;
   ASSERT_TRUE(ReadWholeFile(kBuilt + "_BORDERS_/border_05_flowers.png", whole));
-  ASSERT_TRUE(WriteFileAtomically(tools + "_BORDERS_/cut.png", whole.left(whole.size() / 2)));
+  // Cut where its picture data begins: a border cut later opens with the rows it holds.
+  ASSERT_TRUE(WriteFileAtomically(tools + "_BORDERS_/cut.png", whole.left(whole.indexOf("IDAT") + 4)));
   WritePng(tools + "_STAMP_/star.png", 20, 20, 0xFF00FF00u);
   ASSERT_TRUE(WriteFileAtomically(tools + "_STAMP_/text.png", "not a picture"));
   ASSERT_TRUE(QFile::copy(kBuilt + "_FRAMES_/frame_01_wood.ztframe", tools + "_FRAMES_/wood.ztframe"));
