@@ -386,7 +386,9 @@ std::vector<ValidFile> ValidFiles() {
   return files;
 }
 
-TEST(CodecRead, TruncatedFilesGiveAnErrorAndAnEmptyBitmap) {
+// A file cut short is never sound: it is refused with its reason and an empty bitmap, or
+// opens with what it holds, marked damaged (a PNG cut inside its rows).
+TEST(CodecRead, TruncatedFilesAreRefusedOrOpenMarkedDamaged) {
   for (const ValidFile& f : ValidFiles()) {
     TBitmap32 b;
     ASSERT_TRUE(LoadPictureFromMemory(f.Data, b, {}, f.Name).Ok) << f.Name;
@@ -394,7 +396,11 @@ TEST(CodecRead, TruncatedFilesGiveAnErrorAndAnEmptyBitmap) {
       if (cut >= f.Data.size()) continue;
       b.SetSize(5, 5);
       const TLoadResult r = LoadPictureFromMemory(f.Data.left(cut), b, {}, f.Name);
-      EXPECT_FALSE(r.Ok) << f.Name << " cut at " << cut;
+      if (r.Ok) {
+        EXPECT_TRUE(r.Damaged) << f.Name << " cut at " << cut << " opened as sound";
+        EXPECT_EQ(b.Width(), 23) << f.Name;
+        continue;
+      }
       EXPECT_FALSE(r.Error.isEmpty()) << f.Name;
       EXPECT_TRUE(b.Empty()) << f.Name;
     }
