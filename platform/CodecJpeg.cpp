@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -108,23 +109,81 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 
 void OutputMessage(j_common_ptr) {}
 
-// Watches the scans as the library reads them (see kMaxScans).
+// Watches the scans as the library reads them (see kMaxScans and ShortScan).
 struct TScanWatch {
   jpeg_progress_mgr Manager;
-  bool Cut;  // the input was ended at the scan limit
+  bool MultiScan;  // the file's scans are gathered in a whole-picture buffer, then shown
+  int Looked;      // the last scan looked at as it began
+  bool Cut;        // the input was ended before the file's end (the picture is damaged)
 };
 
-// Called before each step of reading the input: once the scan past the limit has begun,
-// the input is made to end there. The library then finds the end of the data as in a cut
-// file (the warning marks the picture damaged) and shows what the earlier scans hold.
+// The bytes from at to the marker that ends a scan's entropy-coded data, or to end. A
+// restart marker does not end it, nor does a stuffed 0xFF (0xFF 0x00); fill bytes
+// (0xFF) before a marker belong to the marker.
+size_t ScanDataBytes(const JOCTET* at, size_t left) {
+  const JOCTET* const end = at + left;
+  for (const JOCTET* p = at; p < end;) {
+    p = static_cast<const JOCTET*>(std::memchr(p, 0xFF, size_t(end - p)));
+    if (p == nullptr) break;
+    const JOCTET* next = p + 1;
+    while (next < end && *next == 0xFF) ++next;
+    if (next == end || (*next != 0 && (*next < 0xD0 || *next > 0xD7))) return size_t(p - at);
+    p = next + 1;
+  }
+  return left;
+}
+
+// Whether the scan that has just begun (its header read, none of its data) cannot make
+// its part of the picture whole, as far as that can be known before decoding it;
+// dataBytes gets the length of its data when that was looked at. Each block of a
+// Huffman-coded scan that includes the DC coefficient (a progressive DC scan, first or
+// refinement, or a sequential scan) takes at least one bit, so such a scan needs a bit
+// per block it codes. An AC scan of a progressive file needs no such amount, as one
+// end-of-band run of a few bits covers thousands of blocks; but it refines a component
+// whose DC scan has come, and one before it (the library warns of a bogus progression)
+// builds on nothing. An arithmetic-coded scan may take less than a bit per block.
+bool ShortScan(j_decompress_ptr info, size_t& dataBytes) {
+  if (info->Ss != 0) {
+    const int component = info->cur_comp_info[0]->component_index;
+    return info->progressive_mode && info->coef_bits != nullptr && info->coef_bits[component][0] < 0;
+  }
+  if (info->arith_code) return false;
+  const uint64_t blocks = uint64_t(info->MCUs_per_row) * info->MCU_rows_in_scan * uint64_t(info->blocks_in_MCU);
+  dataBytes = ScanDataBytes(info->src->next_input_byte, info->src->bytes_in_buffer);
+  return uint64_t(dataBytes) * 8 < blocks;
+}
+
+// Called before each step of reading the input. Every scan of a file of many scans is a
+// pass over the whole picture however few bytes it holds, so:
+// - a scan that begins without the bytes it needs to be whole (ShortScan) is read as far
+//   as its data goes and the input is made to end there: the scans behind it, each a
+//   pass of its own, are left unread, and a few kilobytes declaring a large picture cost
+//   their bytes and one pass more;
+// - an AC scan with no DC scan before it, or the scan past kMaxScans, ends the input
+//   before its data.
+// The library then finds the end of the data as in a cut file (the warning marks the
+// picture damaged; a first scan that decodes no row band is no picture) and shows what
+// the scans before hold.
 void WatchScans(j_common_ptr cinfo) {
   auto* watch = reinterpret_cast<TScanWatch*>(cinfo->progress);
-  if (watch->Cut || !cinfo->is_decompressor) return;
-  const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (info->input_scan_number <= kMaxScans) return;
-  watch->Cut = true;
-  reinterpret_cast<TJpegError*>(cinfo->err)->Damaged = true;
-  info->src->bytes_in_buffer = 0;
+  if (watch->Cut || !watch->MultiScan || !cinfo->is_decompressor) return;
+  const auto info = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (info->input_scan_number == watch->Looked) return;
+  watch->Looked = info->input_scan_number;
+  size_t dataBytes = 0;
+  if (info->input_scan_number > kMaxScans || ShortScan(info, dataBytes)) {
+    watch->Cut = true;
+    info->src->bytes_in_buffer = dataBytes;
+    // A file that begins with an AC scan holds no picture at all.
+    if (info->input_scan_number == 1 && info->Ss != 0) {
+      cinfo->err->msg_code = JERR_BAD_PROGRESSION;
+      cinfo->err->msg_parm.i[0] = info->Ss;
+      cinfo->err->msg_parm.i[1] = info->Se;
+      cinfo->err->msg_parm.i[2] = info->Ah;
+      cinfo->err->msg_parm.i[3] = info->Al;
+      (*cinfo->err->error_exit)(cinfo);
+    }
+  }
 }
 
 void SetUpErrors(TJpegError& err) {
@@ -189,6 +248,8 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = kJpegMemoryLimit;
   s.Scans.Manager.progress_monitor = WatchScans;
+  s.Scans.MultiScan = false;
+  s.Scans.Looked = 0;
   s.Scans.Cut = false;
   info.progress = &s.Scans.Manager;
   s.Error.Stage = kStageHeader;
@@ -203,6 +264,7 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
     return false;
   }
   s.Error.Stage = kStageRead;
+  s.Scans.MultiScan = jpeg_has_multiple_scans(&info);
   const bool fourChannels = info.num_components == 4;
   const bool raw = fourChannels && request.RawFourChannels && !info.saw_Adobe_marker;
   const bool cmyk = !raw && (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
@@ -271,7 +333,8 @@ bool RunDecode(const QByteArray& data, TBitmap32& bitmap, const TDecodeRequest& 
     report.Text = report.TooLarge ? QString() : QString::fromLocal8Bit(state.Error.Message);
     report.Failure = report.TooLarge ? TLoadFailure::TooLarge : JpegFailure(report.Code);
   }
-  report.Damaged = ok && state.Error.Damaged;
+  report.Damaged = ok && (state.Error.Damaged || state.Scans.Cut);
+  report.Scans = state.Info.input_scan_number;
   jpeg_destroy_decompress(&state.Info);
   return ok;
 }
