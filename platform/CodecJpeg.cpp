@@ -19,9 +19,6 @@ namespace zant::codec {
 
 namespace {
 
-// libjpeg's working memory for one picture; with no backing store a larger need fails
-// cleanly ("backing store not supported") instead of growing without bound.
-constexpr long kJpegMemoryLimit = 1024L * 1024L * 1024L;
 // A file with this many corrupt-data warnings is garbage rather than a damaged photo.
 // Restart markers out of step are counted apart and may number this many more than the
 // picture's restart intervals: a photo that lost a piece of its data warns at every
@@ -245,8 +242,11 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   info.err = &s.Error.Manager;
   SetUpErrors(s.Error);
   if (setjmp(s.Error.Jump)) return false;
+  // The library's working memory is not bounded here: a picture within the size rule
+  // opens where the memory allows it (a progressive one keeps every coefficient, two
+  // bytes per sample), and where it does not, the library's allocation fails as a
+  // shortage.
   jpeg_create_decompress(&info);
-  info.mem->max_memory_to_use = kJpegMemoryLimit;
   s.Scans.Manager.progress_monitor = WatchScans;
   s.Scans.MultiScan = false;
   s.Scans.Looked = 0;
@@ -299,11 +299,13 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
 TLoadFailure JpegFailure(int code) {
   switch (code) {
     case JERR_NO_SOI: return TLoadFailure::NotAPicture;
-    case JERR_OUT_OF_MEMORY: return TLoadFailure::NoMemory;
-    // Beyond the library's limits, or the working memory we allow it (kJpegMemoryLimit).
+    // Out of memory, or beyond a working memory set for the library from outside (its
+    // JPEGMEM variable), which it would need a temporary file for.
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE: return TLoadFailure::NoMemory;
+    // Beyond the library's limits.
     case JERR_IMAGE_TOO_BIG:
-    case JERR_WIDTH_OVERFLOW:
-    case JERR_NO_BACKING_STORE: return TLoadFailure::TooLarge;
+    case JERR_WIDTH_OVERFLOW: return TLoadFailure::TooLarge;
     case JERR_ARITH_NOTIMPL:
     case JERR_BAD_PRECISION:
     case JERR_CCIR601_NOTIMPL:
