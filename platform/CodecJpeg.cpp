@@ -14,6 +14,7 @@
 
 #include "CodecPrivate.h"
 #include "ExifData.h"
+#include "LargeMemory.h"
 
 namespace zant::codec {
 
@@ -222,10 +223,89 @@ void CmykRowToBgra(const uint8_t* src, TColor32* dst, uint32_t width, bool inver
   }
 }
 
+// The coefficients of a file of many scans, gathered for the whole picture (two bytes a
+// sample, as much as the picture's own pixels or more) before it is shown: taken as
+// picture-sized blocks (LargeMemory.h) instead of from the library's heap, so that a
+// memory shortage is met as every picture's is, and the large pages spare a page fault
+// for each 4 KB the first scan touches. A component's rows are cleared as the library
+// first reaches them, as its own buffers are. The library asks through its memory
+// manager's methods for these arrays, which are replaced here.
+struct TCoefficientArray {
+  JBLOCKROW* Rows = nullptr;  // row pointers, from the library's pool for the picture
+  JDIMENSION BlocksPerRow = 0;
+  JDIMENSION RowCount = 0;
+  JDIMENSION Cleared = 0;     // the rows before this one are cleared
+  void* Block = nullptr;
+  size_t Bytes = 0;
+};
+
+struct TCoefficientMemory {
+  void (*LibraryRealize)(j_common_ptr) = nullptr;  // for the library's own arrays
+  TCoefficientArray Arrays[MAX_COMPONENTS];
+  int Count = 0;
+
+  TCoefficientMemory() = default;
+  TCoefficientMemory(const TCoefficientMemory&) = delete;
+  TCoefficientMemory& operator=(const TCoefficientMemory&) = delete;
+  ~TCoefficientMemory() {
+    for (int i = 0; i < Count; ++i)
+      if (Arrays[i].Block) FreeLarge(Arrays[i].Block, Arrays[i].Bytes);
+  }
+};
+
+TCoefficientMemory& CoefficientsOf(j_common_ptr cinfo) { return *static_cast<TCoefficientMemory*>(cinfo->client_data); }
+
+jvirt_barray_ptr RequestCoefficients(j_common_ptr cinfo, int pool, boolean, JDIMENSION blocksPerRow,
+                                     JDIMENSION rowCount, JDIMENSION) {
+  TCoefficientMemory& memory = CoefficientsOf(cinfo);
+  if (pool != JPOOL_IMAGE) ERREXIT1(cinfo, JERR_BAD_POOL_ID, pool);
+  if (memory.Count == MAX_COMPONENTS) ERREXIT(cinfo, JERR_VIRTUAL_BUG);
+  TCoefficientArray& array = memory.Arrays[memory.Count++];
+  array.BlocksPerRow = blocksPerRow;
+  array.RowCount = rowCount;
+  return reinterpret_cast<jvirt_barray_ptr>(&array);
+}
+
+void RealizeCoefficients(j_common_ptr cinfo) {
+  TCoefficientMemory& memory = CoefficientsOf(cinfo);
+  memory.LibraryRealize(cinfo);
+  for (int i = 0; i < memory.Count; ++i) {
+    TCoefficientArray& array = memory.Arrays[i];
+    if (array.Block) continue;
+    const size_t rowBytes = size_t(array.BlocksPerRow) * sizeof(JBLOCK);
+    array.Rows = static_cast<JBLOCKROW*>(
+        (*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, size_t(array.RowCount) * sizeof(JBLOCKROW)));
+    // No exception may cross the library's C frames: a refusal leaves through its error exit.
+    bool refused = false;
+    try {
+      array.Block = AllocateLarge(rowBytes * array.RowCount);
+      array.Bytes = rowBytes * array.RowCount;
+    } catch (...) {
+      refused = true;
+    }
+    if (refused) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 4);
+    for (JDIMENSION row = 0; row < array.RowCount; ++row)
+      array.Rows[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(array.Block) + row * rowBytes);
+  }
+}
+
+JBLOCKARRAY AccessCoefficients(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION firstRow, JDIMENSION rowCount,
+                               boolean) {
+  TCoefficientArray& array = *reinterpret_cast<TCoefficientArray*>(handle);
+  const JDIMENSION end = firstRow + rowCount;
+  if (array.Block == nullptr || end > array.RowCount || end < firstRow) ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
+  if (array.Cleared < end) {
+    std::memset(array.Rows[array.Cleared], 0, size_t(end - array.Cleared) * array.BlocksPerRow * sizeof(JBLOCK));
+    array.Cleared = end;
+  }
+  return array.Rows + firstRow;
+}
+
 struct TDecodeState {
   jpeg_decompress_struct Info;
   TJpegError Error;
   TScanWatch Scans;
+  TCoefficientMemory Coefficients;
 };
 
 // How the pixels leave the library.
@@ -243,10 +323,14 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   SetUpErrors(s.Error);
   if (setjmp(s.Error.Jump)) return false;
   // The library's working memory is not bounded here: a picture within the size rule
-  // opens where the memory allows it (a progressive one keeps every coefficient, two
-  // bytes per sample), and where it does not, the library's allocation fails as a
-  // shortage.
+  // opens where the memory allows it (a progressive one keeps every coefficient, see
+  // TCoefficientMemory), and where it does not, the allocation fails as a shortage.
   jpeg_create_decompress(&info);
+  s.Coefficients.LibraryRealize = info.mem->realize_virt_arrays;
+  info.mem->request_virt_barray = RequestCoefficients;
+  info.mem->realize_virt_arrays = RealizeCoefficients;
+  info.mem->access_virt_barray = AccessCoefficients;
+  info.client_data = &s.Coefficients;
   s.Scans.Manager.progress_monitor = WatchScans;
   s.Scans.MultiScan = false;
   s.Scans.Looked = 0;

@@ -283,7 +283,8 @@ QByteArray SoundProgressive444() {
 
 // A sound picture within the size rule whose decoder's working memory is larger than
 // the picture opens when there is memory for both, and is a shortage, said as one, when
-// there is not: never refused as too large.
+// there is not: never refused as too large. Two picture-sized blocks are asked for, the
+// coefficients and the picture, and either refused is a shortage.
 TEST(SoundProgressiveJpeg, OpensWithTheMemoryAndIsAShortageWithout) {
   const QByteArray data = SoundProgressive444();
   const int opened = InBoundedChild(2560L * 1024, [&] {
@@ -294,14 +295,17 @@ TEST(SoundProgressiveJpeg, OpensWithTheMemoryAndIsAShortageWithout) {
   });
   if (opened < 0) GTEST_SKIP() << "no child process with a bounded address space";
   EXPECT_EQ(opened, 1);
-  const int refused = InBoundedChild(2560L * 1024, [&] {
-    TBitmap32 b;
-    RefuseLargeBlock(1);
-    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "photo.jpg");
-    RefuseLargeBlock(0);
-    return !r.Ok && r.Failure == TLoadFailure::NoMemory && b.Empty();
-  });
-  EXPECT_EQ(refused, 1);
+  for (const size_t nth : {1u, 2u}) {
+    const int refused = InBoundedChild(2560L * 1024, [&] {
+      TBitmap32 b;
+      RefuseLargeBlock(nth);
+      const TLoadResult r = LoadPictureFromMemory(data, b, {}, "photo.jpg");
+      const size_t asked = LargeBlocksAsked();
+      RefuseLargeBlock(0);
+      return !r.Ok && r.Failure == TLoadFailure::NoMemory && b.Empty() && asked == nth;
+    });
+    EXPECT_EQ(refused, 1) << "block " << nth << " refused";
+  }
 }
 
 // 500 x 500 in 350 components, all packets empty: the reader decodes the four it shows,
@@ -453,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortageCase{"DNG", FlatDng, "photo.dng", 400},
                       ShortageCase{"DNG", FlatDng, "photo.dng", 700},
                       ShortageCase{"progressive JPEG", SoundProgressive444, "photo.jpg", 800},
-                      ShortageCase{"progressive JPEG", SoundProgressive444, "photo.jpg", 1600}),
+                      ShortageCase{"progressive JPEG", SoundProgressive444, "photo.jpg", 1100}),
     [](const auto& info) {
       std::string n = std::string(info.param.Name) + "_" + std::to_string(info.param.BoundMb) + "MB";
       for (char& ch : n)
