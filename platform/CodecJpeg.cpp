@@ -141,9 +141,9 @@ size_t ScanDataBytes(const JOCTET* at, size_t left) {
 // whose DC scan has come, and one before it (the library warns of a bogus progression)
 // builds on nothing. An arithmetic-coded scan may take less than a bit per block.
 bool ShortScan(j_decompress_ptr info, size_t& dataBytes) {
-  if (info->Ss != 0) {
+  if (info->progressive_mode && info->Ss != 0) {
     const int component = info->cur_comp_info[0]->component_index;
-    return info->progressive_mode && info->coef_bits != nullptr && info->coef_bits[component][0] < 0;
+    return info->coef_bits != nullptr && info->coef_bits[component][0] < 0;
   }
   if (info->arith_code) return false;
   const uint64_t blocks = uint64_t(info->MCUs_per_row) * info->MCU_rows_in_scan * uint64_t(info->blocks_in_MCU);
@@ -173,7 +173,7 @@ void WatchScans(j_common_ptr cinfo) {
     watch->Cut = true;
     info->src->bytes_in_buffer = dataBytes;
     // A file that begins with an AC scan holds no picture at all.
-    if (info->input_scan_number == 1 && info->Ss != 0) {
+    if (info->input_scan_number == 1 && info->progressive_mode && info->Ss != 0) {
       cinfo->err->msg_code = JERR_BAD_PROGRESSION;
       cinfo->err->msg_parm.i[0] = info->Ss;
       cinfo->err->msg_parm.i[1] = info->Se;
