@@ -7,12 +7,14 @@
 #include <QFile>
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <vector>
 #include <zlib.h>
 
 #include "BoundedChild.h"
 #include "DngStream.h"
 #include "J2kStream.h"
+#include "LargeMemory.h"
 #include "LargeMemoryLimit.h"
 #include "ProgressiveJpegStream.h"
 #include "PictureFile.h"
@@ -273,6 +275,18 @@ TEST(SoundTiff, OneLargeStripOpensWithTheMemoryAndIsAShortageWithout) {
   EXPECT_EQ(shortage, 1);
 }
 
+// Gives back the freed picture blocks kept for reuse, so that a child's bounded address
+// space counts the memory its reading takes anew: a kept block given back there, as
+// every one is when the system refuses a block, would add its size to the bound.
+void GiveBackKeptBlocks() {
+  SetLargeBlockLimit(1);
+  try {
+    FreeLarge(AllocateLarge(2), 2);
+  } catch (const std::bad_alloc&) {
+  }
+  SetLargeBlockLimit(0);
+}
+
 // 14000 x 14000 in colour without subsampling, as cjpeg -progressive -sample 1x1 writes
 // it: its coefficients take 1.2 GB beside the picture's 784 MB. Flat grey in 1.2 MB.
 QByteArray SoundProgressive444() {
@@ -287,6 +301,7 @@ QByteArray SoundProgressive444() {
 // coefficients and the picture, and either refused is a shortage.
 TEST(SoundProgressiveJpeg, OpensWithTheMemoryAndIsAShortageWithout) {
   const QByteArray data = SoundProgressive444();
+  GiveBackKeptBlocks();
   const int opened = InBoundedChild(2560L * 1024, [&] {
     TBitmap32 b;
     const TLoadResult r = LoadPictureFromMemory(data, b, {}, "photo.jpg");
@@ -432,6 +447,7 @@ TEST_P(TooLittleMemory, IsSaidAsAShortage) {
   const ShortageCase& c = GetParam();
   if (!kAllocationsMayFail) GTEST_SKIP() << "allocations end the program under the address sanitizer";
   const QByteArray data = c.Make();
+  GiveBackKeptBlocks();
   const int verdict = InBoundedChild(c.BoundMb * 1024, [&] {
     TBitmap32 b;
     const TLoadResult r = LoadPictureFromMemory(data, b, {}, c.Hint);
