@@ -717,7 +717,8 @@ TEST(CodecRead, JpegWarningsAreNotFatal) {
 
 // A photo-like picture through libjpeg (96 x 240 unless told), optionally progressive or
 // with a restart marker after every MCU row or every few MCUs.
-QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h = 240, int restartMcus = 0) {
+QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h = 240, int restartMcus = 0,
+                          bool subsampled = true) {
   jpeg_compress_struct info;
   jpeg_error_mgr err;
   info.err = jpeg_std_error(&err);
@@ -731,6 +732,7 @@ QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h =
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 90, TRUE);
+  if (!subsampled) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
   if (progressive) jpeg_simple_progression(&info);
   info.restart_in_rows = restartRows;
   info.restart_interval = unsigned(restartMcus);
@@ -930,6 +932,43 @@ TEST(ShortScan, ShowsWhatCameBeforeAsAFileCutThereDoes) {
   EXPECT_TRUE(report.Damaged);
   EXPECT_EQ(report.Scans, 7);
   EXPECT_TRUE(SameRows(b, cut, cut.Height()));
+}
+
+// libjpeg's own decode of a whole file to B, G, R, 255, with its defaults.
+TBitmap32 LibraryDecode(const QByteArray& data) {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&info);
+  TBitmap32 b(int32_t(info.output_width), int32_t(info.output_height));
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(b.ScanLine(int32_t(info.output_scanline)));
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return b;
+}
+
+// Every scan of a sound progressive file holds what it needs: the reader's watch on the
+// scans and its memory for the coefficients leave the decode as libjpeg's own, to the
+// pixel (subsampled or not, with restart markers or without).
+TEST(ShortScan, NoneInASoundFileWhoseDecodeIsTheLibrarys) {
+  for (const QByteArray& photo : {WritePhotoJpeg(true, 0, 800, 600), WritePhotoJpeg(true, 0, 800, 600, 0, false),
+                                  WritePhotoJpeg(true, 1, 803, 601)}) {
+    TBitmap32 b;
+    TJpegDecodeReport report;
+    ASSERT_TRUE(DecodeJpeg(photo, b, false, report));
+    EXPECT_FALSE(report.Damaged);
+    EXPECT_EQ(report.Scans, 10);
+    const TBitmap32 reference = LibraryDecode(photo);
+    ASSERT_EQ(b.Width(), reference.Width());
+    EXPECT_TRUE(SameRows(b, reference, reference.Height()));
+  }
 }
 
 struct ShortScanCase {
