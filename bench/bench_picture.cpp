@@ -2,8 +2,11 @@
 // load and save through the picture-file layer, with libjpeg-turbo's own decode of the
 // same file to BGRA as the reference; TIFF load (LZW strips as the suite writes them),
 // which reads strip by strip to find missing ones, with libtiff's own whole-picture RGBA
-// read of the same file as the reference; and blend and stretch of the bitmap.
-// Targets: a full load into a reused bitmap at most 1.15x the reference (aim 1.05x); a
+// read of the same file as the reference; a small progressive JPEG declaring 14000 x
+// 14000 (a DC scan of a kilobyte, then forty AC scans), opened marked damaged, with
+// djpeg's decode of the same file as the reference; and blend and stretch of the bitmap.
+// Targets: a full load into a reused bitmap at most 1.15x the reference (aim 1.05x); the
+// small progressive file within a few times djpeg's decode, which writes no picture; a
 // thumbnail (fits 130 x 100) at
 // least 5x faster than a full load. On a busy machine compare the load with the
 // reference under --benchmark_enable_random_interleaving=true --benchmark_repetitions=9.
@@ -12,6 +15,7 @@
 #include "BenchSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include <tiffio.h>
 
 #include "PictureFile.h"
+#include "ProgressiveJpegStream.h"
 #include "Random.h"
 
 namespace {
@@ -167,6 +172,45 @@ void BM_JpegSave(benchmark::State& state) {
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The photo (translucent pixels) blended over an opaque picture of the same size.
+// 14 KB of a progressive grey file declaring 14000 x 14000: its DC scan holds a
+// kilobyte, the top rows; forty AC scans of end-of-band runs follow it.
+const QByteArray& SmallProgressiveJpeg() {
+  static const QByteArray jpeg = [] {
+    std::vector<test::TJpegScan> scans{{{0}, 0, 0, 0, 0, 1000}};
+    for (int i = 0; i < 40; ++i) scans.push_back({{0}, 1, 63});
+    return test::ProgressiveJpeg(14000, 14000, {0x11}, scans);
+  }();
+  return jpeg;
+}
+
+void BM_SmallProgressiveJpegLoad(benchmark::State& state) {
+  const QByteArray& jpeg = SmallProgressiveJpeg();
+  for (auto _ : state) {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(jpeg, b);
+    if (!r.Ok || !r.Damaged) state.SkipWithError("not opened as damaged");
+    benchmark::DoNotOptimize(b.Bits());
+  }
+}
+BENCHMARK(BM_SmallProgressiveJpegLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: djpeg of the same file, written to nothing.
+void BM_SmallProgressiveJpegDjpeg(benchmark::State& state) {
+  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zant-bench-XXXXXX.jpg"));
+  if (!file.open() || file.write(SmallProgressiveJpeg()) != SmallProgressiveJpeg().size() || !file.flush()) {
+    state.SkipWithError("the file could not be written");
+    return;
+  }
+  for (auto _ : state) {
+    QProcess djpeg;
+    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), file.fileName()});
+    // It ends with 2 when the file warned, as this one does.
+    if (!djpeg.waitForFinished(-1) || djpeg.exitStatus() != QProcess::NormalExit || djpeg.exitCode() > 2)
+      state.SkipWithError("djpeg failed (package libjpeg-turbo-progs)");
+  }
+}
+BENCHMARK(BM_SmallProgressiveJpegDjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DrawBlend(benchmark::State& state) {
   TBitmap32 source(Photo());
   source.DrawMode = TDrawMode::dmBlend;

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -13,14 +14,12 @@
 
 #include "CodecPrivate.h"
 #include "ExifData.h"
+#include "LargeMemory.h"
 
 namespace zant::codec {
 
 namespace {
 
-// libjpeg's working memory for one picture; with no backing store a larger need fails
-// cleanly ("backing store not supported") instead of growing without bound.
-constexpr long kJpegMemoryLimit = 1024L * 1024L * 1024L;
 // A file with this many corrupt-data warnings is garbage rather than a damaged photo.
 // Restart markers out of step are counted apart and may number this many more than the
 // picture's restart intervals: a photo that lost a piece of its data warns at every
@@ -108,23 +107,81 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 
 void OutputMessage(j_common_ptr) {}
 
-// Watches the scans as the library reads them (see kMaxScans).
+// Watches the scans as the library reads them (see kMaxScans and ShortScan).
 struct TScanWatch {
   jpeg_progress_mgr Manager;
-  bool Cut;  // the input was ended at the scan limit
+  bool MultiScan;  // the file's scans are gathered in a whole-picture buffer, then shown
+  int Looked;      // the last scan looked at as it began
+  bool Cut;        // the input was ended before the file's end (the picture is damaged)
 };
 
-// Called before each step of reading the input: once the scan past the limit has begun,
-// the input is made to end there. The library then finds the end of the data as in a cut
-// file (the warning marks the picture damaged) and shows what the earlier scans hold.
+// The bytes from at to the marker that ends a scan's entropy-coded data, or to end. A
+// restart marker does not end it, nor does a stuffed 0xFF (0xFF 0x00); fill bytes
+// (0xFF) before a marker belong to the marker.
+size_t ScanDataBytes(const JOCTET* at, size_t left) {
+  const JOCTET* const end = at + left;
+  for (const JOCTET* p = at; p < end;) {
+    p = static_cast<const JOCTET*>(std::memchr(p, 0xFF, size_t(end - p)));
+    if (p == nullptr) break;
+    const JOCTET* next = p + 1;
+    while (next < end && *next == 0xFF) ++next;
+    if (next == end || (*next != 0 && (*next < 0xD0 || *next > 0xD7))) return size_t(p - at);
+    p = next + 1;
+  }
+  return left;
+}
+
+// Whether the scan that has just begun (its header read, none of its data) cannot make
+// its part of the picture whole, as far as that can be known before decoding it;
+// dataBytes gets the length of its data when that was looked at. Each block of a
+// Huffman-coded scan that includes the DC coefficient (a progressive DC scan, first or
+// refinement, or a sequential scan) takes at least one bit, so such a scan needs a bit
+// per block it codes. An AC scan of a progressive file needs no such amount, as one
+// end-of-band run of a few bits covers thousands of blocks; but it refines a component
+// whose DC scan has come, and one before it (the library warns of a bogus progression)
+// builds on nothing. An arithmetic-coded scan may take less than a bit per block.
+bool ShortScan(j_decompress_ptr info, size_t& dataBytes) {
+  if (info->progressive_mode && info->Ss != 0) {
+    const int component = info->cur_comp_info[0]->component_index;
+    return info->coef_bits != nullptr && info->coef_bits[component][0] < 0;
+  }
+  if (info->arith_code) return false;
+  const uint64_t blocks = uint64_t(info->MCUs_per_row) * info->MCU_rows_in_scan * uint64_t(info->blocks_in_MCU);
+  dataBytes = ScanDataBytes(info->src->next_input_byte, info->src->bytes_in_buffer);
+  return uint64_t(dataBytes) * 8 < blocks;
+}
+
+// Called before each step of reading the input. Every scan of a file of many scans is a
+// pass over the whole picture however few bytes it holds, so:
+// - a scan that begins without the bytes it needs to be whole (ShortScan) is read as far
+//   as its data goes and the input is made to end there: the scans behind it, each a
+//   pass of its own, are left unread, and a few kilobytes declaring a large picture cost
+//   their bytes and one pass more;
+// - an AC scan with no DC scan before it, or the scan past kMaxScans, ends the input
+//   before its data.
+// The library then finds the end of the data as in a cut file (the warning marks the
+// picture damaged; a first scan that decodes no row band is no picture) and shows what
+// the scans before hold.
 void WatchScans(j_common_ptr cinfo) {
   auto* watch = reinterpret_cast<TScanWatch*>(cinfo->progress);
-  if (watch->Cut || !cinfo->is_decompressor) return;
-  const auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (info->input_scan_number <= kMaxScans) return;
-  watch->Cut = true;
-  reinterpret_cast<TJpegError*>(cinfo->err)->Damaged = true;
-  info->src->bytes_in_buffer = 0;
+  if (watch->Cut || !watch->MultiScan || !cinfo->is_decompressor) return;
+  const auto info = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (info->input_scan_number == watch->Looked) return;
+  watch->Looked = info->input_scan_number;
+  size_t dataBytes = 0;
+  if (info->input_scan_number > kMaxScans || ShortScan(info, dataBytes)) {
+    watch->Cut = true;
+    info->src->bytes_in_buffer = dataBytes;
+    // A file that begins with an AC scan holds no picture at all.
+    if (info->input_scan_number == 1 && info->progressive_mode && info->Ss != 0) {
+      cinfo->err->msg_code = JERR_BAD_PROGRESSION;
+      cinfo->err->msg_parm.i[0] = info->Ss;
+      cinfo->err->msg_parm.i[1] = info->Se;
+      cinfo->err->msg_parm.i[2] = info->Ah;
+      cinfo->err->msg_parm.i[3] = info->Al;
+      (*cinfo->err->error_exit)(cinfo);
+    }
+  }
 }
 
 void SetUpErrors(TJpegError& err) {
@@ -166,10 +223,89 @@ void CmykRowToBgra(const uint8_t* src, TColor32* dst, uint32_t width, bool inver
   }
 }
 
+// The coefficients of a file of many scans, gathered for the whole picture (two bytes a
+// sample, as much as the picture's own pixels or more) before it is shown: taken as
+// picture-sized blocks (LargeMemory.h) instead of from the library's heap, so that a
+// memory shortage is met as every picture's is, and the large pages spare a page fault
+// for each 4 KB the first scan touches. A component's rows are cleared as the library
+// first reaches them, as its own buffers are. The library asks through its memory
+// manager's methods for these arrays, which are replaced here.
+struct TCoefficientArray {
+  JBLOCKROW* Rows = nullptr;  // row pointers, from the library's pool for the picture
+  JDIMENSION BlocksPerRow = 0;
+  JDIMENSION RowCount = 0;
+  JDIMENSION Cleared = 0;     // the rows before this one are cleared
+  void* Block = nullptr;
+  size_t Bytes = 0;
+};
+
+struct TCoefficientMemory {
+  void (*LibraryRealize)(j_common_ptr) = nullptr;  // for the library's own arrays
+  TCoefficientArray Arrays[MAX_COMPONENTS];
+  int Count = 0;
+
+  TCoefficientMemory() = default;
+  TCoefficientMemory(const TCoefficientMemory&) = delete;
+  TCoefficientMemory& operator=(const TCoefficientMemory&) = delete;
+  ~TCoefficientMemory() {
+    for (int i = 0; i < Count; ++i)
+      if (Arrays[i].Block) FreeLarge(Arrays[i].Block, Arrays[i].Bytes);
+  }
+};
+
+TCoefficientMemory& CoefficientsOf(j_common_ptr cinfo) { return *static_cast<TCoefficientMemory*>(cinfo->client_data); }
+
+jvirt_barray_ptr RequestCoefficients(j_common_ptr cinfo, int pool, boolean, JDIMENSION blocksPerRow,
+                                     JDIMENSION rowCount, JDIMENSION) {
+  TCoefficientMemory& memory = CoefficientsOf(cinfo);
+  if (pool != JPOOL_IMAGE) ERREXIT1(cinfo, JERR_BAD_POOL_ID, pool);
+  if (memory.Count == MAX_COMPONENTS) ERREXIT(cinfo, JERR_VIRTUAL_BUG);
+  TCoefficientArray& array = memory.Arrays[memory.Count++];
+  array.BlocksPerRow = blocksPerRow;
+  array.RowCount = rowCount;
+  return reinterpret_cast<jvirt_barray_ptr>(&array);
+}
+
+void RealizeCoefficients(j_common_ptr cinfo) {
+  TCoefficientMemory& memory = CoefficientsOf(cinfo);
+  memory.LibraryRealize(cinfo);
+  for (int i = 0; i < memory.Count; ++i) {
+    TCoefficientArray& array = memory.Arrays[i];
+    if (array.Block) continue;
+    const size_t rowBytes = size_t(array.BlocksPerRow) * sizeof(JBLOCK);
+    array.Rows = static_cast<JBLOCKROW*>(
+        (*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, size_t(array.RowCount) * sizeof(JBLOCKROW)));
+    // No exception may cross the library's C frames: a refusal leaves through its error exit.
+    bool refused = false;
+    try {
+      array.Block = AllocateLarge(rowBytes * array.RowCount);
+      array.Bytes = rowBytes * array.RowCount;
+    } catch (...) {
+      refused = true;
+    }
+    if (refused) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 4);
+    for (JDIMENSION row = 0; row < array.RowCount; ++row)
+      array.Rows[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(array.Block) + row * rowBytes);
+  }
+}
+
+JBLOCKARRAY AccessCoefficients(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION firstRow, JDIMENSION rowCount,
+                               boolean) {
+  TCoefficientArray& array = *reinterpret_cast<TCoefficientArray*>(handle);
+  const JDIMENSION end = firstRow + rowCount;
+  if (array.Block == nullptr || end > array.RowCount || end < firstRow) ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
+  if (array.Cleared < end) {
+    std::memset(array.Rows[array.Cleared], 0, size_t(end - array.Cleared) * array.BlocksPerRow * sizeof(JBLOCK));
+    array.Cleared = end;
+  }
+  return array.Rows + firstRow;
+}
+
 struct TDecodeState {
   jpeg_decompress_struct Info;
   TJpegError Error;
   TScanWatch Scans;
+  TCoefficientMemory Coefficients;
 };
 
 // How the pixels leave the library.
@@ -186,9 +322,18 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   info.err = &s.Error.Manager;
   SetUpErrors(s.Error);
   if (setjmp(s.Error.Jump)) return false;
+  // The library's working memory is not bounded here: a picture within the size rule
+  // opens where the memory allows it (a progressive one keeps every coefficient, see
+  // TCoefficientMemory), and where it does not, the allocation fails as a shortage.
   jpeg_create_decompress(&info);
-  info.mem->max_memory_to_use = kJpegMemoryLimit;
+  s.Coefficients.LibraryRealize = info.mem->realize_virt_arrays;
+  info.mem->request_virt_barray = RequestCoefficients;
+  info.mem->realize_virt_arrays = RealizeCoefficients;
+  info.mem->access_virt_barray = AccessCoefficients;
+  info.client_data = &s.Coefficients;
   s.Scans.Manager.progress_monitor = WatchScans;
+  s.Scans.MultiScan = false;
+  s.Scans.Looked = 0;
   s.Scans.Cut = false;
   info.progress = &s.Scans.Manager;
   s.Error.Stage = kStageHeader;
@@ -203,6 +348,7 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
     return false;
   }
   s.Error.Stage = kStageRead;
+  s.Scans.MultiScan = jpeg_has_multiple_scans(&info);
   const bool fourChannels = info.num_components == 4;
   const bool raw = fourChannels && request.RawFourChannels && !info.saw_Adobe_marker;
   const bool cmyk = !raw && (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
@@ -237,11 +383,13 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
 TLoadFailure JpegFailure(int code) {
   switch (code) {
     case JERR_NO_SOI: return TLoadFailure::NotAPicture;
-    case JERR_OUT_OF_MEMORY: return TLoadFailure::NoMemory;
-    // Beyond the library's limits, or the working memory we allow it (kJpegMemoryLimit).
+    // Out of memory, or beyond a working memory set for the library from outside (its
+    // JPEGMEM variable), which it would need a temporary file for.
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE: return TLoadFailure::NoMemory;
+    // Beyond the library's limits.
     case JERR_IMAGE_TOO_BIG:
-    case JERR_WIDTH_OVERFLOW:
-    case JERR_NO_BACKING_STORE: return TLoadFailure::TooLarge;
+    case JERR_WIDTH_OVERFLOW: return TLoadFailure::TooLarge;
     case JERR_ARITH_NOTIMPL:
     case JERR_BAD_PRECISION:
     case JERR_CCIR601_NOTIMPL:
@@ -271,7 +419,8 @@ bool RunDecode(const QByteArray& data, TBitmap32& bitmap, const TDecodeRequest& 
     report.Text = report.TooLarge ? QString() : QString::fromLocal8Bit(state.Error.Message);
     report.Failure = report.TooLarge ? TLoadFailure::TooLarge : JpegFailure(report.Code);
   }
-  report.Damaged = ok && state.Error.Damaged;
+  report.Damaged = ok && (state.Error.Damaged || state.Scans.Cut);
+  report.Scans = state.Info.input_scan_number;
   jpeg_destroy_decompress(&state.Info);
   return ok;
 }

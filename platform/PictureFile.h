@@ -114,6 +114,7 @@ struct TJpegDecodeReport {
   bool TooLarge = false;  // beyond the bitmap limits; nothing was decoded
   int Stage = 0;        // where it failed: 0 setting up, 1 reading the header, 2 the pixels
   int Code = 0;         // the library's message code of the failure
+  int Scans = 0;        // the scans read, one cut short included (diagnostics)
   QString Text;         // the library's message (diagnostics only, never shown)
   TLoadFailure Failure = TLoadFailure::None;  // what the failure means for the user
 };

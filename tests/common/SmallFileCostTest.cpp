@@ -46,6 +46,13 @@ const CostCase kCases[] = {
     {"jpeg-progressive-990-empty-scans.jpg", 2000, 2000, "4:2:0 colour, one DC scan and 989 AC scans, none with data"},
     {"jpeg-progressive-990-scans-of-end-of-band-runs.jpg", 2000, 2000,
      "grey, a whole DC scan, then 989 AC scans of a few end-of-band runs each: no warning anywhere"},
+    {"jpeg-progressive-14000-square-dc-scan-cut-then-40-ac-scans.jpg", 14000, 14000,
+     "grey, a DC scan of a kilobyte (its top rows), then 40 AC scans of end-of-band runs"},
+    {"jpeg-progressive-14000-square-dc-refinements-of-20-bytes.jpg", 14000, 14000,
+     "grey, a DC scan of a kilobyte, then 13 DC refinements of 20 bytes each"},
+    {"jpeg-progressive-14000-square-ac-scans-without-dc.jpg", 14000, 14000, "grey, 40 AC scans and no DC scan"},
+    {"jpeg-progressive-420-10000-square-dc-scan-cut-then-39-ac-scans.jpg", 10000, 10000,
+     "4:2:0 colour, a DC scan of 3 KB (its top rows), then 39 AC scans of end-of-band runs"},
     // JPEG 2000: fuzz seeds with a bigger picture and tile in their SIZ marker.
     {"j2k-cut-tiles-of-7000-in-300-bytes.j2k", 14000, 14000, "four tiles of 7000, cut in the fourth"},
     {"j2k-one-tile-of-14000-in-300-bytes.j2k", 14000, 14000, "one tile, then tile-parts of tiles it lacks"},

@@ -7,12 +7,16 @@
 #include <QFile>
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <vector>
 #include <zlib.h>
 
 #include "BoundedChild.h"
 #include "DngStream.h"
 #include "J2kStream.h"
+#include "LargeMemory.h"
+#include "LargeMemoryLimit.h"
+#include "ProgressiveJpegStream.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 
@@ -276,6 +280,54 @@ TEST(SoundTiff, OneLargeStripIsAShortageWithoutTheMemory) {
   EXPECT_EQ(shortage, 1);
 }
 
+// Gives back the freed picture blocks kept for reuse, so that a child's bounded address
+// space counts the memory its reading takes anew: a kept block given back there, as
+// every one is when the system refuses a block, would add its size to the bound.
+void GiveBackKeptBlocks() {
+  SetLargeBlockLimit(1);
+  try {
+    FreeLarge(AllocateLarge(2), 2);
+  } catch (const std::bad_alloc&) {
+  }
+  SetLargeBlockLimit(0);
+}
+
+// 14000 x 14000 in colour without subsampling, as cjpeg -progressive -sample 1x1 writes
+// it: its coefficients take 1.2 GB beside the picture's 784 MB. Flat grey in 1.2 MB.
+QByteArray SoundProgressive444() {
+  using Scan = test::TJpegScan;
+  return test::ProgressiveJpeg(14000, 14000, {0x11, 0x11, 0x11},
+                               {Scan{{0, 1, 2}}, Scan{{0}, 1, 63}, Scan{{1}, 1, 63}, Scan{{2}, 1, 63}});
+}
+
+// A sound picture within the size rule whose decoder's working memory is larger than
+// the picture opens when there is memory for both, and is a shortage, said as one, when
+// there is not: never refused as too large. Two picture-sized blocks are asked for, the
+// coefficients and the picture, and either refused is a shortage.
+TEST(SoundProgressiveJpeg, OpensWithTheMemoryAndIsAShortageWithout) {
+  const QByteArray data = SoundProgressive444();
+  GiveBackKeptBlocks();
+  const int opened = InBoundedChild(2560L * 1024, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "photo.jpg");
+    return r.Ok && !r.Damaged && b.Width() == 14000 && b.Height() == 14000 &&
+           b.Pixel(0, 0) == Color32(128, 128, 128) && b.Pixel(13999, 13999) == Color32(128, 128, 128);
+  });
+  if (opened < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(opened, 1);
+  for (const size_t nth : {1u, 2u}) {
+    const int refused = InBoundedChild(2560L * 1024, [&] {
+      TBitmap32 b;
+      RefuseLargeBlock(nth);
+      const TLoadResult r = LoadPictureFromMemory(data, b, {}, "photo.jpg");
+      const size_t asked = LargeBlocksAsked();
+      RefuseLargeBlock(0);
+      return !r.Ok && r.Failure == TLoadFailure::NoMemory && b.Empty() && asked == nth;
+    });
+    EXPECT_EQ(refused, 1) << "block " << nth << " refused";
+  }
+}
+
 // 500 x 500 in 350 components, all packets empty: the reader decodes the four it shows,
 // so the blank picture costs about what a four-component one does.
 TEST(ManyComponents, CostNoMoreThanTheFourShown) {
@@ -387,6 +439,7 @@ TEST_P(TooLittleMemory, IsSaidAsAShortage) {
   const ShortageCase& c = GetParam();
   if (!kAllocationsMayFail) GTEST_SKIP() << "allocations end the program under the address sanitizer";
   const QByteArray data = c.Make();
+  GiveBackKeptBlocks();
   const int verdict = InBoundedChild(c.BoundMb * 1024, [&] {
     TBitmap32 b;
     const TLoadResult r = LoadPictureFromMemory(data, b, {}, c.Hint);
@@ -410,7 +463,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortageCase{"tiles", TiledJ2k, "photo.j2k", 300},
                       ShortageCase{"tiles", TiledJ2k, "photo.j2k", 500},
                       ShortageCase{"DNG", FlatDng, "photo.dng", 400},
-                      ShortageCase{"DNG", FlatDng, "photo.dng", 700}),
+                      ShortageCase{"DNG", FlatDng, "photo.dng", 700},
+                      ShortageCase{"progressive JPEG", SoundProgressive444, "photo.jpg", 800},
+                      ShortageCase{"progressive JPEG", SoundProgressive444, "photo.jpg", 1100}),
     [](const auto& info) {
       std::string n = std::string(info.param.Name) + "_" + std::to_string(info.param.BoundMb) + "MB";
       for (char& ch : n)

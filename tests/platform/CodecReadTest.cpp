@@ -15,6 +15,7 @@
 
 #include "DngStream.h"
 #include "J2kStream.h"
+#include "ProgressiveJpegStream.h"
 #include "PictureFile.h"
 #include "Random.h"
 #include "ZantTestSupport.h"
@@ -722,7 +723,8 @@ TEST(CodecRead, JpegWarningsAreNotFatal) {
 
 // A photo-like picture through libjpeg (96 x 240 unless told), optionally progressive or
 // with a restart marker after every MCU row or every few MCUs.
-QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h = 240, int restartMcus = 0) {
+QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h = 240, int restartMcus = 0,
+                          bool subsampled = true) {
   jpeg_compress_struct info;
   jpeg_error_mgr err;
   info.err = jpeg_std_error(&err);
@@ -736,6 +738,7 @@ QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h =
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 90, TRUE);
+  if (!subsampled) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
   if (progressive) jpeg_simple_progression(&info);
   info.restart_in_rows = restartRows;
   info.restart_interval = unsigned(restartMcus);
@@ -911,6 +914,136 @@ INSTANTIATE_TEST_SUITE_P(Cases, ManyScans,
                          ::testing::Values(ScanCountCase{11, false}, ScanCountCase{100, false},
                                            ScanCountCase{101, true}, ScanCountCase{3000, true}),
                          [](const auto& info) { return "Scans" + std::to_string(info.param.Scans); });
+
+// ---- progressive JPEGs whose scans begin without the bytes they need: a scan that
+// includes the DC coefficient takes at least a bit per block, so such a scan cannot be
+// whole. It is read as far as its data goes and the scans behind it, each a pass over the
+// whole picture, are not read: the photo opens marked damaged with what came before.
+
+// The photo's DC refinement (its seventh scan, a bit per block) keeps the first bytes of
+// its data; the three AC refinements behind it stay whole. It shows what a file cut
+// there shows, to the pixel.
+TEST(ShortScan, ShowsWhatCameBeforeAsAFileCutThereDoes) {
+  const QByteArray photo = WritePhotoJpeg(true, 0);
+  qsizetype at = 0;
+  for (int i = 0; i < 7; ++i) at = photo.indexOf("\xFF\xDA", at) + 2;
+  const qsizetype data = at + ((uint8_t(photo[at]) << 8) | uint8_t(photo[at + 1]));
+  const qsizetype next = photo.indexOf("\xFF\xDA", data);
+  ASSERT_GT(next - data, 40);
+  const QByteArray shortScan = photo.left(data + 20) + photo.mid(next);
+  TBitmap32 cut, b;
+  TJpegDecodeReport cutReport, report;
+  ASSERT_TRUE(DecodeJpeg(photo.left(data + 20), cut, false, cutReport));
+  ASSERT_TRUE(DecodeJpeg(shortScan, b, false, report));
+  EXPECT_TRUE(report.Damaged);
+  EXPECT_EQ(report.Scans, 7);
+  EXPECT_TRUE(SameRows(b, cut, cut.Height()));
+}
+
+// libjpeg's own decode of a whole file to B, G, R, 255, with its defaults.
+TBitmap32 LibraryDecode(const QByteArray& data) {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&info);
+  TBitmap32 b(int32_t(info.output_width), int32_t(info.output_height));
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(b.ScanLine(int32_t(info.output_scanline)));
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return b;
+}
+
+// Every scan of a sound progressive file holds what it needs: the reader's watch on the
+// scans and its memory for the coefficients leave the decode as libjpeg's own, to the
+// pixel (subsampled or not, with restart markers or without).
+TEST(ShortScan, NoneInASoundFileWhoseDecodeIsTheLibrarys) {
+  for (const QByteArray& photo : {WritePhotoJpeg(true, 0, 800, 600), WritePhotoJpeg(true, 0, 800, 600, 0, false),
+                                  WritePhotoJpeg(true, 1, 803, 601)}) {
+    TBitmap32 b;
+    TJpegDecodeReport report;
+    ASSERT_TRUE(DecodeJpeg(photo, b, false, report));
+    EXPECT_FALSE(report.Damaged);
+    EXPECT_EQ(report.Scans, 10);
+    const TBitmap32 reference = LibraryDecode(photo);
+    ASSERT_EQ(b.Width(), reference.Width());
+    EXPECT_TRUE(SameRows(b, reference, reference.Height()));
+  }
+}
+
+struct ShortScanCase {
+  const char* Name;
+  uint32_t Side;  // the square the file declares
+  std::vector<uint8_t> Sampling;
+  std::vector<test::TJpegScan> Scans;
+  bool Opens;     // else refused: no picture data came before the scan's data ran out
+  int ScansRead;  // the short one included
+};
+
+void PrintTo(const ShortScanCase& c, std::ostream* os) { *os << c.Name; }
+
+std::vector<test::TJpegScan> Repeated(int times, std::vector<test::TJpegScan> scans) {
+  std::vector<test::TJpegScan> all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), scans.begin(), scans.end());
+  return all;
+}
+
+std::vector<test::TJpegScan> operator+(std::vector<test::TJpegScan> a, const std::vector<test::TJpegScan>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class ShortScans : public ::testing::TestWithParam<ShortScanCase> {};
+
+// A few kilobytes declaring 14000 x 14000 cost their bytes and one pass: the scans
+// behind the short one are never read.
+TEST_P(ShortScans, EndTheReadingAndMarkThePhotoDamaged) {
+  const ShortScanCase& c = GetParam();
+  const QByteArray data = test::ProgressiveJpeg(c.Side, c.Side, c.Sampling, c.Scans);
+  TBitmap32 b;
+  TJpegDecodeReport report;
+  const bool ok = DecodeJpeg(data, b, false, report);
+  EXPECT_EQ(report.Scans, c.ScansRead);
+  ASSERT_EQ(ok, c.Opens) << report.Text.toStdString();
+  if (ok) {
+    EXPECT_TRUE(report.Damaged);
+    EXPECT_EQ(b.Width(), int32_t(c.Side));
+    EXPECT_EQ(b.Pixel(int32_t(c.Side) - 1, int32_t(c.Side) - 1), Color32(128, 128, 128));
+  } else {
+    EXPECT_EQ(report.Failure, TLoadFailure::Damaged);
+  }
+}
+
+using Scan = test::TJpegScan;
+const std::vector<Scan> kGreyAc = Repeated(99, {Scan{{0}, 1, 63}});
+const std::vector<Scan> kColourAc = Repeated(33, {Scan{{0}, 1, 63}, Scan{{1}, 1, 63}, Scan{{2}, 1, 63}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ShortScans,
+    ::testing::Values(
+        ShortScanCase{"grey, a DC scan of its top rows, then AC scans", 14000, {0x11},
+                      std::vector<Scan>{{{0}, 0, 0, 0, 0, 1000}} + kGreyAc, true, 1},
+        ShortScanCase{"colour, a DC scan of its top rows, then AC scans", 14000, {0x22, 0x11, 0x11},
+                      std::vector<Scan>{{{0, 1, 2}, 0, 0, 0, 0, 3000}} + kColourAc, true, 1},
+        ShortScanCase{"grey, a DC scan that ends before its first rows", 14000, {0x11},
+                      std::vector<Scan>{{{0}, 0, 0, 0, 0, 100}} + kGreyAc, false, 1},
+        ShortScanCase{"grey, AC scans with no DC scan", 14000, {0x11}, kGreyAc, false, 1},
+        ShortScanCase{"colour, whole DC scans but one", 4000, {0x22, 0x11, 0x11},
+                      std::vector<Scan>{{{0}, 0, 0, 0, 0}, {{1}, 0, 0, 0, 0, 1000}, {{2}, 0, 0, 0, 0}} + kColourAc,
+                      true, 2},
+        ShortScanCase{"grey, a whole DC scan, then refinements of a few bytes", 4000, {0x11},
+                      {{{0}, 0, 0, 0, 5}, {{0}, 0, 0, 5, 4, 20}, {{0}, 0, 0, 4, 3, 20}, {{0}, 0, 0, 3, 2, 20},
+                       {{0}, 0, 0, 2, 1, 20}, {{0}, 0, 0, 1, 0, 20}},
+                      true, 2},
+        ShortScanCase{"colour, a chroma's AC scan before its DC scan", 4000, {0x22, 0x11, 0x11},
+                      {{{0}, 0, 0, 0, 0}, {{1}, 1, 63}, {{1}, 0, 0, 0, 0}, {{2}, 0, 0, 0, 0}}, true, 2}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // Mean channel difference of two pictures of one size over the rectangle (x0, y0) to
 // (x1, y1), the whole picture when x1 is 0.
