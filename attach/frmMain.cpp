@@ -527,6 +527,7 @@ void TMainForm::SetFillModeOptions(TPageMode pageMode, TSizeMode sizeMode, TFitM
 
 void TMainForm::cbxPageModeChange() {
   TPageSettings& settings = FPage->Settings;
+  const TPageSettings before = settings;
   const TFitMode oldFill = FPage->FillMode;
   QString hint;
   TFitMode fillStyle = fmAsLaidOut;
@@ -559,12 +560,26 @@ void TMainForm::cbxPageModeChange() {
   bool number = false;
   const int columns = cbxBlockCount->currentText().toInt(&number);
   settings.Columns = number ? columns : 0;
-  CheckAndLayoutPage(true);
+  if (!CheckPageSize()) {
+    Message(PageTooLargeMessage(), TMsgButtons::OK, TMsgIcon::Information);
+    return;
+  }
+  if (LayoutPage(true)) return;
+  // A page that could not be laid out again (no memory) keeps its shape and its photos
+  // their fill, and the controls show them.
+  settings = before;
+  SetFillModeOptions(before.PageMode, before.SizeMode, oldFill);
+  ShowPageShape();
 }
 
 void TMainForm::rboxPrintStyleChangeClick() {
+  const TFitMode before = FPage->FillMode;
   SetFillModeOptions(FPage->Settings.PageMode, FPage->Settings.SizeMode, CheckedFillStyle());
-  LayoutPage(true);
+  if (LayoutPage(true)) return;
+  // Not laid out again (no memory): the photos keep their fill, and the boxes show it.
+  SetFillModeOptions(FPage->Settings.PageMode, FPage->Settings.SizeMode, before);
+  for (auto [radio, mode] : {std::pair{rboxStretch, fmStretch}, {rboxPaperFull, fmPaperFull}, {rboxImageFull, fmImageFull}})
+    if (mode == before) radio->setChecked(true);
 }
 
 void TMainForm::sedtMarginChange() {
