@@ -28,6 +28,7 @@
 
 #include "Dialogs.h"
 #include "MailTo.h"
+#include "MemoryShortage.h"
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Folders.h"
@@ -48,6 +49,10 @@ constexpr int kLeftPanelWidth = 230;
 constexpr int kThumbWidth = 100;
 constexpr int kThumbHeight = 75;
 const QString kContactAddress = QStringLiteral("help@zantphoto.example");
+
+QString SaveOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 페이지를 저장하지 못했습니다.\n페이지는 그대로입니다.");
+}
 
 QSpinBox* Spin(QWidget* parent, const char* name, int max, int value) {
   auto* spin = Named(new QSpinBox(parent), name);
@@ -288,7 +293,10 @@ void TMainForm::BuildControls() {
   connect(btnZoomActual, &QPushButton::clicked, this, &TMainForm::btnZoomActualClick);
   connect(btnZoomFit, &QPushButton::clicked, this, &TMainForm::btnZoomFitClick);
   connect(btnClear, &QPushButton::clicked, this, &TMainForm::btnClearClick);
-  connect(btnSave, &QPushButton::clicked, this, &TMainForm::btnSaveClick);
+  // The file dialog, the page drawn whole and its JPEG take memory the photos may have
+  // left none of: the page stays as it is.
+  connect(btnSave, &QPushButton::clicked, this,
+          [this] { (void)RunWithinMemory(this, Title(), [this] { btnSaveClick(); }, SaveOutOfMemoryText()); });
   connect(btnSaveToWeb, &QPushButton::clicked, this, &TMainForm::btnSaveToWebClick);
   connect(btnMail, &QPushButton::clicked, this, &TMainForm::btnMailClick);
   connect(N1, &QAction::triggered, this, &TMainForm::N1Click);

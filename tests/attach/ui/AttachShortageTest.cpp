@@ -3,6 +3,7 @@
 // and the page stays as it was, or changed only as the message says.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "Dialogs.h"
@@ -178,4 +180,43 @@ TEST(AttachShortage, EveryCommandSaysAShortageAndKeepsThePage) {
     EXPECT_GT(blocks, 0u) << row.name;
     EXPECT_GT(told, 0) << row.name << ": no shortage was told";
   }
+}
+
+namespace {
+
+// The desktop's dialogs with no memory left to open the file dialog, as on a system whose
+// last memory the photos took: the window behind cannot be drawn either.
+class TNoRoomForFileDialog : public TScriptedDialogs {
+ public:
+  QString SaveFile(QWidget*, const QString&, const QString&, const QString&, QString*) override {
+    throw std::bad_alloc();
+  }
+};
+
+}  // namespace
+
+TEST(AttachShortage, SavingWithNoMemoryForTheFileDialogSaysSoAndKeepsThePage) {
+  QFile::remove(AttachSettingsPath());
+  const QString dir = test::NewFolder("photos");
+  ASSERT_TRUE(SavePicture(TBitmap32(40, 30), dir + "/p.jpg", TSaveOptions{90}));
+  TNoRoomForFileDialog dialogs;
+  SetDialogs(&dialogs);
+  {
+    TMainForm form;
+    form.SelectFolder(dir);
+    auto* list = form.findChild<QListWidget*>("ImageEnMView");
+    ASSERT_EQ(list->count(), 1);
+    list->item(0)->setSelected(true);
+    form.findChild<QPushButton*>("btnAddImage")->click();
+    ASSERT_EQ(form.Page().Count(), 1);
+    const QString before = PageState(form.Page(), &form);
+    dialogs.shown.clear();
+    EXPECT_NO_THROW(form.findChild<QPushButton*>("btnSave")->click());
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_TRUE(dialogs.Messages()[0].contains(kShortage)) << dialogs.Messages()[0].toStdString();
+    EXPECT_EQ(dialogs.shown[0].caption, TMainForm::Title());
+    EXPECT_EQ(PageState(form.Page(), &form), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  SetDialogs(nullptr);
 }
