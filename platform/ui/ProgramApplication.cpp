@@ -81,7 +81,8 @@ TProgramApplication::TProgramApplication(int& argc, char** argv) : QApplication(
 TProgramApplication::~TProgramApplication() = default;
 
 bool TProgramApplication::notify(QObject* receiver, QEvent* event) {
-  if (!FTelling && IsUserAction(event->type())) FToldSinceAction = false;
+  // The user acts on the windows' thread only; no other thread reads the flags.
+  if (IsUserAction(event->type()) && !FTelling) FToldSinceAction = false;
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::bad_alloc&) {
