@@ -27,6 +27,7 @@
 
 #include "Dialogs.h"
 #include "MailTo.h"
+#include "MemoryShortage.h"
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Folders.h"
@@ -48,6 +49,10 @@ constexpr int kLeftPanelWidth = 230;
 constexpr int kThumbWidth = 100;
 constexpr int kThumbHeight = 75;
 const QString kContactAddress = QStringLiteral("help@zantphoto.example");
+
+QString SaveOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 페이지를 저장하지 못했습니다.\n페이지는 그대로입니다.");
+}
 
 QSpinBox* Spin(QWidget* parent, const char* name, int max, int value) {
   auto* spin = Named(new QSpinBox(parent), name);
@@ -292,7 +297,10 @@ void TMainForm::BuildControls() {
   connect(btnZoomActual, &QPushButton::clicked, this, &TMainForm::btnZoomActualClick);
   connect(btnZoomFit, &QPushButton::clicked, this, &TMainForm::btnZoomFitClick);
   connect(btnClear, &QPushButton::clicked, this, &TMainForm::btnClearClick);
-  connect(btnSave, &QPushButton::clicked, this, &TMainForm::btnSaveClick);
+  // The file dialog, the page drawn whole and its JPEG take memory the photos may have
+  // left none of: the page stays as it is.
+  connect(btnSave, &QPushButton::clicked, this,
+          [this] { (void)RunWithinMemory(this, Title(), [this] { btnSaveClick(); }, SaveOutOfMemoryText()); });
   connect(btnSaveToWeb, &QPushButton::clicked, this, &TMainForm::btnSaveToWebClick);
   connect(btnMail, &QPushButton::clicked, this, &TMainForm::btnMailClick);
   connect(N1, &QAction::triggered, this, &TMainForm::N1Click);
@@ -523,6 +531,7 @@ void TMainForm::SetFillModeOptions(TPageMode pageMode, TSizeMode sizeMode, TFitM
 
 void TMainForm::cbxPageModeChange() {
   TPageSettings& settings = FPage->Settings;
+  const TPageSettings before = settings;
   const TFitMode oldFill = FPage->FillMode;
   QString hint;
   TFitMode fillStyle = fmAsLaidOut;
@@ -555,12 +564,26 @@ void TMainForm::cbxPageModeChange() {
   bool number = false;
   const int columns = cbxBlockCount->currentText().toInt(&number);
   settings.Columns = number ? columns : 0;
-  CheckAndLayoutPage(true);
+  if (!CheckPageSize()) {
+    Message(PageTooLargeMessage(), TMsgButtons::OK, TMsgIcon::Information);
+    return;
+  }
+  if (LayoutPage(true)) return;
+  // A page that could not be laid out again (no memory) keeps its shape and its photos
+  // their fill, and the controls show them.
+  settings = before;
+  SetFillModeOptions(before.PageMode, before.SizeMode, oldFill);
+  ShowPageShape();
 }
 
 void TMainForm::rboxPrintStyleChangeClick() {
+  const TFitMode before = FPage->FillMode;
   SetFillModeOptions(FPage->Settings.PageMode, FPage->Settings.SizeMode, CheckedFillStyle());
-  LayoutPage(true);
+  if (LayoutPage(true)) return;
+  // Not laid out again (no memory): the photos keep their fill, and the boxes show it.
+  SetFillModeOptions(FPage->Settings.PageMode, FPage->Settings.SizeMode, before);
+  for (auto [radio, mode] : {std::pair{rboxStretch, fmStretch}, {rboxPaperFull, fmPaperFull}, {rboxImageFull, fmImageFull}})
+    if (mode == before) radio->setChecked(true);
 }
 
 void TMainForm::sedtMarginChange() {

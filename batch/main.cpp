@@ -1,12 +1,11 @@
 // ZantBatchEditor: one main window that changes many photos at once.
-#include <QApplication>
-
+#include "ProgramApplication.h"
 #include "ProgramStart.h"
 #include "Translations.h"
 #include "frmBatch.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  zant::TProgramApplication app(argc, argv);  // with the net under its handlers
   QApplication::setApplicationName(QStringLiteral("ZantBatchEditor"));
   zant::InstallKoreanTranslations(app);
   zant::KeepDrawingThreads();  // before a large picture needs a helper thread

@@ -20,10 +20,12 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "Dialogs.h"
 #include "HelpPages.h"
 #include "MailTo.h"
+#include "MemoryShortage.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "ImageView.h"
@@ -90,6 +92,14 @@ QGroupBox* NewSpinGroup(QWidget* parent, const QString& caption, const QStringLi
   return group;
 }
 
+// What a command stopped by a shortage says; the frame being edited is not touched by one.
+QString OpenOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 파일을 열지 못했습니다.\n편집 중인 액자는 그대로입니다.");
+}
+QString SaveOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 액자를 저장하지 못했습니다.\n편집 중인 액자는 그대로입니다.");
+}
+
 // Outline plus a cross hatch on a grid of 8 pixels, like a hatched brush.
 void HatchRect(TBitmap32& b, const TRect& r, TColor32 color) {
   const TRect c = IntersectRect(r, b.BoundsRect());
@@ -97,6 +107,32 @@ void HatchRect(TBitmap32& b, const TRect& r, TColor32 color) {
   for (int32_t x = (c.Left + 7) / 8 * 8; x < c.Right; x += 8) b.VertLine(x, c.Top, c.Bottom - 1, color);
   for (int32_t y = (c.Top + 7) / 8 * 8; y < c.Bottom; y += 8) b.HorzLine(c.Left, y, c.Right - 1, color);
   b.FrameRect(r.Left, r.Top, r.Right, r.Bottom, color);
+}
+
+// A handler of the window that answers a shortage itself: the command stops, the user
+// is told failedText, and the frame being edited stays as it is.
+std::function<void()> WithinMemory(TMainForm* form, void (TMainForm::*handler)(), const QString& failedText) {
+  return [form, handler, failedText] {
+    (void)RunWithinMemory(form, AppTitle(), [form, handler] { (form->*handler)(); }, failedText);
+  };
+}
+
+// Draws the guides g on b, sized to the W x H skin: each piece framed in its row's colour
+// and the photo area hatched, on the see-through colour. Takes memory only when b has
+// another size.
+void DrawGuidesOn(TBitmap32& b, int32_t W, int32_t H, const TFrameGuides& g) {
+  b.SetSize(W, H);
+  b.Clear(clFuchsia32);
+  const auto frame = [&b](const TRect& r, TColor32 color) { b.FrameRect(r.Left, r.Top, r.Right, r.Bottom, color); };
+  frame(g.Pieces[pcTopLeft], kTopPen);
+  frame(g.Pieces[pcTop], kTopPen);
+  frame(g.Pieces[pcTopRight], kTopPen);
+  frame(g.Pieces[pcLeft], kMiddlePen);
+  frame(g.Pieces[pcRight], kMiddlePen);
+  frame(g.Pieces[pcBottomLeft], kBottomPen);
+  frame(g.Pieces[pcBottom], kBottomPen);
+  frame(g.Pieces[pcBottomRight], kBottomPen);
+  HatchRect(b, g.PictureArea, kAreaPen);
 }
 
 }  // namespace
@@ -194,7 +230,7 @@ void TMainForm::BuildControls() {
   panel->addWidget(btnPreview);
   panel->addWidget(btnBatch);
   panel->addStretch(1);
-  connect(btnPreview, &QPushButton::clicked, this, &TMainForm::btnPreviewClick);
+  connect(btnPreview, &QPushButton::clicked, this, WithinMemory(this, &TMainForm::btnPreviewClick, PreviewOutOfMemoryText()));
   connect(btnBatch, &QPushButton::clicked, this, &TMainForm::btnBatchClick);
 
   lblNote = new QLabel(central);
@@ -266,10 +302,12 @@ void TMainForm::BuildMenu() {
   connect(btnOpenPhotoworks, &QAction::triggered, this, &TMainForm::btnOpenPhotoworksClick);
   connect(btnOpenPhotoScape, &QAction::triggered, this, &TMainForm::btnOpenPhotoScapeClick);
   connect(btnOpenZtframe, &QAction::triggered, this, &TMainForm::btnOpenZtframeClick);
-  connect(muiSaveZtframe, &QAction::triggered, this, &TMainForm::muiSaveZtframeClick);
-  connect(muiSaveToFrameFolder, &QAction::triggered, this, &TMainForm::muiSaveToFrameFolderClick);
+  // Saving copies the skin into the frame file's object and encodes it.
+  connect(muiSaveZtframe, &QAction::triggered, this, WithinMemory(this, &TMainForm::muiSaveZtframeClick, SaveOutOfMemoryText()));
+  connect(muiSaveToFrameFolder, &QAction::triggered, this,
+          WithinMemory(this, &TMainForm::muiSaveToFrameFolderClick, SaveOutOfMemoryText()));
   connect(btnClose, &QAction::triggered, this, &TMainForm::btnCloseClick);
-  connect(N10, &QAction::triggered, this, &TMainForm::btnPreviewClick);
+  connect(N10, &QAction::triggered, this, WithinMemory(this, &TMainForm::btnPreviewClick, PreviewOutOfMemoryText()));
   connect(muiHelp, &QAction::triggered, this, &TMainForm::muiHelpClick);
 }
 
@@ -317,25 +355,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- the frame on screen
 
-void TMainForm::ClearFrame() {
-  FDocument.Clear();
-  imgView->Bitmap.Delete();
-  FGuideLayer->Bitmap.Delete();
-  FGuideLayer->SetLocation(FloatRect(0, 0, 0, 0));
-  FPieceRects.fill(TRect{});
-  for (QSpinBox* spin : FSpins) spin->setValue(0);
-  edtTitle->clear();
-  cboxCenterMethod->setCurrentIndex(0);
-  pnlStatusBar->clear();
-}
-
 void TMainForm::EnableSpins(bool enabled) {
   for (QSpinBox* spin : FSpins) spin->setEnabled(enabled);
 }
 
 void TMainForm::ShowDocument() {
   const TFrameSettings& s = FDocument.Settings();
-  imgView->Bitmap = FDocument.Skin();
   edtTitle->setText(s.Title);
   for (int i = 0; i < kPieceCount; ++i) {
     FSpins[size_t(2 * i)]->setValue(s.Pieces[size_t(i)].X);
@@ -346,7 +371,6 @@ void TMainForm::ShowDocument() {
   sedtEndX->setValue(s.End.X);
   sedtEndY->setValue(s.End.Y);
   cboxCenterMethod->setCurrentIndex(s.StretchMode);
-  DrawGuides(nullptr);
 }
 
 TFrameSettings TMainForm::SettingsFromControls() const {
@@ -365,21 +389,9 @@ void TMainForm::DrawGuides(QSpinBox* sender) {
   if (imgView->Bitmap.Empty()) return;
   const int32_t W = imgView->Bitmap.Width(), H = imgView->Bitmap.Height();
   const TFrameGuides g = ComputeGuides(W, H, SettingsFromControls());
-
-  TBitmap32& b = FGuideLayer->Bitmap;
   FGuideLayer->SetLocation(FloatRect(0, 0, W, H));
-  b.SetSize(W, H);
-  b.Clear(clFuchsia32);
-  const auto frame = [&b](const TRect& r, TColor32 color) { b.FrameRect(r.Left, r.Top, r.Right, r.Bottom, color); };
-  frame(g.Pieces[pcTopLeft], kTopPen);
-  frame(g.Pieces[pcTop], kTopPen);
-  frame(g.Pieces[pcTopRight], kTopPen);
-  frame(g.Pieces[pcLeft], kMiddlePen);
-  frame(g.Pieces[pcRight], kMiddlePen);
-  frame(g.Pieces[pcBottomLeft], kBottomPen);
-  frame(g.Pieces[pcBottom], kBottomPen);
-  frame(g.Pieces[pcBottomRight], kBottomPen);
-  HatchRect(b, g.PictureArea, kAreaPen);
+  // The layer has the skin's size since the open: drawn over where it is.
+  DrawGuidesOn(FGuideLayer->Bitmap, W, H, g);
   FPieceRects = g.Pieces;
   FGuideLayer->Changed();
 }
@@ -424,14 +436,42 @@ void TMainForm::OpenWith(const QString& title, const QString& filter,
                          bool (TFrameDocument::*open)(const QString&, QString*)) {
   const QStringList files = Dialogs().OpenFiles(this, title, QString(), filter, false);
   if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return;
-  EnableSpins(false);
-  ClearFrame();
+  // The frame being edited stays until the new one is whole: the document, the view's
+  // copy of its picture and the guides are made aside and take its place together, so an
+  // open that fails, for want of memory too, leaves the window as it was.
+  TFrameDocument opened;
+  TBitmap32 shown, guides;
+  TFrameGuides g;
   QString error;
-  const bool opened = (FDocument.*open)(files.first(), &error);
-  if (opened) ShowDocument();
+  bool read = false;
+  if (!RunWithinMemory(
+          this, AppTitle(),
+          [&] {
+            read = (opened.*open)(files.first(), &error);
+            if (!read) return;
+            shown = opened.Skin();
+            g = opened.Guides();
+            guides.DrawMode = FGuideLayer->Bitmap.DrawMode;
+            guides.OuterColor = FGuideLayer->Bitmap.OuterColor;
+            DrawGuidesOn(guides, shown.Width(), shown.Height(), g);
+          },
+          OpenOutOfMemoryText()))
+    return;
+  if (!read) {
+    Error(error);
+    return;
+  }
+  EnableSpins(false);  // filling the spins draws no guides
+  FDocument = std::move(opened);
+  imgView->Bitmap = std::move(shown);
+  FGuideLayer->Bitmap = std::move(guides);
+  FGuideLayer->SetLocation(FloatRect(0, 0, imgView->Bitmap.Width(), imgView->Bitmap.Height()));
+  FPieceRects = g.Pieces;
+  pnlStatusBar->clear();
+  ShowDocument();
   EnableSpins(true);
+  FGuideLayer->Changed();
   imgView->Changed();
-  if (!opened) Error(error);
 }
 
 void TMainForm::btnOpenImageClick() {

@@ -63,12 +63,14 @@ class TMainForm : public QMainWindow {
   void BuildMenu();
   void imgViewMouseMove(int x, int y);
 
-  // Asks for a file with the open dialog, then fills the document through open and the
-  // controls from it; an error is shown and leaves the window cleared but usable.
+  // Asks for a file with the open dialog, then opens it through open into a new
+  // document, which replaces the frame being edited only once it, the view's picture and
+  // the guides are all made; a failure (a shortage too) is told and leaves the frame as
+  // it was.
   void OpenWith(const QString& title, const QString& filter,
                 bool (TFrameDocument::*open)(const QString&, QString*));
-  void ClearFrame();
   void EnableSpins(bool enabled);
+  // Puts the document's title and values into the controls.
   void ShowDocument();
   TFrameSettings SettingsFromControls() const;
   void Zoom(int kind);

@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
+#include <new>
 
 #include "Errors.h"
+#include "LoadFailure.h"
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "Random.h"
@@ -92,6 +94,9 @@ void TPreviewForm::ShowFrame(const QString& path) {
   try {
     if (!frame.LoadFromZTFrame(path)) why = path;
   } catch (const std::exception& e) {
+    // A skin the memory had no room for is not the file's fault: the caller says a
+    // shortage, and no preview of a frame that is not there is shown.
+    if (LoadFailureOf(e) == TLoadFailure::NoMemory) throw std::bad_alloc();
     why = UserErrorText(e);
   }
   if (!why.isEmpty()) {
@@ -106,6 +111,8 @@ void TPreviewForm::ShowFrame(const QString& path) {
   try {
     // A frame without a skin makes nothing: the sample is shown alone.
     if (!frame.MakeFrame(rendered, sample.Width(), sample.Height(), msg)) rendered.Delete();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception&) {
     // The piece being drawn is what the user can mend; the rest is shown as it came out.
     ShowMessage(this, AppTitle(), msg, TMsgButtons::OK, TMsgIcon::None);

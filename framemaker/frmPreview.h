@@ -24,7 +24,8 @@ class TPreviewForm : public QDialog {
 
   // Renders the frame file at path around one of the two samples (picked at random) and
   // sizes the window to the sample plus 100 pixels each way. A frame that cannot be read
-  // or a piece that fails to render is told in a message box; what was drawn stays.
+  // or a piece that fails to render is told in a message box; what was drawn stays. A
+  // shortage reaches the caller, which says it.
   void ShowFrame(const QString& path);
 
  protected:

@@ -1,14 +1,13 @@
 // ZantMakeMovie: turns a list of JPEG photos into an SWF slide show. The editor starts
 // it by name from its own folder; nothing is returned.
-#include <QApplication>
-
+#include "ProgramApplication.h"
 #include "ProgramStart.h"
 #include "Translations.h"
 
 #include "movie/frmMain.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  zant::TProgramApplication app(argc, argv);  // with the net under its handlers
   zant::InstallKoreanTranslations(app);
   zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   zant::movie::TMainForm form;

@@ -229,6 +229,8 @@ size_t LargeBlockBytes(size_t bytes) noexcept {
 
 size_t KeptLargeBlockBytes() noexcept { return KeptBlocks().Held(); }
 
+void GiveBackKeptLargeBlocks() noexcept { KeptBlocks().ShortageMet(); }
+
 void* AllocateLarge(size_t bytes) {
   const uint64_t shortagesBefore = KeptBlocks().Shortages();
   const size_t limit = gBlockLimit.load(std::memory_order_relaxed);

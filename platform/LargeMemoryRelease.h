@@ -18,6 +18,11 @@ using TLargeMemoryReleaser = bool (*)(size_t blockBytes);
 // asks nobody. One releaser at a time: the last one set counts.
 void SetLargeMemoryReleaser(TLargeMemoryReleaser releaser) noexcept;
 
+// The program met a shortage outside the picture blocks (a window, a list, a dialog):
+// every kept block goes back to the system, and so does every block freed from now on
+// until the system gives a picture block again, as after a block it refused.
+void GiveBackKeptLargeBlocks() noexcept;
+
 // The size of the block AllocateLarge gives for bytes; 0 for requests small enough to
 // come from the heap, whose memory is never kept.
 size_t LargeBlockBytes(size_t bytes) noexcept;

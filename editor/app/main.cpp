@@ -1,6 +1,4 @@
 // The photo editor program: one main window, run until it closes.
-#include <QApplication>
-
 #include "CameraSource.h"
 #include "EditorWindows.h"
 #include "GimpCurvesDlg.h"
@@ -8,13 +6,14 @@
 #include "frmImageProc.h"
 #include "frmLasso.h"
 #include "frmWarping.h"
+#include "ProgramApplication.h"
 #include "ProgramStart.h"
 #include "Translations.h"
 #include "frmMainUI.h"
 
 int main(int argc, char** argv) {
   zant::PreferFFmpegMediaBackend();  // cameras without GStreamer plug-ins
-  QApplication app(argc, argv);
+  zant::TProgramApplication app(argc, argv);  // with the net under its handlers
   zant::InstallKoreanTranslations(app);
   zant::KeepDrawingThreads();  // before a large picture needs a helper thread
   zant::Randomize();

@@ -22,6 +22,11 @@ QString MakerOutOfMemoryText() {
   return QStringLiteral("메모리가 부족하여 작업을 마치지 못했습니다.\n사진은 그대로입니다.");
 }
 
+QString StoppedOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 하던 작업을 마치지 못했습니다.\n"
+                        "다른 프로그램이나 창을 닫은 뒤 다시 해 보십시오.");
+}
+
 bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function<void()>& command,
                      const QString& failedText) {
   try {

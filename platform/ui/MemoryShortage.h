@@ -27,6 +27,9 @@ QString PaintOutOfMemoryText();
 // The same for a file made of the photos (a GIF, a PDF, pages, a video, an album) or a
 // new canvas that could not be made; the photos are not touched by one.
 QString MakerOutOfMemoryText();
+// The same for a shortage that no command answered, said by the program's net
+// (ProgramApplication.h): what the user was doing stopped where the memory ran out.
+QString StoppedOutOfMemoryText();
 
 // Runs command. When memory runs out on the way (on any of the threads it splits its
 // rows over) the command is left where it stopped, the user is told failedText

@@ -117,14 +117,16 @@ TEST_F(FrameMakerForm, OpeningAPictureSetsTheDefaultsAndDrawsTheGuides) {
   EXPECT_EQ(form.Document().Settings().Pieces[pcTopLeft], (TPoint{100, 30}));
 }
 
-TEST_F(FrameMakerForm, FailedOpeningsSayWhyAndLeaveTheControlsUsable) {
+TEST_F(FrameMakerForm, FailedOpeningsSayWhyAndKeepTheFrameBeingEdited) {
   OpenSkin(40, 40);
+  const std::vector<int> values = SpinValues();
   WriteBytes(dir + "/junk.jpg", "junk");
   Open("btnOpenImage", dir + "/junk.jpg");
   EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("파일을 열 수 없습니다.\n") + dir + "/junk.jpg"));
-  EXPECT_TRUE(form.Document().Empty());
-  EXPECT_TRUE(View()->Bitmap.Empty());
-  EXPECT_EQ(SpinValues(), std::vector<int>(20, 0));
+  EXPECT_EQ(form.Document().Skin().Width(), 40);
+  EXPECT_EQ(View()->Bitmap.Width(), 40);
+  EXPECT_EQ(form.GuideLayer()->Bitmap.Width(), 40);
+  EXPECT_EQ(SpinValues(), values);
   EXPECT_TRUE(SpinsEnabled());
 
   WritePhotoWorksIni(dir + "/wood.ini", "wood");
@@ -142,7 +144,8 @@ TEST_F(FrameMakerForm, FailedOpeningsSayWhyAndLeaveTheControlsUsable) {
   Open("btnOpenZtframe", dir + "/bad.ztframe");
   EXPECT_TRUE(LastMessage().contains(dir + "/bad.ztframe"));
   EXPECT_TRUE(SpinsEnabled());
-  EXPECT_TRUE(View()->Bitmap.Empty());
+  EXPECT_EQ(View()->Bitmap.Width(), 40);
+  EXPECT_EQ(SpinValues(), values);
   for (const auto& s : script.shown) {
     if (s.kind == "message") {
       EXPECT_EQ(s.caption, form.windowTitle());

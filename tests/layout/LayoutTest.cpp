@@ -124,6 +124,24 @@ TEST(Layout, NoGlobalPointerToAWindow) {
     EXPECT_FALSE(std::regex_search(ReadText(kRoot / s.Path), global)) << s.Path << " declares a global window pointer";
 }
 
+// Each program with windows starts through the suite's application object, whose net
+// catches a shortage no handler answered; a plain QApplication would let it end the
+// program.
+TEST(Layout, EveryProgramWithWindowsStartsWithTheNet) {
+  static const std::regex entry(R"(\bint\s+main\s*\()");
+  static const std::regex plain(R"((^|[^\w:])QApplication\s+\w+\s*\()");
+  static const std::regex net(R"(\bTProgramApplication\s+\w+\s*\()");
+  size_t programs = 0;
+  for (const auto& s : Sources()) {
+    const std::string text = ReadText(kRoot / s.Path);
+    if (s.Folder == "platform" || !std::regex_search(text, entry)) continue;
+    ++programs;
+    EXPECT_FALSE(std::regex_search(text, plain)) << s.Path << " makes a plain QApplication";
+    EXPECT_TRUE(std::regex_search(text, net)) << s.Path << " does not start through TProgramApplication";
+  }
+  EXPECT_EQ(programs, 8u);  // the editor, story, batch, attach, movie, frame maker and both albums
+}
+
 // The pointer fields a class declares where anyone may reach them: its public sections,
 // read from the header's text with comments and inline bodies left out. A member that is
 // not a function and whose type is a pointer to a Qt class or one of ours counts.

@@ -3,12 +3,16 @@
 // and the page stays as it was, or changed only as the message says.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "Dialogs.h"
@@ -26,8 +30,9 @@ namespace {
 
 const QString kShortage = QStringLiteral("메모리가 부족");
 
-// The page as text: its canvas and every photo's file, place and picture.
-QString PageState(TAttachPage& page) {
+// The page as text: its canvas, shape and fill, and every photo's file, place, fill and
+// picture; with the window, what its controls of the page's shape show.
+QString PageState(TAttachPage& page, const TMainForm* form = nullptr) {
   const TPageSettings& t = page.Settings;
   QString s = QStringLiteral("canvas %1 margins %2 %3 %4 %5 %6 round %7 colour %8\n")
                   .arg(test::PictureDigest(page.Canvas()))
@@ -38,15 +43,32 @@ QString PageState(TAttachPage& page) {
                   .arg(t.Spacing)
                   .arg(page.Round)
                   .arg(page.BackColor);
+  s += QStringLiteral("shape %1 base %2 columns %3 standard %4x%5 fill %6\n")
+           .arg(int(t.PageMode))
+           .arg(int(t.SizeMode))
+           .arg(t.Columns)
+           .arg(t.StandardWidth)
+           .arg(t.StandardHeight)
+           .arg(int(page.FillMode));
+  if (form) {
+    s += QStringLiteral("shows shape %1 base %2 columns %3 fill")
+             .arg(form->findChild<QComboBox*>("cbxPageMode")->currentIndex())
+             .arg(form->findChild<QComboBox*>("cbxPageSizeMode")->currentIndex())
+             .arg(form->findChild<QComboBox*>("cbxBlockCount")->currentText());
+    for (const char* radio : {"rboxStretch", "rboxPaperFull", "rboxImageFull"})
+      if (form->findChild<QRadioButton*>(radio)->isChecked()) s += QStringLiteral(" ") + radio;
+    s += '\n';
+  }
   for (const TImageLayer* l : page.PhotoLayers()) {
     const TFloatRect r = l->Location();
-    s += QStringLiteral("%1 at (%2,%3,%4,%5) round %6 shows %7\n")
+    s += QStringLiteral("%1 at (%2,%3,%4,%5) round %6 fill %7 shows %8\n")
              .arg(QFileInfo(l->FSourceFile).fileName())
              .arg(r.Left)
              .arg(r.Top)
              .arg(r.Right)
              .arg(r.Bottom)
              .arg(l->FRound)
+             .arg(int(l->FFitMode))
              .arg(test::PictureDigest(l->Bitmap));
   }
   return s;
@@ -81,7 +103,15 @@ TEST(AttachShortage, EveryCommandSaysAShortageAndKeepsThePage) {
   const QString saved = test::NewFolder("out") + "/page.jpg";
   auto* margin = form.findChild<QSpinBox*>("sedtMarginL");
   auto* round = form.findChild<QSpinBox*>("sedtRound");
-  int colour = 0;
+  auto* shape = form.findChild<QComboBox*>("cbxPageMode");
+  auto* base = form.findChild<QComboBox*>("cbxPageSizeMode");
+  auto* columns = form.findChild<QComboBox*>("cbxBlockCount");
+  int colour = 0, fill = 0;
+  // The fill styles belong to a grid with a base.
+  const auto grid = [&] {
+    if (shape->currentIndex() != 2) shape->setCurrentIndex(2);
+    if (base->currentIndex() != 4) base->setCurrentIndex(4);
+  };
   const struct {
     const char* name;
     std::function<void()> command;
@@ -94,6 +124,21 @@ TEST(AttachShortage, EveryCommandSaysAShortageAndKeepsThePage) {
        }},
       {"margin", [&] { margin->setValue(margin->value() + 5); }},
       {"rounded corners", [&] { round->setValue(round->value() + 3); }},
+      {"page shape", [&] { shape->setCurrentIndex((shape->currentIndex() + 1) % 3); }},
+      {"page base",
+       [&] {
+         const int next = (base->currentIndex() + 1) % 5;
+         if (next == 0)  // the standard size, asked for and confirmed
+           dialogs.script.dialogHandlers.push_back([](QDialog*) { return int(QDialog::Accepted); });
+         base->setCurrentIndex(next);
+       }},
+      {"grid columns", [&] { columns->setCurrentIndex((columns->currentIndex() + 1) % 3); }, grid},
+      {"fill style",
+       [&] {
+         const char* radios[] = {"rboxStretch", "rboxPaperFull", "rboxImageFull"};
+         form.findChild<QRadioButton*>(radios[++fill % 3])->click();
+       },
+       grid},
       {"background colour",
        [&] {
          dialogs.script.dialogHandlers.push_back([&](QDialog* d) {
@@ -115,7 +160,7 @@ TEST(AttachShortage, EveryCommandSaysAShortageAndKeepsThePage) {
         row.name,
         [&] {
           if (row.prepare) row.prepare();
-          before = PageState(form.Page());
+          before = PageState(form.Page(), &form);
           dialogs.script.shown.clear();
         },
         [&] {
@@ -132,9 +177,48 @@ TEST(AttachShortage, EveryCommandSaysAShortageAndKeepsThePage) {
           EXPECT_TRUE(form.isEnabled());
           if (!said.contains(kShortage)) return;
           ++told;
-          EXPECT_EQ(PageState(form.Page()), before);
+          EXPECT_EQ(PageState(form.Page(), &form), before);
         });
     EXPECT_GT(blocks, 0u) << row.name;
     EXPECT_GT(told, 0) << row.name << ": no shortage was told";
   }
+}
+
+namespace {
+
+// The desktop's dialogs with no memory left to open the file dialog, as on a system whose
+// last memory the photos took: the window behind cannot be drawn either.
+class TNoRoomForFileDialog : public TScriptedDialogs {
+ public:
+  QString SaveFile(QWidget*, const QString&, const QString&, const QString&, QString*) override {
+    throw std::bad_alloc();
+  }
+};
+
+}  // namespace
+
+TEST(AttachShortage, SavingWithNoMemoryForTheFileDialogSaysSoAndKeepsThePage) {
+  QFile::remove(AttachSettingsPath());
+  const QString dir = test::NewFolder("photos");
+  ASSERT_TRUE(SavePicture(TBitmap32(40, 30), dir + "/p.jpg", TSaveOptions{90}));
+  TNoRoomForFileDialog dialogs;
+  SetDialogs(&dialogs);
+  {
+    TMainForm form;
+    form.SelectFolder(dir);
+    auto* list = form.findChild<QListWidget*>("ImageEnMView");
+    ASSERT_EQ(list->count(), 1);
+    list->item(0)->setSelected(true);
+    form.findChild<QPushButton*>("btnAddImage")->click();
+    ASSERT_EQ(form.Page().Count(), 1);
+    const QString before = PageState(form.Page(), &form);
+    dialogs.shown.clear();
+    EXPECT_NO_THROW(form.findChild<QPushButton*>("btnSave")->click());
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_TRUE(dialogs.Messages()[0].contains(kShortage)) << dialogs.Messages()[0].toStdString();
+    EXPECT_EQ(dialogs.shown[0].caption, TMainForm::Title());
+    EXPECT_EQ(PageState(form.Page(), &form), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  SetDialogs(nullptr);
 }

@@ -1,0 +1,138 @@
+#include "ProgramApplication.h"
+
+#include <QByteArray>
+#include <QEvent>
+#include <QThread>
+#include <QWidget>
+#include <cstdio>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "Dialogs.h"
+#include "LargeMemoryRelease.h"
+#include "MemoryShortage.h"
+
+namespace zant {
+
+namespace {
+
+// Address space held for the box that tells a shortage: where the program may have no
+// more than a limit, the shortage comes when the last of it is gone, and the box needs a
+// few megabytes of its own (its window's picture, its texts and widgets). Given back
+// when a shortage is met and taken again once it was told. Its pages are never touched,
+// so it costs no memory, only room.
+class TShortageCushion {
+ public:
+  ~TShortageCushion() { Give(); }
+  void Take() noexcept {
+#if defined(__linux__)
+    if (FRoom) return;
+    void* room = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    FRoom = room == MAP_FAILED ? nullptr : room;
+#endif
+  }
+  void Give() noexcept {
+#if defined(__linux__)
+    if (FRoom) munmap(FRoom, kBytes);
+    FRoom = nullptr;
+#endif
+  }
+
+ private:
+  static constexpr size_t kBytes = size_t(32) << 20;
+  void* FRoom = nullptr;
+};
+
+TShortageCushion& Cushion() {
+  static TShortageCushion cushion;
+  return cushion;
+}
+
+// The events by which the user acts on a window; after one, a shortage is told again.
+bool IsUserAction(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The line written where no box could be opened; made at the start, so writing it takes
+// no memory.
+const QByteArray& StoppedLine() {
+  static const QByteArray line = StoppedOutOfMemoryText().toUtf8() + '\n';
+  return line;
+}
+
+}  // namespace
+
+TProgramApplication::TProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  (void)StoppedLine();
+  Cushion().Take();
+}
+
+TProgramApplication::~TProgramApplication() = default;
+
+bool TProgramApplication::notify(QObject* receiver, QEvent* event) {
+  // The user acts on the windows' thread only; no other thread reads the flags.
+  if (IsUserAction(event->type()) && !FTelling) FToldSinceAction = false;
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    // The handler's frames are gone by now, and their copies with them.
+  }
+  ShortageEscaped();
+  return false;  // the event was not handled
+}
+
+void TProgramApplication::ShortageEscaped() {
+  // What was kept for speed goes to the program now: the event loop goes on from here,
+  // repaints first.
+  GiveBackKeptLargeBlocks();
+  if (QThread::currentThread() != thread()) {
+    // A thread's own event loop: the user is told on the windows' thread.
+    try {
+      QMetaObject::invokeMethod(this, [this] { ShortageEscaped(); }, Qt::QueuedConnection);
+    } catch (const std::bad_alloc&) {
+      std::fputs(StoppedLine().constData(), stderr);
+    }
+    return;
+  }
+  if (FToldSinceAction) return;  // also while its box is up: no press reaches it then
+  FToldSinceAction = true;
+  Cushion().Give();  // the box's room
+  // A wait cursor of the stopped command would stay for good.
+  while (overrideCursor()) restoreOverrideCursor();
+  try {
+    FOwner = activeWindow();
+    FCaption = FOwner ? FOwner->windowTitle() : applicationDisplayName();
+    // The box opens from the event loop, not inside the delivery that failed (a paint,
+    // say, whose drawing is still under way).
+    QMetaObject::invokeMethod(this, &TProgramApplication::TellShortage, Qt::QueuedConnection);
+  } catch (const std::bad_alloc&) {
+    std::fputs(StoppedLine().constData(), stderr);
+  }
+}
+
+void TProgramApplication::TellShortage() {
+  FTelling = true;
+  bool told = false;
+  try {
+    ShowMessage(FOwner, FCaption, StoppedOutOfMemoryText(), TMsgButtons::OK, TMsgIcon::Error);
+    told = true;
+  } catch (const std::bad_alloc&) {
+    // No room even for the box: the line below is all the user can be given.
+  }
+  FTelling = false;
+  if (!told) std::fputs(StoppedLine().constData(), stderr);
+  Cushion().Take();
+}
+
+}  // namespace zant
