@@ -250,29 +250,20 @@ TEST_F(AttachForm, ThumbnailsAreReadWhileTheWindowGoesOn) {
   Open();
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  struct TGate {
-    std::promise<void> Entered, Open;
-    std::shared_future<void> Opened = Open.get_future().share();
-  };
-  auto gate = std::make_shared<TGate>();
-  std::atomic<int> reads{0};
-  auto held = [&gate, &reads](const QString& file, TBitmap32& thumbnail) {
-    const std::shared_ptr<TGate> g = gate;  // the test makes a new one only between reads
-    if (reads++ == 0) g->Entered.set_value();
-    g->Opened.wait();
+  test::THeldThumbnailReader held([](const QString& file, TBitmap32& thumbnail) {
     if (file.endsWith("b.jpg")) throw std::bad_alloc();
     return LoadPhotoThumbnail(file, 100, 75, thumbnail);
-  };
-  Find<TThumbnailLoader>("ThumbnailLoader")->SetReader(held);
+  });
+  Find<TThumbnailLoader>("ThumbnailLoader")->SetReader(held.Reader());
   form->SelectFolder(dir);
   QListWidget* list = Find<QListWidget>("ImageEnMView");
   ASSERT_EQ(list->count(), 3);
   const qint64 blank = list->item(0)->icon().cacheKey();
-  gate->Entered.get_future().wait();
+  held.WaitUntilEntered();
   bool ran = false;
   QTimer::singleShot(0, form.get(), [&] { ran = true; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));  // the window's thread is free
-  gate->Open.set_value();
+  held.Open();
   ASSERT_TRUE(test::WaitForThumbnails(form.get()));
   EXPECT_NE(list->item(0)->icon().cacheKey(), blank);
   EXPECT_EQ(list->item(1)->icon().cacheKey(), blank);
@@ -286,15 +277,11 @@ TEST_F(AttachForm, ThumbnailsAreReadWhileTheWindowGoesOn) {
 
   for (const bool closing : {false, true}) {
     SCOPED_TRACE(closing ? "closing" : "another folder");
-    gate = std::make_shared<TGate>();
-    reads = 0;
+    held.NewRound();
     form->SelectFolder(QDir::rootPath());  // the tree reports only a change of folder
     form->SelectFolder(dir);
-    gate->Entered.get_future().wait();
-    std::thread opener([g = gate] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      g->Open.set_value();
-    });
+    held.WaitUntilEntered();
+    std::thread opener = held.OpenSoon();
     if (closing) {
       form.reset();
     } else {

@@ -279,29 +279,19 @@ TEST_F(StoryWindow, TheGaugeCountsTheThumbnailsAsTheyCome) {
 TEST_F(StoryWindow, ThumbnailsAreReadWhileTheWindowGoesOn) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   auto* list = Named<QListWidget>(form.get(), "enmFileView");
-  struct TGate {
-    std::promise<void> Entered, Open;
-    std::shared_future<void> Opened = Open.get_future().share();
-  };
-  auto gate = std::make_shared<TGate>();
-  std::atomic<int> reads{0};
-  auto held = [&gate, &reads](const QString& file, TBitmap32& thumbnail) {
-    const std::shared_ptr<TGate> g = gate;  // the test makes a new one only between reads
-    if (reads++ == 0) g->Entered.set_value();
-    g->Opened.wait();
-    return LoadPhotoThumbnail(file, 77, 77, thumbnail, false);
-  };
-  Named<TThumbnailLoader>(form.get(), "ThumbnailLoader")->SetReader(held);
+  test::THeldThumbnailReader held(
+      [](const QString& file, TBitmap32& thumbnail) { return LoadPhotoThumbnail(file, 77, 77, thumbnail, false); });
+  Named<TThumbnailLoader>(form.get(), "ThumbnailLoader")->SetReader(held.Reader());
   form->ShowFolder(WritePhotos(3));
   ASSERT_EQ(list->count(), 3);
-  gate->Entered.get_future().wait();
+  held.WaitUntilEntered();
   // The window's thread is free: its events run while the reader is held.
   bool ran = false;
   QTimer::singleShot(0, form.get(), [&] { ran = true; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
   const qint64 empty = list->item(0)->icon().cacheKey();
   for (int row = 0; row < 3; ++row) EXPECT_EQ(list->item(row)->icon().cacheKey(), empty) << row;
-  gate->Open.set_value();
+  held.Open();
   ASSERT_TRUE(test::WaitForThumbnails(form.get()));
   for (int row = 0; row < 3; ++row) EXPECT_NE(list->item(row)->icon().cacheKey(), empty) << row;
   // Each was given its place when listed: the thumbnails drawn in lie over no other.
@@ -312,15 +302,11 @@ TEST_F(StoryWindow, ThumbnailsAreReadWhileTheWindowGoesOn) {
   // Another folder while the first photo of one is held: the read ends before the list
   // changes, and the photo of the folder left never reaches the new list.
   for (const bool closing : {false, true}) {
-    gate = std::make_shared<TGate>();
-    reads = 0;
+    held.NewRound();
     const QString first = WritePhotos(2);
     form->ShowFolder(first);
-    gate->Entered.get_future().wait();
-    std::thread opener([g = gate] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      g->Open.set_value();
-    });
+    held.WaitUntilEntered();
+    std::thread opener = held.OpenSoon();
     if (closing) {
       form.reset();
     } else {
