@@ -36,7 +36,7 @@ cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 # clang 14's ThreadSanitizer stops with an internal check when Qt starts another program
 # (QProcess's clone), so the tests that check written files with ImageMagick, exiftool,
 # ffprobe or the PDF tools are left out here (the test command runs them); ZANT_TSAN_FILTER replaces the list.
-export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePdf.ADamagedPhotoGetsItsPageAndIsNamed:MainUI.ADamagedBasketPhotoGoesIntoThePdfAndIsNamed:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*:PrintForm.PrintsOnePageIntoAPdfFile*:BatchFormTest.APanoramaFillsTheSizeFieldsWhole:BatchFormTest.KeepingProportionsFitsEveryPhotoIntoTheSize}"
+export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePdf.ADamagedPhotoGetsItsPageAndIsNamed:MainUI.ADamagedBasketPhotoGoesIntoThePdfAndIsNamed:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*:PrintForm.PrintsOnePageIntoAPdfFile*:BatchFormTest.APanoramaFillsTheSizeFieldsWhole:BatchFormTest.KeepingProportionsFitsEveryPhotoIntoTheSize:AttachForm.SavingAddsJpgUnlessTheNameEndsInIt}"
 # The tests the filter leaves out, by name, for the test command's list of what did not
 # run ("<test>\t<reason>\ttsan" a line): each program's whole list less the filtered one.
 if [ -n "${ZANT_TSAN_FILTER:-}" ]; then
