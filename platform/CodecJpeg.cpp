@@ -1,12 +1,15 @@
 // JPEG through libjpeg-turbo: decoded straight into the bitmap's memory (its BGRA
 // extension matches our pixel layout), scaled in the DCT for thumbnails, CMYK and YCCK
-// turned into RGB. Library errors jump back here, so a broken file never ends the program.
+// turned into RGB, from bytes in memory or from a file read in pieces. Library errors
+// jump back here, so a broken file never ends the program.
+#include <QFile>
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
@@ -44,7 +47,7 @@ struct TJpegError {
   bool Damaged;        // a warning that means lost picture data
   bool NothingDecoded; // the data ran out before the first row band was complete
   long Resyncs;        // restart markers found out of step (not in num_warnings)
-  const JOCTET* StuckAt;  // where the input stood at the last "marker instead of a restart"
+  int64_t StuckAt;     // where the input stood at the last "marker instead of a restart"
 };
 
 enum TJpegStage { kStageInit = 0, kStageHeader = 1, kStageRead = 2 };
@@ -71,6 +74,125 @@ long RestartIntervals(j_common_ptr cinfo) {
   return long((mcus + info->restart_interval - 1) / info->restart_interval);
 }
 
+// A JPEG file read in pieces as the library asks for them, into one buffer used over and
+// over: a large photo is never copied whole into memory first (for a thumbnail, which
+// reads every byte yet keeps an eighth of the pixels, the copy and a page fault for each
+// 4 KB of it were a fifth of the time). A file of many scans has the rest of it read
+// whole when its first scan begins, as WatchScans looks through a scan's data before the
+// library reads it. A file cut or changed while it is read is read as it then is: where
+// its bytes end, its data ends, as in a file cut short; a read that fails is a disk fault.
+struct TFileInput {
+  jpeg_source_mgr Manager;
+  QFile* File = nullptr;
+  std::vector<JOCTET> Piece;
+  QByteArray Rest;               // the file from the first scan on, once Whole
+  const JOCTET* Base = nullptr;  // the buffer the library is reading
+  int64_t BaseAt = 0;            // the file offset of Base[0]
+  int64_t ReadTo = 0;            // the file offset read up to
+  bool Whole = false;            // nothing more is read from the file
+  JOCTET End[2] = {0xFF, JPEG_EOI};
+};
+
+// A piece of a file: small enough to stay in the processor's cache between the read and
+// the decode, large enough that the calls to read cost nothing beside the decode.
+constexpr qint64 kFilePiece = 64 * 1024;
+
+void StartFile(j_decompress_ptr) {}
+void EndFile(j_decompress_ptr) {}
+
+boolean FillFromFile(j_decompress_ptr info) {
+  TFileInput& in = *reinterpret_cast<TFileInput*>(info->src);
+  qint64 got = 0;
+  if (!in.Whole) {
+    got = in.File->read(reinterpret_cast<char*>(in.Piece.data()), kFilePiece);
+    if (got < 0) ERREXIT(info, JERR_FILE_READ);
+  }
+  in.BaseAt = in.ReadTo;
+  if (got > 0) {
+    in.Base = in.Piece.data();
+    in.ReadTo += got;
+  } else {
+    // The data ended before the picture did: the library is given the end marker it
+    // lacks and warns, as for bytes in memory that end early.
+    WARNMS(info, JWRN_JPEG_EOF);
+    in.Base = in.End;
+    got = 2;
+  }
+  info->src->next_input_byte = in.Base;
+  info->src->bytes_in_buffer = size_t(got);
+  return TRUE;
+}
+
+void SkipInFile(j_decompress_ptr info, long count) {
+  jpeg_source_mgr& src = *info->src;
+  if (count <= 0) return;
+  while (size_t(count) > src.bytes_in_buffer) {
+    count -= long(src.bytes_in_buffer);
+    (*src.fill_input_buffer)(info);
+  }
+  src.next_input_byte += count;
+  src.bytes_in_buffer -= size_t(count);
+}
+
+void SetFileSource(j_decompress_ptr info, TFileInput& in, QFile& file) {
+  in.File = &file;
+  in.Piece.resize(size_t(kFilePiece));
+  in.ReadTo = file.pos();
+  in.BaseAt = in.ReadTo;
+  in.Manager.init_source = StartFile;
+  in.Manager.fill_input_buffer = FillFromFile;
+  in.Manager.skip_input_data = SkipInFile;
+  in.Manager.resync_to_restart = jpeg_resync_to_restart;
+  in.Manager.term_source = EndFile;
+  in.Manager.next_input_byte = nullptr;
+  in.Manager.bytes_in_buffer = 0;
+  info->src = &in.Manager;
+}
+
+// Reads the rest of the file into one buffer behind the bytes the library has not taken
+// yet, and has the library read on from there. At most one byte past the size seen is
+// read, so a file that grows meanwhile is still bounded. JERR_OUT_OF_MEMORY or
+// JERR_FILE_READ when it could not be read; 0 when it was.
+int TakeRest(TFileInput& in) {
+  jpeg_source_mgr& src = in.Manager;
+  const qint64 held = qint64(src.bytes_in_buffer);
+  const qint64 room = held + std::max<qint64>(in.File->size() - in.File->pos(), 0) + 1;
+  try {
+    in.Rest.resize(room);
+  } catch (const std::bad_alloc&) {
+    return JERR_OUT_OF_MEMORY;
+  }
+  if (held > 0) std::memcpy(in.Rest.data(), src.next_input_byte, size_t(held));
+  qint64 got = held;
+  while (got < room) {
+    const qint64 n = in.File->read(in.Rest.data() + got, room - got);
+    if (n < 0) return JERR_FILE_READ;
+    if (n == 0) break;
+    got += n;
+  }
+  in.Whole = true;
+  in.Base = reinterpret_cast<const JOCTET*>(in.Rest.constData());
+  in.BaseAt = in.ReadTo - held;
+  in.ReadTo = in.BaseAt + got;
+  src.next_input_byte = in.Base;
+  src.bytes_in_buffer = size_t(got);
+  return 0;
+}
+
+// Where the library stands in its input, as a number that grows as it reads: the file
+// offset for a file read in pieces (whose buffer is used over and over), else the
+// address. -1 without input.
+int64_t InputPosition(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return -1;
+  const jpeg_source_mgr* src = reinterpret_cast<j_decompress_ptr>(cinfo)->src;
+  if (src == nullptr) return -1;
+  if (src->fill_input_buffer == FillFromFile) {
+    const auto* in = reinterpret_cast<const TFileInput*>(src);
+    return in->BaseAt + (src->next_input_byte - in->Base);
+  }
+  return int64_t(reinterpret_cast<uintptr_t>(src->next_input_byte));
+}
+
 // Warnings are not fatal: a damaged photo shows what could be decoded (the library fills
 // the rest grey) and is marked as damaged. A file that ran out of data before the first
 // row band, or with a flood of warnings (see kMaxWarnings), is garbage rather than a
@@ -84,11 +206,10 @@ void EmitMessage(j_common_ptr cinfo, int level) {
   // warning, once: every later interval of the scan meets it again without reading a
   // byte (a photo cut short warns so at each restart after the cut) and loses nothing more.
   const int found = e->Manager.msg_parm.i[0];
-  const jpeg_source_mgr* src = cinfo->is_decompressor ? reinterpret_cast<j_decompress_ptr>(cinfo)->src : nullptr;
-  const JOCTET* at = src != nullptr ? src->next_input_byte : nullptr;
+  const int64_t at = InputPosition(cinfo);
   if (code == JWRN_MUST_RESYNC && found >= 0xD0 && found <= 0xD7)
     e->Resyncs++;
-  else if (!(code == JWRN_MUST_RESYNC && at != nullptr && at == e->StuckAt))
+  else if (!(code == JWRN_MUST_RESYNC && at >= 0 && at == e->StuckAt))
     e->Manager.num_warnings++;
   if (code == JWRN_MUST_RESYNC) e->StuckAt = at;
   if (LosesPictureData(code)) {
@@ -194,7 +315,7 @@ void SetUpErrors(TJpegError& err) {
   err.Damaged = false;
   err.NothingDecoded = false;
   err.Resyncs = 0;
-  err.StuckAt = nullptr;
+  err.StuckAt = -1;
 }
 
 // The largest DCT reduction (1/8, 1/4, 1/2) whose result still covers the minimum size.
@@ -306,6 +427,14 @@ struct TDecodeState {
   TJpegError Error;
   TScanWatch Scans;
   TCoefficientMemory Coefficients;
+  TFileInput FileInput;
+};
+
+// Where the bytes come from: a file read in pieces, or Data in memory.
+struct TDecodeInput {
+  QFile* File = nullptr;  // open, at the file's start
+  const uint8_t* Data = nullptr;
+  size_t Size = 0;
 };
 
 // How the pixels leave the library.
@@ -316,7 +445,7 @@ struct TDecodeRequest {
 };
 
 // Everything that may jump lives here: no object with a destructor is crossed by longjmp.
-bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bitmap, const TDecodeRequest& request,
+bool DecodeJpeg(TDecodeState& s, const TDecodeInput& input, TBitmap32& bitmap, const TDecodeRequest& request,
                 TJpegDecodeReport& report, std::vector<uint8_t>& cmykRow) {
   jpeg_decompress_struct& info = s.Info;
   info.err = &s.Error.Manager;
@@ -337,7 +466,10 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   s.Scans.Cut = false;
   info.progress = &s.Scans.Manager;
   s.Error.Stage = kStageHeader;
-  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  if (input.File != nullptr)
+    SetFileSource(&info, s.FileInput, *input.File);
+  else
+    jpeg_mem_src(&info, input.Data, static_cast<unsigned long>(input.Size));
   jpeg_read_header(&info, TRUE);
   report.Width = int32_t(std::min<JDIMENSION>(info.image_width, INT32_MAX));
   report.Height = int32_t(std::min<JDIMENSION>(info.image_height, INT32_MAX));
@@ -349,6 +481,10 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
   }
   s.Error.Stage = kStageRead;
   s.Scans.MultiScan = jpeg_has_multiple_scans(&info);
+  if (s.Scans.MultiScan && input.File != nullptr) {
+    const int failure = TakeRest(s.FileInput);
+    if (failure != 0) ERREXIT(&info, failure);
+  }
   const bool fourChannels = info.num_components == 4;
   const bool raw = fourChannels && request.RawFourChannels && !info.saw_Adobe_marker;
   const bool cmyk = !raw && (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
@@ -383,6 +519,7 @@ bool DecodeJpeg(TDecodeState& s, const uint8_t* data, size_t size, TBitmap32& bi
 TLoadFailure JpegFailure(int code) {
   switch (code) {
     case JERR_NO_SOI: return TLoadFailure::NotAPicture;
+    case JERR_FILE_READ: return TLoadFailure::DiskFault;
     // Out of memory, or beyond a working memory set for the library from outside (its
     // JPEGMEM variable), which it would need a temporary file for.
     case JERR_OUT_OF_MEMORY:
@@ -402,13 +539,12 @@ TLoadFailure JpegFailure(int code) {
 }
 
 // Runs one decode and fills the report; the library is freed either way.
-bool RunDecode(const QByteArray& data, TBitmap32& bitmap, const TDecodeRequest& request, TJpegDecodeReport& report) {
+bool RunDecode(const TDecodeInput& input, TBitmap32& bitmap, const TDecodeRequest& request, TJpegDecodeReport& report) {
   TDecodeState state{};
   std::vector<uint8_t> cmykRow;
   bool ok = false;
   try {
-    ok = DecodeJpeg(state, reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), bitmap, request,
-                    report, cmykRow);
+    ok = DecodeJpeg(state, input, bitmap, request, report, cmykRow);
   } catch (...) {
     jpeg_destroy_decompress(&state.Info);
     throw;
@@ -522,11 +658,20 @@ bool EncodeJpeg(TEncodeState& s, const TBitmap32& bitmap, int quality, int dpiX,
 
 }  // namespace
 
-void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+namespace {
+
+TDecodeInput InMemory(const QByteArray& data) {
+  TDecodeInput input;
+  input.Data = reinterpret_cast<const uint8_t*>(data.constData());
+  input.Size = size_t(data.size());
+  return input;
+}
+
+void ReadJpegFrom(const TDecodeInput& input, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
   TJpegDecodeReport report;
   TDecodeRequest request;
   request.Scale = options;
-  const bool ok = RunDecode(data, bitmap, request, report);
+  const bool ok = RunDecode(input, bitmap, request, report);
   result.FullWidth = report.Width;
   result.FullHeight = report.Height;
   if (report.TooLarge) {
@@ -540,6 +685,18 @@ void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
   result.Ok = true;
   result.HasAlpha = false;
   result.Damaged = report.Damaged;
+}
+
+}  // namespace
+
+void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  ReadJpegFrom(InMemory(data), bitmap, options, result);
+}
+
+void ReadJpegFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  TDecodeInput input;
+  input.File = &file;
+  ReadJpegFrom(input, bitmap, options, result);
 }
 
 bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteArray& out, QString& error,
@@ -565,7 +722,7 @@ bool DecodeJpeg(const QByteArray& data, TBitmap32& bitmap, bool rawFourChannels,
   report = TJpegDecodeReport{};
   codec::TDecodeRequest request;
   request.RawFourChannels = rawFourChannels;
-  if (!codec::RunDecode(data, bitmap, request, report)) return false;
+  if (!codec::RunDecode(codec::InMemory(data), bitmap, request, report)) return false;
   TurnUpright(bitmap, StoredOrientation(data));
   return true;
 }

@@ -12,6 +12,7 @@
 #include "PictureFile.h"
 
 struct GifFileType;  // giflib's writer state
+class QFile;
 
 namespace zant::codec {
 
@@ -19,6 +20,9 @@ namespace zant::codec {
 // failure Failure with the codec's words in Detail); the caller empties the bitmap and
 // words Error when Ok is false.
 void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
+// The same from file (open, at its start), read in pieces as the picture is decoded; a
+// read that fails is a DiskFault.
+void ReadJpegFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
 void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadBmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);

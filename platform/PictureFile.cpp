@@ -135,6 +135,87 @@ QStringList ReadablePictureExtensions() {
   return list;
 }
 
+namespace {
+
+// Runs read (one format's reader, given the options for the picture as it is stored) and
+// turns the picture upright. head holds the file's first bytes, at least through its EXIF
+// block, which gives the orientation and result.Exif (a TIFF's is read from the whole).
+template <typename TRead>
+void ReadUpright(const QByteArray& head, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result,
+                 TRead read) {
+  try {
+    // Cameras store a photo as the sensor saw it and say in the EXIF orientation how it
+    // was held: the picture is turned upright here, once, for every program. A minimum
+    // size asked for the upright picture counts for the stored one.
+    const bool oriented = result.Format == TPictureFormat::Jpeg || result.Format == TPictureFormat::Tiff;
+    result.Orientation = oriented ? StoredOrientation(head) : 1;
+    TLoadOptions stored = options;
+    if (OrientationSwapsSides(result.Orientation)) std::swap(stored.MinWidth, stored.MinHeight);
+    read(stored);
+    if (result.Ok) {
+      TurnUpright(bitmap, result.Orientation);
+      if (OrientationSwapsSides(result.Orientation)) std::swap(result.FullWidth, result.FullHeight);
+      if (result.Format == TPictureFormat::Jpeg) result.Exif = JpegExifBlock(head);
+      if (result.Format == TPictureFormat::Tiff) result.Exif = TiffCameraExif(head);
+    }
+  } catch (const std::exception& e) {
+    // A reader's own failures are typed; anything else is a fault in our code, told as
+    // one (Fault) and never as a damaged file. The programs carry on; the fuzz targets
+    // stop at it.
+    result.Ok = false;
+    result.Failure = LoadFailureOf(e);
+    result.Error.clear();
+    result.Detail = QString::fromUtf8(e.what());
+  }
+}
+
+// After a failed read: empties the bitmap and says the failure in words for the user.
+// head holds the file's first bytes (64 are looked at).
+void WordFailure(const QByteArray& head, TBitmap32& bitmap, TLoadResult& result) {
+  bitmap.Delete();
+  // A reader that refused without a kind had found broken data.
+  if (result.Failure == TLoadFailure::None) result.Failure = TLoadFailure::Damaged;
+  // A file that does not even begin as its format does was only named so: it is no
+  // picture rather than a damaged one. TGA and WBMP carry no mark, and camera RAW
+  // files are known by their names.
+  const bool marked = result.Format != TPictureFormat::Tga && result.Format != TPictureFormat::Wbmp &&
+                      result.Format != TPictureFormat::Raw;
+  if (result.Failure == TLoadFailure::Damaged && marked && DetectPictureFormat(head.left(64)) != result.Format)
+    result.Failure = TLoadFailure::NotAPicture;
+  if (result.Error.isEmpty()) result.Error = LoadFailureText(result.Failure) + QLatin1Char('.');
+}
+
+// The first bytes of a JPEG file, through its EXIF segment when it has one: all that the
+// orientation and the EXIF block are read from, so the rest need not be held.
+QByteArray JpegHead(QFile& file) {
+  uint16_t length = 0;
+  const qint64 seg =
+      FindExifSegment([&file](qint64 pos, qint64 n) { return file.seek(pos) ? file.read(n) : QByteArray(); }, length);
+  return file.seek(0) ? file.read(std::max<qint64>(64, seg < 0 ? 0 : seg + 2 + length)) : QByteArray();
+}
+
+// A JPEG file, read in pieces as it is decoded (codec::ReadJpegFile) rather than copied
+// whole into memory first: the copy cost a large photo's thumbnail a fifth of its time.
+TLoadResult LoadJpegFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options) {
+  TLoadResult result;
+  result.Format = TPictureFormat::Jpeg;
+  const QByteArray head = JpegHead(file);
+  ReadUpright(head, bitmap, options, result, [&](const TLoadOptions& stored) {
+    if (file.seek(0))
+      codec::ReadJpegFile(file, bitmap, stored, result);
+    else
+      codec::Refuse(result, TLoadFailure::DiskFault, file.errorString());
+  });
+  if (!result.Ok) {
+    if (result.Failure == TLoadFailure::DiskFault)
+      result.Error = QStringLiteral("%1. (%2)").arg(LoadFailureText(result.Failure), file.fileName());
+    WordFailure(head, bitmap, result);
+  }
+  return result;
+}
+
+}  // namespace
+
 TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options,
                                   const QString& nameHint) {
   TLoadResult result;
@@ -143,48 +224,22 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
     result.Failure = TLoadFailure::NotAPicture;
     result.Error = QStringLiteral("사진 파일이 비어 있습니다.");
   } else {
-    try {
-      // Cameras store a photo as the sensor saw it and say in the EXIF orientation how it
-      // was held: the picture is turned upright here, once, for every program. A minimum
-      // size asked for the upright picture counts for the stored one.
-      const bool oriented = result.Format == TPictureFormat::Jpeg || result.Format == TPictureFormat::Tiff;
-      result.Orientation = oriented ? StoredOrientation(data) : 1;
-      TLoadOptions stored = options;
-      if (OrientationSwapsSides(result.Orientation)) std::swap(stored.MinWidth, stored.MinHeight);
-      Dispatch(data, bitmap, stored, result);
-      if (result.Ok) {
-        TurnUpright(bitmap, result.Orientation);
-        if (OrientationSwapsSides(result.Orientation)) std::swap(result.FullWidth, result.FullHeight);
-        if (result.Format == TPictureFormat::Jpeg) result.Exif = JpegExifBlock(data);
-        if (result.Format == TPictureFormat::Tiff) result.Exif = TiffCameraExif(data);
-      }
-    } catch (const std::exception& e) {
-      // A reader's own failures are typed; anything else is a fault in our code, told as
-      // one (Fault) and never as a damaged file. The programs carry on; the fuzz targets
-      // stop at it.
-      result.Ok = false;
-      result.Failure = LoadFailureOf(e);
-      result.Error.clear();
-      result.Detail = QString::fromUtf8(e.what());
-    }
+    ReadUpright(data, bitmap, options, result,
+                [&](const TLoadOptions& stored) { Dispatch(data, bitmap, stored, result); });
   }
-  if (!result.Ok) {
-    bitmap.Delete();
-    // A reader that refused without a kind had found broken data.
-    if (result.Failure == TLoadFailure::None) result.Failure = TLoadFailure::Damaged;
-    // A file that does not even begin as its format does was only named so: it is no
-    // picture rather than a damaged one. TGA and WBMP carry no mark, and camera RAW
-    // files are known by their names.
-    const bool marked = result.Format != TPictureFormat::Tga && result.Format != TPictureFormat::Wbmp &&
-                        result.Format != TPictureFormat::Raw;
-    if (result.Failure == TLoadFailure::Damaged && marked && DetectPictureFormat(data.left(64)) != result.Format)
-      result.Failure = TLoadFailure::NotAPicture;
-    if (result.Error.isEmpty()) result.Error = LoadFailureText(result.Failure) + QLatin1Char('.');
-  }
+  if (!result.Ok) WordFailure(data, bitmap, result);
   return result;
 }
 
 TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options) {
+  // A file that begins as a JPEG does is read as it is decoded; the others are read whole.
+  {
+    QFile file(fileName);
+    char mark[3] = {};
+    if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+        file.read(mark, 3) == 3 && std::memcmp(mark, "\xFF\xD8\xFF", 3) == 0)
+      return LoadJpegFile(file, bitmap, options);
+  }
   QByteArray data;
   if (!ReadWholeFile(fileName, data)) {
     bitmap.Delete();

@@ -868,6 +868,70 @@ TEST(DamagedJpeg, AFileWithNoPictureDataIsStillAnError) {
   }
 }
 
+// An APP2 segment of n bytes after its length field.
+QByteArray Segment(qsizetype n) {
+  return QByteArray("\xFF\xE2") + char((n + 2) >> 8) + char((n + 2) & 0xFF) + QByteArray(n, 'x');
+}
+
+// A JPEG file is read in pieces as it is decoded, not whole first: each file here, sound,
+// cut, or damaged, reads from its file exactly as its bytes do from memory (pixels,
+// damage, refusal and its words), whole and reduced for a thumbnail. The photos span
+// many pieces; the cuts fall inside one; the large segments are skipped across pieces;
+// a file of many scans is looked through scan by scan; the file whose restart markers
+// are out of step counts its warnings by where the input stands.
+TEST(JpegFile, ReadsAsItsBytesInMemoryDo) {
+  const QByteArray photo = WritePhotoJpeg(false, 0, 2000, 1500, 2);
+  const QByteArray progressive = WritePhotoJpeg(true, 0, 2000, 1500);
+  QByteArray segments = photo;
+  for (int i = 0; i < 2; ++i) segments.insert(2, Segment(0xFFF0 - 2));
+  // The first scan's data begins a few bytes before 64 KB, where a piece of a power of two
+  // ends: the scan is looked through beyond it.
+  QByteArray lateScan = progressive;
+  const qsizetype sos = progressive.indexOf("\xFF\xDA");
+  const qsizetype data = sos + 2 + ((uint8_t(progressive[sos + 2]) << 8) | uint8_t(progressive[sos + 3]));
+  lateScan.insert(2, Segment(65536 - 16 - data - 4));
+  const QByteArray outOfStep = test::ReadBytes(test::DataPath("damaged/restart-markers-out-of-step.jpg"));
+  QByteArray noise = outOfStep.left(outOfStep.indexOf("\xFF\xDA") + 14);
+  RandSeed(7);
+  for (int i = 0; i < 100000; ++i) noise += char(Random(256));
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } kFiles[] = {
+      {"sequential", photo},
+      {"sequential cut", photo.left(photo.size() * 4 / 10)},
+      {"large segments", segments},
+      {"progressive", progressive},
+      {"progressive cut", progressive.left(progressive.size() * 6 / 10)},
+      {"progressive, first scan late", lateScan},
+      {"restart markers out of step", outOfStep},
+      {"noise behind a header", noise},
+      {"no picture data", photo.left(photo.indexOf("\xFF\xDA") + 14)},
+      {"990 empty scans", test::ReadBytes(test::DataPath("costly/jpeg-progressive-990-empty-scans.jpg"))},
+  };
+  ASSERT_GT(photo.size(), 1000000);
+  const QString file = test::NewFolder() + "/photo.jpg";
+  TLoadOptions thumbnail;
+  thumbnail.MinWidth = thumbnail.MinHeight = 100;
+  for (const auto& f : kFiles) {
+    test::WriteBytes(file, f.Bytes);
+    for (const TLoadOptions& options : {TLoadOptions{}, thumbnail}) {
+      SCOPED_TRACE(std::string(f.Name) + (options.MinWidth > 0 ? ", reduced" : ""));
+      TBitmap32 fromFile, fromMemory;
+      const TLoadResult r = LoadPicture(file, fromFile, options);
+      const TLoadResult m = LoadPictureFromMemory(f.Bytes, fromMemory, options, file);
+      EXPECT_EQ(r.Ok, m.Ok);
+      EXPECT_EQ(r.Damaged, m.Damaged);
+      EXPECT_EQ(r.Failure, m.Failure);
+      EXPECT_EQ(r.Error, m.Error);
+      EXPECT_EQ(r.Detail, m.Detail);
+      EXPECT_EQ(QSize(r.FullWidth, r.FullHeight), QSize(m.FullWidth, m.FullHeight));
+      ASSERT_EQ(QSize(fromFile.Width(), fromFile.Height()), QSize(fromMemory.Width(), fromMemory.Height()));
+      EXPECT_TRUE(SameRows(fromFile, fromMemory, fromFile.Height()));
+    }
+  }
+}
+
 // ---- progressive JPEGs with more scans than any encoder writes.
 
 // The progressive photo with scans added before its end, each a pass over the luma's
