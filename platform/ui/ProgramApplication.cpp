@@ -1,7 +1,9 @@
 #include "ProgramApplication.h"
 
+#include <QBackingStore>
 #include <QByteArray>
 #include <QEvent>
+#include <QImage>
 #include <QThread>
 #include <QWidget>
 #include <cstdio>
@@ -64,6 +66,18 @@ bool IsUserAction(QEvent::Type type) {
   }
 }
 
+// Whether the window of widget has its picture to be drawn on. A window shown or grown
+// with too little memory left gets none (the system refused it), and Qt still asks its
+// widgets to paint: on nothing, some of Qt's own (a line edit drawing its cursor) end the
+// program. Its next repaint asks for the picture again.
+bool HasPictureToDrawOn(const QWidget* widget) {
+  QBackingStore* store = widget->window()->backingStore();
+  if (!store) return true;  // not on the screen yet: nothing is drawn through it
+  const QPaintDevice* device = store->paintDevice();
+  if (!device) return false;
+  return device->devType() != QInternal::Image || !static_cast<const QImage*>(device)->isNull();
+}
+
 // The line written where no box could be opened; made at the start, so writing it takes
 // no memory.
 const QByteArray& StoppedLine() {
@@ -83,6 +97,11 @@ TProgramApplication::~TProgramApplication() = default;
 bool TProgramApplication::notify(QObject* receiver, QEvent* event) {
   // The user acts on the windows' thread only; no other thread reads the flags.
   if (IsUserAction(event->type()) && !FTelling) FToldSinceAction = false;
+  if (event->type() == QEvent::Paint && receiver->isWidgetType() &&
+      !HasPictureToDrawOn(static_cast<QWidget*>(receiver))) {
+    ShortageEscaped();  // the widget is left undrawn
+    return true;
+  }
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::bad_alloc&) {
