@@ -2,6 +2,10 @@
 
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "Dialogs.h"
 
 namespace zant {
@@ -25,6 +29,17 @@ QString MakerOutOfMemoryText() {
 QString StoppedOutOfMemoryText() {
   return QStringLiteral("메모리가 부족하여 하던 작업을 마치지 못했습니다.\n"
                         "다른 프로그램이나 창을 닫은 뒤 다시 해 보십시오.");
+}
+
+bool HasRoomFor(size_t bytes) noexcept {
+#if defined(__linux__)
+  void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, bytes);
+#else
+  (void)bytes;
+#endif
+  return true;
 }
 
 bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function<void()>& command,
