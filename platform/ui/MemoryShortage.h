@@ -39,6 +39,13 @@ QString StoppedOutOfMemoryText();
 // program, so what opens them first sees that the room is there.
 bool HasRoomFor(size_t bytes) noexcept;
 
+// Room kept for telling a shortage: taken when the program starts and again once a
+// shortage was told, given back while its box is up (ProgramApplication.h and
+// RunWithinMemory do both). Where the program may have no more than a limit, the box,
+// the windows repainting behind it and Qt's threads at work for them need that room.
+void KeepRoomForShortageBox() noexcept;
+void GiveRoomForShortageBox() noexcept;
+
 // Runs command. When memory runs out on the way (on any of the threads it splits its
 // rows over) the command is left where it stopped, the user is told failedText
 // (EditOutOfMemoryText() when empty) in a box captioned caption over owner, and false

@@ -9,10 +9,6 @@
 #include <cstdio>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "Dialogs.h"
 #include "LargeMemoryRelease.h"
 #include "MemoryShortage.h"
@@ -20,38 +16,6 @@
 namespace zant {
 
 namespace {
-
-// Address space held for the box that tells a shortage: where the program may have no
-// more than a limit, the shortage comes when the last of it is gone, and the box needs a
-// few megabytes of its own (its window's picture, its texts and widgets). Given back
-// when a shortage is met and taken again once it was told. Its pages are never touched,
-// so it costs no memory, only room.
-class TShortageCushion {
- public:
-  ~TShortageCushion() { Give(); }
-  void Take() noexcept {
-#if defined(__linux__)
-    if (FRoom) return;
-    void* room = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    FRoom = room == MAP_FAILED ? nullptr : room;
-#endif
-  }
-  void Give() noexcept {
-#if defined(__linux__)
-    if (FRoom) munmap(FRoom, kBytes);
-    FRoom = nullptr;
-#endif
-  }
-
- private:
-  static constexpr size_t kBytes = size_t(32) << 20;
-  void* FRoom = nullptr;
-};
-
-TShortageCushion& Cushion() {
-  static TShortageCushion cushion;
-  return cushion;
-}
 
 // The events by which the user acts on a window; after one, a shortage is told again.
 bool IsUserAction(QEvent::Type type) {
@@ -89,7 +53,7 @@ const QByteArray& StoppedLine() {
 
 TProgramApplication::TProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {
   (void)StoppedLine();
-  Cushion().Take();
+  KeepRoomForShortageBox();
 }
 
 TProgramApplication::~TProgramApplication() = default;
@@ -126,7 +90,7 @@ void TProgramApplication::ShortageEscaped() {
   }
   if (FToldSinceAction) return;  // also while its box is up: no press reaches it then
   FToldSinceAction = true;
-  Cushion().Give();  // the box's room
+  GiveRoomForShortageBox();
   // A wait cursor of the stopped command would stay for good.
   while (overrideCursor()) restoreOverrideCursor();
   try {
@@ -151,7 +115,7 @@ void TProgramApplication::TellShortage() {
   }
   FTelling = false;
   if (!told) std::fputs(StoppedLine().constData(), stderr);
-  Cushion().Take();
+  KeepRoomForShortageBox();
 }
 
 }  // namespace zant
