@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <new>
 
 #include "Folders.h"
+#include "MemoryShortage.h"
 #include "QtColor.h"
 
 namespace zant {
@@ -40,6 +42,16 @@ void PlaceOver(QWidget* box, QWidget* parent) {
   frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
   frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
   box->move(frame.topLeft());
+}
+
+// A file dialog reads its folder on a thread of Qt's own, where a shortage ends the
+// program, and draws a window of its own: it is opened only with room for that thread's
+// stack, its window's picture and the folder's list and icons, and otherwise the command
+// that asked for it is told a shortage (std::bad_alloc), which it says to the user.
+constexpr size_t kFileDialogRoom = size_t(64) << 20;
+
+void NeedRoomForFileDialog() {
+  if (!HasRoomFor(kFileDialogRoom)) throw std::bad_alloc();
 }
 
 // Places its window once, when it is shown, then goes.
@@ -109,6 +121,7 @@ class TQtDialogService : public IDialogService {
 
   QStringList OpenFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                         bool multiSelect) override {
+    NeedRoomForFileDialog();
     QStringList chosen;
     if (multiSelect) {
       chosen = QFileDialog::getOpenFileNames(parent, caption, DialogStartFolder(dir), filter);
@@ -122,12 +135,14 @@ class TQtDialogService : public IDialogService {
 
   QString SaveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                    QString* selectedFilter) override {
+    NeedRoomForFileDialog();
     const QString chosen = QFileDialog::getSaveFileName(parent, caption, DialogStartFolder(dir), filter, selectedFilter);
     if (!chosen.isEmpty()) RememberDialogFolder(chosen);
     return chosen;
   }
 
   QString SelectFolder(QWidget* parent, const QString& caption, const QString& dir) override {
+    NeedRoomForFileDialog();
     const QString chosen = QFileDialog::getExistingDirectory(parent, caption, DialogStartFolder(dir));
     if (!chosen.isEmpty()) RememberDialogFolder(chosen);
     return chosen;

@@ -35,6 +35,7 @@ class IDialogService {
                          TMsgIcon icon) = 0;
   // True when confirmed; value holds the default on entry and the answer on exit.
   virtual bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) = 0;
+  // The file dialogs: std::bad_alloc when the memory left has no room to open one.
   // Empty list when cancelled. filter in Qt form ("Pictures (*.jpg *.png);;All (*)").
   virtual QStringList OpenFiles(QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter, bool multiSelect) = 0;

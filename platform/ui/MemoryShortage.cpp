@@ -2,6 +2,10 @@
 
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "Dialogs.h"
 
 namespace zant {
@@ -27,6 +31,59 @@ QString StoppedOutOfMemoryText() {
                         "다른 프로그램이나 창을 닫은 뒤 다시 해 보십시오.");
 }
 
+namespace {
+
+// Address space held for the box that tells a shortage: where the program may have no
+// more than a limit, the shortage comes when the last of it is gone, and the box needs a
+// few megabytes of its own (its window's picture, its texts and widgets). Given back
+// when a shortage is met and taken again once it was told. Its pages are never touched,
+// so it costs no memory, only room. The box
+// of a command stopped by a shortage has it too, and so have the windows behind it,
+// which repaint meanwhile, and Qt's own threads at work for them (a folder view's reader),
+// where a shortage ends the program.
+class TShortageCushion {
+ public:
+  ~TShortageCushion() { Give(); }
+  void Take() noexcept {
+#if defined(__linux__)
+    if (FRoom) return;
+    void* room = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    FRoom = room == MAP_FAILED ? nullptr : room;
+#endif
+  }
+  void Give() noexcept {
+#if defined(__linux__)
+    if (FRoom) munmap(FRoom, kBytes);
+    FRoom = nullptr;
+#endif
+  }
+
+ private:
+  static constexpr size_t kBytes = size_t(32) << 20;
+  void* FRoom = nullptr;
+};
+
+TShortageCushion& Cushion() {
+  static TShortageCushion cushion;
+  return cushion;
+}
+
+}  // namespace
+
+void KeepRoomForShortageBox() noexcept { Cushion().Take(); }
+void GiveRoomForShortageBox() noexcept { Cushion().Give(); }
+
+bool HasRoomFor(size_t bytes) noexcept {
+#if defined(__linux__)
+  void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, bytes);
+#else
+  (void)bytes;
+#endif
+  return true;
+}
+
 bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function<void()>& command,
                      const QString& failedText) {
   try {
@@ -35,8 +92,15 @@ bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function
   } catch (const std::bad_alloc&) {
     // The box is opened once the command's own frames are gone, with their copies freed.
   }
-  ShowMessage(owner, caption, failedText.isEmpty() ? EditOutOfMemoryText() : failedText, TMsgButtons::OK,
-              TMsgIcon::Error);
+  GiveRoomForShortageBox();
+  try {
+    ShowMessage(owner, caption, failedText.isEmpty() ? EditOutOfMemoryText() : failedText, TMsgButtons::OK,
+                TMsgIcon::Error);
+  } catch (...) {
+    KeepRoomForShortageBox();
+    throw;
+  }
+  KeepRoomForShortageBox();
   return false;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 class QWidget;
@@ -30,6 +31,20 @@ QString MakerOutOfMemoryText();
 // The same for a shortage that no command answered, said by the program's net
 // (ProgramApplication.h): what the user was doing stopped where the memory ran out.
 QString StoppedOutOfMemoryText();
+
+// Whether the program may still take bytes more of memory, as far as its address space
+// is limited (a limit set on the program; ulimit -v): the room is asked for and given
+// back, its pages never touched. Qt's own threads and windows (a file dialog's folder
+// reader, a window's picture) cannot be told a shortage: one that meets it there ends the
+// program, so what opens them first sees that the room is there.
+bool HasRoomFor(size_t bytes) noexcept;
+
+// Room kept for telling a shortage: taken when the program starts and again once a
+// shortage was told, given back while its box is up (ProgramApplication.h and
+// RunWithinMemory do both). Where the program may have no more than a limit, the box,
+// the windows repainting behind it and Qt's threads at work for them need that room.
+void KeepRoomForShortageBox() noexcept;
+void GiveRoomForShortageBox() noexcept;
 
 // Runs command. When memory runs out on the way (on any of the threads it splits its
 // rows over) the command is left where it stopped, the user is told failedText

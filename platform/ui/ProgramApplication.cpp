@@ -1,15 +1,13 @@
 #include "ProgramApplication.h"
 
+#include <QBackingStore>
 #include <QByteArray>
 #include <QEvent>
+#include <QImage>
 #include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "Dialogs.h"
 #include "LargeMemoryRelease.h"
@@ -18,38 +16,6 @@
 namespace zant {
 
 namespace {
-
-// Address space held for the box that tells a shortage: where the program may have no
-// more than a limit, the shortage comes when the last of it is gone, and the box needs a
-// few megabytes of its own (its window's picture, its texts and widgets). Given back
-// when a shortage is met and taken again once it was told. Its pages are never touched,
-// so it costs no memory, only room.
-class TShortageCushion {
- public:
-  ~TShortageCushion() { Give(); }
-  void Take() noexcept {
-#if defined(__linux__)
-    if (FRoom) return;
-    void* room = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    FRoom = room == MAP_FAILED ? nullptr : room;
-#endif
-  }
-  void Give() noexcept {
-#if defined(__linux__)
-    if (FRoom) munmap(FRoom, kBytes);
-    FRoom = nullptr;
-#endif
-  }
-
- private:
-  static constexpr size_t kBytes = size_t(32) << 20;
-  void* FRoom = nullptr;
-};
-
-TShortageCushion& Cushion() {
-  static TShortageCushion cushion;
-  return cushion;
-}
 
 // The events by which the user acts on a window; after one, a shortage is told again.
 bool IsUserAction(QEvent::Type type) {
@@ -64,6 +30,18 @@ bool IsUserAction(QEvent::Type type) {
   }
 }
 
+// Whether the window of widget has its picture to be drawn on. A window shown or grown
+// with too little memory left gets none (the system refused it), and Qt still asks its
+// widgets to paint: on nothing, some of Qt's own (a line edit drawing its cursor) end the
+// program. Its next repaint asks for the picture again.
+bool HasPictureToDrawOn(const QWidget* widget) {
+  QBackingStore* store = widget->window()->backingStore();
+  if (!store) return true;  // not on the screen yet: nothing is drawn through it
+  const QPaintDevice* device = store->paintDevice();
+  if (!device) return false;
+  return device->devType() != QInternal::Image || !static_cast<const QImage*>(device)->isNull();
+}
+
 // The line written where no box could be opened; made at the start, so writing it takes
 // no memory.
 const QByteArray& StoppedLine() {
@@ -75,7 +53,7 @@ const QByteArray& StoppedLine() {
 
 TProgramApplication::TProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {
   (void)StoppedLine();
-  Cushion().Take();
+  KeepRoomForShortageBox();
 }
 
 TProgramApplication::~TProgramApplication() = default;
@@ -83,6 +61,11 @@ TProgramApplication::~TProgramApplication() = default;
 bool TProgramApplication::notify(QObject* receiver, QEvent* event) {
   // The user acts on the windows' thread only; no other thread reads the flags.
   if (IsUserAction(event->type()) && !FTelling) FToldSinceAction = false;
+  if (event->type() == QEvent::Paint && receiver->isWidgetType() &&
+      !HasPictureToDrawOn(static_cast<QWidget*>(receiver))) {
+    ShortageEscaped();  // the widget is left undrawn
+    return true;
+  }
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::bad_alloc&) {
@@ -107,7 +90,7 @@ void TProgramApplication::ShortageEscaped() {
   }
   if (FToldSinceAction) return;  // also while its box is up: no press reaches it then
   FToldSinceAction = true;
-  Cushion().Give();  // the box's room
+  GiveRoomForShortageBox();
   // A wait cursor of the stopped command would stay for good.
   while (overrideCursor()) restoreOverrideCursor();
   try {
@@ -132,7 +115,7 @@ void TProgramApplication::TellShortage() {
   }
   FTelling = false;
   if (!told) std::fputs(StoppedLine().constData(), stderr);
-  Cushion().Take();
+  KeepRoomForShortageBox();
 }
 
 }  // namespace zant

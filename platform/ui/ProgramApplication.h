@@ -3,8 +3,9 @@
 // kept (MemoryShortage.h); a shortage that still leaves a handler (of a modal window's own
 // event loop too) would end the program in Qt's event loop, and the page or photo being
 // made with it. It is caught here instead: the user is told in Korean over the active
-// window, and the program goes on with what it holds. Any other exception passes on and
-// ends the program as before.
+// window, and the program goes on with what it holds. A window whose picture the system
+// refused is not drawn, and told the same way. Any other exception passes on and ends the
+// program as before.
 #pragma once
 
 #include <QApplication>

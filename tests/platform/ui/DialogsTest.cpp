@@ -13,9 +13,12 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
+#include <unistd.h>
 
 #include "Dialogs.h"
 #include "Folders.h"
+#include "NoRoomForThreads.h"
 #include "ProgramStart.h"
 #include "ZantTestSupport.h"
 
@@ -227,6 +230,39 @@ TEST(Dialogs, FileDialogsOpenWhereTheUserLastConfirmed) {
   ASSERT_TRUE(QDir(folder).removeRecursively());  // gone since: back to the pictures
   EXPECT_EQ(DialogStartFolder(QString()), PicturesFolder());
   RememberDialogFolder(QString());
+}
+
+// With a few megabytes of address space left, a file dialog is not opened: its folder
+// reader's thread and its window would meet the shortage where nothing can answer it and
+// end the program. The command is told the shortage instead. Each dialog in a child of its
+// own (the limit stays with the process); one that opens anyway is closed at once, and the
+// alarm turns a wait for ever into a failure.
+TEST(DialogsDeathTest, FileDialogsWithNoRoomLeftTellAShortageAndOpenNothing) {
+  if (!test::kAddressSpaceCanBeHeld) GTEST_SKIP() << "the sanitizers' address space cannot be held";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::function<void()> dialogs[] = {
+      [] { (void)Dialogs().OpenFiles(nullptr, "caption", QString(), "All (*)", true); },
+      [] { (void)Dialogs().SaveFile(nullptr, "caption", QString(), "Jpg Files (*.jpg)"); },
+      [] { (void)Dialogs().SelectFolder(nullptr, "caption", QString()); },
+  };
+  for (const auto& open : dialogs) {
+    EXPECT_EXIT(
+        {
+          alarm(30);
+          SetDialogs(nullptr);
+          if (!test::LeaveNoRoomForThreads()) _exit(2);
+          QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) QMetaObject::invokeMethod(w, "reject");
+          });
+          try {
+            open();
+          } catch (const std::bad_alloc&) {
+            _exit(QApplication::topLevelWidgets().isEmpty() ? 0 : 3);
+          }
+          _exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 // A start that cannot fill the shared content folder safely tells the user why, in

@@ -49,5 +49,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortageNet, ::testing::Values(
     NetCase{"qtbox", true, 1, false},   // the same through the real box, closed by the user
     NetCase{"again", true, 2, false},   // none told again while a box is up or before the next press
     NetCase{"nobox", true, 0, true},    // no memory for the box: the error output says it
+    NetCase{"nosurface", true, 1, false},  // no memory for a window's picture: not drawn, told once
     NetCase{"other", false, 0, false}   // not a shortage: the program ends as before
 ), [](const ::testing::TestParamInfo<NetCase>& info) { return std::string(info.param.mode); });

@@ -2,6 +2,7 @@
 // the test of its net (ProgramApplicationTest.cpp): one window whose handlers throw as
 // the first argument asks. It writes each box it was asked to show on its output, as
 // "box <caption>|<text>", and "went on" when it reached its end.
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "Dialogs.h"
+#include "NoRoomForThreads.h"
 #include "ProgramApplication.h"
 
 namespace {
@@ -77,6 +79,25 @@ int main(int argc, char** argv) {
       }
     });
 
+  if (mode == "nosurface") {
+    // A window opened with too little memory left for its picture: Qt has nothing to
+    // draw it on, and a line edit drawing its cursor on nothing crashes. The window is
+    // not drawn, the user is told once, and the program goes on.
+    QLineEdit field;
+    field.setWindowTitle(QStringLiteral("창 제목"));
+    field.setText(QStringLiteral("page.jpg"));
+    if (!zant::test::LeaveNoRoomForThreads()) return 4;
+    field.resize(3000, 2000);
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    QTest::qWait(300);
+    field.repaint();
+    QTest::qWait(300);
+    zant::SetDialogs(nullptr);
+    std::printf("went on\n");
+    return 0;
+  }
   QTest::mouseClick(&window, Qt::LeftButton);
   QTest::qWait(500);
   if (mode == "again") {
