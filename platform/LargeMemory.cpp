@@ -39,6 +39,7 @@ constexpr bool kKeepFreedBlocks = true;
 std::atomic<size_t> gBlockLimit{0};
 std::atomic<size_t> gBlocksAsked{0};
 std::atomic<size_t> gRefusedBlock{0};
+std::atomic<size_t> gLiveBytes{0};
 std::atomic<TLargeMemoryReleaser> gReleaser{nullptr};
 
 size_t Rounded(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
@@ -203,6 +204,12 @@ void HeapShortage() {
   throw std::bad_alloc();
 }
 
+// A large block on its way to a caller, counted until it is freed.
+void* Handed(void* block, size_t rounded) noexcept {
+  gLiveBytes.fetch_add(rounded, std::memory_order_relaxed);
+  return block;
+}
+
 // What the system's refusal does, for the tests' limits too.
 [[noreturn]] void Refuse() {
   KeptBlocks().ShortageMet();
@@ -229,6 +236,8 @@ size_t LargeBlockBytes(size_t bytes) noexcept {
 
 size_t KeptLargeBlockBytes() noexcept { return KeptBlocks().Held(); }
 
+size_t LiveLargeBlockBytes() noexcept { return gLiveBytes.load(); }
+
 void GiveBackKeptLargeBlocks() noexcept { KeptBlocks().ShortageMet(); }
 
 void* AllocateLarge(size_t bytes) {
@@ -240,24 +249,26 @@ void* AllocateLarge(size_t bytes) {
   if (bytes < kLargeBlock) return ::operator new(bytes == 0 ? 1 : bytes);
   if (bytes > SIZE_MAX - kLargePage) throw std::bad_alloc();
   const size_t rounded = Rounded(bytes);
-  if (void* kept = KeptBlocks().Take(rounded)) return kept;
+  if (void* kept = KeptBlocks().Take(rounded)) return Handed(kept, rounded);
   // A picture kept only for speed gives its block before fresh memory is taken; only
   // when its freed block would be kept for this request, not given back to the system.
   if (const TLargeMemoryReleaser release = gReleaser.load(); release && KeptBlocks().Wants(rounded) && release(rounded))
-    if (void* kept = KeptBlocks().Take(rounded)) return kept;
+    if (void* kept = KeptBlocks().Take(rounded)) return Handed(kept, rounded);
   void* block = SystemBlock(rounded);
   if (!block && KeptBlocks().ReleaseAll()) block = SystemBlock(rounded);
   if (!block) Refuse();
   KeptBlocks().Recovered(shortagesBefore);
-  return block;
+  return Handed(block, rounded);
 }
 
 void FreeLarge(void* block, size_t bytes) noexcept {
   if (!block) return;
   if (bytes < kLargeBlock)
     ::operator delete(block);
-  else
+  else {
+    gLiveBytes.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
     KeptBlocks().Keep(block, Rounded(bytes));
+  }
 }
 
 void PrepareLarge(size_t bytes) {

@@ -22,5 +22,8 @@ size_t LargeBlocksAsked() noexcept;
 
 // The bytes of freed blocks kept now for the next picture of their size.
 size_t KeptLargeBlockBytes() noexcept;
+// The bytes of picture-sized blocks handed out by AllocateLarge and not yet freed (kept
+// blocks not among them), so that a test can tell what a command left holding memory.
+size_t LiveLargeBlockBytes() noexcept;
 
 }  // namespace zant

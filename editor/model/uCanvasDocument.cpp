@@ -165,6 +165,14 @@ void TCanvasDocument::ResizeCanvas(int width, int height, TColor32 colour, bool 
 }
 
 void TCanvasDocument::ClearCanvas() {
+  // The painting layers have the canvas's size and nothing to paint on without it: they
+  // go with it, or a photo refused for want of memory would keep two photo-sized blocks
+  // (filled ahead of the decode) that the next try needs.
+  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
+    if (layer->Bitmap.Empty()) continue;
+    layer->Bitmap.Delete();
+    layer->Changed();
+  }
   if (FCanvas.Empty()) return;
   FCanvas.Delete();
   FCanvas.Changed();

@@ -544,7 +544,14 @@ bool TCanvasDocument::PlaceNewPhoto(const QString& fileName, TColor32 colour, co
   layer->FAlpha = 255;
   layer->ApplyEdits();
   const int w = layer->GetPictureWidth(), h = layer->GetPictureHeight();
-  if (w <= 0 || h <= 0) return false;
+  if (w <= 0 || h <= 0) {
+    // A picture decoded but not shown (its shown copy met a shortage, which was told)
+    // is of no use: the photo stays new and is read again next time. Kept, it would
+    // hold the memory the next try needs, and the next switch would hand it over to
+    // the working copies, to stay there.
+    layer->FOriginal.Delete();
+    return false;
+  }
   ResizeCanvas(w, h, colour, ready && w == readyWidth && h == readyHeight);
   layer->SetLocation(FloatRect(TRect{0, 0, w, h}));
   return true;

@@ -30,6 +30,7 @@
 #include "uPictureFiles.h"
 #include "Bitmap32.h"
 #include "uWorkingCopies.h"
+#include "LargeMemoryLimit.h"
 #include "NamedControl.h"
 
 using namespace zant;
@@ -699,4 +700,31 @@ TEST_F(EditorSwitch, AWorkingCopyThatCouldNotBeWrittenIsToldAndItsPhotoKept) {
   TBitmap32 back;
   ASSERT_TRUE(WorkingCopies().Take(file, back));
   EXPECT_EQ(back.Pixel(3, 3), 0xFF102030u);
+}
+
+// A photo refused for want of memory at any of its picture blocks leaves none of them
+// behind: the canvas, its painting layers and the picture all go, so a second try (or
+// the next photo) finds the memory the first one took. Blocks kept for reuse are not
+// counted: they go back to the system before any request is refused.
+TEST_F(EditorSwitch, APhotoRefusedForWantOfMemoryLeavesNoPictureBlockHeld) {
+  const QString photo = WritePicture(folder + "/big.jpg", 1200, 900, 0xFF3366CCu);
+  size_t refusedRuns = 0;
+  for (size_t nth = 1; nth <= 40; ++nth) {
+    TEditorForm editor;
+    TBasketForm basket;
+    editor.SetPhotoRecords(&basket);
+    ASSERT_TRUE(basket.AddFile(photo));
+    const size_t before = LiveLargeBlockBytes();
+    RefuseLargeBlock(nth);
+    editor.ShowBasketItem(photo, 0);
+    const size_t asked = LargeBlocksAsked();
+    RefuseLargeBlock(0);
+    if (asked < nth) break;  // every block was given: the photo opened
+    if (!editor.Document().HasCanvas()) {
+      ++refusedRuns;
+      EXPECT_LE(LiveLargeBlockBytes(), before) << "block " << nth << " refused";
+    }
+    editor.SetPhotoRecords(nullptr);
+  }
+  EXPECT_GT(refusedRuns, 0u);
 }
