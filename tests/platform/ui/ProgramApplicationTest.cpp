@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <cstring>
+
+#include "NoRoomForThreads.h"
 
 using namespace zant;
 
@@ -25,6 +28,10 @@ class ShortageNet : public ::testing::TestWithParam<NetCase> {};
 
 TEST_P(ShortageNet, TellsAShortageOnceAndGoesOnAndLetsOtherErrorsEndTheProgram) {
   const NetCase& c = GetParam();
+  // That child holds its address space just above what it uses, which the sanitizers'
+  // own allocators cannot live with.
+  if (std::strcmp(c.mode, "nosurface") == 0 && !test::kAddressSpaceCanBeHeld)
+    GTEST_SKIP() << "the sanitizers' address space cannot be held";
   QProcess child;
   // Qt does not clean up after a handler that threw: the event's record of its mouse
   // point, a few hundred bytes, stays. That is the price of going on; the leak check of
