@@ -490,8 +490,16 @@ void TEditorForm::Say(const QString& text, TMsgIcon icon) {
 
 void TEditorForm::ReportUnreadable(const QStringList& problems, const QStringList& partial) {
   QStringList parts;
+  // Only what was read is shown: with nothing read onto the canvas (a bare canvas of the
+  // photo's size, its photos kept as names only), there is no part to speak of.
+  const TCanvasDocument& doc = *FDocument;
+  const auto read = [](const TImageLayer* photo) { return !photo->FOriginal.Empty(); };
+  const bool partShown = std::any_of(doc.ImageLayers().begin(), doc.ImageLayers().end(), read) || !doc.IconLayers().empty() || !doc.TextLayers().empty() ||
+                         !doc.BalloonLayers().empty() || !doc.CalendarLayers().empty() || doc.HasContent();
   if (!problems.isEmpty())
-    parts << QStringLiteral("다음 파일을 읽지 못했습니다. 읽은 것만 표시합니다.\n") + problems.join('\n');
+    parts << (partShown ? QStringLiteral("다음 파일을 읽지 못했습니다. 읽은 것만 표시합니다.\n")
+                          : QStringLiteral("다음 파일을 읽지 못했습니다.\n")) +
+                 problems.join('\n');
   if (!partial.isEmpty()) parts << PartlyOpenedText(partial);
   if (parts.isEmpty()) return;
   // Only a file missing from the canvas is an error; a photo opened in part is a warning.

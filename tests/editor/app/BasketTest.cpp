@@ -488,6 +488,28 @@ TEST_F(Basket, ExportCountsAPhotoWhosePicturesAreGoneAsFailed) {
   EXPECT_EQ(basket->CurrentIndex(), 1);  // the canvas kept its photo
 }
 
+// A photo whose pictures are all gone shows nothing: the box names them and does not
+// speak of a part shown.
+TEST_F(Basket, APhotoWithNothingLeftToReadIsNotSaidToBeShownInPart) {
+  const QStringList photos = Pictures(2);
+  basket->AddFiles(photos);
+  basket->SelectPhoto(0);
+  basket->SelectPhoto(1);  // photo 0 goes into its working copy
+  TImageLayerRec rec;
+  ASSERT_TRUE(basket->Item(0)->GetImageLayer(0, rec));
+  WorkingCopies().Flush();
+  WorkingCopies().Discard(rec.ImageFile);
+  ASSERT_TRUE(QFile::remove(rec.ImageFile));
+  ASSERT_TRUE(QFile::remove(photos[0]));
+
+  ClickThumbnail(0);
+  ASSERT_EQ(dialogs.script.Messages().size(), 1);
+  const QString told = dialogs.script.Messages().first();
+  EXPECT_TRUE(told.startsWith("다음 파일을 읽지 못했습니다.\n")) << told.toStdString();
+  EXPECT_TRUE(told.contains("p00.jpg (편집본): 파일이 없습니다")) << told.toStdString();
+  EXPECT_FALSE(told.contains("읽은 것만")) << told.toStdString();
+}
+
 // Saving every photo ends with a box that names each damaged photo and what became of it:
 // one never opened is refused with the reason, one opened (on the canvas or back in its
 // record) is written with its readable part and named so; a plain "saved" is never all.
