@@ -1,7 +1,8 @@
 #include "FolderTree.h"
 
+#include "FolderModel.h"
+
 #include <QDir>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
@@ -10,35 +11,31 @@
 namespace zant {
 
 TFolderTree::TFolderTree(QWidget* parent)
-    : QTreeView(parent), FModel(new QFileSystemModel(this)), FRevealTimer(new QTimer(this)) {
-  FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  FModel->setRootPath(QDir::rootPath());
+    : QTreeView(parent), FModel(new TFolderModel(this)), FRevealTimer(new QTimer(this)) {
   setModel(FModel);
-  for (int column = 1; column < FModel->columnCount(); ++column) hideColumn(column);
   setHeaderHidden(true);
   // The names column is as wide as the names shown, however deep they sit, so a narrow
   // tree can scroll sideways to a deep folder rather than cut its name off.
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-    if (current.isValid()) emit FolderChanged(FModel->filePath(current));
+    if (current.isValid()) emit FolderChanged(FModel->FolderPath(current));
   });
-  // Folders arrive and are sorted in the background, each time moving the rows below
-  // them: the wanted folder is scrolled to again once the model has settled a little.
+  // Folders arrive as they are read and made, each time moving the rows below them: the
+  // wanted folder is scrolled to again once the model has settled a little.
   FRevealTimer->setSingleShot(true);
   FRevealTimer->setInterval(0);
   connect(FRevealTimer, &QTimer::timeout, this, &TFolderTree::KeepInView);
   auto later = [this] {
     if (!FWanted.isEmpty()) FRevealTimer->start();
   };
-  connect(FModel, &QFileSystemModel::directoryLoaded, this, later);
   connect(FModel, &QAbstractItemModel::rowsInserted, this, later);
   connect(FModel, &QAbstractItemModel::layoutChanged, this, later);
 }
 
 void TFolderTree::SelectFolder(const QString& folder) {
   const QString path = QDir(folder).absolutePath();
-  const QModelIndex index = FModel->index(path);
+  const QModelIndex index = FModel->FolderIndex(path);
   if (!index.isValid()) {
     emit FolderChanged(QString());
     return;
@@ -57,14 +54,14 @@ void TFolderTree::RevealFolder(const QString& folder) {
 
 QString TFolderTree::CurrentFolder() const {
   const QModelIndex index = currentIndex();
-  return index.isValid() ? FModel->filePath(index) : QString();
+  return index.isValid() ? FModel->FolderPath(index) : QString();
 }
 
 void TFolderTree::KeepInView() {
   if (FWanted.isEmpty()) return;
-  const QModelIndex index = FModel->index(FWanted);
+  const QModelIndex index = FModel->FolderIndex(FWanted);
   if (!index.isValid()) return;
-  // Opening the parents asks the model to read them; what it reads brings us back here.
+  // The model has read the parents to find the folder; opening them shows what it read.
   for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
   scrollTo(index, QAbstractItemView::PositionAtCenter);
   ScrollSidewaysTo(index);

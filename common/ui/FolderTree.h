@@ -1,16 +1,17 @@
 // The folder tree beside a program's thumbnails: every folder of the machine, folders
-// only, with the one the program starts in opened and in view. The file system is read
-// and sorted in the background, so the folder is brought into view again as its
-// neighbours arrive, until the user works in the tree.
+// only, with the one the program starts in opened and in view. Folders come and go as the
+// file system changes, so the folder is brought into view again as its neighbours arrive,
+// until the user works in the tree.
 #pragma once
 
 #include <QString>
 #include <QTreeView>
 
-class QFileSystemModel;
 class QTimer;
 
 namespace zant {
+
+class TFolderModel;
 
 class TFolderTree : public QTreeView {
   Q_OBJECT
@@ -46,10 +47,10 @@ class TFolderTree : public QTreeView {
   void ScrollSidewaysTo(const QModelIndex& index);
   bool NameInView(const QModelIndex& index) const;
 
-  QFileSystemModel* FModel;
+  TFolderModel* FModel;
   QTimer* FRevealTimer;
-  // The folder kept in view while the model reads and sorts the folders around it, until
-  // the user works in the tree.
+  // The folder kept in view while folders arrive around it, until the user works in the
+  // tree.
   QString FWanted;
 };
 

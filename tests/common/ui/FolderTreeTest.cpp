@@ -1,15 +1,24 @@
 // The folder tree: a picked folder is announced and brought into view with its parents
-// opened, also while the file system is still being read; a revealed folder is only
-// shown; a folder that is gone is announced as nothing.
+// opened, also while folders arrive; a revealed folder is only shown; a folder that is
+// gone is announced as nothing. Folders are read and followed on the window's thread,
+// shown in the order users know, and an unreadable folder shows none.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QFileSystemModel>
+#include <QFile>
+#include <QLocale>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "FolderTree.h"
 #include "ZantTestSupport.h"
@@ -43,6 +52,34 @@ bool NameShownFromItsStart(const TFolderTree& tree, const QString& folder) {
   return left >= 0 && left < tree.viewport()->width();
 }
 
+// The names of the folders the tree shows in folder, in their order.
+QStringList Shown(const TFolderTree& tree, const QString& folder) {
+  QStringList names;
+  const QModelIndex parent = RowOf(tree, folder);
+  if (!parent.isValid()) return {QStringLiteral("<not shown>")};
+  for (int row = 0; row < tree.model()->rowCount(parent); ++row) names << tree.model()->index(row, 0, parent).data().toString();
+  return names;
+}
+
+// The process's threads, by their ids.
+QSet<QString> Threads() {
+  const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  return {ids.begin(), ids.end()};
+}
+
+// Runs run while this thread can be refused a folder: a process of root reads every
+// folder, whatever its permissions, unless its thread gives up the right to.
+void WithoutRightsOverFolders(const std::function<void()>& run) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct caps[2]{}, dropped[2]{};
+  ASSERT_EQ(syscall(SYS_capget, &header, caps), 0);
+  std::copy(std::begin(caps), std::end(caps), std::begin(dropped));
+  dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  ASSERT_EQ(syscall(SYS_capset, &header, dropped), 0);
+  run();
+  EXPECT_EQ(syscall(SYS_capset, &header, caps), 0);
+}
+
 // A window of the given size that the tree fills.
 struct TTreeWindow : QWidget {
   TFolderTree* tree = new TFolderTree(this);
@@ -51,6 +88,103 @@ struct TTreeWindow : QWidget {
     resize(width, height);
   }
 };
+
+// Folders made in an opened folder appear in their place and folders removed go, an
+// opened one with what was shown in it; a link to a folder shows as one, files, links to
+// nothing and hidden folders never show. All of it
+// is read on the window's thread: a shortage there meets the program's net, where one
+// on a thread of its own would end the program. The tree is not shown, so the threads of
+// Qt's own painting start no more than the tree does.
+TEST(FolderTree, FollowsFoldersMadeAndRemovedWithoutAThreadOfItsOwn) {
+  const QString root = test::NewFolder("follow");
+  for (const char* name : {"b", "d/dd/ddd", "f"}) ASSERT_TRUE(QDir(root).mkpath(name));
+  ASSERT_TRUE(QFile::link(root + "/f", root + "/c-link"));
+  ASSERT_TRUE(QFile::link(root + "/nowhere", root + "/dangling"));
+  const QSet<QString> before = Threads();
+  TTreeWindow window(300, 400);
+  TFolderTree* tree = window.tree;
+  tree->SelectFolder(root);
+  tree->RevealFolder(root + "/d/dd/ddd");
+  tree->expand(RowOf(*tree, root));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/d/dd/ddd").isValid(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"b", "c-link", "d", "f"}); }, 30000))
+      << Shown(*tree, root).join(' ').toStdString();
+
+  for (const char* name : {"c", "a", ".hidden", "e/ee"}) ASSERT_TRUE(QDir(root).mkpath(name));
+  test::WriteBytes(root + "/a file", "not a folder");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"a", "b", "c", "c-link", "d", "e", "f"}); }, 30000))
+      << Shown(*tree, root).join(' ').toStdString();
+
+  ASSERT_TRUE(QDir(root + "/b").removeRecursively());
+  ASSERT_TRUE(QDir(root + "/d").removeRecursively());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"a", "c", "c-link", "e", "f"}); }, 30000))
+      << Shown(*tree, root).join(' ').toStdString();
+  EXPECT_FALSE(RowOf(*tree, root + "/d/dd").isValid());
+  ASSERT_TRUE(QDir(root).mkpath("d/again"));  // a folder of a name seen before is read afresh
+  tree->expand(RowOf(*tree, root));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/d").isValid(); }, 30000));
+  tree->expand(RowOf(*tree, root + "/d"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root + "/d") == QStringList({"again"}); }, 30000));
+
+  QTest::qWait(200);  // time for anything started to show itself
+  const QSet<QString> started = Threads() - before;
+  EXPECT_TRUE(started.isEmpty()) << started.size() << " threads started";
+}
+
+// Names sorted as the tree has always shown them to a Korean user: numbers by their
+// value, capitals among small letters, Hangul before Latin letters.
+struct OrderCase {
+  QStringList names;
+  QStringList shown;
+};
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.names.join(' ').toStdString(); }
+class FolderOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(FolderOrder, NamesAreShownInTheOrderUsersKnow) {
+  const QLocale was;
+  QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+  const QString root = test::NewFolder("order");
+  for (const QString& name : GetParam().names) ASSERT_TRUE(QDir(root).mkpath(name));
+  TTreeWindow window(300, 400);
+  window.tree->SelectFolder(root);
+  window.tree->expand(RowOf(*window.tree, root));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*window.tree, root) == GetParam().shown; }, 30000))
+      << Shown(*window.tree, root).join(" | ").toStdString();
+  QLocale::setDefault(was);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FolderOrder,
+    ::testing::Values(OrderCase{{"10", "9", "1.10", "1.5", "100"}, {"1.5", "1.10", "9", "10", "100"}},
+                      OrderCase{{"photo10", "Photo2", "photo1", "PHOTOS"}, {"photo1", "Photo2", "photo10", "PHOTOS"}},
+                      OrderCase{{"b", "C", "a", "D"}, {"a", "b", "C", "D"}},
+                      OrderCase{{"여름", "a", "가을", "_x", "Z"}, {"_x", "가을", "여름", "a", "Z"}},
+                      OrderCase{{"f", "é", "e", "x.10", "x.2"}, {"e", "é", "f", "x.2", "x.10"}}));
+
+// A folder that cannot be read shows no folders and no box; the tree goes on.
+TEST(FolderTree, UnreadableFolderShowsNoFolders) {
+  const QString root = test::NewFolder("unreadable");
+  ASSERT_TRUE(QDir(root).mkpath("locked/inside"));
+  ASSERT_TRUE(QDir(root).mkpath("open/inside"));
+  ASSERT_TRUE(QFile::setPermissions(root + "/locked", {}));
+  WithoutRightsOverFolders([&] {
+    TTreeWindow window(300, 400);
+    TFolderTree* tree = window.tree;
+    QSignalSpy changed(tree, &TFolderTree::FolderChanged);
+    tree->SelectFolder(root + "/locked");
+    window.show();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(QDir(changed[0][0].toString()), QDir(root + "/locked"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/open").isValid(); }, 30000));
+    tree->expand(RowOf(*tree, root + "/locked"));
+    tree->expand(RowOf(*tree, root + "/open"));
+    // The readable neighbour read after it shows its folder: the locked one has had its turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root + "/open") == QStringList({"inside"}); }, 30000));
+    EXPECT_EQ(Shown(*tree, root + "/locked"), QStringList());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  });
+  QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   const QString root = test::NewFolder("tree");
@@ -73,8 +207,7 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   EXPECT_EQ(QDir(changed[0][0].toString()), QDir(deep));
   EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
   // Let the model read and sort everything around the folder, then look.
-  auto* folders = static_cast<QFileSystemModel*>(tree.model());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(root)) == 16; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tree.model()->rowCount(RowOf(tree, root)) == 16; }, 30000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, deep); }, 30000));
 
   tree.SelectFolder(deep);  // picked again: the caller fills its list again
