@@ -495,18 +495,17 @@ bool HeaderSize(const QString& fileName, int& width, int& height) {
   return true;
 }
 
-// Fills the canvas (with colour) and the painter's two layers (with the key colour) at
-// width x height on one thread of their own: split over more, the filling would take
-// cores from the decode it is meant to hide behind. ready becomes true once they are
-// filled; it stays false when memory or a thread is short, and the caller then makes
-// them itself. The bitmaps are not to be touched until the thread is joined.
-std::jthread FillAside(std::array<TBitmap32*, 3> bitmaps, int width, int height, TColor32 colour, bool& ready) {
+// Fills the canvas (with colour) and the painter layer (with the key colour) at width x
+// height on one thread of their own: split over more, the filling would take cores from
+// the decode it is meant to hide behind. ready becomes true once they are filled; it
+// stays false when memory or a thread is short, and the caller then makes them itself.
+// The bitmaps are not to be touched until the thread is joined.
+std::jthread FillAside(std::array<TBitmap32*, 2> bitmaps, int width, int height, TColor32 colour, bool& ready) {
   try {
     return std::jthread([bitmaps, width, height, colour, &ready] {
       try {
         RefillHere(*bitmaps[0], width, height, colour);
         RefillHere(*bitmaps[1], width, height, kPainterKeyColor);
-        RefillHere(*bitmaps[2], width, height, kPainterKeyColor);
         ready = true;
       } catch (const std::exception&) {
         // No memory for them now: they are made after the decode, which tells.
@@ -522,7 +521,7 @@ std::jthread FillAside(std::array<TBitmap32*, 3> bitmaps, int width, int height,
 bool TCanvasDocument::PlaceNewPhoto(const QString& fileName, TColor32 colour, const TPhotoReader& readPhoto) {
   TImageLayer* layer = NewImageLayer();
   layer->FOriginalFile = fileName;
-  // The canvas and the painting layers are made ready at the photo's size on a thread
+  // The canvas and the painter layer are made ready at the photo's size on a thread
   // of their own while the photo decodes: the header tells that size, and otherwise the
   // next photo of a camera has the size of the one before. Filling them after the
   // decode would add to the wait, and memory fresh from the system (the first photo, or
@@ -536,8 +535,7 @@ bool TCanvasDocument::PlaceNewPhoto(const QString& fileName, TColor32 colour, co
     // The photo's shown copy takes a block of its size after the decode; made ready
     // meanwhile when none is at hand.
     PrepareLarge(size_t(readyWidth) * size_t(readyHeight) * sizeof(TColor32));
-    preparing = FillAside({&FCanvas, &FPainterLayer->Bitmap, &FShapeLayer->Bitmap}, readyWidth, readyHeight, colour,
-                          ready);
+    preparing = FillAside({&FCanvas, &FPainterLayer->Bitmap}, readyWidth, readyHeight, colour, ready);
   }
   readPhoto(*layer, fileName);
   if (preparing.joinable()) preparing.join();

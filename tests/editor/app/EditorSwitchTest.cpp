@@ -449,8 +449,9 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   form->SetPhotoRecords(nullptr);
 }
 
-// A new photo of the size of the one before takes over its canvas and painting layers:
-// nothing drawn on them for the photo before shows through.
+// A new photo of the size of the one before takes over its canvas and painter layer:
+// nothing drawn on them for the photo before shows through, and no shape preview is
+// left over.
 TEST_F(EditorSwitch, ANewPhotoOfTheSameSizeFindsTheCanvasAndPaintingLayersClear) {
   TBasketForm basket;
   const QStringList files = FillBasket(basket, {{"a.jpg", 64, 48, 0xFFFF0000u}, {"b.jpg", 64, 48, 0xFF00FF00u}});
@@ -459,13 +460,14 @@ TEST_F(EditorSwitch, ANewPhotoOfTheSameSizeFindsTheCanvasAndPaintingLayersClear)
   form->ShowBasketItem(a, 0);
   TCanvasDocument& doc = form->Document();
   doc.PainterLayer()->Bitmap.FillRect(4, 4, 7, 7, 0xFF0000FFu);
+  doc.ShapeLayer()->Bitmap.SetSize(64, 48);
   doc.ShapeLayer()->Bitmap.SetPixel(60, 40, 0xFF00FFFFu);
   doc.Canvas().SetPixel(63, 47, 0xFF123456u);
 
   form->ShowBasketItem(b, 1);
   ASSERT_EQ(doc.Canvas().Width(), 64);
   EXPECT_EQ(doc.PainterLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);
-  EXPECT_EQ(doc.ShapeLayer()->Bitmap.Pixel(60, 40), kPainterKeyColor);
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
   EXPECT_EQ(doc.Canvas().Pixel(63, 47), doc.CanvasColor());
   EXPECT_EQ(doc.Canvas().Pixel(0, 0), doc.CanvasColor());
 }

@@ -7,10 +7,13 @@
 #include <QImage>
 #include <QSize>
 #include <algorithm>
+#include <functional>
 
 #include "CameraPhotos.h"
 #include "LargeMemoryLimit.h"
 #include "PictureFile.h"
+#include "PixelCompare.h"
+#include "ShortageWalk.h"
 #include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uBasketItem.h"
@@ -472,15 +475,17 @@ TEST_F(CanvasDocument, EachNewPhotoAndAPortraitCameraPhotoFindBlankLayersOfTheir
     const QSize shown(doc.Canvas().Width(), doc.Canvas().Height());
     ASSERT_EQ(shown, visit.size);
     const TColor32 colour = TColor32(item.FCanvasColor);
-    for (const TBitmap32* layer : {&doc.Canvas(), &doc.PainterLayer()->Bitmap, &doc.ShapeLayer()->Bitmap}) {
+    for (const TBitmap32* layer : {&doc.Canvas(), &doc.PainterLayer()->Bitmap}) {
       ASSERT_EQ(QSize(layer->Width(), layer->Height()), visit.size);
       const TColor32 blank = layer == &doc.Canvas() ? colour : kPainterKeyColor;
       EXPECT_TRUE(std::all_of(layer->Bits(), layer->Bits() + size_t(layer->Width()) * layer->Height(),
                               [blank](TColor32 c) { return c == blank; }));
     }
-    // What the next photo must not inherit.
+    EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());  // made only for a shape being dragged
+    // What the next photo must not inherit: a preview too, left by a drag that never ended.
     doc.Canvas().FillRect(0, 0, 10, 10, 0xFF123456u);
     doc.PainterLayer()->Bitmap.FillRect(0, 0, 10, 10, 0xFF654321u);
+    doc.ShapeLayer()->Bitmap.SetSize(visit.size.width(), visit.size.height());
     doc.ShapeLayer()->Bitmap.FillRect(5, 5, 9, 9, 0xFF111111u);
     doc.ReleaseForSwitch();
   }
@@ -596,7 +601,7 @@ TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
   EXPECT_NE(doc.ShapeLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);
   doc.PaintEnd({20, 15});
   EXPECT_TRUE(doc.HasStrokes());
-  EXPECT_EQ(doc.ShapeLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);  // preview wiped
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());  // preview given back
 
   doc.ClearPainter();
   doc.PaintBegin({5, 5});
@@ -608,4 +613,95 @@ TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
   doc.PaintBegin({2, 2});
   doc.PaintMove({30, 2});
   EXPECT_TRUE(doc.HasStrokes());
+}
+
+// A shape dragged with the painter shows its preview while the drag goes on and lands on
+// the painter layer when it ends, pixel for pixel as it always has; the preview's
+// photo-sized picture is held for the drag only: none after the open, none after the drag.
+TEST_F(CanvasDocument, AShapePreviewHoldsAPictureOnlyWhileItsDragGoesOn) {
+  TBasketItem item;
+  const size_t before = LiveLargeBlockBytes();
+  Open(item, 1200, 900);
+  const size_t opened = LiveLargeBlockBytes();
+  size_t block = 0;
+  {
+    const TBitmap32 probe(1200, 900);
+    block = LiveLargeBlockBytes() - opened;
+  }
+  ASSERT_GT(block, 0u);
+  // The canvas, the painter layer, the photo's picture and its shown copy.
+  EXPECT_EQ(opened - before, 4 * block);
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+
+  ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
+  doc.ShowToolPage(true);
+  doc.SetShapePenColor(clRed);
+  doc.SetShapeBrushColor(clBlue);
+  doc.SetShapePenWidth(5);
+  const struct {
+    TPaintTool tool;
+    TBrushStyle brush;
+    TPoint from, mid, to;
+    // The picture as test::PictureDigest gives it: the preview shows the shape at the
+    // last move only, exactly as the release leaves it on the painter layer.
+    const char* drawn;
+  } drags[] = {
+      {TPaintTool::Line, TBrushStyle::None, {100, 100}, {300, 200}, {500, 400}, "1200x900:374df659"},
+      {TPaintTool::Rectangle, TBrushStyle::Solid, {900, 800}, {700, 600}, {600, 500}, "1200x900:e0afab58"},
+      {TPaintTool::Ellipse, TBrushStyle::None, {1000, 700}, {1100, 800}, {1300, 1000}, "1200x900:667071df"},  // ends off the canvas
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(int(d.tool));
+    doc.ClearPainter();
+    doc.SetPaintTool(d.tool);
+    doc.SetBrushStyle(d.brush);
+    doc.PaintBegin(d.from);
+    doc.PaintMove(d.mid);
+    doc.PaintMove(d.to);
+    EXPECT_EQ(test::PictureDigest(doc.ShapeLayer()->Bitmap).toStdString(), d.drawn);
+    EXPECT_EQ(LiveLargeBlockBytes(), opened + block);
+    EXPECT_FALSE(doc.HasStrokes());
+    doc.PaintEnd(d.to);
+    EXPECT_EQ(test::PictureDigest(doc.PainterLayer()->Bitmap).toStdString(), d.drawn);
+    EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+    EXPECT_EQ(LiveLargeBlockBytes(), opened);
+  }
+}
+
+// Without memory for its preview a shape drag goes on unseen, asking once, and its
+// release draws the shape as a drag with a preview does. A drag given up, or the painter
+// wiped while it goes on, gives the preview back.
+TEST_F(CanvasDocument, AShapeDragWithoutMemoryForItsPreviewStillDrawsItsShape) {
+  TBasketItem item;
+  Open(item, 1200, 900);
+  ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
+  doc.ShowToolPage(true);
+  doc.SetPaintTool(TPaintTool::Rectangle);
+  const auto drag = [this](size_t refuse) {
+    doc.ClearPainter();
+    doc.PaintBegin({100, 100});
+    RefuseLargeBlock(refuse);
+    doc.PaintMove({200, 150});
+    doc.PaintMove({300, 200});
+    const size_t asked = LargeBlocksAsked();
+    RefuseLargeBlock(0);
+    EXPECT_EQ(doc.ShapeLayer()->Bitmap.Empty(), refuse != 0);
+    doc.PaintEnd({300, 200});
+    return asked;
+  };
+  EXPECT_EQ(drag(1), 1u);  // refused once, not asked again at the next move
+  EXPECT_TRUE(doc.HasStrokes());
+  const TBitmap32 unseen = doc.PainterLayer()->Bitmap;
+  drag(0);
+  EXPECT_TRUE(test::SamePixels(unseen, doc.PainterLayer()->Bitmap));
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+
+  const std::function<void()> stops[] = {[this] { doc.PaintCancel(); }, [this] { doc.ClearPainter(); }};
+  for (const auto& stop : stops) {
+    doc.PaintBegin({100, 100});
+    doc.PaintMove({200, 150});
+    ASSERT_FALSE(doc.ShapeLayer()->Bitmap.Empty());
+    stop();
+    EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+  }
 }
