@@ -153,8 +153,9 @@ void TCanvasDocument::ResizeCanvas(int width, int height, TColor32 colour, bool 
   FCanvasColor = colour;
   const TFloatRect whole{0, 0, double(width), double(height)};
   FContentLayer->SetLocation(whole);
-  if (!filled) Refill(FPainterLayer->Bitmap, width, height, kPainterKeyColor);
-  // The shape preview takes its picture when a shape is dragged, not with the canvas.
+  // The strokes and the shape preview take their pictures when something is drawn, not
+  // with the canvas.
+  if (!FPainterLayer->Bitmap.Empty()) FPainterLayer->Bitmap.Delete();
   DropShapePreview();
   for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
     layer->Bitmap.OuterColor = kPainterKeyColor;
@@ -168,8 +169,7 @@ void TCanvasDocument::ResizeCanvas(int width, int height, TColor32 colour, bool 
 
 void TCanvasDocument::ClearCanvas() {
   // The painting layers have the canvas's size and nothing to paint on without it: they
-  // go with it, or a photo refused for want of memory would keep the painter's block
-  // (filled ahead of the decode) that the next try needs.
+  // go with it.
   if (!FPainterLayer->Bitmap.Empty()) {
     FPainterLayer->Bitmap.Delete();
     FPainterLayer->Changed();

@@ -108,7 +108,12 @@ class TCanvasDocument : public QObject {
   const std::vector<TBalloonLayer*>& BalloonLayers() const { return FBalloonLayers; }
   const std::vector<TCalendarLayer*>& CalendarLayers() const { return FCalendarLayers; }
   TBitmapLayer* ContentLayer() const { return FContentLayer; }  // border or frame
-  TBitmapLayer* PainterLayer() const { return FPainterLayer; }  // strokes; key colour is see-through
+  // The strokes; the key colour is see-through. Its picture is made (clear, at the
+  // canvas's size) when something is first drawn and is empty until then.
+  TBitmapLayer* PainterLayer() const { return FPainterLayer; }
+  // The painter layer's picture, made first when it has none; std::bad_alloc when the
+  // memory for it is short.
+  TBitmap32& MakePainter();
   // The preview of a shape being dragged: it holds a picture (canvas-sized) only while
   // a shape drag goes on, and is empty otherwise.
   TBitmapLayer* ShapeLayer() const { return FShapeLayer; }
@@ -222,12 +227,14 @@ class TCanvasDocument : public QObject {
   // end (the shape goes onto the painter layer). Outside the painter mode nothing. The
   // preview's picture is made at a shape drag's first move and given back at its end;
   // without memory for it the drag goes on unseen and its end still draws the shape.
+  // Without memory for the painter layer's picture, made at the first stroke, the drag
+  // ends and std::bad_alloc goes on to the caller.
   void PaintBegin(const TPoint& p);
   void PaintMove(const TPoint& p);
   void PaintEnd(const TPoint& p);
   // Forgets a drag without drawing anything (a press outside the canvas, another button).
   void PaintCancel();
-  // Wipes the painter's strokes and the shape preview.
+  // Wipes the painter's strokes and the shape preview, giving back their pictures.
   void ClearPainter();
   // True when the painter layer holds any stroke.
   bool HasStrokes() const;
@@ -294,8 +301,7 @@ class TCanvasDocument : public QObject {
   void PhotoChanged();
 
  private:
-  // filled: the canvas and the painter layer hold width x height pixels of colour and of
-  // the painter's key colour already; only the rest is set.
+  // filled: the canvas holds width x height pixels of colour already; only the rest is set.
   void ResizeCanvas(int width, int height, TColor32 colour, bool filled);
   // Puts the border or frame picture that decode reads from fileName on the content
   // layer. Without a canvas, or when the file is missing or gives no picture (decode may
@@ -318,6 +324,9 @@ class TCanvasDocument : public QObject {
   // no memory was there for it (this drag then goes without).
   bool MakeShapePreview();
   void DropShapePreview();
+  // MakePainter for the drag going on: a shortage ends the drag, which would meet it again
+  // at every move, and goes on.
+  TBitmap32& PainterForDrag();
   void AttachResizeRule();
   [[nodiscard]] bool StoreRecords(TBasketItem& item, QString* error, bool handOver);
   // The rebuild's first step: the canvas at the record's size, or for a new photo its

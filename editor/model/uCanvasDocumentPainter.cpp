@@ -65,10 +65,35 @@ void TCanvasDocument::DropShapePreview() {
   FShapeLayer->Changed();
 }
 
+// The painter layer holds a picture only once something is drawn on it: a photo opened
+// and never painted on takes no canvas-sized block for it.
+TBitmap32& TCanvasDocument::MakePainter() {
+  TBitmap32& painter = FPainterLayer->Bitmap;
+  if (painter.Width() == FCanvas.Width() && painter.Height() == FCanvas.Height()) return painter;
+  painter.SetSizeUninitialized(FCanvas.Width(), FCanvas.Height());
+  painter.Clear(kPainterKeyColor);
+  painter.OuterColor = kPainterKeyColor;
+  painter.DrawMode = TDrawMode::dmTransparent;
+  return painter;
+}
+
+TBitmap32& TCanvasDocument::PainterForDrag() {
+  try {
+    return MakePainter();
+  } catch (const std::bad_alloc&) {
+    FPainting = false;
+    throw;
+  }
+}
+
 void TCanvasDocument::PaintMove(const TPoint& p) {
   if (!FPainting || FEditMode != TEditMode::Painter || !HasCanvas()) return;
   if (!IsShapeTool(FPaintTool)) {
-    TCanvasPen pen(FPainterLayer->Bitmap);
+    if (FPaintTool == TPaintTool::Eraser && FPainterLayer->Bitmap.Empty()) {
+      FStartPoint = p;  // nothing drawn yet: nothing to rub out
+      return;
+    }
+    TCanvasPen pen(PainterForDrag());
     pen.PenPos = FStartPoint;
     pen.PenColor = FPaintTool == TPaintTool::Pen ? PainterColor(FPainter.PenColor) : kPainterKeyColor;
     pen.PenWidth = FPaintTool == TPaintTool::Pen ? FPainter.PenWidth : FPainter.EraserWidth;
@@ -86,12 +111,13 @@ void TCanvasDocument::PaintMove(const TPoint& p) {
 void TCanvasDocument::PaintEnd(const TPoint& p) {
   const bool painting = FPainting;
   FPainting = false;
+  // The preview goes first: its block can take the strokes when they have none yet.
+  DropShapePreview();
   if (painting && HasCanvas() && FEditMode == TEditMode::Painter && IsShapeTool(FPaintTool)) {
     // The drag began on the canvas; the shape ends wherever the mouse is.
-    PaintShape(FPainterLayer->Bitmap, false, p);
+    PaintShape(MakePainter(), false, p);
     FPainterLayer->Changed();
   }
-  DropShapePreview();
 }
 
 void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& p) {
@@ -116,8 +142,8 @@ void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& 
 }
 
 void TCanvasDocument::ClearPainter() {
+  if (!FPainterLayer->Bitmap.Empty()) FPainterLayer->Bitmap.Delete();
   FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
-  if (!FPainterLayer->Bitmap.Empty()) FPainterLayer->Bitmap.Clear(kPainterKeyColor);
   FPainterLayer->Changed();
   DropShapePreview();
 }

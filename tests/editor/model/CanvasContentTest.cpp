@@ -148,7 +148,7 @@ TEST_P(QuarterTurn, CanvasAndBoxes) {
   const QuarterCase& c = GetParam();
   TCanvasDocument doc;
   doc.ResizeCanvas(600, 400, Color32(10, 20, 30));
-  doc.PainterLayer()->Bitmap.SetPixel(10, 20, Color32(1, 2, 3));
+  doc.MakePainter().SetPixel(10, 20, Color32(1, 2, 3));
   TPositionedLayer* layer = nullptr;
   if (c.photo) {
     ASSERT_TRUE(doc.AddPhotoLayer(WritePicture("p.png", 600, 400)));

@@ -143,7 +143,7 @@ TEST_F(CanvasDocument, EveryLayerKindSurvivesAStoreAndALoadIntoAnotherDocument) 
   calendar->FInfo.Month = 5;
   const QString border = WritePicture(folder + "/border.png", 20, 15, 0x80FFFFFFu);
   ASSERT_TRUE(doc.LoadBorder(border));
-  doc.PainterLayer()->Bitmap.SetPixel(3, 4, 0xFFFF0000u);
+  doc.MakePainter().SetPixel(3, 4, 0xFFFF0000u);
 
   QString error;
   ASSERT_TRUE(doc.SaveToBasketItem(item, &error)) << error.toStdString();
@@ -475,16 +475,16 @@ TEST_F(CanvasDocument, EachNewPhotoAndAPortraitCameraPhotoFindBlankLayersOfTheir
     const QSize shown(doc.Canvas().Width(), doc.Canvas().Height());
     ASSERT_EQ(shown, visit.size);
     const TColor32 colour = TColor32(item.FCanvasColor);
-    for (const TBitmap32* layer : {&doc.Canvas(), &doc.PainterLayer()->Bitmap}) {
-      ASSERT_EQ(QSize(layer->Width(), layer->Height()), visit.size);
-      const TColor32 blank = layer == &doc.Canvas() ? colour : kPainterKeyColor;
-      EXPECT_TRUE(std::all_of(layer->Bits(), layer->Bits() + size_t(layer->Width()) * layer->Height(),
-                              [blank](TColor32 c) { return c == blank; }));
-    }
-    EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());  // made only for a shape being dragged
+    const TBitmap32& canvas = doc.Canvas();
+    ASSERT_EQ(QSize(canvas.Width(), canvas.Height()), visit.size);
+    EXPECT_TRUE(std::all_of(canvas.Bits(), canvas.Bits() + canvas.PixelCount(),
+                            [colour](TColor32 c) { return c == colour; }));
+    // The painting layers are made only once something is drawn.
+    EXPECT_TRUE(doc.PainterLayer()->Bitmap.Empty());
+    EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
     // What the next photo must not inherit: a preview too, left by a drag that never ended.
     doc.Canvas().FillRect(0, 0, 10, 10, 0xFF123456u);
-    doc.PainterLayer()->Bitmap.FillRect(0, 0, 10, 10, 0xFF654321u);
+    doc.MakePainter().FillRect(0, 0, 10, 10, 0xFF654321u);
     doc.ShapeLayer()->Bitmap.SetSize(visit.size.width(), visit.size.height());
     doc.ShapeLayer()->Bitmap.FillRect(5, 5, 9, 9, 0xFF111111u);
     doc.ReleaseForSwitch();
@@ -496,7 +496,7 @@ TEST_F(CanvasDocument, StrokesLeftOnASwitchComeBackFromMemoryWhileTheirFileIsWri
   const QString second = WritePicture(folder + "/second.png", 30, 20, 0xFF33CC66u);
   TBasketItem item, other;
   ASSERT_TRUE(doc.LoadFromBasketItem(first, item).isEmpty());
-  doc.PainterLayer()->Bitmap.SetPixel(5, 6, 0xFF102030u);
+  doc.MakePainter().SetPixel(5, 6, 0xFF102030u);
   ASSERT_TRUE(doc.StoreForSwitch(item));
   doc.ReleaseForSwitch();
   ASSERT_TRUE(IsAutoSaveTempFile(item.FPaintFile));
@@ -504,8 +504,8 @@ TEST_F(CanvasDocument, StrokesLeftOnASwitchComeBackFromMemoryWhileTheirFileIsWri
 
   // The next photo gets a blank painter of its own size.
   ASSERT_TRUE(doc.LoadFromBasketItem(second, other).isEmpty());
-  EXPECT_EQ(doc.PainterLayer()->Bitmap.Width(), 30);
   EXPECT_FALSE(doc.HasStrokes());
+  EXPECT_EQ(doc.MakePainter().Width(), 30);
 
   // The file behind: every stroke and the key colour exactly.
   WorkingCopies().Flush();
@@ -572,16 +572,16 @@ TEST_F(CanvasDocument, AStrokeIsFoundWhereverItIsOnAPhotoSizedPainter) {
   // stripe's edge or alone in the middle is found all the same.
   TBasketItem item;
   Open(item, 2000, 1200);
-  TBitmap32& painter = doc.PainterLayer()->Bitmap;
-  ASSERT_EQ(painter.Width(), 2000);
+  EXPECT_FALSE(doc.HasStrokes());
+  ASSERT_EQ(doc.MakePainter().Width(), 2000);
   EXPECT_FALSE(doc.HasStrokes());
   for (const TPoint at : {TPoint{0, 0}, TPoint{1999, 599}, TPoint{0, 600}, TPoint{1000, 150}, TPoint{1999, 1199}}) {
     doc.ClearPainter();
-    painter.SetPixel(at.X, at.Y, Color32(1, 2, 3));
+    doc.MakePainter().SetPixel(at.X, at.Y, Color32(1, 2, 3));
     EXPECT_TRUE(doc.HasStrokes()) << at.X << "," << at.Y;
   }
   doc.ClearPainter();
-  painter.SetPixel(7, 900, kPainterKeyColor ^ 0xFF000000u);  // only its alpha differs: no stroke
+  doc.MakePainter().SetPixel(7, 900, kPainterKeyColor ^ 0xFF000000u);  // only its alpha differs: no stroke
   EXPECT_FALSE(doc.HasStrokes());
 }
 
@@ -616,8 +616,9 @@ TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
 }
 
 // A shape dragged with the painter shows its preview while the drag goes on and lands on
-// the painter layer when it ends, pixel for pixel as it always has; the preview's
-// photo-sized picture is held for the drag only: none after the open, none after the drag.
+// the painter layer when it ends, pixel for pixel as it always has. An opened photo holds
+// no picture for either layer; the preview's is held for the drag only, and the strokes'
+// from the first shape on.
 TEST_F(CanvasDocument, AShapePreviewHoldsAPictureOnlyWhileItsDragGoesOn) {
   TBasketItem item;
   const size_t before = LiveLargeBlockBytes();
@@ -629,8 +630,9 @@ TEST_F(CanvasDocument, AShapePreviewHoldsAPictureOnlyWhileItsDragGoesOn) {
     block = LiveLargeBlockBytes() - opened;
   }
   ASSERT_GT(block, 0u);
-  // The canvas, the painter layer, the photo's picture and its shown copy.
-  EXPECT_EQ(opened - before, 4 * block);
+  // The canvas, the photo's picture and its shown copy.
+  EXPECT_EQ(opened - before, 3 * block);
+  EXPECT_TRUE(doc.PainterLayer()->Bitmap.Empty());
   EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
 
   ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
@@ -659,12 +661,12 @@ TEST_F(CanvasDocument, AShapePreviewHoldsAPictureOnlyWhileItsDragGoesOn) {
     doc.PaintMove(d.mid);
     doc.PaintMove(d.to);
     EXPECT_EQ(test::PictureDigest(doc.ShapeLayer()->Bitmap).toStdString(), d.drawn);
+    EXPECT_TRUE(doc.PainterLayer()->Bitmap.Empty());
     EXPECT_EQ(LiveLargeBlockBytes(), opened + block);
-    EXPECT_FALSE(doc.HasStrokes());
     doc.PaintEnd(d.to);
     EXPECT_EQ(test::PictureDigest(doc.PainterLayer()->Bitmap).toStdString(), d.drawn);
     EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
-    EXPECT_EQ(LiveLargeBlockBytes(), opened);
+    EXPECT_EQ(LiveLargeBlockBytes(), opened + block);  // the strokes' picture, the preview's given back
   }
 }
 
@@ -704,4 +706,45 @@ TEST_F(CanvasDocument, AShapeDragWithoutMemoryForItsPreviewStillDrawsItsShape) {
     stop();
     EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
   }
+}
+
+// The strokes' picture is made by the first stroke, not by the open, and given back when
+// the painter is wiped; the eraser over nothing drawn makes none. A shortage at the first
+// stroke ends the drag (its caller tells it) with nothing made and nothing asked again.
+TEST_F(CanvasDocument, ThePainterLayerHoldsAPictureOnlyOnceSomethingIsDrawn) {
+  TBasketItem item;
+  Open(item, 1200, 900);
+  ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
+  const TBitmap32& painter = doc.PainterLayer()->Bitmap;
+  EXPECT_TRUE(painter.Empty());
+  const auto drag = [this](TPaintTool tool) {
+    doc.SetPaintTool(tool);
+    doc.PaintBegin({10, 10});
+    doc.PaintMove({400, 300});
+    doc.PaintMove({900, 100});
+    doc.PaintEnd({900, 100});
+  };
+  drag(TPaintTool::Eraser);
+  EXPECT_TRUE(painter.Empty());
+
+  doc.SetPaintTool(TPaintTool::Pen);
+  doc.PaintBegin({10, 10});
+  RefuseLargeBlock(1);
+  EXPECT_THROW(doc.PaintMove({400, 300}), std::bad_alloc);
+  const size_t asked = LargeBlocksAsked();
+  doc.PaintMove({900, 100});
+  doc.PaintEnd({900, 100});
+  EXPECT_EQ(LargeBlocksAsked(), asked);
+  RefuseLargeBlock(0);
+  EXPECT_TRUE(painter.Empty());
+  EXPECT_FALSE(doc.HasStrokes());
+
+  doc.ClearPainter();
+  drag(TPaintTool::Pen);
+  EXPECT_EQ(test::PictureDigest(painter).toStdString(), "1200x900:027bacb3");  // as on a painter made with the canvas
+  EXPECT_EQ(painter.DrawMode, TDrawMode::dmTransparent);
+  EXPECT_EQ(painter.OuterColor, kPainterKeyColor);
+  doc.ClearPainter();
+  EXPECT_TRUE(painter.Empty());
+  EXPECT_FALSE(doc.HasStrokes());
 }
