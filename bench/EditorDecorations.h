@@ -30,7 +30,7 @@ inline void AddDecorations(editor::TEditorForm& form, const QString& picture) {
   calendar->FCalendarFile = picture;
   calendar->LoadCalendarImage();
   calendar->SetLocation({2500, 2000, 2800, 2300});
-  doc.PainterLayer()->Bitmap.FillRect(300, 1200, 1800, 1214, Color32(250, 250, 250));
+  doc.MakePainter().FillRect(300, 1200, 1800, 1214, Color32(250, 250, 250));
   form.RestackLayers();
 }
 

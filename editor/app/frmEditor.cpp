@@ -631,11 +631,15 @@ void TEditorForm::imgEditorViewMouseMove(TShiftState shift, int x, int y, TCusto
   HorzRuler->CursorPos = x;
   HorzRuler->MoveCursorLine();
   if (!(shift & ssLeft)) return;
-  FDocument->PaintMove(imgEditorView->ControlToBitmap(TPoint{x, y}));
+  // The first stroke makes the painter layer's picture: without memory for it the drag
+  // ends and the user is told, once.
+  const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
+  (void)RunWithinMemory(this, [this, p] { FDocument->PaintMove(p); });
 }
 
 void TEditorForm::imgEditorViewMouseUp(TMouseButton, TShiftState, int x, int y, TCustomLayer*) {
-  FDocument->PaintEnd(imgEditorView->ControlToBitmap(TPoint{x, y}));
+  const TPoint p = imgEditorView->ControlToBitmap(TPoint{x, y});
+  (void)RunWithinMemory(this, [this, p] { FDocument->PaintEnd(p); });
 }
 
 void TEditorForm::imgEditorViewDblClick() {

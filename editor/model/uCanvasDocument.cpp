@@ -153,8 +153,11 @@ void TCanvasDocument::ResizeCanvas(int width, int height, TColor32 colour, bool 
   FCanvasColor = colour;
   const TFloatRect whole{0, 0, double(width), double(height)};
   FContentLayer->SetLocation(whole);
+  // The strokes and the shape preview take their pictures when something is drawn, not
+  // with the canvas.
+  if (!FPainterLayer->Bitmap.Empty()) FPainterLayer->Bitmap.Delete();
+  DropShapePreview();
   for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    if (!filled) Refill(layer->Bitmap, width, height, kPainterKeyColor);
     layer->Bitmap.OuterColor = kPainterKeyColor;
     layer->Bitmap.DrawMode = TDrawMode::dmTransparent;
     layer->SetLocation(whole);
@@ -166,13 +169,12 @@ void TCanvasDocument::ResizeCanvas(int width, int height, TColor32 colour, bool 
 
 void TCanvasDocument::ClearCanvas() {
   // The painting layers have the canvas's size and nothing to paint on without it: they
-  // go with it, or a photo refused for want of memory would keep two photo-sized blocks
-  // (filled ahead of the decode) that the next try needs.
-  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    if (layer->Bitmap.Empty()) continue;
-    layer->Bitmap.Delete();
-    layer->Changed();
+  // go with it.
+  if (!FPainterLayer->Bitmap.Empty()) {
+    FPainterLayer->Bitmap.Delete();
+    FPainterLayer->Changed();
   }
+  DropShapePreview();
   if (FCanvas.Empty()) return;
   FCanvas.Delete();
   FCanvas.Changed();

@@ -108,8 +108,15 @@ class TCanvasDocument : public QObject {
   const std::vector<TBalloonLayer*>& BalloonLayers() const { return FBalloonLayers; }
   const std::vector<TCalendarLayer*>& CalendarLayers() const { return FCalendarLayers; }
   TBitmapLayer* ContentLayer() const { return FContentLayer; }  // border or frame
-  TBitmapLayer* PainterLayer() const { return FPainterLayer; }  // strokes; key colour is see-through
-  TBitmapLayer* ShapeLayer() const { return FShapeLayer; }      // preview of a shape being dragged
+  // The strokes; the key colour is see-through. Its picture is made (clear, at the
+  // canvas's size) when something is first drawn and is empty until then.
+  TBitmapLayer* PainterLayer() const { return FPainterLayer; }
+  // The painter layer's picture, made first when it has none; std::bad_alloc when the
+  // memory for it is short.
+  TBitmap32& MakePainter();
+  // The preview of a shape being dragged: it holds a picture (canvas-sized) only while
+  // a shape drag goes on, and is empty otherwise.
+  TBitmapLayer* ShapeLayer() const { return FShapeLayer; }
   const QString& ContentFile() const { return FContentFile; }
   // The photo file the canvas is made from when its photo layers all come from one;
   // empty when there is none or several (a made picture then has no one camera).
@@ -217,13 +224,17 @@ class TCanvasDocument : public QObject {
   // preview shows on the shape page only.
   void ShowToolPage(bool shapes);
   // A drag on the canvas at canvas point p: begin, move (a stroke or the shape preview),
-  // end (the shape goes onto the painter layer). Outside the painter mode nothing.
+  // end (the shape goes onto the painter layer). Outside the painter mode nothing. The
+  // preview's picture is made at a shape drag's first move and given back at its end;
+  // without memory for it the drag goes on unseen and its end still draws the shape.
+  // Without memory for the painter layer's picture, made at the first stroke, the drag
+  // ends and std::bad_alloc goes on to the caller.
   void PaintBegin(const TPoint& p);
   void PaintMove(const TPoint& p);
   void PaintEnd(const TPoint& p);
   // Forgets a drag without drawing anything (a press outside the canvas, another button).
-  void PaintCancel() { FPainting = false; }
-  // Wipes the painter's strokes and the shape preview.
+  void PaintCancel();
+  // Wipes the painter's strokes and the shape preview, giving back their pictures.
   void ClearPainter();
   // True when the painter layer holds any stroke.
   bool HasStrokes() const;
@@ -290,8 +301,7 @@ class TCanvasDocument : public QObject {
   void PhotoChanged();
 
  private:
-  // filled: the canvas and the painting layers hold width x height pixels of colour and
-  // of the painter's key colour already; only the rest is set.
+  // filled: the canvas holds width x height pixels of colour already; only the rest is set.
   void ResizeCanvas(int width, int height, TColor32 colour, bool filled);
   // Puts the border or frame picture that decode reads from fileName on the content
   // layer. Without a canvas, or when the file is missing or gives no picture (decode may
@@ -310,6 +320,13 @@ class TCanvasDocument : public QObject {
   // Moves the selected layer by delta places among the layers of its kind.
   void MoveSelectedLayer(int delta);
   void PaintShape(TBitmap32& target, bool preview, const TPoint& p);
+  // The shape preview's picture at the canvas's size, made when it has none; false when
+  // no memory was there for it (this drag then goes without).
+  bool MakeShapePreview();
+  void DropShapePreview();
+  // MakePainter for the drag going on: a shortage ends the drag, which would meet it again
+  // at every move, and goes on.
+  TBitmap32& PainterForDrag();
   void AttachResizeRule();
   [[nodiscard]] bool StoreRecords(TBasketItem& item, QString* error, bool handOver);
   // The rebuild's first step: the canvas at the record's size, or for a new photo its
@@ -342,6 +359,8 @@ class TCanvasDocument : public QObject {
   TEditMode FEditMode = TEditMode::Layers;
   TPoint FStartPoint;
   bool FPainting = false;
+  // The preview of this drag found no memory: it is not asked for again until the next.
+  bool FPreviewRefused = false;
   TColor32 FCanvasColor = 0;
   double FZoom = 1.0;
   QString FCurrentFile;

@@ -2,6 +2,7 @@
 // or a shape on the painter layer, and wiping it.
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 #include "Arith.h"
 #include "CanvasPainter.h"
@@ -31,12 +32,68 @@ void TCanvasDocument::ShowToolPage(bool shapes) {
 void TCanvasDocument::PaintBegin(const TPoint& p) {
   FPainting = FEditMode == TEditMode::Painter && HasCanvas();
   FStartPoint = p;
+  FPreviewRefused = false;
+}
+
+void TCanvasDocument::PaintCancel() {
+  FPainting = false;
+  DropShapePreview();
+}
+
+// The shape layer is a canvas-sized picture that shows only while a shape is dragged:
+// made for the drag, so that an open photo holds no such block it does not use.
+bool TCanvasDocument::MakeShapePreview() {
+  TBitmap32& preview = FShapeLayer->Bitmap;
+  if (preview.Width() == FCanvas.Width() && preview.Height() == FCanvas.Height()) return true;
+  if (FPreviewRefused) return false;
+  try {
+    preview.SetSizeUninitialized(FCanvas.Width(), FCanvas.Height());
+  } catch (const std::bad_alloc&) {
+    // The drag goes on without its preview; the release draws the shape all the same.
+    preview.Delete();
+    FPreviewRefused = true;
+    return false;
+  }
+  preview.OuterColor = kPainterKeyColor;
+  preview.DrawMode = TDrawMode::dmTransparent;
+  return true;
+}
+
+void TCanvasDocument::DropShapePreview() {
+  if (FShapeLayer->Bitmap.Empty()) return;
+  FShapeLayer->Bitmap.Delete();
+  FShapeLayer->Changed();
+}
+
+// The painter layer holds a picture only once something is drawn on it: a photo opened
+// and never painted on takes no canvas-sized block for it.
+TBitmap32& TCanvasDocument::MakePainter() {
+  TBitmap32& painter = FPainterLayer->Bitmap;
+  if (painter.Width() == FCanvas.Width() && painter.Height() == FCanvas.Height()) return painter;
+  painter.SetSizeUninitialized(FCanvas.Width(), FCanvas.Height());
+  painter.Clear(kPainterKeyColor);
+  painter.OuterColor = kPainterKeyColor;
+  painter.DrawMode = TDrawMode::dmTransparent;
+  return painter;
+}
+
+TBitmap32& TCanvasDocument::PainterForDrag() {
+  try {
+    return MakePainter();
+  } catch (const std::bad_alloc&) {
+    FPainting = false;
+    throw;
+  }
 }
 
 void TCanvasDocument::PaintMove(const TPoint& p) {
   if (!FPainting || FEditMode != TEditMode::Painter || !HasCanvas()) return;
   if (!IsShapeTool(FPaintTool)) {
-    TCanvasPen pen(FPainterLayer->Bitmap);
+    if (FPaintTool == TPaintTool::Eraser && FPainterLayer->Bitmap.Empty()) {
+      FStartPoint = p;  // nothing drawn yet: nothing to rub out
+      return;
+    }
+    TCanvasPen pen(PainterForDrag());
     pen.PenPos = FStartPoint;
     pen.PenColor = FPaintTool == TPaintTool::Pen ? PainterColor(FPainter.PenColor) : kPainterKeyColor;
     pen.PenWidth = FPaintTool == TPaintTool::Pen ? FPainter.PenWidth : FPainter.EraserWidth;
@@ -45,6 +102,7 @@ void TCanvasDocument::PaintMove(const TPoint& p) {
     FPainterLayer->Changed();
     return;
   }
+  if (!MakeShapePreview()) return;
   FShapeLayer->Bitmap.Clear(kPainterKeyColor);
   PaintShape(FShapeLayer->Bitmap, true, p);
   FShapeLayer->Changed();
@@ -53,13 +111,13 @@ void TCanvasDocument::PaintMove(const TPoint& p) {
 void TCanvasDocument::PaintEnd(const TPoint& p) {
   const bool painting = FPainting;
   FPainting = false;
-  if (!painting || !HasCanvas() || FEditMode != TEditMode::Painter) return;
-  if (!IsShapeTool(FPaintTool)) return;
-  // The drag began on the canvas; the shape ends wherever the mouse is.
-  PaintShape(FPainterLayer->Bitmap, false, p);
-  FPainterLayer->Changed();
-  FShapeLayer->Bitmap.Clear(kPainterKeyColor);
-  FShapeLayer->Changed();
+  // The preview goes first: its block can take the strokes when they have none yet.
+  DropShapePreview();
+  if (painting && HasCanvas() && FEditMode == TEditMode::Painter && IsShapeTool(FPaintTool)) {
+    // The drag began on the canvas; the shape ends wherever the mouse is.
+    PaintShape(MakePainter(), false, p);
+    FPainterLayer->Changed();
+  }
 }
 
 void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& p) {
@@ -84,11 +142,10 @@ void TCanvasDocument::PaintShape(TBitmap32& target, bool preview, const TPoint& 
 }
 
 void TCanvasDocument::ClearPainter() {
-  for (TBitmapLayer* layer : {FPainterLayer, FShapeLayer}) {
-    layer->Bitmap.OuterColor = kPainterKeyColor;
-    if (!layer->Bitmap.Empty()) layer->Bitmap.Clear(kPainterKeyColor);
-    layer->Changed();
-  }
+  if (!FPainterLayer->Bitmap.Empty()) FPainterLayer->Bitmap.Delete();
+  FPainterLayer->Bitmap.OuterColor = kPainterKeyColor;
+  FPainterLayer->Changed();
+  DropShapePreview();
 }
 
 bool TCanvasDocument::HasStrokes() const {

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <array>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -280,7 +279,7 @@ bool TCanvasDocument::StoreRecords(TBasketItem& item, QString* error, bool handO
   if (handOver) {
     for (TImageLayer* layer : FImageLayers) layer->HandOverWorkingCopy();
     if (records.Strokes) {
-      // The painter keeps its settings; the next photo gives it pixels of its own size.
+      // The painter keeps its settings; its picture is made again by a stroke on the next photo.
       TBitmap32 painted;
       painted.SwapPixels(FPainterLayer->Bitmap);
       WorkingCopies().Keep(records.PaintFile, std::move(painted));
@@ -495,25 +494,23 @@ bool HeaderSize(const QString& fileName, int& width, int& height) {
   return true;
 }
 
-// Fills the canvas (with colour) and the painter's two layers (with the key colour) at
-// width x height on one thread of their own: split over more, the filling would take
-// cores from the decode it is meant to hide behind. ready becomes true once they are
-// filled; it stays false when memory or a thread is short, and the caller then makes
-// them itself. The bitmaps are not to be touched until the thread is joined.
-std::jthread FillAside(std::array<TBitmap32*, 3> bitmaps, int width, int height, TColor32 colour, bool& ready) {
+// Fills the canvas with colour at width x height on a thread of its own: split over
+// more, the filling would take cores from the decode it is meant to hide behind. ready
+// becomes true once it is filled; it stays false when memory or a thread is short, and
+// the caller then makes it itself. The canvas is not to be touched until the thread is
+// joined.
+std::jthread FillAside(TBitmap32* canvas, int width, int height, TColor32 colour, bool& ready) {
   try {
-    return std::jthread([bitmaps, width, height, colour, &ready] {
+    return std::jthread([canvas, width, height, colour, &ready] {
       try {
-        RefillHere(*bitmaps[0], width, height, colour);
-        RefillHere(*bitmaps[1], width, height, kPainterKeyColor);
-        RefillHere(*bitmaps[2], width, height, kPainterKeyColor);
+        RefillHere(*canvas, width, height, colour);
         ready = true;
       } catch (const std::exception&) {
-        // No memory for them now: they are made after the decode, which tells.
+        // No memory for it now: it is made after the decode, which tells.
       }
     });
   } catch (const std::system_error&) {
-    return {};  // no thread to spare: they are made after the decode
+    return {};  // no thread to spare: it is made after the decode
   }
 }
 
@@ -522,12 +519,11 @@ std::jthread FillAside(std::array<TBitmap32*, 3> bitmaps, int width, int height,
 bool TCanvasDocument::PlaceNewPhoto(const QString& fileName, TColor32 colour, const TPhotoReader& readPhoto) {
   TImageLayer* layer = NewImageLayer();
   layer->FOriginalFile = fileName;
-  // The canvas and the painting layers are made ready at the photo's size on a thread
-  // of their own while the photo decodes: the header tells that size, and otherwise the
-  // next photo of a camera has the size of the one before. Filling them after the
-  // decode would add to the wait, and memory fresh from the system (the first photo, or
-  // one of another size) costs about as much as the decode on first touch. Nothing else
-  // touches them until the thread is joined.
+  // The canvas is made ready at the photo's size on a thread of its own while the photo
+  // decodes: the header tells that size, and otherwise the next photo of a camera has
+  // the size of the one before. Filling it after the decode would add to the wait, and
+  // memory fresh from the system (the first photo, or one of another size) costs about as
+  // much as the decode on first touch. Nothing else touches it until the thread is joined.
   int readyWidth = FCanvas.Width(), readyHeight = FCanvas.Height();
   HeaderSize(fileName, readyWidth, readyHeight);
   bool ready = false;
@@ -536,8 +532,7 @@ bool TCanvasDocument::PlaceNewPhoto(const QString& fileName, TColor32 colour, co
     // The photo's shown copy takes a block of its size after the decode; made ready
     // meanwhile when none is at hand.
     PrepareLarge(size_t(readyWidth) * size_t(readyHeight) * sizeof(TColor32));
-    preparing = FillAside({&FCanvas, &FPainterLayer->Bitmap, &FShapeLayer->Bitmap}, readyWidth, readyHeight, colour,
-                          ready);
+    preparing = FillAside(&FCanvas, readyWidth, readyHeight, colour, ready);
   }
   readPhoto(*layer, fileName);
   if (preparing.joinable()) preparing.join();

@@ -605,7 +605,7 @@ INSTANTIATE_TEST_SUITE_P(
                                main.findChild<QAction*>("actCurveImage")->trigger();
                              }},
         ThumbnailFollowsCase{"strokes wiped with one click", [](TMainUIForm& main, TEditorForm& editor) {
-                               editor.Document().PainterLayer()->Bitmap.FillRect(2, 2, 30, 20, Color32(255, 255, 255));
+                               editor.Document().MakePainter().FillRect(2, 2, 30, 20, Color32(255, 255, 255));
                                editor.Document().PainterLayer()->Changed();
                                editor.UpdateBasketThumbnail();
                                main.findChild<QPushButton*>("btnPaintClear")->click();

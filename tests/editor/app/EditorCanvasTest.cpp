@@ -351,10 +351,11 @@ TEST_F(EditorCanvas, ResizingTheCanvasClearsThePainter) {
   form->ResizeCanvas(40, 30, 0x00102030);
   EXPECT_EQ(form->Document().Canvas().Pixel(5, 5), 0x00102030u);
   EXPECT_EQ(form->Document().CanvasColor(), 0x00102030u);
-  form->Document().PainterLayer()->Bitmap.SetPixel(3, 3, kRed);
+  form->Document().MakePainter().SetPixel(3, 3, kRed);
   form->ResizeCanvas(60, 50, 0);
-  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Width(), 60);
-  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(3, 3), kPainterKeyColor);
+  EXPECT_TRUE(form->Document().PainterLayer()->Bitmap.Empty());
+  EXPECT_FALSE(form->Document().HasStrokes());
+  EXPECT_EQ(form->Document().MakePainter().Width(), 60);  // a stroke after it covers the new canvas
   EXPECT_EQ(form->Document().ContentLayer()->Location(), (TFloatRect{0, 0, 60, 50}));
   EXPECT_FALSE(form->Document().ShapeLayer()->Visible());
 }
@@ -367,7 +368,7 @@ TEST_F(EditorCanvas, FlattenBlendsVisibleLayersPerPixelAndKeepsTheSelection) {
   photo->FOriginal.Clear(kRed);
   photo->FAlpha = 128;
   photo->ApplyEdits();
-  form->Document().PainterLayer()->Bitmap.SetPixel(2, 1, Color32(0, 0, 255));
+  form->Document().MakePainter().SetPixel(2, 1, Color32(0, 0, 255));
   form->RestackLayers();
   form->SelectLayer(photo);
 

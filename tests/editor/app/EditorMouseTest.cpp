@@ -186,7 +186,7 @@ TEST_F(EditorMouse, ShapesAreTheSameWhicheverWayTheyAreDragged) {
         const TColor32 c = Strokes().Pixel(x, y);
         ASSERT_TRUE(c == kPainterKeyColor || c == 0xFFFF0000u || c == 0xFF0000FFu) << std::hex << c;
       }
-    EXPECT_TRUE(AllKey(form->Document().ShapeLayer()->Bitmap));  // the preview is wiped at the release
+    EXPECT_TRUE(form->Document().ShapeLayer()->Bitmap.Empty());  // the preview is given back at the release
   }
 }
 

@@ -175,6 +175,23 @@ class EditorShortage : public ::testing::TestWithParam<int> {
       return result;
     });
   }
+  // A drag across the photo with a painter tool, through the view's mouse handlers. The
+  // shape's preview goes quietly without memory (the drag goes on unseen); the strokes'
+  // picture, made at the first stroke, is told when it cannot be made.
+  void PainterDrag(TPaintTool tool) {
+    Editor()->SetEditMode(TEditMode::Painter);
+    if (Doc().EditMode() != TEditMode::Painter) return;
+    Doc().SetPaintTool(tool);
+    auto* view = Named<TImgView32>(Editor(), "imgEditorView");
+    const TPoint from = view->BitmapToControl(Point(5, 5)), to = view->BitmapToControl(Point(30, 20));
+    view->OnMouseDown(TMouseButton::mbLeft, ssLeft, from.X, from.Y, nullptr);
+    view->OnMouseMove(ssLeft, (from.X + to.X) / 2, (from.Y + to.Y) / 2, nullptr);
+    view->OnMouseMove(ssLeft, to.X, to.Y, nullptr);
+    view->OnMouseUp(TMouseButton::mbLeft, 0, to.X, to.Y, nullptr);
+    if (!dialogs.script.Messages().join('\n').contains(kShortage)) EXPECT_TRUE(Doc().HasStrokes());
+    EXPECT_TRUE(Doc().ShapeLayer()->Bitmap.Empty());
+    SelectPhoto();
+  }
   QAction* QuickEffect(TPhotoEffect effect) const {
     for (QAction* a : Named<QMenu>(form, "popFilterEx")->actions())
       if (a->data().toInt() == int(effect)) return a;
@@ -350,6 +367,8 @@ TEST_P(EditorShortage, EveryCommandSaysAShortageAndKeepsThePhoto) {
          });
          Action(form, "N32")->trigger();
        }},
+      {"pen stroke", [&] { PainterDrag(TPaintTool::Pen); }, QString(), [&] { Doc().ClearPainter(); }},
+      {"shape drag", [&] { PainterDrag(TPaintTool::Rectangle); }, QString(), [&] { Doc().ClearPainter(); }},
       {"return to the original",
        [&] {
          dialogs.script.messageAnswers = {idYes};

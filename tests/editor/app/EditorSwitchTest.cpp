@@ -175,7 +175,7 @@ TEST_F(EditorSwitch, EveryLayerKindComesBackAfterASwitch) {
 
   const QString border = WritePicture(folder + "/BORDER.PNG", 20, 15, 0x80FFFFFFu);
   form->LoadBorder(border);
-  form->Document().PainterLayer()->Bitmap.SetPixel(3, 4, 0xFFFF0000u);
+  form->Document().MakePainter().SetPixel(3, 4, 0xFFFF0000u);
   form->RestackLayers();
 
   ASSERT_TRUE(form->SaveToBasketItem(item));
@@ -327,7 +327,7 @@ TEST_F(EditorSwitch, EveryLayerKindLooksTheSameAfterASwitch) {
     else
       form->LoadBorder(content);
     ASSERT_TRUE(form->HasContent());
-    doc.PainterLayer()->Bitmap.FillRect(100, 60, 140, 64, 0xFFFF0000u);
+    doc.MakePainter().FillRect(100, 60, 140, 64, 0xFFFF0000u);
     form->SelectLayer(nullptr);
     form->RestackLayers();
     ASSERT_TRUE(dialogs.script.Messages().isEmpty()) << dialogs.script.Messages().join('\n').toStdString();
@@ -356,7 +356,7 @@ TEST_F(EditorSwitch, PaintFileIsWrittenOnlyForStrokesAndDroppedWhenWiped) {
   ASSERT_TRUE(form->SaveToBasketItem(item));
   EXPECT_TRUE(item.FPaintFile.isEmpty());
 
-  form->Document().PainterLayer()->Bitmap.SetPixel(1, 1, 0xFF000000u);
+  form->Document().MakePainter().SetPixel(1, 1, 0xFF000000u);
   ASSERT_TRUE(form->SaveToBasketItem(item));
   const QString file = item.FPaintFile;
   ASSERT_TRUE(QFile::exists(file));
@@ -412,13 +412,13 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
   auto* text = form->Document().NewTextLayer();
   text->SetLocation({1, 2, 41, 22});
-  form->Document().PainterLayer()->Bitmap.FillRect(4, 4, 7, 7, 0xFF0000FFu);
+  form->Document().MakePainter().FillRect(4, 4, 7, 7, 0xFF0000FFu);
 
   form->ShowBasketItem(b, ib);
   EXPECT_EQ(form->Document().Canvas().Width(), 30);
   EXPECT_EQ(form->Document().Canvas().Height(), 50);
   EXPECT_TRUE(form->Document().TextLayers().empty());
-  EXPECT_EQ(form->Document().PainterLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);
+  EXPECT_FALSE(form->Document().HasStrokes());
 
   form->ShowBasketItem(a, ia);
   EXPECT_EQ(form->Document().Canvas().Width(), 60);
@@ -449,8 +449,8 @@ TEST_F(EditorSwitch, SwitchingBetweenBasketPhotosKeepsEachPhotosLayers) {
   form->SetPhotoRecords(nullptr);
 }
 
-// A new photo of the size of the one before takes over its canvas and painting layers:
-// nothing drawn on them for the photo before shows through.
+// A new photo of the size of the one before takes over its canvas: nothing drawn for
+// the photo before shows through, and no strokes or shape preview are left over.
 TEST_F(EditorSwitch, ANewPhotoOfTheSameSizeFindsTheCanvasAndPaintingLayersClear) {
   TBasketForm basket;
   const QStringList files = FillBasket(basket, {{"a.jpg", 64, 48, 0xFFFF0000u}, {"b.jpg", 64, 48, 0xFF00FF00u}});
@@ -458,14 +458,15 @@ TEST_F(EditorSwitch, ANewPhotoOfTheSameSizeFindsTheCanvasAndPaintingLayersClear)
   const QString a = files[0], b = files[1];
   form->ShowBasketItem(a, 0);
   TCanvasDocument& doc = form->Document();
-  doc.PainterLayer()->Bitmap.FillRect(4, 4, 7, 7, 0xFF0000FFu);
+  doc.MakePainter().FillRect(4, 4, 7, 7, 0xFF0000FFu);
+  doc.ShapeLayer()->Bitmap.SetSize(64, 48);
   doc.ShapeLayer()->Bitmap.SetPixel(60, 40, 0xFF00FFFFu);
   doc.Canvas().SetPixel(63, 47, 0xFF123456u);
 
   form->ShowBasketItem(b, 1);
   ASSERT_EQ(doc.Canvas().Width(), 64);
-  EXPECT_EQ(doc.PainterLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);
-  EXPECT_EQ(doc.ShapeLayer()->Bitmap.Pixel(60, 40), kPainterKeyColor);
+  EXPECT_TRUE(doc.PainterLayer()->Bitmap.Empty());
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
   EXPECT_EQ(doc.Canvas().Pixel(63, 47), doc.CanvasColor());
   EXPECT_EQ(doc.Canvas().Pixel(0, 0), doc.CanvasColor());
 }

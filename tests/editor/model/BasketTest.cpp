@@ -324,7 +324,7 @@ TEST(BasketExport, APhotoLeftWithStrokesExportsThemFromMemory) {
   TCanvasDocument doc;
   TBasketItem item;
   ASSERT_TRUE(doc.LoadFromBasketItem(photo, item).isEmpty());
-  doc.PainterLayer()->Bitmap.FillRect(10, 10, 30, 30, Color32(200, 0, 0));
+  doc.MakePainter().FillRect(10, 10, 30, 30, Color32(200, 0, 0));
   ASSERT_TRUE(doc.StoreForSwitch(item));
   doc.ReleaseForSwitch();
   ASSERT_TRUE(WorkingCopies().Holds(item.FPaintFile));

@@ -148,7 +148,7 @@ TEST_P(QuarterTurn, CanvasAndBoxes) {
   const QuarterCase& c = GetParam();
   TCanvasDocument doc;
   doc.ResizeCanvas(600, 400, Color32(10, 20, 30));
-  doc.PainterLayer()->Bitmap.SetPixel(10, 20, Color32(1, 2, 3));
+  doc.MakePainter().SetPixel(10, 20, Color32(1, 2, 3));
   TPositionedLayer* layer = nullptr;
   if (c.photo) {
     ASSERT_TRUE(doc.AddPhotoLayer(WritePicture("p.png", 600, 400)));
@@ -177,6 +177,16 @@ TEST_P(QuarterTurn, CanvasAndBoxes) {
     EXPECT_EQ(doc.Canvas().Pixel(5, 5), Color32(10, 20, 30));
     EXPECT_EQ(doc.PainterLayer()->Bitmap.Pixel(10, 20), Color32(1, 2, 3));
   }
+  // The shape preview holds no picture through the turn; one made for a drag after it
+  // covers the canvas as it is now.
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+  EXPECT_EQ(Whole(doc.ShapeLayer()->Location()), (TRect{0, 0, c.canvasWidth, c.canvasHeight}));
+  ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
+  doc.SetPaintTool(TPaintTool::Line);
+  doc.PaintBegin({20, 20});
+  doc.PaintMove({120, 90});
+  EXPECT_EQ(doc.ShapeLayer()->Bitmap.Width(), c.canvasWidth);
+  EXPECT_EQ(doc.ShapeLayer()->Bitmap.Height(), c.canvasHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,6 +321,8 @@ TEST_F(CanvasContent, ReturnToOriginalShowsTheWholePhotoAgain) {
   EXPECT_FALSE(photo->FFlipHorz);
   EXPECT_EQ(photo->FAlpha, 255);
   EXPECT_EQ(doc.SelectedLayer(), photo);
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());  // placed over the canvas, holding nothing
+  EXPECT_EQ(Whole(doc.ShapeLayer()->Location()), (TRect{0, 0, 600, 400}));
 
   QFile::remove(original);
   EXPECT_FALSE(ReturnSelectedToOriginal(doc, &error));

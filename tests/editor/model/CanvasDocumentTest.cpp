@@ -7,10 +7,13 @@
 #include <QImage>
 #include <QSize>
 #include <algorithm>
+#include <functional>
 
 #include "CameraPhotos.h"
 #include "LargeMemoryLimit.h"
 #include "PictureFile.h"
+#include "PixelCompare.h"
+#include "ShortageWalk.h"
 #include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uBasketItem.h"
@@ -140,7 +143,7 @@ TEST_F(CanvasDocument, EveryLayerKindSurvivesAStoreAndALoadIntoAnotherDocument) 
   calendar->FInfo.Month = 5;
   const QString border = WritePicture(folder + "/border.png", 20, 15, 0x80FFFFFFu);
   ASSERT_TRUE(doc.LoadBorder(border));
-  doc.PainterLayer()->Bitmap.SetPixel(3, 4, 0xFFFF0000u);
+  doc.MakePainter().SetPixel(3, 4, 0xFFFF0000u);
 
   QString error;
   ASSERT_TRUE(doc.SaveToBasketItem(item, &error)) << error.toStdString();
@@ -472,15 +475,17 @@ TEST_F(CanvasDocument, EachNewPhotoAndAPortraitCameraPhotoFindBlankLayersOfTheir
     const QSize shown(doc.Canvas().Width(), doc.Canvas().Height());
     ASSERT_EQ(shown, visit.size);
     const TColor32 colour = TColor32(item.FCanvasColor);
-    for (const TBitmap32* layer : {&doc.Canvas(), &doc.PainterLayer()->Bitmap, &doc.ShapeLayer()->Bitmap}) {
-      ASSERT_EQ(QSize(layer->Width(), layer->Height()), visit.size);
-      const TColor32 blank = layer == &doc.Canvas() ? colour : kPainterKeyColor;
-      EXPECT_TRUE(std::all_of(layer->Bits(), layer->Bits() + size_t(layer->Width()) * layer->Height(),
-                              [blank](TColor32 c) { return c == blank; }));
-    }
-    // What the next photo must not inherit.
+    const TBitmap32& canvas = doc.Canvas();
+    ASSERT_EQ(QSize(canvas.Width(), canvas.Height()), visit.size);
+    EXPECT_TRUE(std::all_of(canvas.Bits(), canvas.Bits() + canvas.PixelCount(),
+                            [colour](TColor32 c) { return c == colour; }));
+    // The painting layers are made only once something is drawn.
+    EXPECT_TRUE(doc.PainterLayer()->Bitmap.Empty());
+    EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+    // What the next photo must not inherit: a preview too, left by a drag that never ended.
     doc.Canvas().FillRect(0, 0, 10, 10, 0xFF123456u);
-    doc.PainterLayer()->Bitmap.FillRect(0, 0, 10, 10, 0xFF654321u);
+    doc.MakePainter().FillRect(0, 0, 10, 10, 0xFF654321u);
+    doc.ShapeLayer()->Bitmap.SetSize(visit.size.width(), visit.size.height());
     doc.ShapeLayer()->Bitmap.FillRect(5, 5, 9, 9, 0xFF111111u);
     doc.ReleaseForSwitch();
   }
@@ -491,7 +496,7 @@ TEST_F(CanvasDocument, StrokesLeftOnASwitchComeBackFromMemoryWhileTheirFileIsWri
   const QString second = WritePicture(folder + "/second.png", 30, 20, 0xFF33CC66u);
   TBasketItem item, other;
   ASSERT_TRUE(doc.LoadFromBasketItem(first, item).isEmpty());
-  doc.PainterLayer()->Bitmap.SetPixel(5, 6, 0xFF102030u);
+  doc.MakePainter().SetPixel(5, 6, 0xFF102030u);
   ASSERT_TRUE(doc.StoreForSwitch(item));
   doc.ReleaseForSwitch();
   ASSERT_TRUE(IsAutoSaveTempFile(item.FPaintFile));
@@ -499,8 +504,8 @@ TEST_F(CanvasDocument, StrokesLeftOnASwitchComeBackFromMemoryWhileTheirFileIsWri
 
   // The next photo gets a blank painter of its own size.
   ASSERT_TRUE(doc.LoadFromBasketItem(second, other).isEmpty());
-  EXPECT_EQ(doc.PainterLayer()->Bitmap.Width(), 30);
   EXPECT_FALSE(doc.HasStrokes());
+  EXPECT_EQ(doc.MakePainter().Width(), 30);
 
   // The file behind: every stroke and the key colour exactly.
   WorkingCopies().Flush();
@@ -567,16 +572,16 @@ TEST_F(CanvasDocument, AStrokeIsFoundWhereverItIsOnAPhotoSizedPainter) {
   // stripe's edge or alone in the middle is found all the same.
   TBasketItem item;
   Open(item, 2000, 1200);
-  TBitmap32& painter = doc.PainterLayer()->Bitmap;
-  ASSERT_EQ(painter.Width(), 2000);
+  EXPECT_FALSE(doc.HasStrokes());
+  ASSERT_EQ(doc.MakePainter().Width(), 2000);
   EXPECT_FALSE(doc.HasStrokes());
   for (const TPoint at : {TPoint{0, 0}, TPoint{1999, 599}, TPoint{0, 600}, TPoint{1000, 150}, TPoint{1999, 1199}}) {
     doc.ClearPainter();
-    painter.SetPixel(at.X, at.Y, Color32(1, 2, 3));
+    doc.MakePainter().SetPixel(at.X, at.Y, Color32(1, 2, 3));
     EXPECT_TRUE(doc.HasStrokes()) << at.X << "," << at.Y;
   }
   doc.ClearPainter();
-  painter.SetPixel(7, 900, kPainterKeyColor ^ 0xFF000000u);  // only its alpha differs: no stroke
+  doc.MakePainter().SetPixel(7, 900, kPainterKeyColor ^ 0xFF000000u);  // only its alpha differs: no stroke
   EXPECT_FALSE(doc.HasStrokes());
 }
 
@@ -596,7 +601,7 @@ TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
   EXPECT_NE(doc.ShapeLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);
   doc.PaintEnd({20, 15});
   EXPECT_TRUE(doc.HasStrokes());
-  EXPECT_EQ(doc.ShapeLayer()->Bitmap.Pixel(5, 5), kPainterKeyColor);  // preview wiped
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());  // preview given back
 
   doc.ClearPainter();
   doc.PaintBegin({5, 5});
@@ -608,4 +613,138 @@ TEST_F(CanvasDocument, PainterDrawsOnlyDragsThatBeganInPainterMode) {
   doc.PaintBegin({2, 2});
   doc.PaintMove({30, 2});
   EXPECT_TRUE(doc.HasStrokes());
+}
+
+// A shape dragged with the painter shows its preview while the drag goes on and lands on
+// the painter layer when it ends, pixel for pixel as it always has. An opened photo holds
+// no picture for either layer; the preview's is held for the drag only, and the strokes'
+// from the first shape on.
+TEST_F(CanvasDocument, AShapePreviewHoldsAPictureOnlyWhileItsDragGoesOn) {
+  TBasketItem item;
+  const size_t before = LiveLargeBlockBytes();
+  Open(item, 1200, 900);
+  const size_t opened = LiveLargeBlockBytes();
+  size_t block = 0;
+  {
+    const TBitmap32 probe(1200, 900);
+    block = LiveLargeBlockBytes() - opened;
+  }
+  ASSERT_GT(block, 0u);
+  // The canvas, the photo's picture and its shown copy.
+  EXPECT_EQ(opened - before, 3 * block);
+  EXPECT_TRUE(doc.PainterLayer()->Bitmap.Empty());
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+
+  ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
+  doc.ShowToolPage(true);
+  doc.SetShapePenColor(clRed);
+  doc.SetShapeBrushColor(clBlue);
+  doc.SetShapePenWidth(5);
+  const struct {
+    TPaintTool tool;
+    TBrushStyle brush;
+    TPoint from, mid, to;
+    // The picture as test::PictureDigest gives it: the preview shows the shape at the
+    // last move only, exactly as the release leaves it on the painter layer.
+    const char* drawn;
+  } drags[] = {
+      {TPaintTool::Line, TBrushStyle::None, {100, 100}, {300, 200}, {500, 400}, "1200x900:374df659"},
+      {TPaintTool::Rectangle, TBrushStyle::Solid, {900, 800}, {700, 600}, {600, 500}, "1200x900:e0afab58"},
+      {TPaintTool::Ellipse, TBrushStyle::None, {1000, 700}, {1100, 800}, {1300, 1000}, "1200x900:667071df"},  // ends off the canvas
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(int(d.tool));
+    doc.ClearPainter();
+    doc.SetPaintTool(d.tool);
+    doc.SetBrushStyle(d.brush);
+    doc.PaintBegin(d.from);
+    doc.PaintMove(d.mid);
+    doc.PaintMove(d.to);
+    EXPECT_EQ(test::PictureDigest(doc.ShapeLayer()->Bitmap).toStdString(), d.drawn);
+    EXPECT_TRUE(doc.PainterLayer()->Bitmap.Empty());
+    EXPECT_EQ(LiveLargeBlockBytes(), opened + block);
+    doc.PaintEnd(d.to);
+    EXPECT_EQ(test::PictureDigest(doc.PainterLayer()->Bitmap).toStdString(), d.drawn);
+    EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+    EXPECT_EQ(LiveLargeBlockBytes(), opened + block);  // the strokes' picture, the preview's given back
+  }
+}
+
+// Without memory for its preview a shape drag goes on unseen, asking once, and its
+// release draws the shape as a drag with a preview does. A drag given up, or the painter
+// wiped while it goes on, gives the preview back.
+TEST_F(CanvasDocument, AShapeDragWithoutMemoryForItsPreviewStillDrawsItsShape) {
+  TBasketItem item;
+  Open(item, 1200, 900);
+  ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
+  doc.ShowToolPage(true);
+  doc.SetPaintTool(TPaintTool::Rectangle);
+  const auto drag = [this](size_t refuse) {
+    doc.ClearPainter();
+    doc.PaintBegin({100, 100});
+    RefuseLargeBlock(refuse);
+    doc.PaintMove({200, 150});
+    doc.PaintMove({300, 200});
+    const size_t asked = LargeBlocksAsked();
+    RefuseLargeBlock(0);
+    EXPECT_EQ(doc.ShapeLayer()->Bitmap.Empty(), refuse != 0);
+    doc.PaintEnd({300, 200});
+    return asked;
+  };
+  EXPECT_EQ(drag(1), 1u);  // refused once, not asked again at the next move
+  EXPECT_TRUE(doc.HasStrokes());
+  const TBitmap32 unseen = doc.PainterLayer()->Bitmap;
+  drag(0);
+  EXPECT_TRUE(test::SamePixels(unseen, doc.PainterLayer()->Bitmap));
+  EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+
+  const std::function<void()> stops[] = {[this] { doc.PaintCancel(); }, [this] { doc.ClearPainter(); }};
+  for (const auto& stop : stops) {
+    doc.PaintBegin({100, 100});
+    doc.PaintMove({200, 150});
+    ASSERT_FALSE(doc.ShapeLayer()->Bitmap.Empty());
+    stop();
+    EXPECT_TRUE(doc.ShapeLayer()->Bitmap.Empty());
+  }
+}
+
+// The strokes' picture is made by the first stroke, not by the open, and given back when
+// the painter is wiped; the eraser over nothing drawn makes none. A shortage at the first
+// stroke ends the drag (its caller tells it) with nothing made and nothing asked again.
+TEST_F(CanvasDocument, ThePainterLayerHoldsAPictureOnlyOnceSomethingIsDrawn) {
+  TBasketItem item;
+  Open(item, 1200, 900);
+  ASSERT_TRUE(doc.SetEditMode(TEditMode::Painter));
+  const TBitmap32& painter = doc.PainterLayer()->Bitmap;
+  EXPECT_TRUE(painter.Empty());
+  const auto drag = [this](TPaintTool tool) {
+    doc.SetPaintTool(tool);
+    doc.PaintBegin({10, 10});
+    doc.PaintMove({400, 300});
+    doc.PaintMove({900, 100});
+    doc.PaintEnd({900, 100});
+  };
+  drag(TPaintTool::Eraser);
+  EXPECT_TRUE(painter.Empty());
+
+  doc.SetPaintTool(TPaintTool::Pen);
+  doc.PaintBegin({10, 10});
+  RefuseLargeBlock(1);
+  EXPECT_THROW(doc.PaintMove({400, 300}), std::bad_alloc);
+  const size_t asked = LargeBlocksAsked();
+  doc.PaintMove({900, 100});
+  doc.PaintEnd({900, 100});
+  EXPECT_EQ(LargeBlocksAsked(), asked);
+  RefuseLargeBlock(0);
+  EXPECT_TRUE(painter.Empty());
+  EXPECT_FALSE(doc.HasStrokes());
+
+  doc.ClearPainter();
+  drag(TPaintTool::Pen);
+  EXPECT_EQ(test::PictureDigest(painter).toStdString(), "1200x900:027bacb3");  // as on a painter made with the canvas
+  EXPECT_EQ(painter.DrawMode, TDrawMode::dmTransparent);
+  EXPECT_EQ(painter.OuterColor, kPainterKeyColor);
+  doc.ClearPainter();
+  EXPECT_TRUE(painter.Empty());
+  EXPECT_FALSE(doc.HasStrokes());
 }
