@@ -70,15 +70,17 @@ uint64_t LeastRawBytes(LibRaw& raw) {
   return general ? pixels / 2048 : pixels / 64;
 }
 
-// The memory developing the picture takes at its height: LibRaw's raw data and its
-// four-channel picture, the developed copy and our bitmap (a quarter of the pixels at
-// half size), with a working block and a stack for each of LibRaw's threads.
+// The memory of LibRaw's raw data: one plane for a mosaic or a grey sensor, four for
+// full colour.
 uint64_t RawBytes(const LibRaw& raw) {
   const libraw_data_t& d = raw.imgdata;
   const uint64_t rawPlanes = d.idata.filters || d.idata.colors == 1 ? 1 : 4;
   return uint64_t(d.sizes.raw_width) * (d.sizes.raw_height + 8) * 2 * rawPlanes;
 }
 
+// The memory developing the picture takes at its height: LibRaw's raw data and its
+// four-channel picture, the developed copy and our bitmap (a quarter of the pixels at
+// half size), with a working block and a stack for each of LibRaw's threads.
 uint64_t DevelopBytes(const LibRaw& raw, bool half) {
   const libraw_data_t& d = raw.imgdata;
   const uint64_t rawBytes = RawBytes(raw);
@@ -223,10 +225,10 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
                     (options.RawThumbnail || options.MinWidth > 0 || options.MinHeight > 0) &&
                     uprightWidth / 2 >= options.MinWidth && uprightHeight / 2 >= options.MinHeight;
   const bool quick = half && QuickDevelopFits(*raw);
-  int32_t shrink = uprightWidth;
-  if (options.MinWidth > 0) shrink = uprightWidth / options.MinWidth;
-  if (options.MinHeight > 0) shrink = std::min(shrink, uprightHeight / options.MinHeight);
-  shrink = options.MinWidth > 0 || options.MinHeight > 0 ? std::max(shrink, 2) : 2;
+  int32_t shrink = 2;
+  if (options.MinWidth > 0 || options.MinHeight > 0)
+    shrink = std::max(2, std::min(options.MinWidth > 0 ? uprightWidth / options.MinWidth : INT32_MAX,
+                                  options.MinHeight > 0 ? uprightHeight / options.MinHeight : INT32_MAX));
   // LibRaw runs out of memory inside its parallel loops without surviving it (the
   // program ends), and leaves some shortages unsaid: a photo the memory cannot hold is
   // told before it starts. LibRaw forgets the sizes when it fails.
@@ -240,9 +242,9 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   raw->imgdata.params.use_camera_wb = 1;
   raw->imgdata.params.output_bps = 8;
   raw->imgdata.params.half_size = half ? 1 : 0;
-  const auto refuseCode = [&](int code) {
-    const TLoadFailure kind = RawFailure(code);
-    Refuse(result, kind == TLoadFailure::Damaged ? ShortageOrDamage(developBytes) : kind, RawError(code));
+  const auto refuseCode = [&](int failure) {
+    const TLoadFailure kind = RawFailure(failure);
+    Refuse(result, kind == TLoadFailure::Damaged ? ShortageOrDamage(developBytes) : kind, RawError(failure));
   };
   if ((code = raw->unpack()) != LIBRAW_SUCCESS) {
     refuseCode(code);

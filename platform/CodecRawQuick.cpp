@@ -39,7 +39,11 @@ int MosaicColour(unsigned filters, int32_t row, int32_t col) {
   return int(filters >> ((((row << 1) & 14) | (col & 1)) << 1) & 3);
 }
 
-unsigned QuickPeriod(unsigned repeat) { return repeat > 0 ? std::lcm(2u, repeat) : 2u; }
+// The rows (or columns) over which the colours and a pattern of black levels repeating
+// every repeat rows both repeat; anything beyond kQuickBlackPeriod as one more.
+unsigned QuickPeriod(unsigned repeat) {
+  return repeat == 0 ? 2u : repeat > kQuickBlackPeriod ? kQuickBlackPeriod + 1 : std::lcm(2u, repeat);
+}
 
 // The level of one sensor pixel above its black, clipped where the white balance
 // takes it past full white.
@@ -95,7 +99,7 @@ std::vector<uint8_t> OutputCurve(double power, double slope, int32_t white) {
 
 }  // namespace
 
-bool QuickDevelopFits(const LibRaw& raw) {
+bool QuickDevelopFits(LibRaw& raw) {
   const libraw_data_t& d = raw.imgdata;
   const unsigned filters = d.idata.filters;
   // A Bayer mosaic repeating every two rows (each byte of the pattern the same).
@@ -105,7 +109,7 @@ bool QuickDevelopFits(const LibRaw& raw) {
   if (!present[0] || !present[2] || !(present[1] || present[3])) return false;
   const libraw_image_sizes_t& s = d.sizes;
   if (s.width < 2 || s.height < 2 || s.pixel_aspect != 1.0) return false;
-  if (const_cast<LibRaw&>(raw).is_fuji_rotated()) return false;  // the mosaic lies at 45 degrees
+  if (raw.is_fuji_rotated()) return false;  // the mosaic lies at 45 degrees
   const unsigned rows = d.color.cblack[4], cols = d.color.cblack[5];
   return QuickPeriod(rows) <= kQuickBlackPeriod && QuickPeriod(cols) <= kQuickBlackPeriod &&
          6 + rows * cols <= LIBRAW_CBLACK_SIZE;
