@@ -11,11 +11,11 @@
 // of one 16-bit channel, cannot decode its lossless JPEG strip (it warns of errors in its
 // first tiles) and writes a black grey picture; a DNG stored uncompressed it shrinks as
 // the sensor's mosaic, grey and undeveloped. Its time is that of reading the header and
-// giving up. Ours decodes the whole sensor and develops a thumbnail from it: LibRaw's
-// unpack (its lossless JPEG decoder, on one thread, whatever its half-size option says)
-// takes about 1.8 s of a photo's time on an idle machine; the thumbnail made from the
-// sensor data after it about 40 ms (150 ms CPU on several cores). A develop at half size
-// took 0.5 s (1.7 s CPU) more, its 8-bit copy 0.3 s, and 390 MB.
+// giving up. Ours decodes the whole sensor and develops a thumbnail from it: the RAW
+// library's unpack (its lossless JPEG decoder, on one thread, whatever its half-size
+// option says) takes about 1.8 s of a photo's time on an idle machine; the thumbnail
+// made from the sensor data after it about 40 ms (150 ms CPU on several cores). A
+// develop at half size took 0.5 s (1.7 s CPU) more, its 8-bit copy 0.3 s, and 390 MB.
 // One machine, shared, three runs each (ours; vipsthumbnail's in the same run):
 //   before, developed at half size: 3.41 / 3.80 / 3.83 s per photo, CPU 5.0 / 5.2 / 5.3 s,
 //     peak 656 MB; vipsthumbnail 133 / 197 / 127 ms, CPU 134 / 194 / 128 ms.
