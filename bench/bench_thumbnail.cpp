@@ -4,7 +4,23 @@
 // same run. vipsthumbnail reads the file several times in one process, so its start is
 // shared out; our figure is the mean of as many reads.
 // Target: every thumbnail within vipsthumbnail's time. The peak resident size after the
-// RAW thumbnails is reported (a thumbnail's memory is bounded by the picture it develops).
+// RAW thumbnails is reported (a JPEG thumbnail's memory is bounded by the picture it
+// decodes, a RAW one's by the raw data).
+//
+// The RAW row races nothing like our work. vipsthumbnail takes the DNG for a plain TIFF
+// of one 16-bit channel, cannot decode its lossless JPEG strip (it warns of errors in its
+// first tiles) and writes a black grey picture; a DNG stored uncompressed it shrinks as
+// the sensor's mosaic, grey and undeveloped. Its time is that of reading the header and
+// giving up. Ours decodes the whole sensor and develops a thumbnail from it: the RAW
+// library's unpack (its lossless JPEG decoder, on one thread, whatever its half-size
+// option says) takes about 1.8 s of a photo's time on an idle machine; the thumbnail
+// made from the sensor data after it about 40 ms (150 ms CPU on several cores). A
+// develop at half size took 0.5 s (1.7 s CPU) more, its 8-bit copy 0.3 s, and 390 MB.
+// One machine, shared, three runs each (ours; vipsthumbnail's in the same run):
+//   before, developed at half size: 3.41 / 3.80 / 3.83 s per photo, CPU 5.0 / 5.2 / 5.3 s,
+//     peak 656 MB; vipsthumbnail 133 / 197 / 127 ms, CPU 134 / 194 / 128 ms.
+//   made from the sensor data: 2.21 / 1.80 / 2.79 s, CPU 2.3 / 1.9 / 2.9 s, peak 269 MB;
+//     vipsthumbnail 230 / 139 / 162 ms, CPU 226 / 140 / 163 ms.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -51,7 +67,8 @@ QString SourceFile(int index) {
       break;
     default: {
       // Sensor data of one level throughout, in lossless JPEG as cameras store it: the
-      // develop's work is that of any photo of the size.
+      // develop's work is that of any photo of the size; the decoder's, at one bit a
+      // sample, the least its data can ask.
       file = folder + "/raw.dng";
       QFile f(file);
       if (f.open(QIODevice::WriteOnly))

@@ -1,6 +1,7 @@
 // Camera RAW files through LibRaw: developed with the camera's white balance into 8-bit
 // sRGB, or, for thumbnails, the preview picture the camera embedded (turned the way the
-// camera was held, as the developed picture is), else a develop at half size. A file
+// camera was held, as the developed picture is), else a small develop straight from the
+// sensor data (CodecRawQuick.h) or, for sensors it does not fit, one at half size. A file
 // whose picture data cannot be there is refused before LibRaw sets up the picture it
 // declares; one whose data LibRaw found broken opens marked damaged; a photo the memory
 // cannot hold is said to be so, before LibRaw starts on it where it can tell.
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "CodecPrivate.h"
+#include "CodecRawQuick.h"
 #include "ExifData.h"
 
 namespace zant::codec {
@@ -68,13 +70,20 @@ uint64_t LeastRawBytes(LibRaw& raw) {
   return general ? pixels / 2048 : pixels / 64;
 }
 
+// The memory of LibRaw's raw data: one plane for a mosaic or a grey sensor, four for
+// full colour.
+uint64_t RawBytes(const LibRaw& raw) {
+  const libraw_data_t& d = raw.imgdata;
+  const uint64_t rawPlanes = d.idata.filters || d.idata.colors == 1 ? 1 : 4;
+  return uint64_t(d.sizes.raw_width) * (d.sizes.raw_height + 8) * 2 * rawPlanes;
+}
+
 // The memory developing the picture takes at its height: LibRaw's raw data and its
 // four-channel picture, the developed copy and our bitmap (a quarter of the pixels at
 // half size), with a working block and a stack for each of LibRaw's threads.
 uint64_t DevelopBytes(const LibRaw& raw, bool half) {
   const libraw_data_t& d = raw.imgdata;
-  const uint64_t rawPlanes = d.idata.filters || d.idata.colors == 1 ? 1 : 4;
-  const uint64_t rawBytes = uint64_t(d.sizes.raw_width) * (d.sizes.raw_height + 8) * 2 * rawPlanes;
+  const uint64_t rawBytes = RawBytes(raw);
   const uint64_t pixels = uint64_t(d.sizes.width) * d.sizes.height / (half ? 4 : 1);
   const uint64_t threads = std::max(1u, std::thread::hardware_concurrency());
   constexpr uint64_t kPerThread = 26 * 512 * 512 + 8 * 1024 * 1024;
@@ -205,18 +214,27 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
     }
   }
   // A minimum size that half the picture still covers (a thumbnail of a file without a
-  // preview) is developed at half size: each 2 x 2 block of a sensor's colour mosaic
-  // gives one pixel, without the full develop's interpolation, in a quarter of its
-  // picture memory. A picture stored with every colour at each pixel stays whole.
+  // preview) is made small from the sensor data: shrunk as far as the minimum allows
+  // (by 2 at least), in the memory of the raw data and the small picture. A sensor the
+  // quick develop does not fit is developed at half size: each 2 x 2 block of its colour
+  // mosaic gives one pixel, without the full develop's interpolation, in a quarter of
+  // its picture memory. A picture stored with every colour at each pixel stays whole.
   const int32_t uprightWidth = turned ? sizes.height : sizes.width;
   const int32_t uprightHeight = turned ? sizes.width : sizes.height;
   const bool half = raw->imgdata.idata.filters != 0 &&
                     (options.RawThumbnail || options.MinWidth > 0 || options.MinHeight > 0) &&
                     uprightWidth / 2 >= options.MinWidth && uprightHeight / 2 >= options.MinHeight;
+  const bool quick = half && QuickDevelopFits(*raw);
+  int32_t shrink = 2;
+  if (options.MinWidth > 0 || options.MinHeight > 0)
+    shrink = std::max(2, std::min(options.MinWidth > 0 ? uprightWidth / options.MinWidth : INT32_MAX,
+                                  options.MinHeight > 0 ? uprightHeight / options.MinHeight : INT32_MAX));
   // LibRaw runs out of memory inside its parallel loops without surviving it (the
   // program ends), and leaves some shortages unsaid: a photo the memory cannot hold is
-  // told before it starts.
-  const uint64_t developBytes = DevelopBytes(*raw, half);  // LibRaw forgets the sizes when it fails
+  // told before it starts. LibRaw forgets the sizes when it fails.
+  uint64_t developBytes =
+      quick ? RawBytes(*raw) + QuickDevelopBytes(uint64_t(sizes.width / shrink) * uint64_t(sizes.height / shrink))
+            : DevelopBytes(*raw, half);
   if (!MemoryAvailable(developBytes)) {
     Refuse(result, TLoadFailure::NoMemory, QStringLiteral("not enough memory to develop the picture"));
     return;
@@ -224,13 +242,38 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   raw->imgdata.params.use_camera_wb = 1;
   raw->imgdata.params.output_bps = 8;
   raw->imgdata.params.half_size = half ? 1 : 0;
-  if ((code = raw->unpack()) != LIBRAW_SUCCESS || (code = raw->dcraw_process()) != LIBRAW_SUCCESS) {
-    const TLoadFailure kind = RawFailure(code);
-    Refuse(result, kind == TLoadFailure::Damaged ? ShortageOrDamage(developBytes) : kind, RawError(code));
+  const auto refuseCode = [&](int failure) {
+    const TLoadFailure kind = RawFailure(failure);
+    Refuse(result, kind == TLoadFailure::Damaged ? ShortageOrDamage(developBytes) : kind, RawError(failure));
+  };
+  if ((code = raw->unpack()) != LIBRAW_SUCCESS) {
+    refuseCode(code);
     return;
   }
   // Data LibRaw found broken (it counts it and reads on) shows as far as it went.
   const bool damaged = raw->error_count() > 0;
+  if (quick && raw->imgdata.rawdata.raw_image && sizes.raw_pitch >= sizes.raw_width * 2u) {
+    QuickDevelop(*raw, shrink, bitmap);
+    if (bitmap.Empty()) {
+      Refuse(result, TLoadFailure::Damaged, QStringLiteral("no sensor data to develop"));
+      return;
+    }
+    result.Ok = true;
+    result.Damaged = damaged;
+    result.Exif = CameraExif(*raw, data);
+    return;
+  }
+  if (quick) {  // LibRaw unpacked the sensor in a form of its own: its develop after all
+    developBytes = DevelopBytes(*raw, half);
+    if (!MemoryAvailable(developBytes - std::min(developBytes, RawBytes(*raw)))) {
+      Refuse(result, TLoadFailure::NoMemory, QStringLiteral("not enough memory to develop the picture"));
+      return;
+    }
+  }
+  if ((code = raw->dcraw_process()) != LIBRAW_SUCCESS) {
+    refuseCode(code);
+    return;
+  }
   TProcessedImage developed;
   developed.Image = raw->dcraw_make_mem_image(&code);
   if (!developed.Image) {

@@ -112,8 +112,8 @@ double MeanDifference(const TBitmap32& a, const TBitmap32& b) {
   return sum / (3.0 * a.Width() * a.Height());
 }
 
-// A large JPEG is decoded small and a camera RAW file without a preview developed at half
-// size, yet each thumbnail is the whole picture read in full and drawn into the same
+// A large JPEG is decoded small and a camera RAW file without a preview made small from
+// its sensor data, yet each thumbnail is the whole picture read in full and drawn into the same
 // size, within a few levels.
 TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
   const QString folder = test::NewFolder("thumb");
@@ -144,13 +144,64 @@ TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
     whole.DrawTo(expected, expected.BoundsRect());
     EXPECT_LT(MeanDifference(thumb, expected), 4.0);
   }
-  // The RAW file is developed at half size for its thumbnail, not whole.
+  // The RAW file is made small for its thumbnail, as far as the box allows (by 7), not
+  // developed whole.
   TLoadOptions thumbnail;
   thumbnail.RawThumbnail = true;
   thumbnail.MinWidth = thumbnail.MinHeight = 128;
   TBitmap32 small;
   ASSERT_TRUE(LoadPicture(raw, small, thumbnail).Ok);
-  EXPECT_EQ(QSize(small.Width(), small.Height()), QSize(600, 450));
+  EXPECT_EQ(QSize(small.Width(), small.Height()), QSize(171, 128));
+}
+
+// The thumbnail of a camera RAW file without a preview is made straight from the sensor
+// data, shrunk as far as the box allows, yet looks as the full develop drawn into that
+// size: the camera's black levels, white level, white balance and colour matrix, the
+// develop's brightness and gamma, and the way the camera was held. With the bright bar
+// small the brightness comes from the colours; with it large, from the bar, whose
+// colours clip at the white level LibRaw lowers to the highest level the sensor holds.
+TEST(PhotoThumbnail, ACameraRawWithoutPreviewIsMadeSmallLikeItsDevelop) {
+  const std::pair<int, int> cases[] = {{1, 8}, {2, 8}, {3, 8}, {6, 8}, {8, 8}, {1, 16}};  // orientation, bar rows
+  for (const auto& [orientation, barRows] : cases) {
+    SCOPED_TRACE("orientation " + std::to_string(orientation) + ", bar of " + std::to_string(barRows) + " rows");
+    test::TDngLook look;
+    look.Colourful = true;
+    look.Orientation = orientation;
+    look.BarRows = barRows;
+    const QByteArray dng = test::MakeDng(384, 256, look);
+    TBitmap32 whole;
+    ASSERT_TRUE(LoadPictureFromMemory(dng, whole, {}, "camera.dng").Ok);
+    TLoadOptions thumbnail;
+    thumbnail.RawThumbnail = true;
+    thumbnail.MinWidth = thumbnail.MinHeight = 32;
+    TBitmap32 small;
+    const TLoadResult read = LoadPictureFromMemory(dng, small, thumbnail, "camera.dng");
+    ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+    EXPECT_FALSE(read.Damaged);
+    // Shrunk by 8, the most that keeps 32 pixels on the short side.
+    ASSERT_EQ(QSize(small.Width(), small.Height()), QSize(whole.Width() / 8, whole.Height() / 8));
+    TBitmap32 expected(small.Width(), small.Height());
+    whole.Resampler = TResamplerKind::Linear;
+    whole.DrawMode = TDrawMode::dmOpaque;
+    whole.DrawTo(expected, expected.BoundsRect());
+    int worst = 0;
+    QString where;
+    for (int32_t y = 0; y < small.Height(); ++y)
+      for (int32_t x = 0; x < small.Width(); ++x) {
+        const TColor32 p = small.Pixel(x, y), q = expected.Pixel(x, y);
+        for (const int d : {std::abs(RedComponent(p) - RedComponent(q)), std::abs(GreenComponent(p) - GreenComponent(q)),
+                            std::abs(BlueComponent(p) - BlueComponent(q))})
+          if (d > worst) {
+            worst = d;
+            where = QStringLiteral("%1,%2: %3 against %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(p & 0xFFFFFF, 6, 16, QChar('0'))
+                        .arg(q & 0xFFFFFF, 6, 16, QChar('0'));
+          }
+      }
+    EXPECT_LE(worst, 4) << where.toStdString();
+  }
 }
 
 }  // namespace

@@ -1419,20 +1419,26 @@ TEST(CodecRead, CameraRawIsDevelopedOrItsPreviewTaken) {
 }
 
 // A DNG whose lossless data breaks off in a marker half-way: LibRaw counts the broken
-// data and reads on, and the photo opens as far as it goes, marked damaged. The same
-// data whole is sound.
+// data and reads on, and the photo opens as far as it goes, marked damaged; so does its
+// thumbnail, made small from the sensor data (by 6, down to 32 rows). The same data
+// whole is sound.
 TEST(CodecRead, CameraRawWithBrokenDataOpensMarkedDamaged) {
   const QByteArray whole = test::FlatLosslessJpeg(256, 192);
   QByteArray broken = whole;
   broken.replace(whole.size() / 2, 2, QByteArray("\xFF\xC4", 2));
-  for (const bool damaged : {false, true}) {
-    TBitmap32 b;
-    const TLoadResult r = LoadPictureFromMemory(test::LosslessDng(256, 192, damaged ? broken : whole), b, {}, "x.dng");
-    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-    EXPECT_EQ(r.Damaged, damaged);
-    EXPECT_EQ(b.Width(), 256);
-    EXPECT_EQ(b.Height(), 192);
-  }
+  TLoadOptions thumbnail;
+  thumbnail.RawThumbnail = true;
+  thumbnail.MinWidth = thumbnail.MinHeight = 32;
+  for (const bool small : {false, true})
+    for (const bool damaged : {false, true}) {
+      SCOPED_TRACE(std::string(small ? "thumbnail" : "develop") + (damaged ? ", damaged" : ", whole"));
+      TBitmap32 b;
+      const TLoadResult r = LoadPictureFromMemory(test::LosslessDng(256, 192, damaged ? broken : whole), b,
+                                                  small ? thumbnail : TLoadOptions{}, "x.dng");
+      ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+      EXPECT_EQ(r.Damaged, damaged);
+      EXPECT_EQ(QSize(b.Width(), b.Height()), small ? QSize(42, 32) : QSize(256, 192));
+    }
 }
 
 

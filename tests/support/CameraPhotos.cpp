@@ -144,10 +144,25 @@ struct Tag {
 
 }  // namespace
 
-QByteArray MakeDng(int w, int h) {
+QByteArray MakeDng(int w, int h, const TDngLook& look) {
+  // The black level of each place of the 2 x 2 pattern (R G / G B), as rows of two.
+  const uint32_t black[2][2] = {{look.Colourful ? 256u : 0u, look.Colourful ? 262u : 0u},
+                                {look.Colourful ? 259u : 0u, look.Colourful ? 265u : 0u}};
+  const uint32_t white = look.Colourful ? 16383 : 4095;
   QByteArray pixels;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) Put16(pixels, uint32_t(200 + (x * 3000) / w + (y * 600) / h));
+    for (int x = 0; x < w; ++x) {
+      uint32_t level = 200 + (x * 3000) / w + (y * 600) / h;
+      if (look.Colourful) {
+        const int colour = (y & 1) + (x & 1);  // 0 red, 1 green, 2 blue
+        const bool bar = y >= h - 8 - look.BarRows && y < h - 8 && x >= w / 2 && x < w / 2 + 64;
+        level = bar           ? 15000
+                : colour == 0 ? 300 + (x * 3500) / w
+                : colour == 1 ? 800 + (y * 4500) / h
+                              : 400 + 3500 - ((x + y) * 3500) / (w + h);
+      }
+      Put16(pixels, black[y & 1][x & 1] + level);
+    }
   const auto shorts = [](std::initializer_list<uint32_t> v) {
     QByteArray d;
     for (uint32_t x : v) Put16(d, x);
@@ -158,6 +173,13 @@ QByteArray MakeDng(int w, int h) {
     for (uint32_t x : v) Put32(d, x);
     return d;
   };
+  // XYZ to the camera's colours, in ten-thousandths, as cameras give it: rows that mix
+  // the other colours in (the identity for the grey ramp).
+  const QByteArray matrix =
+      look.Colourful ? longs({7000, 10000, uint32_t(-1800), 10000, uint32_t(-600), 10000, uint32_t(-4500), 10000,
+                              12500, 10000, 2000, 10000, uint32_t(-900), 10000, 1900, 10000, 6400, 10000})
+                     : longs({1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1});
+  const QByteArray neutral = look.Colourful ? longs({1, 2, 1, 1, 5, 8}) : longs({1, 1, 1, 1, 1, 1});
   const QByteArray model("Zant Test Camera\0", 17);
   std::vector<Tag> tags = {
       {254, 4, 1, longs({0})},
@@ -169,7 +191,7 @@ QByteArray MakeDng(int w, int h) {
       {271, 2, 5, QByteArray("Zant\0", 5)},
       {272, 2, uint32_t(model.size()), model},
       {273, 4, 1, longs({0})},  // the pixels' place, set below
-      {274, 3, 1, shorts({1})},
+      {274, 3, 1, shorts({uint32_t(look.Orientation)})},
       {277, 3, 1, shorts({1})},
       {278, 4, 1, longs({uint32_t(h)})},
       {279, 4, 1, longs({uint32_t(pixels.size())})},
@@ -178,10 +200,11 @@ QByteArray MakeDng(int w, int h) {
       {33422, 1, 4, QByteArray("\0\1\1\2", 4)},
       {50706, 1, 4, QByteArray("\1\4\0\0", 4)},
       {50708, 2, uint32_t(model.size()), model},
-      {50714, 4, 1, longs({0})},
-      {50717, 4, 1, longs({4095})},
-      {50721, 10, 9, longs({1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1})},
-      {50728, 5, 3, longs({1, 1, 1, 1, 1, 1})},
+      {50713, 3, 2, shorts({2, 2})},
+      {50714, 4, 4, longs({black[0][0], black[0][1], black[1][0], black[1][1]})},
+      {50717, 4, 1, longs({white})},
+      {50721, 10, 9, matrix},
+      {50728, 5, 3, neutral},
       {50778, 3, 1, shorts({21})},
   };
   QByteArray f("II*\0", 4);

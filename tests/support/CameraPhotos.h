@@ -44,8 +44,23 @@ QStringList ExifTool(const QString& path, const QStringList& tags);
 // Runs exiftool with args (its own options, then the file); true when it succeeds.
 bool RunExifTool(const QStringList& args);
 
+// What a DNG from MakeDng shows and the camera values it carries.
+struct TDngLook {
+  // Colour across the picture (red rising to the right, green downwards, blue falling
+  // to the lower right) and a bar 64 pixels wide, ending 8 rows above the bottom from the
+  // middle on, where the sensor nearly saturates, under a camera's own values: a black
+  // level for each place of the 2 x 2 pattern, a 14-bit white level, a white balance and
+  // a colour matrix that are not neutral. Otherwise a grey ramp at black 0 and white
+  // 4095 with neutral values.
+  bool Colourful = false;
+  // The bar's height. Over a hundredth of the picture (16 rows of 384 x 256) it is what
+  // the develop's brightness takes as white; below, the colours are.
+  int BarRows = 8;
+  int Orientation = 1;  // the TIFF orientation tag, 1..8
+};
+
 // A small camera RAW file in the DNG form (little-endian TIFF, 16-bit RGGB mosaic of
-// w x h with a gradient, no preview), which the RAW reader develops like any camera file.
-QByteArray MakeDng(int w, int h);
+// w x h, no preview), which the RAW reader develops like any camera file.
+QByteArray MakeDng(int w, int h, const TDngLook& look = {});
 
 }  // namespace zant::test
