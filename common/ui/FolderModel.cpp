@@ -1,13 +1,14 @@
 #include "FolderModel.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
 #include <algorithm>
 #include <iterator>
+
+#include "uFiles.h"
 
 namespace zant {
 
@@ -24,13 +25,12 @@ struct TFolderModel::TNode {
 
 namespace {
 
-// The folders in path, hidden ones left out. The directory entries' own types tell
-// folders from files, so a folder of many entries is read without looking at each one; a
-// folder that cannot be read has none.
+// The folders in path, hidden ones left out, in the order of every listing of the suite;
+// a folder that cannot be read has none.
 QStringList FoldersIn(const QString& path) {
-  QStringList names;
-  QDirIterator entries(path, QDir::Dirs | QDir::NoDotAndDotDot);
-  while (entries.hasNext()) names << entries.nextFileInfo().fileName();
+  QStringList names = ListFolder(path, {}, QDir::Dirs);
+  const qsizetype folderLength = path.size() + (path.endsWith(QLatin1Char('/')) ? 0 : 1);
+  for (QString& name : names) name.remove(0, folderLength);
   return names;
 }
 
@@ -45,10 +45,6 @@ TFolderModel::TFolderModel(QObject* parent)
       FRoot(std::make_unique<TNode>()),
       FWatcher(new QFileSystemWatcher(this)),
       FChangedTimer(new QTimer(this)) {
-  // Names in the order the tree has always shown them: numbers by their value, capitals
-  // beside small letters, in the user's language.
-  FCollator.setNumericMode(true);
-  FCollator.setCaseSensitivity(Qt::CaseInsensitive);
   const QFileIconProvider icons;
   FFolderIcon = icons.icon(QAbstractFileIconProvider::Folder);
   FDriveIcon = icons.icon(QAbstractFileIconProvider::Drive);
@@ -83,12 +79,9 @@ QString TFolderModel::PathOf(const TNode* node) const {
   return Joined(PathOf(node->parent), node->name);
 }
 
-// Equal names but for capitals are told apart by their characters, so every name has
-// one place and is found there again.
-bool TFolderModel::Before(const QString& a, const QString& b) const {
-  const int order = FCollator.compare(a, b);
-  return order != 0 ? order < 0 : a < b;
-}
+// The order of every listing of the suite: letter case aside, numbers by their value,
+// exact spelling last, so every name has one place and is found there again.
+bool TFolderModel::Before(const QString& a, const QString& b) const { return FileNameLess(a, b); }
 
 size_t TFolderModel::PlaceOf(const TNode* node, const QString& name) const {
   const auto place = std::lower_bound(node->children.begin(), node->children.end(), name,

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QAbstractItemModel>
-#include <QCollator>
 #include <QIcon>
 #include <QSet>
 #include <QString>
@@ -67,7 +66,6 @@ class TFolderModel : public QAbstractItemModel {
   void StopFollowing(const TNode* node);
 
   std::unique_ptr<TNode> FRoot;  // above "/": the view's invisible root
-  QCollator FCollator;
   QIcon FFolderIcon, FDriveIcon;
   QFileSystemWatcher* FWatcher;
   // Folders that changed, read again together a moment later: a folder of many entries
