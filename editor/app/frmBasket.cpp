@@ -248,16 +248,19 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
 
   // The basket's commands open photos, save them and open the output dialog, all of
   // which take pictures: a shortage stops one and is told, the editor goes on.
-  auto on = [this](QAction* action, std::function<void()> run) {
-    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { (void)RunWithinMemory(this, run); });
+  auto on = [this](QAction* action, std::function<void()> run, const QString& shortText = {}) {
+    connect(action, &QAction::triggered, this,
+            [this, run = std::move(run), shortText] { (void)RunWithinMemory(this, run, shortText); });
   };
-  on(actOpenOriginal, [this] { actOpenOriginalExecute(); });
+  on(actOpenOriginal, [this] { actOpenOriginalExecute(); }, OpenPhotoOutOfMemoryText());
   on(actDeleteMenu, [this] { actDeleteMenuExecute(); });
   on(actDelete, [this] { actDeleteExecute(); });
   on(actDeleteAll, [this] { actDeleteAllExecute(); });
   on(actSaveMenu, [this] { actSaveMenuExecute(); });
-  on(actSave, [this] { actSaveExecute(); });
-  on(actSaveAll, [this] { actSaveAllExecute(); });
+  // An opening or a save stopped short touched neither the photo nor its file: said so,
+  // not as an edit.
+  on(actSave, [this] { actSaveExecute(); }, SavePhotoOutOfMemoryText());
+  on(actSaveAll, [this] { actSaveAllExecute(); }, SavePhotoOutOfMemoryText());
   // The output pages make files of the photos: a shortage there is a file not made.
   auto onOutput = [this](QAction* action, TCommonDlgPage page, bool grey) {
     connect(action, &QAction::triggered, this, [this, page, grey] {

@@ -143,7 +143,8 @@ void TEditorForm::CreateActions() {
   connect(actDelAllBalloonLayer, &QAction::triggered, this, [this] { actDelAllBalloonLayerExecute(); });
   connect(actDelCalendar, &QAction::triggered, this, [this] { actDelCalendarExecute(); });
   connect(actDelContent, &QAction::triggered, this, [this] { actDelContentExecute(); });
-  connect(actAddPhoto, &QAction::triggered, this, [this] { (void)RunWithinMemory(this, [this] { actAddPhotoExecute(); }); });
+  connect(actAddPhoto, &QAction::triggered, this,
+          [this] { (void)RunWithinMemory(this, [this] { actAddPhotoExecute(); }, OpenPhotoOutOfMemoryText()); });
   connect(actZoomIn, &QAction::triggered, this, [this] { ZoomBy(10); });
   connect(actZoomOut, &QAction::triggered, this, [this] { ZoomBy(-5); });
   connect(actZoomActual, &QAction::triggered, this, [this] { SetZoom(1); });

@@ -201,6 +201,7 @@ bool TScriptedDialogs::InputQuery(QWidget*, const QString& caption, const QStrin
 
 QStringList TScriptedDialogs::OpenFiles(QWidget*, const QString& caption, const QString&, const QString& filter,
                                         bool) {
+  if (!roomForFileDialogs) throw std::bad_alloc();
   shown.push_back({"open", caption, filter});
   if (openAnswers.empty()) return {};
   QStringList a = openAnswers.front();
@@ -210,6 +211,7 @@ QStringList TScriptedDialogs::OpenFiles(QWidget*, const QString& caption, const 
 
 QString TScriptedDialogs::SaveFile(QWidget*, const QString& caption, const QString&, const QString& filter,
                                    QString* selectedFilter) {
+  if (!roomForFileDialogs) throw std::bad_alloc();
   shown.push_back({"save", caption, filter});
   if (saveAnswers.empty()) return {};
   QString a = saveAnswers.front();
@@ -219,6 +221,7 @@ QString TScriptedDialogs::SaveFile(QWidget*, const QString& caption, const QStri
 }
 
 QString TScriptedDialogs::SelectFolder(QWidget*, const QString& caption, const QString&) {
+  if (!roomForFileDialogs) throw std::bad_alloc();
   shown.push_back({"folder", caption, {}});
   if (folderAnswers.empty()) return {};
   QString a = folderAnswers.front();

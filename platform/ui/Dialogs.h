@@ -102,6 +102,9 @@ class TScriptedDialogs : public IDialogService {
   // Called with the dialog while "shown"; returns its result. Default: Rejected.
   std::deque<std::function<int(QDialog*)>> dialogHandlers;
   bool shellResult = true;
+  // False: as the real service does without room for a file dialog, every file dialog
+  // is refused with std::bad_alloc before it is shown.
+  bool roomForFileDialogs = true;
 
   int MessageBox(QWidget*, const QString& text, const QString& caption, TMsgButtons buttons, TMsgIcon icon) override;
   bool InputQuery(QWidget*, const QString& caption, const QString& prompt, QString& value) override;

@@ -22,6 +22,14 @@ QString PreviewOutOfMemoryText() { return QStringLiteral("메모리가 부족하
 
 QString PaintOutOfMemoryText() { return QStringLiteral("메모리가 부족하여 사진을 화면에 그리지 못했습니다."); }
 
+QString OpenPhotoOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 사진을 열지 못했습니다.\n편집 중인 사진은 그대로입니다.");
+}
+
+QString SavePhotoOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 사진을 저장하지 못했습니다.\n사진은 그대로입니다.");
+}
+
 QString MakerOutOfMemoryText() {
   return QStringLiteral("메모리가 부족하여 작업을 마치지 못했습니다.\n사진은 그대로입니다.");
 }

@@ -25,6 +25,12 @@ QString EffectOutOfMemoryText();
 QString PreviewOutOfMemoryText();
 // The same for a view that could not draw its picture on the screen.
 QString PaintOutOfMemoryText();
+// The same for photos that could not be opened (nor their file dialog); the photo being
+// edited is as it was.
+QString OpenPhotoOutOfMemoryText();
+// The same for a photo that could not be saved (nor its file dialog opened); the photo
+// and its file are as they were.
+QString SavePhotoOutOfMemoryText();
 // The same for a file made of the photos (a GIF, a PDF, pages, a video, an album) or a
 // new canvas that could not be made; the photos are not touched by one.
 QString MakerOutOfMemoryText();

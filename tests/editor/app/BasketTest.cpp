@@ -26,6 +26,7 @@
 #include "uFiles.h"
 #include "Bitmap32.h"
 #include "MainWindowParts.h"
+#include "MemoryShortage.h"
 
 using namespace zant;
 using namespace zant::editor;
@@ -486,6 +487,25 @@ TEST_F(Basket, ExportCountsAPhotoWhosePicturesAreGoneAsFailed) {
   EXPECT_FALSE(told.contains(QFileInfo(rec.ImageFile).fileName())) << told.toStdString();
   EXPECT_FALSE(told.contains("ZantSave_")) << told.toStdString();
   EXPECT_EQ(basket->CurrentIndex(), 1);  // the canvas kept its photo
+}
+
+// Without room for its file dialog an opening or a save stops before anything is read or
+// written, and says it as what it was: the photo and its file are as they were, no edit
+// was tried.
+TEST_F(Basket, OpeningOrSavingWithoutRoomForItsDialogIsToldAsWhatItWas) {
+  const QStringList photos = Pictures(1);
+  basket->AddFiles(photos);
+  ClickThumbnail(0);
+  dialogs.script.shown.clear();
+  dialogs.script.roomForFileDialogs = false;
+  const std::pair<const char*, QString> commands[] = {
+      {"actOpenOriginal", OpenPhotoOutOfMemoryText()}, {"actSave", SavePhotoOutOfMemoryText()}, {"actSaveAll", SavePhotoOutOfMemoryText()}};
+  for (const auto& [command, text] : commands) {
+    Action(command)->trigger();
+    EXPECT_EQ(dialogs.script.Messages().join(" | ").toStdString(), text.toStdString()) << command;
+    dialogs.script.shown.clear();
+  }
+  EXPECT_EQ(basket->CurrentIndex(), 0);
 }
 
 // A photo whose pictures are all gone shows nothing: the box names them and does not
