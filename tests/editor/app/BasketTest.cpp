@@ -103,6 +103,22 @@ class Basket : public ::testing::Test {
     QListWidget* view = View();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(index)).center());
   }
+  // Two photos in the basket; the first, once shown, lives on in its working copy, and
+  // then that copy and the photo leave the memory and the disk: nothing of it is left to
+  // read. Its photo record is returned.
+  TImageLayerRec LoseTheFirstOfTwo(QStringList& photos) {
+    photos = Pictures(2);
+    basket->AddFiles(photos);
+    basket->SelectPhoto(0);
+    basket->SelectPhoto(1);  // photo 0 goes into its working copy
+    TImageLayerRec rec;
+    EXPECT_TRUE(basket->Item(0)->GetImageLayer(0, rec));
+    WorkingCopies().Flush();
+    WorkingCopies().Discard(rec.ImageFile);
+    EXPECT_TRUE(QFile::remove(rec.ImageFile));
+    EXPECT_TRUE(QFile::remove(photos[0]));
+    return rec;
+  }
 
   TScopedDialogs dialogs;
   QPointer<TMainUIForm> form;
@@ -455,16 +471,8 @@ TEST_F(Basket, ExportTakesTheShownPhotoAsItIsAndLeavesTheEditorsPictures) {
 // photo are gone from the disk, exporting cannot rebuild it and must not write the bare
 // canvas in its place as if it were the photo.
 TEST_F(Basket, ExportCountsAPhotoWhosePicturesAreGoneAsFailed) {
-  const QStringList photos = Pictures(2);
-  basket->AddFiles(photos);
-  basket->SelectPhoto(0);
-  basket->SelectPhoto(1);  // photo 0 goes into its working copy
-  TImageLayerRec rec;
-  ASSERT_TRUE(basket->Item(0)->GetImageLayer(0, rec));
-  WorkingCopies().Flush();
-  WorkingCopies().Discard(rec.ImageFile);  // out of memory as well as off the disk
-  ASSERT_TRUE(QFile::remove(rec.ImageFile));
-  ASSERT_TRUE(QFile::remove(photos[0]));
+  QStringList photos;
+  const TImageLayerRec rec = LoseTheFirstOfTwo(photos);
 
   const QString out = test::NewFolder("gone");
   const TBasket::TSaveResult exported = Export(out);
@@ -511,16 +519,8 @@ TEST_F(Basket, OpeningOrSavingWithoutRoomForItsDialogIsToldAsWhatItWas) {
 // A photo whose pictures are all gone shows nothing: the box names them and does not
 // speak of a part shown.
 TEST_F(Basket, APhotoWithNothingLeftToReadIsNotSaidToBeShownInPart) {
-  const QStringList photos = Pictures(2);
-  basket->AddFiles(photos);
-  basket->SelectPhoto(0);
-  basket->SelectPhoto(1);  // photo 0 goes into its working copy
-  TImageLayerRec rec;
-  ASSERT_TRUE(basket->Item(0)->GetImageLayer(0, rec));
-  WorkingCopies().Flush();
-  WorkingCopies().Discard(rec.ImageFile);
-  ASSERT_TRUE(QFile::remove(rec.ImageFile));
-  ASSERT_TRUE(QFile::remove(photos[0]));
+  QStringList photos;
+  LoseTheFirstOfTwo(photos);
 
   ClickThumbnail(0);
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
