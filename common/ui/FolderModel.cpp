@@ -79,13 +79,9 @@ QString TFolderModel::PathOf(const TNode* node) const {
   return Joined(PathOf(node->parent), node->name);
 }
 
-// The order of every listing of the suite: letter case aside, numbers by their value,
-// exact spelling last, so every name has one place and is found there again.
-bool TFolderModel::Before(const QString& a, const QString& b) const { return FileNameLess(a, b); }
-
 size_t TFolderModel::PlaceOf(const TNode* node, const QString& name) const {
   const auto place = std::lower_bound(node->children.begin(), node->children.end(), name,
-                                      [this](const std::unique_ptr<TNode>& child, const QString& n) { return Before(child->name, n); });
+                                      [](const std::unique_ptr<TNode>& child, const QString& n) { return FileNameLess(child->name, n); });
   return size_t(place - node->children.begin());
 }
 
@@ -167,8 +163,7 @@ void TFolderModel::fetchMore(const QModelIndex& parent) {
 
 void TFolderModel::Read(TNode* node) {
   const QString path = PathOf(node);
-  QStringList names = FoldersIn(path);
-  std::sort(names.begin(), names.end(), [this](const QString& a, const QString& b) { return Before(a, b); });
+  const QStringList names = FoldersIn(path);
   std::vector<std::unique_ptr<TNode>> nodes;
   nodes.reserve(size_t(names.size()));
   for (const QString& name : names) {
@@ -203,8 +198,7 @@ void TFolderModel::ReadAgain(const QString& path) {
     Remove(node->parent, node->row, 1);
     return;
   }
-  QStringList names = FoldersIn(path);
-  std::sort(names.begin(), names.end(), [this](const QString& a, const QString& b) { return Before(a, b); });
+  const QStringList names = FoldersIn(path);
   const QSet<QString> present(names.begin(), names.end());
 
   // The folders gone, a run of neighbours at a time, from the end so the places before
@@ -234,7 +228,7 @@ void TFolderModel::ReadAgain(const QString& path) {
     const size_t place = PlaceOf(node, names[k]);
     std::vector<std::unique_ptr<TNode>> made;
     while (k < names.size() && !shown.contains(names[k]) &&
-           (place >= node->children.size() || Before(names[k], node->children[place]->name))) {
+           (place >= node->children.size() || FileNameLess(names[k], node->children[place]->name))) {
       made.push_back(std::make_unique<TNode>());
       made.back()->name = names[k];
       made.back()->parent = node;

@@ -51,7 +51,6 @@ class TFolderModel : public QAbstractItemModel {
   QString PathOf(const TNode* node) const;
   // The node of a path among those read so far, reading nothing; null when not there.
   TNode* FindNode(const QString& path) const;
-  bool Before(const QString& a, const QString& b) const;
   // The position in node's children where name belongs.
   size_t PlaceOf(const TNode* node, const QString& name) const;
   // Reads the folders in node, which has not been read, and follows it from then on.
