@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,6 +84,9 @@ QIcon FramedThumbnail(const QImage& image) {
   painter.end();
   return QIcon(QPixmap::fromImage(framed));
 }
+
+// An item's mark that its thumbnail was read (and is no longer the blank one).
+constexpr int kThumbnailRead = Qt::UserRole + 1;
 
 // The picture a thumbnail shows until its photo is read: a light field of the
 // thumbnail's size.
@@ -415,10 +420,18 @@ void TMainForm::SelectFolder(const QString& folder) {
 }
 
 void TMainForm::ShellTreeViewChange(const QString& path) {
-  FThumbLoader->Stop();
   FSelectionOrder.clear();
+  ListPhotos(path, {});
+}
+
+void TMainForm::ListPhotos(const QString& path, const QHash<QString, QIcon>& kept) {
+  FThumbLoader->Stop();
+  FThumbFiles.clear();
+  FThumbRows.clear();
+  FShownFolder.clear();
   ImageEnMView->clear();
   if (path.isEmpty() || !QFileInfo(path).isDir()) return;
+  FShownFolder = path;
   const QString folder = AddBackslash(path);
   const QStringList files =
       ListFolder(folder, ExtensionMasks(ReadablePictureExtensions()), QDir::Files | QDir::Readable);
@@ -427,19 +440,59 @@ void TMainForm::ShellTreeViewChange(const QString& path) {
   // place (a click on its picture, drawn in later, would hit nothing).
   const QIcon blank = BlankThumbnail();
   for (const QString& file : files) {
-    auto* item = new QListWidgetItem(blank, QFileInfo(file).fileName(), ImageEnMView);
+    const QIcon read = kept.value(file);
+    if (read.isNull()) {
+      FThumbFiles << file;
+      FThumbRows << ImageEnMView->count();
+    }
+    auto* item = new QListWidgetItem(read.isNull() ? blank : read, QFileInfo(file).fileName(), ImageEnMView);
     item->setData(Qt::UserRole, file);
+    item->setData(kThumbnailRead, !read.isNull());
     item->setToolTip(file);
   }
   // The thumbnails are read on the loader's thread and drawn in as they come, so a folder
   // of large camera photos never holds the window up.
-  if (!files.isEmpty()) FThumbLoader->Start(files);
+  if (!FThumbFiles.isEmpty()) FThumbLoader->Start(FThumbFiles);
+}
+
+void TMainForm::ListSavedPage(const QString& file) {
+  const QFileInfo saved(file);
+  if (FShownFolder.isEmpty() || QFileInfo(FShownFolder).canonicalFilePath() != saved.absoluteDir().canonicalPath())
+    return;
+  // The list is made again from the folder: the thumbnails read so far are kept but the
+  // one of a photo the page was saved over, and so are the photos picked and where the
+  // list stood.
+  QHash<QString, QIcon> kept;
+  for (int row = 0; row < ImageEnMView->count(); ++row) {
+    const QListWidgetItem* item = ImageEnMView->item(row);
+    const QString listed = item->data(Qt::UserRole).toString();
+    if (item->data(kThumbnailRead).toBool() && QFileInfo(listed).fileName() != saved.fileName())
+      kept.insert(listed, item->icon());
+  }
+  const QStringList picked = FSelectionOrder;
+  const int scrolled = ImageEnMView->verticalScrollBar()->value();
+  ListPhotos(FShownFolder, kept);
+  QSet<QString> pickedAgain(picked.begin(), picked.end());
+  for (int row = 0; row < ImageEnMView->count(); ++row) {
+    QListWidgetItem* item = ImageEnMView->item(row);
+    if (pickedAgain.contains(item->data(Qt::UserRole).toString())) item->setSelected(true);
+  }
+  // Picked again in list order: the order they were first picked in is put back.
+  pickedAgain.clear();
+  for (const QListWidgetItem* item : ImageEnMView->selectedItems()) pickedAgain.insert(item->data(Qt::UserRole).toString());
+  FSelectionOrder.clear();
+  for (const QString& f : picked)
+    if (pickedAgain.contains(f)) FSelectionOrder << f;
+  ImageEnMView->doItemsLayout();
+  ImageEnMView->verticalScrollBar()->setValue(scrolled);
 }
 
 void TMainForm::ThumbnailLoaded(int index, const QImage& thumbnail) {
-  QListWidgetItem* item = ImageEnMView->item(index);
+  QListWidgetItem* item = ImageEnMView->item(FThumbRows.value(index, -1));
   // A photo that cannot be read keeps its blank picture, and so its place.
-  if (item && !thumbnail.isNull()) item->setIcon(FramedThumbnail(thumbnail));
+  if (!item || thumbnail.isNull()) return;
+  item->setIcon(FramedThumbnail(thumbnail));
+  item->setData(kThumbnailRead, true);
 }
 
 void TMainForm::ImageEnMViewSelectionChanged() {
@@ -758,11 +811,13 @@ void TMainForm::btnSaveClick() {
   QString error;
   const bool saved = FPage->SavePage(file, &error);
   QApplication::restoreOverrideCursor();
-  if (saved)
+  if (saved) {
+    ListSavedPage(file);
     Message(QStringLiteral("저장되었습니다.\n저장위치 : ") + file, TMsgButtons::OK, TMsgIcon::Information);
-  else
+  } else {
     Message(QStringLiteral("저장하지 못했습니다.\n저장위치 : ") + file + "\n" + error, TMsgButtons::OK,
             TMsgIcon::Error);
+  }
 }
 
 void TMainForm::btnMailClick() {

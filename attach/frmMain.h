@@ -6,6 +6,9 @@
 // and asks the user.
 #pragma once
 
+#include <QHash>
+#include <QIcon>
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -113,8 +116,20 @@ class TMainForm : public QWidget {
   void CenterOverlays();
   int Message(const QString& text, TMsgButtons buttons, TMsgIcon icon);
 
+  // Lists folder's photos (none when it is not a folder), those in kept with the
+  // thumbnail they had, the others to be read.
+  void ListPhotos(const QString& folder, const QHash<QString, QIcon>& kept);
+  // A page saved into the folder the list shows joins the list (saved over a photo of
+  // it, that photo's thumbnail is read again).
+  void ListSavedPage(const QString& file);
+
   std::unique_ptr<TAttachPage> FPage;
   QStringList FSelectionOrder;
+  // The folder the thumbnails show ("" for none) and the files being read, each with
+  // its row.
+  QString FShownFolder;
+  QStringList FThumbFiles;
+  QList<int> FThumbRows;
 
   QWidget* pnlLeft;
   TFolderTree* ShellTreeView;

@@ -1,6 +1,9 @@
 #include "uMovieMaker.h"
 
 #include <QFile>
+#include <QSet>
+#include <optional>
+#include <vector>
 #include <system_error>
 #include <exception>
 
@@ -33,6 +36,46 @@ struct THandleGuard {
     // The file is thrown away after; only the library's memory matters here.
     [[maybe_unused]] const int32_t written = DestroySWFFile(&Handle);
   }
+};
+
+// The copies fitted into the stage in place, each once and in order, so that a slide can
+// show as its thumbnail the next photo that is in the movie: one left out is passed over.
+class TFittedCopies {
+ public:
+  TFittedCopies(const QStringList& files, int width, int height)
+      : FFiles(files), FWidth(width), FHeight(height), FFitted(size_t(files.size())) {}
+
+  // Fits copy k into the stage unless that was done; a photo that cannot be fitted would
+  // fill the stage at its own size, so it is left out.
+  const TResized& Fit(int k) {
+    std::optional<TResized>& fitted = FFitted.at(size_t(k));
+    if (!fitted) fitted = ResizeImageFile(FFiles.at(k), FFiles.at(k), TResizeMode::Fit, FWidth, FHeight);
+    return *fitted;
+  }
+  // The slide of copy k was not taken after all.
+  void LeaveOut(int k) { FLeftOut.insert(k); }
+
+  // The thumbnail of the first photo after copy k that is in the movie (the first one
+  // of the movie after its last), written to thumb. A copy not yet fitted gives its
+  // thumbnail from the photo as it came, then is fitted to learn whether it goes in.
+  TResized ThumbnailAfter(int k, const QString& thumb) {
+    const int count = int(FFiles.size());
+    for (int step = 1; step <= count; ++step) {
+      const int next = (k + step) % count;
+      if (FLeftOut.contains(next)) continue;
+      const bool fitted = FFitted.at(size_t(next)).has_value();
+      if (fitted && !FFitted.at(size_t(next))->Ok) continue;
+      const TResized made = ResizeImageFile(FFiles.at(next), thumb, TResizeMode::Stretch, kThumbSide, kThumbSide);
+      if (fitted || Fit(next).Ok) return made;
+    }
+    return {};  // none is in the movie
+  }
+
+ private:
+  const QStringList& FFiles;
+  const int FWidth, FHeight;
+  std::vector<std::optional<TResized>> FFitted;
+  QSet<int> FLeftOut;
 };
 
 // Why photo could not be copied to the private folder: its own reason when it cannot be
@@ -118,19 +161,18 @@ TMovieMaker::TOutcome TMovieMaker::Make(TMovieNotes& notes, QString& error) {
         emit StageChanged(TStage::Making);
         const QStringList& files = copies.Files;
         const int count = int(files.size());
+        TFittedCopies fittedCopies(files, FJob.Width, FJob.Height);
         emit Progress(0, count);
         for (int i = 0; i < count; ++i) {
           if (FCancelled) {
             cancelled = true;
             return false;
           }
-          // The thumbnail shows the next photo (the first one after the last photo).
-          const QString thumb = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
-          const QString& next = files.at(i + 1 < count ? i + 1 : 0);
-          const TResized thumbMade = ResizeImageFile(next, thumb, TResizeMode::Stretch, kThumbSide, kThumbSide);
           const QString& copy = files.at(i);
-          // A photo that cannot be fitted would fill the stage at its own size: leave it out.
-          const TResized fitted = ResizeImageFile(copy, copy, TResizeMode::Fit, FJob.Width, FJob.Height);
+          const TResized fitted = fittedCopies.Fit(i);
+          // The thumbnail shows the next photo in the movie (the first one after the last).
+          const QString thumb = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
+          const TResized thumbMade = fitted.Ok ? fittedCopies.ThumbnailAfter(i, thumb) : TResized{};
           const int32_t added =
               fitted.Ok ? AddPhotoFrame(handle.Handle, QFile::encodeName(copy).constData(),
                                         thumbMade.Ok ? QFile::encodeName(thumb).constData() : "", FJob.FramesPerPhoto)
@@ -147,6 +189,7 @@ TMovieMaker::TOutcome TMovieMaker::Make(TMovieNotes& notes, QString& error) {
             // found no memory for its thumbnail, leaves this slide without one.
             if (thumbMade.NoMemory) notes.Thumbless << photo;
           }
+          if (added == ZANT_SWF_PHOTO_REFUSED) fittedCopies.LeaveOut(i);
           QFile::remove(thumb);
           emit Progress(i + 1, count);
         }

@@ -45,9 +45,40 @@ QFont DeviceFontFor(const QString& faceName, int32_t height, int32_t width, int3
   return f;
 }
 
-void DrawTextLines(TBitmap32& buffer, const TRect& box, const QStringList& lines, const QFont& font,
+namespace {
+
+// Where the ink of the widest line ends, from the start of its line.
+double InkEnd(const QFont& font, const QStringList& lines) {
+  const QFontMetricsF metrics(font);
+  double end = 0;
+  for (const QString& line : lines) end = std::max(end, metrics.boundingRect(line).right());
+  return end;
+}
+
+// The font narrowed until the ink of the widest line ends before the last column of
+// width, where it reaches further: the average character width a font is made for is
+// exceeded by a proportional face's capitals and digits, which would be cut off at the
+// box's edge. A text that fits keeps its font, pixel for pixel.
+QFont NarrowedToFit(QFont font, const QStringList& lines, int32_t width) {
+  const double end = InkEnd(font, lines);
+  if (end < width || end <= 0) return font;
+  const int stretch = font.stretch() > 0 ? font.stretch() : 100;
+  // Hinting keeps the ink from following the stretch exactly: narrowed in proportion,
+  // then a step at a time until it fits.
+  for (int narrowed = std::min(stretch - 1, int(std::floor(stretch * (width - 1) / end))); narrowed >= 1;
+       --narrowed) {
+    font.setStretch(narrowed);
+    if (InkEnd(font, lines) < width) break;
+  }
+  return font;
+}
+
+}  // namespace
+
+void DrawTextLines(TBitmap32& buffer, const TRect& box, const QStringList& lines, const QFont& boxFont,
                    TColor32 color, int align, int32_t escapement) {
   if (box.IsEmpty() || buffer.Empty() || lines.isEmpty()) return;
+  const QFont font = NarrowedToFit(boxFont, lines, box.Width());
   const QFontMetricsF metrics(font);
   const double lineHeight = std::max(1.0, double(Round(metrics.ascent() + metrics.descent())));
   QImage image = buffer.View();

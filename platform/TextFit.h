@@ -35,6 +35,8 @@ QFont DeviceFontFor(const QString& faceName, int32_t height, int32_t width, int3
 // Draws the lines top-down into box with font, clipped to box, one line per entry (no
 // wrapping), each aligned by align (0 left, 1 centre, 2 right). escapement turns each
 // line about its start (tenths of a degree, counter-clockwise). Glyphs are not smoothed.
+// Where the widest line runs wider than the box, the font is narrowed until it fits, so
+// no letter is cut off at the box's edge; lines that fit are drawn with font as it is.
 void DrawTextLines(TBitmap32& buffer, const TRect& box, const QStringList& lines, const QFont& font,
                    TColor32 color, int align, int32_t escapement = 0);
 

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
-#include <algorithm>
 
 namespace zant {
 
@@ -64,33 +63,19 @@ void TFolderTree::KeepInView() {
   // The model has read the parents to find the folder; opening them shows what it read.
   for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) expand(parent);
   scrollTo(index, QAbstractItemView::PositionAtCenter);
-  ScrollSidewaysTo(index);
+  // The names start at the left edge, the top ones in view: a deep folder's own name may
+  // run off to the right, where the user can scroll to it.
+  horizontalScrollBar()->setValue(0);
 }
 
 // Every scroll to a folder comes here: the program's own, the view's after a click (a
-// moment later, once no double click came) and the keys'.
+// moment later, once no double click came) and the keys'. Only up and down: the view
+// itself would also scroll sideways to a deep folder, hiding the names above it.
 void TFolderTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
   QScrollBar* bar = horizontalScrollBar();
   const int sideways = bar->value();
   QTreeView::scrollTo(index, hint);
   bar->setValue(sideways);
-  if (index.isValid() && !NameInView(index)) ScrollSidewaysTo(index);
-}
-
-// The start of the folder's name lies in the left part of the tree, so some of it shows.
-bool TFolderTree::NameInView(const QModelIndex& index) const {
-  const int left = visualRect(index).left();
-  return left >= 0 && left <= viewport()->width() / 2;
-}
-
-// A deep folder sits far to the right: the tree scrolls sideways so that its name starts
-// near the left edge, one step of indentation left over to show its parent's line.
-void TFolderTree::ScrollSidewaysTo(const QModelIndex& index) {
-  resizeColumnToContents(0);
-  updateGeometries();
-  QScrollBar* bar = horizontalScrollBar();
-  const int nameLeft = visualRect(index).left() + bar->value();
-  bar->setValue(std::max(0, nameLeft - indentation()));
 }
 
 void TFolderTree::showEvent(QShowEvent* event) {

@@ -28,9 +28,8 @@ class TFolderTree : public QTreeView {
   // The current folder's path; empty when none is current.
   QString CurrentFolder() const;
 
-  // Scrolls up or down as the tree view does, and sideways to the folder's name when it
-  // is not in view: the view itself would go back to the left edge of a names column
-  // wider than the tree, where a deep folder shows no name.
+  // Scrolls up or down as the tree view does, never sideways: where the names stand
+  // sideways is the user's (the program keeps them at the left edge).
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  signals:
@@ -44,8 +43,6 @@ class TFolderTree : public QTreeView {
 
  private:
   void KeepInView();
-  void ScrollSidewaysTo(const QModelIndex& index);
-  bool NameInView(const QModelIndex& index) const;
 
   TFolderModel* FModel;
   QTimer* FRevealTimer;

@@ -260,6 +260,46 @@ TEST_F(MovieForm, PhotosBecomeFittedSlidesWithTheNextPhotoAsThumbnail) {
   EXPECT_TRUE(Near(first.Pixel(250, 100), red));
 }
 
+// A photo left out is passed over by the thumbnails too: the slide before it shows the
+// next photo that is in the movie, and the last slide the first one in it.
+TEST_F(MovieForm, TheThumbnailShowsTheNextPhotoInTheMovie) {
+  const QString a = dir + "/a.jpg", b = dir + "/b.jpg", c = dir + "/c.jpg", bad = dir + "/bad.jpg",
+                bad2 = dir + "/bad2.jpg";
+  const TColor32 red = Color32(255, 0, 0), green = Color32(0, 255, 0), blue = Color32(0, 0, 255);
+  WriteJpeg(a, 64, 64, red);
+  WriteJpeg(b, 64, 64, green);
+  WriteJpeg(c, 64, 64, blue);
+  test::WriteBytes(bad, "not a picture at all");
+  test::WriteBytes(bad2, "");
+  const struct {
+    const char* name;
+    QStringList photos;
+    std::vector<TColor32> thumbs;  // the thumbnail of each slide in the movie
+  } rows[] = {
+      {"one in the middle", {a, bad, c}, {blue, red}},
+      {"two in a row", {a, bad, bad2, b, c}, {green, blue, red}},
+      {"the first", {bad, a, b}, {green, red}},
+      {"the last", {a, b, bad}, {green, red}},
+      {"all but one", {bad, a, bad2}, {red}},
+  };
+  ChooseSaveName(dir + "/show.swf");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    View()->selectAll();
+    Click("btnSelectDelete");
+    AddFiles(row.photos);
+    MakeMovie();
+    const swftest::Bytes data = swftest::LoadBytes((dir + "/show.swf").toStdString());
+    const std::vector<QByteArray> jpegs = EmbeddedJpegs(data, swftest::ReadFile(data));
+    ASSERT_EQ(jpegs.size(), 2 * row.thumbs.size());  // photo, thumbnail per slide
+    for (size_t i = 0; i < row.thumbs.size(); ++i) {
+      TBitmap32 thumb;
+      ASSERT_TRUE(LoadPictureFromMemory(jpegs[2 * i + 1], thumb).Ok) << i;
+      EXPECT_TRUE(Near(thumb.Pixel(25, 25), row.thumbs[i])) << i;
+    }
+  }
+}
+
 // Each photo left out is named with why, after the completion box; a long list names
 // twenty and counts the rest. Every row makes a movie of one good photo and the row's.
 TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
@@ -284,10 +324,8 @@ TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
       {"no picture", {notAPicture}, 0, head + notAPicture + ": 사진 파일이 아니거나 알 수 없는 형식입니다"},
       {"empty", {empty}, 0, head + empty + ": 사진 파일이 아니거나 알 수 없는 형식입니다"},
       {"not there", {gone}, 0, head + gone + ": 파일이 없습니다"},
-      // The good photo's slide would show the large one as its thumbnail.
-      {"no memory for it", {large}, 256 * 1024,
-       head + large + ": 메모리가 부족하여 사진을 열지 못했습니다\n\n메모리가 부족하여 다음 사진의 작은 그림 없이 넣은 사진:\n" +
-           good},
+      // The good photo's slide shows itself as the next in the movie, not the large one.
+      {"no memory for it", {large}, 256 * 1024, head + large + ": 메모리가 부족하여 사진을 열지 못했습니다"},
       {"twenty named, the rest counted", many, 0, head + twentyNamed.join('\n') + "\n외 2개"},
   };
   // A stage small enough for the rows' limit.

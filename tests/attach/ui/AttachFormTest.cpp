@@ -348,6 +348,68 @@ TEST_F(AttachForm, SavingAddsJpgUnlessTheNameEndsInIt) {
   EXPECT_FALSE(QFile::exists(dir + "/page.JPG.jpg"));
 }
 
+// A page saved into the folder the list shows joins the list at once with its thumbnail;
+// the thumbnails read before are not read again and the photos picked stay picked. Saved
+// over a listed file, that file's thumbnail is read anew; saved elsewhere, the list is as
+// it was.
+TEST_F(AttachForm, APageSavedIntoTheListedFolderIsListed) {
+  Photo("a.jpg", 40, 30, 0xFFFF0000u);
+  Photo("b.jpg", 40, 30, 0xFF0000FFu);
+  Open();
+  AddRows({1, 0});
+  QListWidget* list = Find<QListWidget>("ImageEnMView");
+  ASSERT_TRUE(test::WaitForThumbnails(form.get()));
+  const auto names = [&] {
+    QStringList n;
+    for (int row = 0; row < list->count(); ++row) n << list->item(row)->text();
+    return n;
+  };
+  const auto icon = [&](const QString& name) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    return found.isEmpty() ? qint64(-1) : found[0]->icon().cacheKey();
+  };
+  // The middle of a thumbnail: the page's two photos side by side, red on the left.
+  const auto left = [&](const QString& name) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty()) return QColor();
+    const QRgb c = found[0]->icon().pixmap(100, 75).toImage().pixel(30, 37);
+    return QColor(qRed(c) / 16 * 16, qGreen(c) / 16 * 16, qBlue(c) / 16 * 16);
+  };
+  const qint64 a = icon("a.jpg"), b = icon("b.jpg");
+  const QStringList picked = form->SelectionOrder();
+  ASSERT_EQ(picked.size(), 2);
+
+  const QString other = test::NewFolder("elsewhere");
+  struct Case {
+    const char* name;
+    QString saveAs;
+    QStringList listed;
+  } cases[] = {
+      {"into the folder", dir + "/page.jpg", {"a.jpg", "b.jpg", "page.jpg"}},
+      {"elsewhere", other + "/page.jpg", {"a.jpg", "b.jpg", "page.jpg"}},
+      {"over a listed photo", dir + "/a.jpg", {"a.jpg", "b.jpg", "page.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qint64 page = icon("page.jpg");
+    dialogs.script.saveAnswers.push_back(c.saveAs);
+    Find<QPushButton>("btnSave")->click();
+    ASSERT_TRUE(test::WaitForThumbnails(form.get()));
+    EXPECT_EQ(names(), c.listed);
+    EXPECT_EQ(form->SelectionOrder(), picked);
+    EXPECT_EQ(list->selectedItems().size(), 2);
+    EXPECT_EQ(icon("b.jpg"), b);  // kept, not read again
+    EXPECT_EQ(left("page.jpg"), QColor(0, 0, 240));  // blue first: picked first
+    if (c.saveAs == dir + "/a.jpg") {
+      EXPECT_NE(icon("a.jpg"), a);
+      EXPECT_EQ(left("a.jpg"), QColor(0, 0, 240));  // the page now
+    } else {
+      EXPECT_EQ(icon("a.jpg"), a);
+    }
+    if (c.saveAs == other + "/page.jpg") EXPECT_EQ(icon("page.jpg"), page);
+  }
+}
+
 // A name of spaces alone, with or without its extension, is refused with a word and
 // writes nothing.
 TEST_F(AttachForm, SavingUnderABlankNameIsRefused) {

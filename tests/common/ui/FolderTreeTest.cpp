@@ -33,23 +33,12 @@ QModelIndex RowOf(const TFolderTree& tree, const QString& folder) {
   return {};
 }
 
-bool InView(const TFolderTree& tree, const QString& folder) {
-  if (const QModelIndex i = RowOf(tree, folder); i.isValid()) {
-    // Its name shown from its start, however deep the folder lies (TMPDIR may be deep).
-    const QRect row = tree.visualRect(i);
-    return tree.viewport()->rect().contains(QPoint(row.left(), row.center().y()));
-  }
-  return false;
-}
-
-// The folder's name is shown from its start, sideways: whether its row stays in view up
-// and down is left out, since other programs' folders appearing beside the test's own
-// (tests run side by side in one temporary folder) push the rows down as the model reads them.
-bool NameShownFromItsStart(const TFolderTree& tree, const QString& folder) {
+// The folder's row is in view up and down, its name wherever it falls sideways.
+bool RowInView(const TFolderTree& tree, const QString& folder) {
   const QModelIndex i = RowOf(tree, folder);
   if (!i.isValid()) return false;
-  const int left = tree.visualRect(i).left();
-  return left >= 0 && left < tree.viewport()->width();
+  const int middle = tree.visualRect(i).center().y();
+  return middle >= 0 && middle < tree.viewport()->height();
 }
 
 // The names of the folders the tree shows in folder, in their order.
@@ -196,7 +185,7 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
   // Let the model read and sort everything around the folder, then look.
   ASSERT_TRUE(QTest::qWaitFor([&] { return tree.model()->rowCount(RowOf(tree, root)) == 16; }, 30000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, deep); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(tree, deep); }, 30000));
 
   tree.SelectFolder(deep);  // picked again: the caller fills its list again
   EXPECT_EQ(changed.size(), 2);
@@ -206,31 +195,35 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
 
   const QString other = root + "/a/aa";
   tree.RevealFolder(other);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(tree, other); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(tree, other); }, 30000));
   EXPECT_EQ(changed.size(), 3);  // shown, not picked
   EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
 }
 
-// A folder nested far deeper than the tree is wide: picked, the tree scrolls sideways so
-// its name shows from its start.
-TEST(FolderTree, DeepFolderIsScrolledSidewaysIntoANarrowTree) {
+// A folder nested far deeper than the tree is wide: picked, the tree brings its row into
+// view up and down and keeps the names at the left edge, the top ones shown from their
+// start; another pick, of a shallow folder, the same.
+TEST(FolderTree, DeepFolderIsBroughtIntoViewWithTheTopNamesKeptAtTheLeft) {
   const QString root = test::NewFolder("sideways");
   QString deep = root;
   for (int level = 0; level < 14; ++level) deep += QStringLiteral("/level%1").arg(level);
   ASSERT_TRUE(QDir().mkpath(deep));
   TTreeWindow window(160, 160);
   TFolderTree* tree = window.tree;
-  tree->SelectFolder(deep);
-  window.show();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, deep); }, 30000));
-  const QString shallow = QDir::rootPath();
-  tree->SelectFolder(shallow);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return InView(*tree, shallow); }, 30000));
+  for (const QString& folder : {deep, QDir::rootPath(), deep}) {
+    SCOPED_TRACE(folder.toStdString());
+    tree->SelectFolder(folder);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(*tree, folder); }, 30000));
+    EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+  }
+  EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);  // the deep names run off to the right
 }
 
 // A folder the user picks in a narrow tree, deep down and with long names, stays in view
-// with its name shown: by a click (the view scrolls to it only after the double-click
-// time) and by the keys, also once the model has read what lies around it.
+// up and down, and sideways the names stay where the user had them: by a click (the view
+// scrolls to it only after the double-click time) and by the keys, also once the model
+// has read what lies around it.
 TEST(FolderTree, FolderTheUserPicksStaysInView) {
   const QString root = test::NewFolder("picked");
   QStringList levels;
@@ -245,29 +238,40 @@ TEST(FolderTree, FolderTheUserPicksStaysInView) {
   TFolderTree* tree = window.tree;
   tree->SelectFolder(seventh);
   window.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(*tree, seventh); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowInView(*tree, seventh); }, 30000));
   tree->expand(RowOf(*tree, seventh));
   ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, eighth).isValid(); }, 30000));
 
   // Long enough for the view's delayed scroll after a click and for the model's reading.
   const auto settle = [] { QTest::qWait(QApplication::doubleClickInterval() + 300); };
-  const QRect row = tree->visualRect(RowOf(*tree, eighth));
-  ASSERT_TRUE(tree->viewport()->rect().contains(QPoint(row.left() + 4, row.center().y())));
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 4, row.center().y()));
-  ASSERT_EQ(QDir(tree->CurrentFolder()), QDir(eighth));
-  settle();
-  EXPECT_TRUE(NameShownFromItsStart(*tree, eighth)) << "after a click, scrolled to " << tree->horizontalScrollBar()->value();
-
-  const struct {
-    Qt::Key key;
-    QString folder;
-  } keys[] = {{Qt::Key_Up, seventh}, {Qt::Key_Down, eighth}, {Qt::Key_Right, eighth}, {Qt::Key_Up, seventh}};
-  for (const auto& k : keys) {
-    QTest::keyClick(tree, k.key);
-    SCOPED_TRACE(int(k.key));
-    ASSERT_EQ(QDir(tree->CurrentFolder()), QDir(k.folder));
+  QScrollBar* sideways = tree->horizontalScrollBar();
+  for (const int kept : {0, 40}) {
+    SCOPED_TRACE(kept);
+    sideways->setValue(kept);  // as the user left it
+    ASSERT_EQ(sideways->value(), kept);
+    tree->setCurrentIndex(RowOf(*tree, seventh));
     settle();
-    EXPECT_TRUE(NameShownFromItsStart(*tree, k.folder)) << "scrolled to " << tree->horizontalScrollBar()->value();
+    // A click near the right edge of the eighth folder's row: on its name or its indent.
+    const QRect row = tree->visualRect(RowOf(*tree, eighth));
+    ASSERT_TRUE(RowInView(*tree, eighth));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(tree->viewport()->width() - 8, row.center().y()));
+    ASSERT_EQ(QDir(tree->CurrentFolder()), QDir(eighth));
+    settle();
+    EXPECT_TRUE(RowInView(*tree, eighth));
+    EXPECT_EQ(sideways->value(), kept) << "after a click";
+
+    const struct {
+      Qt::Key key;
+      QString folder;
+    } keys[] = {{Qt::Key_Up, seventh}, {Qt::Key_Down, eighth}, {Qt::Key_Right, eighth}, {Qt::Key_Up, seventh}};
+    for (const auto& k : keys) {
+      QTest::keyClick(tree, k.key);
+      SCOPED_TRACE(int(k.key));
+      ASSERT_EQ(QDir(tree->CurrentFolder()), QDir(k.folder));
+      settle();
+      EXPECT_TRUE(RowInView(*tree, k.folder));
+      EXPECT_EQ(sideways->value(), kept);
+    }
   }
 }
 
