@@ -424,7 +424,7 @@ void TMainForm::ShellTreeViewChange(const QString& path) {
   ListPhotos(path, {});
 }
 
-void TMainForm::ListPhotos(const QString& path, const QHash<QString, QIcon>& kept) {
+void TMainForm::ListPhotos(QString path, const QHash<QString, QIcon>& kept) {
   FThumbLoader->Stop();
   FThumbFiles.clear();
   FThumbRows.clear();

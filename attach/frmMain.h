@@ -117,8 +117,9 @@ class TMainForm : public QWidget {
   int Message(const QString& text, TMsgButtons buttons, TMsgIcon icon);
 
   // Lists folder's photos (none when it is not a folder), those in kept with the
-  // thumbnail they had, the others to be read.
-  void ListPhotos(const QString& folder, const QHash<QString, QIcon>& kept);
+  // thumbnail they had, the others to be read. folder is a copy: the shown folder itself
+  // is cleared first.
+  void ListPhotos(QString folder, const QHash<QString, QIcon>& kept);
   // A page saved into the folder the list shows joins the list (saved over a photo of
   // it, that photo's thumbnail is read again).
   void ListSavedPage(const QString& file);

@@ -249,6 +249,7 @@ TEST(FolderTree, FolderTheUserPicksStaysInView) {
     SCOPED_TRACE(kept);
     sideways->setValue(kept);  // as the user left it
     ASSERT_EQ(sideways->value(), kept);
+    tree->collapse(RowOf(*tree, eighth));  // the first Right below opens it
     tree->setCurrentIndex(RowOf(*tree, seventh));
     settle();
     // A click near the right edge of the eighth folder's row: on its name or its indent.
