@@ -579,13 +579,15 @@ void InitDestination(j_compress_ptr info) {
 boolean GrowDestination(j_compress_ptr info) {
   auto* d = reinterpret_cast<TByteArrayDest*>(info->dest);
   const qsizetype used = d->Out->size();  // the whole buffer is full when this is called
+  // No exception may cross the library's C frames: a refusal leaves through its error
+  // exit, once the handler is done (a jump out of a handler never ends the exception).
+  bool refused = false;
   try {
     d->Out->resize(used + std::max<qsizetype>(used / 2, 65536));
   } catch (const std::bad_alloc&) {
-    // No exception may cross the library's C frames: report through its error exit.
-    info->err->msg_code = JERR_OUT_OF_MEMORY;
-    info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    refused = true;
   }
+  if (refused) ERREXIT1(info, JERR_OUT_OF_MEMORY, 5);
   info->dest->next_output_byte = reinterpret_cast<JOCTET*>(d->Out->data()) + used;
   info->dest->free_in_buffer = size_t(d->Out->size() - used);
   return TRUE;
@@ -704,8 +706,16 @@ bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteAr
   TEncodeState state{};
   QByteArray bytes;
   state.Dest.Out = &bytes;
-  const bool ok = EncodeJpeg(state, bitmap, quality, dpiX, dpiY, exifBlock, error);
+  bool ok = false;
+  try {
+    ok = EncodeJpeg(state, bitmap, quality, dpiX, dpiY, exifBlock, error);
+  } catch (...) {
+    jpeg_destroy_compress(&state.Info);
+    throw;
+  }
   jpeg_destroy_compress(&state.Info);
+  // A shortage, in the library's memory or the file's buffer, is told as every other.
+  if (!ok && state.Error.Manager.msg_code == JERR_OUT_OF_MEMORY) throw std::bad_alloc();
   if (ok) {
     out = std::move(bytes);
   } else {
