@@ -1033,7 +1033,7 @@ TEST(ShortScan, NoneInASoundFileWhoseDecodeIsTheLibrarys) {
   for (const QByteArray& photo :
        {WritePhotoJpeg(true, 0, 800, 600), WritePhotoJpeg(true, 0, 800, 600, 0, false), WritePhotoJpeg(true, 1, 803, 601),
         WritePhotoJpeg(true, 0, 800, 600, 0, true, true), WritePhotoJpeg(true, 1, 803, 601, 0, false, true),
-        WritePhotoJpeg(true, 0, 6000, 4000, 0, true, true)}) {
+        WritePhotoJpeg(true, 0, 3400, 3300, 0, false, true)}) {
     SCOPED_TRACE(photo.size());
     TBitmap32 b;
     TJpegDecodeReport report;
