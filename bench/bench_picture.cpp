@@ -178,7 +178,9 @@ BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 // program, opened from its file as the programs open a photo, beside djpeg of the same
 // file written to nothing in the same run. Processor time is counted beside the clock's
 // (ours as the process's, djpeg's as its child's): on a busy machine it tells the two
-// apart better.
+// apart better. One machine, shared (load about 32 on 8 cores), three repetitions of
+// five opens interleaved: ours 420 / 517 / 576 ms CPU, 468 / 570 / 614 ms on the clock;
+// djpeg 493 / 589 / 607 ms CPU, 591 / 643 / 693 ms.
 QTemporaryDir& LargeJpegFolder() {
   static QTemporaryDir dir;
   return dir;
@@ -204,9 +206,10 @@ void CountProcessorTime(benchmark::State& state, int who, const Open& open) {
 }
 
 void BM_JpegOpenLarge(benchmark::State& state) {
+  const QString& file = LargeJpegFile();  // made before the first measure
   CountProcessorTime(state, RUSAGE_SELF, [&] {
     TBitmap32 b;
-    const TLoadResult r = LoadPicture(LargeJpegFile(), b);
+    const TLoadResult r = LoadPicture(file, b);
     if (!r.Ok || r.Damaged || b.Width() != 12000) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(b.Bits());
   });
@@ -214,9 +217,10 @@ void BM_JpegOpenLarge(benchmark::State& state) {
 BENCHMARK(BM_JpegOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_JpegOpenLargeDjpeg(benchmark::State& state) {
+  const QString& file = LargeJpegFile();
   CountProcessorTime(state, RUSAGE_CHILDREN, [&] {
     QProcess djpeg;
-    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), LargeJpegFile()});
+    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), file});
     if (!djpeg.waitForFinished(-1) || djpeg.exitStatus() != QProcess::NormalExit || djpeg.exitCode() != 0)
       state.SkipWithError("djpeg failed (package libjpeg-turbo-progs)");
   });
