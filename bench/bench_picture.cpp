@@ -179,8 +179,8 @@ BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 // file written to nothing in the same run. Processor time is counted beside the clock's
 // (ours as the process's, djpeg's as its child's): on a busy machine it tells the two
 // apart better. One machine, shared (load about 32 on 8 cores), three repetitions of
-// five opens interleaved: ours 420 / 517 / 576 ms CPU, 468 / 570 / 614 ms on the clock;
-// djpeg 493 / 589 / 607 ms CPU, 591 / 643 / 693 ms.
+// five opens interleaved, medians: ours 517 ms CPU (420 to 576), 570 ms on the clock;
+// djpeg 589 ms CPU (mean 563), 643 ms on the clock.
 QTemporaryDir& LargeJpegFolder() {
   static QTemporaryDir dir;
   return dir;
