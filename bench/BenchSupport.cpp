@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <sys/resource.h>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,12 @@ QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, con
     paths << path;
   }
   return paths;
+}
+
+double CpuMilliseconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
 }
 
 int RunWidgetBenchmarks(int argc, char** argv) {

@@ -28,6 +28,11 @@ TBitmap32 MakeCameraPhoto(int width, int height, uint32_t seed);
 // Writes the picture as a quality-90 JPEG count times into folder as <prefix>NN.jpg.
 QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, const QString& prefix, int count);
 
+// Processor time used so far by this process (RUSAGE_SELF) or by its ended children
+// (RUSAGE_CHILDREN), in ms: on a busy machine it tells our work and a reference tool's
+// apart better than the time on the clock.
+double CpuMilliseconds(int who);
+
 // main() of a benchmark that needs a QApplication on the offscreen platform.
 int RunWidgetBenchmarks(int argc, char** argv);
 

@@ -4,7 +4,8 @@
 // which reads strip by strip to find missing ones, with libtiff's own whole-picture RGBA
 // read of the same file as the reference; a small progressive JPEG declaring 14000 x
 // 14000 (a DC scan of a kilobyte, then forty AC scans), opened marked damaged, with
-// djpeg's decode of the same file as the reference; and blend and stretch of the bitmap.
+// djpeg's decode of the same file as the reference; a 12000 x 9000 camera-like JPEG
+// opened from its file beside djpeg of it; and blend and stretch of the bitmap.
 // Targets: a full load into a reused bitmap at most 1.15x the reference (aim 1.05x); the
 // small progressive file within a few times djpeg's decode, which writes no picture; a
 // thumbnail (fits 130 x 100) at
@@ -16,7 +17,9 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -170,6 +173,59 @@ void BM_JpegSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 12000 x 9000 JPEG with the detail of a camera photo (quality 90), written once per
+// program, opened from its file as the programs open a photo, beside djpeg of the same
+// file written to nothing in the same run. Processor time is counted beside the clock's
+// (ours as the process's, djpeg's as its child's): on a busy machine it tells the two
+// apart better. One machine, shared (load about 32 on 8 cores), three repetitions of
+// five opens interleaved, medians: ours 517 ms CPU (420 to 576), 570 ms on the clock;
+// djpeg 589 ms CPU (mean 563), 643 ms on the clock.
+QTemporaryDir& LargeJpegFolder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+const QString& LargeJpegFile() {
+  static const QString file =
+      bench::WriteJpegCopies(bench::MakeCameraPhoto(12000, 9000, 21), LargeJpegFolder().path(), "large", 1).value(0);
+  return file;
+}
+
+// Runs open once an iteration and counts its processor time (who: RUSAGE_SELF for ours,
+// RUSAGE_CHILDREN for a tool's) as cpu_ms.
+template <typename Open>
+void CountProcessorTime(benchmark::State& state, int who, const Open& open) {
+  double cpu = 0;
+  for (auto _ : state) {
+    const double before = bench::CpuMilliseconds(who);
+    open();
+    cpu += bench::CpuMilliseconds(who) - before;
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+void BM_JpegOpenLarge(benchmark::State& state) {
+  const QString& file = LargeJpegFile();  // made before the first measure
+  CountProcessorTime(state, RUSAGE_SELF, [&] {
+    TBitmap32 b;
+    const TLoadResult r = LoadPicture(file, b);
+    if (!r.Ok || r.Damaged || b.Width() != 12000) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(b.Bits());
+  });
+}
+BENCHMARK(BM_JpegOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_JpegOpenLargeDjpeg(benchmark::State& state) {
+  const QString& file = LargeJpegFile();
+  CountProcessorTime(state, RUSAGE_CHILDREN, [&] {
+    QProcess djpeg;
+    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), file});
+    if (!djpeg.waitForFinished(-1) || djpeg.exitStatus() != QProcess::NormalExit || djpeg.exitCode() != 0)
+      state.SkipWithError("djpeg failed (package libjpeg-turbo-progs)");
+  });
+}
+BENCHMARK(BM_JpegOpenLargeDjpeg)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The photo (translucent pixels) blended over an opaque picture of the same size.
 // 14 KB of a progressive grey file declaring 14000 x 14000: its DC scan holds a

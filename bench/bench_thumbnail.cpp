@@ -79,14 +79,6 @@ QString SourceFile(int index) {
   return file;
 }
 
-// Processor time used so far by this process (self) or by its ended children, in ms:
-// on a busy machine it tells the two apart better than the time on the clock.
-double CpuMilliseconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
-}
-
 double PeakRssMegabytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -100,7 +92,7 @@ void BM_Thumbnail(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    const double cpu = CpuMilliseconds(RUSAGE_SELF);
+    const double cpu = bench::CpuMilliseconds(RUSAGE_SELF);
     for (int i = 0; i < source.Reads; ++i) {
       TBitmap32 thumbnail;
       const QString why = LoadPhotoThumbnail(file, kBox, kBox, thumbnail);
@@ -108,7 +100,7 @@ void BM_Thumbnail(benchmark::State& state) {
       benchmark::DoNotOptimize(thumbnail.Bits());
     }
     state.counters["ms_per_photo"] = double(t.elapsed()) / source.Reads;
-    state.counters["cpu_ms_per_photo"] = (CpuMilliseconds(RUSAGE_SELF) - cpu) / source.Reads;
+    state.counters["cpu_ms_per_photo"] = (bench::CpuMilliseconds(RUSAGE_SELF) - cpu) / source.Reads;
   }
   state.counters["peak_rss_mb"] = PeakRssMegabytes();
 }
@@ -124,13 +116,13 @@ void BM_VipsThumbnail(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    const double cpu = CpuMilliseconds(RUSAGE_CHILDREN);
+    const double cpu = bench::CpuMilliseconds(RUSAGE_CHILDREN);
     QProcess p;
     p.start("vipsthumbnail", args);
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
       state.SkipWithError(("vipsthumbnail failed: " + p.readAllStandardError().left(200)).constData());
     state.counters["ms_per_photo"] = double(t.elapsed()) / source.Reads;
-    state.counters["cpu_ms_per_photo"] = (CpuMilliseconds(RUSAGE_CHILDREN) - cpu) / source.Reads;
+    state.counters["cpu_ms_per_photo"] = (bench::CpuMilliseconds(RUSAGE_CHILDREN) - cpu) / source.Reads;
   }
 }
 // Each source's two figures side by side.

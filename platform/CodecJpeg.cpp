@@ -39,6 +39,26 @@ constexpr long kMaxWarnings = 1000;
 // what those scans hold, marked damaged.
 constexpr int kMaxScans = 100;
 
+// An arithmetic-coded scan has no least number of bytes per block: its coder spends a
+// small fraction of a bit on a likely decision, the zero bytes its data would end in are
+// left out, and meeting the next marker in the data means zeros from there on. A flat
+// picture of any size takes a few bytes a scan (14000 x 14000 in colour, ten scans: 364
+// bytes), so the bytes cannot tell a scan cut short, yet every scan is a pass over its
+// blocks and the whole picture's coefficients are held. Such a file of many scans is
+// held to what a Huffman-coded one is held to: its bytes cover its picture's blocks at
+// the bit a block that a Huffman DC scan needs, else it is not read; and its scans
+// decode at most kArithmeticPasses times that many blocks, the scan that would pass
+// them being the last read. Any photo takes many bits a block and any encoder's script
+// passes over the picture about ten times at most, so only pictures nearly flat
+// throughout are held back, and pictures up to kArithmeticFreeBlocks (a 12-megapixel
+// colour picture without subsampling, whose passes cost little) are never.
+constexpr uint64_t kArithmeticFreeBlocks = uint64_t(1) << 19;
+constexpr uint64_t kArithmeticPasses = 16;
+
+// The blocks an arithmetic-coded file of many scans may hold in its picture (see
+// kArithmeticFreeBlocks).
+uint64_t ArithmeticBlocksHeld(uint64_t fileBytes) { return std::max(kArithmeticFreeBlocks, fileBytes * 8); }
+
 struct TJpegError {
   jpeg_error_mgr Manager;
   jmp_buf Jump;
@@ -234,7 +254,13 @@ struct TScanWatch {
   bool MultiScan;  // the file's scans are gathered in a whole-picture buffer, then shown
   int Looked;      // the last scan looked at as it began
   bool Cut;        // the input was ended before the file's end (the picture is damaged)
+  uint64_t ArithmeticBlocks;  // the blocks an arithmetic-coded file's scans may still decode
 };
+
+// The blocks the scan that has just begun codes.
+uint64_t ScanBlocks(j_decompress_ptr info) {
+  return uint64_t(info->MCUs_per_row) * info->MCU_rows_in_scan * uint64_t(info->blocks_in_MCU);
+}
 
 // The bytes from at to the marker that ends a scan's entropy-coded data, or to end. A
 // restart marker does not end it, nor does a stuffed 0xFF (0xFF 0x00); fill bytes
@@ -260,16 +286,30 @@ size_t ScanDataBytes(const JOCTET* at, size_t left) {
 // per block it codes. An AC scan of a progressive file needs no such amount, as one
 // end-of-band run of a few bits covers thousands of blocks; but it refines a component
 // whose DC scan has come, and one before it (the library warns of a bogus progression)
-// builds on nothing. An arithmetic-coded scan may take less than a bit per block.
+// builds on nothing. An arithmetic-coded scan may take less than a bit per block (see
+// kArithmeticFreeBlocks for what holds those back).
 bool ShortScan(j_decompress_ptr info, size_t& dataBytes) {
   if (info->progressive_mode && info->Ss != 0) {
     const int component = info->cur_comp_info[0]->component_index;
     return info->coef_bits != nullptr && info->coef_bits[component][0] < 0;
   }
   if (info->arith_code) return false;
-  const uint64_t blocks = uint64_t(info->MCUs_per_row) * info->MCU_rows_in_scan * uint64_t(info->blocks_in_MCU);
   dataBytes = ScanDataBytes(info->src->next_input_byte, info->src->bytes_in_buffer);
-  return uint64_t(dataBytes) * 8 < blocks;
+  return uint64_t(dataBytes) * 8 < ScanBlocks(info);
+}
+
+// Whether an arithmetic-coded scan that has just begun would decode more blocks than its
+// file's bytes allow (kArithmeticPasses), counting them off when not. Such a scan is read
+// whole, its data given it, and the scans behind it are not; dataBytes gets its length.
+bool PastArithmeticBlocks(j_decompress_ptr info, uint64_t& allowed, size_t& dataBytes) {
+  if (!info->arith_code) return false;
+  const uint64_t blocks = ScanBlocks(info);
+  if (blocks <= allowed) {
+    allowed -= blocks;
+    return false;
+  }
+  dataBytes = ScanDataBytes(info->src->next_input_byte, info->src->bytes_in_buffer);
+  return true;
 }
 
 // Called before each step of reading the input. Every scan of a file of many scans is a
@@ -279,7 +319,9 @@ bool ShortScan(j_decompress_ptr info, size_t& dataBytes) {
 //   pass of its own, are left unread, and a few kilobytes declaring a large picture cost
 //   their bytes and one pass more;
 // - an AC scan with no DC scan before it, or the scan past kMaxScans, ends the input
-//   before its data.
+//   before its data;
+// - an arithmetic-coded scan that would decode more blocks than its file's bytes allow
+//   (kArithmeticPasses) is read whole and ends the input behind it.
 // The library then finds the end of the data as in a cut file (the warning marks the
 // picture damaged; a first scan that decodes no row band is no picture) and shows what
 // the scans before hold.
@@ -290,7 +332,8 @@ void WatchScans(j_common_ptr cinfo) {
   if (info->input_scan_number == watch->Looked) return;
   watch->Looked = info->input_scan_number;
   size_t dataBytes = 0;
-  if (info->input_scan_number > kMaxScans || ShortScan(info, dataBytes)) {
+  if (info->input_scan_number > kMaxScans || ShortScan(info, dataBytes) ||
+      PastArithmeticBlocks(info, watch->ArithmeticBlocks, dataBytes)) {
     watch->Cut = true;
     info->src->bytes_in_buffer = dataBytes;
     // A file that begins with an AC scan holds no picture at all.
@@ -464,6 +507,7 @@ bool DecodeJpeg(TDecodeState& s, const TDecodeInput& input, TBitmap32& bitmap, c
   s.Scans.MultiScan = false;
   s.Scans.Looked = 0;
   s.Scans.Cut = false;
+  s.Scans.ArithmeticBlocks = 0;
   info.progress = &s.Scans.Manager;
   s.Error.Stage = kStageHeader;
   if (input.File != nullptr)
@@ -479,8 +523,25 @@ bool DecodeJpeg(TDecodeState& s, const TDecodeInput& input, TBitmap32& bitmap, c
     report.TooLarge = true;
     return false;
   }
-  s.Error.Stage = kStageRead;
   s.Scans.MultiScan = jpeg_has_multiple_scans(&info);
+  if (s.Scans.MultiScan && info.arith_code) {
+    // The coefficients are held for the whole picture: one whose blocks its bytes could
+    // not cover is not read, before they are taken (see kArithmeticFreeBlocks).
+    const uint64_t bytes = input.File != nullptr ? uint64_t(std::max<qint64>(input.File->size(), 0)) : input.Size;
+    const uint64_t held = ArithmeticBlocksHeld(bytes);
+    uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+      blocks += uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    if (blocks > held) {
+      std::snprintf(s.Error.Message, sizeof s.Error.Message,
+                    "An arithmetic-coded picture of %llu blocks in %llu bytes is not read", (unsigned long long)blocks,
+                    (unsigned long long)bytes);
+      s.Error.Manager.msg_code = JERR_ARITH_NOTIMPL;
+      return false;
+    }
+    s.Scans.ArithmeticBlocks = held * kArithmeticPasses;
+  }
+  s.Error.Stage = kStageRead;
   if (s.Scans.MultiScan && input.File != nullptr) {
     const int failure = TakeRest(s.FileInput);
     if (failure != 0) ERREXIT(&info, failure);
@@ -579,13 +640,15 @@ void InitDestination(j_compress_ptr info) {
 boolean GrowDestination(j_compress_ptr info) {
   auto* d = reinterpret_cast<TByteArrayDest*>(info->dest);
   const qsizetype used = d->Out->size();  // the whole buffer is full when this is called
+  // No exception may cross the library's C frames: a refusal leaves through its error
+  // exit, once the handler is done (a jump out of a handler never ends the exception).
+  bool refused = false;
   try {
     d->Out->resize(used + std::max<qsizetype>(used / 2, 65536));
   } catch (const std::bad_alloc&) {
-    // No exception may cross the library's C frames: report through its error exit.
-    info->err->msg_code = JERR_OUT_OF_MEMORY;
-    info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    refused = true;
   }
+  if (refused) ERREXIT1(info, JERR_OUT_OF_MEMORY, 5);
   info->dest->next_output_byte = reinterpret_cast<JOCTET*>(d->Out->data()) + used;
   info->dest->free_in_buffer = size_t(d->Out->size() - used);
   return TRUE;
@@ -704,8 +767,16 @@ bool WriteJpeg(const TBitmap32& bitmap, int quality, int dpiX, int dpiY, QByteAr
   TEncodeState state{};
   QByteArray bytes;
   state.Dest.Out = &bytes;
-  const bool ok = EncodeJpeg(state, bitmap, quality, dpiX, dpiY, exifBlock, error);
+  bool ok = false;
+  try {
+    ok = EncodeJpeg(state, bitmap, quality, dpiX, dpiY, exifBlock, error);
+  } catch (...) {
+    jpeg_destroy_compress(&state.Info);
+    throw;
+  }
   jpeg_destroy_compress(&state.Info);
+  // A shortage, in the library's memory or the file's buffer, is told as every other.
+  if (!ok && state.Error.Manager.msg_code == JERR_OUT_OF_MEMORY) throw std::bad_alloc();
   if (ok) {
     out = std::move(bytes);
   } else {

@@ -53,6 +53,12 @@ const CostCase kCases[] = {
     {"jpeg-progressive-14000-square-ac-scans-without-dc.jpg", 14000, 14000, "grey, 40 AC scans and no DC scan"},
     {"jpeg-progressive-420-10000-square-dc-scan-cut-then-39-ac-scans.jpg", 10000, 10000,
      "4:2:0 colour, a DC scan of 3 KB (its top rows), then 39 AC scans of end-of-band runs"},
+    {"jpeg-arithmetic-progressive-14000-square-flat-in-98-scans.jpg", 14000, 14000,
+     "colour without subsampling, arithmetic-coded, 98 scans of a few bytes each"},
+    {"jpeg-arithmetic-progressive-14000-square-flat-in-364-bytes.jpg", 14000, 14000,
+     "colour without subsampling, arithmetic-coded, ten scans of a few bytes each"},
+    {"jpeg-arithmetic-progressive-4000x3000-flat-in-75-scans.jpg", 4000, 3000,
+     "grey, arithmetic-coded, 75 scans of a few bytes each, each a pass over the picture"},
     // JPEG 2000: fuzz seeds with a bigger picture and tile in their SIZ marker.
     {"j2k-cut-tiles-of-7000-in-300-bytes.j2k", 14000, 14000, "four tiles of 7000, cut in the fourth"},
     {"j2k-one-tile-of-14000-in-300-bytes.j2k", 14000, 14000, "one tile, then tile-parts of tiles it lacks"},

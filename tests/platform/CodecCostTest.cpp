@@ -4,6 +4,7 @@
 // file as large opens when there is memory for it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <functional>
@@ -326,6 +327,41 @@ TEST(SoundProgressiveJpeg, OpensWithTheMemoryAndIsAShortageWithout) {
     });
     EXPECT_EQ(refused, 1) << "block " << nth << " refused";
   }
+}
+
+// A JPEG save whose file outgrows the memory left is told as a shortage, in the words
+// every shortage has, and the file it was to replace stays as it was. Noise at quality
+// 100 takes about 2 bytes a pixel, more than the first buffer the encoder sizes for a
+// photo, so the buffer grows twice; the bound leaves room for its first growth only.
+TEST(JpegSave, ShortOfMemoryIsAShortageAndKeepsTheFile) {
+  if (!kAllocationsMayFail) GTEST_SKIP() << "allocations end the program under the address sanitizer";
+  TBitmap32 noise(4000, 4000);
+  uint32_t seed = 1;
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int x = 0; x < noise.Width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      noise.ScanLine(y)[x] = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8));
+    }
+  const QString folder = test::NewFolder();
+  const QString file = folder + "/photo.jpg";
+  const QByteArray before("the photo as it was");
+  test::WriteBytes(file, before);
+  TSaveOptions options;
+  options.Quality = 100;
+  GiveBackKeptBlocks();
+  // The buffer holds 1.2 bytes a pixel first (19.2 MB), then 28.8 MB, then 43.2 MB.
+  const int shortage = InBoundedChild(36L * 1024, [&] {
+    QString error;
+    const bool saved = SavePicture(noise, file, options, &error);
+    return !saved && error.contains(QStringLiteral("메모리가 부족")) && test::ReadBytes(file) == before &&
+           QDir(folder).entryList(QDir::Files) == QStringList{"photo.jpg"};
+  });
+  if (shortage < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(shortage, 1);
+  // With the memory, the same save is made.
+  QString error;
+  ASSERT_TRUE(SavePicture(noise, file, options, &error)) << error.toStdString();
+  EXPECT_GT(test::ReadBytes(file).size(), 4000 * 4000 * 6 / 5);
 }
 
 // 500 x 500 in 350 components, all packets empty: the reader decodes the four it shows,

@@ -724,7 +724,7 @@ TEST(CodecRead, JpegWarningsAreNotFatal) {
 // A photo-like picture through libjpeg (96 x 240 unless told), optionally progressive or
 // with a restart marker after every MCU row or every few MCUs.
 QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h = 240, int restartMcus = 0,
-                          bool subsampled = true) {
+                          bool subsampled = true, bool arithmetic = false) {
   jpeg_compress_struct info;
   jpeg_error_mgr err;
   info.err = jpeg_std_error(&err);
@@ -740,6 +740,7 @@ QByteArray WritePhotoJpeg(bool progressive, int restartRows, int w = 96, int h =
   jpeg_set_quality(&info, 90, TRUE);
   if (!subsampled) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
   if (progressive) jpeg_simple_progression(&info);
+  info.arith_code = arithmetic;
   info.restart_in_rows = restartRows;
   info.restart_interval = unsigned(restartMcus);
   jpeg_start_compress(&info, TRUE);
@@ -1026,10 +1027,14 @@ TBitmap32 LibraryDecode(const QByteArray& data) {
 
 // Every scan of a sound progressive file holds what it needs: the reader's watch on the
 // scans and its memory for the coefficients leave the decode as libjpeg's own, to the
-// pixel (subsampled or not, with restart markers or without).
+// pixel (subsampled or not, with restart markers or without, arithmetic-coded, the last
+// one with more blocks than the pictures that need no bytes to hold them).
 TEST(ShortScan, NoneInASoundFileWhoseDecodeIsTheLibrarys) {
-  for (const QByteArray& photo : {WritePhotoJpeg(true, 0, 800, 600), WritePhotoJpeg(true, 0, 800, 600, 0, false),
-                                  WritePhotoJpeg(true, 1, 803, 601)}) {
+  for (const QByteArray& photo :
+       {WritePhotoJpeg(true, 0, 800, 600), WritePhotoJpeg(true, 0, 800, 600, 0, false), WritePhotoJpeg(true, 1, 803, 601),
+        WritePhotoJpeg(true, 0, 800, 600, 0, true, true), WritePhotoJpeg(true, 1, 803, 601, 0, false, true),
+        WritePhotoJpeg(true, 0, 3400, 3300, 0, false, true)}) {
+    SCOPED_TRACE(photo.size());
     TBitmap32 b;
     TJpegDecodeReport report;
     ASSERT_TRUE(DecodeJpeg(photo, b, false, report));
@@ -1107,6 +1112,53 @@ INSTANTIATE_TEST_SUITE_P(
                       true, 2},
         ShortScanCase{"colour, a chroma's AC scan before its DC scan", 4000, {0x22, 0x11, 0x11},
                       {{{0}, 0, 0, 0, 0}, {{1}, 1, 63}, {{1}, 0, 0, 0, 0}, {{2}, 0, 0, 0, 0}}, true, 2}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// ---- arithmetic-coded progressive JPEGs (cjpeg -arithmetic, of flat grey pictures): a
+// scan of a flat picture takes a few bytes however many blocks it codes, so no scan can
+// be told short by its bytes. The file's bytes bound its picture's blocks instead, at the
+// bit a block a Huffman DC scan needs (above a picture that costs little), and the
+// blocks its scans decode.
+
+struct ArithmeticCase {
+  const char* File;  // under tests/data/costly
+  bool Opens;        // else not read at all, as a way of storing we do not read
+  int ScansRead;     // when it opens, the last one whole and the ones behind it unread
+};
+
+void PrintTo(const ArithmeticCase& c, std::ostream* os) { *os << c.File; }
+
+class ArithmeticScans : public ::testing::TestWithParam<ArithmeticCase> {};
+
+TEST_P(ArithmeticScans, AreBoundByTheFilesBytes) {
+  const ArithmeticCase& c = GetParam();
+  const QByteArray data = test::ReadBytes(test::DataPath(QStringLiteral("costly/") + c.File));
+  ASSERT_FALSE(data.isEmpty());
+  TBitmap32 b;
+  TJpegDecodeReport report;
+  const bool ok = DecodeJpeg(data, b, false, report);
+  ASSERT_EQ(ok, c.Opens) << report.Text.toStdString();
+  if (ok) {
+    EXPECT_TRUE(report.Damaged);
+    EXPECT_EQ(report.Scans, c.ScansRead);
+    EXPECT_EQ(b.Pixel(b.Width() - 1, b.Height() - 1), Color32(128, 128, 128));
+  } else {
+    EXPECT_EQ(report.Failure, TLoadFailure::Unsupported);
+    EXPECT_TRUE(b.Empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ArithmeticScans,
+    ::testing::Values(
+        // 14000 x 14000 colour in 1,930 bytes: 98 scans, each a pass of 1 to 3 components.
+        ArithmeticCase{"jpeg-arithmetic-progressive-14000-square-flat-in-98-scans.jpg", false, 0},
+        // The same picture in cjpeg's own ten scans, 364 bytes: a sound file, not read.
+        ArithmeticCase{"jpeg-arithmetic-progressive-14000-square-flat-in-364-bytes.jpg", false, 0},
+        // 4000 x 3000 grey, 75 scans of a whole pass each in 1,394 bytes: a picture that
+        // costs little, whose scans may decode 16 times the blocks of the largest such
+        // picture: 44 passes, then the 45th read whole and the rest left.
+        ArithmeticCase{"jpeg-arithmetic-progressive-4000x3000-flat-in-75-scans.jpg", true, 45}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // Mean channel difference of two pictures of one size over the rectangle (x0, y0) to
