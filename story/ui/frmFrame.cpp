@@ -39,8 +39,6 @@ bool TFrameForm::LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap) 
     if (!frame.LoadFromZTFrame(fileName)) return false;
   } catch (const EZantError&) {
     return false;  // a damaged frame is listed by name, without a picture
-  } catch (const EOutOfMemory&) {
-    return false;  // so is one whose picture found no memory
   }
   return frame.GetThumbnailBitmap(bitmap);
 }
