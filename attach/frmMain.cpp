@@ -519,6 +519,21 @@ void TMainForm::imgShowHideClick() {
 
 // ---- adding photos
 
+TMainForm::TBusyWindow::TBusyWindow(TMainForm* form, QWidget* panel) : FForm(form), FPanel(panel) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  FForm->setEnabled(false);
+  if (FPanel) {
+    FPanel->show();
+    FPanel->raise();
+  }
+}
+
+TMainForm::TBusyWindow::~TBusyWindow() {
+  if (FPanel) FPanel->hide();
+  FForm->setEnabled(true);
+  QApplication::restoreOverrideCursor();
+}
+
 void TMainForm::btnAddImageClick() {
   ShowInfoPanel(false);
   QStringList files;
@@ -528,42 +543,64 @@ void TMainForm::btnAddImageClick() {
     ShowInfoPanel(FPage->Empty());
     return;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  btnAddImage->setEnabled(false);
-  setEnabled(false);
-  pnlProgressBack->show();
-  pnlProgressBack->raise();
-
-  const TPageSettings& settings = FPage->Settings;
-  FPage->SetFillMode(settings.PageMode == pmGrid && settings.SizeMode != smOwnSize ? CheckedFillStyle()
-                                                                                   : fmAsLaidOut);
+  QStringList skipped, damaged, added;
   const int before = FPage->Count();
-  QStringList skipped, damaged;
-  for (int i = 0; i < files.size(); ++i) {
-    ShowProgress(int(files.size()), i + 1);
-    QString error;
-    TImageLayer* layer = FPage->AddPhoto(files[i], &error);
-    if (!layer) {
-      skipped << QFileInfo(files[i]).fileName() + " : " + error;
-      continue;
+  {
+    const TBusyWindow busy(this, pnlProgressBack);
+    const TPageSettings& settings = FPage->Settings;
+    FPage->SetFillMode(settings.PageMode == pmGrid && settings.SizeMode != smOwnSize ? CheckedFillStyle()
+                                                                                     : fmAsLaidOut);
+    for (int i = 0; i < files.size(); ++i) {
+      ShowProgress(int(files.size()), i + 1);
+      QString error;
+      TImageLayer* layer = nullptr;
+      try {
+        layer = FPage->AddPhoto(files[i], &error);
+      } catch (const std::bad_alloc&) {  // outside the photo's own reading: a shortage all the same
+        error = PhotoMemoryMessage();
+      }
+      if (!layer) {
+        skipped << QFileInfo(files[i]).fileName() + " : " + error;
+        continue;
+      }
+      added << QFileInfo(files[i]).fileName();
+      if (!error.isEmpty()) damaged << QFileInfo(files[i]).fileName();
     }
-    if (!error.isEmpty()) damaged << QFileInfo(files[i]).fileName();
   }
-
-  setEnabled(true);
-  pnlProgressBack->hide();
   ShowProgress(0, 0);
-  QApplication::restoreOverrideCursor();
   if (!skipped.isEmpty())
     Message(QStringLiteral("다음 사진은 읽을 수 없어 넣지 않았습니다.\n\n") + skipped.join('\n'), TMsgButtons::OK,
             TMsgIcon::Warning);
   if (!damaged.isEmpty())
     Message(PartlyReadPhotosText(damaged), TMsgButtons::OK, TMsgIcon::Warning);
-  // A page refused for its size, or with no memory to lay it out, takes back the photos
-  // added for it.
-  if (FPage->Count() > before && !CheckAndLayoutPage(true)) FPage->RemovePhotosFrom(before);
+  if (FPage->Count() > before) PlaceAddedPhotos(before, added);
   ShowInfoPanel(FPage->Empty());
-  btnAddImage->setEnabled(true);
+}
+
+void TMainForm::PlaceAddedPhotos(int before, QStringList added) {
+  // A page refused for its size takes back every photo added for it. One with no memory
+  // to lay them all out leaves out the last added, one at a time, until the rest fit:
+  // those placed stay, and those left out are named.
+  QStringList left;
+  while (FPage->Count() > before) {
+    if (!CheckPageSize()) {
+      Message(PageTooLargeMessage(), TMsgButtons::OK, TMsgIcon::Information);
+      FPage->RemovePhotosFrom(before);
+      return;
+    }
+    QString failure;
+    if (LayoutPage(true, &failure)) break;
+    if (failure != PhotoMemoryMessage()) {
+      Message(failure, TMsgButtons::OK, TMsgIcon::Error);
+      FPage->RemovePhotosFrom(before);
+      return;
+    }
+    FPage->RemovePhotosFrom(FPage->Count() - 1);
+    if (!added.isEmpty()) left.prepend(added.takeLast());
+  }
+  if (!left.isEmpty())
+    Message(QStringLiteral("메모리가 부족하여 다음 사진은 페이지에 넣지 못했습니다.\n\n") + left.join('\n'),
+            TMsgButtons::OK, TMsgIcon::Warning);
 }
 
 // ---- page settings
@@ -692,24 +729,22 @@ bool TMainForm::CheckPageSize() {
   return FPage->CheckPageSize();
 }
 
-bool TMainForm::LayoutPage(bool render) {
+bool TMainForm::LayoutPage(bool render, QString* failure) {
   FPage->SelectPhoto(nullptr);
   if (FPage->Count() > 1) ShowInfoPanel(false);
   if (FPage->Empty()) return true;
-  if (render) {
-    CenterOverlays();
-    pnlProgressBack->show();
-    pnlProgressBack->raise();
-  }
-  setEnabled(false);
+  if (render) CenterOverlays();
   QString error;
-  const bool ok = FPage->LayoutPage(render, [this](int index, int count) { ShowProgress(count, index); }, &error);
-  setEnabled(true);
-  pnlProgressBack->hide();
+  bool ok = false;
+  {
+    const TBusyWindow busy(this, render ? pnlProgressBack : nullptr);
+    ok = FPage->LayoutPage(render, [this](int index, int count) { ShowProgress(count, index); }, &error);
+  }
   ShowProgress(0, 0);
   ShowPageSize();
   imgView->Changed();
-  if (!ok) Message(error, TMsgButtons::OK, TMsgIcon::Error);
+  if (!ok && failure) *failure = error;
+  else if (!ok) Message(error, TMsgButtons::OK, TMsgIcon::Error);
   return ok;
 }
 

@@ -101,8 +101,26 @@ class TMainForm : public QWidget {
   void ShowProgress(int count, int index);
   bool CheckPageSize();
   // render: every photo is drawn again, with the progress panel; else photos only move.
-  // False, the page as it was and the user told why, when it could not be laid out.
-  bool LayoutPage(bool render);
+  // False, the page as it was and the user told why (or failure set, untold), when it
+  // could not be laid out.
+  bool LayoutPage(bool render, QString* failure = nullptr);
+  // Lays out the page with the photos added from index before on (added: their names, in
+  // order), leaving out what it has no room for, and tells what was left out.
+  void PlaceAddedPhotos(int before, QStringList added);
+  // The window unusable, with a wait cursor and panel shown, for one step that runs
+  // through: usable again however the step ends, also by a shortage the program's net
+  // catches, which would otherwise leave it disabled for good.
+  class TBusyWindow {
+   public:
+    TBusyWindow(TMainForm* form, QWidget* panel);
+    ~TBusyWindow();
+    TBusyWindow(const TBusyWindow&) = delete;
+    TBusyWindow& operator=(const TBusyWindow&) = delete;
+
+   private:
+    TMainForm* FForm;
+    QWidget* FPanel;
+  };
   // The size check, then the layout or the size message; false when the page was refused
   // or could not be laid out.
   bool CheckAndLayoutPage(bool render);

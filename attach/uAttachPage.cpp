@@ -18,9 +18,9 @@ void SetError(QString* error, const QString& text) {
 
 const QString kDamagedPhotoMessage = QStringLiteral("사진 파일이 손상되었습니다. 읽을 수 있는 부분만 넣었습니다.");
 
-QString MemoryMessage() { return QStringLiteral("메모리가 부족하여 사진을 그릴 수 없습니다."); }
-
 }  // namespace
+
+QString PhotoMemoryMessage() { return QStringLiteral("메모리가 부족하여 사진을 그릴 수 없습니다."); }
 
 QString PageTooLargeMessage() {
   return QStringLiteral("만들어야할 사진크기가 너무큽니다.\n\n \"페이지 기준\"을 기준크기 또는 작은사진크기에 맞춰보십시오.");
@@ -41,14 +41,14 @@ TImageLayer* TAttachPage::AddPhoto(const QString& fileName, QString* error) {
     TLoadFailure failure = TLoadFailure::None;
     loaded = layer->LoadSource(fileName, &damaged, &failure);
     if (!loaded && failure == TLoadFailure::NoMemory)
-      SetError(error, MemoryMessage());
+      SetError(error, PhotoMemoryMessage());
     else if (!loaded)
       SetError(error, QStringLiteral("사진 파일을 읽을 수 없습니다.\n%1.")
                           .arg(LoadFailureText(failure == TLoadFailure::None ? TLoadFailure::Damaged : failure)));
     // A damaged photo goes onto the page as far as it decodes; the user is told.
     if (loaded && damaged) SetError(error, kDamagedPhotoMessage);
   } catch (const std::bad_alloc&) {
-    SetError(error, MemoryMessage());
+    SetError(error, PhotoMemoryMessage());
   } catch (const std::exception& e) {
     // The step, the file and the kind of the failure, in Korean words.
     SetError(error, UserErrorText(e).replace('\r', '\n'));
@@ -150,7 +150,7 @@ bool TAttachPage::ApplyRoundToAll(QString* error) {
       }
       // A shortage, or a picture beyond the size limits said as the platform words it.
       SetError(error, dynamic_cast<const std::bad_alloc*>(&e)
-                          ? MemoryMessage()
+                          ? PhotoMemoryMessage()
                           : QStringLiteral("사진을 그리지 못했습니다.\n") + UserErrorText(e));
       return false;
     }
@@ -229,7 +229,7 @@ bool TAttachPage::LayoutPage(bool render, const TProgress& progress, QString* er
     canvas.SetSize(int32_t(layout.Width), int32_t(layout.Height));
     canvas.Clear(Color32FromColor(BackColor));
   } catch (const std::bad_alloc&) {
-    SetError(error, MemoryMessage());
+    SetError(error, PhotoMemoryMessage());
     return false;
   } catch (const std::exception& e) {
     SetError(error, QStringLiteral("사진을 배치하지 못했습니다.\n") + UserErrorText(e));
@@ -278,7 +278,7 @@ bool TAttachPage::SavePage(const QString& fileName, QString* error) const {
     if (sources.size() == 1) options.Exif = ReadPictureExif(sources.first());
     if (SavePicture(page, fileName, options, &why)) return true;
   } catch (const std::bad_alloc&) {
-    why = MemoryMessage();
+    why = PhotoMemoryMessage();
   }
   SetError(error, why);
   return false;

@@ -20,6 +20,8 @@ namespace zant::attach {
 
 // The message for a page beyond kMaxPageSide, telling the user what to change.
 QString PageTooLargeMessage();
+// What the user reads when a photo, or the page, found no memory to be drawn.
+QString PhotoMemoryMessage();
 
 class TAttachPage {
  public:

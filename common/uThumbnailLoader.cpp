@@ -20,30 +20,38 @@ void TThumbnailLoader::SetReader(TReader Reader) { FReader = std::move(Reader); 
 
 void TThumbnailLoader::Start(const QStringList& Files) {
   Stop();
+  // Made before the run: its end reaches the window even when the run's own report of it
+  // finds no memory, or the window's gauge would stay up for good.
+  FEndReport.Prepare([this] { Ended(); });
   FStop.store(false);
   FRunning = true;
   FThread.reset(QThread::create([this, Files, reader = FReader] {
     const TThreadEnd::TRun running(FEnd);
     // No exception leaves the thread: a file that could not be read is handed over with
     // its reason, and a hand-over the memory had no room for leaves its placeholder.
-    try {
-      for (int i = 0; i < int(Files.size()) && !FStop.load(std::memory_order_relaxed); ++i) {
-        QImage picture;
-        QString why;
-        try {
-          TBitmap32 thumbnail;
-          why = reader(Files[i], thumbnail);
-          if (why.isEmpty()) picture = thumbnail.ToQImage();
-          if (why.isEmpty() && picture.isNull()) why = UserErrorText(std::bad_alloc());
-        } catch (const std::exception& e) {
-          picture = QImage();
-          why = UserErrorText(e);
-        }
+    for (int i = 0; i < int(Files.size()) && !FStop.load(std::memory_order_relaxed); ++i) {
+      QImage picture;
+      QString why;
+      try {
+        TBitmap32 thumbnail;
+        why = reader(Files[i], thumbnail);
+        if (why.isEmpty()) picture = thumbnail.ToQImage();
+        if (why.isEmpty() && picture.isNull()) why = UserErrorText(std::bad_alloc());
+      } catch (const std::exception& e) {
+        picture = QImage();
+        why = UserErrorTextOrShortage(e);
+      }
+      try {
         // Handed over whole: nothing of the picture is left on this thread.
         FReports.Post([this, i, picture = std::move(picture), why = std::move(why)] { emit Loaded(i, picture, why); });
+      } catch (...) {
       }
-      if (!FStop.load(std::memory_order_relaxed)) FReports.Post([this] { Ended(); });
+    }
+    if (FStop.load(std::memory_order_relaxed)) return;
+    try {
+      FReports.Post([this] { Ended(); });
     } catch (...) {
+      FEndReport.Post();
     }
   }));
   FThread->start();
@@ -65,6 +73,7 @@ void TThumbnailLoader::Stop() {
     FThread.reset();
   }
   FReports.DropWaiting();
+  FEndReport.Drop();
   FRunning = false;
 }
 

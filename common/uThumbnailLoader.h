@@ -58,6 +58,7 @@ class TThumbnailLoader : public QObject {
   std::atomic<bool> FStop{false};
   bool FRunning = false;
   TThreadHandOver FReports{this};
+  TEndReport FEndReport{this};  // the run's end when its own report found no memory
 };
 
 }  // namespace zant

@@ -34,7 +34,7 @@ bool TWorkerRun::Run(const TJob& job, QString* error) {
     try {
       job(FStop);
     } catch (const std::exception& e) {
-      failure = UserErrorText(e);
+      failure = UserErrorTextOrShortage(e);
       if (failure.isEmpty()) failure = QStringLiteral("알 수 없는 오류입니다.");
     } catch (...) {
       failure = QStringLiteral("알 수 없는 오류입니다.");

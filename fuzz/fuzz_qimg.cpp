@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.ToBitmap32(picture);
     if (picture.Empty()) std::abort();
   } catch (const EZantError&) {
+  } catch (const EOutOfMemory&) {  // a picture beyond the fuzzer's memory
   }
   (void)CQelImage::DetectStreamFormat(bytes);
   return 0;

@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!frame.LoadFromZTFrameData(bytes)) return 0;
   } catch (const EZantError&) {
     return 0;
+  } catch (const EOutOfMemory&) {
+    return 0;  // a picture beyond the fuzzer's memory
   }
   for (const int mode : {0, 1}) {
     frame.FStretchMode = mode;

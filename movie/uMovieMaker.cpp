@@ -109,6 +109,12 @@ void TMovieMaker::Start() {
 }
 
 void TMovieMaker::Launch() {
+  // Made before the run: the end reaches the window even when the run's report finds no
+  // memory for its copies. The run has ended by the time it is read.
+  FEndReport.Prepare([this] {
+    Wait();
+    emit Finished(FUntold.Outcome, FUntold.Notes, FUntold.Error);
+  });
   FThread = std::thread([this] {
     TMovieNotes notes;
     QString error;
@@ -117,9 +123,17 @@ void TMovieMaker::Launch() {
       outcome = Make(notes, error);
     } catch (const std::exception& e) {
       // Out of memory or a reader's refusal: what was made is thrown away by the guards.
-      error = UserErrorText(e);
+      error = UserErrorTextOrShortage(e);
     }
-    emit Finished(outcome, notes, error);
+    try {
+      emit Finished(outcome, notes, error);
+    } catch (const std::bad_alloc&) {
+      // Moved, not copied: the report made before the run tells it from the window's thread.
+      FUntold.Outcome = outcome;
+      FUntold.Notes = std::move(notes);
+      FUntold.Error = std::move(error);
+      FEndReport.Post();
+    }
   });
 }
 

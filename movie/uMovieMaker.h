@@ -12,6 +12,8 @@
 #include <atomic>
 #include <thread>
 
+#include "ThreadHandOver.h"
+
 namespace zant::movie {
 
 // What a movie is made of: a copy of the window's choices, checked by the window.
@@ -75,6 +77,14 @@ class TMovieMaker : public QObject {
   void Launch();  // the thread of Start; std::system_error when there is none
 
   const TMovieJob FJob;
+  // The end of a run whose report found no memory, written by the run and read once it has
+  // ended, on the window's thread.
+  struct TUntold {
+    TOutcome Outcome = TOutcome::NotWritten;
+    TMovieNotes Notes;
+    QString Error;
+  } FUntold;
+  TEndReport FEndReport{this};
   std::atomic<bool> FCancelled{false};
   std::thread FThread;  // started and joined by the window's thread only
 };

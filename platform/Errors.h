@@ -22,12 +22,18 @@ class EBitmapSize : public EZantError {
   using EZantError::EZantError;
 };
 
-// A memory shortage told in a routine's own Korean words where its callers expect the
-// platform's error type (a frame file's picture, say); a caller that must tell a
-// shortage from a damaged file catches this one first.
-class EOutOfMemory : public EZantError {
+// A memory shortage told in a routine's own Korean words. It is a std::bad_alloc, so that
+// every answer to a shortage (a command's, a thread's, the program's net) sees it as one;
+// it is no EZantError, so a caller that takes EZantError for a damaged file never takes a
+// shortage for one. (Both bases at once would make std::exception an ambiguous base,
+// which no catch of std::exception would then match.)
+class EOutOfMemory : public std::bad_alloc {
  public:
-  using EZantError::EZantError;
+  explicit EOutOfMemory(const std::string& message) : FMessage(message) {}
+  const char* what() const noexcept override { return FMessage.what(); }
+
+ private:
+  std::runtime_error FMessage;  // its copies share the text, as an exception's copy must
 };
 
 // The JPEG codec refused a file, or a JPEG could not be saved: the step it was on
@@ -52,14 +58,25 @@ class EIJLError : public EZantError {
   TLoadFailure FKind;
 };
 
-// What a user reads for a failure caught as e: a memory shortage in Korean words, our
-// own errors by their message, which they word for users. The words of any other error
+// What a user reads for a failure caught as e: a memory shortage in Korean words (a
+// routine's own for EOutOfMemory), our own errors by their message, which they word for users. The words of any other error
 // (the standard library's, a thread the system would not start) are C++ jargon in
 // English and are never shown.
 inline QString UserErrorText(const std::exception& e) {
+  if (dynamic_cast<const EOutOfMemory*>(&e)) return QString::fromUtf8(e.what());
   if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("메모리가 부족합니다.");
   if (dynamic_cast<const EZantError*>(&e)) return QString::fromUtf8(e.what());
   return QStringLiteral("프로그램 내부 오류로 작업을 마치지 못했습니다.");
+}
+
+// UserErrorText where nothing may stop (a thread's run, its catch): when its words find
+// no memory, the shortage's own, which take none.
+inline QString UserErrorTextOrShortage(const std::exception& e) noexcept {
+  try {
+    return UserErrorText(e);
+  } catch (...) {
+    return QStringLiteral("메모리가 부족합니다.");
+  }
 }
 
 }  // namespace zant

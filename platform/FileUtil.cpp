@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 #include <sys/statvfs.h>
 
 #include "Folders.h"
+#include "LargeMemoryRelease.h"
 
 namespace zant {
 namespace {
@@ -105,15 +107,39 @@ QString UniqueTempPath(const QString& prefix, const QString& ext) {
   }
 }
 
+namespace {
+
+// size bytes for a file's contents, made here rather than inside Qt's reader, so that no
+// memory for them is a std::bad_alloc that reaches the caller. The blocks kept for speed
+// go back before the request is refused: the heap does not ask for them itself.
+QByteArray FileBuffer(qint64 size) {
+  try {
+    return QByteArray(qsizetype(size), Qt::Uninitialized);
+  } catch (const std::bad_alloc&) {
+  }
+  GiveBackKeptLargeBlocks();
+  return QByteArray(qsizetype(size), Qt::Uninitialized);
+}
+
+}  // namespace
+
 bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes) {
   data.clear();
   QFile file(fileName);
-  if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) return false;
+  if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
   const qint64 size = file.size();
   if (size < 0 || size > maxBytes) return false;
-  // Read at most one byte past the size seen, so a file that grows meanwhile is still bounded.
-  QByteArray buffer = file.read(size + 1);
-  if (buffer.size() > maxBytes || file.error() != QFileDevice::NoError) return false;
+  // One byte past the size seen, so a file that grows meanwhile is still bounded.
+  QByteArray buffer = FileBuffer(size + 1);
+  qint64 got = 0;
+  while (got < buffer.size()) {
+    const qint64 n = file.read(buffer.data() + got, buffer.size() - got);
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += n;
+  }
+  if (got > maxBytes) return false;
+  buffer.truncate(qsizetype(got));
   data = std::move(buffer);
   return true;
 }

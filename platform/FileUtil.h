@@ -41,7 +41,8 @@ bool IsUnfinishedWriteName(const QString& fileName);
 QString UniqueTempPath(const QString& prefix, const QString& ext);
 
 // Whole file into memory, refusing files above maxBytes; false when missing,
-// unreadable or too large.
+// unreadable or too large. No memory for it is a std::bad_alloc, which the caller
+// answers as a shortage (never a file that cannot be read).
 [[nodiscard]] bool ReadWholeFile(const QString& fileName, QByteArray& data, qint64 maxBytes = qint64(1) << 31);
 // Why ReadWholeFile refused fileName, in words for the user (Korean) with the file, as
 // WriteErrorText says a write: not there, larger than maxBytes, or a read the disk refused.

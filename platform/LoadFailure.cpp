@@ -22,7 +22,7 @@ QString LoadFailureText(TLoadFailure kind) {
 }
 
 TLoadFailure LoadFailureOf(const std::exception& e) {
-  if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const EOutOfMemory*>(&e)) return TLoadFailure::NoMemory;
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return TLoadFailure::NoMemory;  // EOutOfMemory too
   if (dynamic_cast<const EBitmapSize*>(&e)) return TLoadFailure::TooLarge;
   if (const auto* picture = dynamic_cast<const EIJLError*>(&e))
     if (picture->Kind() != TLoadFailure::None) return picture->Kind();

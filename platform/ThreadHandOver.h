@@ -47,6 +47,35 @@ class TThreadHandOver : public QObject {
   bool FClosed = false;
 };
 
+// The end of a thread's run told on the thread of a window when the run's own report (which
+// copies what it says, a list of names, a text) found no memory: the call is made, and
+// the event that carries it, before the run starts, so that posting it takes none.
+class TEndReport : public QObject {
+ public:
+  // Lives on the thread of parent (or the creating thread without one); the call runs there.
+  explicit TEndReport(QObject* parent = nullptr);
+  ~TEndReport() override;
+
+  // On this object's thread, before the run: what Post runs. May throw std::bad_alloc,
+  // before anything was started.
+  void Prepare(std::function<void()> call);
+  // From the run's thread, at most once per Prepare: the call runs on this object's
+  // thread, after the reports the run posted before. Takes no memory of its own.
+  void Post() noexcept;
+  // On this object's thread: the call prepared is not run, also when it was posted (a
+  // run stopped and awaited); a Prepare after it is a new run's.
+  void Drop();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  std::mutex FLock;
+  std::function<void()> FCall;
+  QEvent* FEvent = nullptr;  // the prepared wake-up, until it is posted
+  quint64 FRun = 0;          // of the last Prepare; a wake-up of an earlier one runs nothing
+};
+
 // Connects a signal emitted on a thread of ours to slot, which then runs on handOver's
 // thread with copies of the signal's arguments: the queued connection of the windows,
 // handed over through the queue above. The connection goes with handOver.

@@ -10,6 +10,11 @@
 namespace zant::batch {
 
 TRawFileThread::TRawFileThread(const TRawJob& Job, QObject* parent) : QThread(parent), FJob(Job) {
+  // On the window's thread once the run has ended, with what it noted.
+  FEndReport.Prepare([this] {
+    FEnd.Wait();
+    emit WorkDone(MakeCompletionText(), FConverted, FFailed);
+  });
   FDecoder = [this](const QString& path, TBitmap32& picture, QString& why) {
     const TLoadResult r = LoadPicture(path, picture);
     FDecodedExif = r.Exif;
@@ -28,7 +33,13 @@ TRawFileThread::~TRawFileThread() {
 
 void TRawFileThread::run() {
   const TThreadEnd::TRun running(FEnd);
-  Execute();
+  // Nothing leaves the thread (that would end the program): a run stopped by a shortage
+  // outside its photos' own (its list of targets, say) ends with its report all the same.
+  try {
+    Execute();
+  } catch (...) {
+    if (!FTerminated.exchange(true)) FEndReport.Post();
+  }
 }
 
 const TRawFileThread& TRawFileThread::Ended() const {
@@ -98,17 +109,23 @@ void TRawFileThread::Execute() {
         ok = SavePicture(picture, targets[i], options, &why);
       }
     } catch (const std::exception& e) {
-      why = UserErrorText(e);
+      why = UserErrorTextOrShortage(e);
     }
     if (ok) {
       ++FConverted;
     } else {
       ++FFailed;
-      NoteName(FFailedNames, QFileInfo(path).fileName() + QStringLiteral(" - ") + why);
+      NoteNameOf(FFailedNames, [&] { return QFileInfo(path).fileName() + QStringLiteral(" - ") + why; });
     }
   }
   if (FTerminated.exchange(true)) return;
-  emit WorkDone(MakeCompletionText(), FConverted, FFailed);
+  try {
+    emit WorkDone(MakeCompletionText(), FConverted, FFailed);
+  } catch (const std::bad_alloc&) {
+    // No memory for the report's text or its copies: the report made before the run
+    // makes it on the window's thread, once the run has ended.
+    FEndReport.Post();
+  }
 }
 
 QString TRawFileThread::MakeCompletionText() const {

@@ -11,6 +11,7 @@
 
 #include "Bitmap32.h"
 #include "ThreadEnd.h"
+#include "ThreadHandOver.h"
 
 namespace zant::batch {
 
@@ -72,6 +73,7 @@ class TRawFileThread : public QThread {
   TDecoder FDecoder;
   // Shared with the window's thread.
   TThreadEnd FEnd;  // what the run wrote is read after it, in the destructor too
+  TEndReport FEndReport{this};  // WorkDone when the run's own found no memory
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FTerminated{false};
   // Held by a progress report and by CancelWork while it sets FCancelled, so no progress

@@ -97,7 +97,14 @@ struct TModifyThread::TAnswer {
 };
 
 TModifyThread::TModifyThread(const TBatchJob& Job, QObject* parent)
-    : QThread(parent), FJob(Job), FBackground(std::move(FJob.Background)) {}
+    : QThread(parent), FJob(Job), FBackground(std::move(FJob.Background)) {
+  // On the window's thread once the run has ended, with what it noted.
+  FEndReport.Prepare([this] {
+    FEnd.Wait();
+    emit WorkDone(FJob.DeleteSource && FJob.Kind != TBatchJobKind::Rename, MakeCompletionText(), FDone, FFailed,
+                  FDamaged > 0);
+  });
+}
 
 TModifyThread::~TModifyThread() {
   Halt();
@@ -152,6 +159,10 @@ bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t 
     FBackground.Delete();
     why = UserErrorText(e);
     return false;
+  } catch (const EOutOfMemory& e) {  // the frame's picture, in its own words
+    FBackground.Delete();
+    why = UserErrorText(e);
+    return false;
   }
   if (!made || FBackground.Empty()) {
     FBackground.Delete();
@@ -163,7 +174,13 @@ bool TModifyThread::RenderFrame(const QString& FileName, int32_t Width, int32_t 
 
 void TModifyThread::run() {
   const TThreadEnd::TRun running(FEnd);
-  Execute();
+  // Nothing leaves the thread (that would end the program): a run stopped by a shortage
+  // outside its photos' own (its list of targets, say) ends with its report all the same.
+  try {
+    Execute();
+  } catch (...) {
+    if (!FTerminated.exchange(true)) FEndReport.Post();
+  }
 }
 
 void TModifyThread::Execute() {
@@ -177,33 +194,41 @@ void TModifyThread::Execute() {
       outcome = renaming ? RenameItem(FIndex) : ProcessItem(FIndex, why);
     } catch (const std::exception& e) {
       outcome = TOutcome::Failed;
-      why = UserErrorText(e);
+      why = UserErrorTextOrShortage(e);
     }
+    const TFileNameList& item = files[size_t(FIndex)];
     switch (outcome) {
       case TOutcome::Done:
         ++FDone;
         if (FSourceDamaged) {
           ++FDamaged;
-          if (FDamagedNames.size() < kNamedFailures) FDamagedNames << files[size_t(FIndex)].FSrcName;
+          NoteNameOf(FDamagedNames, [&] { return item.FSrcName; });
         }
         break;
       case TOutcome::Skipped:
         ++FSkipped;
-        NoteName(FSkippedNames, renaming || why.isEmpty() ? files[size_t(FIndex)].FSrcName
-                                                          : files[size_t(FIndex)].FSrcName + QStringLiteral(" - ") + why);
+        NoteNameOf(FSkippedNames, [&] {
+          return renaming || why.isEmpty() ? item.FSrcName : item.FSrcName + QStringLiteral(" - ") + why;
+        });
         break;
       case TOutcome::Failed:
         ++FFailed;
-        if (FFailedNames.size() < kNamedFailures) {
-          const TFileNameList& item = files[size_t(FIndex)];
-          FFailedNames << (renaming ? item.FSrcName + QStringLiteral(" -> ") + item.FDstName
-                                    : item.FSrcName + QStringLiteral(" - ") + why);
-        }
+        NoteNameOf(FFailedNames, [&] {
+          return renaming ? item.FSrcName + QStringLiteral(" -> ") + item.FDstName
+                          : item.FSrcName + QStringLiteral(" - ") + why;
+        });
         break;
     }
   }
   if (FTerminated.exchange(true)) return;
-  emit WorkDone(FJob.DeleteSource && !renaming, MakeCompletionText(), FDone, FFailed, !FDamagedNames.isEmpty());
+  const bool deleted = FJob.DeleteSource && !renaming;
+  try {
+    emit WorkDone(deleted, MakeCompletionText(), FDone, FFailed, FDamaged > 0);
+  } catch (const std::bad_alloc&) {
+    // No memory for the report's text or its copies: the report made before the run
+    // makes it on the window's thread, once the run has ended.
+    FEndReport.Post();
+  }
 }
 
 QString TModifyThread::MakeCompletionText() const {

@@ -137,6 +137,7 @@ class TModifyThread : public QThread {
 
   // Shared with the window's thread.
   TThreadEnd FEnd;  // what the run wrote is read after it, in the destructor too
+  TEndReport FEndReport{this};  // WorkDone when the run's own found no memory
   std::atomic<bool> FCancelled{false};
   std::atomic<bool> FTerminated{false};
   // Held by a rename from the cancel test to its report, by a progress report and by

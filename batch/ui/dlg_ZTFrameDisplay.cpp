@@ -26,6 +26,8 @@ bool ReadFrameInfo(const QString& FileName, QString& Title, QImage& Thumbnail) {
     return true;
   } catch (const EZantError&) {
     return false;  // a broken frame file is left out of the list
+  } catch (const std::bad_alloc&) {
+    return false;  // so is one whose file or picture found no memory (EOutOfMemory too)
   }
 }
 

@@ -367,12 +367,19 @@ void TWorkingCopies::Run() {
         }
       }
     } catch (const std::exception& e) {
-      reason = UserErrorText(e);
+      reason = UserErrorTextOrShortage(e);
     } catch (...) {
       reason = QStringLiteral("작업 사본을 쓰는 중 알 수 없는 오류가 났습니다.");
     }
-    // Told before the write counts as ended, so whoever waited for it hears of it.
-    if (!reason.isEmpty()) emit WriteFailed(job->file, reason);
+    // Told before the write counts as ended, so whoever waited for it hears of it. A
+    // report the memory had no room for leaves it to the state below: the copy counts as
+    // failed, and its photo keeps its picture in memory.
+    if (!reason.isEmpty()) {
+      try {
+        emit WriteFailed(job->file, reason);
+      } catch (...) {
+      }
+    }
     {
       const std::lock_guard<std::mutex> hold(FLock);
       job->state = reason.isEmpty() ? TState::Written : TState::Failed;

@@ -7,6 +7,7 @@
 #endif
 
 #include "Dialogs.h"
+#include "LargeMemoryRelease.h"
 
 namespace zant {
 
@@ -45,10 +46,10 @@ namespace {
 // more than a limit, the shortage comes when the last of it is gone, and the box needs a
 // few megabytes of its own (its window's picture, its texts and widgets). Given back
 // when a shortage is met and taken again once it was told. Its pages are never touched,
-// so it costs no memory, only room. The box
-// of a command stopped by a shortage has it too, and so have the windows behind it,
-// which repaint meanwhile, and Qt's own threads at work for them (a folder view's reader),
-// where a shortage ends the program.
+// so it costs no memory, only room. While the box of a command stopped by a shortage is
+// up, the room serves the box, the windows behind it, which repaint meanwhile, and Qt's
+// own threads at work for them (a folder view's reader), where a shortage ends the
+// program.
 class TShortageCushion {
  public:
   ~TShortageCushion() { Give(); }
@@ -81,7 +82,9 @@ TShortageCushion& Cushion() {
 void KeepRoomForShortageBox() noexcept { Cushion().Take(); }
 void GiveRoomForShortageBox() noexcept { Cushion().Give(); }
 
-bool HasRoomFor(size_t bytes) noexcept {
+namespace {
+
+bool RoomIsThere(size_t bytes) noexcept {
 #if defined(__linux__)
   void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (room == MAP_FAILED) return false;
@@ -92,6 +95,16 @@ bool HasRoomFor(size_t bytes) noexcept {
   return true;
 }
 
+}  // namespace
+
+bool HasRoomFor(size_t bytes) noexcept {
+  if (RoomIsThere(bytes)) return true;
+  // The blocks kept only for speed are room the program has: they go back before a
+  // command is refused for want of it, or it would be refused again on every try.
+  GiveBackKeptLargeBlocks();
+  return RoomIsThere(bytes);
+}
+
 bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function<void()>& command,
                      const QString& failedText) {
   try {
@@ -100,6 +113,9 @@ bool RunWithinMemory(QWidget* owner, const QString& caption, const std::function
   } catch (const std::bad_alloc&) {
     // The box is opened once the command's own frames are gone, with their copies freed.
   }
+  // What was kept for speed goes too (the heap hands it back only for its own requests,
+  // not for Qt's pictures and buffers), so that the next try has it.
+  GiveBackKeptLargeBlocks();
   GiveRoomForShortageBox();
   try {
     ShowMessage(owner, caption, failedText.isEmpty() ? EditOutOfMemoryText() : failedText, TMsgButtons::OK,

@@ -3,10 +3,12 @@
 // effect, a dialog, a window of its own, a page being laid out) makes one or more of
 // them; when the system refuses one the command stops there, the photo stays as it was
 // and the user is told, and the program goes on. Every command, and every handler of a
-// modal window, runs inside RunWithinMemory at the level that talks to the user, never
-// letting a shortage reach the event loop, which would end the program: a modal window
-// runs an event loop of its own, so the wrapper of the command that opened it catches
-// nothing thrown from the window's handlers.
+// modal window, runs inside RunWithinMemory at the level that talks to the user, which
+// says what was not done: a modal window runs an event loop of its own, so the wrapper of
+// the command that opened it catches nothing thrown from the window's handlers. A
+// shortage that still reaches the event loop is caught by the program's net
+// (ProgramApplication.h), which can only say that what the user was doing stopped; the
+// handler it left is left where it stopped.
 #pragma once
 
 #include <QString>
@@ -42,7 +44,8 @@ QString StoppedOutOfMemoryText();
 // is limited (a limit set on the program; ulimit -v): the room is asked for and given
 // back, its pages never touched. Qt's own threads and windows (a file dialog's folder
 // reader, a window's picture) cannot be told a shortage: one that meets it there ends the
-// program, so what opens them first sees that the room is there.
+// program, so what opens them first sees that the room is there. The blocks kept for
+// speed (LargeMemory.h) go back before the room is said to be missing.
 bool HasRoomFor(size_t bytes) noexcept;
 
 // Room kept for telling a shortage: taken when the program starts and again once a

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <new>
 
 #include "story/model/uAreaRects.h"
 #include "Types.h"
@@ -14,7 +15,15 @@ QIcon TThumbCache::Get(const QString& path, int width, int height,
   QIcon icon;
   if (Find(path, icon)) return icon;
   TBitmap32 bitmap;
-  return Put(path, load(path, bitmap) && !bitmap.Empty() ? bitmap.ToQImage() : QImage(), width, height);
+  bool loaded = false;
+  try {
+    loaded = load(path, bitmap) && !bitmap.Empty();
+  } catch (const std::bad_alloc&) {
+    // No memory to read it now: listed without a picture, and not kept so, so that the
+    // next fill of the list reads it again.
+    return QIcon();
+  }
+  return Put(path, loaded ? bitmap.ToQImage() : QImage(), width, height);
 }
 
 bool TThumbCache::Find(const QString& path, QIcon& icon) const {

@@ -18,7 +18,8 @@ class TThumbCache {
  public:
   // load(path, bitmap) fills bitmap and returns true on success. The result is scaled to
   // fit width x height (never enlarged) and centred on a transparent field of that size;
-  // a file that gives no thumbnail gives a null icon (also cached until it changes).
+  // a file that gives no thumbnail gives a null icon (also cached until it changes), and
+  // so does one load found no memory for (std::bad_alloc), not cached.
   QIcon Get(const QString& path, int width, int height,
             const std::function<bool(const QString&, TBitmap32&)>& load);
   // The icon kept for path while the file is unchanged; false when there is none.

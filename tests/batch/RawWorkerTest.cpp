@@ -6,8 +6,14 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include "BatchFixtures.h"
+#include "LargeMemoryRelease.h"
+#include "RefuseAllocations.h"
+#include "ThreadHandOver.h"
 #include "CameraPhotos.h"
 #include "PictureFile.h"
 #include "uModifyRaw.h"
@@ -109,6 +115,50 @@ TEST(RawWorkerThread, TheOutcomeIsReadAfterTheEnd) {
   EXPECT_EQ(worker->FailedCount(), 1);
   EXPECT_TRUE(worker->CompletionText().endsWith("b.bad - unreadable")) << worker->CompletionText().toStdString();
   delete worker;
+}
+
+// A run whose thread finds no memory for a failed file's name, or for its end report,
+// ends all the same (the program lives): the name is counted among the rest, and the
+// window hears the end with the whole run's counts.
+TEST(RawWorkerThread, ARunThatFindsNoMemoryForANameOrItsReportEndsAndIsHeard) {
+  if (!zant::test::CanRefuseAllocations()) GTEST_SKIP() << "the sanitizers' allocator refuses nothing on request";
+  for (const bool atTheEnd : {false, true}) {
+    SCOPED_TRACE(atTheEnd ? "the end report" : "the failed file's name");
+    const QString dir = test::NewFolder() + "/";
+    for (const char* n : {"a.cr2", "b.bad"}) {
+      QFile f(dir + n);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto* worker = new TRawFileThread(TRawJob{{dir + "a.cr2", dir + "b.bad"}, dir});
+    worker->SetDecoder([atTheEnd](const QString& path, TBitmap32& picture, QString& why) {
+      const bool read = FakeRaw(path, picture, why);
+      if (!read && !atTheEnd) {
+        GiveBackKeptLargeBlocks();  // or the heap would take their memory on the refusal
+        zant::test::RefuseAllocationsOnThisThread(1);  // the next is the name's
+      }
+      return read;
+    });
+    const QThread* window = QThread::currentThread();
+    // First in line: the window's copy of the report is then the allocation refused.
+    QObject::connect(worker, &TRawFileThread::WorkDone, worker, [window, atTheEnd] {
+      if (!atTheEnd || QThread::currentThread() == window) return;
+      GiveBackKeptLargeBlocks();
+      zant::test::RefuseAllocationsOnThisThread(1);
+    }, Qt::DirectConnection);
+    TThreadHandOver handOver;
+    QStringList heard;
+    ConnectHandedOver(worker, &TRawFileThread::WorkDone, &handOver,
+                      [&](const QString& text, int, int failed) { heard << text + QStringLiteral("|%1").arg(failed); });
+    worker->start();
+    ASSERT_TRUE(test::EndedAsQtTells(*worker));
+    const QDeadlineTimer limit(60000);
+    while (heard.isEmpty() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard[0].endsWith(atTheEnd ? "b.bad - unreadable|1" : "\n외 1개|1")) << heard[0].toStdString();
+    EXPECT_EQ(worker->ConvertedCount(), 1);
+    delete worker;
+  }
 }
 
 // A long list of failures names the first twenty and counts the rest, so it adds up.

@@ -8,11 +8,16 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include "BatchFixtures.h"
 #include "CameraPhotos.h"
 #include "PictureFile.h"
 #include "LargeMemoryLimit.h"
+#include "LargeMemoryRelease.h"
+#include "RefuseAllocations.h"
+#include "ThreadHandOver.h"
 #include "ZantTestSupport.h"
 #include "uModifyThread.h"
 #include "uPhotoWorksToZFrame.h"
@@ -200,6 +205,37 @@ TEST(Worker, AMissingSourceIsCountedAndTheRunGoesOn) {
   EXPECT_EQ(worker.FailedCount(), 1);
   EXPECT_EQ(worker.DoneCount(), 1);
   EXPECT_TRUE(QFileInfo::exists(dir + "out/a.png"));
+}
+
+// A run whose thread finds no memory for its end report (the window's copy of it) ends
+// all the same: the program lives, and the window hears the end with the run's counts.
+TEST(WorkerThread, TheEndIsHeardWhenItsReportFindsNoMemory) {
+  if (!zant::test::CanRefuseAllocations()) GTEST_SKIP() << "the sanitizers' allocator refuses nothing on request";
+  const QString dir = test::NewFolder() + "/";
+  const QString a = WritePhoto(dir, "a.png", 10, 10);
+  auto* worker = new TModifyThread(Job(TBatchJobKind::Filter, Items({dir + "gone.png", a}, dir + "out/")));
+  const QThread* window = QThread::currentThread();
+  // First in line: the window's copy of the report is then the allocation refused.
+  QObject::connect(worker, &TModifyThread::WorkDone, worker, [window] {
+    if (QThread::currentThread() == window) return;
+    GiveBackKeptLargeBlocks();  // or the heap would take their memory on the refusal
+    zant::test::RefuseAllocationsOnThisThread(1);
+  }, Qt::DirectConnection);
+  TThreadHandOver handOver;
+  QStringList heard;
+  ConnectHandedOver(worker, &TModifyThread::WorkDone, &handOver,
+                    [&](bool, const QString& text, int done, int failed, bool) {
+                      heard << text + QStringLiteral("|%1|%2").arg(done).arg(failed);
+                    });
+  worker->StartJob();
+  ASSERT_TRUE(test::EndedAsQtTells(*worker));
+  const QDeadlineTimer limit(60000);
+  while (heard.isEmpty() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(heard.size(), 1);
+  EXPECT_TRUE(heard[0].endsWith("|1|1")) << heard[0].toStdString();
+  EXPECT_TRUE(heard[0].contains("gone.png")) << heard[0].toStdString();
+  delete worker;
 }
 
 TEST(Worker, ADamagedSourceIsChangedAsFarAsItDecodesNamedAndKept) {

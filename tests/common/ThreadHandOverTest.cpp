@@ -12,7 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "LargeMemoryRelease.h"
+#include "RefuseAllocations.h"
 #include "ThreadHandOver.h"
+#include "uThumbnailLoader.h"
 
 using namespace zant;
 
@@ -161,3 +164,52 @@ TEST(ThreadHandOver, ConnectedSignalsArriveOnTheReceiverWithCopies) {
 }
 
 #include "ThreadHandOverTest.moc"
+
+// A thumbnail run whose thread finds no memory for its reports (a thumbnail's hand-over,
+// the run's end) still ends as the window hears it: the files it could not hand over keep
+// their placeholders, and Finished comes once, so no gauge stays up for good.
+TEST(ThumbnailLoader, ARunWhoseReportsFindNoMemoryStillEnds) {
+  if (!test::CanRefuseAllocations()) GTEST_SKIP() << "the sanitizers' allocator refuses nothing on request";
+  const QStringList files{"a.jpg", "b.jpg"};
+  TThumbnailLoader loader([](const QString& file, TBitmap32&) {
+    // The last file's hand-over and the end's find no memory on the loader's thread.
+    if (file == QLatin1String("b.jpg")) {
+      GiveBackKeptLargeBlocks();  // or the heap would take their memory on a refusal
+      test::RefuseAllocationsOnThisThread(2);
+    }
+    return QStringLiteral("읽지 못했습니다");
+  });
+  int finished = 0;
+  QList<int> loaded;
+  QObject::connect(&loader, &TThumbnailLoader::Finished, [&] { ++finished; });
+  QObject::connect(&loader, &TThumbnailLoader::Loaded, [&](int index) { loaded << index; });
+  loader.Start(files);
+  ASSERT_TRUE(HandleEventsUntil([&] { return finished > 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(loaded, QList<int>{0});
+  EXPECT_FALSE(loader.Running());
+}
+
+// The end prepared before a run is told once, on the receiver's thread, when the run
+// posts it; a run stopped and awaited posts nothing that is still told.
+TEST(EndReport, IsToldOnceOnTheReceiverAndNotAfterItWasDropped) {
+  TEndReport report;
+  std::vector<bool> onReceiver;
+  const QThread* receiver = QThread::currentThread();
+  report.Prepare([&] { onReceiver.push_back(QThread::currentThread() == receiver); });
+  std::thread([&] {
+    report.Post();
+    report.Post();  // a second post of one run tells nothing more
+  }).join();
+  ASSERT_TRUE(HandleEventsUntil([&] { return !onReceiver.empty(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(onReceiver, std::vector<bool>{true});
+
+  report.Prepare([&] { onReceiver.push_back(false); });
+  std::thread([&] { report.Post(); }).join();
+  report.Drop();
+  report.Prepare([&] { onReceiver.push_back(false); });  // a new run, not yet posted
+  QCoreApplication::processEvents();
+  EXPECT_EQ(onReceiver.size(), 1u);
+}

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <atomic>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,10 @@
 #include "SwfReader.h"
 #include "DeadControls.h"
 #include "LargeMemoryLimit.h"
+#include "LargeMemoryRelease.h"
 #include "NoRoomForThreads.h"
+#include "RefuseAllocations.h"
+#include "ThreadHandOver.h"
 #include "ZantTestSupport.h"
 #include "ScreenFit.h"
 #include "movie/frmMain.h"
@@ -575,4 +580,33 @@ TEST(MovieMakerDeathTest, ARunWithNoThreadEndsAtOnceAndSaysWhy) {
         _exit(outcome == TMovieMaker::TOutcome::NotWritten && told.startsWith(QStringLiteral("메모리가 부족하여")) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The end of a run reaches the window even when the run's thread finds no memory for its
+// report (the copies it hands to the window's thread): the program lives, and the window
+// hears the outcome once.
+TEST(MovieMaker, TheEndIsHeardWhenItsReportFindsNoMemory) {
+  if (!zant::test::CanRefuseAllocations()) GTEST_SKIP() << "the sanitizers' allocator refuses nothing on request";
+  zant::movie::TMovieJob job;
+  job.SaveName = zant::test::NewFolder("movie") + "/a.swf";
+  TMovieMaker maker(job);
+  const QThread* window = QThread::currentThread();
+  // First in line: the window's copy of the report is then the allocation refused.
+  QObject::connect(&maker, &TMovieMaker::Finished, &maker, [window] {
+    if (QThread::currentThread() == window) return;
+    zant::GiveBackKeptLargeBlocks();  // or the heap would take their memory on the refusal
+    zant::test::RefuseAllocationsOnThisThread(1);
+  }, Qt::DirectConnection);
+  zant::TThreadHandOver handOver;
+  std::vector<TMovieMaker::TOutcome> heard;
+  zant::ConnectHandedOver(&maker, &TMovieMaker::Finished, &handOver,
+                          [&](TMovieMaker::TOutcome outcome, const zant::movie::TMovieNotes&, const QString&) {
+                            heard.push_back(outcome);
+                          });
+  maker.Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 60000));
+  maker.Wait();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(heard, std::vector<TMovieMaker::TOutcome>{TMovieMaker::TOutcome::Written});
+  EXPECT_TRUE(QFileInfo(job.SaveName).isFile());
 }

@@ -15,10 +15,13 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 
+#include "BoundedChild.h"
 #include "FileUtil.h"
 #include "Folders.h"
+#include "NoRoomForThreads.h"
 #include "ZantTestSupport.h"
 
 using namespace zant;
@@ -121,6 +124,37 @@ TEST(FileUtil, ReadWholeFileIsBounded) {
   EXPECT_TRUE(data.isEmpty());
   EXPECT_FALSE(ReadWholeFile(path + "-missing", data));
   EXPECT_FALSE(ReadWholeFile(QFileInfo(path).absolutePath(), data));  // a folder
+}
+
+// A file larger than the memory left is a shortage the caller hears (std::bad_alloc),
+// never the end of the program; with room for it once it reads whole. The file is
+// sparse, so it costs no disk.
+TEST(FileUtil, AFileLargerThanTheMemoryLeftIsAShortageThatTheCallerHears) {
+  if (!test::kAddressSpaceCanBeHeld) GTEST_SKIP() << "the sanitizers' address space cannot be held";
+  const QString path = test::NewFolder() + "/large";
+  const qint64 size = qint64(256) << 20;
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
+  }
+  const int verdict = test::InBoundedChild(64 * 1024, [&] {
+    QByteArray data;
+    try {
+      (void)ReadWholeFile(path, data);
+    } catch (const std::bad_alloc&) {
+      return data.isEmpty();
+    }
+    return false;  // read whole in 64 MB, or refused without a shortage said
+  });
+  if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(verdict, 1) << "no memory for the file ended the program or was not told as a shortage";
+  // The file is held once: room for it and a quarter more reads it.
+  const int roomy = test::InBoundedChild(320 * 1024, [&] {
+    QByteArray data;
+    return ReadWholeFile(path, data) && data.size() == size;
+  });
+  EXPECT_EQ(roomy, 1) << "a file with room for it once was refused";
+  QFile::remove(path);
 }
 
 // A write refused for a cause the programs do not name is still said in Korean: the

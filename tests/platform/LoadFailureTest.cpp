@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, CaughtFailure,
     ::testing::Values(
         CaughtCase{"BadAlloc", [] { throw std::bad_alloc(); }, TLoadFailure::NoMemory},
+        CaughtCase{"OutOfMemory", [] { throw EOutOfMemory("메모리가 부족하여 액자 그림을 읽지 못했습니다."); },
+                   TLoadFailure::NoMemory},
         CaughtCase{"BitmapSize", [] { throw EBitmapSize("40000 x 40000"); }, TLoadFailure::TooLarge},
         CaughtCase{"JpegNotAPicture",
                    [] { throw EIJLError("사진 정보를 읽는", "a.jpg", TLoadFailure::NotAPicture); },

@@ -222,3 +222,45 @@ TEST(AttachShortage, SavingWithNoMemoryForTheFileDialogSaysSoAndKeepsThePage) {
   }
   SetDialogs(nullptr);
 }
+
+// Photos added together whose page has no memory for them all: the first ones go on the
+// page as far as there is memory for it, the ones left out are named, and the window is
+// usable again. The picture blocks are held to room for one photo's page, not two.
+TEST(AttachShortage, PhotosAddedTogetherGoOnAsFarAsThereIsMemoryAndTheRestAreNamed) {
+  TScopedDialogs dialogs;
+  QFile::remove(AttachSettingsPath());
+  const QString dir = test::NewFolder("photos");
+  for (int i = 0; i < 2; ++i) {
+    TBitmap32 b(1200, 900);
+    b.Clear(Color32(uint8_t(200 * i), 90, 40));
+    ASSERT_TRUE(SavePicture(b, dir + QString("/p%1.jpg").arg(i), TSaveOptions{90}));
+  }
+  TMainForm form;
+  form.SelectFolder(dir);
+  auto* list = form.findChild<QListWidget*>("ImageEnMView");
+  ASSERT_EQ(list->count(), 2);
+  ASSERT_TRUE(test::WaitForThumbnails(&form));
+  // Alone, the first photo's page takes no block above this.
+  list->item(0)->setSelected(true);
+  form.findChild<QPushButton*>("btnAddImage")->click();
+  ASSERT_EQ(form.Page().Count(), 1);
+  const size_t onePage = size_t(form.Page().Canvas().Width()) * size_t(form.Page().Canvas().Height()) * 4;
+  form.Page().RemovePhotosFrom(0);
+  dialogs.script.shown.clear();
+
+  list->clearSelection();
+  list->item(0)->setSelected(true);
+  list->item(1)->setSelected(true);
+  SetLargeBlockLimit(onePage + onePage / 4);
+  form.findChild<QPushButton*>("btnAddImage")->click();
+  SetLargeBlockLimit(0);
+  const QString said = dialogs.script.Messages().join('\n');
+  SCOPED_TRACE(said.toStdString());
+  ASSERT_EQ(form.Page().Count(), 1);
+  EXPECT_EQ(QFileInfo(form.Page().PhotoLayers()[0]->FSourceFile).fileName(), "p0.jpg");
+  EXPECT_TRUE(said.contains(kShortage));
+  EXPECT_TRUE(said.contains("p1.jpg"));
+  EXPECT_FALSE(said.contains("p0.jpg"));
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

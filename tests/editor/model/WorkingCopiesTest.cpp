@@ -14,6 +14,7 @@
 
 #include "LargeMemory.h"
 #include "LargeMemoryRelease.h"
+#include "RefuseAllocations.h"
 #include "ZantTestSupport.h"
 #include "uPictureFiles.h"
 #include "Bitmap32.h"
@@ -112,6 +113,34 @@ TEST(WorkingCopies, AFailedWriteKeepsThePictureAndIsReportedOnce) {
   TBitmap32 back;
   ASSERT_TRUE(copies.Take(file, back));
   EXPECT_TRUE(SamePixels(back, picture));
+}
+
+// A failed write whose report finds no memory on the writer's thread (the window's copy
+// of it) ends the program no more than the failure itself: the picture stays, and the
+// next copy is written.
+TEST(WorkingCopies, AFailedWriteWhoseReportFindsNoMemoryKeepsThePictureAndTheWriterGoesOn) {
+  if (!test::CanRefuseAllocations()) GTEST_SKIP() << "the sanitizers' allocator refuses nothing on request";
+  TWorkingCopies copies(1);
+  // First in line: the window's copy of the report is then the allocation refused.
+  QObject::connect(&copies, &TWorkingCopies::WriteFailed, &copies, [] {
+    GiveBackKeptLargeBlocks();  // or the heap would take their memory on the refusal
+    test::RefuseAllocationsOnThisThread(1);
+  },
+                   Qt::DirectConnection);
+  QObject window;
+  QObject::connect(&copies, &TWorkingCopies::WriteFailed, &window, [] {}, Qt::QueuedConnection);
+  const QString folder = test::NewFolder();
+  const QString file = folder + "/missing/copy.jpg";
+  const TBitmap32 picture = Pattern(16, 16, 40);
+  copies.Keep(file, TBitmap32(picture));
+  copies.Flush();
+  ASSERT_TRUE(copies.Holds(file));
+  TBitmap32 back;
+  ASSERT_TRUE(copies.Take(file, back));
+  EXPECT_TRUE(SamePixels(back, picture));
+  copies.Keep(folder + "/copy.jpg", Pattern(16, 16, 50));
+  copies.Flush();
+  EXPECT_TRUE(QFileInfo(folder + "/copy.jpg").isFile());
 }
 
 TEST(WorkingCopies, OnlyWrittenPicturesLeaveMemoryAndTheOldestFirst) {

@@ -53,6 +53,7 @@ TEST_P(ShortageNet, TellsAShortageOnceAndGoesOnAndLetsOtherErrorsEndTheProgram) 
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortageNet, ::testing::Values(
     NetCase{"press", true, 1, false},   // a shortage in a press: one box, captioned with the window
+    NetCase{"words", true, 1, false},   // the same for a shortage told in a routine's own words
     NetCase{"qtbox", true, 1, false},   // the same through the real box, closed by the user
     NetCase{"again", true, 2, false},   // none told again while a box is up or before the next press
     NetCase{"nobox", true, 0, true},    // no memory for the box: the error output says it

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "NoRoomForThreads.h"
 #include "ProgramApplication.h"
 
@@ -21,11 +22,13 @@ namespace {
 class TFailingWindow : public QWidget {
  public:
   bool OtherError = false;
+  bool OwnWords = false;
   bool FailPaint = false;
 
  protected:
   void mousePressEvent(QMouseEvent*) override {
     if (OtherError) throw std::runtime_error("not a shortage");
+    if (OwnWords) throw zant::EOutOfMemory("메모리가 부족하여 액자 그림을 읽지 못했습니다.");
     throw std::bad_alloc();
   }
   void paintEvent(QPaintEvent*) override {
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
   TPrintingDialogs dialogs;
   if (mode != "qtbox") zant::SetDialogs(&dialogs);
   if (mode == "other") window.OtherError = true;
+  if (mode == "words") window.OwnWords = true;
   if (mode == "nobox") dialogs.NoRoomForBox = true;
   if (mode == "again") dialogs.PressWhileShown = &window;
   if (mode == "qtbox")
