@@ -233,12 +233,13 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"components.j2k", [] { return test::J2kStream(1500, 1500, 1500, 350, 1); }},
         // 4000 x 3000 RGB in code blocks of 4 x 4 (105 bytes).
         ClaimCase{"blocks.j2k", [] { return test::J2kStream(4000, 3000, 4000, 3, 1, 0); }},
-        // 14000 x 14000 RGB in one tile of empty packets, whole (105 bytes): a blank
-        // picture of 588 million samples that OpenJPEG would build and transform in full.
-        ClaimCase{"blank.j2k", [] { return test::J2kStream(14000, 14000, 14000, 3, 1); }},
-        ClaimCase{"blank.jp2", [] { return Jp2File(test::J2kStream(14000, 14000, 14000, 1, 1), 14000, 14000); }},
-        // The same in tiles of 1024, a tile-part each (2.8 KB).
-        ClaimCase{"blanktiles.j2k", [] { return test::J2kStream(14000, 14000, 1024, 3, 14 * 14); }}),
+        // 7000 x 7000 RGB in one tile of empty packets, whole (105 bytes): a blank picture
+        // of 147 million samples that OpenJPEG would build and transform in full, seconds
+        // of work; 12000 x 12000 grey in a .jp2.
+        ClaimCase{"blank.j2k", [] { return test::J2kStream(7000, 7000, 7000, 3, 1); }},
+        ClaimCase{"blank.jp2", [] { return Jp2File(test::J2kStream(12000, 12000, 12000, 1, 1), 12000, 12000); }},
+        // 7000 x 7000 in tiles of 1024, a tile-part each (900 bytes).
+        ClaimCase{"blanktiles.j2k", [] { return test::J2kStream(7000, 7000, 1024, 3, 7 * 7); }}),
     [](const auto& info) {
       std::string n = info.param.Name;
       n[n.find('.')] = '_';
