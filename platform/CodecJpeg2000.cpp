@@ -500,8 +500,23 @@ bool Convert(const opj_image_t* image, uint32_t reduce, TBitmap32& bitmap, TLoad
                             (image->comps[1].dx > 1 || image->comps[1].dy > 1)));
   const auto w = uint32_t(ReducedSide(image->x0, image->x1, reduce)),
              h = uint32_t(ReducedSide(image->y0, image->y1, reduce));
-  bitmap.SetSize(int32_t(w), int32_t(h));
-  for (uint32_t y = 0; y < h; ++y) {
+  bitmap.SetSizeUninitialized(int32_t(w), int32_t(h));  // every pixel is set below
+  // The usual photo, three 8-bit components at full size from the picture's origin, is
+  // copied row by row without the per-sample arithmetic.
+  const bool plain = rgb && !alpha && !ycc && std::all_of(comps.begin(), comps.end(), [&](const TComponent& c) {
+    return c.C->dx == 1 && c.C->dy == 1 && c.X0 == c.ImageX0 && c.Y0 == c.ImageY0 && c.C->w >= w && c.C->h >= h &&
+           c.Shift == 0 && c.Max == 255 && c.Offset == 0;
+  });
+  for (uint32_t y = 0; plain && y < h; ++y) {
+    TColor32* row = bitmap.ScanLine(int32_t(y));
+    const OPJ_INT32* r = comps[0].C->data + size_t(y) * comps[0].C->w;
+    const OPJ_INT32* g = comps[1].C->data + size_t(y) * comps[1].C->w;
+    const OPJ_INT32* b = comps[2].C->data + size_t(y) * comps[2].C->w;
+    for (uint32_t x = 0; x < w; ++x)
+      row[x] = Color32(uint8_t(std::clamp(r[x], 0, 255)), uint8_t(std::clamp(g[x], 0, 255)),
+                       uint8_t(std::clamp(b[x], 0, 255)));
+  }
+  for (uint32_t y = 0; !plain && y < h; ++y) {
     TColor32* row = bitmap.ScanLine(int32_t(y));
     for (uint32_t x = 0; x < w; ++x) {
       const int a = alpha ? comps.back().Sample(x, y) : 255;

@@ -38,14 +38,16 @@ inline QByteArray FlatLosslessJpeg(uint32_t width, uint32_t height) {
 }
 
 // A little-endian DNG whose raw picture (a Bayer pattern of 16-bit samples) is the
-// lossless JPEG data given, in one strip.
-inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray& jpeg) {
+// lossless JPEG data given, in one strip; with preview (a baseline JPEG file), that
+// picture follows the strip as the camera's preview.
+inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray& jpeg,
+                              const QByteArray& preview = QByteArray()) {
   struct TEntry {
     uint16_t Tag, Type;
     std::vector<uint32_t> Values;  // SHORT, LONG or BYTE values; RATIONALs as pairs
   };
   enum : uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kSRational = 10 };
-  const std::vector<TEntry> entries = {
+  std::vector<TEntry> entries = {
       {254, kLong, {0}},
       {256, kLong, {width}},
       {257, kLong, {height}},
@@ -67,6 +69,8 @@ inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray&
       {50728, kRational, {1, 1, 1, 1, 1, 1}},
       {50778, kShort, {21}},
   };
+  if (!preview.isEmpty())  // the preview's offset, set below, and length
+    entries.insert(entries.begin() + 13, {{513, kLong, {0}}, {514, kLong, {uint32_t(preview.size())}}});
   auto put16 = [](QByteArray& d, uint32_t v) {
     d += char(v & 0xFF);
     d += char((v >> 8) & 0xFF);
@@ -94,8 +98,9 @@ inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray&
   put16(d, uint32_t(entries.size()));
   uint32_t next = valuesAt;
   for (const TEntry& e : entries) {
-    QByteArray b = e.Tag == 273 ? QByteArray() : body(e);
+    QByteArray b = e.Tag == 273 || e.Tag == 513 ? QByteArray() : body(e);
     if (e.Tag == 273) put32(b, stripAt);
+    if (e.Tag == 513) put32(b, stripAt + uint32_t(jpeg.size()));
     const uint32_t count = e.Type == kRational || e.Type == kSRational ? uint32_t(e.Values.size() / 2)
                                                                          : uint32_t(e.Values.size());
     put16(d, e.Tag);
@@ -109,7 +114,7 @@ inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray&
     }
   }
   put32(d, 0);
-  return d + values + jpeg;
+  return d + values + jpeg + preview;
 }
 
 }  // namespace zant::test
