@@ -69,8 +69,6 @@ inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray&
       {50728, kRational, {1, 1, 1, 1, 1, 1}},
       {50778, kShort, {21}},
   };
-  if (!preview.isEmpty())  // the preview's offset, set below, and length
-    entries.insert(entries.begin() + 13, {{513, kLong, {0}}, {514, kLong, {uint32_t(preview.size())}}});
   auto put16 = [](QByteArray& d, uint32_t v) {
     d += char(v & 0xFF);
     d += char((v >> 8) & 0xFF);
@@ -98,9 +96,8 @@ inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray&
   put16(d, uint32_t(entries.size()));
   uint32_t next = valuesAt;
   for (const TEntry& e : entries) {
-    QByteArray b = e.Tag == 273 || e.Tag == 513 ? QByteArray() : body(e);
+    QByteArray b = e.Tag == 273 ? QByteArray() : body(e);
     if (e.Tag == 273) put32(b, stripAt);
-    if (e.Tag == 513) put32(b, stripAt + uint32_t(jpeg.size()));
     const uint32_t count = e.Type == kRational || e.Type == kSRational ? uint32_t(e.Values.size() / 2)
                                                                          : uint32_t(e.Values.size());
     put16(d, e.Tag);
@@ -113,8 +110,31 @@ inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray&
       next += uint32_t(b.size());
     }
   }
-  put32(d, 0);
-  return d + values + jpeg + preview;
+  if (preview.isEmpty()) {
+    put32(d, 0);
+    return d + values + jpeg;
+  }
+  // A second directory, a reduced picture in the old JPEG form: the preview's size
+  // from its frame header, where it is and how long.
+  const qsizetype frame = preview.indexOf("\xFF\xC0");
+  const auto be16 = [&](qsizetype at) { return uint32_t(uint8_t(preview[at]) << 8 | uint8_t(preview[at + 1])); };
+  const uint32_t previewAt = stripAt + uint32_t(jpeg.size()), second = previewAt + uint32_t(preview.size());
+  const std::vector<TEntry> reduced = {
+      {254, kLong, {1}}, {256, kLong, {frame > 0 ? be16(frame + 7) : 0}}, {257, kLong, {frame > 0 ? be16(frame + 5) : 0}},
+      {259, kShort, {6}}, {262, kShort, {6}}, {277, kShort, {3}}, {513, kLong, {previewAt}},
+      {514, kLong, {uint32_t(preview.size())}}};
+  put32(d, second);
+  QByteArray tail;
+  put16(tail, uint32_t(reduced.size()));
+  for (const TEntry& e : reduced) {
+    put16(tail, e.Tag);
+    put16(tail, e.Type);
+    put32(tail, 1);
+    const QByteArray b = body(e);
+    tail += b + QByteArray(4 - b.size(), '\0');
+  }
+  put32(tail, 0);
+  return d + values + jpeg + preview + tail;
 }
 
 }  // namespace zant::test
