@@ -219,7 +219,9 @@ BENCHMARK(BM_SmallProgressiveJpegDjpeg)->Unit(benchmark::kMillisecond)->UseRealT
 // tiles of 512 (arg 1), opened from the file through the picture-file layer, beside
 // opj_decompress of the same file in the same run, compared by processor time
 // (opj_decompress also writes the picture out as PPM into a temporary folder, a few tens
-// of milliseconds of its time).
+// of milliseconds of its time). Target: within 1.2x opj_decompress's processor time.
+// One shared machine (load about 40 on 8 cores), interleaved, three repetitions of three:
+// one tile 2.07 s against 1.99 s (1.04x), tiles of 512 2.07 s against 2.39 s (0.87x).
 const QString& Jpeg2000File(int tiled) {
   static QTemporaryDir dir;
   static QString files[2];

@@ -26,6 +26,9 @@
 // the same plain TIFF (the preview's tags mean nothing to it) and gives up as above. Ours
 // reads the directories and the preview by its offset, leaving the sensor data unread,
 // and decodes the preview at the smallest scale that still covers the box.
+// Same machine, one run: the JPEG 2000 thumbnails (decoded with the finest levels left
+// out, 250 x 188) 10 / 12 ms of processor time per photo, vipsthumbnail's 423 / 372 ms;
+// the DNG with a preview 4.9 ms, without one 4.6 s (vipsthumbnail 449 ms, see above).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
