@@ -22,8 +22,9 @@
 //     peak 656 MB; vipsthumbnail 133 / 197 / 127 ms, CPU 134 / 194 / 128 ms.
 //   made from the sensor data: 2.21 / 1.80 / 2.79 s, CPU 2.3 / 1.9 / 2.9 s, peak 269 MB;
 //     vipsthumbnail 230 / 139 / 162 ms, CPU 226 / 140 / 163 ms.
-// The DNG with a preview races nothing like our work either: vipsthumbnail reads it as
-// the same plain TIFF (the preview's tags mean nothing to it) and gives up as above. Ours
+// The DNG with a preview races nothing at all: vipsthumbnail reads it as a plain TIFF and
+// fails on the preview's directory (an old-style JPEG picture), so its row reports an
+// error; the DNG row above shows what it does with a camera file. Ours
 // reads the directories and the preview by its offset, leaving the sensor data unread,
 // and decodes the preview at the smallest scale that still covers the box.
 // Same machine, one run: the JPEG 2000 thumbnails (decoded with the finest levels left
