@@ -597,11 +597,13 @@ bool Decode(const TDecodeRun& run, uint32_t levels, const TLoadOptions& options,
   bool retry = false;
   // OpenJPEG fails without a word when the picture's samples find no memory, says
   // "Size of tile data exceeds system limits" when a tile's do not (or when a tile's
-  // precincts cannot be counted), and only "Failed to decode tile" when a code block's
-  // buffers do not, a tile of a tiled picture being decoded after the picture's samples
-  // were made: such a failure of a whole decode is a shortage when the wholeBytes it
-  // needs (DecodeBytes; 0 when unknown) are not there, looked at once OpenJPEG has given
-  // back what it took.
+  // precincts cannot be counted), names what it could not allocate for a code block or
+  // a tile's data ("Cannot allocate cblk->decoded_data", "Error allocating tile component
+  // data."), and says only "Failed to decode tile" when a code block's buffers found no
+  // memory, a tile of a tiled picture being decoded after the picture's samples were made:
+  // such a failure of a whole decode is a shortage when the wholeBytes it needs
+  // (DecodeBytes; 0 when unknown) are not there, looked at once OpenJPEG has given back
+  // what it took.
   bool maybeShort = false;
   if (!stream || !codec) {
     Refuse(result, TLoadFailure::NoMemory, QStringLiteral("The JPEG 2000 decoder could not be started."));
@@ -648,7 +650,7 @@ bool Decode(const TDecodeRun& run, uint32_t levels, const TLoadOptions& options,
       fail("damaged picture data");
       if (reduce == 0 && result.Failure == TLoadFailure::Damaged &&
           (memory.Message[0] == 0 || std::strstr(memory.Message, "exceeds system limits") ||
-           std::strncmp(memory.Message, "Failed to decode tile", 21) == 0))
+           std::strstr(memory.Message, "llocat") || std::strncmp(memory.Message, "Failed to decode tile", 21) == 0))
         maybeShort = true;
     } else if (fill == TFill::Begun && NothingDecoded(image)) {
       Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
