@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -173,6 +174,40 @@ QByteArray CameraExif(const LibRaw& raw, const QByteArray& head) {
   return BuildExifBlock(values);
 }
 
+// Up to n bytes of the file at pos (fewer at its end).
+using TReadAt = std::function<QByteArray(uint64_t pos, uint64_t n)>;
+
+// LibRaw's reader of the boxes of a CR3 file (an ISO media file of the brand "crx ") goes
+// round for ever on a box whose 64-bit length is 0: a file of a hundred bytes would never
+// open nor fail. Such a box among the file's is damage, found before LibRaw sees the
+// file; anything else is left to LibRaw.
+bool BoxesSound(const TReadAt& read, uint64_t size) {
+  for (uint64_t pos = 0; size - pos >= 16;) {
+    const QByteArray h = read(pos, 16);
+    if (h.size() < 16) return true;
+    const auto* b = reinterpret_cast<const uint8_t*>(h.constData());
+    uint64_t length = uint64_t(b[0]) << 24 | uint64_t(b[1]) << 16 | uint64_t(b[2]) << 8 | b[3];
+    if (length == 1) {
+      length = 0;
+      for (int i = 8; i < 16; ++i) length = length << 8 | b[i];
+      if (length == 0) return false;
+    }
+    if (length < 8 || length > size - pos) return true;  // LibRaw's to judge
+    pos += length;
+  }
+  return true;
+}
+
+TReadAt FileReader(QFile& file) {
+  return [&file](uint64_t pos, uint64_t n) { return file.seek(qint64(pos)) ? file.read(qint64(n)) : QByteArray(); };
+}
+
+// False for a CR3 file whose boxes LibRaw cannot walk (BoxesSound); other files pass.
+bool WalkableByLibRaw(const TReadAt& read, uint64_t size) {
+  const QByteArray head = read(0, 12);
+  return head.size() < 12 || std::memcmp(head.constData() + 4, "ftypcrx ", 8) != 0 || BoxesSound(read, size);
+}
+
 // The first bytes of a RAW file as far as CameraExif reads them: a TIFF header, its
 // first directory and the maker's and model's names wherever they stand, read in a few
 // steps rather than the whole file; the first bytes alone when it is no TIFF.
@@ -315,12 +350,21 @@ void ReadOpened(LibRaw* raw, uint64_t fileSize, const QByteArray& head, const TL
 }  // namespace
 
 QByteArray ReadRawExif(QFile& file) {
+  if (!WalkableByLibRaw(FileReader(file), uint64_t(std::max<qint64>(file.size(), 0)))) return {};
   auto raw = NewRaw();
   if (raw->open_file(QFile::encodeName(file.fileName()).constData()) != LIBRAW_SUCCESS) return {};
   return CameraExif(*raw, NamesHead(file));
 }
 
 void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  const TReadAt read = [&](uint64_t pos, uint64_t n) {
+    return pos < uint64_t(data.size()) ? data.mid(qsizetype(pos), qsizetype(std::min<uint64_t>(n, data.size() - pos)))
+                                       : QByteArray();
+  };
+  if (!WalkableByLibRaw(read, uint64_t(data.size()))) {
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("a box of the CR3 file has a length of 0"));
+    return;
+  }
   auto raw = NewRaw();
   const int code = raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size()));
   if (code != LIBRAW_SUCCESS) {
@@ -331,6 +375,10 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
 }
 
 void ReadRawFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  if (!WalkableByLibRaw(FileReader(file), uint64_t(std::max<qint64>(file.size(), 0)))) {
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("a box of the CR3 file has a length of 0"));
+    return;
+  }
   auto raw = NewRaw();
   const int code = raw->open_file(QFile::encodeName(file.fileName()).constData());
   if (code != LIBRAW_SUCCESS) {

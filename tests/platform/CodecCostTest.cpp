@@ -426,6 +426,22 @@ TEST(BlankPicture, ATilePartDeclaringGigabytesWhereTheLengthsLoseTheirWayCostsWh
   }
 }
 
+// A CR3 file of 68 bytes whose second box gives a 64-bit length of 0 is refused as
+// damaged at once: the RAW library would walk its boxes for ever. Lengths it walks past
+// (8) are left to it.
+TEST(CameraFileBoxes, ABoxOfNoLengthIsDamage) {
+  const QByteArray ftyp = QByteArray("\0\0\0\x0C" "ftypcrx ", 12);
+  for (const char length : {'\0', '\x08'}) {
+    const QByteArray data = ftyp + QByteArray("\0\0\0\x01" "moov" "\0\0\0\0\0\0\0", 15) + length +
+                            QByteArray(40, '\0');
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "photo.cr3");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Error.isEmpty());
+    if (length == 0) EXPECT_EQ(r.Failure, TLoadFailure::Damaged) << r.Detail.toStdString();
+  }
+}
+
 // A file is read as its reader asks, never copied whole first: a .jp2 whose code stream
 // follows a 'free' box of 768 MB (a hole in the file, taking no disk) opens, whole and
 // as a thumbnail, in a child whose memory may grow by a quarter of a gigabyte.
