@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <sys/resource.h>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -121,6 +122,38 @@ const TBitmap32& Photo() {
   return photo;
 }
 
+QString WriteJpeg2000(const TBitmap32& picture, const QString& folder, const QString& name, int tile) {
+  const QString ppm = folder + "/" + name + ".ppm", out = folder + "/" + name;
+  {
+    QFile f(ppm);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(QStringLiteral("P6\n%1 %2\n255\n").arg(picture.Width()).arg(picture.Height()).toLatin1());
+    QByteArray row(qsizetype(picture.Width()) * 3, '\0');
+    for (int32_t y = 0; y < picture.Height(); ++y) {
+      const TColor32* p = picture.ScanLine(y);
+      for (int32_t x = 0; x < picture.Width(); ++x) {
+        row[3 * x] = char(RedComponent(p[x]));
+        row[3 * x + 1] = char(GreenComponent(p[x]));
+        row[3 * x + 2] = char(BlueComponent(p[x]));
+      }
+      f.write(row);
+    }
+  }
+  QStringList args = {"-i", ppm, "-o", out, "-r", "20"};
+  if (tile > 0) args << "-t" << QStringLiteral("%1,%1").arg(tile);
+  QProcess p;
+  p.start("opj_compress", args);
+  const bool written = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  QFile::remove(ppm);
+  return written ? out : QString();
+}
+
+double CpuMilliseconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
+}
+
 QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, const QString& prefix, int count) {
   QByteArray jpeg;
   TSaveOptions options;
@@ -134,12 +167,6 @@ QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, con
     paths << path;
   }
   return paths;
-}
-
-double CpuMilliseconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
 }
 
 int RunWidgetBenchmarks(int argc, char** argv) {

@@ -28,9 +28,14 @@ TBitmap32 MakeCameraPhoto(int width, int height, uint32_t seed);
 // Writes the picture as a quality-90 JPEG count times into folder as <prefix>NN.jpg.
 QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, const QString& prefix, int count);
 
+// Writes the picture (opaque) as a JPEG 2000 code stream by opj_compress, an outside
+// writer, at 20:1, in one tile or, with tile > 0, in tiles of tile x tile, to
+// folder/name; the file's path, or empty when the writer failed.
+QString WriteJpeg2000(const TBitmap32& picture, const QString& folder, const QString& name, int tile);
+
 // Processor time used so far by this process (RUSAGE_SELF) or by its ended children
-// (RUSAGE_CHILDREN), in ms: on a busy machine it tells our work and a reference tool's
-// apart better than the time on the clock.
+// (RUSAGE_CHILDREN), in ms: on a busy machine it tells two decoders apart better than
+// the time on the clock.
 double CpuMilliseconds(int who);
 
 // main() of a benchmark that needs a QApplication on the offscreen platform.

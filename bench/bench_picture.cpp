@@ -5,7 +5,8 @@
 // read of the same file as the reference; a small progressive JPEG declaring 14000 x
 // 14000 (a DC scan of a kilobyte, then forty AC scans), opened marked damaged, with
 // djpeg's decode of the same file as the reference; a 12000 x 9000 camera-like JPEG
-// opened from its file beside djpeg of it; and blend and stretch of the bitmap.
+// opened from its file beside djpeg of it; a JPEG 2000 of the photo in one tile and in
+// tiles, opened from its file, beside opj_decompress; and blend and stretch of the bitmap.
 // Targets: a full load into a reused bitmap at most 1.15x the reference (aim 1.05x); the
 // small progressive file within a few times djpeg's decode, which writes no picture; a
 // thumbnail (fits 130 x 100) at
@@ -266,6 +267,50 @@ void BM_SmallProgressiveJpegDjpeg(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SmallProgressiveJpegDjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- JPEG 2000: the photo as opj_compress writes it (20:1), in one tile (arg 0) and in
+// tiles of 512 (arg 1), opened from the file through the picture-file layer, beside
+// opj_decompress of the same file in the same run, compared by processor time
+// (opj_decompress also writes the picture out as PPM into a temporary folder, a few tens
+// of milliseconds of its time). Target: within 1.2x opj_decompress's processor time.
+// One shared machine (load about 40 on 8 cores), interleaved, three repetitions of three:
+// one tile 2.07 s against 1.99 s (1.04x), tiles of 512 2.07 s against 2.39 s (0.87x).
+const QString& Jpeg2000File(int tiled) {
+  static QTemporaryDir dir;
+  static QString files[2];
+  QString& file = files[tiled];
+  if (file.isEmpty())
+    file = bench::WriteJpeg2000(Photo(), dir.path(), tiled ? "tiled.j2k" : "photo.jp2", tiled ? 512 : 0);
+  if (file.isEmpty()) qFatal("opj_compress could not write the benchmark photo");
+  return file;
+}
+
+void BM_Jpeg2000Load(benchmark::State& state) {
+  const QString& file = Jpeg2000File(int(state.range(0)));
+  TBitmap32 b;
+  for (auto _ : state) {
+    const double cpu = bench::CpuMilliseconds(RUSAGE_SELF);
+    const TLoadResult r = LoadPicture(file, b);
+    if (!r.Ok) state.SkipWithError("load failed");
+    state.counters["cpu_ms"] = bench::CpuMilliseconds(RUSAGE_SELF) - cpu;
+    benchmark::DoNotOptimize(b.Bits());
+  }
+}
+BENCHMARK(BM_Jpeg2000Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Jpeg2000OpjDecompress(benchmark::State& state) {
+  const QString& file = Jpeg2000File(int(state.range(0)));
+  QTemporaryDir out;
+  for (auto _ : state) {
+    const double cpu = bench::CpuMilliseconds(RUSAGE_CHILDREN);
+    QProcess p;
+    p.start("opj_decompress", {"-i", file, "-o", out.path() + "/out.ppm"});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      state.SkipWithError("opj_decompress failed");
+    state.counters["cpu_ms"] = bench::CpuMilliseconds(RUSAGE_CHILDREN) - cpu;
+  }
+}
+BENCHMARK(BM_Jpeg2000OpjDecompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_DrawBlend(benchmark::State& state) {
   TBitmap32 source(Photo());

@@ -1,8 +1,9 @@
 // The thumbnail the photo lists make (LoadPhotoThumbnail into a 128 x 128 box) of a
-// 12000 x 9000 JPEG, a 4000 x 3000 JPEG and a 12000 x 9000 camera RAW file without an
-// embedded preview, each beside vipsthumbnail of the same file at the same size in the
-// same run. vipsthumbnail reads the file several times in one process, so its start is
-// shared out; our figure is the mean of as many reads.
+// 12000 x 9000 JPEG, a 4000 x 3000 JPEG, a 12000 x 9000 camera RAW file without an
+// embedded preview and with one, and a 4000 x 3000 JPEG 2000 in one tile and in tiles of
+// 512 (as opj_compress writes them), each beside vipsthumbnail of the same file at the
+// same size in the same run. vipsthumbnail reads the file several times in one process,
+// so its start is shared out; our figure is the mean of as many reads.
 // Target: every thumbnail within vipsthumbnail's time. The peak resident size after the
 // RAW thumbnails is reported (a JPEG thumbnail's memory is bounded by the picture it
 // decodes, a RAW one's by the raw data).
@@ -21,12 +22,21 @@
 //     peak 656 MB; vipsthumbnail 133 / 197 / 127 ms, CPU 134 / 194 / 128 ms.
 //   made from the sensor data: 2.21 / 1.80 / 2.79 s, CPU 2.3 / 1.9 / 2.9 s, peak 269 MB;
 //     vipsthumbnail 230 / 139 / 162 ms, CPU 226 / 140 / 163 ms.
+// The DNG with a preview races nothing at all: vipsthumbnail reads it as a plain TIFF and
+// fails on the preview's directory (an old-style JPEG picture), so its row reports an
+// error; the DNG row above shows what it does with a camera file. Ours
+// reads the directories and the preview by its offset, leaving the sensor data unread,
+// and decodes the preview at the smallest scale that still covers the box.
+// Same machine, one run: the JPEG 2000 thumbnails (decoded with the finest levels left
+// out, 250 x 188) 10 / 12 ms of processor time per photo, vipsthumbnail's 423 / 372 ms;
+// the DNG with a preview 4.9 ms, without one 4.6 s (vipsthumbnail 449 ms, see above).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <iterator>
 #include <sys/resource.h>
 
 #include "BenchSupport.h"
@@ -45,7 +55,9 @@ struct TSource {
   int Reads;  // per measurement, ours and vipsthumbnail's
 };
 
-const TSource kSources[] = {{"jpeg_12000x9000", 4}, {"jpeg_4000x3000", 12}, {"dng_12000x9000", 2}};
+const TSource kSources[] = {{"jpeg_12000x9000", 4}, {"jpeg_4000x3000", 12}, {"dng_12000x9000", 2},
+                            {"jpeg2000_4000x3000", 4}, {"jpeg2000_tiled_4000x3000", 4},
+                            {"dng_preview_12000x9000", 12}};
 
 QTemporaryDir& Folder() {
   static QTemporaryDir dir;
@@ -54,7 +66,7 @@ QTemporaryDir& Folder() {
 
 // The source file, written once per program.
 QString SourceFile(int index) {
-  static QString files[3];
+  static QString files[std::size(kSources)];
   QString& file = files[index];
   if (!file.isEmpty()) return file;
   const QString folder = Folder().path();
@@ -65,6 +77,22 @@ QString SourceFile(int index) {
     case 1:
       file = bench::WriteJpegCopies(bench::Photo(), folder, "camera", 1).value(0);
       break;
+    case 3:
+    case 4:
+      // As opj_compress writes it (decoded at a reduced level, tile by tile when tiled).
+      file = bench::WriteJpeg2000(bench::Photo(), folder, index == 3 ? "photo.jp2" : "tiled.j2k", index == 3 ? 0 : 512);
+      break;
+    case 5: {
+      // The same sensor data with a camera's 1536 x 1024 JPEG preview after it, which
+      // a thumbnail is made from: read by its offset, the sensor data left unread.
+      file = folder + "/preview.dng";
+      QByteArray preview;
+      if (!EncodePicture(bench::MakeCameraPhoto(1536, 1024, 5), TPictureFormat::Jpeg, preview)) break;
+      QFile f(file);
+      if (f.open(QIODevice::WriteOnly))
+        f.write(test::LosslessDng(12000, 9000, test::FlatLosslessJpeg(12000, 9000), preview));
+      break;
+    }
     default: {
       // Sensor data of one level throughout, in lossless JPEG as cameras store it: the
       // develop's work is that of any photo of the size; the decoder's, at one bit a
@@ -132,6 +160,9 @@ void BM_VipsThumbnail(benchmark::State& state) {
 ZANT_SIDE_BY_SIDE(0);
 ZANT_SIDE_BY_SIDE(1);
 ZANT_SIDE_BY_SIDE(2);
+ZANT_SIDE_BY_SIDE(3);
+ZANT_SIDE_BY_SIDE(4);
+ZANT_SIDE_BY_SIDE(5);
 #undef ZANT_SIDE_BY_SIDE
 
 }  // namespace

@@ -1,4 +1,5 @@
-// JPEG 2000 (.jp2 boxes and bare .j2k code streams) through OpenJPEG, read from memory.
+// JPEG 2000 (.jp2 boxes and bare .j2k code streams) through OpenJPEG, read from memory or
+// from the file as the decoder asks for it (the file is never copied whole first).
 // The size in the header is checked before the decoder allocates, and so is the layout
 // of tiles and components, which OpenJPEG sets up in full while reading the header;
 // only the components we show are decoded. Components of any precision and
@@ -9,6 +10,7 @@
 // levels left out.
 #include <openjpeg.h>
 
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -20,11 +22,69 @@ namespace zant::codec {
 
 namespace {
 
-struct TMemoryStream {
-  const uint8_t* Data;
-  OPJ_UINT64 Size;
-  OPJ_UINT64 Pos;
-  char Message[512];
+// Where the bytes of the file come from: memory, or a file read piece by piece. A read
+// the disk refuses sets Failed, and the answer is then a disk fault whatever the decoder
+// made of the missing bytes.
+class TSource {
+ public:
+  explicit TSource(uint64_t size) : FSize(size) {}
+  virtual ~TSource() = default;
+  uint64_t Size() const { return FSize; }
+  // Up to n bytes at pos into out, fewer at the end; the count read.
+  virtual size_t Read(uint64_t pos, void* out, size_t n) = 0;
+  // Up to n bytes at pos.
+  QByteArray Bytes(uint64_t pos, size_t n) {
+    if (pos >= FSize) return {};
+    QByteArray bytes(qsizetype(std::min<uint64_t>(n, FSize - pos)), Qt::Uninitialized);
+    bytes.resize(qsizetype(Read(pos, bytes.data(), size_t(bytes.size()))));
+    return bytes;
+  }
+  bool Failed = false;
+
+ private:
+  uint64_t FSize;
+};
+
+class TMemorySource final : public TSource {
+ public:
+  explicit TMemorySource(const QByteArray& data) : TSource(uint64_t(data.size())), FData(data) {}
+  size_t Read(uint64_t pos, void* out, size_t n) override {
+    if (pos >= Size()) return 0;
+    const auto count = size_t(std::min<uint64_t>(n, Size() - pos));
+    std::memcpy(out, FData.constData() + pos, count);
+    return count;
+  }
+
+ private:
+  const QByteArray& FData;
+};
+
+class TFileSource final : public TSource {
+ public:
+  explicit TFileSource(QFile& file) : TSource(uint64_t(std::max<qint64>(file.size(), 0))), FFile(file) {}
+  size_t Read(uint64_t pos, void* out, size_t n) override {
+    if (pos >= Size() || Failed) return 0;
+    const auto count = qint64(std::min<uint64_t>(n, Size() - pos));
+    if (!FFile.seek(qint64(pos))) {
+      Failed = true;
+      return 0;
+    }
+    const qint64 got = FFile.read(static_cast<char*>(out), count);
+    if (got < 0) Failed = true;
+    return got < 0 ? 0 : size_t(got);
+  }
+
+ private:
+  QFile& FFile;
+};
+
+// The stream OpenJPEG reads: the source, with the 4-byte fields at Blanked (from the
+// file's start) read as zeros.
+struct TReadStream {
+  TSource* Source;
+  const std::vector<uint64_t>* Blanked;
+  OPJ_UINT64 Pos = 0;
+  char Message[512] = {};
   // Set once the header is read: from then on a warning or error OpenJPEG gives is about
   // the picture data, and counts in Troubles. A decode that succeeds with any has read
   // damaged data (a packet without its SOP marker, a code block with bytes left over...).
@@ -33,22 +93,25 @@ struct TMemoryStream {
 };
 
 OPJ_SIZE_T ReadFn(void* buffer, OPJ_SIZE_T n, void* user) {
-  auto* s = static_cast<TMemoryStream*>(user);
-  if (s->Pos >= s->Size) return OPJ_SIZE_T(-1);
-  const OPJ_SIZE_T count = OPJ_SIZE_T(std::min<OPJ_UINT64>(n, s->Size - s->Pos));
-  std::memcpy(buffer, s->Data + s->Pos, count);
+  auto* s = static_cast<TReadStream*>(user);
+  const size_t count = s->Pos < s->Source->Size() ? s->Source->Read(s->Pos, buffer, n) : 0;
+  if (count == 0) return OPJ_SIZE_T(-1);
+  for (const uint64_t at : *s->Blanked)
+    for (uint64_t i = std::max<uint64_t>(at, s->Pos); i < std::min<uint64_t>(at + 4, s->Pos + count); ++i)
+      static_cast<uint8_t*>(buffer)[i - s->Pos] = 0;
   s->Pos += count;
   return count;
 }
 
 OPJ_OFF_T SkipFn(OPJ_OFF_T n, void* user) {
-  auto* s = static_cast<TMemoryStream*>(user);
+  auto* s = static_cast<TReadStream*>(user);
+  const OPJ_UINT64 size = s->Source->Size();
   if (n < 0) {
     if (OPJ_UINT64(-n) > s->Pos) return -1;
-  } else if (OPJ_UINT64(n) > s->Size - std::min(s->Pos, s->Size)) {
+  } else if (OPJ_UINT64(n) > size - std::min(s->Pos, size)) {
     // Skipping past the end puts the stream at its end, as a file would.
-    const OPJ_OFF_T moved = OPJ_OFF_T(s->Size - std::min(s->Pos, s->Size));
-    s->Pos = s->Size;
+    const OPJ_OFF_T moved = OPJ_OFF_T(size - std::min(s->Pos, size));
+    s->Pos = size;
     return moved;
   }
   s->Pos = OPJ_UINT64(OPJ_OFF_T(s->Pos) + n);
@@ -56,14 +119,14 @@ OPJ_OFF_T SkipFn(OPJ_OFF_T n, void* user) {
 }
 
 OPJ_BOOL SeekFn(OPJ_OFF_T pos, void* user) {
-  auto* s = static_cast<TMemoryStream*>(user);
-  if (pos < 0 || OPJ_UINT64(pos) > s->Size) return OPJ_FALSE;
+  auto* s = static_cast<TReadStream*>(user);
+  if (pos < 0 || OPJ_UINT64(pos) > s->Source->Size()) return OPJ_FALSE;
   s->Pos = OPJ_UINT64(pos);
   return OPJ_TRUE;
 }
 
 void ErrorFn(const char* message, void* user) {
-  auto* s = static_cast<TMemoryStream*>(user);
+  auto* s = static_cast<TReadStream*>(user);
   if (s->Decoding) ++s->Troubles;
   if (s->Message[0] == 0 && message) {
     std::strncpy(s->Message, message, sizeof s->Message - 1);
@@ -72,7 +135,7 @@ void ErrorFn(const char* message, void* user) {
 }
 
 void WarningFn(const char*, void* user) {
-  auto* s = static_cast<TMemoryStream*>(user);
+  auto* s = static_cast<TReadStream*>(user);
   if (s->Decoding) ++s->Troubles;
 }
 
@@ -109,7 +172,7 @@ struct TComponent {
 };
 
 // Reads the main header into image; what OpenJPEG says after it is about the picture data.
-bool ReadHeader(opj_stream_t* stream, opj_codec_t* codec, opj_image_t*& image, TMemoryStream& memory) {
+bool ReadHeader(opj_stream_t* stream, opj_codec_t* codec, opj_image_t*& image, TReadStream& memory) {
   if (!opj_read_header(stream, codec, &image) || !image) return false;
   memory.Decoding = true;
   return true;
@@ -133,15 +196,16 @@ struct TLayout {
   // The fewest decomposition levels any coding style of the main header gives: how many
   // resolution levels a decode may leave out.
   uint32_t Levels = 0;
-  size_t StreamBytes = 0;  // the code stream from its SOC marker to the end of the data
-  const uint8_t* Stream = nullptr;  // its first byte
-  size_t FirstTilePart = 0;  // where its first SOT marker is; 0 when the main header ends without one
+  uint64_t StreamBytes = 0;  // the code stream from its SOC marker to the end of the data
+  uint64_t StreamStart = 0;  // where its first byte is in the file
+  uint64_t FirstTilePart = 0;  // where its first SOT marker is; 0 when the main header ends without one
   bool BoxCut = false;       // the 'jp2c' box declares more bytes than the file holds
 };
 
 // A .jp2 file, by its signature box; else a bare code stream.
-bool IsJp2(const QByteArray& data) {
-  return data.size() >= 12 && std::memcmp(data.constData(), "\0\0\0\x0CjP  \r\n\x87\n", 12) == 0;
+bool IsJp2(TSource& source) {
+  const QByteArray head = source.Bytes(0, 12);
+  return head.size() == 12 && std::memcmp(head.constData(), "\0\0\0\x0CjP  \r\n\x87\n", 12) == 0;
 }
 
 uint32_t Be32At(const uint8_t* p) { return qFromBigEndian<uint32_t>(p); }
@@ -166,46 +230,73 @@ int BlockAreaLog(const uint8_t* style, size_t size, bool precincts) {
 // inconsistent; OpenJPEG then reports why in its own words. A 'jp2c' box that runs past
 // the end of the data is taken as far as it goes (BoxCut), so a cut file's header is
 // still read.
-bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-  size_t start = 0, end = size_t(data.size());
+// The main header is read from the first bytes of the code stream, more of them only
+// when it runs on past them.
+enum class THeaderRead { Read, Broken, Short };
+
+THeaderRead ReadMainHeader(const QByteArray& head, TLayout& layout);
+
+bool ReadLayout(TSource& source, bool jp2, TLayout& layout) {
+  uint64_t start = 0, end = source.Size();
   if (jp2) {
     bool found = false;
-    for (size_t pos = 0; !found && end - pos >= 8;) {
-      uint64_t length = Be32At(bytes + pos);
-      size_t header = 8;
+    for (uint64_t pos = 0; !found && end - pos >= 8;) {
+      const QByteArray box = source.Bytes(pos, 16);
+      if (box.size() < 8) return false;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(box.constData());
+      uint64_t length = Be32At(bytes);
+      uint64_t header = 8;
       if (length == 1) {
-        if (end - pos < 16) return false;
-        length = uint64_t(Be32At(bytes + pos + 8)) << 32 | Be32At(bytes + pos + 12);
+        if (end - pos < 16 || box.size() < 16) return false;
+        length = uint64_t(Be32At(bytes + 8)) << 32 | Be32At(bytes + 12);
         header = 16;
       } else if (length == 0) {
         length = end - pos;
       }
-      const bool stream = std::memcmp(bytes + pos + 4, "jp2c", 4) == 0;
+      const bool stream = std::memcmp(bytes + 4, "jp2c", 4) == 0;
       if (length < header || (length > end - pos && !stream)) return false;
       if (stream) {
         start = pos + header;
         layout.BoxCut = length > end - pos;
-        end = pos + size_t(std::min<uint64_t>(length, end - pos));
+        end = pos + std::min<uint64_t>(length, end - pos);
         found = true;
       } else {
-        pos += size_t(length);
+        pos += length;
       }
     }
     if (!found) return false;
   }
-  THeaderReader r(bytes + start, end - start);
+  layout.StreamBytes = end - start;
+  layout.StreamStart = start;
+  const TLayout boxes = layout;
+  for (uint64_t chunk = 64 * 1024;; chunk *= 16) {
+    layout = boxes;
+    const QByteArray head = source.Bytes(start, size_t(std::min<uint64_t>(chunk, end - start)));
+    const THeaderRead read = ReadMainHeader(head, layout);
+    // A header cut short by the end of the data is taken as far as it goes once its SIZ
+    // segment is there.
+    if (read != THeaderRead::Short || uint64_t(head.size()) >= end - start || source.Failed)
+      return read == THeaderRead::Read || (read == THeaderRead::Short && layout.Width > 0);
+  }
+}
+
+// The SIZ segment and the coding styles of the main header from the first bytes of the
+// code stream: Short when the header runs on past them.
+THeaderRead ReadMainHeader(const QByteArray& head, TLayout& layout) {
+  THeaderReader r(head);
   const uint8_t* siz = r.Take(4 + 2 + 2 + 8 * 4 + 2);
-  if (!siz || std::memcmp(siz, "\xFF\x4F\xFF\x51", 4) != 0) return false;
+  if (!siz) return THeaderRead::Short;
+  if (std::memcmp(siz, "\xFF\x4F\xFF\x51", 4) != 0) return THeaderRead::Broken;
   const uint32_t width = Be32At(siz + 8), height = Be32At(siz + 12);
   const uint32_t x0 = Be32At(siz + 16), y0 = Be32At(siz + 20);
   const uint32_t tileWidth = Be32At(siz + 24), tileHeight = Be32At(siz + 28);
   const uint32_t tileX0 = Be32At(siz + 32), tileY0 = Be32At(siz + 36);
   layout.Components = Be16At(siz + 40);
   const uint8_t* components = r.Take(3 * size_t(layout.Components));
-  if (!components || x0 >= width || y0 >= height || tileWidth == 0 || tileHeight == 0 || tileX0 >= width ||
+  if (!components) return THeaderRead::Short;
+  if (x0 >= width || y0 >= height || tileWidth == 0 || tileHeight == 0 || tileX0 >= width ||
       tileY0 >= height)
-    return false;
+    return THeaderRead::Broken;
   layout.Width = width - x0;
   layout.Height = height - y0;
   layout.Tiles = uint64_t((width - tileX0 + uint64_t(tileWidth) - 1) / tileWidth) *
@@ -223,13 +314,14 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
     layout.Levels = styled ? std::min<uint32_t>(layout.Levels, count) : count;
     styled = true;
   };
-  while (r.Left() >= 4) {
+  for (;;) {
     const uint8_t* marker = r.Take(4);
+    if (!marker) return THeaderRead::Short;
     const uint16_t code = Be16At(marker), length = Be16At(marker + 2);
     if (code == 0xFF90) layout.FirstTilePart = r.Pos() - 4;
     if (code == 0xFF90 || length < 2) break;
     const uint8_t* body = r.Take(length - 2u);
-    if (!body) break;
+    if (!body) return THeaderRead::Short;
     if (code == 0xFF52 && length - 2u >= 10) {  // COD: Scod, SGcod, SPcod
       layout.BlockAreaLog = std::min(layout.BlockAreaLog, BlockAreaLog(body + 5, length - 2u - 5, body[0] & 1));
       levels(body[5]);
@@ -240,9 +332,7 @@ bool ReadLayout(const QByteArray& data, bool jp2, TLayout& layout) {
       levels(body[componentBytes + 1]);
     }
   }
-  layout.StreamBytes = end - start;
-  layout.Stream = bytes + start;
-  return true;
+  return THeaderRead::Read;
 }
 
 // How much of the picture the tile-parts of a code stream hold: Begun when not one
@@ -254,36 +344,42 @@ enum class TFill { Nothing, Begun, Part, Whole };
 // has no tile-part, fewer than it declares, or one cut short by the end of the data
 // (Psot 0 runs to the end, which then must be an EOC marker), when no EOC marker
 // follows the last tile-part, or when the 'jp2c' box is cut. A tile whose packets are
-// damaged inside still counts as held. overruns are where the SOT markers of tile-parts
-// that run past the end of the data are (from the stream's first byte): in a stream not
-// whole, every one there is, as the decoder finds tile-parts by their markers when a
-// length lands on no marker.
+// damaged inside still counts as held. blanked are where the Psot fields of tile-parts
+// that run past the end of the data are (from the file's start), for the decoder to read
+// as 0 (to the end): in a stream not whole, every one there is, as the decoder finds
+// tile-parts by their markers when a length lands on no marker. The tile-part headers
+// are read one by one, the rest of the stream only when it is not whole.
 // Only for a layout AcceptLayout let through.
-TFill FillOf(const TLayout& layout, std::vector<size_t>& overruns) {
-  overruns.clear();
+TFill FillOf(TSource& source, const TLayout& layout, std::vector<uint64_t>& blanked) {
+  blanked.clear();
   if (layout.FirstTilePart == 0) return TFill::Nothing;
-  const uint8_t* bytes = layout.Stream;
-  const size_t size = layout.StreamBytes;
+  const uint64_t size = layout.StreamBytes;
+  uint8_t header[12];
+  auto at = [&](uint64_t pos, size_t n) {
+    return pos + n <= size && source.Read(layout.StreamStart + pos, header, n) == n;
+  };
   // Tile numbers have 16 bits: tiles beyond them cannot be held. AcceptLayout has
   // bounded the count by the bytes present.
   const auto addressable = size_t(std::min<uint64_t>(layout.Tiles, 65536));
   std::vector<uint16_t> parts(addressable, 0);
   std::vector<uint8_t> declared(addressable, 0);
+  std::vector<uint64_t> overruns;  // from the stream's first byte
   bool cut = layout.BoxCut || layout.Tiles > addressable, any = false, ended = false;
-  size_t pos = layout.FirstTilePart, whole = 0;
-  while (size - pos >= 12 && Be16At(bytes + pos) == 0xFF90) {
-    const uint16_t tile = Be16At(bytes + pos + 4);
-    const uint32_t psot = Be32At(bytes + pos + 6);
+  uint64_t pos = layout.FirstTilePart, whole = 0;
+  const bool endMarked = size >= 2 && at(size - 2, 2) && Be16At(header) == 0xFFD9;
+  while (at(pos, 12) && Be16At(header) == 0xFF90) {
+    const uint16_t tile = Be16At(header + 4);
+    const uint32_t psot = Be32At(header + 6);
     const bool toEnd = psot == 0;
-    const size_t length = toEnd ? size - pos : psot;
+    const uint64_t length = toEnd ? size - pos : psot;
     if (tile >= parts.size() || length < 14) {
       cut = true;
       break;
     }
     any = true;
     parts[tile] = uint16_t(std::min(parts[tile] + 1, 0xFFFF));
-    if (bytes[pos + 11] != 0) declared[tile] = bytes[pos + 11];
-    if (length > size - pos || (toEnd && (size < 2 || Be16At(bytes + size - 2) != 0xFFD9))) {
+    if (header[11] != 0) declared[tile] = header[11];
+    if (length > size - pos || (toEnd && !endMarked)) {
       if (!toEnd) overruns.push_back(pos);
       cut = true;
       break;
@@ -296,14 +392,22 @@ TFill FillOf(const TLayout& layout, std::vector<size_t>& overruns) {
     pos += length;
   }
   if (!any) return TFill::Nothing;
-  if (!cut && !ended && (size - pos < 2 || Be16At(bytes + pos) != 0xFFD9)) cut = true;
+  if (!cut && !ended && !(at(pos, 2) && Be16At(header) == 0xFFD9)) cut = true;
   for (size_t t = 0; t < parts.size() && !cut; ++t) cut = parts[t] == 0 || parts[t] < declared[t];
   // In a damaged stream the decoder may take an SOT marker with its length of 10 for the
   // start of a tile-part wherever it stands, even inside another tile-part's data.
-  for (size_t at = layout.FirstTilePart; cut && at + 12 <= size; ++at)
-    if (Be16At(bytes + at) == 0xFF90 && Be16At(bytes + at + 2) == 10 && Be32At(bytes + at + 6) > size - at &&
-        std::find(overruns.begin(), overruns.end(), at) == overruns.end())
-      overruns.push_back(at);
+  constexpr uint64_t kPiece = 1024 * 1024;
+  for (uint64_t from = layout.FirstTilePart; cut && from + 12 <= size; from += kPiece) {
+    const QByteArray piece = source.Bytes(layout.StreamStart + from, size_t(std::min(kPiece + 11, size - from)));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(piece.constData());
+    for (size_t i = 0; i < std::min<size_t>(kPiece, piece.size()) && i + 12 <= size_t(piece.size()); ++i) {
+      const uint64_t where = from + i;
+      if (Be16At(bytes + i) == 0xFF90 && Be16At(bytes + i + 2) == 10 && Be32At(bytes + i + 6) > size - where &&
+          std::find(overruns.begin(), overruns.end(), where) == overruns.end())
+        overruns.push_back(where);
+    }
+  }
+  for (const uint64_t overrun : overruns) blanked.push_back(layout.StreamStart + overrun + 6);
   return !cut ? TFill::Whole : whole == 0 ? TFill::Begun : TFill::Part;
 }
 
@@ -396,8 +500,23 @@ bool Convert(const opj_image_t* image, uint32_t reduce, TBitmap32& bitmap, TLoad
                             (image->comps[1].dx > 1 || image->comps[1].dy > 1)));
   const auto w = uint32_t(ReducedSide(image->x0, image->x1, reduce)),
              h = uint32_t(ReducedSide(image->y0, image->y1, reduce));
-  bitmap.SetSize(int32_t(w), int32_t(h));
-  for (uint32_t y = 0; y < h; ++y) {
+  bitmap.SetSizeUninitialized(int32_t(w), int32_t(h));  // every pixel is set below
+  // The usual photo, three 8-bit components at full size from the picture's origin, is
+  // copied row by row without the per-sample arithmetic.
+  const bool plain = rgb && !alpha && !ycc && std::all_of(comps.begin(), comps.end(), [&](const TComponent& c) {
+    return c.C->dx == 1 && c.C->dy == 1 && c.X0 == c.ImageX0 && c.Y0 == c.ImageY0 && c.C->w >= w && c.C->h >= h &&
+           c.Shift == 0 && c.Max == 255 && c.Offset == 0;
+  });
+  for (uint32_t y = 0; plain && y < h; ++y) {
+    TColor32* row = bitmap.ScanLine(int32_t(y));
+    const OPJ_INT32* r = comps[0].C->data + size_t(y) * comps[0].C->w;
+    const OPJ_INT32* g = comps[1].C->data + size_t(y) * comps[1].C->w;
+    const OPJ_INT32* b = comps[2].C->data + size_t(y) * comps[2].C->w;
+    for (uint32_t x = 0; x < w; ++x)
+      row[x] = Color32(uint8_t(std::clamp(r[x], 0, 255)), uint8_t(std::clamp(g[x], 0, 255)),
+                       uint8_t(std::clamp(b[x], 0, 255)));
+  }
+  for (uint32_t y = 0; !plain && y < h; ++y) {
     TColor32* row = bitmap.ScanLine(int32_t(y));
     for (uint32_t x = 0; x < w; ++x) {
       const int a = alpha ? comps.back().Sample(x, y) : 255;
@@ -432,6 +551,34 @@ uint32_t Reduction(const opj_image_t* image, uint32_t levels, const TLoadOptions
   return reduce;
 }
 
+// What every decode of one file shares: where its bytes come from, the Psot fields read
+// as 0 (FillOf), whether it is a .jp2, how much of it the tile-parts hold, whether packets
+// cut short decode as far as they go, the memory a decode of the whole picture takes
+// (DecodeBytes; 0 when unknown) and the bytes of its code stream.
+struct TDecodeRun {
+  TSource& Source;
+  const std::vector<uint64_t>& Blanked;
+  bool Jp2 = false;
+  TFill Fill = TFill::Whole;
+  bool Partial = false;
+  uint64_t WholeBytes = 0;
+  uint64_t StreamBytes = 0;
+};
+
+// A whole code stream may still declare a picture far beyond what its bytes can hold:
+// every packet empty, a blank picture. OpenJPEG builds and transforms every sample all
+// the same, seconds and gigabytes for a file of a few hundred bytes. The samples a decode
+// makes (at the resolution decoded) are bounded by the bytes as for a cut stream, with a
+// larger allowance, as a blank picture of a few million pixels is a picture still.
+bool WorthDecoding(const opj_image_t* image, uint32_t reduce, uint64_t streamBytes) {
+  constexpr uint64_t kAlwaysRead = 32 * 1024 * 1024;  // samples
+  constexpr uint64_t kSamplesPerByte = 4096;
+  uint64_t samples = 0;
+  for (uint32_t i = 0; i < std::min<uint32_t>(image->numcomps, std::size(kShown)); ++i)
+    samples += uint64_t(CeilShift(image->comps[i].w, reduce)) * CeilShift(image->comps[i].h, reduce);
+  return samples <= kAlwaysRead + kSamplesPerByte * streamBytes;
+}
+
 // One decode of data by OpenJPEG after the layout checks, leaving out as many resolution
 // levels as options allow (at most `levels`); with partial, packets cut short decode as
 // far as they go. This OpenJPEG reads outside its buffers when it skips packets of a cut
@@ -439,24 +586,30 @@ uint32_t Reduction(const opj_image_t* image, uint32_t levels, const TLoadOptions
 // most the four components shown, and a file of more stays refused. True when it left
 // levels out and then failed, as it does when a tile-part header gives fewer levels
 // than the main header: the caller decodes again at full resolution.
-bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFill fill, uint64_t wholeBytes,
-            const TLoadOptions& options, TBitmap32& bitmap, TLoadResult& result) {
-  TMemoryStream memory{reinterpret_cast<const uint8_t*>(data.constData()), OPJ_UINT64(data.size()), 0, {}};
+bool Decode(const TDecodeRun& run, uint32_t levels, const TLoadOptions& options, TBitmap32& bitmap,
+            TLoadResult& result) {
+  const bool partial = run.Partial;
+  const TFill fill = run.Fill;
+  TReadStream memory{&run.Source, &run.Blanked};
   opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);
-  opj_codec_t* codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+  opj_codec_t* codec = opj_create_decompress(run.Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
   opj_image_t* image = nullptr;
   bool retry = false;
-  // OpenJPEG fails without a word when the picture's samples find no memory, and says
+  // OpenJPEG fails without a word when the picture's samples find no memory, says
   // "Size of tile data exceeds system limits" when a tile's do not (or when a tile's
-  // precincts cannot be counted): such a failure of a whole decode is a shortage when the
-  // wholeBytes it needs (DecodeBytes; 0 when unknown) are not there, looked at once
-  // OpenJPEG has given back what it took.
+  // precincts cannot be counted), names what it could not allocate for a code block or
+  // a tile's data ("Cannot allocate cblk->decoded_data", "Error allocating tile component
+  // data."), and says only "Failed to decode tile" when a code block's buffers found no
+  // memory, a tile of a tiled picture being decoded after the picture's samples were made:
+  // such a failure of a whole decode is a shortage when the wholeBytes it needs
+  // (DecodeBytes; 0 when unknown) are not there, looked at once OpenJPEG has given back
+  // what it took.
   bool maybeShort = false;
   if (!stream || !codec) {
     Refuse(result, TLoadFailure::NoMemory, QStringLiteral("The JPEG 2000 decoder could not be started."));
   } else {
     opj_stream_set_user_data(stream, &memory, nullptr);
-    opj_stream_set_user_data_length(stream, memory.Size);
+    opj_stream_set_user_data_length(stream, run.Source.Size());
     opj_stream_set_read_function(stream, ReadFn);
     opj_stream_set_skip_function(stream, SkipFn);
     opj_stream_set_seek_function(stream, SeekFn);
@@ -486,11 +639,18 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
     } else if ((reduce = Reduction(image, levels, options)) > 0 &&
                !opj_set_decoded_resolution_factor(codec, reduce)) {
       retry = true;
+    } else if (!WorthDecoding(image, reduce, run.StreamBytes)) {
+      Refuse(result, TLoadFailure::Damaged,
+             QStringLiteral("The JPEG 2000 file holds too little data (%1 bytes) for a %2 x %3 picture.")
+                 .arg(run.StreamBytes)
+                 .arg(image->x1 - image->x0)
+                 .arg(image->y1 - image->y0));
     } else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) {
       retry = reduce > 0;
       fail("damaged picture data");
       if (reduce == 0 && result.Failure == TLoadFailure::Damaged &&
-          (memory.Message[0] == 0 || std::strstr(memory.Message, "exceeds system limits")))
+          (memory.Message[0] == 0 || std::strstr(memory.Message, "exceeds system limits") ||
+           std::strstr(memory.Message, "llocat") || std::strncmp(memory.Message, "Failed to decode tile", 21) == 0))
         maybeShort = true;
     } else if (fill == TFill::Begun && NothingDecoded(image)) {
       Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
@@ -509,35 +669,29 @@ bool Decode(const QByteArray& data, bool jp2, bool partial, uint32_t levels, TFi
   if (image) opj_image_destroy(image);
   if (codec) opj_destroy_codec(codec);
   if (stream) opj_stream_destroy(stream);
-  if (maybeShort && wholeBytes > 0 && !MemoryAvailable(wholeBytes)) {
+  if (maybeShort && run.WholeBytes > 0 && !MemoryAvailable(run.WholeBytes)) {
     result.Failure = TLoadFailure::NoMemory;
     retry = false;  // the whole picture needs more still
   }
   return retry;
 }
 
-}  // namespace
-
-bool ReadJpeg2000Size(const QByteArray& data, int64_t& width, int64_t& height) {
-  TLayout layout;
-  if (!ReadLayout(data, IsJp2(data), layout)) return false;
-  width = layout.Width;
-  height = layout.Height;
-  return true;
-}
-
-void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-  const bool jp2 = IsJp2(data);
+// The layout checks, then the decode (again at full resolution when a reduced one fails
+// as Decode tells).
+void ReadFrom(TSource& source, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  const bool jp2 = IsJp2(source);
   // The layout is checked before OpenJPEG reads the header, as it allocates for every
   // tile and component there. A file cut short is read as far as it goes and marked
   // damaged, as a cut JPEG is; one cut before any tile holds no picture at all.
   TLayout layout;
-  const bool laidOut = ReadLayout(data, jp2, layout);
+  const bool laidOut = ReadLayout(source, jp2, layout);
   TFill fill = TFill::Whole;
-  std::vector<size_t> overruns;
+  // Reading a damaged file, OpenJPEG allocates a tile-part's declared length, not the
+  // bytes left: a tile-part that runs past the end is told to run to the end instead (a
+  // length of 0), so a small file costs what it holds.
+  std::vector<uint64_t> blanked;
   if (laidOut && !AcceptLayout(layout, result)) return;
-  if (laidOut && (fill = FillOf(layout, overruns)) == TFill::Nothing) {
+  if (laidOut && (fill = FillOf(source, layout, blanked)) == TFill::Nothing) {
     Refuse(result, TLoadFailure::Damaged, QStringLiteral("The JPEG 2000 file is truncated: it holds no picture data."));
     return;
   }
@@ -549,17 +703,42 @@ void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions&
                .arg(layout.Height));
     return;
   }
-  // Reading a damaged file, OpenJPEG allocates a tile-part's declared length, not the
-  // bytes left: a tile-part that runs past the end is told to run to the end instead (a
-  // length of 0), in a copy, so a small file costs what it holds.
-  QByteArray input = data;
-  for (const size_t overrun : overruns) std::memset(input.data() + (layout.Stream - bytes) + overrun + 6, 0, 4);
-  const bool partial = laidOut && fill != TFill::Whole;
+  const TDecodeRun run{source,
+                       blanked,
+                       jp2,
+                       fill,
+                       laidOut && fill != TFill::Whole,
+                       laidOut ? DecodeBytes(layout) : 0,
+                       laidOut ? layout.StreamBytes : source.Size()};
   const TLoadResult start = result;
-  const uint64_t wholeBytes = laidOut ? DecodeBytes(layout) : 0;
-  if (Decode(input, jp2, partial, laidOut && !partial ? layout.Levels : 0, fill, wholeBytes, options, bitmap, result)) {
+  if (Decode(run, laidOut && !run.Partial ? layout.Levels : 0, options, bitmap, result)) {
     result = start;
-    Decode(input, jp2, partial, 0, fill, wholeBytes, TLoadOptions(), bitmap, result);
+    Decode(run, 0, TLoadOptions(), bitmap, result);
+  }
+}
+
+}  // namespace
+
+bool ReadJpeg2000Size(const QByteArray& data, int64_t& width, int64_t& height) {
+  TMemorySource source(data);
+  TLayout layout;
+  if (!ReadLayout(source, IsJp2(source), layout)) return false;
+  width = layout.Width;
+  height = layout.Height;
+  return true;
+}
+
+void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  TMemorySource source(data);
+  ReadFrom(source, bitmap, options, result);
+}
+
+void ReadJpeg2000File(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  TFileSource source(file);
+  ReadFrom(source, bitmap, options, result);
+  if (source.Failed) {
+    bitmap.Delete();
+    Refuse(result, TLoadFailure::DiskFault, file.errorString());
   }
 }
 

@@ -31,13 +31,19 @@ void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadWbmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadJpeg2000(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
+// The same from file (open), each piece read as the decoder asks for it; a read that
+// fails is a DiskFault.
+void ReadJpeg2000File(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
 // The picture size the main header of a JPEG 2000 file (or of its first part) declares,
 // read without decoding; false when data holds no readable code stream header.
 [[nodiscard]] bool ReadJpeg2000Size(const QByteArray& data, int64_t& width, int64_t& height);
 void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
+// The same from file (open): LibRaw reads what it needs of it by name (the preview of a
+// thumbnail by its offset, the sensor data only for a develop).
+void ReadRawFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
 // The camera values of a RAW file as an EXIF block (see TLoadResult::Exif); empty when
-// LibRaw cannot open it or it names no camera.
-QByteArray ReadRawExif(const QByteArray& data);
+// LibRaw cannot open it or it names no camera. Only the file's directories are read.
+QByteArray ReadRawExif(QFile& file);
 
 // ---- writers (the bitmap is not empty). False with error filled on failure.
 // exifBlock, when given, goes into an APP1 segment as it stands (ExifForWrittenPicture).

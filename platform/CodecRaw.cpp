@@ -7,9 +7,11 @@
 // cannot hold is said to be so, before LibRaw starts on it where it can tell.
 #include <libraw/libraw.h>
 
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -114,8 +116,9 @@ bool CopyRgb(const libraw_processed_image_t* image, TBitmap32& bitmap, TLoadResu
   return true;
 }
 
-// The embedded preview, turned like the developed picture.
-bool LoadThumbnail(LibRaw& raw, TBitmap32& bitmap, TLoadResult& result) {
+// The embedded preview, turned like the developed picture; a JPEG one decoded no smaller
+// than options ask (of the upright picture).
+bool LoadThumbnail(LibRaw& raw, const TLoadOptions& options, TBitmap32& bitmap, TLoadResult& result) {
   if (raw.unpack_thumb() != LIBRAW_SUCCESS) return false;
   int code = 0;
   TProcessedImage thumb;
@@ -125,7 +128,11 @@ bool LoadThumbnail(LibRaw& raw, TBitmap32& bitmap, TLoadResult& result) {
   if (thumb.Image->type == LIBRAW_IMAGE_JPEG) {
     const QByteArray jpeg = QByteArray::fromRawData(reinterpret_cast<const char*>(thumb.Image->data),
                                                     qsizetype(thumb.Image->data_size));
-    ReadJpeg(jpeg, bitmap, TLoadOptions{}, inner);
+    TLoadOptions stored;
+    const bool turned = (raw.imgdata.sizes.flip & 4) != 0;
+    stored.MinWidth = turned ? options.MinHeight : options.MinWidth;
+    stored.MinHeight = turned ? options.MinWidth : options.MinHeight;
+    ReadJpeg(jpeg, bitmap, stored, inner);
     if (!inner.Ok) return false;
   } else if (!CopyRgb(thumb.Image, bitmap, inner)) {
     return false;
@@ -142,13 +149,14 @@ bool LoadThumbnail(LibRaw& raw, TBitmap32& bitmap, TLoadResult& result) {
 // The camera values LibRaw read from the file, as an EXIF block that a JPEG made from
 // the photo carries on; empty when the file names no camera. LibRaw shortens the names
 // (the maker left out of the model): a RAW file built on TIFF gives them as the camera
-// wrote them.
-QByteArray CameraExif(const LibRaw& raw, const QByteArray& data) {
+// wrote them. head holds the file's first bytes, through its first directory and the
+// names (NamesHead), or the whole file.
+QByteArray CameraExif(const LibRaw& raw, const QByteArray& head) {
   const libraw_data_t& d = raw.imgdata;
   TCameraValues values;
   values.Make = QString::fromLatin1(d.idata.make).trimmed();
   values.Model = QString::fromLatin1(d.idata.model).trimmed();
-  const TTiffBlock tiff(data, 0, data.size());
+  const TTiffBlock tiff(head, 0, head.size());
   uint32_t ifd0 = 0;
   qint64 entry = 0;
   if (tiff.FirstDirectory(ifd0)) {
@@ -166,21 +174,70 @@ QByteArray CameraExif(const LibRaw& raw, const QByteArray& data) {
   return BuildExifBlock(values);
 }
 
-}  // namespace
+// Up to n bytes of the file at pos (fewer at its end).
+using TReadAt = std::function<QByteArray(uint64_t pos, uint64_t n)>;
 
-QByteArray ReadRawExif(const QByteArray& data) {
-  auto raw = NewRaw();
-  if (raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size())) != LIBRAW_SUCCESS) return {};
-  return CameraExif(*raw, data);
+// LibRaw's reader of the boxes of a CR3 file (an ISO media file of the brand "crx ") goes
+// round for ever on a box whose 64-bit length is 0: a file of a hundred bytes would never
+// open nor fail. Such a box among the file's is damage, found before LibRaw sees the
+// file; anything else is left to LibRaw.
+bool BoxesSound(const TReadAt& read, uint64_t size) {
+  for (uint64_t pos = 0; size - pos >= 16;) {
+    const QByteArray h = read(pos, 16);
+    if (h.size() < 16) return true;
+    const auto* b = reinterpret_cast<const uint8_t*>(h.constData());
+    uint64_t length = uint64_t(b[0]) << 24 | uint64_t(b[1]) << 16 | uint64_t(b[2]) << 8 | b[3];
+    if (length == 1) {
+      length = 0;
+      for (int i = 8; i < 16; ++i) length = length << 8 | b[i];
+      if (length == 0) return false;
+    }
+    if (length < 8 || length > size - pos) return true;  // LibRaw's to judge
+    pos += length;
+  }
+  return true;
 }
 
-void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
-  auto raw = NewRaw();
-  int code = raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size()));
-  if (code != LIBRAW_SUCCESS) {
-    Refuse(result, RawFailure(code), RawError(code));
-    return;
+TReadAt FileReader(QFile& file) {
+  return [&file](uint64_t pos, uint64_t n) { return file.seek(qint64(pos)) ? file.read(qint64(n)) : QByteArray(); };
+}
+
+// False for a CR3 file whose boxes LibRaw cannot walk (BoxesSound); other files pass.
+bool WalkableByLibRaw(const TReadAt& read, uint64_t size) {
+  const QByteArray head = read(0, 12);
+  return head.size() < 12 || std::memcmp(head.constData() + 4, "ftypcrx ", 8) != 0 || BoxesSound(read, size);
+}
+
+// The first bytes of a RAW file as far as CameraExif reads them: a TIFF header, its
+// first directory and the maker's and model's names wherever they stand, read in a few
+// steps rather than the whole file; the first bytes alone when it is no TIFF.
+QByteArray NamesHead(QFile& file) {
+  constexpr qint64 kMostRead = 16 * 1024 * 1024;
+  qint64 wanted = 64 * 1024;
+  QByteArray head;
+  for (int step = 0; step < 3; ++step) {
+    if (!file.seek(0)) return {};
+    head = file.read(wanted);
+    const TTiffBlock tiff(head, 0, head.size());
+    uint32_t ifd0 = 0, count = 0, offset = 0;
+    uint16_t entries = 0;
+    if (head.size() < wanted || !tiff.FirstDirectory(ifd0)) return head;
+    qint64 needed = qint64(ifd0) + 2;
+    if (tiff.U16(ifd0, entries)) needed += 12 * qint64(std::min<int>(entries, TTiffBlock::kMaxEntries));
+    qint64 entry = 0;
+    for (const uint16_t tag : {uint16_t(0x010F), uint16_t(0x0110)})
+      if (tiff.FindEntry(ifd0, tag, entry) && tiff.U32(entry + 4, count) && count > 4 && tiff.U32(entry + 8, offset))
+        needed = std::max(needed, qint64(offset) + qint64(count));
+    if (needed <= head.size() || wanted >= kMostRead) return head;
+    wanted = std::min(needed, kMostRead);
   }
+  return head;
+}
+
+// The picture of a file LibRaw opened, fileSize bytes long; head as CameraExif takes it.
+void ReadOpened(LibRaw* raw, uint64_t fileSize, const QByteArray& head, const TLoadOptions& options,
+                TBitmap32& bitmap, TLoadResult& result) {
+  int code = LIBRAW_SUCCESS;
   const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
   if (!BitmapSizeAllowed(sizes.raw_width, sizes.raw_height)) {
     AcceptSize(sizes.raw_width, sizes.raw_height, result);
@@ -192,7 +249,7 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   // for the picture it declares is cut or broken, and LibRaw would set up that picture in
   // full (and develop it black) before finding out.
   const int64_t offset = raw->get_internal_data_pointer()->unpacker_data.data_offset;
-  const uint64_t held = offset >= 0 && offset < data.size() ? uint64_t(data.size() - offset) : 0;
+  const uint64_t held = offset >= 0 && uint64_t(offset) < fileSize ? fileSize - uint64_t(offset) : 0;
   if (held < LeastRawBytes(*raw)) {
     Refuse(result, TLoadFailure::Damaged,
            QStringLiteral("The camera RAW file is truncated: %1 bytes of picture data for %2 x %3 pixels.")
@@ -205,11 +262,11 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   // A thumbnail request, or a minimum size the preview already covers, takes the preview.
   if (options.RawThumbnail || options.MinWidth > 0 || options.MinHeight > 0) {
     TBitmap32 preview;
-    if (LoadThumbnail(*raw, preview, result) &&
+    if (LoadThumbnail(*raw, options, preview, result) &&
         (options.RawThumbnail || (preview.Width() >= options.MinWidth && preview.Height() >= options.MinHeight))) {
       bitmap = std::move(preview);
       result.Ok = true;
-      result.Exif = CameraExif(*raw, data);
+      result.Exif = CameraExif(*raw, head);
       return;
     }
   }
@@ -260,7 +317,7 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
     }
     result.Ok = true;
     result.Damaged = damaged;
-    result.Exif = CameraExif(*raw, data);
+    result.Exif = CameraExif(*raw, head);
     return;
   }
   if (quick) {  // LibRaw unpacked the sensor in a form of its own: its develop after all
@@ -287,7 +344,48 @@ void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opti
   }
   result.Ok = CopyRgb(developed.Image, bitmap, result);
   result.Damaged = result.Ok && damaged;
-  if (result.Ok) result.Exif = CameraExif(*raw, data);
+  if (result.Ok) result.Exif = CameraExif(*raw, head);
+}
+
+}  // namespace
+
+QByteArray ReadRawExif(QFile& file) {
+  if (!WalkableByLibRaw(FileReader(file), uint64_t(std::max<qint64>(file.size(), 0)))) return {};
+  auto raw = NewRaw();
+  if (raw->open_file(QFile::encodeName(file.fileName()).constData()) != LIBRAW_SUCCESS) return {};
+  return CameraExif(*raw, NamesHead(file));
+}
+
+void ReadRaw(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  const TReadAt read = [&](uint64_t pos, uint64_t n) {
+    return pos < uint64_t(data.size()) ? data.mid(qsizetype(pos), qsizetype(std::min<uint64_t>(n, data.size() - pos)))
+                                       : QByteArray();
+  };
+  if (!WalkableByLibRaw(read, uint64_t(data.size()))) {
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("a box of the CR3 file has a length of 0"));
+    return;
+  }
+  auto raw = NewRaw();
+  const int code = raw->open_buffer(const_cast<char*>(data.constData()), size_t(data.size()));
+  if (code != LIBRAW_SUCCESS) {
+    Refuse(result, RawFailure(code), RawError(code));
+    return;
+  }
+  ReadOpened(raw.get(), uint64_t(data.size()), data, options, bitmap, result);
+}
+
+void ReadRawFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
+  if (!WalkableByLibRaw(FileReader(file), uint64_t(std::max<qint64>(file.size(), 0)))) {
+    Refuse(result, TLoadFailure::Damaged, QStringLiteral("a box of the CR3 file has a length of 0"));
+    return;
+  }
+  auto raw = NewRaw();
+  const int code = raw->open_file(QFile::encodeName(file.fileName()).constData());
+  if (code != LIBRAW_SUCCESS) {
+    Refuse(result, RawFailure(code), RawError(code));
+    return;
+  }
+  ReadOpened(raw.get(), uint64_t(std::max<qint64>(file.size(), 0)), NamesHead(file), options, bitmap, result);
 }
 
 }  // namespace zant::codec

@@ -194,17 +194,22 @@ QByteArray JpegHead(QFile& file) {
   return file.seek(0) ? file.read(std::max<qint64>(64, seg < 0 ? 0 : seg + 2 + length)) : QByteArray();
 }
 
-// A JPEG file, read in pieces as it is decoded (codec::ReadJpegFile) rather than copied
-// whole into memory first: the copy cost a large photo's thumbnail a fifth of its time.
-TLoadResult LoadJpegFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options) {
+// A JPEG, JPEG 2000 or camera RAW file, read in pieces as it is decoded rather than
+// copied whole into memory first: the copy cost a large photo's thumbnail a fifth of its
+// time, and a RAW file's preview is a small part of it.
+TLoadResult LoadFileAsDecoded(QFile& file, TPictureFormat format, TBitmap32& bitmap, const TLoadOptions& options) {
   TLoadResult result;
-  result.Format = TPictureFormat::Jpeg;
-  const QByteArray head = JpegHead(file);
+  result.Format = format;
+  const QByteArray head = format == TPictureFormat::Jpeg ? JpegHead(file) : file.seek(0) ? file.read(64) : QByteArray();
   ReadUpright(head, bitmap, options, result, [&](const TLoadOptions& stored) {
-    if (file.seek(0))
-      codec::ReadJpegFile(file, bitmap, stored, result);
-    else
+    if (!file.seek(0))
       codec::Refuse(result, TLoadFailure::DiskFault, file.errorString());
+    else if (format == TPictureFormat::Jpeg)
+      codec::ReadJpegFile(file, bitmap, stored, result);
+    else if (format == TPictureFormat::Jpeg2000)
+      codec::ReadJpeg2000File(file, bitmap, stored, result);
+    else
+      codec::ReadRawFile(file, bitmap, stored, result);
   });
   if (!result.Ok) {
     if (result.Failure == TLoadFailure::DiskFault)
@@ -232,13 +237,15 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
 }
 
 TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options) {
-  // A file that begins as a JPEG does is read as it is decoded; the others are read whole.
+  // A JPEG, JPEG 2000 or camera RAW file is read as it is decoded; the others are read whole.
   {
     QFile file(fileName);
-    char mark[3] = {};
-    if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
-        file.read(mark, 3) == 3 && std::memcmp(mark, "\xFF\xD8\xFF", 3) == 0)
-      return LoadJpegFile(file, bitmap, options);
+    if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+      const QByteArray head = file.read(64);
+      const TPictureFormat format = head.isEmpty() ? TPictureFormat::Unknown : DetectPictureFormat(head, fileName);
+      if (format == TPictureFormat::Jpeg || format == TPictureFormat::Jpeg2000 || format == TPictureFormat::Raw)
+        return LoadFileAsDecoded(file, format, bitmap, options);
+    }
   }
   QByteArray data;
   if (!ReadWholeFile(fileName, data)) {
@@ -263,11 +270,7 @@ QByteArray ReadPictureExif(const QString& fileName) {
       if (seg < 0 || !f.seek(seg + 10)) return {};
       return f.read(qint64(length) - 8);
     }
-    case TPictureFormat::Raw: {
-      f.close();
-      QByteArray data;
-      return ReadWholeFile(fileName, data) ? codec::ReadRawExif(data) : QByteArray();
-    }
+    case TPictureFormat::Raw: return codec::ReadRawExif(f);
     case TPictureFormat::Tiff: {
       f.close();
       QByteArray data;

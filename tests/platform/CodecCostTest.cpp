@@ -233,7 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
         // 1500 x 1500 in 350 components (1.5 KB).
         ClaimCase{"components.j2k", [] { return test::J2kStream(1500, 1500, 1500, 350, 1); }},
         // 4000 x 3000 RGB in code blocks of 4 x 4 (105 bytes).
-        ClaimCase{"blocks.j2k", [] { return test::J2kStream(4000, 3000, 4000, 3, 1, 0); }}),
+        ClaimCase{"blocks.j2k", [] { return test::J2kStream(4000, 3000, 4000, 3, 1, 0); }},
+        // 7000 x 7000 RGB in one tile of empty packets, whole (105 bytes): a blank picture
+        // of 147 million samples that OpenJPEG would build and transform in full, seconds
+        // of work; 12000 x 12000 grey in a .jp2.
+        ClaimCase{"blank.j2k", [] { return test::J2kStream(7000, 7000, 7000, 3, 1); }},
+        ClaimCase{"blank.jp2", [] { return Jp2File(test::J2kStream(12000, 12000, 12000, 1, 1), 12000, 12000); }},
+        // 7000 x 7000 in tiles of 1024, a tile-part each (900 bytes).
+        ClaimCase{"blanktiles.j2k", [] { return test::J2kStream(7000, 7000, 1024, 3, 7 * 7); }}),
     [](const auto& info) {
       std::string n = info.param.Name;
       n[n.find('.')] = '_';
@@ -455,6 +462,54 @@ TEST(BlankPicture, ATilePartDeclaringGigabytesWhereTheLengthsLoseTheirWayCostsWh
   }
 }
 
+// A CR3 file of 68 bytes whose second box gives a 64-bit length of 0 is refused as
+// damaged at once: the RAW library would walk its boxes for ever. Lengths it walks past
+// (8) are left to it.
+TEST(CameraFileBoxes, ABoxOfNoLengthIsDamage) {
+  const QByteArray ftyp = QByteArray("\0\0\0\x0C" "ftypcrx ", 12);
+  for (const char length : {'\0', '\x08'}) {
+    const QByteArray data = ftyp + QByteArray("\0\0\0\x01" "moov" "\0\0\0\0\0\0\0", 15) + length +
+                            QByteArray(40, '\0');
+    TBitmap32 b;
+    const TLoadResult r = LoadPictureFromMemory(data, b, {}, "photo.cr3");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Error.isEmpty());
+    if (length == 0) EXPECT_EQ(r.Failure, TLoadFailure::Damaged) << r.Detail.toStdString();
+  }
+}
+
+// A file is read as its reader asks, never copied whole first: a .jp2 whose code stream
+// follows a 'free' box of 768 MB (a hole in the file, taking no disk) opens, whole and
+// as a thumbnail, in a child whose memory may grow by a quarter of a gigabyte.
+TEST(FileReadAsAsked, AJpeg2000FileIsNotCopiedWhole) {
+  const QString path = test::NewFolder() + "/spaced.jp2";
+  {
+    const QByteArray picture = Jp2File(test::J2kStream(640, 480, 256, 1, 3 * 2), 640, 480);
+    const qsizetype stream = picture.indexOf("jp2c") - 4;
+    constexpr qint64 kFree = 768LL * 1024 * 1024;
+    QByteArray freeBox;
+    Be32(freeBox, uint32_t(kFree));
+    freeBox += "free";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(picture.left(stream) + freeBox), stream + 8);
+    ASSERT_TRUE(f.seek(stream + kFree));
+    ASSERT_EQ(f.write(picture.mid(stream)), picture.size() - stream);
+  }
+  for (const int least : {0, 40}) {
+    const int verdict = InBoundedChild(256 * 1024, [&] {
+      TBitmap32 b;
+      TLoadOptions options;
+      options.MinWidth = options.MinHeight = least;
+      const TLoadResult r = LoadPicture(path, b, options);
+      return r.Ok && !r.Damaged && r.FullWidth == 640 && b.Width() == (least ? 80 : 640) &&
+             b.Pixel(5, 5) == Color32(128, 128, 128);
+    });
+    if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+    EXPECT_EQ(verdict, 1) << "smallest " << least;
+  }
+}
+
 // ---- a sound photo that the memory cannot hold is said to be short of memory, never
 // damaged or unsupported, and the program that reads it lives on: each is read in a child
 // whose address space may grow by the bound alone. (A child must not get as far as
@@ -485,10 +540,11 @@ TEST_P(TooLittleMemory, IsSaidAsAShortage) {
   EXPECT_EQ(verdict, 1) << "read, called damaged or unsupported, or the reader ended the program";
 }
 
-// 8000 x 6000 RGB, blank, in a hundred bytes: OpenJPEG needs the whole picture's samples
-// all the same (2.3 GB for the tile of one, the picture's of the other).
-QByteArray OneTileJ2k() { return test::J2kStream(8000, 6000, 8000, 3, 1); }
-QByteArray TiledJ2k() { return test::J2kStream(8000, 6000, 1024, 3, 8 * 6); }
+// 8000 x 6000 RGB, blank, in 40 KB (a comment holds what a file must of so large a
+// picture): OpenJPEG needs the whole picture's samples all the same (2.3 GB for the
+// tile of one, the picture's of the other).
+QByteArray OneTileJ2k() { return test::J2kStream(8000, 6000, 8000, 3, 1, 4, -1, 40000); }
+QByteArray TiledJ2k() { return test::J2kStream(8000, 6000, 1024, 3, 8 * 6, 4, -1, 40000); }
 // 8000 x 6000 of lossless sensor data in 6 MB, as a camera's DNG holds it.
 QByteArray FlatDng() { return test::LosslessDng(8000, 6000, test::FlatLosslessJpeg(8000, 6000)); }
 

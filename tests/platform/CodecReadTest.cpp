@@ -13,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "BoundedChild.h"
 #include "DngStream.h"
 #include "J2kStream.h"
 #include "ProgressiveJpegStream.h"
@@ -1468,6 +1469,28 @@ TEST(CodecRead, CameraRawIsDevelopedOrItsPreviewTaken) {
   }
   // The same bytes named as a TIFF are read as one, not as a camera file.
   EXPECT_EQ(DetectPictureFormat(test::ReadBytes(folder + "/plain.DNG").left(16), "photo.tif"), TPictureFormat::Tiff);
+}
+
+// A camera file's preview and camera values are read by their offsets, never by copying
+// the whole file first: a DNG followed by 768 MB (a hole in the file, taking no disk)
+// gives both in a child whose memory may grow by a quarter of a gigabyte.
+TEST(CodecRead, ACameraFilesPreviewAndValuesAreReadWithoutTheWholeFile) {
+  const QString path = test::NewFolder() + "/large.dng";
+  WriteLinearDng(path, true);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.resize(f.size() + 768LL * 1024 * 1024));
+  }
+  const int verdict = test::InBoundedChild(256 * 1024, [&] {
+    TBitmap32 b;
+    TLoadOptions options;
+    options.RawThumbnail = true;
+    const TLoadResult r = LoadPicture(path, b, options);
+    return r.Ok && b.Width() == 16 && b.Pixel(3, 3) == Color32(0, 200, 0) && !ReadPictureExif(path).isEmpty() &&
+           r.Exif == ReadPictureExif(path);
+  });
+  if (verdict < 0) GTEST_SKIP() << "no child process with a bounded address space";
+  EXPECT_EQ(verdict, 1);
 }
 
 // A DNG whose lossless data breaks off in a marker half-way: LibRaw counts the broken

@@ -38,14 +38,16 @@ inline QByteArray FlatLosslessJpeg(uint32_t width, uint32_t height) {
 }
 
 // A little-endian DNG whose raw picture (a Bayer pattern of 16-bit samples) is the
-// lossless JPEG data given, in one strip.
-inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray& jpeg) {
+// lossless JPEG data given, in one strip; with preview (a baseline JPEG file), that
+// picture follows the strip as the camera's preview.
+inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray& jpeg,
+                              const QByteArray& preview = QByteArray()) {
   struct TEntry {
     uint16_t Tag, Type;
     std::vector<uint32_t> Values;  // SHORT, LONG or BYTE values; RATIONALs as pairs
   };
   enum : uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kSRational = 10 };
-  const std::vector<TEntry> entries = {
+  std::vector<TEntry> entries = {
       {254, kLong, {0}},
       {256, kLong, {width}},
       {257, kLong, {height}},
@@ -108,8 +110,31 @@ inline QByteArray LosslessDng(uint32_t width, uint32_t height, const QByteArray&
       next += uint32_t(b.size());
     }
   }
-  put32(d, 0);
-  return d + values + jpeg;
+  if (preview.isEmpty()) {
+    put32(d, 0);
+    return d + values + jpeg;
+  }
+  // A second directory, a reduced picture in the old JPEG form: the preview's size
+  // from its frame header, where it is and how long.
+  const qsizetype frame = preview.indexOf("\xFF\xC0");
+  const auto be16 = [&](qsizetype at) { return uint32_t(uint8_t(preview[at]) << 8 | uint8_t(preview[at + 1])); };
+  const uint32_t previewAt = stripAt + uint32_t(jpeg.size()), second = previewAt + uint32_t(preview.size());
+  const std::vector<TEntry> reduced = {
+      {254, kLong, {1}}, {256, kLong, {frame > 0 ? be16(frame + 7) : 0}}, {257, kLong, {frame > 0 ? be16(frame + 5) : 0}},
+      {259, kShort, {6}}, {262, kShort, {6}}, {277, kShort, {3}}, {513, kLong, {previewAt}},
+      {514, kLong, {uint32_t(preview.size())}}};
+  put32(d, second);
+  QByteArray tail;
+  put16(tail, uint32_t(reduced.size()));
+  for (const TEntry& e : reduced) {
+    put16(tail, e.Tag);
+    put16(tail, e.Type);
+    put32(tail, 1);
+    const QByteArray b = body(e);
+    tail += b + QByteArray(4 - b.size(), '\0');
+  }
+  put32(tail, 0);
+  return d + values + jpeg + preview + tail;
 }
 
 }  // namespace zant::test

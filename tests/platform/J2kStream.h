@@ -20,9 +20,12 @@ inline void Be32(QByteArray& d, uint32_t v) {
 // number of 8-bit components, each tile one tile-part of empty packets: a blank
 // picture, or a declared layout the bytes cannot hold. The main header gives five
 // decomposition levels and code blocks of 2^(blockExponent + 2) square; with tileLevels
-// not -1 the first tile-part gives its tile that many levels instead.
+// not -1 the first tile-part gives its tile that many levels instead. commentBytes
+// (at most 65531) fill a comment segment of the main header, for a stream that holds
+// as many bytes as a photo of its size would.
 inline QByteArray J2kStream(uint32_t width, uint32_t height, uint32_t tile, uint32_t components,
-                            uint32_t tilesWritten, char blockExponent = 4, int tileLevels = -1) {
+                            uint32_t tilesWritten, char blockExponent = 4, int tileLevels = -1,
+                            uint32_t commentBytes = 0) {
   QByteArray d("\xFF\x4F\xFF\x51", 4);  // SOC, SIZ
   Be16(d, 38 + 3 * components);
   Be16(d, 0);
@@ -36,6 +39,11 @@ inline QByteArray J2kStream(uint32_t width, uint32_t height, uint32_t tile, uint
   };
   cod(5);
   d += QByteArray("\xFF\x5C\x00\x13\x40", 5) + QByteArray(16, '\x48');
+  if (commentBytes > 0) {  // COM: Lcom, Rcom (Latin-1), the text
+    d += QByteArray("\xFF\x64", 2);
+    Be16(d, 4 + commentBytes);
+    d += QByteArray("\x00\x01", 2) + QByteArray(int(commentBytes), 'z');
+  }
   for (uint32_t t = 0; t < tilesWritten; ++t) {
     const bool ownLevels = t == 0 && tileLevels >= 0;
     const QByteArray packets(components, '\0');
