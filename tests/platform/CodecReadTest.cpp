@@ -134,7 +134,7 @@ TEST_P(ToolWritten, ReadsLikeTheSource) {
   ASSERT_TRUE(RunTool("/bin/sh", {"-c", line})) << line.toStdString();
   TBitmap32 b;
   const TLoadResult r = LoadPicture(out, b);
-  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString() << " / " << r.Detail.toStdString();
   EXPECT_EQ(r.Format, c.Format);
   ASSERT_EQ(b.Width(), kW);
   ASSERT_EQ(b.Height(), kH);
