@@ -16,7 +16,9 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -145,6 +147,63 @@ void BM_TiffReferenceDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TiffReferenceDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening 12000 x 9000 PNG and TIFF files (strips and tiles; Deflate, LZW, unpacked)
+// through the picture loader, beside the reference decoder of the format on the same
+// file in the same run: tiffcp writing an unpacked copy, pngtopnm (netpbm, on libpng)
+// writing to nothing. Figures per open: CPU time, and the peak resident size above what
+// the program held before (ours: at most 1.5 times the picture's 432 MB; the reference
+// tools' peak is that of the largest child so far). Target: CPU within 1.2x the reference.
+QTemporaryDir& LargeFolder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void BM_LargeOpen(benchmark::State& state) {
+  const QString kind = QString::fromLatin1(bench::kLargePictureKinds[state.range(0)]);
+  const QString file = bench::LargePictureFile(kind, LargeFolder().path());
+  state.SetLabel(kind.toStdString());
+  if (file.isEmpty()) state.SkipWithError("the file could not be written");
+  const double resident = bench::ResetPeak();
+  for (auto _ : state) {
+    const double cpu = bench::CpuMilliseconds(RUSAGE_SELF);
+    TBitmap32 b;
+    const TLoadResult r = LoadPicture(file, b);
+    if (!r.Ok || r.Damaged) state.SkipWithError("load failed");
+    state.counters["cpu_ms"] = bench::CpuMilliseconds(RUSAGE_SELF) - cpu;
+  }
+  state.counters["peak_mb"] = bench::PeakMegabytes() - resident;
+}
+
+void BM_LargeOpenReference(benchmark::State& state) {
+  const QString kind = QString::fromLatin1(bench::kLargePictureKinds[state.range(0)]);
+  const QString file = bench::LargePictureFile(kind, LargeFolder().path());
+  state.SetLabel(kind.toStdString());
+  const QString copy = LargeFolder().path() + "/reference-copy.tif";
+  const QString line = kind == "png" ? "pngtopnm '" + file + "' > /dev/null"
+                                     : "tiffcp -c none '" + file + "' '" + copy + "'";
+  for (auto _ : state) {
+    QFile::remove(copy);
+    const double cpu = bench::CpuMilliseconds(RUSAGE_CHILDREN);
+    if (QProcess::execute("/bin/sh", {"-c", line}) != 0) state.SkipWithError("the reference tool failed");
+    state.counters["cpu_ms"] = bench::CpuMilliseconds(RUSAGE_CHILDREN) - cpu;
+  }
+  QFile::remove(copy);
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  state.counters["child_peak_mb"] = double(u.ru_maxrss) / 1024.0;
+}
+#define ZANT_LARGE_OPEN(n)                                                                          \
+  BENCHMARK(BM_LargeOpen)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();         \
+  BENCHMARK(BM_LargeOpenReference)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
+ZANT_LARGE_OPEN(0);
+ZANT_LARGE_OPEN(1);
+ZANT_LARGE_OPEN(2);
+ZANT_LARGE_OPEN(3);
+ZANT_LARGE_OPEN(4);
+ZANT_LARGE_OPEN(5);
+ZANT_LARGE_OPEN(6);
+#undef ZANT_LARGE_OPEN
 
 void BM_JpegThumbnailLoad(benchmark::State& state) {
   const QByteArray& jpeg = PhotoJpeg();

@@ -1,6 +1,7 @@
 // The thumbnail the photo lists make (LoadPhotoThumbnail into a 128 x 128 box) of a
-// 12000 x 9000 JPEG, a 4000 x 3000 JPEG and a 12000 x 9000 camera RAW file without an
-// embedded preview, each beside vipsthumbnail of the same file at the same size in the
+// 12000 x 9000 JPEG, a 4000 x 3000 JPEG, a 12000 x 9000 camera RAW file without an
+// embedded preview, and 12000 x 9000 PNG and TIFF files (strips and tiles; Deflate, LZW
+// and unpacked), each beside vipsthumbnail of the same file at the same size in the
 // same run. vipsthumbnail reads the file several times in one process, so its start is
 // shared out; our figure is the mean of as many reads.
 // Target: every thumbnail within vipsthumbnail's time. The peak resident size after the
@@ -45,7 +46,10 @@ struct TSource {
   int Reads;  // per measurement, ours and vipsthumbnail's
 };
 
-const TSource kSources[] = {{"jpeg_12000x9000", 4}, {"jpeg_4000x3000", 12}, {"dng_12000x9000", 2}};
+const TSource kSources[] = {{"jpeg_12000x9000", 4},      {"jpeg_4000x3000", 12},     {"dng_12000x9000", 2},
+                            {"png_12000x9000", 1},       {"tiff_strips_lzw", 1},     {"tiff_strips_deflate", 1},
+                            {"tiff_strips_none", 1},     {"tiff_tiles_deflate", 1},  {"tiff_tiles_lzw", 1},
+                            {"tiff_tiles_none", 1}};
 
 QTemporaryDir& Folder() {
   static QTemporaryDir dir;
@@ -54,7 +58,7 @@ QTemporaryDir& Folder() {
 
 // The source file, written once per program.
 QString SourceFile(int index) {
-  static QString files[3];
+  static QString files[std::size(kSources)];
   QString& file = files[index];
   if (!file.isEmpty()) return file;
   const QString folder = Folder().path();
@@ -65,7 +69,7 @@ QString SourceFile(int index) {
     case 1:
       file = bench::WriteJpegCopies(bench::Photo(), folder, "camera", 1).value(0);
       break;
-    default: {
+    case 2: {
       // Sensor data of one level throughout, in lossless JPEG as cameras store it: the
       // develop's work is that of any photo of the size; the decoder's, at one bit a
       // sample, the least its data can ask.
@@ -75,17 +79,12 @@ QString SourceFile(int index) {
         f.write(test::LosslessDng(12000, 9000, test::FlatLosslessJpeg(12000, 9000)));
       break;
     }
+    default: file = bench::LargePictureFile(bench::kLargePictureKinds[index - 3], folder); break;
   }
   return file;
 }
 
-// Processor time used so far by this process (self) or by its ended children, in ms:
-// on a busy machine it tells the two apart better than the time on the clock.
-double CpuMilliseconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
-}
+using bench::CpuMilliseconds;
 
 double PeakRssMegabytes() {
   rusage u{};
@@ -97,6 +96,7 @@ void BM_Thumbnail(benchmark::State& state) {
   const TSource& source = kSources[state.range(0)];
   const QString file = SourceFile(int(state.range(0)));
   state.SetLabel(source.Name);
+  const double resident = bench::ResetPeak();
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
@@ -111,6 +111,8 @@ void BM_Thumbnail(benchmark::State& state) {
     state.counters["cpu_ms_per_photo"] = (CpuMilliseconds(RUSAGE_SELF) - cpu) / source.Reads;
   }
   state.counters["peak_rss_mb"] = PeakRssMegabytes();
+  // The peak while this source's thumbnails were made (above what the program held before).
+  state.counters["peak_mb_here"] = bench::PeakMegabytes() - resident;
 }
 
 void BM_VipsThumbnail(benchmark::State& state) {
@@ -140,6 +142,13 @@ void BM_VipsThumbnail(benchmark::State& state) {
 ZANT_SIDE_BY_SIDE(0);
 ZANT_SIDE_BY_SIDE(1);
 ZANT_SIDE_BY_SIDE(2);
+ZANT_SIDE_BY_SIDE(3);
+ZANT_SIDE_BY_SIDE(4);
+ZANT_SIDE_BY_SIDE(5);
+ZANT_SIDE_BY_SIDE(6);
+ZANT_SIDE_BY_SIDE(7);
+ZANT_SIDE_BY_SIDE(8);
+ZANT_SIDE_BY_SIDE(9);
 #undef ZANT_SIDE_BY_SIDE
 
 }  // namespace
