@@ -194,7 +194,7 @@ QString LargePictureFile(const QString& kind, const QString& folder) {
     const QString lzw = LargePictureFile("tiff-strips-lzw", folder);
     const QStringList parts = kind.split('-');  // tiff, strips or tiles, packing
     const QString packing = parts.value(2) == "deflate" ? "zip" : parts.value(2);
-    QStringList args{"-c", packing};
+    QStringList args{"-m", "0", "-c", packing};
     if (parts.value(1) == "tiles") args << "-t" << "-w" << "256" << "-l" << "256";
     path = folder + "/large-" + parts.value(1) + "-" + parts.value(2) + ".tif";
     if (lzw.isEmpty() || QProcess::execute("tiffcp", args << lzw << path) != 0) path.clear();

@@ -28,6 +28,7 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "ProgressiveJpegStream.h"
 #include "Random.h"
@@ -151,9 +152,9 @@ BENCHMARK(BM_TiffReferenceDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Opening 12000 x 9000 PNG and TIFF files (strips and tiles; Deflate, LZW, unpacked)
 // through the picture loader, beside the reference decoder of the format on the same
 // file in the same run: tiffcp writing an unpacked copy, pngtopnm (netpbm, on libpng)
-// writing to nothing. Figures per open: CPU time, and the peak resident size above what
-// the program held before (ours: at most 1.5 times the picture's 432 MB; the reference
-// tools' peak is that of the largest child so far). Target: CPU within 1.2x the reference.
+// writing to nothing. Figures per open: CPU time, and the peak resident size (ours above
+// what the program held before: at most 1.5 times the picture's 432 MB; the reference
+// tool's its own, by GNU time). Target: CPU within 1.2x the reference.
 QTemporaryDir& LargeFolder() {
   static QTemporaryDir dir;
   return dir;
@@ -164,7 +165,9 @@ void BM_LargeOpen(benchmark::State& state) {
   const QString file = bench::LargePictureFile(kind, LargeFolder().path());
   state.SetLabel(kind.toStdString());
   if (file.isEmpty()) state.SkipWithError("the file could not be written");
-  const double resident = bench::ResetPeak();
+  // Freed picture blocks kept for the next picture stay resident: the picture opened is
+  // counted once, whether its block is fresh or kept.
+  const double resident = bench::ResetPeak() - double(KeptLargeBlockBytes()) / (1024.0 * 1024.0);
   for (auto _ : state) {
     const double cpu = bench::CpuMilliseconds(RUSAGE_SELF);
     TBitmap32 b;
@@ -180,18 +183,20 @@ void BM_LargeOpenReference(benchmark::State& state) {
   const QString file = bench::LargePictureFile(kind, LargeFolder().path());
   state.SetLabel(kind.toStdString());
   const QString copy = LargeFolder().path() + "/reference-copy.tif";
-  const QString line = kind == "png" ? "pngtopnm '" + file + "' > /dev/null"
-                                     : "tiffcp -c none '" + file + "' '" + copy + "'";
+  const QString peakFile = LargeFolder().path() + "/reference-peak";
+  // GNU time writes the tool's peak resident size (kB) to peakFile.
+  const QString tool = kind == "png" ? "pngtopnm '" + file + "' > /dev/null"
+                                     : "tiffcp -m 0 -c none '" + file + "' '" + copy + "'";
+  const QString line = "/usr/bin/time -f %M -o '" + peakFile + "' sh -c \"" + tool + "\"";
   for (auto _ : state) {
     QFile::remove(copy);
     const double cpu = bench::CpuMilliseconds(RUSAGE_CHILDREN);
     if (QProcess::execute("/bin/sh", {"-c", line}) != 0) state.SkipWithError("the reference tool failed");
     state.counters["cpu_ms"] = bench::CpuMilliseconds(RUSAGE_CHILDREN) - cpu;
+    QFile peak(peakFile);
+    if (peak.open(QIODevice::ReadOnly)) state.counters["peak_mb"] = peak.readAll().trimmed().toDouble() / 1024.0;
   }
   QFile::remove(copy);
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  state.counters["child_peak_mb"] = double(u.ru_maxrss) / 1024.0;
 }
 #define ZANT_LARGE_OPEN(n)                                                                          \
   BENCHMARK(BM_LargeOpen)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();         \

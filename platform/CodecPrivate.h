@@ -99,7 +99,8 @@ void ReadJpegFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, T
 void ReadPng(TPictureSource& source, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
 void ReadTiff(TPictureSource& source, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
 void ReadBmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
-void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+// GIF read from a source as giflib asks for it.
+void ReadGif(TPictureSource& source, TBitmap32& bitmap, TLoadResult& result);
 void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadWbmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);

@@ -122,7 +122,8 @@ TIFF* OpenMemory(TMemoryFile& file, const char* mode) {
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, file.LargestBlock);
   TIFFOpenOptionsSetErrorHandlerExtR(options, ErrorHandler, &file);
   TIFFOpenOptionsSetWarningHandlerExtR(options, WarningHandler, &file);
-  TIFF* tif = TIFFClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+  // libtiff puts this name into some of its words; "memory" there would read as a shortage.
+  TIFF* tif = TIFFClientOpenExt("picture", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
                                 UnmapProc, options);
   TIFFOpenOptionsFree(options);
   return tif;

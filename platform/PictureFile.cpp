@@ -89,7 +89,11 @@ void Dispatch(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
       return;
     }
     case TPictureFormat::Bmp: ReadBmp(data, bitmap, result); return;
-    case TPictureFormat::Gif: ReadGif(data, bitmap, result); return;
+    case TPictureFormat::Gif: {
+      TPictureSource source(data);
+      ReadGif(source, bitmap, result);
+      return;
+    }
     case TPictureFormat::Tiff: {
       TPictureSource source(data);
       ReadTiff(source, bitmap, options, result);
@@ -305,6 +309,13 @@ TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadO
                             ReadTiff(source, bitmap, stored, result);
                           });
     }
+    case TPictureFormat::Gif: {
+      TPictureSource source(file);
+      return LoadFromFile(file, head, format, {}, bitmap, options,
+                          [&](const TLoadOptions&, TLoadResult& result) { ReadGif(source, bitmap, result); });
+    }
+    // BMP, PCX, TGA and WBMP are parsed in place from their bytes: read whole, within the
+    // bounds ReadWholeFile keeps. JPEG 2000 and camera RAW files are read whole too.
     default: return LoadWholeFile(fileName, bitmap, options);
   }
 }
