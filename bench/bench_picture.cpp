@@ -155,6 +155,11 @@ BENCHMARK(BM_TiffReferenceDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 // writing to nothing. Figures per open: CPU time, and the peak resident size (ours above
 // what the program held before: at most 1.5 times the picture's 432 MB; the reference
 // tool's its own, by GNU time). Target: CPU within 1.2x the reference.
+// One run on a shared machine (load about 40 on 8 cores), CPU ms per open, ours against
+// the reference's, and our peak: PNG 2489 / 9111 (pngtopnm), 412 MB; TIFF strips LZW
+// 1988 / 2133, deflate 1205 / 1871, unpacked 340 / 728; tiles of 256 LZW 1552 / 6523,
+// deflate 1233 / 6512, unpacked 207 / 5112; every TIFF 412 MB (0.95x the picture; the
+// file was read whole first before, 1.1 GB).
 QTemporaryDir& LargeFolder() {
   static QTemporaryDir dir;
   return dir;

@@ -4,7 +4,12 @@
 // and unpacked), each beside vipsthumbnail of the same file at the same size in the
 // same run. vipsthumbnail reads the file several times in one process, so its start is
 // shared out; our figure is the mean of as many reads.
-// Target: every thumbnail within vipsthumbnail's time. The peak resident size after the
+// Target: every thumbnail within vipsthumbnail's time.
+// PNG and TIFF, made from the rows as they are read: one run on a shared machine (load
+// about 40 on 8 cores), CPU ms per photo ours / vipsthumbnail's: PNG 2543 / 3656; TIFF
+// strips LZW 1802 / 3488, deflate 1869 / 2519, unpacked 751 / 1375; tiles LZW 1883 /
+// 3173, deflate 1699 / 2343, unpacked 732 / 1173. Memory above what the program held:
+// under 1 MB for PNG and strips, one row of tiles (12 MB) for tiles. The peak resident size after the
 // RAW thumbnails is reported (a JPEG thumbnail's memory is bounded by the picture it
 // decodes, a RAW one's by the raw data).
 //

@@ -42,6 +42,7 @@ class TPictureSource {
  private:
   size_t ReadDirect(uint64_t pos, uint8_t* out, size_t n);
   const uint8_t* FData = nullptr;
+  QFile* FFile = nullptr;
   int FHandle = -1;
   uint64_t FSize = 0;
   std::vector<uint8_t> FBuffer;

@@ -27,7 +27,7 @@ constexpr size_t kBufferBytes = 256 * 1024;
 TPictureSource::TPictureSource(const QByteArray& data)
     : FData(reinterpret_cast<const uint8_t*>(data.constData())), FSize(uint64_t(data.size())) {}
 
-TPictureSource::TPictureSource(QFile& file) : FHandle(file.handle()) {
+TPictureSource::TPictureSource(QFile& file) : FFile(&file), FHandle(file.handle()) {
   const qint64 size = file.size();
   FSize = size > 0 ? uint64_t(size) : 0;
 }
@@ -35,11 +35,14 @@ TPictureSource::TPictureSource(QFile& file) : FHandle(file.handle()) {
 size_t TPictureSource::ReadDirect(uint64_t pos, uint8_t* out, size_t n) {
   size_t done = 0;
   while (done < n) {
-    const ssize_t got = ::pread(FHandle, out + done, n - done, off_t(pos + done));
-    if (got < 0 && errno == EINTR) continue;
+    // A file without a handle of the system's (one Qt reads itself) is read through Qt.
+    const ssize_t got = FHandle >= 0 ? ::pread(FHandle, out + done, n - done, off_t(pos + done))
+                        : FFile->seek(qint64(pos + done)) ? ssize_t(FFile->read(reinterpret_cast<char*>(out + done), qint64(n - done)))
+                                                          : -1;
+    if (got < 0 && FHandle >= 0 && errno == EINTR) continue;
     if (got < 0) {
       FFault = true;
-      FFaultText = QString::fromLocal8Bit(std::strerror(errno));
+      FFaultText = FHandle >= 0 ? QString::fromLocal8Bit(std::strerror(errno)) : FFile->errorString();
       break;
     }
     if (got == 0) {
