@@ -185,9 +185,25 @@ TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
   EXPECT_EQ(QSize(small.Width(), small.Height()), QSize(171, 128));
 }
 
+// The address sanitizer keeps freed memory aside a while (its quarantine) instead of
+// using it again, so a peak under it counts every block a reader ever took, not the most
+// it held at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryIsUsedAgain = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryIsUsedAgain = false;
+#else
+constexpr bool kFreedMemoryIsUsedAgain = true;
+#endif
+#else
+constexpr bool kFreedMemoryIsUsedAgain = true;
+#endif
+
 // The thumbnail of a large PNG or TIFF is made from its rows as they are read: it never
 // holds the whole picture (a quarter of it at most, here 4.3 MB of 17).
 TEST(PhotoThumbnail, APngOrTiffIsMadeSmallWithoutTheWholePicture) {
+  if (!kFreedMemoryIsUsedAgain) GTEST_SKIP() << "the address sanitizer holds freed memory aside";
   const QStringList files = SceneFilesOfOtherWriters(test::NewFolder("thumb"));
   if (files.isEmpty()) GTEST_SKIP() << "ImageMagick or libtiff's tools are not installed";
   for (const QString& path : files) {
