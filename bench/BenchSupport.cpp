@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <sys/resource.h>
 #include <benchmark/benchmark.h>
@@ -176,6 +177,62 @@ int RunWidgetBenchmarks(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+double CpuMilliseconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
+}
+
+namespace {
+
+double StatusMegabytes(const QByteArray& field) {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
+}  // namespace
+
+double ResetPeak() {
+  QFile reset("/proc/self/clear_refs");
+  if (reset.open(QIODevice::WriteOnly)) reset.write("5");
+  return StatusMegabytes("VmRSS:");
+}
+
+double PeakMegabytes() { return StatusMegabytes("VmHWM:"); }
+
+const char* const kLargePictureKinds[7] = {"png",          "tiff-strips-lzw",    "tiff-strips-deflate",
+                                           "tiff-strips-none", "tiff-tiles-deflate", "tiff-tiles-lzw",
+                                           "tiff-tiles-none"};
+
+QString LargePictureFile(const QString& kind, const QString& folder) {
+  static QHash<QString, QString> written;
+  if (written.contains(kind)) return written.value(kind);
+  static const TBitmap32 photo = MakeCameraPhoto(12000, 9000, 21);
+  QString path;
+  if (kind == "png" || kind == "tiff-strips-lzw") {
+    QByteArray data;
+    const bool png = kind == "png";
+    path = folder + (png ? "/large.png" : "/large-strips-lzw.tif");
+    QFile f(path);
+    if (!EncodePicture(photo, png ? TPictureFormat::Png : TPictureFormat::Tiff, data) ||
+        !f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+      path.clear();
+  } else {
+    const QString lzw = LargePictureFile("tiff-strips-lzw", folder);
+    const QStringList parts = kind.split('-');  // tiff, strips or tiles, packing
+    const QString packing = parts.value(2) == "deflate" ? "zip" : parts.value(2);
+    QStringList args{"-m", "0", "-c", packing};
+    if (parts.value(1) == "tiles") args << "-t" << "-w" << "256" << "-l" << "256";
+    path = folder + "/large-" + parts.value(1) + "-" + parts.value(2) + ".tif";
+    if (lzw.isEmpty() || QProcess::execute("tiffcp", args << lzw << path) != 0) path.clear();
+  }
+  written.insert(kind, path);
+  return path;
 }
 
 }  // namespace zant::bench

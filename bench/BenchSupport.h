@@ -33,10 +33,21 @@ QStringList WriteJpegCopies(const TBitmap32& picture, const QString& folder, con
 // folder/name; the file's path, or empty when the writer failed.
 QString WriteJpeg2000(const TBitmap32& picture, const QString& folder, const QString& name, int tile);
 
-// Processor time used so far by this process (RUSAGE_SELF) or by its ended children
-// (RUSAGE_CHILDREN), in ms: on a busy machine it tells two decoders apart better than
+// The 12000 x 9000 camera photo as a file of one kind in folder, written once per program:
+// "png" (our writer), "tiff-strips-lzw" (our writer, strips of a few rows), and through
+// tiffcp "tiff-strips-deflate", "tiff-strips-none", "tiff-tiles-deflate", "tiff-tiles-lzw",
+// "tiff-tiles-none" (tiles of 256 x 256). Empty when it could not be written.
+QString LargePictureFile(const QString& kind, const QString& folder);
+extern const char* const kLargePictureKinds[7];
+
+// Processor time used so far by this process (who RUSAGE_SELF) or by its ended children
+// (RUSAGE_CHILDREN), in ms: on a busy machine it tells two programs apart better than
 // the time on the clock.
 double CpuMilliseconds(int who);
+// The process's peak resident size starts again from what it holds now, which ResetPeak
+// gives in MB; PeakMegabytes gives the peak since then. 0 when the system cannot say.
+double ResetPeak();
+double PeakMegabytes();
 
 // main() of a benchmark that needs a QApplication on the offscreen platform.
 int RunWidgetBenchmarks(int argc, char** argv);

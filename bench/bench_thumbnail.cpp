@@ -1,10 +1,16 @@
 // The thumbnail the photo lists make (LoadPhotoThumbnail into a 128 x 128 box) of a
 // 12000 x 9000 JPEG, a 4000 x 3000 JPEG, a 12000 x 9000 camera RAW file without an
-// embedded preview and with one, and a 4000 x 3000 JPEG 2000 in one tile and in tiles of
-// 512 (as opj_compress writes them), each beside vipsthumbnail of the same file at the
-// same size in the same run. vipsthumbnail reads the file several times in one process,
-// so its start is shared out; our figure is the mean of as many reads.
-// Target: every thumbnail within vipsthumbnail's time. The peak resident size after the
+// embedded preview and with one, a 4000 x 3000 JPEG 2000 in one tile and in tiles of 512
+// (as opj_compress writes them), and 12000 x 9000 PNG and TIFF files (strips and tiles;
+// Deflate, LZW and unpacked), each beside vipsthumbnail of the same file at the same
+// size in the same run. vipsthumbnail reads the file several times in one process, so
+// its start is shared out; our figure is the mean of as many reads.
+// Target: every thumbnail within vipsthumbnail's time.
+// PNG and TIFF, made from the rows as they are read: one run on a shared machine (load
+// about 40 on 8 cores), CPU ms per photo ours / vipsthumbnail's: PNG 2543 / 3656; TIFF
+// strips LZW 1802 / 3488, deflate 1869 / 2519, unpacked 751 / 1375; tiles LZW 1883 /
+// 3173, deflate 1699 / 2343, unpacked 732 / 1173. Memory above what the program held:
+// under 1 MB for PNG and strips, one row of tiles (12 MB) for tiles. The peak resident size after the
 // RAW thumbnails is reported (a JPEG thumbnail's memory is bounded by the picture it
 // decodes, a RAW one's by the raw data).
 //
@@ -55,9 +61,12 @@ struct TSource {
   int Reads;  // per measurement, ours and vipsthumbnail's
 };
 
-const TSource kSources[] = {{"jpeg_12000x9000", 4}, {"jpeg_4000x3000", 12}, {"dng_12000x9000", 2},
-                            {"jpeg2000_4000x3000", 4}, {"jpeg2000_tiled_4000x3000", 4},
-                            {"dng_preview_12000x9000", 12}};
+const TSource kSources[] = {{"jpeg_12000x9000", 4},      {"jpeg_4000x3000", 12},     {"dng_12000x9000", 2},
+                            {"jpeg2000_4000x3000", 4},   {"jpeg2000_tiled_4000x3000", 4},
+                            {"dng_preview_12000x9000", 12},
+                            {"png_12000x9000", 1},       {"tiff_strips_lzw", 1},     {"tiff_strips_deflate", 1},
+                            {"tiff_strips_none", 1},     {"tiff_tiles_deflate", 1},  {"tiff_tiles_lzw", 1},
+                            {"tiff_tiles_none", 1}};
 
 QTemporaryDir& Folder() {
   static QTemporaryDir dir;
@@ -93,7 +102,7 @@ QString SourceFile(int index) {
         f.write(test::LosslessDng(12000, 9000, test::FlatLosslessJpeg(12000, 9000), preview));
       break;
     }
-    default: {
+    case 2: {
       // Sensor data of one level throughout, in lossless JPEG as cameras store it: the
       // develop's work is that of any photo of the size; the decoder's, at one bit a
       // sample, the least its data can ask.
@@ -103,6 +112,7 @@ QString SourceFile(int index) {
         f.write(test::LosslessDng(12000, 9000, test::FlatLosslessJpeg(12000, 9000)));
       break;
     }
+    default: file = bench::LargePictureFile(bench::kLargePictureKinds[index - 6], folder); break;
   }
   return file;
 }
@@ -117,6 +127,7 @@ void BM_Thumbnail(benchmark::State& state) {
   const TSource& source = kSources[state.range(0)];
   const QString file = SourceFile(int(state.range(0)));
   state.SetLabel(source.Name);
+  const double resident = bench::ResetPeak();
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
@@ -131,6 +142,8 @@ void BM_Thumbnail(benchmark::State& state) {
     state.counters["cpu_ms_per_photo"] = (bench::CpuMilliseconds(RUSAGE_SELF) - cpu) / source.Reads;
   }
   state.counters["peak_rss_mb"] = PeakRssMegabytes();
+  // The peak while this source's thumbnails were made (above what the program held before).
+  state.counters["peak_mb_here"] = bench::PeakMegabytes() - resident;
 }
 
 void BM_VipsThumbnail(benchmark::State& state) {
@@ -163,6 +176,13 @@ ZANT_SIDE_BY_SIDE(2);
 ZANT_SIDE_BY_SIDE(3);
 ZANT_SIDE_BY_SIDE(4);
 ZANT_SIDE_BY_SIDE(5);
+ZANT_SIDE_BY_SIDE(6);
+ZANT_SIDE_BY_SIDE(7);
+ZANT_SIDE_BY_SIDE(8);
+ZANT_SIDE_BY_SIDE(9);
+ZANT_SIDE_BY_SIDE(10);
+ZANT_SIDE_BY_SIDE(11);
+ZANT_SIDE_BY_SIDE(12);
 #undef ZANT_SIDE_BY_SIDE
 
 }  // namespace

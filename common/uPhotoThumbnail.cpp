@@ -51,9 +51,10 @@ QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t Bo
     return kTooLarge + QStringLiteral(" (%1 x %2)").arg(loaded.FullWidth).arg(loaded.FullHeight);
   if (!loaded.Ok) return LoadFailureText(loaded.Failure);
   if (picture.Empty()) return LoadFailureText(TLoadFailure::Damaged);
-  // A JPEG or JPEG 2000 decoded small may round its sides up; the full size gives the
-  // exact aspect.
-  const bool scaled = (loaded.Format == TPictureFormat::Jpeg || loaded.Format == TPictureFormat::Jpeg2000) &&
+  // A JPEG or JPEG 2000 decoded small, or a PNG or TIFF made small while read, may round
+  // its sides up; the full size gives the exact aspect.
+  const bool scaled = (loaded.Format == TPictureFormat::Jpeg || loaded.Format == TPictureFormat::Jpeg2000 ||
+                       loaded.Format == TPictureFormat::Png || loaded.Format == TPictureFormat::Tiff) &&
                       loaded.FullWidth > 0 && loaded.FullHeight > 0;
   const QSize size = PhotoThumbnailSize(scaled ? loaded.FullWidth : picture.Width(),
                                         scaled ? loaded.FullHeight : picture.Height(), BoxWidth, BoxHeight, Enlarge);

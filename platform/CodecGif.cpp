@@ -12,16 +12,15 @@ namespace zant::codec {
 
 namespace {
 
-struct TMemoryInput {
-  const uint8_t* Data;
-  size_t Size;
-  size_t Pos;
+// Where giflib reads: a file as it asks for it, or bytes in memory.
+struct TGifInput {
+  TPictureSource* Source = nullptr;
+  uint64_t Pos = 0;
 };
 
-int ReadMemory(GifFileType* gif, GifByteType* buffer, int length) {
-  auto* in = static_cast<TMemoryInput*>(gif->UserData);
-  const size_t n = std::min(size_t(std::max(length, 0)), in->Size - in->Pos);
-  std::memcpy(buffer, in->Data + in->Pos, n);
+int ReadInput(GifFileType* gif, GifByteType* buffer, int length) {
+  auto* in = static_cast<TGifInput*>(gif->UserData);
+  const size_t n = in->Source->ReadAt(in->Pos, buffer, size_t(std::max(length, 0)));
   in->Pos += n;
   return int(n);
 }
@@ -173,10 +172,14 @@ bool PutGifLoop(GifFileType* gif, int loopCount) {
          EGifPutExtensionBlock(gif, sizeof sub, sub) != GIF_ERROR && EGifPutExtensionTrailer(gif) != GIF_ERROR;
 }
 
-void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
-  TMemoryInput in{reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), 0};
+void ReadGif(TPictureSource& source, TBitmap32& bitmap, TLoadResult& result) {
+  TGifInput in{&source, 0};
   int error = 0;
-  GifFileType* gif = DGifOpen(&in, ReadMemory, &error);
+  GifFileType* gif = DGifOpen(&in, ReadInput, &error);
+  if (!gif && source.Fault()) {
+    Refuse(result, TLoadFailure::DiskFault, source.FaultText());
+    return;
+  }
   if (!gif) {
     Refuse(result, GifFailure(error), QStringLiteral("The GIF file could not be read: %1").arg(GifError(error)));
     return;
@@ -188,6 +191,7 @@ void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     throw;
   }
   DGifCloseFile(gif, &error);
+  if (source.Fault()) Refuse(result, TLoadFailure::DiskFault, source.FaultText());
 }
 
 bool WriteGif(const std::vector<TGifFrame>& frames, int loopCount, bool animated, QByteArray& out, QString& error) {

@@ -1,7 +1,8 @@
-// PNG through libpng. Reading goes row by row through the full interface, so that a file
-// cut short or broken in its picture data opens with the rows it holds (of an interlaced
-// file, the passes it holds), the rest grey and the picture marked damaged, as a cut JPEG
-// does. 8-bit files are turned into BGRA as libpng's simplified interface turns them
+// PNG through libpng. Reading goes row by row through the full interface, from the file
+// as libpng asks for it, so that a file cut short or broken in its picture data opens with
+// the rows it holds (of an interlaced file, the passes it holds, widened), the rest grey
+// and the picture marked damaged, as a cut JPEG does; a thumbnail is made from the rows as
+// they come, without the whole picture. 8-bit files are turned into BGRA as libpng's simplified interface turns them
 // (brought to sRGB when the file declares another gamma), 16-bit files are scaled to 8
 // bits as they stand. Writing uses the full interface because density (pHYs) is only
 // reachable there.
@@ -10,6 +11,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <csetjmp>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -61,9 +63,9 @@ bool EncodePng(png_structp png, png_infop info, TPngWriteState& s, const TBitmap
 }
 
 struct TPngReadState {
-  const uint8_t* Data = nullptr;
-  size_t Size = 0;
-  size_t Pos = 0;
+  TPictureSource* Source = nullptr;
+  uint64_t Size = 0;  // how much of the source libpng is given (PngChunkWalk)
+  uint64_t Pos = 0;
   size_t PieceSize = PNG_IDAT_READ_SIZE;  // how many bytes of picture data libpng reads at once
   char Message[256] = {};
   bool LostData = false;  // a warning said part of the picture data was broken
@@ -73,14 +75,14 @@ struct TPngReadState {
 void ReadData(png_structp png, png_bytep out, png_size_t length) {
   auto* s = static_cast<TPngReadState*>(png_get_io_ptr(png));
   if (length > s->Size - s->Pos) png_error(png, "Read beyond end of data");
-  std::memcpy(out, s->Data + s->Pos, length);
+  if (s->Source->ReadAt(s->Pos, out, length) != length) png_error(png, "Read error");
   s->Pos += length;
   // libpng takes picture data in pieces and decodes none of a piece the file ends in:
   // near the end the pieces shrink to what is left, so the rows of a cut file come as
   // far as its last byte.
-  const size_t left = s->Size - s->Pos;
+  const uint64_t left = s->Size - s->Pos;
   if (left < s->PieceSize) {
-    s->PieceSize = std::max<size_t>(left, 1);
+    s->PieceSize = size_t(std::max<uint64_t>(left, 1));
     png_set_compression_buffer_size(png, s->PieceSize);
   }
 }
@@ -169,6 +171,33 @@ bool ReadPngRows(png_structp png, png_infop info, TPngReadState& s, const TPngHe
   return true;
 }
 
+// The same into a picture made small while reading: rows (of an interlaced file, the rows
+// of each pass as stored) go one by one through row, a buffer of a whole row, into small.
+bool ShrinkPngRows(png_structp png, png_infop info, TPngReadState& s, const TPngHeader& h, TColor32* row,
+                   TShrinkingPicture& small) {
+  if (setjmp(s.Jump)) return false;
+  SetBgraTransforms(png, h);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(h.Width) * 4) png_error(png, "Unexpected row layout");
+  if (!h.Interlaced) {
+    for (png_uint_32 y = 0; y < h.Height; ++y) {
+      png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+      small.AddRow(0, y, row, h.Width);
+    }
+    return true;
+  }
+  for (int pass = 0; pass < 7; ++pass) {
+    const png_uint_32 columns = PNG_PASS_COLS(h.Width, pass), rows = PNG_PASS_ROWS(h.Height, pass);
+    if (columns == 0) continue;  // libpng skips a pass without pixels
+    for (png_uint_32 r = 0; r < rows; ++r) {
+      png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+      small.AddSpaced(PNG_PASS_START_COL(pass), 1u << PNG_PASS_COL_SHIFT(pass),
+                      PNG_PASS_START_ROW(pass) + (r << PNG_PASS_ROW_SHIFT(pass)), row, columns);
+    }
+  }
+  return true;
+}
+
 // How far the rows of a picture came before its data failed: every pixel of the passes
 // before Pass, and of pass Pass those in the rows above Row. A file that is not
 // interlaced has one pass. libpng counts a row once it is in the bitmap, so the row its
@@ -188,7 +217,11 @@ int Adam7Pass(uint32_t x, uint32_t y) {
   return 6;
 }
 
-// Makes grey every pixel the rows did not reach, as a cut JPEG's missing rows are.
+// Makes grey every pixel the rows did not reach, as a cut JPEG's missing rows are. In an
+// interlaced picture a pixel not reached takes the colour of the pixel that stands for its
+// block in the last pass that reached it (after the first pass, of the 8 x 8 block at its
+// top left; after the second, of the 4 x 8 one; and so on), as the passes widened show a
+// picture coming in: grey only where no pass reached.
 void FillUnread(TBitmap32& bitmap, bool interlaced, const TPngReach& reach) {
   const auto height = uint32_t(bitmap.Height()), width = uint32_t(bitmap.Width());
   if (!interlaced) {
@@ -199,89 +232,127 @@ void FillUnread(TBitmap32& bitmap, bool interlaced, const TPngReach& reach) {
   int passOf[8][8];  // the passes repeat in blocks of 8 x 8 pixels
   for (uint32_t y = 0; y < 8; ++y)
     for (uint32_t x = 0; x < 8; ++x) passOf[y][x] = Adam7Pass(x, y);
+  const auto reached = [&](uint32_t x, uint32_t y) {
+    const int pass = passOf[y % 8][x % 8];
+    return pass < reach.Pass || (pass == reach.Pass && y < reach.Row);
+  };
+  // The block a pixel of each pass stands for, as masks of the bits its corner drops.
+  static constexpr uint32_t kMaskX[7] = {7, 3, 3, 1, 1, 0, 0}, kMaskY[7] = {7, 7, 3, 3, 1, 1, 0};
+  // A pixel only ever takes its colour from one reached, which is never filled.
   for (uint32_t y = 0; y < height; ++y) {
     TColor32* row = bitmap.ScanLine(int32_t(y));
-    const int* passes = passOf[y % 8];
     for (uint32_t x = 0; x < width; ++x) {
-      const int pass = passes[x % 8];
-      if (pass > reach.Pass || (pass == reach.Pass && y >= reach.Row)) row[x] = kMissingColour;
+      if (reached(x, y)) continue;
+      TColor32 colour = kMissingColour;
+      for (int pass = std::min(reach.Pass, 6); pass >= 0; --pass) {
+        const uint32_t cx = x & ~kMaskX[pass], cy = y & ~kMaskY[pass];
+        if (reached(cx, cy)) {
+          colour = bitmap.ScanLine(int32_t(cy))[cx];
+          break;
+        }
+      }
+      row[x] = colour;
     }
   }
 }
 
-// True when the chunks run on whole to the closing IEND chunk. libpng stops reading
-// once the picture data is in, so a file cut in the chunks behind it would pass as sound.
-bool EndsWhole(const QByteArray& data) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-  const uint64_t size = uint64_t(data.size());
-  for (uint64_t pos = 8; pos < size && size - pos >= 12;) {
-    const uint64_t length = qFromBigEndian<uint32_t>(bytes + pos);
-    if (std::memcmp(bytes + pos + 4, "IEND", 4) == 0) return true;
-    pos += 12 + length;
-  }
-  return false;
-}
+// What a walk over the chunks finds before libpng reads them.
+struct TPngChunks {
+  // How many bytes libpng is given: all of them, unless a chunk other than the picture
+  // data declares more bytes than the file holds behind it. libpng allocates and clears
+  // such a chunk at its declared length before it reads it (it only warns about the
+  // size), so a few bytes declaring gigabytes would cost gigabytes; the file is cut there
+  // instead, as it would be on the disk. Picture data is read piece by piece and may run
+  // on to the end, where the reader marks the file damaged.
+  uint64_t Readable = 0;
+  // The chunks run on whole to the closing IEND chunk. libpng stops reading once the
+  // picture data is in, so a file cut in the chunks behind it would pass as sound.
+  bool EndsWhole = false;
+};
 
-// How many bytes of data libpng is given: all of them, unless a chunk other than the
-// picture data declares more bytes than the file holds behind it. libpng allocates and
-// clears such a chunk at its declared length before it reads it (it only warns about
-// the size), so a few bytes declaring gigabytes would cost gigabytes; the file is cut
-// there instead, as it would be on the disk. Picture data is read piece by piece and
-// may run on to the end, where the reader marks the file damaged.
-size_t PngReadableSize(const QByteArray& data) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-  const uint64_t size = uint64_t(data.size());
+// Reads only the chunks' headers, each where it lies.
+TPngChunks PngChunkWalk(TPictureSource& source) {
+  const uint64_t size = source.Size();
+  TPngChunks chunks;
+  chunks.Readable = size;
   for (uint64_t pos = 8; pos < size && size - pos >= 8;) {
-    const uint64_t length = qFromBigEndian<uint32_t>(bytes + pos);
-    if (std::memcmp(bytes + pos + 4, "IEND", 4) == 0) break;
-    if (length + 12 > size - pos) return std::memcmp(bytes + pos + 4, "IDAT", 4) == 0 ? size_t(size) : size_t(pos);
+    uint8_t head[8];
+    if (source.Peek(pos, head, 8) != 8) break;
+    const uint64_t length = qFromBigEndian<uint32_t>(head);
+    if (std::memcmp(head + 4, "IEND", 4) == 0) {
+      chunks.EndsWhole = size - pos >= 12;
+      break;
+    }
+    if (length + 12 > size - pos) {
+      if (std::memcmp(head + 4, "IDAT", 4) != 0) chunks.Readable = pos;
+      break;
+    }
     pos += 12 + length;
   }
-  return size_t(size);
+  return chunks;
 }
 
 }  // namespace
 
-void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
+void ReadPng(TPictureSource& source, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
   TPngReadState state;
-  state.Data = reinterpret_cast<const uint8_t*>(data.constData());
-  state.Size = PngReadableSize(data);
+  state.Source = &source;
+  const TPngChunks chunks = PngChunkWalk(source);
+  state.Size = chunks.Readable;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, ReadErrorFn, ReadWarningFn);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   TPngHeader header;
-  bool ok = png && info && ReadPngHeader(png, info, state, header);
+  bool ok = !source.Fault() && png && info && ReadPngHeader(png, info, state, header);
   if (ok) ok = AcceptSize(header.Width, header.Height, result);
   // Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at
   // least one bit a pixel: a smaller file cannot hold the picture it claims.
-  if (ok && (uint64_t(header.Width + 7) / 8 + 1) * header.Height > 1032 * uint64_t(data.size())) {
+  if (ok && (uint64_t(header.Width + 7) / 8 + 1) * header.Height > 1032 * source.Size()) {
     Refuse(result, TLoadFailure::Damaged, QStringLiteral("The PNG file is truncated."));
     ok = false;
   }
   TPngReach reach;
   bool whole = false;
+  const uint32_t factor = ok ? TShrinkingPicture::FactorFor(header.Width, header.Height, options) : 1;
+  std::unique_ptr<TShrinkingPicture> small;
+  std::unique_ptr<TColor32[]> row;
   if (ok) {
     try {
-      bitmap.SetSizeUninitialized(int32_t(header.Width), int32_t(header.Height));  // rows not read are filled
+      if (factor > 1) {
+        small = std::make_unique<TShrinkingPicture>(header.Width, header.Height, factor);
+        row = std::make_unique_for_overwrite<TColor32[]>(header.Width);
+      } else {
+        bitmap.SetSizeUninitialized(int32_t(header.Width), int32_t(header.Height));  // rows not read are filled
+      }
     } catch (...) {
       png_destroy_read_struct(&png, &info, nullptr);  // no memory for the picture: libpng's state goes too
       throw;
     }
-    whole = ReadPngRows(png, info, state, header, bitmap);
+    whole = small ? ShrinkPngRows(png, info, state, header, row.get(), *small)
+                  : ReadPngRows(png, info, state, header, bitmap);
     if (!whole) {
       reach.Pass = png_get_current_pass_number(png);
       reach.Row = png_get_current_row_number(png);
     }
   }
   png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+  if (source.Fault()) {
+    Refuse(result, TLoadFailure::DiskFault, source.FaultText());
+    return;
+  }
   const TLoadFailure kind = PngFailure(state.Message);
   if (!ok || (!whole && (NothingRead(reach) || kind != TLoadFailure::Damaged))) {
     if (result.Failure == TLoadFailure::None)
       Refuse(result, kind, QStringLiteral("The PNG file could not be read: %1").arg(QString::fromLatin1(state.Message)));
     return;
   }
-  if (!whole) FillUnread(bitmap, header.Interlaced, reach);
+  if (small) {
+    row.reset();
+    small->Finish(bitmap);
+  } else if (!whole) {
+    FillUnread(bitmap, header.Interlaced, reach);
+  }
   result.HasAlpha = header.HasAlpha;
-  result.Damaged = !whole || state.LostData || !EndsWhole(data);
+  result.Damaged = !whole || state.LostData || !chunks.EndsWhole;
   result.Ok = true;
 }
 

@@ -16,6 +16,77 @@ class QFile;
 
 namespace zant::codec {
 
+// A picture file's bytes as its reader asks for them (PictureSource.cpp): read from an
+// open file where they lie, or taken from bytes in memory (kept by the caller).
+class TPictureSource {
+ public:
+  explicit TPictureSource(const QByteArray& data);
+  // file: open for reading; its size is taken now, and the file is read from where it
+  // stands, without copying it whole.
+  explicit TPictureSource(QFile& file);
+  uint64_t Size() const { return FSize; }
+  // Up to n bytes at pos into out: n unless the source ends first. A read the disk refuses,
+  // or a file that ends before the size it had, gives what came and sets Fault.
+  size_t ReadAt(uint64_t pos, void* out, size_t n);
+  // The same for a few bytes read far apart (a walk over a file's chunk headers): read
+  // as they stand, not buffered ahead.
+  size_t Peek(uint64_t pos, void* out, size_t n);
+  // Up to n bytes at pos (fewer at the end), for the bounded readers of ExifData.h.
+  QByteArray Bytes(qint64 pos, qint64 n);
+  // The bytes themselves when the source is in memory; nullptr for a file.
+  const uint8_t* Memory() const { return FData; }
+  bool Fault() const { return FFault; }
+  // The system's words for the fault.
+  const QString& FaultText() const { return FFaultText; }
+
+ private:
+  size_t ReadDirect(uint64_t pos, uint8_t* out, size_t n);
+  const uint8_t* FData = nullptr;
+  QFile* FFile = nullptr;
+  int FHandle = -1;
+  uint64_t FSize = 0;
+  std::vector<uint8_t> FBuffer;
+  uint64_t FBufferPos = 0;
+  bool FFault = false;
+  QString FFaultText;
+};
+
+// A picture made small while it is read (ShrinkWhileReading.cpp): each of its pixels is the
+// mean of the block of Factor x Factor pixels of the whole picture it stands for (colours
+// weighted by their alpha), whatever order the pixels come in. A reader asked for a
+// thumbnail feeds it rows or pixels as they are decoded and never holds the whole picture.
+class TShrinkingPicture {
+ public:
+  // The factor by which a width x height picture may shrink and keep its sides at least
+  // options' minimum: 1 (read it whole) when no minimum is asked, or the picture is less
+  // than four times larger, where the sums cost more than the picture they spare.
+  static uint32_t FactorFor(uint32_t width, uint32_t height, const TLoadOptions& options);
+  // Takes the sums' memory (std::bad_alloc when there is none).
+  TShrinkingPicture(uint32_t width, uint32_t height, uint32_t factor);
+  uint32_t Factor() const { return FFactor; }
+  // count pixels of row y from column x on.
+  void AddRow(uint32_t x, uint32_t y, const TColor32* pixels, uint32_t count);
+  // count pixels of row y, one every step columns from x on (a pass of an interlaced picture).
+  void AddSpaced(uint32_t x, uint32_t step, uint32_t y, const TColor32* pixels, uint32_t count);
+  // The small picture; a pixel whose block no pixel reached is kMissingColour.
+  void Finish(TBitmap32& small) const;
+
+ private:
+  struct TSums {
+    uint32_t Alpha = 0, Blue = 0, Green = 0, Red = 0, Count = 0;
+  };
+  void Add(TSums& s, TColor32 p) {
+    const uint32_t a = p >> 24;
+    s.Alpha += a;
+    s.Blue += (p & 0xFF) * a;
+    s.Green += ((p >> 8) & 0xFF) * a;
+    s.Red += ((p >> 16) & 0xFF) * a;
+    ++s.Count;
+  }
+  uint32_t FWidth, FHeight, FFactor, FSmallWidth, FSmallHeight;
+  std::vector<TSums> FSums;
+};
+
 // ---- readers. Each fills bitmap and result (Ok, FullWidth/FullHeight, HasAlpha, and on
 // failure Failure with the codec's words in Detail); the caller empties the bitmap and
 // words Error when Ok is false.
@@ -23,10 +94,14 @@ void ReadJpeg(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
 // The same from file (open, at its start), read in pieces as the picture is decoded; a
 // read that fails is a DiskFault.
 void ReadJpegFile(QFile& file, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
-void ReadPng(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+// PNG and TIFF read from a source as they are decoded; with a minimum size in options
+// they may give a smaller picture, made while reading (TShrinkingPicture). A read the
+// disk refuses is a DiskFault.
+void ReadPng(TPictureSource& source, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
+void ReadTiff(TPictureSource& source, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result);
 void ReadBmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
-void ReadGif(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
-void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
+// GIF read from a source as giflib asks for it.
+void ReadGif(TPictureSource& source, TBitmap32& bitmap, TLoadResult& result);
 void ReadPcx(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadWbmp(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);
 void ReadTga(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result);

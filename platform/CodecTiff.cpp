@@ -1,4 +1,5 @@
-// TIFF through libtiff, in memory both ways. Reading goes through libtiff's RGBA
+// TIFF through libtiff. Reading takes the file as libtiff asks for it (or bytes in
+// memory); writing goes into memory. Reading goes through libtiff's RGBA
 // interface (every photometric and depth it knows) after the size is checked, except
 // 16-bit and floating-point samples, which it refuses or cuts to their high byte and
 // which are scaled here. A strip or tile that is missing or cut short (a file cut short)
@@ -38,9 +39,8 @@ tmsize_t BlockBound(uint32_t width, uint32_t height) {
 }
 
 struct TMemoryFile {
-  const uint8_t* Data = nullptr;  // reading
+  TPictureSource* Source = nullptr;  // reading
   std::vector<uint8_t>* Out = nullptr;  // writing
-  uint64_t Size = 0;
   uint64_t Pos = 0;
   // The most libtiff, and the reader here, may take in one block: kTiffLeastBlock until
   // the picture's size is known, then its BlockBound. Writing takes strips of a few rows.
@@ -50,14 +50,17 @@ struct TMemoryFile {
   bool LostData = false;   // libjpeg warned of corrupt JPEG data: the picture is damaged
 };
 
-uint64_t FileSize(const TMemoryFile* f) { return f->Out ? f->Out->size() : f->Size; }
+uint64_t FileSize(const TMemoryFile* f) { return f->Out ? f->Out->size() : f->Source->Size(); }
 
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
   auto* f = static_cast<TMemoryFile*>(h);
   const uint64_t total = FileSize(f);
   if (size <= 0 || f->Pos >= total) return 0;
-  const uint64_t n = std::min<uint64_t>(uint64_t(size), total - f->Pos);
-  std::memcpy(buffer, (f->Out ? f->Out->data() : f->Data) + f->Pos, size_t(n));
+  uint64_t n = std::min<uint64_t>(uint64_t(size), total - f->Pos);
+  if (f->Out)
+    std::memcpy(buffer, f->Out->data() + f->Pos, size_t(n));
+  else
+    n = f->Source->ReadAt(f->Pos, buffer, size_t(n));
   f->Pos += n;
   return tmsize_t(n);
 }
@@ -86,17 +89,10 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
 
 int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t h) { return FileSize(static_cast<TMemoryFile*>(h)); }
-// A file being read is in memory already, so libtiff is handed it as a mapped file: that
-// is the read path it tests with every file on disk. Without a map it reads uncompressed
-// tiles through a path that refuses sound files ("Invalid tile byte count"). libtiff
-// only reads a mapping (files on disk are mapped read-only).
-int MapProc(thandle_t h, void** base, toff_t* size) {
-  auto* f = static_cast<TMemoryFile*>(h);
-  if (f->Out || !f->Data) return 0;
-  *base = const_cast<uint8_t*>(f->Data);
-  *size = f->Size;
-  return 1;
-}
+// Nothing is mapped: a file is read where it lies, strip by strip (a mapped file costs
+// the memory of a copy as its pages are read), and bytes in memory are read the same way,
+// so the fuzz targets, which read from memory, take the path files take.
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 // libtiff's allocators name themselves when they refuse a block beyond the bound
@@ -126,7 +122,8 @@ TIFF* OpenMemory(TMemoryFile& file, const char* mode) {
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, file.LargestBlock);
   TIFFOpenOptionsSetErrorHandlerExtR(options, ErrorHandler, &file);
   TIFFOpenOptionsSetWarningHandlerExtR(options, WarningHandler, &file);
-  TIFF* tif = TIFFClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+  // libtiff puts this name into some of its words; "memory" there would read as a shortage.
+  TIFF* tif = TIFFClientOpenExt("picture", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
                                 UnmapProc, options);
   TIFFOpenOptionsFree(options);
   return tif;
@@ -135,9 +132,8 @@ TIFF* OpenMemory(TMemoryFile& file, const char* mode) {
 // True when the first directory and every value it points to lie within the file. A file
 // cut in its directory loses tags that libtiff then quietly does without, though every
 // strip may be there. BigTIFF directories are not looked at here.
-bool DirectoryWhole(const QByteArray& data) {
+bool DirectoryWhole(const TTiffBlock& tiff) {
   static constexpr uint8_t kTypeBytes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
-  const TTiffBlock tiff(data, 0, data.size());
   uint32_t ifd = 0, next = 0;
   uint16_t count = 0;
   if (!tiff.FirstDirectory(ifd)) return true;
@@ -148,15 +144,16 @@ bool DirectoryWhole(const QByteArray& data) {
     uint32_t n = 0, offset = 0;
     if (!tiff.U16(entry + 2, type) || !tiff.U32(entry + 4, n) || !tiff.U32(entry + 8, offset)) return false;
     const uint64_t bytes = uint64_t(n) * (type < std::size(kTypeBytes) ? kTypeBytes[type] : 0);
-    if (bytes > 4 && uint64_t(offset) + bytes > uint64_t(data.size())) return false;
+    if (bytes > 4 && uint64_t(offset) + bytes > uint64_t(tiff.Size())) return false;
   }
   return true;
 }
 
-// libtiff hands out RGBA with colours multiplied by alpha; our bitmaps are straight.
-void Unpremultiply(TBitmap32& bitmap) {
-  const size_t n = size_t(bitmap.Width()) * size_t(bitmap.Height());
-  TColor32* p = bitmap.Bits();
+// libtiff's RGBA interface hands out R, G, B, A bytes with colours multiplied by alpha;
+// our pixels are B, G, R, A and straight. n pixels at p are turned into ours.
+void FromRgba(TColor32* p, size_t n, bool alpha) {
+  for (size_t i = 0; i < n; ++i) p[i] = (p[i] & 0xFF00FF00u) | ((p[i] >> 16) & 0xFF) | ((p[i] & 0xFF) << 16);
+  if (!alpha) return;
   for (size_t i = 0; i < n; ++i) {
     const uint32_t a = AlphaComponent(p[i]);
     if (a == 255) continue;
@@ -310,7 +307,7 @@ uint64_t MostUnpackedPerByte(TIFF* tif) {
 bool BlockCanFill(TIFF* tif, uint32_t block, uint64_t unpacked) {
   const uint64_t most = MostUnpackedPerByte(tif);
   if (most == 0) return true;
-  const uint64_t size = static_cast<const TMemoryFile*>(TIFFClientdata(tif))->Size;
+  const uint64_t size = FileSize(static_cast<const TMemoryFile*>(TIFFClientdata(tif)));
   const uint64_t offset = TIFFGetStrileOffset(tif, block);
   const uint64_t held = offset >= size ? 0 : std::min<uint64_t>(TIFFGetStrileByteCount(tif, block), size - offset);
   return held >= (unpacked + most - 1) / most;
@@ -415,8 +412,9 @@ bool AnyBandCanFill(TIFF* tif, uint32_t width, uint32_t height) {
 // carry on past a strip it cannot read with the pixels of the last one it read; here
 // such a band is read again tile by tile, and what cannot be read stays grey. A strip or
 // tile too short ever to fill is not read at all (BlockCanFill). The image must have been
-// begun with stoponerr set.
-TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
+// begun with stoponerr set. With small, bitmap holds one band at a time (sized here): each
+// is turned into our pixels, its missing areas grey, and added to small.
+TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap, TShrinkingPicture* small) {
   const uint32_t width = image.width, height = image.height;
   TBands bands;
   auto get = [&](uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t* raster) {
@@ -424,48 +422,61 @@ TBands ReadRgbaBands(TIFF* tif, TIFFRGBAImage& image, TBitmap32& bitmap) {
     image.row_offset = int(y);
     return TIFFRGBAImageGet(&image, raster, w, h) != 0;
   };
-  auto rows = [&](uint32_t y) { return reinterpret_cast<uint32_t*>(bitmap.ScanLine(int32_t(y))); };
   uint32_t bandWidth = 0, bandHeight = 0;
   BandSize(tif, width, height, bandWidth, bandHeight);
+  if (small) bitmap.SetSizeUninitialized(int32_t(width), int32_t(bandHeight));
+  // The first row of the band at y in bitmap.
+  auto rows = [&](uint32_t y) { return reinterpret_cast<uint32_t*>(bitmap.ScanLine(small ? 0 : int32_t(y))); };
   const size_t across = (width + bandWidth - 1) / bandWidth;
   // For bands read tile by tile; uninitialised, as only a tile read whole is copied from it.
   std::unique_ptr<uint32_t[]> tile;
   for (uint32_t y = 0; y < height; y += bandHeight) {
     const uint32_t h = std::min(bandHeight, height - y);
+    const size_t missingBefore = bands.Missing.size();
     bool whole = true;
     for (uint32_t x = 0; whole && x < width; x += bandWidth) whole = BandCanFill(tif, x, y, h);
     if (whole && get(0, y, width, h, rows(y))) {
       bands.Read += across;
-      continue;
-    }
-    if (across == 1) {
+    } else if (across == 1) {
       bands.Missing.push_back({0, y, width, h});
-      continue;
-    }
-    for (uint32_t x = 0; x < width; x += bandWidth) {
-      const uint32_t w = std::min(bandWidth, width - x);
-      if (!tile) tile = std::make_unique_for_overwrite<uint32_t[]>(size_t(bandWidth) * bandHeight);
-      if (!BandCanFill(tif, x, y, h) || !get(x, y, w, h, tile.get())) {
-        bands.Missing.push_back({x, y, w, h});
-        continue;
+    } else {
+      for (uint32_t x = 0; x < width; x += bandWidth) {
+        const uint32_t w = std::min(bandWidth, width - x);
+        if (!tile) tile = std::make_unique_for_overwrite<uint32_t[]>(size_t(bandWidth) * bandHeight);
+        if (!BandCanFill(tif, x, y, h) || !get(x, y, w, h, tile.get())) {
+          bands.Missing.push_back({x, y, w, h});
+          continue;
+        }
+        ++bands.Read;
+        for (uint32_t row = 0; row < h; ++row)
+          std::copy_n(tile.get() + size_t(row) * w, w, rows(y) + size_t(row) * width + x);
       }
-      ++bands.Read;
-      for (uint32_t row = 0; row < h; ++row)
-        std::copy_n(tile.get() + size_t(row) * w, w, rows(y + row) + x);
     }
+    if (!small) continue;
+    for (size_t i = missingBefore; i < bands.Missing.size(); ++i) {
+      const TBands::TArea& a = bands.Missing[i];
+      for (uint32_t row = 0; row < a.Height; ++row)
+        std::fill_n(rows(y) + size_t(row) * width + a.X, a.Width, uint32_t(kMissingColour));
+    }
+    FromRgba(reinterpret_cast<TColor32*>(rows(y)), size_t(width) * h, image.alpha != 0);
+    for (uint32_t row = 0; row < h; ++row)
+      small->AddRow(0, y + row, reinterpret_cast<const TColor32*>(rows(y)) + size_t(row) * width, width);
   }
   return bands;
 }
 
 }  // namespace
 
-void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
+void ReadTiff(TPictureSource& source, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result) {
   TMemoryFile file;
-  file.Data = reinterpret_cast<const uint8_t*>(data.constData());
-  file.Size = uint64_t(data.size());
+  file.Source = &source;
   std::unique_ptr<TIFF, void (*)(TIFF*)> tif(OpenMemory(file, "r"), TIFFClose);
   // A block beyond the bound is a broken file; otherwise libtiff's words tell a shortage.
   auto fail = [&](const char* what, TLoadFailure kind = TLoadFailure::Damaged) {
+    if (source.Fault()) {
+      Refuse(result, TLoadFailure::DiskFault, source.FaultText());
+      return;
+    }
     const QString detail = file.Message[0] ? QString::fromLocal8Bit(file.Message) : QString::fromLatin1(what);
     Refuse(result, file.OverBound ? TLoadFailure::Damaged : ShortageOr(detail, kind),
            QStringLiteral("The TIFF file could not be read: %1").arg(detail));
@@ -490,16 +501,30 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
       return;
     }
   }
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+  // Unmapped, libtiff reads an uncompressed tile into a buffer it rounds up to whole
+  // kilobytes, then refuses the tile in its RGBA interface unless the buffer is exactly a
+  // tile ("Invalid tile byte count"); a buffer of our own of one tile keeps its size.
+  std::vector<uint8_t> rawTile;
+  if (TIFFIsTiled(tif.get()) && compression == COMPRESSION_NONE && TIFFTileSize(tif.get()) > 0 &&
+      TIFFTileSize(tif.get()) <= file.LargestBlock) {
+    rawTile.resize(size_t(TIFFTileSize(tif.get())));
+    TIFFReadBufferSetup(tif.get(), rawTile.data(), tmsize_t(rawTile.size()));
+  }
   // What libtiff got over in the directory (a tag it dropped) does not explain a later failure.
   file.Message[0] = 0;
   file.OverBound = false;
   // A packing libtiff cannot undo is said before any strip is taken and cleared for it.
-  uint16_t compression = COMPRESSION_NONE;
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
   if (!TIFFIsCODECConfigured(compression)) {
     Refuse(result, TLoadFailure::Unsupported, QStringLiteral("The TIFF file is packed by scheme %1").arg(compression));
     return;
   }
+  // The directory is looked at where it lies, as the orientation and EXIF are.
+  const auto directoryWhole = [&] {
+    return DirectoryWhole(TTiffBlock([&](qint64 pos, qint64 n) { return source.Bytes(pos, n); }, qint64(source.Size())));
+  };
+  const uint32_t factor = TShrinkingPicture::FactorFor(width, height, options);
   char message[1024] = {};
   TIFFRGBAImage image{};
   struct TImageEnd {
@@ -512,13 +537,19 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
   if (DescribeSamples(tif.get(), width, height, layout)) {
     bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
     TBands bands;
-    if (!ReadSamples(tif.get(), file, layout, bitmap, bands) || bands.Read == 0) {
+    if (!ReadSamples(tif.get(), file, layout, bitmap, bands) || bands.Read == 0 || source.Fault()) {
       fail("damaged picture data");
     } else {
       FillMissing(bitmap, bands);
       result.HasAlpha = layout.Alpha;
-      result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data) || file.LostData;
+      result.Damaged = !bands.Missing.empty() || !directoryWhole() || file.LostData;
       result.Ok = true;
+      if (factor > 1) {
+        // These rare files (16-bit and floating-point samples) are read whole, then made small.
+        TShrinkingPicture small(width, height, factor);
+        for (uint32_t y = 0; y < height; ++y) small.AddRow(0, y, bitmap.ScanLine(int32_t(y)), width);
+        small.Finish(bitmap);
+      }
     }
   } else if (!TIFFRGBAImageOK(tif.get(), message) || !TIFFRGBAImageBegin(&image, tif.get(), 1, message)) {
     if (!file.Message[0]) std::snprintf(file.Message, sizeof file.Message, "%s", message);
@@ -529,24 +560,26 @@ void ReadTiff(const QByteArray& data, TBitmap32& bitmap, TLoadResult& result) {
     // for every TIFF path and JPEG alike.
     image.req_orientation = image.orientation;
     TBands bands;
+    std::unique_ptr<TShrinkingPicture> small;
     if (AnyBandCanFill(tif.get(), width, height)) {
       // Every pixel is put once the strips or tiles are read; untouched memory costs
       // nothing when a file that claims a huge picture fails at its first strip.
-      bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
-      bands = ReadRgbaBands(tif.get(), image, bitmap);
+      if (factor > 1)
+        small = std::make_unique<TShrinkingPicture>(width, height, factor);
+      else
+        bitmap.SetSizeUninitialized(int32_t(width), int32_t(height));
+      bands = ReadRgbaBands(tif.get(), image, bitmap, small.get());
     }
-    if (bands.Read == 0) {
+    if (bands.Read == 0 || source.Fault()) {
       fail("damaged picture data");
     } else {
-      FillMissing(bitmap, bands);
-      result.Damaged = !bands.Missing.empty() || !DirectoryWhole(data) || file.LostData;
-      // The raster holds R, G, B, A bytes; our pixels are B, G, R, A.
-      const size_t n = size_t(width) * size_t(height);
-      TColor32* p = bitmap.Bits();
-      for (size_t i = 0; i < n; ++i) p[i] = (p[i] & 0xFF00FF00u) | ((p[i] >> 16) & 0xFF) | ((p[i] & 0xFF) << 16);
-      if (image.alpha != 0) {
-        Unpremultiply(bitmap);
-        result.HasAlpha = true;
+      result.Damaged = !bands.Missing.empty() || !directoryWhole() || file.LostData;
+      result.HasAlpha = image.alpha != 0;
+      if (small) {
+        small->Finish(bitmap);
+      } else {
+        FillMissing(bitmap, bands);
+        FromRgba(bitmap.Bits(), size_t(width) * size_t(height), image.alpha != 0);
       }
       result.Ok = true;
     }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zant {
@@ -181,16 +182,54 @@ TTiffBlock::TTiffBlock(const QByteArray& data, qint64 start, qint64 end)
   FBigEndian = FLimit - FBase >= 2 && d.at(qsizetype(start)) == 'M' && d.at(qsizetype(start + 1)) == 'M';
 }
 
+namespace {
+const QByteArray kNoBytes;
+// The pages a file's block is read in.
+constexpr qint64 kPageBytes = 4096;
+}  // namespace
+
+TTiffBlock::TTiffBlock(std::function<QByteArray(qint64, qint64)> read, qint64 size)
+    : d(kNoBytes), FBase(0), FLimit(std::max<qint64>(size, 0)), FRead(std::move(read)) {
+  uint8_t mark[2] = {};
+  FBigEndian = Get(0, 2, mark) && mark[0] == 'M' && mark[1] == 'M';
+}
+
+bool TTiffBlock::Get(qint64 off, qint64 n, uint8_t* out) const {
+  if (off < 0 || n < 0 || FBase + off + n > FLimit) return false;
+  if (!FRead) {
+    std::memcpy(out, d.constData() + FBase + off, size_t(n));
+    return true;
+  }
+  for (qint64 at = off; at < off + n;) {
+    const qint64 start = at / kPageBytes * kPageBytes;
+    const TPage* page = nullptr;
+    for (const TPage& p : FPages)
+      if (p.Start == start) page = &p;
+    if (!page) {
+      TPage& fresh = FPages[FNextPage];
+      FNextPage = (FNextPage + 1) % int(std::size(FPages));
+      fresh.Start = start;
+      fresh.Bytes = FRead(start, std::min(kPageBytes, FLimit - start));
+      page = &fresh;
+    }
+    const qint64 take = std::min(off + n - at, start + kPageBytes - at);
+    if (at - start + take > page->Bytes.size()) return false;  // the file could not be read there
+    std::memcpy(out + (at - off), page->Bytes.constData() + (at - start), size_t(take));
+    at += take;
+  }
+  return true;
+}
+
 bool TTiffBlock::U16(qint64 off, uint16_t& v) const {
-  if (off < 0 || FBase + off + 2 > FLimit) return false;
-  const auto* p = reinterpret_cast<const uint8_t*>(d.constData() + FBase + off);
+  uint8_t p[2];
+  if (!Get(off, 2, p)) return false;
   v = FBigEndian ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]);
   return true;
 }
 
 bool TTiffBlock::U32(qint64 off, uint32_t& v) const {
-  if (off < 0 || FBase + off + 4 > FLimit) return false;
-  const auto* p = reinterpret_cast<const uint8_t*>(d.constData() + FBase + off);
+  uint8_t p[4];
+  if (!Get(off, 4, p)) return false;
   v = FBigEndian ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
                  : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
   return true;
@@ -198,8 +237,9 @@ bool TTiffBlock::U32(qint64 off, uint32_t& v) const {
 
 bool TTiffBlock::FirstDirectory(uint32_t& offset) const {
   uint16_t magic = 0;
-  const QByteArray mark = d.mid(qsizetype(FBase), 2);
-  return (mark == "II" || mark == "MM") && U16(2, magic) && magic == 42 && U32(4, offset);
+  uint8_t mark[2] = {};
+  return Get(0, 2, mark) && mark[0] == mark[1] && (mark[0] == 'I' || mark[0] == 'M') && U16(2, magic) &&
+         magic == 42 && U32(4, offset);
 }
 
 bool TTiffBlock::FindEntry(uint32_t dirOff, uint16_t tag, qint64& entryOff) const {
@@ -227,10 +267,10 @@ QByteArray TTiffBlock::Ascii(qint64 entryOff) const {
   }
   QByteArray bytes;
   for (uint32_t i = 0; i < count; ++i) {
-    if (at + i < 0 || FBase + at + qint64(i) >= FLimit) return {};
-    const char c = d.at(qsizetype(FBase + at + i));
+    uint8_t c = 0;
+    if (!Get(at + i, 1, &c)) return {};
     if (c == 0) break;
-    bytes.append(c);
+    bytes.append(char(c));
   }
   while (!bytes.isEmpty() && uint8_t(bytes.back()) <= ' ') bytes.chop(1);
   return bytes;
@@ -294,7 +334,10 @@ int StoredOrientation(const QByteArray& data) {
     start = seg + 10;
     end = seg + 2 + length;
   }
-  const TTiffBlock t(data, start, end);
+  return StoredOrientation(TTiffBlock(data, start, end));
+}
+
+int StoredOrientation(const TTiffBlock& t) {
   uint32_t ifd0 = 0, value = 0;
   qint64 entry = 0;
   if (!t.FirstDirectory(ifd0) || !t.FindEntry(ifd0, kTagOrientation, entry) || !t.Number(entry, value)) return 1;
@@ -416,8 +459,9 @@ double EntryValue(const TTiffBlock& t, qint64 entryOff) {
 
 }  // namespace
 
-QByteArray TiffCameraExif(const QByteArray& tiff) {
-  const TTiffBlock t(tiff, 0, tiff.size());
+QByteArray TiffCameraExif(const QByteArray& tiff) { return TiffCameraExif(TTiffBlock(tiff, 0, tiff.size())); }
+
+QByteArray TiffCameraExif(const TTiffBlock& t) {
   uint32_t ifd0 = 0, exifOff = 0;
   if (!t.FirstDirectory(ifd0)) return {};
   qint64 entry = 0;

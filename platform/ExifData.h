@@ -21,6 +21,9 @@ namespace zant {
 class TTiffBlock {
  public:
   TTiffBlock(const QByteArray& data, qint64 start, qint64 end);
+  // A TIFF file of size bytes read where it lies, a few pages as the walk asks for them:
+  // read(pos, n) gives up to n bytes at pos. Only what the walk looks at is read.
+  TTiffBlock(std::function<QByteArray(qint64, qint64)> read, qint64 size);
   bool BigEndian() const { return FBigEndian; }
   qint64 Size() const { return FLimit - FBase; }
   [[nodiscard]] bool U16(qint64 off, uint16_t& v) const;
@@ -40,10 +43,20 @@ class TTiffBlock {
   static constexpr int kMaxEntries = 1000;
 
  private:
+  // n bytes at off from the block's start (inside it) into out.
+  bool Get(qint64 off, qint64 n, uint8_t* out) const;
   const QByteArray& d;
   qint64 FBase;
   qint64 FLimit;
   bool FBigEndian = false;
+  // A file read in pages: the last few read are kept.
+  std::function<QByteArray(qint64, qint64)> FRead;
+  struct TPage {
+    qint64 Start = -1;
+    QByteArray Bytes;
+  };
+  mutable TPage FPages[4];
+  mutable int FNextPage = 0;
 };
 
 // The first APP1 segment of a JPEG whose content starts with "Exif\0\0", wherever it
@@ -58,6 +71,8 @@ QByteArray JpegExifBlock(const QByteArray& jpeg);
 // The orientation (1..8, as the EXIF tag numbers them) that a JPEG's EXIF block or a
 // TIFF's first directory states; 1 when there is none or the value is not one of them.
 int StoredOrientation(const QByteArray& data);
+// The orientation a TIFF's first directory states, 1 when none.
+int StoredOrientation(const TTiffBlock& tiff);
 // Orientations 5 to 8 store the picture turned by a quarter: width and height trade places.
 inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 // Turns a picture stored as orientation says into the upright one (2 mirrored, 3 upside
@@ -94,5 +109,6 @@ QByteArray BuildExifBlock(const TCameraValues& values);
 // camera nor a date taken. The TIFF's own directories cannot travel as they are: they
 // point at its picture data.
 QByteArray TiffCameraExif(const QByteArray& tiff);
+QByteArray TiffCameraExif(const TTiffBlock& tiff);
 
 }  // namespace zant

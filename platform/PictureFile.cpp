@@ -83,10 +83,22 @@ void Dispatch(const QByteArray& data, TBitmap32& bitmap, const TLoadOptions& opt
   using namespace codec;
   switch (result.Format) {
     case TPictureFormat::Jpeg: ReadJpeg(data, bitmap, options, result); return;
-    case TPictureFormat::Png: ReadPng(data, bitmap, result); return;
+    case TPictureFormat::Png: {
+      TPictureSource source(data);
+      ReadPng(source, bitmap, options, result);
+      return;
+    }
     case TPictureFormat::Bmp: ReadBmp(data, bitmap, result); return;
-    case TPictureFormat::Gif: ReadGif(data, bitmap, result); return;
-    case TPictureFormat::Tiff: ReadTiff(data, bitmap, result); return;
+    case TPictureFormat::Gif: {
+      TPictureSource source(data);
+      ReadGif(source, bitmap, result);
+      return;
+    }
+    case TPictureFormat::Tiff: {
+      TPictureSource source(data);
+      ReadTiff(source, bitmap, options, result);
+      return;
+    }
     case TPictureFormat::Pcx: ReadPcx(data, bitmap, result); return;
     case TPictureFormat::Wbmp: ReadWbmp(data, bitmap, result); return;
     case TPictureFormat::Tga: ReadTga(data, bitmap, result); return;
@@ -137,26 +149,40 @@ QStringList ReadablePictureExtensions() {
 
 namespace {
 
+// What a photo's file says beside its picture: the orientation it was stored in and the
+// EXIF block for TLoadResult::Exif (asked for only once the picture was read).
+struct TStoredFacts {
+  int Orientation = 1;
+  std::function<QByteArray()> Exif;
+};
+
+// The facts a file's first bytes give: head holds them, at least through a JPEG's EXIF
+// block (a TIFF's are read from the whole).
+TStoredFacts FactsIn(const QByteArray& head, TPictureFormat format) {
+  TStoredFacts facts;
+  if (format == TPictureFormat::Jpeg || format == TPictureFormat::Tiff) facts.Orientation = StoredOrientation(head);
+  if (format == TPictureFormat::Jpeg) facts.Exif = [&head] { return JpegExifBlock(head); };
+  if (format == TPictureFormat::Tiff) facts.Exif = [&head] { return TiffCameraExif(head); };
+  return facts;
+}
+
 // Runs read (one format's reader, given the options for the picture as it is stored) and
-// turns the picture upright. head holds the file's first bytes, at least through its EXIF
-// block, which gives the orientation and result.Exif (a TIFF's is read from the whole).
+// turns the picture upright as facts say.
 template <typename TRead>
-void ReadUpright(const QByteArray& head, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result,
+void ReadUpright(const TStoredFacts& facts, TBitmap32& bitmap, const TLoadOptions& options, TLoadResult& result,
                  TRead read) {
   try {
     // Cameras store a photo as the sensor saw it and say in the EXIF orientation how it
     // was held: the picture is turned upright here, once, for every program. A minimum
     // size asked for the upright picture counts for the stored one.
-    const bool oriented = result.Format == TPictureFormat::Jpeg || result.Format == TPictureFormat::Tiff;
-    result.Orientation = oriented ? StoredOrientation(head) : 1;
+    result.Orientation = facts.Orientation;
     TLoadOptions stored = options;
     if (OrientationSwapsSides(result.Orientation)) std::swap(stored.MinWidth, stored.MinHeight);
     read(stored);
     if (result.Ok) {
       TurnUpright(bitmap, result.Orientation);
       if (OrientationSwapsSides(result.Orientation)) std::swap(result.FullWidth, result.FullHeight);
-      if (result.Format == TPictureFormat::Jpeg) result.Exif = JpegExifBlock(head);
-      if (result.Format == TPictureFormat::Tiff) result.Exif = TiffCameraExif(head);
+      if (facts.Exif) result.Exif = facts.Exif();
     }
   } catch (const std::exception& e) {
     // A reader's own failures are typed; anything else is a fault in our code, told as
@@ -194,29 +220,36 @@ QByteArray JpegHead(QFile& file) {
   return file.seek(0) ? file.read(std::max<qint64>(64, seg < 0 ? 0 : seg + 2 + length)) : QByteArray();
 }
 
-// A JPEG, JPEG 2000 or camera RAW file, read in pieces as it is decoded rather than
-// copied whole into memory first: the copy cost a large photo's thumbnail a fifth of its
-// time, and a RAW file's preview is a small part of it.
-TLoadResult LoadFileAsDecoded(QFile& file, TPictureFormat format, TBitmap32& bitmap, const TLoadOptions& options) {
+// A picture read from its open file by read(stored options, result), the reader taking
+// the file as it needs it; head holds the file's first bytes (64 at least, or the whole
+// file when it is shorter).
+template <typename TRead>
+TLoadResult LoadFromFile(QFile& file, const QByteArray& head, TPictureFormat format, const TStoredFacts& facts,
+                         TBitmap32& bitmap, const TLoadOptions& options, TRead read) {
   TLoadResult result;
   result.Format = format;
-  const QByteArray head = format == TPictureFormat::Jpeg ? JpegHead(file) : file.seek(0) ? file.read(64) : QByteArray();
-  ReadUpright(head, bitmap, options, result, [&](const TLoadOptions& stored) {
-    if (!file.seek(0))
-      codec::Refuse(result, TLoadFailure::DiskFault, file.errorString());
-    else if (format == TPictureFormat::Jpeg)
-      codec::ReadJpegFile(file, bitmap, stored, result);
-    else if (format == TPictureFormat::Jpeg2000)
-      codec::ReadJpeg2000File(file, bitmap, stored, result);
-    else
-      codec::ReadRawFile(file, bitmap, stored, result);
-  });
+  ReadUpright(facts, bitmap, options, result, [&](const TLoadOptions& stored) { read(stored, result); });
   if (!result.Ok) {
     if (result.Failure == TLoadFailure::DiskFault)
       result.Error = QStringLiteral("%1. (%2)").arg(LoadFailureText(result.Failure), file.fileName());
     WordFailure(head, bitmap, result);
   }
   return result;
+}
+
+// A picture whose reader takes bytes in memory: the file is read whole first. Only the
+// small formats come here (their pictures are bounded by the bitmap limits, and their
+// readers parse bytes in place).
+TLoadResult LoadWholeFile(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options) {
+  QByteArray data;
+  if (!ReadWholeFile(fileName, data)) {
+    bitmap.Delete();
+    TLoadResult result;
+    result.Failure = QFileInfo::exists(fileName) ? TLoadFailure::DiskFault : TLoadFailure::NoFile;
+    result.Error = QStringLiteral("%1. (%2)").arg(LoadFailureText(result.Failure), fileName);
+    return result;
+  }
+  return LoadPictureFromMemory(data, bitmap, options, fileName);
 }
 
 }  // namespace
@@ -229,7 +262,7 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
     result.Failure = TLoadFailure::NotAPicture;
     result.Error = QStringLiteral("사진 파일이 비어 있습니다.");
   } else {
-    ReadUpright(data, bitmap, options, result,
+    ReadUpright(FactsIn(data, result.Format), bitmap, options, result,
                 [&](const TLoadOptions& stored) { Dispatch(data, bitmap, stored, result); });
   }
   if (!result.Ok) WordFailure(data, bitmap, result);
@@ -237,25 +270,67 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
 }
 
 TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options) {
-  // A JPEG, JPEG 2000 or camera RAW file is read as it is decoded; the others are read whole.
-  {
-    QFile file(fileName);
-    if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-      const QByteArray head = file.read(64);
-      const TPictureFormat format = head.isEmpty() ? TPictureFormat::Unknown : DetectPictureFormat(head, fileName);
-      if (format == TPictureFormat::Jpeg || format == TPictureFormat::Jpeg2000 || format == TPictureFormat::Raw)
-        return LoadFileAsDecoded(file, format, bitmap, options);
+  // The file is opened once and its first bytes name the format; each format's reader
+  // then takes the file as it needs it, and only the small formats are read whole.
+  QFile file(fileName);
+  QByteArray head;
+  if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+      (head = file.read(64)).isEmpty())
+    return LoadWholeFile(fileName, bitmap, options);  // says why, as for any file it cannot read
+  using namespace codec;
+  const TPictureFormat format = DetectPictureFormat(head, fileName);
+  switch (format) {
+    case TPictureFormat::Jpeg: {
+      const QByteArray jpegHead = JpegHead(file);
+      return LoadFromFile(file, head, format, FactsIn(jpegHead, format), bitmap, options,
+                          [&](const TLoadOptions& stored, TLoadResult& result) {
+                            if (file.seek(0))
+                              ReadJpegFile(file, bitmap, stored, result);
+                            else
+                              Refuse(result, TLoadFailure::DiskFault, file.errorString());
+                          });
     }
+    case TPictureFormat::Png: {
+      TPictureSource source(file);
+      return LoadFromFile(file, head, format, {}, bitmap, options,
+                          [&](const TLoadOptions& stored, TLoadResult& result) {
+                            ReadPng(source, bitmap, stored, result);
+                          });
+    }
+    case TPictureFormat::Tiff: {
+      // The orientation and the camera values are read from the directory where it lies.
+      TPictureSource source(file);
+      const TTiffBlock directory([&](qint64 pos, qint64 n) { return source.Bytes(pos, n); }, qint64(source.Size()));
+      TStoredFacts facts;
+      facts.Orientation = StoredOrientation(directory);
+      facts.Exif = [&] { return TiffCameraExif(directory); };
+      return LoadFromFile(file, head, format, facts, bitmap, options,
+                          [&](const TLoadOptions& stored, TLoadResult& result) {
+                            ReadTiff(source, bitmap, stored, result);
+                          });
+    }
+    case TPictureFormat::Gif: {
+      TPictureSource source(file);
+      return LoadFromFile(file, head, format, {}, bitmap, options,
+                          [&](const TLoadOptions&, TLoadResult& result) { ReadGif(source, bitmap, result); });
+    }
+    // A JPEG 2000 or camera RAW file is read as its decoder asks: a RAW file's preview is
+    // a small part of it.
+    case TPictureFormat::Jpeg2000:
+    case TPictureFormat::Raw:
+      return LoadFromFile(file, head, format, {}, bitmap, options,
+                          [&](const TLoadOptions& stored, TLoadResult& result) {
+                            if (!file.seek(0))
+                              Refuse(result, TLoadFailure::DiskFault, file.errorString());
+                            else if (format == TPictureFormat::Jpeg2000)
+                              ReadJpeg2000File(file, bitmap, stored, result);
+                            else
+                              ReadRawFile(file, bitmap, stored, result);
+                          });
+    // BMP, PCX, TGA and WBMP are parsed in place from their bytes: read whole, within the
+    // bounds ReadWholeFile keeps.
+    default: return LoadWholeFile(fileName, bitmap, options);
   }
-  QByteArray data;
-  if (!ReadWholeFile(fileName, data)) {
-    bitmap.Delete();
-    TLoadResult result;
-    result.Failure = QFileInfo::exists(fileName) ? TLoadFailure::DiskFault : TLoadFailure::NoFile;
-    result.Error = QStringLiteral("%1. (%2)").arg(LoadFailureText(result.Failure), fileName);
-    return result;
-  }
-  return LoadPictureFromMemory(data, bitmap, options, fileName);
 }
 
 QByteArray ReadPictureExif(const QString& fileName) {
@@ -272,9 +347,10 @@ QByteArray ReadPictureExif(const QString& fileName) {
     }
     case TPictureFormat::Raw: return codec::ReadRawExif(f);
     case TPictureFormat::Tiff: {
-      f.close();
-      QByteArray data;
-      return ReadWholeFile(fileName, data) ? TiffCameraExif(data) : QByteArray();
+      // Only the directories and the values they point to are read.
+      codec::TPictureSource source(f);
+      return TiffCameraExif(
+          TTiffBlock([&source](qint64 pos, qint64 n) { return source.Bytes(pos, n); }, qint64(source.Size())));
     }
     default: return {};
   }

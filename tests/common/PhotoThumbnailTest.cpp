@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <cstdlib>
 
+#include "BoundedChild.h"
 #include "CameraPhotos.h"
 #include "LargeMemoryLimit.h"
 #include "PictureFile.h"
@@ -112,11 +114,7 @@ double MeanDifference(const TBitmap32& a, const TBitmap32& b) {
   return sum / (3.0 * a.Width() * a.Height());
 }
 
-// A large JPEG is decoded small and a camera RAW file without a preview made small from
-// its sensor data, yet each thumbnail is the whole picture read in full and drawn into the same
-// size, within a few levels.
-TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
-  const QString folder = test::NewFolder("thumb");
+TBitmap32 Scene() {
   TBitmap32 scene(2400, 1800);  // gradients, with a dark block and a bright bar
   for (int32_t y = 0; y < scene.Height(); ++y)
     for (int32_t x = 0; x < scene.Width(); ++x) {
@@ -127,10 +125,43 @@ TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
                            : (bar ? Color32(250, 240, 200)
                                   : Color32(uint8_t(x * 255 / 2399), uint8_t(y * 255 / 1799), 120)));
     }
-  const QString jpeg = Write(folder, "large.jpg", scene, TPictureFormat::Jpeg);
+  return scene;
+}
+
+// The scene as PNG and TIFF files the way other programs write them: PNG plain and
+// interlaced, TIFF in strips and in tiles, packed by Deflate, by LZW and not at all. Empty
+// when the tools are not installed.
+QStringList SceneFilesOfOtherWriters(const QString& folder) {
+  if (!QFile::exists("/usr/bin/convert") || !QFile::exists("/usr/bin/tiffcp")) return {};
+  const QString png = Write(folder, "scene.png", Scene(), TPictureFormat::Png);
+  const QString tiff = Write(folder, "scene.tif", Scene(), TPictureFormat::Tiff);
+  const QStringList made = {png, folder + "/interlaced.png", tiff, folder + "/strips-deflate.tif",
+                            folder + "/tiles-deflate.tif", folder + "/tiles-lzw.tif", folder + "/tiles-none.tif",
+                            folder + "/strips-none.tif"};
+  const QStringList lines = {
+      "/usr/bin/convert " + png + " -interlace PNG " + made[1],
+      "/usr/bin/tiffcp -c zip -r 16 " + tiff + " " + made[3],
+      "/usr/bin/tiffcp -c zip -t -w 256 -l 256 " + tiff + " " + made[4],
+      "/usr/bin/tiffcp -c lzw -t -w 128 -l 128 " + tiff + " " + made[5],
+      "/usr/bin/tiffcp -c none -t -w 256 -l 256 " + tiff + " " + made[6],
+      "/usr/bin/tiffcp -c none " + tiff + " " + made[7]};
+  for (const QString& line : lines) {
+    QProcess p;
+    p.start("/bin/sh", {"-c", line});
+    EXPECT_TRUE(p.waitForFinished(-1) && p.exitCode() == 0) << line.toStdString();
+  }
+  return made;
+}
+
+// A large JPEG is decoded small, a PNG or TIFF made small while read, and a camera RAW file
+// without a preview made small from its sensor data, yet each thumbnail is the whole picture
+// read in full and drawn into the same size, within a few levels.
+TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
+  const QString folder = test::NewFolder("thumb");
+  const QString jpeg = Write(folder, "large.jpg", Scene(), TPictureFormat::Jpeg);
   const QString raw = folder + "/camera.dng";
   test::WriteBytes(raw, test::MakeDng(1200, 900));
-  for (const QString& path : {jpeg, raw}) {
+  for (const QString& path : QStringList{jpeg, raw} + SceneFilesOfOtherWriters(folder)) {
     SCOPED_TRACE(path.toStdString());
     TBitmap32 whole;
     const TLoadResult read = LoadPicture(path, whole);
@@ -152,6 +183,39 @@ TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
   TBitmap32 small;
   ASSERT_TRUE(LoadPicture(raw, small, thumbnail).Ok);
   EXPECT_EQ(QSize(small.Width(), small.Height()), QSize(171, 128));
+}
+
+// The address sanitizer keeps freed memory aside a while (its quarantine) instead of
+// using it again, so a peak under it counts every block a reader ever took, not the most
+// it held at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryIsUsedAgain = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryIsUsedAgain = false;
+#else
+constexpr bool kFreedMemoryIsUsedAgain = true;
+#endif
+#else
+constexpr bool kFreedMemoryIsUsedAgain = true;
+#endif
+
+// The thumbnail of a large PNG or TIFF is made from its rows as they are read: it never
+// holds the whole picture (a quarter of it at most, here 4.3 MB of 17).
+TEST(PhotoThumbnail, APngOrTiffIsMadeSmallWithoutTheWholePicture) {
+  if (!kFreedMemoryIsUsedAgain) GTEST_SKIP() << "the address sanitizer holds freed memory aside";
+  const QStringList files = SceneFilesOfOtherWriters(test::NewFolder("thumb"));
+  if (files.isEmpty()) GTEST_SKIP() << "ImageMagick or libtiff's tools are not installed";
+  for (const QString& path : files) {
+    SCOPED_TRACE(path.toStdString());
+    TBitmap32 thumb;
+    QString why;
+    const long growth = test::PeakGrowthKb([&] { why = LoadPhotoThumbnail(path, 128, 128, thumb); });
+    ASSERT_EQ(why, QString());
+    EXPECT_EQ(QSize(thumb.Width(), thumb.Height()), QSize(128, 96));
+    if (growth < 0) GTEST_SKIP() << "this system does not report peak memory";
+    EXPECT_LT(growth, 2400 * 1800 * 4 / 4 / 1024) << "kB above the resident size";
+  }
 }
 
 // The thumbnail of a camera RAW file without a preview is made straight from the sensor

@@ -16,6 +16,7 @@
 #include "BoundedChild.h"
 #include "DngStream.h"
 #include "J2kStream.h"
+#include "PixelCompare.h"
 #include "ProgressiveJpegStream.h"
 #include "PictureFile.h"
 #include "Random.h"
@@ -135,7 +136,7 @@ TEST_P(ToolWritten, ReadsLikeTheSource) {
   ASSERT_TRUE(RunTool("/bin/sh", {"-c", line})) << line.toStdString();
   TBitmap32 b;
   const TLoadResult r = LoadPicture(out, b);
-  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString() << " / " << r.Detail.toStdString();
   EXPECT_EQ(r.Format, c.Format);
   ASSERT_EQ(b.Width(), kW);
   ASSERT_EQ(b.Height(), kH);
@@ -1848,6 +1849,23 @@ QString WritePngSource(const QString& folder) {
   return folder + "/source.pam";
 }
 
+// What a cut PNG shows at x, y: the pixel when it was held; in an interlaced picture,
+// else the pixel standing for its block in the last pass that held it (8 x 8 blocks after
+// the first pass, 4 x 8 after the second, 4 x 4, 2 x 4, 2 x 2, 1 x 2), as the passes come
+// in widened; grey where nothing was held.
+TColor32 ExpectedCutPixel(const TBitmap32& sound, const std::vector<bool>& held, bool interlaced, int x, int y) {
+  const auto isHeld = [&](int px, int py) { return held[size_t(py) * size_t(sound.Width()) + size_t(px)]; };
+  if (isHeld(x, y)) return sound.Pixel(x, y);
+  if (interlaced) {
+    static const int kBlockW[] = {1, 1, 2, 2, 4, 4, 8}, kBlockH[] = {1, 2, 2, 4, 4, 8, 8};
+    for (int i = 0; i < 7; ++i) {
+      const int cx = x / kBlockW[i] * kBlockW[i], cy = y / kBlockH[i] * kBlockH[i];
+      if (isHeld(cx, cy)) return sound.Pixel(cx, cy);
+    }
+  }
+  return Color32(128, 128, 128);
+}
+
 struct CutPngCase {
   const char* Name;
   const char* Command;  // shell command writing the PNG from {in} to {out}
@@ -1906,8 +1924,16 @@ TEST_P(CutPng, KeepsTheRowsBeforeTheCutGreysTheRestAndIsMarked) {
     int wrong = 0;
     for (int y = 0; y < b.Height(); ++y)
       for (int x = 0; x < b.Width(); ++x)
-        wrong += b.Pixel(x, y) != (held[size_t(y) * size_t(b.Width()) + size_t(x)] ? sound.Pixel(x, y) : Color32(128, 128, 128));
-    EXPECT_EQ(wrong, 0) << "pixels neither as in the whole file nor grey";
+        wrong += b.Pixel(x, y) != ExpectedCutPixel(sound, held, GetParam().Interlaced, x, y);
+    EXPECT_EQ(wrong, 0) << "pixels neither as in the whole file, nor widened from a pass, nor grey";
+    // Read from the file, the cut picture is the same.
+    TBitmap32 fromFile;
+    const QString path = test::NewFolder() + "/cut.png";
+    test::WriteBytes(path, whole.left(cut));
+    const TLoadResult f = LoadPicture(path, fromFile);
+    ASSERT_TRUE(f.Ok);
+    EXPECT_TRUE(f.Damaged);
+    EXPECT_TRUE(test::SamePixels(fromFile, b));
   }
 }
 
