@@ -91,7 +91,7 @@ struct MovieForm : ::testing::Test {
   // Starts the movie and waits for the maker's end, the window's events going on.
   void MakeMovie() {
     Click("btnOk");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, zant::test::kHangMs));
   }
 };
 
@@ -373,7 +373,7 @@ TEST_F(MovieForm, ProgressIsFullAndTheInfoLineDoneWhenTheCompletionBoxShows) {
   };
   SetDialogs(&watching);
   Click("btnOk");
-  const bool ended = QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000);
+  const bool ended = QTest::qWaitFor([&] { return !form.IsMaking(); }, zant::test::kHangMs);
   SetDialogs(&dialogs.script);
   ASSERT_TRUE(ended);
   EXPECT_EQ(watching.Messages(), QStringList{kDone});
@@ -453,7 +453,7 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
   ASSERT_TRUE(pipe.Release());
 
   auto* bar = Find<QProgressBar>("gbarSwfProgress");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1; }, zant::test::kHangMs));
   EXPECT_TRUE(form.IsMaking());
   EXPECT_EQ(Find<QLabel>("lblSwfInfo")->text(), QStringLiteral("INFO : 플래쉬(SWF) 파일을 생성하는 중입니다."));
   AddFiles({late});  // the window answers mid-run
@@ -462,7 +462,7 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
 
   hold.release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, zant::test::kHangMs));
   EXPECT_EQ(dialogs.script.Messages(),
             (QStringList{kDone, QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + pipe.path +
                                     ": 사진 파일이 아니거나 알 수 없는 형식입니다"}));
@@ -493,7 +493,7 @@ TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
   THoldAfterFirstSlide hold;
   hold.Attach(maker);
   ASSERT_TRUE(pipe.Release());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QProgressBar>("gbarSwfProgress")->value() == 1; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QProgressBar>("gbarSwfProgress")->value() == 1; }, zant::test::kHangMs));
   EXPECT_GT(FolderEntries(dir).size(), before.size());  // the movie is being written beside its target
 
   form.close();
@@ -517,7 +517,7 @@ TEST(MovieMakerDeathTest, ARunWithNoThreadEndsAtOnceAndSaysWhy) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        alarm(30);
+        alarm(zant::test::kHangMs / 1000);
         zant::movie::TMovieJob job;
         job.SaveName = zant::test::NewFolder("movie") + "/a.swf";
         TMovieMaker maker(job);

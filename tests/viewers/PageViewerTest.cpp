@@ -34,7 +34,7 @@ using test::Middle;
 void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 30000));
+      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, zant::test::kHangMs));
   if (!stayVisible) form.hide();
 }
 
@@ -43,7 +43,7 @@ void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false)
 // The albums stay a minute on each spread, so that only the test's own steps turn pages
 // while it waits for a turn to end.
 constexpr int kLongSeconds = 60;
-void WaitForTurn(const TMainForm& form) { ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Turning(); }, 30000)); }
+void WaitForTurn(const TMainForm& form) { ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Turning(); }, zant::test::kHangMs)); }
 void Click(TMainForm& form, const char* name) {
   test::ClickMenuImage(&form, name);
   WaitForTurn(form);
@@ -190,7 +190,7 @@ TEST(PageViewer, NoTurnInsideATurnAndClosingDuringATurnWaitsForIt) {
   EXPECT_EQ(form.Index(), 2);
   // A whole turn, drawn on screen; the limit only turns a hang into a failure (a sanitizer
   // build on a busy machine draws a turn in several seconds).
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, zant::test::kHangMs));
 }
 
 // A turn runs on its own timer: the click that starts it returns at once, the window
@@ -204,7 +204,7 @@ TEST(PageViewer, ATurnRunsOnItsTimerAndEscapeEndsIt) {
   EXPECT_TRUE(form.Turning());
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));  // not yet turned
   QTest::keyClick(&form, Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, zant::test::kHangMs));
   EXPECT_FALSE(form.Turning());
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));  // cut short
 }
@@ -214,7 +214,7 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   const QString folder = test::NewFolder("empty");
   TMainForm form(folder + "/Holiday");
   Start(form, dialogs.script, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, zant::test::kHangMs));
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("Holiday.zabm 파일을 찾을수 없습니다."),
                                                     QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
   EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
@@ -243,7 +243,7 @@ TEST(PageViewer, DamagedIndexLeavesNoLoadingTextAfterItsBox) {
   test::WriteBytes(album.Folder, QFileInfo(album.ProgramPath).fileName() + ".zabm", "damaged index");
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, zant::test::kHangMs));
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
   for (const QLabel* label : form.findChildren<QLabel*>())
     EXPECT_FALSE(label->isVisibleTo(&form) && label->text().contains(QStringLiteral("불러오는 중")))

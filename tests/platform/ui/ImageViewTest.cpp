@@ -29,7 +29,7 @@ struct ViewFixture {
     view.Bitmap.Clear(clWhite32);
     view.Changed();
     view.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, zant::test::kHangMs));
   }
   TBitmapLayer* AddLayer(const TFloatRect& where, TColor32 colour) {
     auto* l = new TBitmapLayer(&view.Layers);
