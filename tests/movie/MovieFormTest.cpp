@@ -23,6 +23,7 @@
 #include "Folders.h"
 #include "PictureFile.h"
 #include "SwfReader.h"
+#include "ThreadHandOver.h"
 #include "DeadControls.h"
 #include "LargeMemoryLimit.h"
 #include "NoRoomForThreads.h"
@@ -417,6 +418,7 @@ struct TPipePhoto {
 };
 
 // Holds the maker's thread after its first slide until released or the run is cancelled.
+// Attached while the maker waits on the pipe, before its slides.
 struct THoldAfterFirstSlide {
   std::atomic<bool> release{false};
   void Attach(TMovieMaker* maker) {
@@ -427,6 +429,13 @@ struct THoldAfterFirstSlide {
           while (!release && !maker->CancelRequested()) QThread::msleep(1);
         },
         Qt::DirectConnection);
+    // The maker's thread reaches the slot made here through Qt's connection list, under
+    // Qt's own lock, which the thread checker cannot see. Every report of the maker goes
+    // through its hand-over's lock, which it sees: a call posted there now orders the
+    // slot before the maker's next report, its stage, which comes before its first slide.
+    auto* handOver = maker->findChild<TThreadHandOver*>();
+    ASSERT_NE(handOver, nullptr);
+    handOver->Post([] {});
   }
 };
 
