@@ -32,6 +32,9 @@ using test::Middle;
 // is hidden again: the book works the same, and the turns do not paint the screen, which
 // keeps these tests quick in the sanitizer build.
 void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false) {
+  // The slide timer ticks beyond any test's length (a stay is counted in its ticks), so
+  // only the test's own steps turn pages however long a loaded machine takes over them.
+  test::Named<QTimer>(&form, QStringLiteral("SlideTimer"))->setInterval(zant::test::kHangMs);
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, zant::test::kHangMs));
@@ -40,8 +43,7 @@ void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false)
 
 // A page turns frame by frame on its own timer: these run a menu click or a timed step
 // and wait until the turn it started has ended.
-// The albums stay a minute on each spread, so that only the test's own steps turn pages
-// while it waits for a turn to end.
+// The albums stay as long as an album may on each spread.
 constexpr int kLongSeconds = 60;
 void WaitForTurn(const TMainForm& form) { ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Turning(); }, zant::test::kHangMs)); }
 void Click(TMainForm& form, const char* name) {
