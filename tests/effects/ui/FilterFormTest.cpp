@@ -1,5 +1,6 @@
 #include "frmFilter.h"
 #include "NamedControl.h"
+#include "ZantTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

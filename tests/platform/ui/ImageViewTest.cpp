@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "LargeMemoryLimit.h"
 #include "MemoryShortage.h"
+#include "ZantTestSupport.h"
 
 #include <QApplication>
 #include <QScrollBar>
