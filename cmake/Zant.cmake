@@ -102,7 +102,9 @@ endfunction()
 # into a failure: a test waits for the event it means, each wait with its own bound far
 # above need (tests/support/ZantTestSupport.h), so the limit stands far above what the
 # slowest program needs under a sanitizer on a machine loaded many times over (beside two
-# other whole test commands, one test of 154 ms took 91 s).
+# other whole test commands, one test of 154 ms took 91 s; at a load of about 35 on 8
+# cores, one ThreadSanitizer shard of the editor's window tests took 427 s, its shortage
+# walk alone 284 s).
 set(ZANT_TEST_TIMEOUT 3600 CACHE STRING "CTest's time limit for one test program, in seconds (a hang guard)")
 
 # zant_test(NAME [GUI] [THREADS] [SANITIZER_SHARDS n] [SOURCES ...] [LIBS ...]): one
