@@ -22,9 +22,9 @@ constexpr int kLeaked = 8;
 
 // Lifts the child's address-space bound again, checks for leaks (the check needs memory of
 // its own) and ends the child with its answer.
-[[noreturn]] void EndChild(int answer, const rlimit& unbounded) {
+[[noreturn]] void EndChild(int answer, const rlimit& unbounded, const TChildLeaks& leaks) {
   setrlimit(RLIMIT_AS, &unbounded);
-  _exit(ChildLeakedNothing() ? answer : answer + kLeaked);
+  _exit(leaks.NoneLost() ? answer : answer + kLeaked);
 }
 
 // What the child answered (-1 when it was lost or stopped); a leak fails the running test.
@@ -75,10 +75,11 @@ int InBoundedChild(long kb, const std::function<bool()>& f) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    const TChildLeaks leaks;
     rlimit unbounded{};
     getrlimit(RLIMIT_AS, &unbounded);
     const rlimit limit = BoundTo(size + kb);
-    EndChild(setrlimit(RLIMIT_AS, &limit) == 0 && f() ? 0 : 1, unbounded);
+    EndChild(setrlimit(RLIMIT_AS, &limit) == 0 && f() ? 0 : 1, unbounded, leaks);
   }
   return ChildAnswer(pid) == 0 ? 1 : 0;
 }
@@ -90,6 +91,7 @@ int WithinBoundInChild(long kb, long capKb, const std::function<bool()>& f) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    const TChildLeaks leaks;
     mallopt(M_ARENA_MAX, 1);
     rlimit unbounded{};
     getrlimit(RLIMIT_AS, &unbounded);
@@ -98,7 +100,7 @@ int WithinBoundInChild(long kb, long capKb, const std::function<bool()>& f) {
     if (start < 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
     const bool done = f();
     const long peak = StatusKb("VmPeak:");
-    EndChild(peak < 0 ? 2 : done && peak - start <= kb ? 0 : 1, unbounded);
+    EndChild(peak < 0 ? 2 : done && peak - start <= kb ? 0 : 1, unbounded, leaks);
   }
   const int answer = ChildAnswer(pid);
   if (answer == 2) return -1;

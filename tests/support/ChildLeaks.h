@@ -21,8 +21,19 @@ inline constexpr bool kChildLeaksChecked = true;
 inline constexpr bool kChildLeaksChecked = false;
 #endif
 
-// True when nothing the child allocated is lost; always true in a build without the leak
-// sanitizer. The sanitizer writes what leaked, with its stacks, on the standard error.
-bool ChildLeakedNothing();
+// Made first thing in the child, asked last. A child of a process with other threads has
+// only the thread that forked: what the others alone pointed to looks lost to the check
+// from the start, and is not the child's. So the check counts the blocks lost at the
+// child's start and at its end, and only more at the end is a leak of the child's.
+class TChildLeaks {
+ public:
+  TChildLeaks();
+  // True when the child lost no block since it started; always true in a build without
+  // the leak sanitizer. Otherwise the sanitizer's report is written on the standard error.
+  bool NoneLost() const;
+
+ private:
+  long FLostAtStart = 0;
+};
 
 }  // namespace zant::test

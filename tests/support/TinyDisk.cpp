@@ -45,6 +45,7 @@ std::optional<QString> OnTinyDisk(const char* options, const std::function<QStri
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
   if (child == 0) {
+    const TChildLeaks leaks;
     ::close(pipeEnds[0]);
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
@@ -61,7 +62,7 @@ std::optional<QString> OnTinyDisk(const char* options, const std::function<QStri
         ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options) != 0)
       ::_exit(77);
     QString found = body(dir);
-    if (!ChildLeakedNothing()) found += QStringLiteral("the disk's process lost memory it allocated (the sanitizer's report is above)\n");
+    if (!leaks.NoneLost()) found += QStringLiteral("the disk's process lost memory it allocated (the sanitizer's report is above)\n");
     WriteAll(pipeEnds[1], found.toUtf8());
     ::_exit(0);
   }
