@@ -179,12 +179,6 @@ int RunWidgetBenchmarks(int argc, char** argv) {
   return 0;
 }
 
-double CpuMilliseconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
-}
-
 namespace {
 
 double StatusMegabytes(const QByteArray& field) {

@@ -98,6 +98,15 @@ function(zant_test_code_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
 endfunction()
 
+# CTest's limit for one test program (or one shard of it), in seconds. It only turns a hang
+# into a failure: a test waits for the event it means, each wait with its own bound far
+# above need (tests/support/ZantTestSupport.h), so the limit stands far above what the
+# slowest program needs under a sanitizer on a machine loaded many times over (beside two
+# other whole test commands, one test of 154 ms took 91 s; at a load of about 35 on 8
+# cores, one ThreadSanitizer shard of the editor's window tests took 427 s, its shortage
+# walk alone 284 s).
+set(ZANT_TEST_TIMEOUT 3600 CACHE STRING "CTest's time limit for one test program, in seconds (a hang guard)")
+
 # zant_test(NAME [GUI] [THREADS] [SANITIZER_SHARDS n] [SOURCES ...] [LIBS ...]): one
 # GoogleTest binary, one CTest entry. Without SOURCES it takes every .cpp of the current
 # folder. GUI tests get a QApplication on the offscreen platform; every test gets private
@@ -135,7 +144,7 @@ function(zant_test name)
       set(entry ${name}_shard${shard})
       add_test(NAME ${entry} COMMAND ${name})
       set_tests_properties(${entry} PROPERTIES
-        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" TIMEOUT 600)
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" TIMEOUT ${ZANT_TEST_TIMEOUT})
       if(ARG_THREADS)
         set_tests_properties(${entry} PROPERTIES LABELS threads)
       endif()
@@ -143,7 +152,7 @@ function(zant_test name)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ZANT_TEST_TIMEOUT})
   if(ARG_THREADS)
     # The code under test runs work on threads of its own: the ThreadSanitizer build
     # (scripts/tsan.sh) builds and runs the tests with this label.

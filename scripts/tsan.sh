@@ -35,8 +35,10 @@ echo "== ThreadSanitizer build of: ${tests[*]}"
 cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 # clang 14's ThreadSanitizer stops with an internal check when Qt starts another program
 # (QProcess's clone), so the tests that check written files with ImageMagick, exiftool,
-# ffprobe or the PDF tools are left out here (the test command runs them); ZANT_TSAN_FILTER replaces the list.
-export GTEST_FILTER="${ZANT_TSAN_FILTER:--*CameraPhoto*:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.*:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePdf.ADamagedPhotoGetsItsPageAndIsNamed:MainUI.ADamagedBasketPhotoGoesIntoThePdfAndIsNamed:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*:PrintForm.PrintsOnePageIntoAPdfFile*:BatchFormTest.APanoramaFillsTheSizeFieldsWhole:BatchFormTest.KeepingProportionsFitsEveryPhotoIntoTheSize:AttachForm.SavingAddsJpgUnlessTheNameEndsInIt}"
+# ffprobe or the PDF tools are left out here by name, each one that starts such a program
+# and no other, so that the reason given for each is its own (the test command runs them);
+# ZANT_TSAN_FILTER replaces the list.
+export GTEST_FILTER="${ZANT_TSAN_FILTER:--Worker.APortraitCameraPhotoComesOutUprightWithItsDateAndCameraKept:CanvasDocument.APortraitCameraPhotoIsUprightOnEveryVisitAndItsSaveKeepsTheCamera:CanvasDocument.EachNewPhotoAndAPortraitCameraPhotoFindBlankLayersOfTheirOwnSize:PageFixture.APageOfOneCameraPhotoKeepsItsDateTakenAndCamera:PageFixture.APageOfOnePortraitCameraPhotoIsUprightAndKeepsItsCamera:Worker.ADamagedSource*:Worker.ResizeWritesTheLongSide*:*FormatJob.*:RawWorker.HalvesNamesAndKeepsTwoCamerasApart:RawWorker.DevelopsARealRawFileThroughTheReader:MakeAnimatedGif.FramesDelaysAndLoopReadBack:MakePdf.PagesSizesAndInfoReadBack:MakePdf.ADamagedPhotoGetsItsPageAndIsNamed:MainUI.ADamagedBasketPhotoGoesIntoThePdfAndIsNamed:MakePhotoToVideo.FramesAndSoundFollowTheSchedule:CameraDataOutputs.*:PrintForm.PrintsOnePageIntoAPdfFile*:BatchFormTest.APanoramaFillsTheSizeFieldsWhole:BatchFormTest.KeepingProportionsFitsEveryPhotoIntoTheSize:AttachForm.SavingAddsJpgUnlessTheNameEndsInIt}"
 # The tests the filter leaves out, by name, for the test command's list of what did not
 # run ("<test>\t<reason>\ttsan" a line): each program's whole list less the filtered one.
 if [ -n "${ZANT_TSAN_FILTER:-}" ]; then

@@ -30,7 +30,7 @@ QByteArray FileBytes(const QString& path) {
 }
 
 bool EndedAsQtTells(const QThread& thread) {
-  const QDeadlineTimer limit(60000);
+  const QDeadlineTimer limit(zant::test::kHangMs);
   while (!thread.isFinished()) {
     if (limit.hasExpired()) return false;
     QThread::msleep(1);
@@ -41,7 +41,7 @@ bool EndedAsQtTells(const QThread& thread) {
 QString Identify(const QString& format, const QString& path) {
   QProcess p;
   p.start(QStringLiteral("identify"), {QStringLiteral("-format"), format, path});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+  if (!p.waitForFinished(zant::test::kHangMs) || p.exitCode() != 0) return QString();
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

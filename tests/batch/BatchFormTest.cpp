@@ -52,13 +52,13 @@ T* Ctl(const QObject& form, const char* name) {
   return w;
 }
 
-// Waits (processing events) until done() holds; false after 20 s.
+// Waits (processing events) until done() holds; false when that is taken for a hang.
 template <typename F>
 bool WaitFor(F done) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
-    if (t.elapsed() > 20000) return false;
+    if (t.elapsed() > zant::test::kHangMs) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
@@ -271,7 +271,9 @@ TEST_F(BatchFormTest, ARefusedJobLeavesNoSubFolder) {
 }
 
 // Asks the question about the running job in a real box over the window, as the desktop
-// does, and notes whether the box had to be closed for want of an answer.
+// does, and notes whether the box had to be closed for want of an answer: the job's end
+// closes it, however long the job takes; the box's own timer only turns a hang into a
+// failure.
 class TLiveRunQuestion : public TScriptedDialogs {
  public:
   QString question;
@@ -283,7 +285,7 @@ class TLiveRunQuestion : public TScriptedDialogs {
     QMessageBox box(parent);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    QTimer::singleShot(10000, &box, [&] {
+    QTimer::singleShot(zant::test::kHangMs, &box, [&] {
       unanswered = true;
       box.done(QMessageBox::Yes);
     });
@@ -1031,7 +1033,7 @@ TEST_F(BatchFormTest, ARunWithNoThreadSaysWhyAndTheWindowTakesAStartAgain) {
   form.cbxFormat_FormatChange();
   EXPECT_EXIT(
       {
-        alarm(30);
+        alarm(zant::test::kHangMs / 1000);
         if (!zant::test::LeaveNoRoomForThreads()) _exit(2);
         try {
           Ctl<QPushButton>(form, "btnStartWork")->click();

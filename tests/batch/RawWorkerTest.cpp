@@ -93,7 +93,7 @@ TEST(RawWorkerThread, NothingFollowsTheCancelReport) {
   ASSERT_TRUE(decoding.tryAcquire(1, 30000));
   worker.CancelWork();
   release.release(2);
-  ASSERT_TRUE(worker.wait(30000));
+  ASSERT_TRUE(worker.wait(zant::test::kHangMs));
   QMutexLocker l(&lock);
   EXPECT_EQ(events, QStringList{"cancel"});
   EXPECT_FALSE(QFileInfo::exists(dir + "b.jpg"));

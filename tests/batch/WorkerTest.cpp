@@ -553,7 +553,7 @@ TEST(WorkerThread, OnePhotoReportsOneProgressThenDone) {
                    [&](bool deleted, const QString& text) { r.Add(QStringLiteral("done %1").arg(deleted)); },
                    Qt::DirectConnection);
   worker->StartJob();
-  ASSERT_TRUE(worker->wait(20000));
+  ASSERT_TRUE(worker->wait(zant::test::kHangMs));
   EXPECT_EQ(r.Events(), QStringList({"progress 0 one.bmp", "done 0"}));
   worker->CancelWork();  // after the end: nothing
   EXPECT_EQ(r.Events().size(), 2);
@@ -580,7 +580,7 @@ TEST(WorkerThread, CancelIsReportedAtOnceAndNothingFollows) {
                    },
                    Qt::DirectConnection);
   worker->StartJob();
-  ASSERT_TRUE(worker->wait(20000));
+  ASSERT_TRUE(worker->wait(zant::test::kHangMs));
   EXPECT_EQ(r.Events(), QStringList({"progress", "cancel"}));
   EXPECT_LE(QDir(dir + "out").entryList(QDir::Files).size(), 1);
   delete worker;
@@ -611,7 +611,7 @@ TEST(WorkerThread, ACancelEndsTheWaitForAnOpenQuestion) {
   worker->StartJob();
   ASSERT_TRUE(asked.tryAcquire(1, 20000));
   worker->CancelWork();
-  EXPECT_TRUE(worker->wait(20000));
+  EXPECT_TRUE(worker->wait(zant::test::kHangMs));
   answered.release();
   windowThread.quit();
   windowThread.wait();
@@ -693,7 +693,7 @@ TEST(RenameWorker, ACancelKeepsWhatWasRenamedAndReportsItFirst) {
   QObject::connect(worker, &TModifyThread::WorkCancel, worker, [&](bool deleted) { r.Add(QStringLiteral("cancel %1").arg(deleted)); },
                    Qt::DirectConnection);
   worker->StartJob();
-  ASSERT_TRUE(worker->wait(20000));
+  ASSERT_TRUE(worker->wait(zant::test::kHangMs));
   QStringList expected;
   for (int i = 0; i < 4; ++i) expected << QStringLiteral("progress %1 p%1.png").arg(i) << QStringLiteral("renamed p%1.png").arg(i);
   expected << "progress 4 p4.png" << "cancel 0";

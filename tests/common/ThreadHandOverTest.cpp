@@ -16,12 +16,13 @@
 #include "RefuseAllocations.h"
 #include "ThreadHandOver.h"
 #include "uThumbnailLoader.h"
+#include "ZantTestSupport.h"
 
 using namespace zant;
 
 namespace {
 
-// Handles the calling thread's events until done says so (or a minute has gone).
+// Handles the calling thread's events until done says so (or the wait is taken for a hang).
 template <typename Done>
 bool HandleEventsUntil(Done done) {
   QEventLoop loop;
@@ -30,7 +31,7 @@ bool HandleEventsUntil(Done done) {
     if (done()) loop.quit();
   });
   tick.start(1);
-  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  QTimer::singleShot(test::kHangMs, &loop, &QEventLoop::quit);
   loop.exec();
   return done();
 }

@@ -12,6 +12,7 @@
 
 #include "Errors.h"
 #include "NoRoomForThreads.h"
+#include "ZantTestSupport.h"
 #include "uWorkerRun.h"
 
 using namespace zant;
@@ -79,7 +80,7 @@ TEST(WorkerRunDeathTest, AThreadThatCannotStartFailsTheRunAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        alarm(30);
+        alarm(zant::test::kHangMs / 1000);
         if (!test::LeaveNoRoomForThreads()) _exit(2);
         TWorkerRun worker;
         QString error;

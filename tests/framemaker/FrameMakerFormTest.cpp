@@ -75,7 +75,7 @@ struct FrameMakerForm : ::testing::Test {
   void ShowSettled() {
     form.resize(1000, 720);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zant::test::kHangMs));
     QCoreApplication::processEvents();
   }
   bool SpinsEnabled() { return Spin("sedtTLX")->isEnabled() && Spin("sedtEndY")->isEnabled(); }

@@ -25,6 +25,7 @@
 #include "Folders.h"
 #include "PictureFile.h"
 #include "SwfReader.h"
+#include "ThreadHandOver.h"
 #include "DeadControls.h"
 #include "LargeMemoryLimit.h"
 #include "LargeMemoryRelease.h"
@@ -96,7 +97,7 @@ struct MovieForm : ::testing::Test {
   // Starts the movie and waits for the maker's end, the window's events going on.
   void MakeMovie() {
     Click("btnOk");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, zant::test::kHangMs));
   }
 };
 
@@ -416,7 +417,7 @@ TEST_F(MovieForm, ProgressIsFullAndTheInfoLineDoneWhenTheCompletionBoxShows) {
   };
   SetDialogs(&watching);
   Click("btnOk");
-  const bool ended = QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000);
+  const bool ended = QTest::qWaitFor([&] { return !form.IsMaking(); }, zant::test::kHangMs);
   SetDialogs(&dialogs.script);
   ASSERT_TRUE(ended);
   EXPECT_EQ(watching.Messages(), QStringList{kDone});
@@ -460,6 +461,7 @@ struct TPipePhoto {
 };
 
 // Holds the maker's thread after its first slide until released or the run is cancelled.
+// Attached while the maker waits on the pipe, before its slides.
 struct THoldAfterFirstSlide {
   std::atomic<bool> release{false};
   void Attach(TMovieMaker* maker) {
@@ -470,6 +472,13 @@ struct THoldAfterFirstSlide {
           while (!release && !maker->CancelRequested()) QThread::msleep(1);
         },
         Qt::DirectConnection);
+    // The maker's thread reaches the slot made here through Qt's connection list, under
+    // Qt's own lock, which the thread checker cannot see. Every report of the maker goes
+    // through its hand-over's lock, which it sees: a call posted there now orders the
+    // slot before the maker's next report, its stage, which comes before its first slide.
+    auto* handOver = maker->findChild<TThreadHandOver*>();
+    ASSERT_NE(handOver, nullptr);
+    handOver->Post([] {});
   }
 };
 
@@ -496,7 +505,7 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
   ASSERT_TRUE(pipe.Release());
 
   auto* bar = Find<QProgressBar>("gbarSwfProgress");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1; }, zant::test::kHangMs));
   EXPECT_TRUE(form.IsMaking());
   EXPECT_EQ(Find<QLabel>("lblSwfInfo")->text(), QStringLiteral("INFO : 플래쉬(SWF) 파일을 생성하는 중입니다."));
   AddFiles({late});  // the window answers mid-run
@@ -505,7 +514,7 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
   EXPECT_TRUE(dialogs.script.Messages().isEmpty());
 
   hold.release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, zant::test::kHangMs));
   EXPECT_EQ(dialogs.script.Messages(),
             (QStringList{kDone, QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + pipe.path +
                                     ": 사진 파일이 아니거나 알 수 없는 형식입니다"}));
@@ -536,7 +545,7 @@ TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
   THoldAfterFirstSlide hold;
   hold.Attach(maker);
   ASSERT_TRUE(pipe.Release());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QProgressBar>("gbarSwfProgress")->value() == 1; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QProgressBar>("gbarSwfProgress")->value() == 1; }, zant::test::kHangMs));
   EXPECT_GT(FolderEntries(dir).size(), before.size());  // the movie is being written beside its target
 
   form.close();
@@ -560,7 +569,7 @@ TEST(MovieMakerDeathTest, ARunWithNoThreadEndsAtOnceAndSaysWhy) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        alarm(30);
+        alarm(zant::test::kHangMs / 1000);
         zant::movie::TMovieJob job;
         job.SaveName = zant::test::NewFolder("movie") + "/a.swf";
         TMovieMaker maker(job);

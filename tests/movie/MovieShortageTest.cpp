@@ -49,7 +49,7 @@ TEST(MovieShortage, MakingSaysEachShortageAndKeepsTheListAndTheOldMovie) {
         dialogs.script.shown.clear();
         test::WriteBytes(target, "the movie made last week");
         form.findChild<QPushButton*>("btnOk")->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, zant::test::kHangMs));
       },
       [&](size_t nth) {
         const QString said = dialogs.script.Messages().join('\n');

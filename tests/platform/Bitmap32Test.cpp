@@ -473,6 +473,7 @@ TEST(Bitmap32, MemoryOfAFreedPictureServesTheNextCleanly) {
 // Before a picture-sized block is taken fresh, whoever keeps pictures only for speed is
 // asked for one of that size; its freed block serves the new picture.
 TEST(Bitmap32, APictureKeptForSpeedIsAskedForItsBlockBeforeFreshMemory) {
+  if (!KeepsFreedLargeBlocks()) GTEST_SKIP() << "no block is kept under the address sanitizer";
   static TBitmap32* spare = nullptr;
   static size_t asked = 0;
   TBitmap32 held = Filled(2300, 1700, kInk);  // a size no other test uses
@@ -488,11 +489,9 @@ TEST(Bitmap32, APictureKeptForSpeedIsAskedForItsBlockBeforeFreshMemory) {
   TBitmap32 next;
   next.SetSizeUninitialized(2300, 1700);
   SetLargeMemoryReleaser(nullptr);
-  if (KeepsFreedLargeBlocks()) {
-    EXPECT_EQ(asked, LargeBlockBytes(2300 * 1700 * 4));
-    EXPECT_TRUE(held.Empty());
-    EXPECT_EQ(next.Bits(), block);
-  }
+  EXPECT_EQ(asked, LargeBlockBytes(2300 * 1700 * 4));
+  EXPECT_TRUE(held.Empty());
+  EXPECT_EQ(next.Bits(), block);
 }
 
 // A block kept from a freed picture is refused like fresh memory while the memory is

@@ -90,7 +90,7 @@ QString WriteSource(TSource s, const QString& folder) {
 bool RunTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return p.waitForFinished(zant::test::kHangMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Largest channel difference (alpha included; colour not compared where alpha is 0)
@@ -832,7 +832,7 @@ TEST(DamagedJpeg, RestartMarkersOutOfStepOpenDamagedAsDjpegDecodesThem) {
   const QString ppm = test::NewFolder() + "/djpeg.ppm";
   QProcess djpeg;
   djpeg.start("/usr/bin/djpeg", {"-outfile", ppm, file});
-  ASSERT_TRUE(djpeg.waitForFinished(60000));  // it exits with 2 when the file warned
+  ASSERT_TRUE(djpeg.waitForFinished(zant::test::kHangMs));  // it exits with 2 when the file warned
   const QByteArray d = test::ReadBytes(ppm);
   const QByteArray header = "P6\n" + QByteArray::number(b.Width()) + " " + QByteArray::number(b.Height()) + "\n255\n";
   ASSERT_TRUE(d.startsWith(header)) << d.left(20).toStdString();

@@ -413,7 +413,7 @@ TEST(PictureFile, PdfRendersInGhostscriptAsThePictures) {
   QProcess gs;
   gs.start("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dPDFSTOPONERROR", "-dPDFSTOPONWARNING",
                            "-sDEVICE=png16m", "-r72", "-sOutputFile=" + folder + "/page%d.png", folder + "/pages.pdf"});
-  ASSERT_TRUE(gs.waitForFinished(60000));
+  ASSERT_TRUE(gs.waitForFinished(zant::test::kHangMs));
   EXPECT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().toStdString() << gs.readAllStandardOutput().toStdString();
   const TBitmap32* pages[] = {&a, &b};
   for (int i = 0; i < 2; ++i) {

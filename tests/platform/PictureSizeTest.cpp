@@ -17,7 +17,7 @@ TEST_P(PictureSizeFromHeader, MatchesTheWritersSize) {
   const QString path = test::NewFolder() + "/size." + GetParam();
   QProcess p;
   p.start("convert", {"-size", "37x23", "gradient:red-blue", path});
-  ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << GetParam();
+  ASSERT_TRUE(p.waitForFinished(zant::test::kHangMs) && p.exitCode() == 0) << GetParam();
   int32_t w = 0, h = 0;
   ASSERT_TRUE(ReadPictureSize(path, w, h)) << GetParam();
   EXPECT_EQ(w, 37) << GetParam();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SplitRows.h"
+#include "ZantTestSupport.h"
 
 using namespace zant;
 
@@ -82,7 +83,7 @@ TEST(SplitRows, AStripeThatThrowsOnTheCallingThreadEndsTheCallWithItsException) 
                            // Held elsewhere until the calling thread has failed, so it surely
                            // gets a stripe however busy the machine is (the limit only turns a
                            // hang into a failure).
-                           const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                           const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(zant::test::kHangMs);
                            while (!callerFailed && std::chrono::steady_clock::now() < limit)
                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
                          }),

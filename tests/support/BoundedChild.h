@@ -11,6 +11,9 @@ namespace zant::test {
 // peaks of the test run do not count.
 long PeakGrowthKb(const std::function<void()>& f);
 
+// Both check the child for leaks before it ends (under the leak sanitizer): memory it lost
+// fails the running test, whatever f answered.
+
 // Runs f in a child process whose address space may grow by no more than kb kB from
 // what it is now (an allocation beyond fails there); 1 when f returned true, 0 when it
 // returned false, ended abnormally or was stopped, -1 when the system cannot say.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "PictureFile.h"
+#include "ZantTestSupport.h"
 
 namespace zant::test {
 
@@ -77,7 +78,7 @@ bool ShowsUprightBlocks(const TBitmap32& picture, QString* why) {
 bool RunExifTool(const QStringList& args) {
   QProcess p;
   p.start(QStringLiteral("exiftool"), args);
-  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return p.waitForFinished(zant::test::kHangMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 bool WriteCameraJpeg(const QString& path, int orientation, bool thumbnail) {
@@ -121,7 +122,7 @@ QStringList ExifTool(const QString& path, const QStringList& tags) {
   args << path;
   QProcess p;
   p.start(QStringLiteral("exiftool"), args);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  if (!p.waitForFinished(zant::test::kHangMs) || p.exitCode() != 0) return {};
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\t');
 }
 

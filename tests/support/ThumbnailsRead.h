@@ -12,12 +12,13 @@
 #include <utility>
 
 #include "NamedControl.h"
+#include "ZantTestSupport.h"
 #include "uThumbnailLoader.h"
 
 namespace zant::test {
 
-// True once the window's thumbnail loader has no run left (within ms).
-inline bool WaitForThumbnails(const QObject* window, int ms = 20000) {
+// True once the window's thumbnail loader has no run left (false after ms: a hang).
+inline bool WaitForThumbnails(const QObject* window, int ms = kHangMs) {
   TThumbnailLoader* loader = Named<TThumbnailLoader>(window, QStringLiteral("ThumbnailLoader"));
   return QTest::qWaitFor([loader] { return !loader->Running(); }, ms);
 }

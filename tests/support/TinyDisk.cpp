@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChildLeaks.h"
 #include "ZantTestSupport.h"
 
 namespace zant::test {
@@ -44,6 +45,7 @@ std::optional<QString> OnTinyDisk(const char* options, const std::function<QStri
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
   if (child == 0) {
+    const TChildLeaks leaks;
     ::close(pipeEnds[0]);
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
@@ -59,7 +61,9 @@ std::optional<QString> OnTinyDisk(const char* options, const std::function<QStri
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options) != 0)
       ::_exit(77);
-    WriteAll(pipeEnds[1], body(dir).toUtf8());
+    QString found = body(dir);
+    if (!leaks.NoneLost()) found += QStringLiteral("the disk's process lost memory it allocated (the sanitizer's report is above)\n");
+    WriteAll(pipeEnds[1], found.toUtf8());
     ::_exit(0);
   }
   ::close(pipeEnds[1]);

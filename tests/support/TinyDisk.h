@@ -20,7 +20,8 @@ QByteArray ReadAllAndClose(int fd);
 // seen outside. Root mounts it directly; a user does it in a user namespace of its own,
 // where the system allows one (the namespaces need a process of one thread: hence the
 // child). body returns what it found wrong, empty when nothing; the answer is that text,
-// or nullopt when no such disk can be made here. Inside body the disk may be made
+// with a line more when the child lost memory it allocated (under the leak sanitizer), or
+// nullopt when no such disk can be made here. Inside body the disk may be made
 // read-only with mount(MS_REMOUNT | MS_RDONLY).
 std::optional<QString> OnTinyDisk(const char* options, const std::function<QString(const QString& dir)>& body);
 

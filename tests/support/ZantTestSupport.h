@@ -13,6 +13,13 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace zant::test {
 
+// How long a test waits for what it expects before it calls the wait a hang, in ms. A test
+// waits for the event it means, never for a stretch of time: this bound only stops a hung
+// run with a failure that says where, and stands far above what the slowest build needs
+// on a machine loaded many times over (a child's alarm takes it in seconds). CTest's
+// limit for a whole program (cmake/Zant.cmake) stands above it.
+inline constexpr int kHangMs = 10 * 60 * 1000;
+
 // Root of this test run's private folders (settings, shared data, documents, temp);
 // removed when the run ends.
 QString RunFolder();

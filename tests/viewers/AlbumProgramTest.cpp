@@ -37,7 +37,7 @@ TEST(AlbumPrograms, BothViewersAreCarriedAndRunFromAPackage) {
     if (!readelf.isEmpty()) {
       QProcess dyn;
       dyn.start(readelf, {QStringLiteral("-d"), album.ProgramPath});
-      ASSERT_TRUE(dyn.waitForFinished(10000));
+      ASSERT_TRUE(dyn.waitForFinished(zant::test::kHangMs));
       const QByteArray table = dyn.readAllStandardOutput();
       EXPECT_TRUE(table.contains("NEEDED"));
       // No search path into this build or its sources, and no empty entry (which would
@@ -63,9 +63,9 @@ TEST(AlbumPrograms, BothViewersAreCarriedAndRunFromAPackage) {
     run.setProcessEnvironment(env);
     run.setWorkingDirectory(album.Folder);
     run.start(album.ProgramPath, {});
-    ASSERT_TRUE(run.waitForStarted(5000));
+    ASSERT_TRUE(run.waitForStarted(zant::test::kHangMs));
     EXPECT_FALSE(run.waitForFinished(1000)) << run.readAllStandardError().toStdString();
     run.kill();
-    run.waitForFinished(5000);
+    run.waitForFinished(zant::test::kHangMs);
   }
 }

@@ -32,18 +32,20 @@ using test::Middle;
 // is hidden again: the book works the same, and the turns do not paint the screen, which
 // keeps these tests quick in the sanitizer build.
 void Start(TAlbumForm& form, TScriptedDialogs& script, bool stayVisible = false) {
+  // The slide timer ticks beyond any test's length (a stay is counted in its ticks), so
+  // only the test's own steps turn pages however long a loaded machine takes over them.
+  test::Named<QTimer>(&form, QStringLiteral("SlideTimer"))->setInterval(zant::test::kHangMs);
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 30000));
+      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, zant::test::kHangMs));
   if (!stayVisible) form.hide();
 }
 
 // A page turns frame by frame on its own timer: these run a menu click or a timed step
 // and wait until the turn it started has ended.
-// The albums stay a minute on each spread, so that only the test's own steps turn pages
-// while it waits for a turn to end.
+// The albums stay as long as an album may on each spread.
 constexpr int kLongSeconds = 60;
-void WaitForTurn(const TMainForm& form) { ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Turning(); }, 30000)); }
+void WaitForTurn(const TMainForm& form) { ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Turning(); }, zant::test::kHangMs)); }
 void Click(TMainForm& form, const char* name) {
   test::ClickMenuImage(&form, name);
   WaitForTurn(form);
@@ -190,7 +192,7 @@ TEST(PageViewer, NoTurnInsideATurnAndClosingDuringATurnWaitsForIt) {
   EXPECT_EQ(form.Index(), 2);
   // A whole turn, drawn on screen; the limit only turns a hang into a failure (a sanitizer
   // build on a busy machine draws a turn in several seconds).
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, zant::test::kHangMs));
 }
 
 // A turn runs on its own timer: the click that starts it returns at once, the window
@@ -204,7 +206,7 @@ TEST(PageViewer, ATurnRunsOnItsTimerAndEscapeEndsIt) {
   EXPECT_TRUE(form.Turning());
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));  // not yet turned
   QTest::keyClick(&form, Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, zant::test::kHangMs));
   EXPECT_FALSE(form.Turning());
   EXPECT_EQ(Middle(form.LayerPicture(TMainForm::TBookLayer::LeftPage)), test::PhotoColor(0));  // cut short
 }
@@ -214,7 +216,7 @@ TEST(PageViewer, MissingIndexReportsAndCloses) {
   const QString folder = test::NewFolder("empty");
   TMainForm form(folder + "/Holiday");
   Start(form, dialogs.script, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, zant::test::kHangMs));
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("Holiday.zabm 파일을 찾을수 없습니다."),
                                                     QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
   EXPECT_EQ(dialogs.script.shown.front().caption, QStringLiteral("ZANTALBUM"));
@@ -243,7 +245,7 @@ TEST(PageViewer, DamagedIndexLeavesNoLoadingTextAfterItsBox) {
   test::WriteBytes(album.Folder, QFileInfo(album.ProgramPath).fileName() + ".zabm", "damaged index");
   TMainForm form(album.ProgramPath);
   Start(form, dialogs.script, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, zant::test::kHangMs));
   EXPECT_EQ(dialogs.script.Messages(), QStringList({QStringLiteral("앨범사진들을 찾을수 없습니다.")}));
   for (const QLabel* label : form.findChildren<QLabel*>())
     EXPECT_FALSE(label->isVisibleTo(&form) && label->text().contains(QStringLiteral("불러오는 중")))

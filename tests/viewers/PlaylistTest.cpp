@@ -21,9 +21,9 @@ TEST(AlbumPlaylist, PlaysInTurnSkipsWhatCannotPlayAndStartsOver) {
   ASSERT_TRUE(playlist.PlayFrom(0));
   EXPECT_EQ(playlist.FMusicIndex, 0);
   // The end of track 0 skips the wma entry and the broken file.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return playlist.FMusicIndex == 3; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return playlist.FMusicIndex == 3; }, zant::test::kHangMs));
   // The end of track 3 starts over with the first.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return playlist.FMusicIndex == 0 && sound.Started >= 3; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return playlist.FMusicIndex == 0 && sound.Started >= 3; }, zant::test::kHangMs));
   playlist.Close();
   EXPECT_FALSE(playlist.IsPlaying());
 }

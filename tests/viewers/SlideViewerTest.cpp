@@ -29,7 +29,7 @@ void Start(TSlideAlbumForm& form, TScriptedDialogs& script) {
   form.SetTransitionDuration(0);  // transitions end at once unless a test asks otherwise
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 30000));
+      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, zant::test::kHangMs));
 }
 
 }  // namespace
@@ -88,13 +88,13 @@ TEST(SlideViewer, TimerRestartsOnlyAfterTheTransition) {
   EXPECT_TRUE(form.TransitionRunning());
   EXPECT_NE(form.CurrentEffect(), 0);
   EXPECT_FALSE(test::SlideTimerActive(form));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, zant::test::kHangMs));
   EXPECT_TRUE(test::SlideTimerActive(form));
   EXPECT_EQ(Middle(test::Named<TImgView32>(&form, "ImageEnView")->Bitmap), test::PhotoColor(1));
   // Stopped during a transition: its end does not start the timer.
   TimedStep(form);
   test::ClickMenuImage(&form, "imgStop");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, zant::test::kHangMs));
   EXPECT_FALSE(test::SlideTimerActive(form));
 }
 
@@ -154,7 +154,7 @@ TEST(SlideViewer, FullScreenWindowShowsThePhotoAtActualSize) {
     auto* full = qobject_cast<TFullScreenForm*>(dialog);
     if (!full) return 0;
     full->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(full));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(full, zant::test::kHangMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(full->isVisible());
     EXPECT_TRUE(full->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -196,7 +196,7 @@ TEST(SlideViewer, MusicStartsWithTheAlbum) {
   TSlideAlbumForm form(album.ProgramPath);
   Start(form, dialogs.script);
   ASSERT_EQ(form.MusicList().size(), 2);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sound.Started >= 3; }, 3000));  // a, b, then a again
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sound.Started >= 3; }, zant::test::kHangMs));  // a, b, then a again
   form.close();
 }
 
@@ -208,7 +208,7 @@ TEST(SlideViewer, SeeThroughPngIsShownOnTheWhitePage) {
   const test::TAlbumFixture album = test::MakeAlbumOf({png});
   TSlideAlbumForm form(album.ProgramPath);
   Start(form, dialogs.script);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, zant::test::kHangMs));
   const TBitmap32& shown = test::Named<TImgView32>(&form, "ImageEnView")->Bitmap;
   EXPECT_TRUE(test::SeeThroughOnWhite(shown, shown.Height() / 2));
   EXPECT_TRUE(test::SeeThroughOnWhite(form.CurrentPhoto(), form.CurrentPhoto().Height() / 2));
@@ -228,7 +228,7 @@ TEST(SlideViewer, FirstPhotoComesInOverABlankWhitePage) {
       break;
     }
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.TransitionRunning(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.TransitionRunning(); }, zant::test::kHangMs));
   const TBitmap32& frame = test::Named<TImgView32>(&form, "ImageEnView")->Bitmap;
   ASSERT_FALSE(frame.Empty());
   EXPECT_EQ(frame.Pixel(frame.Width() / 2, frame.Height() / 2), clWhite32);

@@ -31,7 +31,7 @@ const QString kShortage = QStringLiteral("메모리가 부족하여 사진을 �
 void StartShow(TAlbumForm& form, TScriptedDialogs& script) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, 30000));
+      [&] { return test::PlayInfo(form) != QStringLiteral("앨범 0/0 ") || !script.shown.empty(); }, zant::test::kHangMs));
 }
 
 // Photos of w x h in PhotoColor(i), written as PNG files for the album maker.
@@ -70,7 +70,7 @@ TEST(SlideViewerShortage, NextPhotoAndFullScreenSayEachShortageAndShowAWholePhot
   // Each run starts on the first photo.
   const auto fromTheFirst = [&] {
     while (form.Index() > 0) test::ClickMenuImage(&form, "imgPrevious");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, zant::test::kHangMs));
     before = SlideState(form);
     dialogs.script.shown.clear();
   };
@@ -111,7 +111,7 @@ TEST(SlideViewerShortage, NextPhotoAndFullScreenSayEachShortageAndShowAWholePhot
       },
       [&] {
         test::ClickMenuImage(&form, "imgNext");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TransitionRunning(); }, zant::test::kHangMs));
       },
       [&](size_t nth) { toldAndWhole("next photo with a transition", nth); });
   EXPECT_GT(blocks, 0u);
@@ -202,7 +202,7 @@ QString BookState(const TMainForm& form) {
            test::PictureDigest(form.LayerPicture(TMainForm::TBookLayer::RightPage)));
 }
 
-void AwaitTurnEnd(const TMainForm& form) { ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Turning(); }, 30000)); }
+void AwaitTurnEnd(const TMainForm& form) { ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Turning(); }, zant::test::kHangMs)); }
 
 }  // namespace
 

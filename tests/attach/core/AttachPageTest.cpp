@@ -215,7 +215,7 @@ TEST_F(PageFixture, SavedPageIsOneOpaqueJpegOfThePageSize) {
   ASSERT_TRUE(page.SavePage(file, &error)) << error.toStdString();
   QProcess identify;
   identify.start("identify", {"-format", "%m %w %h", file});
-  ASSERT_TRUE(identify.waitForFinished(10000));
+  ASSERT_TRUE(identify.waitForFinished(zant::test::kHangMs));
   EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(),
             QString("JPEG %1 %2").arg(10 + 80 + 10).arg(10 + 40 + 4 + 40 + 10));
 }

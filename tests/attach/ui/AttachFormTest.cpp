@@ -209,7 +209,7 @@ TEST_F(AttachForm, AClickAnywhereOnAThumbnailPicksIt) {
   Open();
   form->resize(1000, 700);
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), zant::test::kHangMs));
   form->SelectFolder(dir);
   QListWidget* list = Find<QListWidget>("ImageEnMView");
   ASSERT_EQ(list->count(), 12);
@@ -221,7 +221,7 @@ TEST_F(AttachForm, AClickAnywhereOnAThumbnailPicksIt) {
           if (list->item(row)->text() != "broken.jpg" && list->item(row)->icon().cacheKey() == blank) return false;
         return true;
       },
-      10000));
+      zant::test::kHangMs));
   QCoreApplication::processEvents();
   int rows = 0, lastTop = -1;
   for (int row = 0; row < list->count(); ++row) {
@@ -249,7 +249,7 @@ TEST_F(AttachForm, ThumbnailsAreReadWhileTheWindowGoesOn) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) Photo(name, 80, 60, 0xFFFF0000u);
   Open();
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), zant::test::kHangMs));
   test::THeldThumbnailReader held([](const QString& file, TBitmap32& thumbnail) {
     if (file.endsWith("b.jpg")) throw std::bad_alloc();
     return LoadPhotoThumbnail(file, 100, 75, thumbnail);
@@ -262,7 +262,7 @@ TEST_F(AttachForm, ThumbnailsAreReadWhileTheWindowGoesOn) {
   held.WaitUntilEntered();
   bool ran = false;
   QTimer::singleShot(0, form.get(), [&] { ran = true; });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));  // the window's thread is free
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, zant::test::kHangMs));  // the window's thread is free
   held.Open();
   ASSERT_TRUE(test::WaitForThumbnails(form.get()));
   EXPECT_NE(list->item(0)->icon().cacheKey(), blank);
@@ -341,7 +341,7 @@ TEST_F(AttachForm, SavingAddsJpgUnlessTheNameEndsInIt) {
     EXPECT_EQ(dialogs.script.Messages(), QStringList{QStringLiteral("저장되었습니다.\n저장위치 : ") + written});
     QProcess identify;
     identify.start("identify", {"-format", "%m %w %h", written});
-    ASSERT_TRUE(identify.waitForFinished(10000));
+    ASSERT_TRUE(identify.waitForFinished(zant::test::kHangMs));
     EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).trimmed(), QStringLiteral("JPEG 60 50"));
   }
   EXPECT_FALSE(QFile::exists(dir + "/page.png"));

@@ -95,25 +95,25 @@ TEST(FolderTree, FollowsFoldersMadeAndRemovedWithoutAThreadOfItsOwn) {
   tree->SelectFolder(root);
   tree->RevealFolder(root + "/d/dd/ddd");
   tree->expand(RowOf(*tree, root));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/d/dd/ddd").isValid(); }, 30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"b", "c-link", "d", "f"}); }, 30000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/d/dd/ddd").isValid(); }, zant::test::kHangMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"b", "c-link", "d", "f"}); }, zant::test::kHangMs))
       << Shown(*tree, root).join(' ').toStdString();
 
   for (const char* name : {"c", "a", ".hidden", "e/ee"}) ASSERT_TRUE(QDir(root).mkpath(name));
   test::WriteBytes(root + "/a file", "not a folder");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"a", "b", "c", "c-link", "d", "e", "f"}); }, 30000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"a", "b", "c", "c-link", "d", "e", "f"}); }, zant::test::kHangMs))
       << Shown(*tree, root).join(' ').toStdString();
 
   ASSERT_TRUE(QDir(root + "/b").removeRecursively());
   ASSERT_TRUE(QDir(root + "/d").removeRecursively());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"a", "c", "c-link", "e", "f"}); }, 30000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root) == QStringList({"a", "c", "c-link", "e", "f"}); }, zant::test::kHangMs))
       << Shown(*tree, root).join(' ').toStdString();
   EXPECT_FALSE(RowOf(*tree, root + "/d/dd").isValid());
   ASSERT_TRUE(QDir(root).mkpath("d/again"));  // a folder of a name seen before is read afresh
   tree->expand(RowOf(*tree, root));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/d").isValid(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/d").isValid(); }, zant::test::kHangMs));
   tree->expand(RowOf(*tree, root + "/d"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root + "/d") == QStringList({"again"}); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root + "/d") == QStringList({"again"}); }, zant::test::kHangMs));
 
   QTest::qWait(200);  // time for anything started to show itself
   const QSet<QString> started = Threads() - before;
@@ -132,7 +132,7 @@ TEST(FolderTree, FoldersAreShownInTheOrderOfTheSuitesListings) {
   TTreeWindow window(300, 400);
   window.tree->SelectFolder(root);
   window.tree->expand(RowOf(*window.tree, root));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*window.tree, root) == listed; }, 30000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(*window.tree, root) == listed; }, zant::test::kHangMs))
       << Shown(*window.tree, root).join(" | ").toStdString() << "\n" << listed.join(" | ").toStdString();
   EXPECT_LT(listed.indexOf("9"), listed.indexOf("10"));
   EXPECT_LT(listed.indexOf("photo1"), listed.indexOf("Photo2"));
@@ -152,11 +152,11 @@ TEST(FolderTree, UnreadableFolderShowsNoFolders) {
     window.show();
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(QDir(changed[0][0].toString()), QDir(root + "/locked"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/open").isValid(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, root + "/open").isValid(); }, zant::test::kHangMs));
     tree->expand(RowOf(*tree, root + "/locked"));
     tree->expand(RowOf(*tree, root + "/open"));
     // The readable neighbour read after it shows its folder: the locked one has had its turn.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root + "/open") == QStringList({"inside"}); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(*tree, root + "/open") == QStringList({"inside"}); }, zant::test::kHangMs));
     EXPECT_EQ(Shown(*tree, root + "/locked"), QStringList());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   });
@@ -184,8 +184,8 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
   EXPECT_EQ(QDir(changed[0][0].toString()), QDir(deep));
   EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
   // Let the model read and sort everything around the folder, then look.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tree.model()->rowCount(RowOf(tree, root)) == 16; }, 30000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(tree, deep); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tree.model()->rowCount(RowOf(tree, root)) == 16; }, zant::test::kHangMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(tree, deep); }, zant::test::kHangMs));
 
   tree.SelectFolder(deep);  // picked again: the caller fills its list again
   EXPECT_EQ(changed.size(), 2);
@@ -195,7 +195,7 @@ TEST(FolderTree, PickedFolderIsAnnouncedOpenedAndInView) {
 
   const QString other = root + "/a/aa";
   tree.RevealFolder(other);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(tree, other); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(tree, other); }, zant::test::kHangMs));
   EXPECT_EQ(changed.size(), 3);  // shown, not picked
   EXPECT_EQ(QDir(tree.CurrentFolder()), QDir(deep));
 }
@@ -214,7 +214,7 @@ TEST(FolderTree, DeepFolderIsBroughtIntoViewWithTheTopNamesKeptAtTheLeft) {
     SCOPED_TRACE(folder.toStdString());
     tree->SelectFolder(folder);
     window.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(*tree, folder); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RowInView(*tree, folder); }, zant::test::kHangMs));
     EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
   }
   EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);  // the deep names run off to the right
@@ -238,9 +238,9 @@ TEST(FolderTree, FolderTheUserPicksStaysInView) {
   TFolderTree* tree = window.tree;
   tree->SelectFolder(seventh);
   window.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return RowInView(*tree, seventh); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowInView(*tree, seventh); }, zant::test::kHangMs));
   tree->expand(RowOf(*tree, seventh));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, eighth).isValid(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowOf(*tree, eighth).isValid(); }, zant::test::kHangMs));
 
   // Long enough for the view's delayed scroll after a click and for the model's reading.
   const auto settle = [] { QTest::qWait(QApplication::doubleClickInterval() + 300); };

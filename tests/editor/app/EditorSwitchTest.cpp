@@ -694,7 +694,7 @@ TEST_F(EditorSwitch, AWorkingCopyThatCouldNotBeWrittenIsToldAndItsPhotoKept) {
   TBitmap32 picture(8, 8);
   picture.Clear(0xFF102030u);
   WorkingCopies().Keep(file, std::move(picture));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.script.Messages().isEmpty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.script.Messages().isEmpty(); }, zant::test::kHangMs));
   ASSERT_EQ(dialogs.script.Messages().size(), 1);
   EXPECT_TRUE(dialogs.script.Messages()[0].contains("ZantSave_lost.jpg"));
   EXPECT_EQ(dialogs.script.shown[0].icon, TMsgIcon::Error);

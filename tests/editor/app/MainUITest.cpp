@@ -464,7 +464,7 @@ TEST_F(MainUI, ADamagedBasketPhotoGoesIntoThePdfAndIsNamed) {
             (QStringList{"PDF 생성 \"완료\"", "다음 사진은 손상되어 읽을 수 있는 부분만 넣었습니다.\n\n" + cut}));
   QProcess info;
   info.start("pdfinfo", {pdf});
-  ASSERT_TRUE(info.waitForFinished(30000));
+  ASSERT_TRUE(info.waitForFinished(zant::test::kHangMs));
   EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\n")));
 }
 

@@ -99,7 +99,7 @@ TEST(PccamForm, CountdownShowsOneTwoThreeAndGrabsOnTheFourthTickEveryTime) {
     EXPECT_TRUE(test::Named<QPushButton>(&form, "btnCam5Capture")->isEnabled());
     EXPECT_FALSE(test::Named<QLabel>(&form, "ImgBackCam")->isHidden());
     EXPECT_TRUE(test::Named<QLabel>(&form, "VideoWindow")->isHidden());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleSigns(form).isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleSigns(form).isEmpty(); }, zant::test::kHangMs));
   }
 }
 

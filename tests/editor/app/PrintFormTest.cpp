@@ -196,7 +196,7 @@ TEST(PrintForm, AFailedJobOrAMissingPrinterIsToldAndTheWindowStays) {
 QString PdfInfo(const QString& file) {
   QProcess p;
   p.start("pdfinfo", {file});
-  p.waitForFinished(20000);
+  p.waitForFinished(zant::test::kHangMs);
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -133,7 +133,7 @@ TEST_F(SelectFormTest, FrameDraggedByHalfAPixelKeepsItsWidth) {
   // halves, and a frame 31 pixels wide still covers 31.
   editor->SetEditMode(TEditMode::Area);
   select->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(select));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(select, zant::test::kHangMs));
   select->ResetSelection(true, 2.0);
   select->SetSelectionRect(Rect(30, 20, 61, 41));
   auto* view = select->findChild<TImgView32*>("imgSelectView");

@@ -142,7 +142,7 @@ TEST(MakeAnimatedGif, FramesDelaysAndLoopReadBack) {
   // ImageMagick agrees on count and size.
   QProcess identify;
   identify.start("identify", {"-format", "%wx%h %T\n", dir + "/out.gif"});
-  ASSERT_TRUE(identify.waitForFinished(20000));
+  ASSERT_TRUE(identify.waitForFinished(zant::test::kHangMs));
   const QStringList lines = QString::fromUtf8(identify.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 22);
   EXPECT_EQ(lines[0], "40x30 0");

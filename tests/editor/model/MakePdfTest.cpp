@@ -18,7 +18,7 @@ namespace {
 QString RunTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+  EXPECT_TRUE(p.waitForFinished(zant::test::kHangMs)) << program.toStdString();
   EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << p.readAllStandardError().toStdString();
   return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -23,7 +23,7 @@ namespace {
 QString Probe(const QStringList& args) {
   QProcess p;
   p.start("ffprobe", QStringList{"-v", "error"} + args);
-  EXPECT_TRUE(p.waitForFinished(30000));
+  EXPECT_TRUE(p.waitForFinished(zant::test::kHangMs));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }

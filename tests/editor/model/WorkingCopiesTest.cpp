@@ -190,10 +190,10 @@ TDecodedPhoto DecodedPhoto(int w, int h, uint8_t tint) {
   return photo;
 }
 
-// Runs until done() holds, for at most ten seconds.
+// Runs until done() holds; false when that is taken for a hang.
 template <class Done>
 bool Eventually(Done done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kHangMs);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::yield();

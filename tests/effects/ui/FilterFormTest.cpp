@@ -1,5 +1,6 @@
 #include "frmFilter.h"
 #include "NamedControl.h"
+#include "ZantTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -316,7 +317,7 @@ TEST(ChannelMixPage, KeyboardAndWheelMovesChangeTheMixer) {
   form.ShowPage(TFilterPage::ChannelMix);
   form.SetPreviewSource(Picture(20, 20, Color32(100, 50, 25)));
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zant::test::kHangMs));
   test::Named<QSlider>(&form, "gbarCMRedScale")->setFocus();
   QTest::keyClick(test::Named<QSlider>(&form, "gbarCMRedScale"), Qt::Key_End);  // to 400: red weight 2
   EXPECT_EQ(test::Named<QSlider>(&form, "gbarCMRedScale")->value(), 400);

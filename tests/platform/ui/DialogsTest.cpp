@@ -248,7 +248,7 @@ TEST(DialogsDeathTest, FileDialogsWithNoRoomLeftTellAShortageAndOpenNothing) {
   for (const auto& open : dialogs) {
     EXPECT_EXIT(
         {
-          alarm(30);
+          alarm(zant::test::kHangMs / 1000);
           SetDialogs(nullptr);
           if (!test::LeaveNoRoomForThreads()) _exit(2);
           QTimer::singleShot(0, [] {

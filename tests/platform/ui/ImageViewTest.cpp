@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "LargeMemoryLimit.h"
 #include "MemoryShortage.h"
+#include "ZantTestSupport.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -29,7 +30,7 @@ struct ViewFixture {
     view.Bitmap.Clear(clWhite32);
     view.Changed();
     view.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, zant::test::kHangMs));
   }
   TBitmapLayer* AddLayer(const TFloatRect& where, TColor32 colour) {
     auto* l = new TBitmapLayer(&view.Layers);

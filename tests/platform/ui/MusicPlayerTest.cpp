@@ -82,7 +82,7 @@ TEST(MusicPlayer, PlaysTheTrackToItsEndAndSaysSoOnce) {
   const QByteArray samples = Samples(20000);
   ASSERT_TRUE(player.Play(WriteWav(samples)));
   EXPECT_TRUE(player.IsPlaying());
-  ASSERT_TRUE(finished.wait(5000));
+  ASSERT_TRUE(finished.wait(test::kHangMs));
   QCoreApplication::processEvents();
   EXPECT_EQ(finished.count(), 1);
   EXPECT_EQ(output.played, samples);

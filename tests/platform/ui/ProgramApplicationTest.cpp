@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "NoRoomForThreads.h"
+#include "ZantTestSupport.h"
 
 using namespace zant;
 
@@ -40,7 +41,7 @@ TEST_P(ShortageNet, TellsAShortageOnceAndGoesOnAndLetsOtherErrorsEndTheProgram) 
   environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
   child.setProcessEnvironment(environment);
   child.start(QStringLiteral(ZANT_SHORTAGE_NET_CHILD), {QString::fromLatin1(c.mode)});
-  ASSERT_TRUE(child.waitForFinished(60000)) << c.mode;
+  ASSERT_TRUE(child.waitForFinished(zant::test::kHangMs)) << c.mode;
   const QString out = QString::fromUtf8(child.readAllStandardOutput());
   const QString err = QString::fromUtf8(child.readAllStandardError());
   SCOPED_TRACE(std::string(c.mode) + ": " + out.toStdString() + err.toStdString());

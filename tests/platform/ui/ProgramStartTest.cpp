@@ -8,6 +8,7 @@
 
 #include "NoRoomForThreads.h"
 #include "ProgramStart.h"
+#include "ZantTestSupport.h"
 
 using namespace zant;
 
@@ -18,7 +19,7 @@ TEST(ProgramStartDeathTest, KeptDrawingThreadsConvertALargePictureWithNoRoomForA
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        alarm(30);
+        alarm(zant::test::kHangMs / 1000);
         KeepDrawingThreads();
         // Large enough for Qt to split the conversion over its pool.
         QImage picture(1024, 1024, QImage::Format_ARGB32);

@@ -169,7 +169,7 @@ TEST(PictureWorker, SavesJpegAndBmpAndReportsTheWriter) {
   for (const char* name : {"page.jpg", "page.bmp"}) {
     QProcess identify;
     identify.start("identify", {"-format", "%m %w %h", dir + "/" + name});
-    ASSERT_TRUE(identify.waitForFinished(10000));
+    ASSERT_TRUE(identify.waitForFinished(zant::test::kHangMs));
     const QString out = QString::fromUtf8(identify.readAllStandardOutput());
     EXPECT_TRUE(out.startsWith(QString(name).endsWith("jpg") ? "JPEG" : "BMP")) << out.toStdString();
     EXPECT_TRUE(out.endsWith(" 16 8")) << out.toStdString();

@@ -428,7 +428,7 @@ TEST_F(PageFixture, SavesThePageThroughTheWriter) {
   ASSERT_TRUE(page.RenderThumbnailToFile(dir + "/thumb.jpg", "jpg", 100, 100, &error));
   QProcess identify;
   identify.start("identify", {"-format", "%m %w %h\\n", dir + "/page.jpg", dir + "/thumb.jpg"});
-  ASSERT_TRUE(identify.waitForFinished(10000));
+  ASSERT_TRUE(identify.waitForFinished(zant::test::kHangMs));
   EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()), "JPEG 1500 1200\nJPEG 100 80\n");
   EXPECT_FALSE(page.RenderPageToFile(dir + "/missing/page.jpg", "jpg", &error));
 }

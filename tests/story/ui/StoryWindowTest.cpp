@@ -259,7 +259,7 @@ TEST_F(StoryWindow, TheGaugeCountsTheThumbnailsAsTheyCome) {
       return false;
     }
   } paints;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), zant::test::kHangMs));
   auto* gauge = Named<QProgressBar>(form.get(), "Gauge");
   gauge->installEventFilter(&paints);
   for (const int count : {3, 1}) {
@@ -277,7 +277,7 @@ TEST_F(StoryWindow, TheGaugeCountsTheThumbnailsAsTheyCome) {
 // free while it reads; another folder, or the window closing, stops the read and waits
 // for it, and nothing of the folder left reaches the list.
 TEST_F(StoryWindow, ThumbnailsAreReadWhileTheWindowGoesOn) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), zant::test::kHangMs));
   auto* list = Named<QListWidget>(form.get(), "enmFileView");
   test::THeldThumbnailReader held(
       [](const QString& file, TBitmap32& thumbnail) { return LoadPhotoThumbnail(file, 77, 77, thumbnail, false); });
@@ -288,7 +288,7 @@ TEST_F(StoryWindow, ThumbnailsAreReadWhileTheWindowGoesOn) {
   // The window's thread is free: its events run while the reader is held.
   bool ran = false;
   QTimer::singleShot(0, form.get(), [&] { ran = true; });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, zant::test::kHangMs));
   const qint64 empty = list->item(0)->icon().cacheKey();
   for (int row = 0; row < 3; ++row) EXPECT_EQ(list->item(row)->icon().cacheKey(), empty) << row;
   held.Open();
@@ -650,14 +650,17 @@ TEST(StoryStart, StartFolderIsChosenAndListedOnceTheWindowShows) {
     TMainForm form;
     form.show();
     auto* photos = Named<QListWidget>(&form, "enmFileView");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return photos->count() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return photos->count() == 1; }, zant::test::kHangMs));
     EXPECT_EQ(QDir(Named<TFolderTree>(&form, "ShellTreeView")->CurrentFolder()), QDir(start));
   }
   {
     TMainForm form;
     form.show();
     form.ShowFolder(WritePhotos(2));
-    QTest::qWait(100);
+    // The start step was queued when the window showed: a step queued now runs after it.
+    bool after = false;
+    QTimer::singleShot(0, &form, [&] { after = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return after; }, zant::test::kHangMs));
     EXPECT_EQ(Named<QListWidget>(&form, "enmFileView")->count(), 2);
   }
   QFile::remove(start + "start-photo.png");

@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "NoRoomForThreads.h"
+#include "ZantTestSupport.h"
 #include "ProgramApplication.h"
 
 namespace {
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   window.resize(200, 100);
   window.show();
   window.activateWindow();
-  if (!QTest::qWaitForWindowActive(&window)) return 3;
+  if (!QTest::qWaitForWindowActive(&window, zant::test::kHangMs)) return 3;
 
   TPrintingDialogs dialogs;
   if (mode != "qtbox") zant::SetDialogs(&dialogs);
