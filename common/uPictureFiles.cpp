@@ -8,6 +8,7 @@
 #include "FileUtil.h"
 #include "PictureFile.h"
 #include "pqGR32_JPEG.h"
+#include "QtPictureMade.h"
 
 namespace zant {
 
@@ -154,7 +155,7 @@ bool Bitmap32ToBitmap(const TBitmap32& Src, QImage& Dst) {
   TBitmap32 opaque;
   opaque.Assign(Src);
   opaque.ResetAlpha(255);
-  Dst = opaque.ToQImage().convertToFormat(QImage::Format_RGB888);
+  Dst = MadePicture([&] { return opaque.ToQImage().convertToFormat(QImage::Format_RGB888); });
   return true;
 }
 

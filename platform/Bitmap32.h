@@ -158,7 +158,8 @@ class TBitmap32 {
   // ---- QPainter access: a QImage (Format_ARGB32) sharing this bitmap's memory. It is
   // valid until the bitmap is resized; an empty bitmap gives a null image.
   QImage View();
-  // Copy from / to an independent QImage (any format; converted to ARGB32).
+  // Copy from / to an independent QImage (any format; converted to ARGB32). A copy Qt
+  // finds no memory for is std::bad_alloc, this bitmap left as it was.
   void AssignFromQImage(const QImage& image);
   QImage ToQImage() const;
 
