@@ -8,7 +8,6 @@
 #include "FileUtil.h"
 #include "PictureFile.h"
 #include "pqGR32_JPEG.h"
-#include "QtPictureMade.h"
 
 namespace zant {
 
@@ -152,10 +151,7 @@ bool SaveJPEGFile(const QString& FileName, const TBitmap32& Bitmap) {
 
 bool Bitmap32ToBitmap(const TBitmap32& Src, QImage& Dst) {
   if (Src.Empty()) return false;
-  TBitmap32 opaque;
-  opaque.Assign(Src);
-  opaque.ResetAlpha(255);
-  Dst = MadePicture([&] { return opaque.ToQImage().convertToFormat(QImage::Format_RGB888); });
+  Dst = Src.ToRgbQImage();
   return true;
 }
 

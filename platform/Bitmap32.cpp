@@ -813,4 +813,19 @@ QImage TBitmap32::ToQImage() const {
   return out;
 }
 
+QImage TBitmap32::ToRgbQImage() const {
+  if (Empty()) return QImage();
+  QImage out = NewPicture(FWidth, FHeight, QImage::Format_RGB888);
+  for (int32_t y = 0; y < FHeight; ++y) {
+    const TColor32* s = ScanLine(y);
+    uchar* d = out.scanLine(y);
+    for (int32_t x = 0; x < FWidth; ++x, d += 3) {
+      d[0] = RedComponent(s[x]);
+      d[1] = GreenComponent(s[x]);
+      d[2] = BlueComponent(s[x]);
+    }
+  }
+  return out;
+}
+
 }  // namespace zant

@@ -14,7 +14,6 @@
 #include "EditorShared.h"
 #include "MemoryShortage.h"
 #include "PrinterDevice.h"
-#include "QtPictureMade.h"
 
 namespace zant::editor {
 
@@ -113,7 +112,7 @@ TPrintForm::TPrintForm(IPrinterDevice& Printer, QWidget* parent) : QDialog(paren
 }
 
 void TPrintForm::SetPicture(const TBitmap32& Picture) {
-  if (!Picture.Empty()) FPicture = MadePicture([&] { return Picture.ToQImage().convertToFormat(QImage::Format_RGB888); });
+  if (!Picture.Empty()) FPicture = Picture.ToRgbQImage();
   LayoutPreview();
 }
 

@@ -19,9 +19,10 @@ using namespace zant;
 
 namespace {
 
-// A photo of a few megapixels: every picture Qt makes of it is a large request.
+// A photo of a megapixel and a half: every picture Qt makes of it, even at 24 bits a
+// pixel, is a large request.
 TBitmap32 Photo() {
-  TBitmap32 b(1200, 1000);
+  TBitmap32 b(1400, 1100);
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, Color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y)));
   return b;
@@ -53,6 +54,7 @@ TEST_F(QtPictureShortage, APictureQtCouldNotMakeIsAShortageAndChangesNothing) {
     std::function<void()> call;
   } cases[] = {
       {"a copy of a bitmap", [&] { (void)photo.ToQImage(); }},
+      {"an opaque copy of a bitmap", [&] { (void)photo.ToRgbQImage(); }},
       {"a bitmap from a picture of another format", [&] { target.AssignFromQImage(image); }},
       {"a new picture", [&] { (void)NewPicture(1200, 1000, QImage::Format_ARGB32); }},
       {"a scaled copy", [&] { (void)MadePicture([&] { return image.scaled(2400, 2000); }); }},
@@ -86,6 +88,18 @@ TEST_F(QtPictureShortage, KeptBlocksGoBackAndThePictureIsAskedForAgain) {
   const QImage copy = photo.ToQImage();
   EXPECT_EQ(LargeBlocksAsked(), 2u);  // refused, then given
   RefuseLargeBlock(0);
-  EXPECT_EQ(copy.size(), QSize(1200, 1000));
+  EXPECT_EQ(copy.size(), QSize(photo.Width(), photo.Height()));
   EXPECT_EQ(KeptLargeBlockBytes(), 0u);
+}
+
+// The opaque copy made straight from the bitmap is the one a conversion of the whole copy
+// gives: the alpha dropped, the colours kept whatever it was.
+TEST(QtPictureMade, AnOpaqueCopyIsTheConvertedCopy) {
+  TBitmap32 b(3, 2);
+  const TColor32 colours[] = {0xFF102030, 0x80C86432, 0x00FFEEDD, 0x01000000, 0xFEFFFFFF, 0x7F7F7F7F};
+  for (int i = 0; i < 6; ++i) b.SetPixel(i % 3, i / 3, colours[i]);
+  const QImage straight = b.ToRgbQImage(), converted = b.ToQImage().convertToFormat(QImage::Format_RGB888);
+  ASSERT_EQ(straight.format(), QImage::Format_RGB888);
+  EXPECT_EQ(straight, converted);
+  EXPECT_TRUE(TBitmap32().ToRgbQImage().isNull());
 }
