@@ -151,10 +151,7 @@ bool SaveJPEGFile(const QString& FileName, const TBitmap32& Bitmap) {
 
 bool Bitmap32ToBitmap(const TBitmap32& Src, QImage& Dst) {
   if (Src.Empty()) return false;
-  TBitmap32 opaque;
-  opaque.Assign(Src);
-  opaque.ResetAlpha(255);
-  Dst = opaque.ToQImage().convertToFormat(QImage::Format_RGB888);
+  Dst = Src.ToRgbQImage();
   return true;
 }
 

@@ -38,7 +38,8 @@ namespace zant {
 [[nodiscard]] bool SaveBitmapByExt(const QImage& Bitmap, const QString& FileName, const QString& Ext);
 // SaveJPEG at quality 100; false for an empty bitmap. Codec errors reach the caller.
 [[nodiscard]] bool SaveJPEGFile(const QString& FileName, const TBitmap32& Bitmap);
-// Dst becomes an opaque 24-bit picture of Src (alpha dropped); false for an empty Src.
+// Dst becomes an opaque 24-bit picture of Src (alpha dropped); false for an empty Src. A
+// shortage (Qt's as well) is std::bad_alloc, Dst untouched.
 [[nodiscard]] bool Bitmap32ToBitmap(const TBitmap32& Src, QImage& Dst);
 
 }  // namespace zant

@@ -7,6 +7,7 @@
 
 #include "Arith.h"
 #include "Errors.h"
+#include "QtPictureMade.h"
 #include "SplitRows.h"
 
 namespace zant {
@@ -798,7 +799,8 @@ void TBitmap32::AssignFromQImage(const QImage& image) {
     SetSize(0, 0);
     return;
   }
-  const QImage src = image.convertToFormat(QImage::Format_ARGB32);
+  // A conversion Qt found no memory for is a shortage: the picture stays as it was.
+  const QImage src = MadePicture([&] { return image.convertToFormat(QImage::Format_ARGB32); });
   SetSize(src.width(), src.height());
   for (int32_t y = 0; y < FHeight; ++y)
     std::copy_n(reinterpret_cast<const TColor32*>(src.constScanLine(y)), FWidth, ScanLine(y));
@@ -806,8 +808,23 @@ void TBitmap32::AssignFromQImage(const QImage& image) {
 
 QImage TBitmap32::ToQImage() const {
   if (Empty()) return QImage();
-  QImage out(FWidth, FHeight, QImage::Format_ARGB32);
+  QImage out = NewPicture(FWidth, FHeight, QImage::Format_ARGB32);
   for (int32_t y = 0; y < FHeight; ++y) std::copy_n(ScanLine(y), FWidth, reinterpret_cast<TColor32*>(out.scanLine(y)));
+  return out;
+}
+
+QImage TBitmap32::ToRgbQImage() const {
+  if (Empty()) return QImage();
+  QImage out = NewPicture(FWidth, FHeight, QImage::Format_RGB888);
+  for (int32_t y = 0; y < FHeight; ++y) {
+    const TColor32* s = ScanLine(y);
+    uchar* d = out.scanLine(y);
+    for (int32_t x = 0; x < FWidth; ++x, d += 3) {
+      d[0] = RedComponent(s[x]);
+      d[1] = GreenComponent(s[x]);
+      d[2] = BlueComponent(s[x]);
+    }
+  }
   return out;
 }
 

@@ -158,9 +158,13 @@ class TBitmap32 {
   // ---- QPainter access: a QImage (Format_ARGB32) sharing this bitmap's memory. It is
   // valid until the bitmap is resized; an empty bitmap gives a null image.
   QImage View();
-  // Copy from / to an independent QImage (any format; converted to ARGB32).
+  // Copy from / to an independent QImage (any format; converted to ARGB32). A copy Qt
+  // finds no memory for is std::bad_alloc, this bitmap left as it was.
   void AssignFromQImage(const QImage& image);
   QImage ToQImage() const;
+  // An opaque copy in Format_RGB888, the alpha dropped as a conversion of ToQImage's copy
+  // drops it, made without that copy (a photo's worth of memory less on the way).
+  QImage ToRgbQImage() const;
 
   // Exchanges size and pixel memory with other; each keeps its drawing settings, change
   // callback and held updates. Lets a decoder hand over a picture without a copy.

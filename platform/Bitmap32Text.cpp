@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "Bitmap32.h"
+#include "QtPictureMade.h"
 
 namespace zant {
 namespace {
@@ -14,7 +15,7 @@ QImage CoverageMask(const TFont& font, const QString& text, bool antialiased) {
   const QFontMetrics fm(qf);
   const int w = std::max(1, fm.horizontalAdvance(text) + fm.maxWidth() / 2);
   const int h = std::max(1, fm.height());
-  QImage mask(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage mask = NewPicture(w, h, QImage::Format_ARGB32_Premultiplied);
   mask.fill(Qt::transparent);
   QPainter p(&mask);
   p.setRenderHint(QPainter::TextAntialiasing, antialiased);

@@ -228,6 +228,11 @@ void RefuseLargeBlock(size_t nth) noexcept {
 
 size_t LargeBlocksAsked() noexcept { return gBlocksAsked.load(); }
 
+bool CountLargeRequest() noexcept {
+  const size_t refused = gRefusedBlock.load(std::memory_order_relaxed);
+  return refused != 0 && gBlocksAsked.fetch_add(1) + 1 == refused;
+}
+
 void SetLargeMemoryReleaser(TLargeMemoryReleaser releaser) noexcept { gReleaser.store(releaser); }
 
 size_t LargeBlockBytes(size_t bytes) noexcept {

@@ -16,8 +16,13 @@ void SetLargeBlockLimit(size_t bytes) noexcept;
 // each block of a command in turn; the blocks after it are given again. 0 refuses none
 // and stops the count.
 void RefuseLargeBlock(size_t nth) noexcept;
-// How many blocks were asked of AllocateLarge since the last RefuseLargeBlock that set
-// one to refuse, the refused one included.
+// Counts a large request made around AllocateLarge (a picture or an array Qt makes for
+// us, seen by the test programs' allocator) among the blocks RefuseLargeBlock counts;
+// true when it is the one to refuse. Nothing else happens: the system's allocator does
+// not give kept blocks back when it refuses one.
+bool CountLargeRequest() noexcept;
+// How many blocks were asked of AllocateLarge (and large requests counted) since the
+// last RefuseLargeBlock that set one to refuse, the refused one included.
 size_t LargeBlocksAsked() noexcept;
 
 // The bytes of freed blocks kept now for the next picture of their size.

@@ -16,6 +16,23 @@ bool RunWithinMemory(QWidget* owner, const std::function<void()>& command, const
   return zant::RunWithinMemory(owner, ProgramTitle(), command, failedText);
 }
 
+QString OutputShortageText(TCommonDlgPage page) {
+  switch (page) {
+    case pgAnimationGif:
+      return FileNotMadeOutOfMemoryText(QStringLiteral("Gif 파일을"));
+    case pgSaveToHtml:
+      return FileNotMadeOutOfMemoryText(QStringLiteral("Html 파일을"));
+    case pgMultiPDF:
+      return FileNotMadeOutOfMemoryText(QStringLiteral("PDF 파일을"));
+    case pgSlideAlbum:
+      return FileNotMadeOutOfMemoryText(QStringLiteral("앨범을"));
+    case pgMakeMovie:
+      return FileNotMadeOutOfMemoryText(QStringLiteral("동영상을"));
+    default:
+      return MakerOutOfMemoryText();
+  }
+}
+
 void CenterOnScreen(QWidget* window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen || !window) return;

@@ -42,6 +42,9 @@ QString ProgramTitle();
 // The editor's commands and window handlers meet a memory shortage as every program's do
 // (MemoryShortage.h), told in a box with the editor's caption.
 bool RunWithinMemory(QWidget* owner, const std::function<void()>& command, const QString& failedText = {});
+// What a shortage while the output dialog opens or works on page is told as: the file
+// of that page not made (a page that makes none: the work not finished).
+QString OutputShortageText(TCommonDlgPage page);
 
 // The editor's messages that several windows say.
 namespace messages {

@@ -264,7 +264,7 @@ TBasketForm::TBasketForm(QWidget* parent) : QWidget(parent) {
   // The output pages make files of the photos: a shortage there is a file not made.
   auto onOutput = [this](QAction* action, TCommonDlgPage page, bool grey) {
     connect(action, &QAction::triggered, this, [this, page, grey] {
-      (void)RunWithinMemory(this, [this, page, grey] { OpenOutputPage(page, grey); }, MakerOutOfMemoryText());
+      (void)RunWithinMemory(this, [this, page, grey] { OpenOutputPage(page, grey); }, OutputShortageText(page));
     });
   };
   onOutput(actSaveAnimationGif, pgAnimationGif, false);

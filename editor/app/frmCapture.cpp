@@ -23,6 +23,7 @@
 #include "ScreenGrabber.h"
 #include "uFiles.h"
 #include "WidgetNames.h"
+#include "QtPictureMade.h"
 
 namespace zant::editor {
 
@@ -160,13 +161,18 @@ void TCaptureForm::GrabAndStore(std::optional<QRect> hole, std::function<void()>
       ShowMessage(form, ProgramTitle(), "화면을 캡쳐하지 못했습니다.\n" + error, TMsgButtons::OK, TMsgIcon::Error);
       return;
     }
-    const QImage screen = grabbed.convertToFormat(QImage::Format_RGB888);
-    const QRect part = hole ? hole->translated(-form->FGrabber.ScreenRect().topLeft()).intersected(screen.rect())
-                            : screen.rect();
     // Tells the user of a failure itself; a screen too large for the memory left as well.
-    if (!part.isEmpty())
-      (void)RunWithinMemory(form, [&] { (void)form->StoreCapture(screen.copy(part)); },
-                            QStringLiteral("메모리가 부족하여 캡쳐한 화면을 저장하지 못했습니다."));
+    (void)RunWithinMemory(
+        form,
+        [&] {
+          const QRect screen = grabbed.rect();
+          const QRect part =
+              hole ? hole->translated(-form->FGrabber.ScreenRect().topLeft()).intersected(screen) : screen;
+          if (part.isEmpty()) return;
+          const QImage shot = MadePicture([&] { return grabbed.copy(part).convertToFormat(QImage::Format_RGB888); });
+          (void)form->StoreCapture(shot);
+        },
+        QStringLiteral("메모리가 부족하여 캡쳐한 화면을 저장하지 못했습니다."));
   });
 }
 

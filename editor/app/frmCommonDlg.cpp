@@ -10,9 +10,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <new>
 
 #include "EditorShared.h"
 #include "Folders.h"
+#include "MemoryShortage.h"
 #include "Messages.h"
 #include "WidgetNames.h"
 #include "pages/OutputAlbumPage.h"
@@ -99,7 +101,7 @@ TCommonDlgForm::TCommonDlgForm(QWidget* owner) : QDialog(owner) {
   // A maker short of memory on this thread stops and says so; the page comes back to
   // the user, and the shortage never reaches the dialog's event loop.
   connect(btnOk, &QPushButton::clicked, this, [this] {
-    if (!RunWithinMemory(this, [this] { btnOkClick(); }, MakerOutOfMemoryText()) && FBusy) (void)EndBusy();
+    if (!RunWithinMemory(this, [this] { btnOkClick(); }, ShortageText()) && FBusy) (void)EndBusy();
   });
   connect(btnCancel, &QPushButton::clicked, this, &TCommonDlgForm::reject);
 
@@ -208,11 +210,24 @@ void TCommonDlgForm::reject() {
 
 bool TCommonDlgForm::RunOnWorker(const TWorkerRun::TJob& job) {
   if (FCloseAsked) return false;
+  // A shortage on the worker is told as one on this thread is: the page's file not made.
+  bool shortage = false;
   QString error;
-  if (FWorker.Run(job, &error)) return true;
-  Say(error, true);
+  const bool ran = FWorker.Run(
+      [&job, &shortage](const TStopFlag& stop) {
+        try {
+          job(stop);
+        } catch (const std::bad_alloc&) {
+          shortage = true;
+        }
+      },
+      &error);
+  if (ran && !shortage) return true;
+  Say(shortage ? ShortageText() : error, true);
   return false;
 }
+
+QString TCommonDlgForm::ShortageText() const { return OutputShortageText(FPage); }
 
 std::function<void(int, int)> TCommonDlgForm::GaugeProgress(QProgressBar* gauge) {
   return [this, gauge](int done, int total) {
@@ -363,7 +378,7 @@ void TCommonDlgForm::WMMakeMovie() {
   // this thread is one of those ways out.
   SetBusy(true);
   bool made = false;
-  (void)RunWithinMemory(this, [&] { made = FMakeMovie(*this); }, MakerOutOfMemoryText());
+  (void)RunWithinMemory(this, [&] { made = FMakeMovie(*this); }, ShortageText());
   if (!EndBusy() && made) accept();
 }
 

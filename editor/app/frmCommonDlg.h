@@ -128,6 +128,8 @@ class TCommonDlgForm : public QDialog {
   // gets its data as values and reports through Worker().Post. False, the reason said,
   // when the job threw; false without a word when the dialog is being closed.
   bool RunOnWorker(const TWorkerRun::TJob& job);
+  // What a shortage while this page works is told as: its file not made.
+  QString ShortageText() const;
   TWorkerRun& Worker() { return FWorker; }
 
   // True while an export or a maker runs. Closing the dialog then stops the maker; the

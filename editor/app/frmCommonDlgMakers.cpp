@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 
 #include "AlbumPrograms.h"
+#include "Bitmap32.h"
 #include "Errors.h"
 #include "frmCommonDlg.h"
 #include "pages/OutputAlbumPage.h"
@@ -133,9 +135,15 @@ bool TCommonDlgForm::MakeHtmlFiles(const QStringList& photos, bool grey) {
   int done = 0;
   const int total = int(photos.size());
   QProgressBar* gauge = FHtmlPage->Gauge();
-  // Each page is previewed on the dialog's thread, from a copy of the photo.
-  const auto onPage = [this, &kept, &done, total, gauge](const TBitmap32& photo, const QString& text) {
-    FWorker.Post([this, &kept, &done, total, gauge, image = photo.ToQImage(), text] {
+  // Each page is previewed on the dialog's thread, from a copy of the photo made on the
+  // worker at the size the preview shows it: a copy of the whole photo would take as
+  // much memory again as the photo, twice over once it is on the screen.
+  const QSize previewSize = FHtmlPage->PreviewSize().expandedTo(QSize(1, 1));
+  const auto onPage = [this, &kept, &done, total, gauge, previewSize](const TBitmap32& photo, const QString& text) {
+    TBitmap32 shown;
+    ResampleBitmap(photo, shown, std::min(previewSize.width(), photo.Width()),
+                   std::min(previewSize.height(), photo.Height()), TResamplerKind::Linear);
+    FWorker.Post([this, &kept, &done, total, gauge, image = shown.ToQImage(), text] {
       FHtmlPage->ShowPreview(image, text);
       kept = text;
       gauge->setRange(0, total);

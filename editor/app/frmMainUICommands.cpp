@@ -142,9 +142,11 @@ void TMainUIForm::CreateActions() {
   actSwf = NewAction(l, "actSwf", "플래쉬(SWF)", "플래쉬(SWF) 앨범을 제작 합니다.");
   actPaypal = NewAction(l, "actPaypal", "지원금, (Paypal)");
 
-  // Every command stops at a memory shortage and says so: none ends the editor.
-  auto on = [this](QAction* action, std::function<void()> run) {
-    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { (void)RunWithinMemory(this, run); });
+  // Every command stops at a memory shortage and says so (as an edit not applied unless
+  // shortText says what else was not done): none ends the editor.
+  auto on = [this](QAction* action, std::function<void()> run, const QString& shortText = {}) {
+    connect(action, &QAction::triggered, this,
+            [this, run = std::move(run), shortText] { (void)RunWithinMemory(this, run, shortText); });
   };
   // The filters first leave free crop, so they work on the photo the user sees.
   auto filter = [this, on](QAction* action, void (TEditorForm::*command)()) {
@@ -201,15 +203,15 @@ void TMainUIForm::CreateActions() {
     CropReset();
     AreaReset();
     ShowOutputPage(pgMakeMovie);
-  });
+  }, OutputShortageText(pgMakeMovie));
   on(actMakeSlideAlbum, [this] {
     CropReset();
     AreaReset();
     ShowOutputPage(pgSlideAlbum);
-  });
+  }, OutputShortageText(pgSlideAlbum));
   on(actHelpFile, [this] { HelpCommand(); });
   on(actCapture, [this] { CaptureCommand(); });
-  on(actPrintFile, [this] { FEditor->PrintCanvas(); });
+  on(actPrintFile, [this] { FEditor->PrintCanvas(); }, PrintOutOfMemoryText());
   // actPainter has no handler: the painter is reached through its tab.
   on(actSwf, [this] { MovieMakerCommand(); });
   on(actPaypal, [this] { ShowOutputPage(pgPaypal); });

@@ -14,6 +14,7 @@
 #include "frmMainUI.h"
 #include "frmPCCam.h"
 #include "frmPrint.h"
+#include "QtPictureMade.h"
 
 namespace zant::editor {
 
@@ -43,7 +44,8 @@ void TMainUIForm::InstallDeviceWindows(TEditorWindows& windows) {
 
 bool TMainUIForm::AddWebcamPhoto(const TBitmap32& Picture, const QString& FileName) {
   const int side = TBasketForm::ThumbnailSide;
-  const QImage thumbnail = Picture.ToQImage().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  const QImage thumbnail =
+      MadePicture([&] { return Picture.ToQImage().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation); });
   // AddItem takes the photo whatever the basket holds: the limit is for opening files.
   if (!FBasket || !FBasket->AddItem(thumbnail, FileName)) return false;
   // A temporary file of the editor until the user saves the photo elsewhere.

@@ -15,6 +15,7 @@
 #include "FileUtil.h"
 #include "PictureFile.h"
 #include "uFiles.h"
+#include "QtPictureMade.h"
 
 namespace zant::editor {
 
@@ -221,7 +222,7 @@ void TPccamForm::btnOKClick() {
     return;
   }
   TBitmap32 picture;
-  picture.AssignFromQImage(FGrabbed.convertToFormat(QImage::Format_RGB888));
+  picture.AssignFromQImage(MadePicture([this] { return FGrabbed.convertToFormat(QImage::Format_RGB888); }));
   const QString file = PhotoName();
   QString error;
   if (!SavePicture(picture, file, {}, &error)) {
@@ -229,7 +230,14 @@ void TPccamForm::btnOKClick() {
     ShowMessage(this, ProgramTitle(), "사진을 저장하지 못했습니다.\n" + error, TMsgButtons::OK, TMsgIcon::Error);
     return;
   }
-  if (FAddPhoto && !FAddPhoto(picture, file)) {
+  bool added = true;
+  try {
+    added = !FAddPhoto || FAddPhoto(picture, file);
+  } catch (const std::bad_alloc&) {
+    QFile::remove(file);  // the shortage is told as the photo not saved: so it is not
+    throw;
+  }
+  if (!added) {
     QFile::remove(file);
     ShowMessage(this, ProgramTitle(), "사진을 바구니에 넣지 못했습니다.", TMsgButtons::OK, TMsgIcon::Error);
     return;

@@ -12,6 +12,7 @@
 #include "Bitmap32.h"
 #include "Dialogs.h"
 #include "EditorShared.h"
+#include "MemoryShortage.h"
 #include "PrinterDevice.h"
 
 namespace zant::editor {
@@ -102,13 +103,16 @@ TPrintForm::TPrintForm(IPrinterDevice& Printer, QWidget* parent) : QDialog(paren
   connect(rbtnHorz, &QRadioButton::clicked, this, &TPrintForm::rbtnHorzVertClick);
   connect(rbtnVert, &QRadioButton::clicked, this, &TPrintForm::rbtnHorzVertClick);
   connect(btnPrintSetup, &QPushButton::clicked, this, &TPrintForm::btnPrintSetupClick);
-  connect(btnPrint, &QPushButton::clicked, this, &TPrintForm::btnPrintClick);
+  // Printing sends the whole photo to the printer: a shortage on the way is told, and the
+  // window stays for another try.
+  connect(btnPrint, &QPushButton::clicked, this,
+          [this] { (void)RunWithinMemory(this, [this] { btnPrintClick(); }, PrintOutOfMemoryText()); });
 
   LayoutPreview();
 }
 
 void TPrintForm::SetPicture(const TBitmap32& Picture) {
-  if (!Picture.Empty()) FPicture = Picture.ToQImage().convertToFormat(QImage::Format_RGB888);
+  if (!Picture.Empty()) FPicture = Picture.ToRgbQImage();
   LayoutPreview();
 }
 

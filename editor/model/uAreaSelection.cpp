@@ -8,6 +8,7 @@
 #include "editor/model/uStarPoints.h"
 #include "uRects.h"
 #include "Bitmap32.h"
+#include "QtPictureMade.h"
 
 namespace zant {
 
@@ -91,7 +92,7 @@ bool PasteArea(TBitmap32& picture, const TBitmap32& area, const TRect& r, TSelec
   area.DrawTo(stretched, Rect(0, 0, r.Width(), r.Height()));
   // The shape as a one-bit mask over r: polygon edges decide by pixel centres, with no
   // blending, so the paste is exactly the area inside the frame.
-  QImage mask(r.Width(), r.Height(), QImage::Format_Grayscale8);
+  QImage mask = NewPicture(r.Width(), r.Height(), QImage::Format_Grayscale8);
   mask.fill(shape == TSelectShape::Rectangle ? 255 : 0);
   if (shape != TSelectShape::Rectangle) {
     QPainter p(&mask);

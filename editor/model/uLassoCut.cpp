@@ -5,6 +5,8 @@
 #include <QPolygonF>
 #include <algorithm>
 
+#include "QtPictureMade.h"
+
 namespace zant {
 
 TPoint ClampToPicture(const TPoint& p, int32_t width, int32_t height) {
@@ -26,7 +28,7 @@ TBitmap32 CutPolygon(const TBitmap32& picture, const std::vector<TPoint>& points
   cut.Clear(0);  // transparent outside the polygon
   // The mask works on pixel centres: the polygon runs through the clicked pixels'
   // centres, its inside filled even-odd and its edges drawn so they belong to the cut.
-  QImage mask(w, h, QImage::Format_Grayscale8);
+  QImage mask = NewPicture(w, h, QImage::Format_Grayscale8);
   mask.fill(0);
   {
     QPolygonF polygon;

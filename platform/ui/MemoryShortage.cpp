@@ -35,6 +35,14 @@ QString MakerOutOfMemoryText() {
   return QStringLiteral("메모리가 부족하여 작업을 마치지 못했습니다.\n사진은 그대로입니다.");
 }
 
+QString FileNotMadeOutOfMemoryText(const QString& what) {
+  return QStringLiteral("메모리가 부족하여 %1 만들지 못했습니다.\n사진은 그대로입니다.").arg(what);
+}
+
+QString PrintOutOfMemoryText() {
+  return QStringLiteral("메모리가 부족하여 사진을 인쇄하지 못했습니다.\n사진은 그대로입니다.");
+}
+
 QString StoppedOutOfMemoryText() {
   return QStringLiteral("메모리가 부족하여 하던 작업을 마치지 못했습니다.\n"
                         "다른 프로그램이나 창을 닫은 뒤 다시 해 보십시오.");

@@ -36,6 +36,12 @@ QString SavePhotoOutOfMemoryText();
 // The same for a file made of the photos (a GIF, a PDF, pages, a video, an album) or a
 // new canvas that could not be made; the photos are not touched by one.
 QString MakerOutOfMemoryText();
+// The same naming the file that was not made, what with its object particle ("Html
+// 파일을").
+QString FileNotMadeOutOfMemoryText(const QString& what);
+// The same for a photo that could not be printed (nor its print window opened); the
+// photo is not touched by one.
+QString PrintOutOfMemoryText();
 // The same for a shortage that no command answered, said by the program's net
 // (ProgramApplication.h): what the user was doing stopped where the memory ran out.
 QString StoppedOutOfMemoryText();

@@ -1,8 +1,8 @@
 // Refuses the heap's next allocations on one thread, as a system out of memory would,
 // whatever their size: for the small allocations a thread makes outside its own answer
 // to a shortage (a report's copies, a name in a list), which the picture blocks' refusal
-// (LargeMemoryLimit.h) never reaches. Each test program that uses it carries its own
-// malloc in front of the system's; the sanitizers have their own allocator, so under them
+// (LargeMemoryLimit.h) never reaches. The test programs' malloc in front of the system's
+// (LargeRequests.cpp) does the refusing; the sanitizers have their own allocator, so under them
 // it refuses nothing.
 #pragma once
 

@@ -1,7 +1,10 @@
 // Walks a command through a memory shortage at each of its picture blocks in turn: the
 // first run refuses the first block AllocateLarge is asked for, the next run the second,
-// and so on until a run asks for fewer blocks than the one it was to refuse. No
-// exception may leave a run: a real shortage thrown into the event loop ends the program.
+// and so on until a run asks for fewer blocks than the one it was to refuse. The large
+// requests Qt and the libraries make with malloc are counted and refused in turn among
+// them (LargeRequests.h; not under the sanitizers), so that a picture Qt could not make
+// is met as well. No exception may leave a run: a real shortage thrown into the event
+// loop ends the program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 
 #include "Bitmap32.h"
 #include "LargeMemoryLimit.h"
+#include "LargeRequests.h"
 
 namespace zant::test {
 

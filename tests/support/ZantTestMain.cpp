@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #endif
 
+#include "LargeRequests.h"
 #include "Random.h"
 
 namespace zant::test {
@@ -86,6 +88,9 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
 #endif
   zant::RandSeed(12345);
+  // The shortage walks refuse Qt's large requests as well, where the program's allocator
+  // can count them.
+  if (!zant::test::LargeRequestsRefused()) std::fprintf(stderr, "Shortage walks refuse the suite's blocks only (sanitizer build).\n");
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
   zant::test::g_run.reset();

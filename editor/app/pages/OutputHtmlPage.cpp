@@ -51,8 +51,12 @@ void THtmlPage::ClearHtmlPreview() {
   if (!webSaveToHtml->document()->isEmpty()) webSaveToHtml->clear();
 }
 
+QSize THtmlPage::PreviewSize() const { return imgWebSaveToHtml->size(); }
+
 void THtmlPage::ShowPreview(const QImage& photo, const QString& page) {
   ClearHtmlPreview();
+  // Runs as the worker's report, where no shortage may be thrown: a preview Qt found no
+  // memory for is a null one, which leaves the label empty, and the page is made as ever.
   imgWebSaveToHtml->setPixmap(QPixmap::fromImage(photo));
   webSaveToHtml->setHtml(page);
 }

@@ -24,6 +24,8 @@ class THtmlPage : public QWidget {
   // The font the pages are written in.
   QFont PageFont() const;
   // Shows photo and the page made of it.
+  // The size the photo's preview is shown at (the preview stretches what it is given).
+  QSize PreviewSize() const;
   void ShowPreview(const QImage& photo, const QString& page);
   void ClearPhoto();
   // The progress line and gauge the maker drives.

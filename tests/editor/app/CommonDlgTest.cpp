@@ -274,7 +274,7 @@ TEST_F(OutputDialogExport, AShortageWhileStoringThePhotoIsToldAsTheFileNotMade) 
   photos = {"one", "large-photo.jpg"};
   ClickOk(form);
   EXPECT_EQ(makerRuns, 0);
-  EXPECT_EQ(dialogs.script.Messages(), QStringList{"메모리가 부족하여 작업을 마치지 못했습니다.\n사진은 그대로입니다."});
+  EXPECT_EQ(dialogs.script.Messages(), QStringList{"메모리가 부족하여 Gif 파일을 만들지 못했습니다.\n사진은 그대로입니다."});
   EXPECT_TRUE(Ctl<QPushButton>(form, "btnOk")->isEnabled());
   EXPECT_TRUE(exportFolders.isEmpty());
 }
