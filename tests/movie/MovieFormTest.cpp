@@ -15,11 +15,13 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Dialogs.h"
+#include "FileUtil.h"
 #include "Folders.h"
 #include "PictureFile.h"
 #include "SwfReader.h"
@@ -266,9 +268,12 @@ TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
   const QString good = dir + "/good.jpg";
   WriteJpeg(good, 64, 64, Color32(10, 200, 30));
   const QString notAPicture = dir + "/note.jpg", empty = dir + "/empty.jpg", gone = dir + "/gone.jpg",
-                large = dir + "/large.png";
+                large = dir + "/large.png", pipe = dir + "/pipe.jpg", folder = dir + "/folder.jpg";
   test::WriteBytes(notAPicture, "not a picture at all");
   test::WriteBytes(empty, "");
+  // A pipe no writer ever opens: a reader that opened it would wait for ever.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(folder));
   // A PNG is read whole: 400 x 400 takes 640 KB, more than its row lets a picture have.
   ASSERT_TRUE(SavePicture(TBitmap32(400, 400), large));
   QStringList many, twentyNamed;
@@ -282,7 +287,9 @@ TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
     QString told;
   } rows[] = {
       {"no picture", {notAPicture}, 0, head + notAPicture + ": 사진 파일이 아니거나 알 수 없는 형식입니다"},
-      {"empty", {empty}, 0, head + empty + ": 사진 파일이 아니거나 알 수 없는 형식입니다"},
+      {"empty", {empty}, 0, head + empty + ": 파일이 비어 있습니다"},
+      {"a pipe", {pipe}, 0, head + pipe + ": 파일이 아니라 폴더나 장치, 파이프입니다"},
+      {"a folder", {folder}, 0, head + folder + ": 파일이 아니라 폴더나 장치, 파이프입니다"},
       {"not there", {gone}, 0, head + gone + ": 파일이 없습니다"},
       // The good photo's slide would show the large one as its thumbnail.
       {"no memory for it", {large}, 256 * 1024,
@@ -307,6 +314,20 @@ TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
     const swftest::Bytes data = swftest::LoadBytes((dir + "/some.swf").toStdString());
     EXPECT_EQ(swftest::ReadFile(data).FrameCount, 30);  // the good photo's slide
   }
+}
+
+// A movie that cannot be made where it is to be saved says why, as every save does.
+TEST_F(MovieForm, AMovieNotMadeSaysWhy) {
+  const QString good = dir + "/good.jpg", taken = dir + "/taken.swf";
+  WriteJpeg(good, 64, 64, Color32(10, 200, 30));
+  ASSERT_TRUE(QDir().mkpath(taken));  // a folder has the movie's name
+  AddFiles({good});
+  ChooseSaveName(taken);
+  dialogs.script.shown.clear();
+  MakeMovie();
+  EXPECT_EQ(dialogs.script.Messages(),
+            QStringList{QStringLiteral("플래쉬(SWF) 파일을 만들 수 없습니다.\n") + WriteErrorText(EISDIR, taken)});
+  EXPECT_EQ(TempEntries(), 0);
 }
 
 // Damaged photos go in as far as they can be read, and the user is told which they are:
