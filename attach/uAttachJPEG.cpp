@@ -25,8 +25,8 @@ void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damag
   if (Damaged) *Damaged = false;
   if (Bitmap == nullptr) throw EZantError("Bitmap not initialised");
   // A folder, a pipe (whose read would wait for ever), an unreadable or empty file: said
-  // in the words every reader gives.
-  if (const TLoadFailure unfit = FileFailure(FileName); unfit != TLoadFailure::None)
+  // in the words every reader gives (a missing file as each path says it below).
+  if (const TLoadFailure unfit = FileFailure(FileName); unfit != TLoadFailure::None && unfit != TLoadFailure::NoFile)
     throw EIJLError(kStageTexts[1], FileName, unfit);
   QByteArray data;
   TBitmap32 picture;

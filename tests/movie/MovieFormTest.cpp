@@ -3,6 +3,7 @@
 // tests' reader.
 #include <gtest/gtest.h>
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -416,27 +417,6 @@ TEST(MovieWindowSize, FitsACommonScreen) {
 
 namespace {
 
-// A named pipe listed as a photo: the maker's copying waits on it until the test lets it
-// go, so a test can take hold of a run in progress. The copy gets nothing, so the photo
-// is left out of the movie.
-struct TPipePhoto {
-  QString path;
-  explicit TPipePhoto(const QString& dir) : path(dir + "/pipe.jpg") {
-    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-  }
-  // Waits until the maker is reading the pipe, then ends it.
-  bool Release() const {
-    return QTest::qWaitFor(
-        [&] {
-          const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-          if (fd < 0) return false;  // nobody reads it yet
-          ::close(fd);
-          return true;
-        },
-        10000);
-  }
-};
-
 // Holds the maker's thread after its first slide until released or the run is cancelled.
 struct THoldAfterFirstSlide {
   std::atomic<bool> release{false};
@@ -451,6 +431,32 @@ struct THoldAfterFirstSlide {
   }
 };
 
+// The same, for the maker the window makes, found as it is made (it names itself in its
+// constructor) and held from its thread's first report on, after the window's own
+// connections: no slide is made before the hold.
+struct THoldFromTheStart : QObject, THoldAfterFirstSlide {
+  std::atomic<bool> attached{false};
+  explicit THoldFromTheStart(QObject* window) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::ChildAdded) return false;
+    QObject* child = static_cast<QChildEvent*>(e)->child();
+    QObject::connect(
+        child, &QObject::objectNameChanged, this,
+        [this, child](const QString& name) {
+          if (name != QStringLiteral("MovieMaker")) return;
+          auto* maker = static_cast<TMovieMaker*>(child);
+          QObject::connect(
+              maker, &TMovieMaker::StageChanged, maker,
+              [this, maker](TMovieMaker::TStage) {
+                if (!attached.exchange(true)) Attach(maker);
+              },
+              Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
+    return false;
+  }
+};
+
 QStringList FolderEntries(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -458,20 +464,19 @@ QStringList FolderEntries(const QString& dir) {
 // The maker runs on its own thread: while it makes the movie the window takes clicks,
 // the list can change, and the movie is made of the list as it was when OK was pressed.
 TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
-  TPipePhoto pipe(dir);
+  // A pipe among the photos is left out at once, never waited on.
+  const QString pipe = dir + "/pipe.jpg";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  THoldFromTheStart hold(&form);
   const QString a = dir + "/a.jpg", b = dir + "/b.jpg", late = dir + "/late.jpg";
   for (const QString& photo : {a, b, late}) WriteJpeg(photo, 40, 30, Color32(200, 40, 40));
-  AddFiles({pipe.path, a, b});
+  AddFiles({pipe, a, b});
   ChooseSaveName(dir + "/show.swf");
   Click("btnOk");
   ASSERT_TRUE(form.IsMaking());
   EXPECT_FALSE(Find<QPushButton>("btnOk")->isEnabled());
   EXPECT_EQ(Find<QLabel>("lblSwfInfo")->text(), QStringLiteral("INFO : 파일을 점검 중입니다. 잠시만 기다려 주십시오."));
-  auto* maker = form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker"));
-  ASSERT_NE(maker, nullptr);
-  THoldAfterFirstSlide hold;
-  hold.Attach(maker);
-  ASSERT_TRUE(pipe.Release());
+  ASSERT_NE(form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker")), nullptr);
 
   auto* bar = Find<QProgressBar>("gbarSwfProgress");
   ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1; }, 30000));
@@ -485,8 +490,8 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
   hold.release = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, 60000));
   EXPECT_EQ(dialogs.script.Messages(),
-            (QStringList{kDone, QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + pipe.path +
-                                    ": 사진 파일이 아니거나 알 수 없는 형식입니다"}));
+            (QStringList{kDone, QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + pipe +
+                                    ": 파일이 아니라 폴더나 장치, 파이프입니다"}));
   EXPECT_TRUE(Find<QPushButton>("btnOk")->isEnabled());
   const swftest::Bytes data = swftest::LoadBytes((dir + "/show.swf").toStdString());
   EXPECT_EQ(swftest::ReadFile(data).FrameCount, 60);  // a and b: the late photo is not in it
@@ -496,7 +501,7 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
 // Closing the window mid-run stops the maker; the movie file the user had stays as it
 // was, and neither a half movie nor a temporary file is left anywhere.
 TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
-  TPipePhoto pipe(dir);
+  THoldFromTheStart hold(&form);
   const QString a = dir + "/a.jpg", b = dir + "/b.jpg", c = dir + "/c.jpg";
   for (const QString& photo : {a, b, c}) WriteJpeg(photo, 40, 30, Color32(40, 40, 200));
   const QString target = dir + "/show.swf";
@@ -506,14 +511,10 @@ TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
     old.write("the movie made last week");
   }
   const QStringList before = FolderEntries(dir);
-  AddFiles({pipe.path, a, b, c});
+  AddFiles({a, b, c});
   ChooseSaveName(target);
   Click("btnOk");
-  auto* maker = form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker"));
-  ASSERT_NE(maker, nullptr);
-  THoldAfterFirstSlide hold;
-  hold.Attach(maker);
-  ASSERT_TRUE(pipe.Release());
+  ASSERT_NE(form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker")), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QProgressBar>("gbarSwfProgress")->value() == 1; }, 30000));
   EXPECT_GT(FolderEntries(dir).size(), before.size());  // the movie is being written beside its target
 
