@@ -24,6 +24,10 @@ constexpr qint64 kMaxJpegFileBytes = qint64(1) << 30;
 void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, int Scale, bool* Damaged) {
   if (Damaged) *Damaged = false;
   if (Bitmap == nullptr) throw EZantError("Bitmap not initialised");
+  // A folder, a pipe (whose read would wait for ever), an unreadable or empty file: said
+  // in the words every reader gives (a missing file as each path says it below).
+  if (const TLoadFailure unfit = FileFailure(FileName); unfit != TLoadFailure::None && unfit != TLoadFailure::NoFile)
+    throw EIJLError(kStageTexts[1], FileName, unfit);
   QByteArray data;
   TBitmap32 picture;
   if (Scale == 0) {

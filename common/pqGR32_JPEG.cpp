@@ -83,7 +83,11 @@ void PremultiplyRGBA(uint32_t* Pixels, int32_t Width, int32_t Height) {
 void LoadJPEG(TBitmap32* Bitmap, const QString& FileName, bool* Damaged, bool Opaque) {
   if (!Bitmap) throw EZantError("Bitmap not initialised");
   const QFileInfo info(FileName);
-  if (!info.exists() || !info.isFile()) throw EZantError((FileName + "\r" + QStringLiteral("파일이 없습니다.")).toStdString());
+  if (!info.exists()) throw EZantError((FileName + "\r" + QStringLiteral("파일이 없습니다.")).toStdString());
+  // A folder, a pipe (whose read would wait for ever), an unreadable or empty file: said
+  // in the words every reader gives.
+  if (const TLoadFailure unfit = FileFailure(FileName); unfit != TLoadFailure::None)
+    throw EIJLError(kStageTexts[stParams], FileName, unfit);
   const QString ext = info.suffix().toLower();
   if (ext != "jpg" && ext != "jpeg") throw EZantError((FileName + "\r" + QStringLiteral("JPEG 파일이 아닙니다.")).toStdString());
 

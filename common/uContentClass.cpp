@@ -75,6 +75,11 @@ void CQelImage::LoadFromFile(const QString& fileName) {
   }
   const bool png = ext == ".png";
   if (!png && !(ext == ".tga" && FReadTga)) return;
+  // An empty or unreadable file is said as every reader says it.
+  if (const TLoadFailure unfit = FileFailure(fileName); unfit != TLoadFailure::None) {
+    FFailure = unfit;
+    return;
+  }
   try {
     QByteArray data;
     if (!ReadWholeFile(fileName, data, kMaxContentFileBytes)) {

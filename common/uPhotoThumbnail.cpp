@@ -1,6 +1,5 @@
 #include "uPhotoThumbnail.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -10,12 +9,6 @@
 #include "uRects.h"
 
 namespace zant {
-
-namespace {
-
-const QString kTooLarge = QStringLiteral("사진이 너무 큽니다");
-
-}  // namespace
 
 QSize PhotoThumbnailSize(int32_t Width, int32_t Height, int32_t BoxWidth, int32_t BoxHeight, bool Enlarge) {
   if (Width <= 0 || Height <= 0 || BoxWidth <= 0 || BoxHeight <= 0) return {};
@@ -30,9 +23,8 @@ QSize PhotoThumbnailSize(int32_t Width, int32_t Height, int32_t BoxWidth, int32_
 QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t BoxHeight, TBitmap32& Thumbnail,
                            bool Enlarge) {
   Thumbnail.Delete();
-  const QFileInfo info(FileName);
-  if (!info.isFile()) return QStringLiteral("파일이 없습니다");
-  if (!info.isReadable()) return QStringLiteral("파일을 읽을 권한이 없습니다");
+  // Said as the picture reader says it, and before a pipe is opened: it would block.
+  if (const TLoadFailure unfit = FileFailure(FileName); unfit != TLoadFailure::None) return LoadFailureText(unfit);
   TLoadOptions options;
   options.MinWidth = BoxWidth;
   options.MinHeight = BoxHeight;
@@ -41,14 +33,12 @@ QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t Bo
   TLoadResult loaded;
   try {
     loaded = LoadPicture(FileName, picture, options);
-  } catch (const EBitmapSize&) {
-    return kTooLarge;
   } catch (const std::exception& e) {
     return LoadFailureText(LoadFailureOf(e));
   }
   if (!loaded.Ok && loaded.FullWidth > 0 && loaded.FullHeight > 0 &&
       !BitmapSizeAllowed(loaded.FullWidth, loaded.FullHeight))
-    return kTooLarge + QStringLiteral(" (%1 x %2)").arg(loaded.FullWidth).arg(loaded.FullHeight);
+    return PictureTooLargeText(loaded.FullWidth, loaded.FullHeight);
   if (!loaded.Ok) return LoadFailureText(loaded.Failure);
   if (picture.Empty()) return LoadFailureText(TLoadFailure::Damaged);
   // A JPEG or JPEG 2000 decoded small, or a PNG or TIFF made small while read, may round

@@ -21,9 +21,10 @@ QSize PhotoThumbnailSize(int32_t Width, int32_t Height, int32_t BoxWidth, int32_
 // at one of its lower resolutions, a camera RAW file gives its embedded preview or, without
 // one, is developed at half size) and draws the whole picture with a linear filter into
 // Thumbnail at PhotoThumbnailSize of its full size, opaque, see-through parts over white.
-// Returns an empty text when it was read; otherwise why not, in words the user can act on
-// (no file, no permission to read it, too large, no memory, or the kind of the refusal
-// as LoadFailureText says it), and Thumbnail is empty. Never throws.
+// Returns an empty text when it was read; otherwise why not, in the words every program
+// gives for it (LoadFailureText: no file, a folder or a pipe, no permission to read it, an
+// empty file, no memory, ...; a picture too large with its size and the limits), and
+// Thumbnail is empty. Never throws; never waits on a pipe.
 [[nodiscard]] QString LoadPhotoThumbnail(const QString& FileName, int32_t BoxWidth, int32_t BoxHeight, TBitmap32& Thumbnail,
                            bool Enlarge = true);
 

@@ -182,7 +182,9 @@ void TJpegImage::Assign(const TBitmap32& bitmap, int quality) {
 bool TJpegImage::Decode(TBitmap32& bitmap) const {
   if (Empty()) return false;
   TBitmap32 decoded;
-  if (!LoadPictureFromMemory(FData, decoded).Ok || decoded.Empty()) return false;
+  const TLoadResult result = LoadPictureFromMemory(FData, decoded);
+  if (result.Failure == TLoadFailure::NoMemory) throw std::bad_alloc();
+  if (!result.Ok || decoded.Empty()) return false;
   decoded.ResetAlpha(255);
   bitmap.SetSize(decoded.Width(), decoded.Height());
   std::copy_n(decoded.Bits(), size_t(decoded.Width()) * size_t(decoded.Height()), bitmap.Bits());
@@ -442,11 +444,15 @@ bool TPhotoWorksToZFrame::LoadIniFile(const QString& fileName) {
 bool TPhotoWorksToZFrame::LoadFrameBmp() {
   if (FBmpPath.isEmpty() || !QFileInfo(FBmpPath).isFile()) return false;
   TBitmap32 loaded;
+  TLoadFailure failure = TLoadFailure::None;
   try {
-    if (!LoadPicture(FBmpPath, loaded).Ok || loaded.Empty()) return false;
-  } catch (const std::exception&) {
-    return false;
+    const TLoadResult result = LoadPicture(FBmpPath, loaded);
+    if (!result.Ok) failure = result.Failure == TLoadFailure::None ? TLoadFailure::Damaged : result.Failure;
+  } catch (const std::exception& e) {
+    failure = LoadFailureOf(e);
   }
+  if (failure == TLoadFailure::NoMemory) throw FramePictureShortage();
+  if (failure != TLoadFailure::None || loaded.Empty()) return false;
   FFrameBitmap = std::move(loaded);
   return true;
 }
@@ -568,8 +574,8 @@ void TPhotoWorksToZFrame::MakeThumbnail() {
 bool TPhotoWorksToZFrame::GetThumbnailBitmap(TBitmap32& bitmap) const {
   try {
     return FThumbnail.Decode(bitmap) && !bitmap.Empty();
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::bad_alloc&) {
+    throw FramePictureShortage();
   }
 }
 

@@ -32,7 +32,8 @@ class TJpegImage {
   // Encodes the bitmap (opaque, 24-bit) with the given quality; throws EZantError when
   // the encoder fails.
   void Assign(const TBitmap32& bitmap, int quality = 90);
-  // Decodes into bitmap; false (bitmap untouched) when empty or undecodable.
+  // Decodes into bitmap; false (bitmap untouched) when empty or undecodable. A memory
+  // shortage throws std::bad_alloc: the picture is sound.
   [[nodiscard]] bool Decode(TBitmap32& bitmap) const;
   void Clear();
 
@@ -118,7 +119,8 @@ class TPhotoWorksToZFrame : public TZFrameFields {
   // Reads a PhotoWorks frame; false when the ".ini" or its ".bmp" is missing.
   [[nodiscard]] bool LoadIniFile(const QString& fileName);
   // Loads FBmpPath into FFrameBitmap; false (nothing changed) when the file is missing,
-  // unreadable or empty.
+  // unreadable or empty. A picture that found no memory throws EOutOfMemory (nothing
+  // changed): the skin is sound, and the frame is not saved with the one held before.
   [[nodiscard]] bool LoadFrameBmp();
 
   // Renders the frame at width x height into bitmap: the skin's corners one to one, the
@@ -133,7 +135,8 @@ class TPhotoWorksToZFrame : public TZFrameFields {
   // FThumbnail is kept when rendering gives no frame.
   void MakeThumbnail();
   // The thumbnail decoded into bitmap (opaque); false, bitmap untouched, when there is
-  // none or it cannot be decoded.
+  // none or it cannot be decoded. A memory shortage throws EOutOfMemory, which the frame
+  // lists say as one.
   [[nodiscard]] bool GetThumbnailBitmap(TBitmap32& bitmap) const;
 };
 

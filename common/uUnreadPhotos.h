@@ -13,7 +13,8 @@ namespace zant {
 inline const QString kNoFile = QStringLiteral("파일이 없습니다");
 inline const QString kNotAPicture = QStringLiteral("사진 파일이 아니거나 손상된 파일입니다");
 
-// Why file gave no picture: that it is missing, else the kind of its failure; a reader
+// Why file gave no picture: what is wrong with the file itself (missing, a folder or a
+// pipe, unreadable, empty: FileFailure), else the kind of its failure; a reader
 // that failed quietly without naming one gives the general words. A phrase without a full
 // stop, for lines of "name: reason".
 [[nodiscard]] QString UnreadReason(const QString& file, TLoadFailure failure);
@@ -22,5 +23,9 @@ inline const QString kNotAPicture = QStringLiteral("사진 파일이 아니거�
 // (UnreadReason): the first kNamedFailures of them, the rest counted ("외 N개"), as every
 // list of failed files is (NamedList).
 [[nodiscard]] QString SkippedPhotosText(const QStringList& lines);
+
+// The warning for damaged photos opened as far as they decode: which they are, and that
+// the part not read shows grey.
+[[nodiscard]] QString PartlyOpenedText(const QStringList& names);
 
 }  // namespace zant

@@ -34,6 +34,7 @@
 #include "uFiles.h"
 #include "uFolderConversion.h"
 #include "uNamedList.h"
+#include "uUnreadPhotos.h"
 #include "framemaker/uFrameFolders.h"
 #include "framemaker/uDateTimeNames.h"
 #include "framemaker/uViewZoom.h"
@@ -472,6 +473,8 @@ void TMainForm::OpenWith(const QString& title, const QString& filter,
   EnableSpins(true);
   FGuideLayer->Changed();
   imgView->Changed();
+  if (FDocument.SkinDamaged())
+    ShowMessage(this, AppTitle(), PartlyOpenedText({files.first()}), TMsgButtons::OK, TMsgIcon::Warning);
 }
 
 void TMainForm::btnOpenImageClick() {

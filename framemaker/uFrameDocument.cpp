@@ -107,23 +107,24 @@ void TFrameDocument::SetSettings(const TFrameSettings& settings) {
 void TFrameDocument::Clear() {
   FSkin.Delete();
   FSettings = TFrameSettings{};
+  FSkinDamaged = false;
 }
 
 bool TFrameDocument::TakeSkin(const QString& pictureFile, QString* error) {
   TBitmap32 skin;
+  bool damaged = false;
   try {
-    if (!LoadPictureToBitmap32(pictureFile, skin)) {
+    // A damaged picture opens as far as it decodes, as in every program; the window warns.
+    if (!LoadPictureToBitmap32(pictureFile, skin, &damaged)) {
       SetError(error, QFileInfo(pictureFile).isFile() ? Unreadable(pictureFile, QString()) : Missing(pictureFile));
       return false;
     }
-  } catch (const EPictureDamaged&) {
-    SetError(error, QStringLiteral("손상된 사진 파일이라 액자로 만들 수 없습니다.\n") + pictureFile);
-    return false;
   } catch (const std::exception& e) {
     SetError(error, Unreadable(pictureFile, UserErrorText(e)));
     return false;
   }
   FSkin = std::move(skin);
+  FSkinDamaged = damaged;
   return true;
 }
 

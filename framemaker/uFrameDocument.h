@@ -66,6 +66,9 @@ class TFrameDocument {
 
   // No skin, every value 0, no title.
   void Clear();
+  // The skin came from a damaged picture, read as far as it decodes (the rest grey): the
+  // window warns of it.
+  bool SkinDamaged() const { return FSkinDamaged; }
 
   // Each opener starts from a cleared document. False with *error set to a sentence
   // for the user when nothing could be opened (the document then stays cleared).
@@ -90,6 +93,7 @@ class TFrameDocument {
 
   TBitmap32 FSkin;
   TFrameSettings FSettings;
+  bool FSkinDamaged = false;
 };
 
 }  // namespace zant::framemaker

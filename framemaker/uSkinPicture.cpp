@@ -6,7 +6,8 @@
 
 namespace zant::framemaker {
 
-bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap) {
+bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap, bool* damaged) {
+  if (damaged) *damaged = false;
   if (!QFileInfo(fileName).isFile()) return false;
   bitmap.Delete();
   TBitmap32 loaded;
@@ -18,9 +19,10 @@ bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap) {
     if (kind == TLoadFailure::NoMemory) throw EOutOfMemory(text);
     throw EZantError(text);
   }
-  if (result.Damaged) throw EPictureDamaged((QStringLiteral("사진 파일이 손상되었습니다: ") + fileName).toStdString());
+  if (result.Damaged && !damaged) throw EPictureDamaged((QStringLiteral("사진 파일이 손상되었습니다: ") + fileName).toStdString());
   if (loaded.Empty()) return false;
   loaded.ResetAlpha(255);
+  if (damaged) *damaged = result.Damaged;
   bitmap = std::move(loaded);
   return !bitmap.Empty();
 }

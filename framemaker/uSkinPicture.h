@@ -1,4 +1,5 @@
-// Loading any picture as the skin of a new frame, opaque, refusing a damaged one.
+// Loading any picture as the skin of a new frame, opaque; a damaged one as far as it
+// decodes where the caller warns of it, else refused.
 #pragma once
 
 #include <QString>
@@ -17,8 +18,10 @@ class EPictureDamaged : public EZantError {
 // Loads a picture of any readable format into bitmap, opaque (a picture's own alpha is
 // dropped: the skin is cut into pieces by colour). False, bitmap untouched, when the
 // file does not exist; otherwise bitmap is emptied first and a picture that cannot be
-// read throws EZantError with the reader's reason (EOutOfMemory for a shortage), one
-// that is damaged EPictureDamaged (bitmap left empty). True when bitmap is not empty.
-[[nodiscard]] bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap);
+// read throws EZantError with the reader's reason (EOutOfMemory for a shortage). One that
+// is damaged loads as far as it decodes, the rest grey, when damaged is given (*damaged
+// then says so, for the caller to warn); without it, it throws EPictureDamaged (bitmap
+// left empty). True when bitmap is not empty.
+[[nodiscard]] bool LoadPictureToBitmap32(const QString& fileName, TBitmap32& bitmap, bool* damaged = nullptr);
 
 }  // namespace zant::framemaker

@@ -352,7 +352,9 @@ void TMainForm::MakerFinished(TMovieMaker::TOutcome outcome, const TMovieNotes& 
       return;
     case TMovieMaker::TOutcome::NotCreated:
       gbarSwfProgress->setValue(0);
-      ShowMessage(this, windowTitle(), QStringLiteral("플래쉬(SWF) 파일을 만들 수 없습니다.\n%1").arg(saveName),
+      // Why, as every save says it (a read-only folder, a full disk, ...), with the file.
+      ShowMessage(this, windowTitle(),
+                  QStringLiteral("플래쉬(SWF) 파일을 만들 수 없습니다.\n%1").arg(error.isEmpty() ? saveName : error),
                   TMsgButtons::OK, TMsgIcon::Error);
       return;
     case TMovieMaker::TOutcome::NotWritten:

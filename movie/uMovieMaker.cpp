@@ -149,6 +149,12 @@ TMovieMaker::TOutcome TMovieMaker::Make(TMovieNotes& notes, QString& error) {
   QStringList copiedFrom;  // the photo of each copy
   for (const QString& photo : FJob.Photos) {
     if (FCancelled) return TOutcome::Cancelled;
+    // What is wrong with the file itself is said before it is opened: a pipe would keep
+    // the copy waiting for ever.
+    if (FileFailure(photo) != TLoadFailure::None) {
+      notes.Unread << photo + QStringLiteral(": ") + UnreadReason(photo, TLoadFailure::None);
+      continue;
+    }
     // Unique names in the private temp folder: no two copies can meet.
     const QString copy = UniqueTempPath(QStringLiteral("ZantSave_"), QStringLiteral(".jpg"));
     if (QFile::copy(photo, copy)) {
@@ -194,6 +200,8 @@ TMovieMaker::TOutcome TMovieMaker::Make(TMovieNotes& notes, QString& error) {
           const QString& photo = copiedFrom.at(i);
           if (!fitted.Ok) {
             notes.Unread << photo + QStringLiteral(": ") + fitted.Reason;
+          } else if (added == ZANT_SWF_PHOTO_NO_MEMORY) {
+            notes.Unread << photo + QStringLiteral(": 메모리가 부족하여 플래쉬(SWF) 파일에 넣지 못했습니다");
           } else if (added == ZANT_SWF_PHOTO_REFUSED) {
             // The library took the fitted copy but could not keep it (it says no more).
             notes.Unread << photo + QStringLiteral(": 플래쉬(SWF) 파일에 넣지 못했습니다");

@@ -34,6 +34,14 @@ QString KoreanCountText(int64_t count) {
   return (count < 0 ? QStringLiteral("-") : QString()) + groups.join(QLatin1Char(' '));
 }
 
+QString PictureTooLargeText(int64_t width, int64_t height) {
+  return QStringLiteral("사진이 너무 큽니다 (%1 x %2 픽셀). 한 변이 %3 픽셀, 전체가 %4 픽셀까지인 사진만 열 수 있습니다")
+      .arg(width)
+      .arg(height)
+      .arg(kMaxBitmapSide)
+      .arg(KoreanCountText(kMaxBitmapPixels));
+}
+
 bool BitmapSizeAllowed(int64_t width, int64_t height) {
   return width >= 0 && height >= 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
          width * height <= kMaxBitmapPixels;

@@ -40,6 +40,10 @@ bool BitmapSizeAllowed(int64_t width, int64_t height);
 // written out ("2억" for 200,000,000, "1만 2345" for 12,345), so a size limit reads as it
 // is said. Negative counts keep their sign.
 QString KoreanCountText(int64_t count);
+// Why a picture of width x height is not opened, with the limits above, as one phrase
+// without the last full stop (lists put it after a file's name): "사진이 너무 큽니다
+// (40000 x 100 픽셀). 한 변이 30000 픽셀, 전체가 2억 픽셀까지인 사진만 열 수 있습니다".
+QString PictureTooLargeText(int64_t width, int64_t height);
 
 // Mixes F over B with the effective alpha a (0..255) per channel, alpha included:
 // c = (f * a + b * (255 - a) + 127) / 255. a = 255 gives F, a = 0 gives B.

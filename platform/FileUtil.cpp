@@ -25,7 +25,7 @@ QString RandomNameTag() {
 
 int LikelyWriteCause(int errorCode, const QString& path) {
   switch (errorCode) {
-    case ENOSPC: case EDQUOT: case EFBIG: case EIO: case EACCES: case EPERM: case EROFS: return errorCode;
+    case ENOSPC: case EDQUOT: case EFBIG: case EIO: case EACCES: case EPERM: case EROFS: case ENOMEM: return errorCode;
     default: break;
   }
   struct statvfs fs {};

@@ -18,8 +18,8 @@ namespace zant {
 QString WriteErrorText(int errorCode, const QString& fileName);
 
 // The errno value that best explains why a writer library failed on path: its own
-// errno when that names a cause of writing, ENOSPC when the disk is full, else 0 (no
-// known cause). For writers that report failure without a reason.
+// errno when that names a cause of writing (a memory shortage too), ENOSPC when the disk
+// is full, else 0 (no known cause). For writers that report failure without a reason.
 int LikelyWriteCause(int errorCode, const QString& path);
 
 // True for a file name (with or without folder) that an unfinished replacement left or

@@ -1,5 +1,6 @@
 #include "LoadFailure.h"
 
+#include <QFileInfo>
 #include <new>
 
 #include "Errors.h"
@@ -16,6 +17,9 @@ QString LoadFailureText(TLoadFailure kind) {
     case TLoadFailure::NoMemory: return QStringLiteral("메모리가 부족하여 사진을 열지 못했습니다");
     case TLoadFailure::DiskFault: return QStringLiteral("디스크에서 파일을 읽지 못했습니다");
     case TLoadFailure::NoFile: return QStringLiteral("파일이 없습니다");
+    case TLoadFailure::NotAFile: return QStringLiteral("파일이 아니라 폴더나 장치, 파이프입니다");
+    case TLoadFailure::Empty: return QStringLiteral("파일이 비어 있습니다");
+    case TLoadFailure::NoAccess: return QStringLiteral("파일을 읽을 권한이 없습니다");
     case TLoadFailure::Fault: return QStringLiteral("프로그램에 예기치 못한 오류가 나서 사진을 열지 못했습니다");
   }
   return {};
@@ -28,6 +32,15 @@ TLoadFailure LoadFailureOf(const std::exception& e) {
     if (picture->Kind() != TLoadFailure::None) return picture->Kind();
   if (dynamic_cast<const EZantError*>(&e)) return TLoadFailure::Damaged;
   return TLoadFailure::Fault;
+}
+
+TLoadFailure FileFailure(const QString& fileName) {
+  const QFileInfo entry(fileName);  // stat(), which follows a link to what it names
+  if (fileName.isEmpty() || !entry.exists()) return TLoadFailure::NoFile;
+  if (!entry.isFile()) return TLoadFailure::NotAFile;
+  if (!entry.isReadable()) return TLoadFailure::NoAccess;
+  if (entry.size() == 0) return TLoadFailure::Empty;
+  return TLoadFailure::None;
 }
 
 }  // namespace zant

@@ -18,6 +18,9 @@ enum class TLoadFailure {
   NoMemory,     // the system had no memory for it
   DiskFault,    // the file is there but could not be read (a disk or permission fault)
   NoFile,       // the file is not there
+  NotAFile,     // a folder, a device or a pipe where a file was named
+  Empty,        // a file of no bytes
+  NoAccess,     // the file may not be read by this user
   Fault,        // an error in this program's own code while reading: nothing said of the file
 };
 
@@ -32,5 +35,11 @@ QString LoadFailureText(TLoadFailure kind);
 // else (std::logic_error, std::out_of_range, a bare std::runtime_error ...) is a fault
 // of ours, never the file's: Fault, which the fuzz targets stop at.
 TLoadFailure LoadFailureOf(const std::exception& e);
+
+// Why the file named cannot be read as a photo before a byte of it is read: not there, no
+// plain file (a pipe would leave its reader waiting for a writer that never comes), not
+// readable by this user, or empty. None for a plain, readable file with bytes in it. Only
+// the file's entry is looked at: nothing is opened.
+TLoadFailure FileFailure(const QString& fileName);
 
 }  // namespace zant

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <optional>
 
 #include "CodecPrivate.h"
 #include "Errors.h"
@@ -259,8 +260,7 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
   TLoadResult result;
   result.Format = DetectPictureFormat(data.left(64), nameHint);
   if (data.isEmpty()) {
-    result.Failure = TLoadFailure::NotAPicture;
-    result.Error = QStringLiteral("사진 파일이 비어 있습니다.");
+    result.Failure = TLoadFailure::Empty;  // worded below as every program says it
   } else {
     ReadUpright(FactsIn(data, result.Format), bitmap, options, result,
                 [&](const TLoadOptions& stored) { Dispatch(data, bitmap, stored, result); });
@@ -269,7 +269,24 @@ TLoadResult LoadPictureFromMemory(const QByteArray& data, TBitmap32& bitmap, con
   return result;
 }
 
+namespace {
+
+// The refusal of a file that is no plain, readable file with bytes in it (FileFailure),
+// said before anything is opened; nothing when it may be read.
+std::optional<TLoadResult> RefuseUnfitFile(const QString& fileName, TBitmap32& bitmap) {
+  const TLoadFailure unfit = FileFailure(fileName);
+  if (unfit == TLoadFailure::None) return std::nullopt;
+  bitmap.Delete();
+  TLoadResult result;
+  result.Failure = unfit;
+  result.Error = QStringLiteral("%1. (%2)").arg(LoadFailureText(unfit), fileName);
+  return result;
+}
+
+}  // namespace
+
 TLoadResult LoadPicture(const QString& fileName, TBitmap32& bitmap, const TLoadOptions& options) {
+  if (auto refused = RefuseUnfitFile(fileName, bitmap)) return *refused;  // a pipe would block the read
   // The file is opened once and its first bytes name the format; each format's reader
   // then takes the file as it needs it, and only the small formats are read whole.
   QFile file(fileName);
@@ -469,12 +486,7 @@ bool AcceptSize(int64_t width, int64_t height, TLoadResult& result) {
   if (width <= 0 || height <= 0) return Refuse(result, TLoadFailure::Damaged, QStringLiteral("no pixels"));
   if (!BitmapSizeAllowed(width, height)) {
     Refuse(result, TLoadFailure::TooLarge, {});
-    result.Error = QStringLiteral("사진이 너무 큽니다 (%1 x %2 픽셀). 한 변이 %3 픽셀, 전체가 %4 "
-                                  "픽셀까지인 사진만 열 수 있습니다.")
-                       .arg(width)
-                       .arg(height)
-                       .arg(kMaxBitmapSide)
-                       .arg(KoreanCountText(kMaxBitmapPixels));
+    result.Error = PictureTooLargeText(width, height) + QLatin1Char('.');
     return false;
   }
   return true;

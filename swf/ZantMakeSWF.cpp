@@ -1,6 +1,8 @@
 #include "ZantMakeSWF.h"
 
+#include <cerrno>
 #include <map>
+#include <new>
 #include <memory>
 #include <mutex>
 
@@ -60,8 +62,11 @@ int32_t CreateSWFFile(const char* path, int32_t width, int32_t height, int32_t f
     auto movie = std::make_unique<CSwf>(width, height, fps);
     if (!movie->Open(path)) return 0;
     return Register(std::move(movie));
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;  // the caller tells a shortage from a file that cannot be made
+    return 0;
   } catch (...) {
-    return 0;  // out of memory
+    return 0;
   }
 }
 
@@ -70,6 +75,8 @@ int32_t AddPhotoFrame(int32_t handle, const char* photoPath, const char* thumbPa
   if (!movie || !photoPath) return zant::swf::kPhotoRefused;
   try {
     return movie->AddPhotoFrame(photoPath, thumbPath ? thumbPath : "", frames);
+  } catch (const std::bad_alloc&) {
+    return ZANT_SWF_PHOTO_NO_MEMORY;  // a shortage, which the caller says as one
   } catch (...) {
     return zant::swf::kPhotoRefused;
   }
@@ -82,6 +89,9 @@ int32_t DestroySWFFile(int32_t* handle) {
   if (!movie) return 0;
   try {
     return movie->Close() ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return 0;
   } catch (...) {
     return 0;
   }

@@ -25,11 +25,13 @@ extern "C" {
                                           JPEG, negative frames or more than 65535 in all */
 #define ZANT_SWF_PHOTO_ADDED 1
 #define ZANT_SWF_PHOTO_WITHOUT_THUMB 2 /* photo added; the thumbnail could not be read */
+#define ZANT_SWF_PHOTO_NO_MEMORY 3     /* nothing added: no memory to read the photo or to
+                                          keep it */
 
 /* Starts a movie of width x height pixels (1..1638 each) at fps frames per second (taken
    modulo 256) with a white background, to be written to path. An existing file stays as
    it is until DestroySWFFile. Returns a handle, or 0 when the size is out of range or no
-   file can be created at path. */
+   file can be created at path (errno then says why; ENOMEM when there was no memory). */
 ZANT_SWF_API ZANT_SWF_RESULT int32_t CreateSWFFile(const char* path, int32_t width, int32_t height, int32_t fps);
 
 /* Adds one photo, shown for frames frames, with the thumbnail of the next photo (thumbPath
@@ -39,7 +41,8 @@ ZANT_SWF_API ZANT_SWF_RESULT int32_t AddPhotoFrame(int32_t handle, const char* p
 /* Writes the file (to a temporary file beside it, renamed over it), frees the movie and
    sets *handle to 0. Returns 1 when the file was written; 0 when it could not be, and for
    0, unknown or already destroyed handles, which free nothing (*handle is set to 0 all
-   the same, so a second call is harmless). */
+   the same, so a second call is harmless). A file not written for want of memory leaves
+   errno at ENOMEM. */
 ZANT_SWF_API ZANT_SWF_RESULT int32_t DestroySWFFile(int32_t* handle);
 
 #ifdef __cplusplus

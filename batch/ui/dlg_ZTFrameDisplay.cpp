@@ -15,7 +15,7 @@
 
 namespace zant::batch {
 
-bool ReadFrameInfo(const QString& FileName, QString& Title, QImage& Thumbnail) {
+bool ReadFrameInfo(const QString& FileName, QString& Title, QImage& Thumbnail, QString* ShortOfMemory) {
   if (!QFileInfo::exists(FileName)) return false;
   try {
     TPhotoWorksToZFrame frame;
@@ -24,10 +24,11 @@ bool ReadFrameInfo(const QString& FileName, QString& Title, QImage& Thumbnail) {
     TBitmap32 thumb;
     if (frame.GetThumbnailBitmap(thumb)) Thumbnail = thumb.ToQImage().convertToFormat(QImage::Format_RGB32);
     return true;
-  } catch (const EZantError&) {
-    return false;  // a broken frame file is left out of the list
-  } catch (const std::bad_alloc&) {
-    return false;  // so is one whose file or picture found no memory (EOutOfMemory too)
+  } catch (const std::exception& e) {
+    // A broken frame file is left out of the list; a sound one that found no memory is
+    // not broken, and the caller hears so.
+    if (ShortOfMemory && LoadFailureOf(e) == TLoadFailure::NoMemory) *ShortOfMemory = UserErrorText(e);
+    return false;
   }
 }
 
@@ -49,10 +50,18 @@ void TZtframeForm::FillFrameList(const QString& Folder) {
   FFileList.clear();
   FSelectedFile.clear();
   for (const QString& file : ListFolder(Folder, {QStringLiteral("*.ztframe")}, QDir::Files | QDir::Hidden)) {
-    QString title;
+    QString title, shortage;
     QImage thumb;
-    if (!ReadFrameInfo(file, title, thumb)) continue;
-    cbxItem->addItem(QIcon(QPixmap::fromImage(thumb)), title);
+    if (ReadFrameInfo(file, title, thumb, &shortage)) {
+      cbxItem->addItem(QIcon(QPixmap::fromImage(thumb)), title);
+    } else if (!shortage.isEmpty()) {
+      // A sound frame that found no memory here stays on the list by its file name, with
+      // why it shows no picture: the job reads it again when it runs.
+      cbxItem->addItem(QFileInfo(file).completeBaseName());
+      cbxItem->setItemData(cbxItem->count() - 1, shortage, Qt::ToolTipRole);
+    } else {
+      continue;
+    }
     FFileList << file;
   }
   cbxItem->setCurrentIndex(-1);

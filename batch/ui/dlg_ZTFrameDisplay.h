@@ -16,8 +16,9 @@ class TZtframeForm : public QWidget {
   explicit TZtframeForm(QWidget* parent = nullptr);
 
   // Lists every ".ztframe" of Folder (letter case ignored, sorted by name) that can be
-  // read; a file that cannot be read is left out, never stopping the window. The chosen
-  // file is cleared.
+  // read; a file that cannot be read is left out, never stopping the window. One that
+  // found no memory is listed by its file name, its tooltip saying why it has no picture.
+  // The chosen file is cleared.
   void FillFrameList(const QString& Folder);
   int GetItemIndex() const;
   // Chooses item Index (out of range: none) as if the user had picked it, so what the
@@ -39,7 +40,9 @@ class TZtframeForm : public QWidget {
   bool FSilent = false;  // while the list is filled: the combo's changes choose nothing
 };
 
-// Title and stored thumbnail of a frame file; false when it cannot be read.
-[[nodiscard]] bool ReadFrameInfo(const QString& FileName, QString& Title, class QImage& Thumbnail);
+// Title and stored thumbnail of a frame file; false when it cannot be read. When the
+// reading found no memory, *ShortOfMemory (when given) says so in words for the user.
+[[nodiscard]] bool ReadFrameInfo(const QString& FileName, QString& Title, class QImage& Thumbnail,
+                                 QString* ShortOfMemory = nullptr);
 
 }  // namespace zant::batch

@@ -20,6 +20,7 @@
 #include "uContentClass.h"
 #include "uContentThumbnail.h"
 #include "uFiles.h"
+#include "uNamedList.h"
 #include "uPhotoWorksToZFrame.h"
 
 namespace zant::editor {
@@ -192,8 +193,9 @@ void TContentForm::ListPictures(uint8_t kind, const QString& folder, const QStri
   FThumbnails.clear();
   AddFilesOf(FFiles, folder, QStringLiteral("*.png"));
   for (const QString& extra : extraFolders) AddFilesOf(FFiles, WithTrailingSlash(extra), QStringLiteral("*.png"));
-  MakeThumbnails();
+  const QStringList shortOfMemory = MakeThumbnails();
   FillListView();
+  TellLeftOutForMemory(shortOfMemory);
 }
 
 void TContentForm::ListFrames() {
@@ -205,22 +207,37 @@ void TContentForm::ListFrames() {
   AddFilesOf(found, FFrameFolder, QStringLiteral("*.ztframe"));
   // Each frame is read once here: one that cannot be read, or holds no skin to draw,
   // is left out of the list rather than failing each time it is drawn or picked.
+  QStringList shortOfMemory;
   for (const QString& file : found) {
     TPhotoWorksToZFrame frame;
+    TBitmap32 thumb;
+    bool thumbed = false;
     try {
       if (!frame.LoadFromZTFrame(file) || frame.FFrameBitmap.Empty()) continue;
-    } catch (const std::exception&) {
-      continue;  // a damaged frame file is not offered
+      thumbed = frame.GetThumbnailBitmap(thumb);
+    } catch (const std::exception& e) {
+      // A damaged frame file is not offered; a sound one that found no memory is named.
+      if (LoadFailureOf(e) == TLoadFailure::NoMemory) shortOfMemory << file;
+      continue;
     }
     FFiles << file;
-    TBitmap32 thumb;
-    if (frame.GetThumbnailBitmap(thumb)) FThumbnails.insert(file, thumb.ToQImage());
+    if (thumbed) FThumbnails.insert(file, thumb.ToQImage());
   }
   FillListView();
+  TellLeftOutForMemory(shortOfMemory);
 }
 
-void TContentForm::MakeThumbnails() {
-  QStringList readable;
+void TContentForm::TellLeftOutForMemory(const QStringList& files) {
+  if (files.isEmpty()) return;
+  const QString text = NamedList(QStringLiteral("메모리가 부족하여 다음 파일을 목록에 넣지 못했습니다. "
+                                                "다른 프로그램이나 창을 닫은 뒤 다시 열어 보십시오."),
+                                 files.mid(0, kNamedFailures), int(files.size()))
+                           .mid(2);  // the list stands alone: without the blank line it opens with
+  ShowMessage(this, ProgramTitle(), text, TMsgButtons::OK, TMsgIcon::Warning);
+}
+
+QStringList TContentForm::MakeThumbnails() {
+  QStringList readable, shortOfMemory;
   for (const QString& file : FFiles) {
     // A cache older than its picture, cut short or not a thumbnail is made again.
     TBitmap32 cached;
@@ -236,21 +253,27 @@ void TContentForm::MakeThumbnails() {
     }
     // Not written: either the picture is unreadable (left out of the list) or its
     // folder is read-only (listed, with the thumbnail kept in memory).
-    TBitmap32 picture;
+    TBitmap32 picture, thumb;
+    TLoadFailure failure = TLoadFailure::None;
     try {
       CQelImage image;
       image.LoadFromFile(file);
       image.ToBitmap32(picture);
-    } catch (const std::exception&) {
+      failure = image.Failure();
+      if (!picture.Empty()) MakeContentThumbnail(picture, thumb);
+    } catch (const std::exception& e) {
       picture.Delete();  // unreadable: not listed
+      failure = LoadFailureOf(e);
     }
-    if (picture.Empty()) continue;
-    TBitmap32 thumb;
-    MakeContentThumbnail(picture, thumb);
+    if (picture.Empty()) {
+      if (failure == TLoadFailure::NoMemory) shortOfMemory << file;
+      continue;
+    }
     FThumbnails.insert(file, thumb.ToQImage());
     readable << file;
   }
   FFiles = readable;
+  return shortOfMemory;
 }
 
 void TContentForm::FillListView() {

@@ -55,8 +55,12 @@ class TContentForm : public QWidget {
   // Border and icon lists: the tool folder's "*.png", then those of the extra folders
   // the user chose (shared settings file).
   void ListPictures(uint8_t kind, const QString& folder, const QStringList& extraFolders);
-  // Makes the missing cache thumbnails; a picture that cannot be read leaves the list.
-  void MakeThumbnails();
+  // Makes the missing cache thumbnails; a picture that cannot be read leaves the list. A
+  // sound one that found no memory leaves it too: those are returned, to be named.
+  QStringList MakeThumbnails();
+  // Names the content files (sound ones) left out of the list for want of memory: the
+  // user hears which, and why, rather than missing them without a word.
+  void TellLeftOutForMemory(const QStringList& files);
   void FillListView();
 
   TContentTarget* FTarget;

@@ -19,6 +19,7 @@
 
 #include "Arith.h"
 #include "Dialogs.h"
+#include "uUnreadPhotos.h"
 #include "HorizRuler.h"
 #include "ImageView.h"
 #include "Layers.h"
@@ -42,13 +43,6 @@ constexpr int kThumbnailSide = 55;  // the basket's thumbnail square
 const QString kNoPhotoText = QStringLiteral("먼저 바구니에서 사진을 선택해 주세요.");
 // What a photo being opened that could not be shown did not do.
 const QString kOpenFailed = QStringLiteral("사진을 열지 못했습니다.");
-
-// A damaged photo that decoded in part is on the canvas: a warning that says what shows.
-QString PartlyOpenedText(const QStringList& names) {
-  return QStringLiteral("다음 사진은 파일이 손상되어 일부만 열었습니다.\n읽을 수 있는 부분만 보이고, "
-                        "읽지 못한 부분은 회색으로 보일 수 있습니다.\n\n") +
-         names.join('\n');
-}
 
 QAction* NewAction(QObject* owner, const char* name, const QString& caption, const QString& hint = {}) {
   auto* action = new QAction(caption, owner);

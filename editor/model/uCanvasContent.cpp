@@ -36,6 +36,8 @@ bool ReadContentPicture(const QString& fileName, TBitmap32& picture, QString& wh
     CQelImage content;
     content.LoadFromFile(fileName);
     content.ToBitmap32(picture);
+    // The loader keeps quiet about why it loaded nothing: a shortage is said as one.
+    if (picture.Empty() && content.Failure() != TLoadFailure::None) why = LoadFailureText(content.Failure()) + '.';
   } catch (const std::exception& e) {
     picture.Delete();
     why = UserErrorText(e);

@@ -32,15 +32,17 @@ TFrameForm::TFrameForm(TEditorForm* editor, QWidget* parent) : QWidget(parent), 
   (void)ForceFolder(FFrameFolder);  // for the user to fill; one that cannot be made lists empty
 }
 
-bool TFrameForm::LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap) {
+bool TFrameForm::LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap, QString* why) {
   if (!QFileInfo(fileName).isFile()) return false;
-  TPhotoWorksToZFrame frame;
   try {
+    TPhotoWorksToZFrame frame;
     if (!frame.LoadFromZTFrame(fileName)) return false;
-  } catch (const EZantError&) {
-    return false;  // a damaged frame is listed by name, without a picture
+    return frame.GetThumbnailBitmap(bitmap);
+  } catch (const std::exception& e) {
+    // A damaged frame, or one that found no memory, is listed by name without a picture.
+    if (why) *why = UserErrorText(e);
+    return false;
   }
-  return frame.GetThumbnailBitmap(bitmap);
 }
 
 void TFrameForm::FillFrameList() {
@@ -48,8 +50,11 @@ void TFrameForm::FillFrameList() {
   lstFrame->setUpdatesEnabled(false);
   lstFrame->clear();
   for (const QString& file : FFrameFiles) {
-    const QIcon icon = FThumbs.Get(file, 150, 90, &TFrameForm::LoadFrameThumbnail);
-    new QListWidgetItem(icon, QFileInfo(file).completeBaseName(), lstFrame);
+    QString why;
+    const QIcon icon =
+        FThumbs.Get(file, 150, 90, [&why](const QString& f, TBitmap32& b) { return LoadFrameThumbnail(f, b, &why); });
+    auto* item = new QListWidgetItem(icon, QFileInfo(file).completeBaseName(), lstFrame);
+    if (!why.isEmpty()) item->setToolTip(why);  // why it shows no picture
   }
   lstFrame->setUpdatesEnabled(true);
 }

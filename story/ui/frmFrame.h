@@ -22,7 +22,8 @@ class TFrameForm : public QWidget {
 
   void FillFrameList();
   // True when the file is a readable frame with a thumbnail, which is then in bitmap.
-  [[nodiscard]] static bool LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap);
+  // When the frame could not be read (damaged, or no memory for it), *why says so.
+  [[nodiscard]] static bool LoadFrameThumbnail(const QString& fileName, TBitmap32& bitmap, QString* why = nullptr);
 
  private:
   void lstFrameMouseDown(QListWidgetItem* item);

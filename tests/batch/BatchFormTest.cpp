@@ -36,6 +36,7 @@
 #include "frmLogoPreview.h"
 #include "frmRawFile.h"
 #include "ImageView.h"
+#include "LargeMemoryLimit.h"
 #include "uBatchSettings.h"
 #include "uPhotoWorksToZFrame.h"
 
@@ -762,6 +763,29 @@ TEST_F(BatchFormTest, FramePickerSkipsAFrameItCannotRead) {
   EXPECT_TRUE(picker.SelectedFile().isEmpty());
   picker.FillFrameList(dir + "missing/");
   EXPECT_EQ(cbxItem->count(), 0);
+}
+
+// A sound frame that found no memory for its picture is no broken one: it stays on the
+// list by its file name, and its tooltip says why it shows no picture.
+TEST_F(BatchFormTest, FramePickerKeepsAFrameThatFoundNoMemoryAndSaysWhy) {
+  const QString dir = test::NewFolder() + "/";
+  TPhotoWorksToZFrame wood;
+  wood.FFrameBitmap = TBitmap32(300, 300);  // 360 KB as read back
+  wood.FFrameBitmap.Clear(Color32(120, 70, 20));
+  wood.FLoaded = true;
+  wood.FTitle = QStringLiteral("원목 액자");
+  ASSERT_TRUE(wood.SaveToZTFrameFile(dir + "wood.ztframe"));
+  TZtframeForm picker;
+  SetLargeBlockLimit(64 * 1024);
+  picker.FillFrameList(dir);
+  SetLargeBlockLimit(0);
+  QComboBox* cbxItem = Ctl<QComboBox>(picker, "cbxItem");
+  ASSERT_EQ(cbxItem->count(), 1);
+  EXPECT_EQ(cbxItem->itemText(0), QStringLiteral("wood"));
+  EXPECT_EQ(cbxItem->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다."));
+  EXPECT_EQ(picker.FileList(), QStringList{dir + "wood.ztframe"});
+  picker.FillFrameList(dir);  // with the memory back, the frame by its title
+  EXPECT_EQ(cbxItem->itemText(0), QStringLiteral("원목 액자"));
 }
 
 // ---------------------------------------------------------------- logo placement

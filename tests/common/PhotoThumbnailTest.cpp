@@ -11,6 +11,7 @@
 #include "CameraPhotos.h"
 #include "LargeMemoryLimit.h"
 #include "PictureFile.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uPhotoThumbnail.h"
 
@@ -99,7 +100,21 @@ TEST(PhotoThumbnail, SaysWhyAFileIsLeftOut) {
     EXPECT_EQ(why, QStringLiteral("메모리가 부족하여 사진을 열지 못했습니다")) << name;
     EXPECT_TRUE(thumb.Empty());
   }
-  EXPECT_EQ(LoadPhotoThumbnail(folder, 55, 55, thumb), QStringLiteral("파일이 없습니다"));  // a folder
+  EXPECT_EQ(LoadPhotoThumbnail(folder, 55, 55, thumb), QStringLiteral("파일이 아니라 폴더나 장치, 파이프입니다"));
+}
+
+// A photo beyond the limits says its size and the limits, in the words of the picture
+// reader (which opens it in every program), without the last full stop of a message.
+TEST(PhotoThumbnail, APhotoTooLargeSaysTheLimit) {
+  const QString path = test::NewFolder("thumb") + "/huge.png";
+  test::WriteBytes(path, test::PngClaiming(20000, 20000));
+  TBitmap32 thumb;
+  const QString why = LoadPhotoThumbnail(path, 55, 55, thumb);
+  EXPECT_EQ(why, QStringLiteral("사진이 너무 큽니다 (20000 x 20000 픽셀). 한 변이 30000 픽셀, 전체가 2억 픽셀까지인 "
+                                "사진만 열 수 있습니다"));
+  TBitmap32 whole;
+  EXPECT_EQ(LoadPicture(path, whole).Error, why + '.');
+  EXPECT_TRUE(thumb.Empty());
 }
 
 // The mean difference of two pictures of one size, over the three colours.

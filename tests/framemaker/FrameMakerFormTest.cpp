@@ -22,6 +22,7 @@
 #include "PictureFile.h"
 #include "Random.h"
 #include "DeadControls.h"
+#include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "ScreenFit.h"
 #include "framemaker/frmMain.h"
@@ -151,6 +152,20 @@ TEST_F(FrameMakerForm, FailedOpeningsSayWhyAndKeepTheFrameBeingEdited) {
       EXPECT_EQ(s.caption, form.windowTitle());
     }
   }
+}
+
+// A photo cut short opens as far as it decodes, as in every program, and the window says
+// which photo it is and that the rest shows grey.
+TEST_F(FrameMakerForm, ADamagedPictureOpensAsFarAsItDecodesWithTheWarning) {
+  const QString cut = dir + "/cut.jpg";
+  test::WriteCutJpeg(cut);
+  Open("btnOpenImage", cut);
+  EXPECT_EQ(script.Messages(), QStringList{QStringLiteral("다음 사진은 파일이 손상되어 일부만 열었습니다.\n읽을 수 있는 "
+                                                          "부분만 보이고, 읽지 못한 부분은 회색으로 보일 수 있습니다.\n\n") +
+                                           cut});
+  EXPECT_EQ(View()->Bitmap.Width(), 320);
+  EXPECT_EQ(View()->Bitmap.Height(), 240);
+  EXPECT_TRUE(SpinsEnabled());
 }
 
 TEST_F(FrameMakerForm, OpensFramesOfEveryKindIntoTheControls) {

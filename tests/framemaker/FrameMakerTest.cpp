@@ -413,12 +413,18 @@ TEST(Document, FailedOpeningsSayWhyAndLeaveTheDocumentEmpty) {
   EXPECT_EQ(doc.Settings().Title, QStringLiteral("봄"));
   EXPECT_EQ(doc.Settings().Pieces[pcTopLeft], TPoint{});
 
-  // A photo cut short decodes in part; a frame made of it would carry the grey gap.
+  // A photo cut short opens as far as it decodes, marked damaged for the window's warning;
+  // a caller that takes no damaged picture (the folder conversion) has it refused.
   ASSERT_TRUE(SavePicture(PatternSkin(64, 64), dir + "/whole.jpg", TSaveOptions{95}));
   const QByteArray jpeg = ReadBytes(dir + "/whole.jpg");
   WriteBytes(dir + "/cut.jpg", jpeg.left(jpeg.size() * 2 / 3));
-  EXPECT_FALSE(doc.OpenPicture(dir + "/cut.jpg", &error));
-  EXPECT_EQ(error, QStringLiteral("손상된 사진 파일이라 액자로 만들 수 없습니다.\n") + dir + "/cut.jpg");
+  EXPECT_FALSE(doc.SkinDamaged());
+  ASSERT_TRUE(doc.OpenPicture(dir + "/cut.jpg", &error));
+  EXPECT_TRUE(doc.SkinDamaged());
+  EXPECT_EQ(doc.Skin().Width(), 64);
+  EXPECT_EQ(doc.Skin().Height(), 64);
+  ASSERT_TRUE(doc.OpenPicture(dir + "/whole.jpg", &error));
+  EXPECT_FALSE(doc.SkinDamaged());
   TBitmap32 cut(2, 2);
   EXPECT_THROW((void)LoadPictureToBitmap32(dir + "/cut.jpg", cut), EPictureDamaged);
   EXPECT_TRUE(cut.Empty());

@@ -3,6 +3,7 @@
 // tests' reader.
 #include <gtest/gtest.h>
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -17,11 +18,13 @@
 #include <QTreeWidget>
 #include <atomic>
 #include <vector>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Dialogs.h"
+#include "FileUtil.h"
 #include "Folders.h"
 #include "PictureFile.h"
 #include "SwfReader.h"
@@ -312,9 +315,12 @@ TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
   const QString good = dir + "/good.jpg";
   WriteJpeg(good, 64, 64, Color32(10, 200, 30));
   const QString notAPicture = dir + "/note.jpg", empty = dir + "/empty.jpg", gone = dir + "/gone.jpg",
-                large = dir + "/large.png";
+                large = dir + "/large.png", pipe = dir + "/pipe.jpg", folder = dir + "/folder.jpg";
   test::WriteBytes(notAPicture, "not a picture at all");
   test::WriteBytes(empty, "");
+  // A pipe no writer ever opens: a reader that opened it would wait for ever.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(folder));
   // A PNG is read whole: 400 x 400 takes 640 KB, more than its row lets a picture have.
   ASSERT_TRUE(SavePicture(TBitmap32(400, 400), large));
   QStringList many, twentyNamed;
@@ -328,7 +334,9 @@ TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
     QString told;
   } rows[] = {
       {"no picture", {notAPicture}, 0, head + notAPicture + ": 사진 파일이 아니거나 알 수 없는 형식입니다"},
-      {"empty", {empty}, 0, head + empty + ": 사진 파일이 아니거나 알 수 없는 형식입니다"},
+      {"empty", {empty}, 0, head + empty + ": 파일이 비어 있습니다"},
+      {"a pipe", {pipe}, 0, head + pipe + ": 파일이 아니라 폴더나 장치, 파이프입니다"},
+      {"a folder", {folder}, 0, head + folder + ": 파일이 아니라 폴더나 장치, 파이프입니다"},
       {"not there", {gone}, 0, head + gone + ": 파일이 없습니다"},
       // The good photo's slide shows itself as the next in the movie, not the large one.
       {"no memory for it", {large}, 256 * 1024, head + large + ": 메모리가 부족하여 사진을 열지 못했습니다"},
@@ -351,6 +359,20 @@ TEST_F(MovieForm, PhotosLeftOutAreNamedWithTheirReasons) {
     const swftest::Bytes data = swftest::LoadBytes((dir + "/some.swf").toStdString());
     EXPECT_EQ(swftest::ReadFile(data).FrameCount, 30);  // the good photo's slide
   }
+}
+
+// A movie that cannot be made where it is to be saved says why, as every save does.
+TEST_F(MovieForm, AMovieNotMadeSaysWhy) {
+  const QString good = dir + "/good.jpg", taken = dir + "/taken.swf";
+  WriteJpeg(good, 64, 64, Color32(10, 200, 30));
+  ASSERT_TRUE(QDir().mkpath(taken));  // a folder has the movie's name
+  AddFiles({good});
+  ChooseSaveName(taken);
+  dialogs.script.shown.clear();
+  MakeMovie();
+  EXPECT_EQ(dialogs.script.Messages(),
+            QStringList{QStringLiteral("플래쉬(SWF) 파일을 만들 수 없습니다.\n") + WriteErrorText(EISDIR, taken)});
+  EXPECT_EQ(TempEntries(), 0);
 }
 
 // Damaged photos go in as far as they can be read, and the user is told which they are:
@@ -439,29 +461,7 @@ TEST(MovieWindowSize, FitsACommonScreen) {
 
 namespace {
 
-// A named pipe listed as a photo: the maker's copying waits on it until the test lets it
-// go, so a test can take hold of a run in progress. The copy gets nothing, so the photo
-// is left out of the movie.
-struct TPipePhoto {
-  QString path;
-  explicit TPipePhoto(const QString& dir) : path(dir + "/pipe.jpg") {
-    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-  }
-  // Waits until the maker is reading the pipe, then ends it.
-  bool Release() const {
-    return QTest::qWaitFor(
-        [&] {
-          const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-          if (fd < 0) return false;  // nobody reads it yet
-          ::close(fd);
-          return true;
-        },
-        10000);
-  }
-};
-
 // Holds the maker's thread after its first slide until released or the run is cancelled.
-// Attached while the maker waits on the pipe, before its slides.
 struct THoldAfterFirstSlide {
   std::atomic<bool> release{false};
   void Attach(TMovieMaker* maker) {
@@ -482,6 +482,32 @@ struct THoldAfterFirstSlide {
   }
 };
 
+// The same, for the maker the window makes, found as it is made (it names itself in its
+// constructor) and held from its thread's first report on, after the window's own
+// connections: no slide is made before the hold.
+struct THoldFromTheStart : QObject, THoldAfterFirstSlide {
+  std::atomic<bool> attached{false};
+  explicit THoldFromTheStart(QObject* window) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::ChildAdded) return false;
+    QObject* child = static_cast<QChildEvent*>(e)->child();
+    QObject::connect(
+        child, &QObject::objectNameChanged, this,
+        [this, child](const QString& name) {
+          if (name != QStringLiteral("MovieMaker")) return;
+          auto* maker = static_cast<TMovieMaker*>(child);
+          QObject::connect(
+              maker, &TMovieMaker::StageChanged, maker,
+              [this, maker](TMovieMaker::TStage) {
+                if (!attached.exchange(true)) Attach(maker);
+              },
+              Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
+    return false;
+  }
+};
+
 QStringList FolderEntries(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -489,20 +515,19 @@ QStringList FolderEntries(const QString& dir) {
 // The maker runs on its own thread: while it makes the movie the window takes clicks,
 // the list can change, and the movie is made of the list as it was when OK was pressed.
 TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
-  TPipePhoto pipe(dir);
+  // A pipe among the photos is left out at once, never waited on.
+  const QString pipe = dir + "/pipe.jpg";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  THoldFromTheStart hold(&form);
   const QString a = dir + "/a.jpg", b = dir + "/b.jpg", late = dir + "/late.jpg";
   for (const QString& photo : {a, b, late}) WriteJpeg(photo, 40, 30, Color32(200, 40, 40));
-  AddFiles({pipe.path, a, b});
+  AddFiles({pipe, a, b});
   ChooseSaveName(dir + "/show.swf");
   Click("btnOk");
   ASSERT_TRUE(form.IsMaking());
   EXPECT_FALSE(Find<QPushButton>("btnOk")->isEnabled());
   EXPECT_EQ(Find<QLabel>("lblSwfInfo")->text(), QStringLiteral("INFO : 파일을 점검 중입니다. 잠시만 기다려 주십시오."));
-  auto* maker = form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker"));
-  ASSERT_NE(maker, nullptr);
-  THoldAfterFirstSlide hold;
-  hold.Attach(maker);
-  ASSERT_TRUE(pipe.Release());
+  ASSERT_NE(form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker")), nullptr);
 
   auto* bar = Find<QProgressBar>("gbarSwfProgress");
   ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1; }, zant::test::kHangMs));
@@ -516,8 +541,8 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
   hold.release = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsMaking(); }, zant::test::kHangMs));
   EXPECT_EQ(dialogs.script.Messages(),
-            (QStringList{kDone, QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + pipe.path +
-                                    ": 사진 파일이 아니거나 알 수 없는 형식입니다"}));
+            (QStringList{kDone, QStringLiteral("다음 사진은 읽지 못해 건너뛰었습니다.\n") + pipe +
+                                    ": 파일이 아니라 폴더나 장치, 파이프입니다"}));
   EXPECT_TRUE(Find<QPushButton>("btnOk")->isEnabled());
   const swftest::Bytes data = swftest::LoadBytes((dir + "/show.swf").toStdString());
   EXPECT_EQ(swftest::ReadFile(data).FrameCount, 60);  // a and b: the late photo is not in it
@@ -527,7 +552,7 @@ TEST_F(MovieForm, TheWindowAnswersWhileAMovieIsMade) {
 // Closing the window mid-run stops the maker; the movie file the user had stays as it
 // was, and neither a half movie nor a temporary file is left anywhere.
 TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
-  TPipePhoto pipe(dir);
+  THoldFromTheStart hold(&form);
   const QString a = dir + "/a.jpg", b = dir + "/b.jpg", c = dir + "/c.jpg";
   for (const QString& photo : {a, b, c}) WriteJpeg(photo, 40, 30, Color32(40, 40, 200));
   const QString target = dir + "/show.swf";
@@ -537,14 +562,10 @@ TEST_F(MovieForm, ClosingMidRunStopsTheMakerAndWritesNothing) {
     old.write("the movie made last week");
   }
   const QStringList before = FolderEntries(dir);
-  AddFiles({pipe.path, a, b, c});
+  AddFiles({a, b, c});
   ChooseSaveName(target);
   Click("btnOk");
-  auto* maker = form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker"));
-  ASSERT_NE(maker, nullptr);
-  THoldAfterFirstSlide hold;
-  hold.Attach(maker);
-  ASSERT_TRUE(pipe.Release());
+  ASSERT_NE(form.findChild<TMovieMaker*>(QStringLiteral("MovieMaker")), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QProgressBar>("gbarSwfProgress")->value() == 1; }, zant::test::kHangMs));
   EXPECT_GT(FolderEntries(dir).size(), before.size());  // the movie is being written beside its target
 

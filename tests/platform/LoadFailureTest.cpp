@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cstdint>
 #include <new>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <vector>
 
@@ -117,16 +118,39 @@ TEST(LoadFailure, AShortageIsNeverCalledDamage) {
   }
 }
 
-// A file that is not there, or cannot be read from the disk, says so with its name.
+// A file that is not there, or no plain file with bytes in it, says so with its name, judged
+// from its entry alone: a pipe is never opened, so no read waits on it.
 TEST(LoadFailure, AFileThatCannotBeReadIsNoPictureFault) {
   const QString folder = test::NewFolder();
+  const QString pipe = folder + "/pipe.png", empty = folder + "/empty.png", photo = folder + "/photo.png";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  test::WriteBytes(empty, "");
+  test::WriteBytes(photo, "x");
+  const struct {
+    QString file;
+    TLoadFailure kind;
+    const char* words;
+  } rows[] = {
+      {folder + "/missing.png", TLoadFailure::NoFile, "파일이 없습니다"},
+      {folder, TLoadFailure::NotAFile, "파일이 아니라 폴더나 장치, 파이프입니다"},
+      {pipe, TLoadFailure::NotAFile, "파일이 아니라 폴더나 장치, 파이프입니다"},
+      {QStringLiteral("/dev/zero"), TLoadFailure::NotAFile, "파일이 아니라 폴더나 장치, 파이프입니다"},
+      {empty, TLoadFailure::Empty, "파일이 비어 있습니다"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file.toStdString());
+    EXPECT_EQ(FileFailure(row.file), row.kind);
+    TBitmap32 b(2, 2);
+    const TLoadResult r = LoadPicture(row.file, b);
+    EXPECT_EQ(r.Failure, row.kind);
+    EXPECT_EQ(r.Error, QString::fromUtf8(row.words) + ". (" + row.file + ")");
+    EXPECT_TRUE(b.Empty());
+  }
+  EXPECT_EQ(FileFailure(photo), TLoadFailure::None);
+  EXPECT_EQ(FileFailure(QString()), TLoadFailure::NoFile);
+  // Bytes in memory that are none say it in the same words as an empty file.
   TBitmap32 b;
-  const TLoadResult missing = LoadPicture(folder + "/missing.png", b);
-  EXPECT_EQ(missing.Failure, TLoadFailure::NoFile);
-  EXPECT_EQ(missing.Error, "파일이 없습니다. (" + folder + "/missing.png)");
-  const TLoadResult unreadable = LoadPicture(folder, b);  // a folder: there, but no file to read
-  EXPECT_EQ(unreadable.Failure, TLoadFailure::DiskFault);
-  EXPECT_EQ(unreadable.Error, "디스크에서 파일을 읽지 못했습니다. (" + folder + ")");
+  EXPECT_EQ(LoadPictureFromMemory(QByteArray(), b).Error, QStringLiteral("파일이 비어 있습니다."));
 }
 
 // The JPEG path's own error names the step, the file and the kind; a shortage inside the

@@ -9,6 +9,8 @@
 #include "SWFMovie.h"
 #include "SwfReader.h"
 #include "ZantMakeSWF.h"
+#include "BoundedChild.h"
+#include "NoRoomForThreads.h"
 
 using swftest::Bytes;
 
@@ -156,6 +158,26 @@ TEST_F(SlideFixture, ZeroFramesDefinesThePicturesButShowsNoFrame) {
   const swftest::File f = ReadChecked(out, swftest::LoadBytes(out));
   EXPECT_EQ(f.FrameCount, 0);
   EXPECT_EQ(Codes(f), (std::vector<int>{9, 21, 32, 26, 21, 32, 26, 0}));
+}
+
+// A photo the library found no memory for is told as a shortage, never as a photo refused:
+// the photo is sound, and the movie maker says so.
+TEST_F(SlideFixture, APhotoWithoutMemoryIsToldAsAShortage) {
+  if (!zant::test::kAddressSpaceCanBeHeld) GTEST_SKIP() << "the sanitizers' address space cannot be held";
+  Bytes large = swftest::TinyJpeg();
+  large.insert(large.end() - 2, size_t(48) << 20, uint8_t(0x11));  // 48 MB of scan data
+  const std::string path = dir + "large.jpg";
+  swftest::WriteBytes(path, large);
+  int32_t h = CreateSWFFile(out.c_str(), 500, 400, 12);
+  ASSERT_NE(h, 0);
+  // The child's memory may grow by 16 MB: the photo's copy cannot be made.
+  const int verdict = zant::test::InBoundedChild(16 * 1024, [&] {
+    return AddPhotoFrame(h, path.c_str(), "", 10) == ZANT_SWF_PHOTO_NO_MEMORY;
+  });
+  if (verdict < 0) GTEST_SKIP() << "the system cannot bound a child's memory here";
+  EXPECT_EQ(verdict, 1);
+  EXPECT_EQ(AddPhotoFrame(h, path.c_str(), "", 10), ZANT_SWF_PHOTO_ADDED);  // with room, the same photo goes in
+  ASSERT_EQ(DestroySWFFile(&h), 1);
 }
 
 TEST_F(SlideFixture, PhotosThatAreNotJpegsAreRefusedAndLeaveNothing) {

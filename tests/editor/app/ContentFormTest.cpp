@@ -15,6 +15,7 @@
 #include "FileUtil.h"
 #include "Folders.h"
 #include "IniFile.h"
+#include "LargeMemoryLimit.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
 #include "frmCommonDlg.h"
@@ -146,6 +147,41 @@ TEST_F(ContentForms, FilesThatCannotBeReadAreLeftOutOfEveryList) {
   EXPECT_EQ(form->Files(), QStringList{tools + "_FRAMES_/wood.ztframe"});
   EXPECT_FALSE(form->ItemThumbnail(0).isNull());
   EXPECT_TRUE(dialogs.script.shown.empty());  // skipped quietly: none of it is the user's work
+}
+
+// A sound border, stamp or frame that found no memory leaves the list with a word: the
+// user hears which, and that memory was short (nobody deletes a good file on our word).
+TEST_F(ContentForms, SoundFilesLeftOutForWantOfMemoryAreNamed) {
+  const QString border = WritePng(tools + "_BORDERS_/large.png", 400, 400, 0x80FF0000u);
+  const QString stamp = WritePng(tools + "_STAMP_/large.png", 400, 400, 0xFF00FF00u);
+  const QString frame = tools + "_FRAMES_/wood.ztframe";
+  ASSERT_TRUE(QDir().mkpath(tools + "_FRAMES_"));
+  ASSERT_TRUE(QFile::copy(kBuilt + "_FRAMES_/frame_01_wood.ztframe", frame));
+  const QString heading = QStringLiteral("메모리가 부족하여 다음 파일을 목록에 넣지 못했습니다. "
+                                         "다른 프로그램이나 창을 닫은 뒤 다시 열어 보십시오.\n");
+  const struct {
+    const char* name;
+    void (TContentForm::*list)();
+    QString file;
+  } rows[] = {
+      {"borders", &TContentForm::ListBorders, border},
+      {"stamps", &TContentForm::ListIcons, stamp},
+      {"frames", &TContentForm::ListFrames, frame},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    dialogs.script.shown.clear();
+    SetLargeBlockLimit(16 * 1024);  // a 400 x 400 picture takes 640 KB, a frame's skin more
+    (form->*row.list)();
+    SetLargeBlockLimit(0);
+    EXPECT_TRUE(form->Files().isEmpty());
+    EXPECT_EQ(dialogs.script.Messages(), QStringList{heading + row.file});
+    // With the memory back the same file is listed.
+    dialogs.script.shown.clear();
+    (form->*row.list)();
+    EXPECT_EQ(form->Files(), QStringList{row.file});
+    EXPECT_TRUE(dialogs.script.shown.empty());
+  }
 }
 
 TEST_F(ContentForms, ThumbnailCacheIsMadeOnceBesideThePicture) {

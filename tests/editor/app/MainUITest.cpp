@@ -524,7 +524,10 @@ TEST_F(MainUI, DroppedFilesThatCannotBeOpenedAreListedInOneMessage) {
   const QString text = dialogs.script.Messages()[0];
   EXPECT_TRUE(text.contains("junk.jpg: 사진 파일이 아니거나 알 수 없는 형식입니다")) << text.toStdString();
   EXPECT_TRUE(text.contains("gone.png: 파일이 없습니다")) << text.toStdString();
-  EXPECT_TRUE(text.contains("huge.bmp: 사진이 너무 큽니다 (40000 x 40000)")) << text.toStdString();
+  // Its size and the limits it is beyond, as the picture reader says it.
+  EXPECT_TRUE(text.contains("huge.bmp: 사진이 너무 큽니다 (40000 x 40000 픽셀). 한 변이 30000 픽셀, 전체가 2억 픽셀까지인 "
+                            "사진만 열 수 있습니다"))
+      << text.toStdString();
   EXPECT_FALSE(text.contains("good.png")) << text.toStdString();
 }
 

@@ -107,6 +107,37 @@ TEST_F(CanvasContent, IconIsPlacedOrRefusedWithoutLeavingALayer) {
   EXPECT_EQ(doc.IconLayers().size(), 1u);
 }
 
+// A stamp that gives no picture is refused with its cause after its name: a shortage as a
+// shortage (the stamp is sound), never the bare "cannot read".
+TEST_F(CanvasContent, AStampNotPlacedSaysWhy) {
+  const QString folder = zant::test::NewFolder("stamps");
+  const QString large = WritePicture("large.png", 400, 400), empty = folder + "/empty.png",
+                text = folder + "/text.png";
+  test::WriteBytes(empty, "");
+  test::WriteBytes(text, "a letter, not a picture");
+  const struct {
+    const char* name;
+    QString file;
+    size_t blockLimit;  // 0: none
+    QString cause;
+  } rows[] = {
+      // 400 x 400 takes 640 KB, more than the limit lets one block have.
+      {"no memory", large, 256 * 1024, "메모리가 부족하여 사진을 열지 못했습니다."},
+      {"empty", empty, 0, "파일이 비어 있습니다."},
+      {"not a picture", text, 0, "사진 파일이 아니거나 알 수 없는 형식입니다."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QString error;
+    SetLargeBlockLimit(row.blockLimit);
+    TIconLayer* layer = AddIconLayer(doc, row.file, &error);
+    SetLargeBlockLimit(0);
+    EXPECT_EQ(layer, nullptr);
+    EXPECT_EQ(error, QStringLiteral("그림을 읽을 수 없습니다.\n") + row.file + "\n" + row.cause);
+  }
+  EXPECT_TRUE(doc.IconLayers().empty());
+}
+
 TEST_F(CanvasContent, CalendarKeepsItsPictureInAPrivateFile) {
   TBitmap32 calendar(700, 500);
   calendar.Clear(Color32(1, 2, 3));

@@ -32,6 +32,7 @@
 #include "PictureFile.h"
 #include "Streams.h"
 #include "DeadControls.h"
+#include "LargeMemoryLimit.h"
 #include "ZantTestSupport.h"
 #include "NamedControl.h"
 #include "ScreenFit.h"
@@ -405,6 +406,19 @@ TEST_F(StoryWindow, FramePressAppliesOnceAndNeedsAPhotoArea) {
   Editor()->Page().SelectLayer(Editor()->Page().FPhotoAreas[0]);
   emit list->itemClicked(list->item(0));
   EXPECT_EQ(Editor()->Page().FFrameLayers[0]->Bitmap.Width(), 600);
+}
+
+// A frame that found no memory for its picture is listed by name as a damaged one is, and
+// says why it shows no picture.
+TEST_F(StoryWindow, AFrameWithoutMemoryForItsPictureSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(test_layouts::WriteGoldFrame());
+  SetLargeBlockLimit(4 * 1024);
+  Named<TFrameForm>(form.get(), "FrameForm")->FillFrameList();
+  SetLargeBlockLimit(0);
+  auto* list = Named<QListWidget>(form.get(), "lstFrame");
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_TRUE(list->item(0)->icon().isNull());
+  EXPECT_EQ(list->item(0)->toolTip(), QStringLiteral("메모리가 부족하여 액자 그림을 읽지 못했습니다."));
 }
 
 TEST_F(StoryWindow, PreviewTransferAndDeleteKey) {
