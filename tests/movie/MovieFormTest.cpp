@@ -634,7 +634,7 @@ TEST(MovieMaker, TheEndIsHeardWhenItsReportFindsNoMemory) {
                             heard.push_back(outcome);
                           });
   maker.Start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, zant::test::kHangMs));
   maker.Wait();
   QCoreApplication::processEvents();
   EXPECT_EQ(heard, std::vector<TMovieMaker::TOutcome>{TMovieMaker::TOutcome::Written});
