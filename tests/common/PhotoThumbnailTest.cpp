@@ -14,6 +14,7 @@
 #include "TroubledFiles.h"
 #include "ZantTestSupport.h"
 #include "uPhotoThumbnail.h"
+#include "Sanitizers.h"
 
 namespace zant {
 namespace {
@@ -203,17 +204,7 @@ TEST(PhotoThumbnail, ALargePhotoReadSmallLooksAsReadWhole) {
 // The address sanitizer keeps freed memory aside a while (its quarantine) instead of
 // using it again, so a peak under it counts every block a reader ever took, not the most
 // it held at once.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFreedMemoryIsUsedAgain = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kFreedMemoryIsUsedAgain = false;
-#else
-constexpr bool kFreedMemoryIsUsedAgain = true;
-#endif
-#else
-constexpr bool kFreedMemoryIsUsedAgain = true;
-#endif
+constexpr bool kFreedMemoryIsUsedAgain = !test::kUnderAddressSanitizer;
 
 // The thumbnail of a large PNG or TIFF is made from its rows as they are read: it never
 // holds the whole picture (a quarter of it at most, here 4.3 MB of 17).

@@ -20,6 +20,7 @@
 #include "ProgressiveJpegStream.h"
 #include "PictureFile.h"
 #include "ZantTestSupport.h"
+#include "Sanitizers.h"
 
 using namespace zant;
 
@@ -249,17 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The address sanitizer ends a program whose allocation finds no memory instead of
 // handing back null, so a shortage inside a library can only be watched without it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAllocationsMayFail = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAllocationsMayFail = false;
-#else
-constexpr bool kAllocationsMayFail = true;
-#endif
-#else
-constexpr bool kAllocationsMayFail = true;
-#endif
+constexpr bool kAllocationsMayFail = !test::kUnderAddressSanitizer;
 
 // A sound picture in one strip larger than any fixed bound on a block opens when there is
 // memory for the picture and the strip, and is a shortage, said as one, when the picture

@@ -3,6 +3,7 @@
 // the child of a death test in the "threadsafe" style, a fresh process whose library has
 // no freed thread stacks at hand to reuse; the sanitizers' address space cannot be held.
 #pragma once
+#include "Sanitizers.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,17 +13,7 @@
 
 namespace zant::test {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kAddressSpaceCanBeHeld = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kAddressSpaceCanBeHeld = false;
-#else
-constexpr bool kAddressSpaceCanBeHeld = true;
-#endif
-#else
-constexpr bool kAddressSpaceCanBeHeld = true;
-#endif
+constexpr bool kAddressSpaceCanBeHeld = !kUnderAddressSanitizer && !kUnderThreadSanitizer;
 
 // Holds the address space to what the process maps now and spare bytes more (less than
 // a thread's stack); false when the limit could not be set.
