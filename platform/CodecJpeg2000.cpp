@@ -125,10 +125,15 @@ OPJ_BOOL SeekFn(OPJ_OFF_T pos, void* user) {
   return OPJ_TRUE;
 }
 
+// What the .jp2 wrapper says whenever the code stream inside failed, with or without a
+// word of the stream's own: it tells nothing of the cause, so a stream that failed
+// silently (its samples found no memory) stays silent and is looked at as a shortage.
+constexpr char kJp2WrapperFailed[] = "Failed to decode the codestream in the JP2 file";
+
 void ErrorFn(const char* message, void* user) {
   auto* s = static_cast<TReadStream*>(user);
   if (s->Decoding) ++s->Troubles;
-  if (s->Message[0] == 0 && message) {
+  if (s->Message[0] == 0 && message && std::strncmp(message, kJp2WrapperFailed, sizeof kJp2WrapperFailed - 1) != 0) {
     std::strncpy(s->Message, message, sizeof s->Message - 1);
     if (char* nl = std::strchr(s->Message, '\n')) *nl = 0;
   }

@@ -536,6 +536,9 @@ TEST_P(TooLittleMemory, IsSaidAsAShortage) {
 // tile of one, the picture's of the other).
 QByteArray OneTileJ2k() { return test::J2kStream(8000, 6000, 8000, 3, 1, 4, -1, 40000); }
 QByteArray TiledJ2k() { return test::J2kStream(8000, 6000, 1024, 3, 8 * 6, 4, -1, 40000); }
+// The same in a .jp2 file, whose wrapper has the last word when the stream inside fails.
+QByteArray OneTileJp2() { return Jp2File(OneTileJ2k(), 8000, 6000); }
+QByteArray TiledJp2() { return Jp2File(TiledJ2k(), 8000, 6000); }
 // 8000 x 6000 of lossless sensor data in 6 MB, as a camera's DNG holds it.
 QByteArray FlatDng() { return test::LosslessDng(8000, 6000, test::FlatLosslessJpeg(8000, 6000)); }
 
@@ -545,6 +548,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortageCase{"one tile", OneTileJ2k, "photo.j2k", 500},
                       ShortageCase{"tiles", TiledJ2k, "photo.j2k", 300},
                       ShortageCase{"tiles", TiledJ2k, "photo.j2k", 500},
+                      ShortageCase{"jp2 one tile", OneTileJp2, "photo.jp2", 500},
+                      ShortageCase{"jp2 tiles", TiledJp2, "photo.jp2", 500},
                       ShortageCase{"DNG", FlatDng, "photo.dng", 400},
                       ShortageCase{"DNG", FlatDng, "photo.dng", 700},
                       ShortageCase{"progressive JPEG", SoundProgressive444, "photo.jpg", 800},
