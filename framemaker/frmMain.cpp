@@ -435,7 +435,12 @@ void TMainForm::imgViewMouseMove(int x, int y) {
 
 void TMainForm::OpenWith(const QString& title, const QString& filter,
                          bool (TFrameDocument::*open)(const QString&, QString*)) {
-  const QStringList files = Dialogs().OpenFiles(this, title, QString(), filter, false);
+  // The file dialog needs room of its own; without it the open is told as one not done.
+  QStringList files;
+  if (!RunWithinMemory(
+          this, AppTitle(), [&] { files = Dialogs().OpenFiles(this, title, QString(), filter, false); },
+          OpenOutOfMemoryText()))
+    return;
   if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return;
   // The frame being edited stays until the new one is whole: the document, the view's
   // copy of its picture and the guides are made aside and take its place together, so an

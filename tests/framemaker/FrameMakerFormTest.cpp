@@ -154,6 +154,23 @@ TEST_F(FrameMakerForm, FailedOpeningsSayWhyAndKeepTheFrameBeingEdited) {
   }
 }
 
+// An open whose file dialog finds no room is told as an open not done, in the frame
+// maker's own words, and the frame being edited stays, whichever kind of file it opens.
+TEST_F(FrameMakerForm, AnOpenWithoutRoomForItsDialogIsToldAndKeepsTheFrame) {
+  OpenSkin(40, 40);
+  const std::vector<int> values = SpinValues();
+  script.roomForFileDialogs = false;
+  for (const char* action : {"btnOpenImage", "btnOpenPhotoworks", "btnOpenPhotoScape", "btnOpenZtframe"}) {
+    SCOPED_TRACE(action);
+    const qsizetype told = script.Messages().size();
+    Trigger(action);
+    ASSERT_EQ(script.Messages().size(), told + 1);
+    EXPECT_EQ(LastMessage(), QStringLiteral("메모리가 부족하여 파일을 열지 못했습니다.\n편집 중인 액자는 그대로입니다."));
+    EXPECT_EQ(form.Document().Skin().Width(), 40);
+    EXPECT_EQ(SpinValues(), values);
+  }
+}
+
 // A photo cut short opens as far as it decodes, as in every program, and the window says
 // which photo it is and that the rest shows grey.
 TEST_F(FrameMakerForm, ADamagedPictureOpensAsFarAsItDecodesWithTheWarning) {
